@@ -1,0 +1,74 @@
+# Helpers that every folder uses to declare its targets.
+
+set(WXN8_WARNINGS -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+set(WXN8_QT_DEFINES QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY
+    QT_USE_QSTRINGBUILDER)
+
+function(wxn8_setup_target target)
+    target_compile_options(${target} PRIVATE ${WXN8_WARNINGS})
+    target_compile_definitions(${target} PRIVATE ${WXN8_QT_DEFINES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    if(WXN8_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# wxn8_add_library(NAME SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [STATIC])
+function(wxn8_add_library name)
+    cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    if(ARG_STATIC)
+        add_library(${name} STATIC ${ARG_SOURCES})
+        set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    else()
+        add_library(${name} SHARED ${ARG_SOURCES})
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    wxn8_setup_target(${name})
+    # Library code spells every literal out (QStringLiteral, u""_s); tests may use plain literals.
+    target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+    target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QVariant> <QtCore/QObject>)
+endfunction()
+
+# wxn8_add_executable(NAME SOURCES ... [LINKS ...])
+function(wxn8_add_executable name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    wxn8_setup_target(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
+# wxn8_add_test(NAME SOURCES ... [LINKS ...] [GUI])
+# Fixtures are found through WXN8_FIXTURES_DIR, the tests/fixtures folder beside the sources.
+function(wxn8_add_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    wxn8_setup_target(${name})
+    if(ARG_GUI)
+        set(main wxn8_gui_test_main)
+    else()
+        set(main wxn8_test_main)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${main} GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        WXN8_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+        WXN8_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant>)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# wxn8_add_benchmark(NAME SOURCES ... [LINKS ...]); built, never run by the suite.
+function(wxn8_add_benchmark name)
+    if(NOT WXN8_BENCHMARKS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    wxn8_setup_target(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
+
+include(GoogleTest)

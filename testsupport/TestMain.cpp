@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
+
+#ifdef WXN8_GUI_TESTS
+#include <QtWidgets/QApplication>
+#endif
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    // Tests never touch the user's real settings: both scopes live in a throw-away folder.
+    QTemporaryDir settingsDir;
+    if (!std::getenv("WXN8_USER_SETTINGS"))
+        qputenv("WXN8_USER_SETTINGS", (settingsDir.path() + QStringLiteral("/user")).toUtf8());
+    if (!std::getenv("WXN8_MACHINE_SETTINGS"))
+        qputenv("WXN8_MACHINE_SETTINGS", (settingsDir.path() + QStringLiteral("/machine")).toUtf8());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+#ifdef WXN8_GUI_TESTS
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
