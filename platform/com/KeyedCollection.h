@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <utility>
+
+namespace com {
+
+/** The non-template part of KeyedCollection: keys and positions. */
+class KeyedCollectionIndex
+{
+public:
+    qsizetype count() const { return m_keys.size(); }
+    /** 0-based slot of a key, or -1. Letter case is ignored. */
+    qsizetype find(const QString& key) const;
+    /** 0-based slot of `indexOrKey` (a number is a 1-based position, anything else a key). Raise 5 / 9. */
+    qsizetype resolve(const QVariant& indexOrKey) const;
+    /** The slot a new item goes to, after checking key, before and after. Raise 5, 9, 457, 13. */
+    qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* foldedKey);
+    void insertAt(qsizetype slot, const QString& foldedKey, const QString& key);
+    void removeAt(qsizetype slot);
+    void clear();
+    const QString& keyAt(qsizetype slot) const { return m_originalKeys[slot]; }
+
+private:
+    void rebuild() const;
+
+    QList<QString> m_keys; // folded, empty when the item has none
+    QList<QString> m_originalKeys;
+    mutable QHash<QString, qsizetype> m_slots;
+    mutable bool m_dirty = false;
+};
+
+/**
+ * An ordered collection with optional case-insensitive keys and 1-based positions.
+ * Errors: InvalidProcedureCall (5) for an unknown key or both before and after, SubscriptOutOfRange (9) for a
+ * position out of range, KeyAlreadyAssociated (457) for a duplicate key.
+ */
+template <class T>
+class KeyedCollection
+{
+public:
+    /** `key` Empty means none; `before`/`after` are a position or key, Empty when not given. */
+    void add(T item, const QVariant& key = {}, const QVariant& before = {}, const QVariant& after = {})
+    {
+        QString folded;
+        const qsizetype slot = m_index.prepareInsert(key, before, after, &folded);
+        m_items.insert(slot, std::move(item));
+        m_index.insertAt(slot, folded, key.isValid() ? key.toString() : QString());
+    }
+    const T& item(const QVariant& indexOrKey) const { return m_items[m_index.resolve(indexOrKey)]; }
+    T& item(const QVariant& indexOrKey) { return m_items[m_index.resolve(indexOrKey)]; }
+    void remove(const QVariant& indexOrKey)
+    {
+        const qsizetype slot = m_index.resolve(indexOrKey);
+        m_items.removeAt(slot);
+        m_index.removeAt(slot);
+    }
+    qsizetype count() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    bool contains(const QString& key) const { return m_index.find(key) >= 0; }
+    /** 1-based position of a key, 0 when absent. */
+    qsizetype positionOf(const QString& key) const { return m_index.find(key) + 1; }
+    /** The key given at Add for the item at a 1-based position ("" when none). */
+    QString keyAt(qsizetype position) const { return m_index.keyAt(m_index.resolve(QVariant(qint32(position)))); }
+    void clear()
+    {
+        m_items.clear();
+        m_index.clear();
+    }
+
+    // Items in order; the 0-based accessors are for C++ loops.
+    const T& at(qsizetype slot) const { return m_items[slot]; }
+    auto begin() const { return m_items.cbegin(); }
+    auto end() const { return m_items.cend(); }
+    const QList<T>& items() const { return m_items; }
+
+private:
+    QList<T> m_items;
+    KeyedCollectionIndex m_index;
+};
+
+} // namespace com
