@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+namespace common {
+
+/** The Western (Windows-1252) code page that files and URLs of the old format use. */
+namespace AnsiCodePage {
+
+/** Each character as its code-page byte; a character the code page lacks becomes "?". */
+QByteArray encode(const QString& text);
+/** Each byte as the character it stands for in the code page. */
+QString decode(const QByteArray& bytes);
+/** Text of a file in the "ANSI" form: UTF-8 (a BOM dropped) when the bytes are valid UTF-8, else the code page. */
+QString decodeText(const QByteArray& bytes);
+
+} // namespace AnsiCodePage
+
+} // namespace common
