@@ -1,6 +1,7 @@
 #include "common/CompressedResource.h"
 
 #include "common/AnsiCodePage.h"
+#include "common/AppGlobal.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRandomGenerator>
@@ -287,8 +288,8 @@ namespace common::CompressedResource {
 
 QString password()
 {
-    // The value every compressed resource file of the product is packed with.
-    return u"Vumo Brex Yardwork, Ltd. R.1987"_s;
+    // The value every compressed resource file of the product is packed with, unless a machine setting says other.
+    return AppGlobal::GetSetting(false, QString(), u"ResourcePassword"_s, u"Vumo Brex Yardwork, Ltd. R.1987"_s);
 }
 
 } // namespace common::CompressedResource
