@@ -1,0 +1,785 @@
+#include "platform/xml/detail/XmlPrivate.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xpath.h>
+
+#include <QtCore/QRegularExpression>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace platform::xml::detail {
+
+namespace {
+
+thread_local int t_localFileAccess = 0;
+
+// Every external resource is refused, except local files while a schema or stylesheet file is compiled.
+xmlParserInputPtr refusingEntityLoader(const char* url, const char* id, xmlParserCtxtPtr context)
+{
+    if (t_localFileAccess > 0 && url) {
+        const QByteArray target(url);
+        const bool local = !target.contains("://") || target.startsWith("file://");
+        // Only schema and stylesheet files, so an entity in one cannot pull in any other file.
+        const QByteArray lower = target.toLower();
+        if (local && (lower.endsWith(".xsd") || lower.endsWith(".xsl") || lower.endsWith(".xslt")))
+            return xmlNoNetExternalEntityLoader(url, id, context);
+    }
+    return nullptr;
+}
+
+void silentGenericError(void*, const char*, ...) {}
+
+template<typename Visit>
+void forEachInSubtree(xmlNodePtr top, Visit visit)
+{
+    // Visits the node, its attributes (with their text) and all descendants.
+    xmlNodePtr node = top;
+    while (node) {
+        visit(node);
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+                visit(reinterpret_cast<xmlNodePtr>(attribute));
+                for (xmlNodePtr text = attribute->children; text; text = text->next)
+                    visit(text);
+            }
+        }
+        if (node->children && node->type != XML_ENTITY_REF_NODE && node->type != XML_ATTRIBUTE_NODE) {
+            node = node->children;
+            continue;
+        }
+        if (node->type == XML_ATTRIBUTE_NODE)
+            for (xmlNodePtr text = node->children; text; text = text->next)
+                visit(text);
+        while (node != top && !node->next)
+            node = node->parent;
+        if (node == top)
+            break;
+        node = node->next;
+    }
+}
+
+bool hasProxyInSubtree(xmlNodePtr top)
+{
+    bool found = false;
+    forEachInSubtree(top, [&found](xmlNodePtr node) {
+        if (node->_private)
+            found = true;
+    });
+    return found;
+}
+
+xmlNodePtr topOf(xmlNodePtr node)
+{
+    while (node->parent)
+        node = node->parent;
+    return node;
+}
+
+bool isDocumentNode(xmlNodePtr node)
+{
+    return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
+}
+
+QByteArray attributeValue(xmlAttrPtr attribute)
+{
+    xmlNodePtr child = attribute->children;
+    if (child && !child->next && child->type == XML_TEXT_NODE)
+        return QByteArray(reinterpret_cast<const char*>(child->content));
+    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
+    QByteArray result(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return result;
+}
+
+xmlAttrPtr idAttribute(xmlNodePtr element)
+{
+    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next)
+        if (!attribute->ns && attribute->name[0] == 'i' && attribute->name[1] == 'd' && attribute->name[2] == 0)
+            return attribute;
+    return nullptr;
+}
+
+bool isIdAttribute(xmlAttrPtr attribute)
+{
+    return !attribute->ns && xmlStrEqual(attribute->name, BAD_CAST "id");
+}
+
+// The first fault of a parse, with its byte offset in the input.
+struct ParseCapture
+{
+    bool hasError = false;
+    int code = 0;
+    QString message;
+    int line = 0;
+    int column = 0;
+    qint64 offset = 0;
+};
+thread_local ParseCapture* t_capture = nullptr;
+
+void captureParseError(void* userData, xmlErrorPtr error)
+{
+    if (!t_capture || t_capture->hasError || !error || error->level < XML_ERR_ERROR)
+        return;
+    t_capture->hasError = true;
+    t_capture->code = error->code;
+    t_capture->message = QString::fromUtf8(error->message).trimmed();
+    t_capture->line = error->line;
+    t_capture->column = error->int2;
+    auto* context = static_cast<xmlParserCtxtPtr>(userData);
+    if (context && context->input)
+        t_capture->offset = qMax<qint64>(0, xmlByteConsumed(context));
+}
+
+void ignoreEntityDeclaration(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    // Entity declarations are dropped: no entity, internal or external, is ever expanded.
+}
+
+void ignoreExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+qint64 firstContentOffset(const QByteArray& bytes)
+{
+    qint64 offset = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (offset < bytes.size() && (bytes[offset] == ' ' || bytes[offset] == '\t' || bytes[offset] == '\r'
+                                     || bytes[offset] == '\n'))
+        ++offset;
+    return offset;
+}
+
+} // namespace
+
+SchemaData::~SchemaData()
+{
+    if (schema)
+        xmlSchemaFree(schema);
+}
+
+void ensureInitialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(refusingEntityLoader);
+    });
+    thread_local bool threadReady = false;
+    if (!threadReady) {
+        threadReady = true;
+        xmlSetGenericErrorFunc(nullptr, silentGenericError);
+    }
+}
+
+LocalFileAccess::LocalFileAccess()
+{
+    ++t_localFileAccess;
+}
+
+LocalFileAccess::~LocalFileAccess()
+{
+    --t_localFileAccess;
+}
+
+// ---- trees and proxies
+
+TreeData::TreeData(xmlDocPtr document) : doc(document)
+{
+    doc->_private = this;
+}
+
+TreeData::~TreeData()
+{
+    Q_ASSERT(!docProxy);
+    xmlFreeDoc(doc);
+}
+
+TreeData* treeOf(xmlDocPtr doc)
+{
+    return static_cast<TreeData*>(doc->_private);
+}
+
+std::shared_ptr<TreeData> newTree(xmlDocPtr doc)
+{
+    return std::make_shared<TreeData>(doc);
+}
+
+XmlDocument documentOf(const std::shared_ptr<TreeData>& tree)
+{
+    if (auto owner = tree->owner.lock(); owner && owner->tree == tree)
+        return XmlDocument(owner);
+    auto data = std::make_shared<DocData>();
+    data->tree = tree;
+    tree->owner = data;
+    return XmlDocument(data);
+}
+
+XmlNode wrap(xmlNodePtr node)
+{
+    if (!node || node->type == XML_NAMESPACE_DECL)
+        return XmlNode();
+    if (isDocumentNode(node)) {
+        TreeData* tree = treeOf(reinterpret_cast<xmlDocPtr>(node));
+        if (!tree->docProxy)
+            tree->docProxy = new NodeProxy{0, node, tree->shared_from_this()};
+        return XmlNode(tree->docProxy);
+    }
+    auto* proxy = static_cast<NodeProxy*>(node->_private);
+    if (!proxy) {
+        proxy = new NodeProxy{0, node, treeOf(node->doc)->shared_from_this()};
+        node->_private = proxy;
+    }
+    return XmlNode(proxy);
+}
+
+void releaseProxy(NodeProxy* proxy)
+{
+    std::shared_ptr<TreeData> keep = std::move(proxy->tree);
+    xmlNodePtr node = proxy->node;
+    if (isDocumentNode(node)) {
+        keep->docProxy = nullptr;
+        delete proxy;
+        return;
+    }
+    node->_private = nullptr;
+    delete proxy;
+    releaseIfOrphan(node);
+}
+
+bool isInDocumentTree(xmlNodePtr node)
+{
+    return node && isDocumentNode(topOf(node));
+}
+
+void releaseIfOrphan(xmlNodePtr node)
+{
+    if (!node || isDocumentNode(node))
+        return;
+    xmlNodePtr top = topOf(node);
+    if (isDocumentNode(top) || hasProxyInSubtree(top))
+        return;
+    if (top->type == XML_ATTRIBUTE_NODE)
+        xmlFreeProp(reinterpret_cast<xmlAttrPtr>(top));
+    else
+        xmlFreeNode(top);
+}
+
+void detachNode(xmlNodePtr node)
+{
+    if (!node->parent)
+        return;
+    TreeData* tree = treeOf(node->doc);
+    if (node->type == XML_ATTRIBUTE_NODE) {
+        auto* attribute = reinterpret_cast<xmlAttrPtr>(node);
+        if (tree->ids.built && isIdAttribute(attribute) && isInDocumentTree(node->parent))
+            tree->ids.remove(node->parent, BAD_CAST attributeValue(attribute).constData());
+        xmlUnlinkNode(node);
+        // The declaration it named stays with the element; a detached attribute keeps its plain name.
+        attribute->ns = nullptr;
+        return;
+    }
+    if (tree->ids.built && isInDocumentTree(node))
+        tree->ids.removeSubtree(node);
+    xmlUnlinkNode(node);
+    if (node->type == XML_ELEMENT_NODE)
+        xmlDOMWrapReconcileNamespaces(nullptr, node, 0);
+}
+
+bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
+{
+    if (!parent || !node || node == parent)
+        return false;
+    switch (parent->type) {
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE:
+        break;
+    default:
+        return false;
+    }
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+    case XML_ENTITY_REF_NODE:
+        break;
+    default:
+        return false;
+    }
+    if (before && before->parent != parent)
+        return false;
+    if (before == node)
+        return true;
+    for (xmlNodePtr ancestor = parent; ancestor; ancestor = ancestor->parent)
+        if (ancestor == node)
+            return false;
+    if (isDocumentNode(parent)) {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
+            return false;
+        if (node->type == XML_ELEMENT_NODE) {
+            xmlNodePtr root = xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(parent));
+            if (root && root != node)
+                return false;
+        }
+    }
+
+    std::shared_ptr<TreeData> source = treeOf(node->doc)->shared_from_this();
+    xmlNodePtr oldParent = node->parent;
+    detachNode(node);
+    if (node->doc != parent->doc) {
+        xmlDOMWrapAdoptNode(nullptr, node->doc, node, parent->doc, nullptr, 0);
+        std::shared_ptr<TreeData> target = treeOf(parent->doc)->shared_from_this();
+        forEachInSubtree(node, [&target](xmlNodePtr each) {
+            if (each->_private)
+                static_cast<NodeProxy*>(each->_private)->tree = target;
+        });
+    }
+
+    node->parent = parent;
+    if (before) {
+        node->next = before;
+        node->prev = before->prev;
+        if (before->prev)
+            before->prev->next = node;
+        else
+            parent->children = node;
+        before->prev = node;
+    } else {
+        node->next = nullptr;
+        node->prev = parent->last;
+        if (parent->last)
+            parent->last->next = node;
+        else
+            parent->children = node;
+        parent->last = node;
+    }
+    if (node->type == XML_ELEMENT_NODE)
+        xmlDOMWrapReconcileNamespaces(nullptr, node, 0);
+
+    TreeData* target = treeOf(parent->doc);
+    if (target->ids.built && isInDocumentTree(parent))
+        target->ids.addSubtree(node);
+    if (oldParent)
+        releaseIfOrphan(oldParent);
+    return true;
+}
+
+void removeChildren(xmlNodePtr node)
+{
+    xmlNodePtr child = node->children;
+    while (child) {
+        xmlNodePtr next = child->next;
+        detachNode(child);
+        releaseIfOrphan(child);
+        child = next;
+    }
+}
+
+// ---- id index
+
+void IdIndex::build(xmlDocPtr doc)
+{
+    map.clear();
+    built = true;
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (root)
+        addSubtree(root);
+}
+
+void IdIndex::add(xmlNodePtr element, const xmlChar* id)
+{
+    map[QByteArray(reinterpret_cast<const char*>(id))].append(element);
+}
+
+void IdIndex::remove(xmlNodePtr element, const xmlChar* id)
+{
+    auto found = map.find(QByteArray::fromRawData(reinterpret_cast<const char*>(id), xmlStrlen(id)));
+    if (found == map.end())
+        return;
+    auto& elements = found.value();
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (elements[i] == element) {
+            elements.remove(i);
+            break;
+        }
+    }
+    if (elements.isEmpty())
+        map.erase(found);
+}
+
+void IdIndex::addSubtree(xmlNodePtr top)
+{
+    for (xmlNodePtr node = top; node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (xmlAttrPtr id = idAttribute(node))
+                add(node, BAD_CAST attributeValue(id).constData());
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != top && !node->next)
+            node = node->parent;
+        if (node == top)
+            break;
+        node = node->next;
+    }
+}
+
+void IdIndex::removeSubtree(xmlNodePtr top)
+{
+    for (xmlNodePtr node = top; node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (xmlAttrPtr id = idAttribute(node))
+                remove(node, BAD_CAST attributeValue(id).constData());
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != top && !node->next)
+            node = node->parent;
+        if (node == top)
+            break;
+        node = node->next;
+    }
+}
+
+bool nameMatches(xmlNodePtr element, const QByteArray& name)
+{
+    if (name.isEmpty())
+        return true;
+    if (element->ns && element->ns->prefix) {
+        const qsizetype colon = name.indexOf(':');
+        if (colon < 0)
+            return false;
+        return name.left(colon) == reinterpret_cast<const char*>(element->ns->prefix)
+            && name.mid(colon + 1) == reinterpret_cast<const char*>(element->name);
+    }
+    return name == reinterpret_cast<const char*>(element->name);
+}
+
+void sortInDocumentOrder(QVarLengthArray<xmlNodePtr, 4>& nodes)
+{
+    if (nodes.size() > 1)
+        std::stable_sort(nodes.begin(), nodes.end(), [](xmlNodePtr a, xmlNodePtr b) {
+            return xmlXPathCmpNodes(a, b) == 1;
+        });
+}
+
+QVarLengthArray<xmlNodePtr, 4> indexedElements(xmlDocPtr doc, const QString& id, const QString& elementName)
+{
+    TreeData* tree = treeOf(doc);
+    if (!tree->ids.built)
+        tree->ids.build(doc);
+    QVarLengthArray<xmlNodePtr, 4> result;
+    const auto found = tree->ids.map.constFind(id.toUtf8());
+    if (found == tree->ids.map.cend())
+        return result;
+    const QByteArray name = elementName.toUtf8();
+    for (xmlNodePtr element : found.value())
+        if (nameMatches(element, name))
+            result.append(element);
+    return result;
+}
+
+
+// ---- names, attributes, markup
+
+QString toQString(const xmlChar* text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+QString qualifiedName(xmlNodePtr node)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+        if (node->ns && node->ns->prefix)
+            return toQString(node->ns->prefix) + u':' + toQString(node->name);
+        return toQString(node->name);
+    case XML_TEXT_NODE:
+        return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE:
+        return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE:
+        return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+        return QStringLiteral("#document");
+    case XML_DOCUMENT_FRAG_NODE:
+        return QStringLiteral("#document-fragment");
+    default:
+        return toQString(node->name);
+    }
+}
+
+xmlAttrPtr findAttribute(xmlNodePtr element, const QByteArray& name)
+{
+    if (!element || element->type != XML_ELEMENT_NODE)
+        return nullptr;
+    const qsizetype colon = name.indexOf(':');
+    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
+        const char* local = reinterpret_cast<const char*>(attribute->name);
+        const char* prefix = attribute->ns ? reinterpret_cast<const char*>(attribute->ns->prefix) : nullptr;
+        if (colon < 0) {
+            if (!prefix && name == local)
+                return attribute;
+        } else if (prefix && name.left(colon) == prefix && name.mid(colon + 1) == local) {
+            return attribute;
+        } else if (!prefix && name == local) {
+            return attribute; // a literal "p:name" attribute whose prefix was never declared
+        }
+    }
+    return nullptr;
+}
+
+void setAttributeValue(xmlNodePtr element, const QString& name, const QString& text)
+{
+    const QByteArray qname = name.toUtf8();
+    const QByteArray value = text.toUtf8();
+    if (qname == "xmlns" || qname.startsWith("xmlns:")) {
+        const QByteArray prefix = qname.size() > 6 ? qname.mid(6) : QByteArray();
+        for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next) {
+            const bool samePrefix = prefix.isEmpty() ? !ns->prefix
+                                                     : (ns->prefix && prefix == reinterpret_cast<const char*>(ns->prefix));
+            if (samePrefix) {
+                if (!xmlStrEqual(ns->href, BAD_CAST value.constData())) {
+                    xmlFree(const_cast<xmlChar*>(ns->href));
+                    ns->href = xmlStrdup(BAD_CAST value.constData());
+                }
+                return;
+            }
+        }
+        xmlNewNs(element, BAD_CAST value.constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
+        return;
+    }
+
+    TreeData* tree = treeOf(element->doc);
+    const bool trackId = qname == "id" && tree->ids.built && isInDocumentTree(element);
+    if (xmlAttrPtr existing = findAttribute(element, qname)) {
+        if (trackId)
+            tree->ids.remove(element, BAD_CAST attributeValue(existing).constData());
+        xmlSetNsProp(element, existing->ns, existing->name, BAD_CAST value.constData());
+    } else {
+        const qsizetype colon = qname.indexOf(':');
+        xmlNsPtr ns = nullptr;
+        if (colon > 0)
+            ns = xmlSearchNs(element->doc, element, BAD_CAST qname.left(colon).constData());
+        if (ns)
+            xmlNewNsProp(element, ns, BAD_CAST qname.mid(colon + 1).constData(), BAD_CAST value.constData());
+        else
+            xmlNewProp(element, BAD_CAST qname.constData(), BAD_CAST value.constData());
+    }
+    if (trackId)
+        tree->ids.add(element, BAD_CAST value.constData());
+}
+
+void removeAttributeNode(xmlAttrPtr attribute)
+{
+    auto* node = reinterpret_cast<xmlNodePtr>(attribute);
+    if (attribute->_private) {
+        detachNode(node);
+        return;
+    }
+    TreeData* tree = treeOf(attribute->doc);
+    if (tree->ids.built && isIdAttribute(attribute) && isInDocumentTree(attribute->parent))
+        tree->ids.remove(attribute->parent, BAD_CAST attributeValue(attribute).constData());
+    xmlRemoveProp(attribute);
+}
+
+namespace {
+
+QString saveTree(xmlNodePtr node)
+{
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    xmlSaveTree(save, node);
+    xmlSaveClose(save);
+    QString result = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return result;
+}
+
+// Namespaces that the subtree uses but that are declared above it.
+std::vector<xmlNsPtr> inheritedNamespaces(xmlNodePtr top)
+{
+    std::vector<xmlNsPtr> declared;
+    std::vector<xmlNsPtr> used;
+    forEachInSubtree(top, [&](xmlNodePtr node) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
+                declared.push_back(ns);
+        }
+        if ((node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->ns)
+            used.push_back(node->ns);
+    });
+    std::vector<xmlNsPtr> missing;
+    for (xmlNsPtr ns : used) {
+        if (ns->prefix && xmlStrEqual(ns->prefix, BAD_CAST "xml"))
+            continue;
+        if (std::find(declared.begin(), declared.end(), ns) != declared.end())
+            continue;
+        bool samePrefix = false;
+        for (xmlNsPtr other : missing)
+            if (xmlStrEqual(other->prefix, ns->prefix))
+                samePrefix = true;
+        if (!samePrefix)
+            missing.push_back(ns);
+    }
+    return missing;
+}
+
+} // namespace
+
+QString nodeMarkup(xmlNodePtr node)
+{
+    switch (node->type) {
+    case XML_DOCUMENT_NODE: {
+        auto* doc = reinterpret_cast<xmlDocPtr>(node);
+        QString result;
+        if (treeOf(doc)->hasDeclaration) {
+            result = QStringLiteral("<?xml version=\"1.0\"");
+            if (doc->standalone == 1)
+                result += QStringLiteral(" standalone=\"yes\"");
+            result += QStringLiteral("?>\n");
+        }
+        for (xmlNodePtr child = node->children; child; child = child->next)
+            result += saveTree(child) + u'\n';
+        return result;
+    }
+    case XML_ATTRIBUTE_NODE: {
+        xmlChar* content = xmlNodeGetContent(node);
+        QString value = toQString(content);
+        xmlFree(content);
+        value.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"))
+            .replace(u'"', QStringLiteral("&quot;"));
+        return qualifiedName(node) + QStringLiteral("=\"") + value + u'"';
+    }
+    case XML_ELEMENT_NODE: {
+        const std::vector<xmlNsPtr> missing = inheritedNamespaces(node);
+        if (missing.empty())
+            return saveTree(node);
+        xmlNsPtr original = node->nsDef;
+        xmlNsPtr added = nullptr;
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            xmlNsPtr copy = xmlNewNs(nullptr, (*it)->href, (*it)->prefix);
+            copy->next = added ? added : original;
+            added = copy;
+        }
+        node->nsDef = added;
+        QString result = saveTree(node);
+        xmlNsPtr last = added;
+        while (last->next != original)
+            last = last->next;
+        last->next = nullptr;
+        node->nsDef = original;
+        xmlFreeNsList(added);
+        return result;
+    }
+    default:
+        return saveTree(node);
+    }
+}
+
+// ---- parsing
+
+qint64 offsetOfLine(const QByteArray& bytes, int line, int column)
+{
+    qint64 offset = 0;
+    for (int current = 1; current < line && offset < bytes.size(); ++current) {
+        const qsizetype next = bytes.indexOf('\n', offset);
+        if (next < 0)
+            break;
+        offset = next + 1;
+    }
+    return qMax<qint64>(1, offset + qMax(0, column - 1));
+}
+
+void stripBlankText(xmlNodePtr top)
+{
+    for (xmlNodePtr node = top; node;) {
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            xmlNodePtr child = node->children;
+            if (child->next) {
+                while (child) {
+                    xmlNodePtr next = child->next;
+                    if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
+                        xmlUnlinkNode(child);
+                        xmlFreeNode(child);
+                    }
+                    child = next;
+                }
+            }
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != top && !node->next)
+            node = node->parent;
+        if (node == top)
+            break;
+        node = node->next;
+    }
+}
+
+xmlDocPtr parseDocument(const QByteArray& bytes, const QString& url, const ParseOptions& options,
+                        XmlParseError& error)
+{
+    ensureInitialised();
+    error = XmlParseError();
+    if (firstContentOffset(bytes) >= bytes.size()) {
+        error = XmlParseError(XmlParseError::ErrorEmptyDocument, QStringLiteral("The document is empty."), url, 0,
+                              0, 0);
+        return nullptr;
+    }
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context) {
+        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_NO_MEMORY, QStringLiteral("Out of memory."),
+                              url, 0, 0, 0);
+        return nullptr;
+    }
+    context->sax->serror = captureParseError;
+    context->sax->entityDecl = ignoreEntityDeclaration;
+    context->sax->externalSubset = ignoreExternalSubset;
+
+    ParseCapture capture;
+    ParseCapture* previous = t_capture;
+    t_capture = &capture;
+    const QByteArray urlBytes = url.toUtf8();
+    const int flags = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING
+                    | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0);
+    xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.constData(), int(bytes.size()),
+                                      url.isEmpty() ? nullptr : urlBytes.constData(),
+                                      options.forceUtf8 ? "UTF-8" : nullptr, flags);
+    t_capture = previous;
+    const bool wellFormed = context->wellFormed;
+    xmlFreeParserCtxt(context);
+
+    if (!doc || !wellFormed || !xmlDocGetRootElement(doc)) {
+        if (doc)
+            xmlFreeDoc(doc);
+        if (!capture.hasError) {
+            capture.code = XML_ERR_DOCUMENT_EMPTY;
+            capture.message = QStringLiteral("The document has no root element.");
+        }
+        qint64 position = capture.offset;
+        if (capture.code == XML_ERR_DOCUMENT_EMPTY || position <= firstContentOffset(bytes))
+            position = 0;
+        error = XmlParseError(XmlParseError::ErrorParserBase + capture.code, capture.message, url, capture.line,
+                              capture.column, position);
+        return nullptr;
+    }
+    if (!options.preserveWhiteSpace)
+        stripBlankText(xmlDocGetRootElement(doc));
+    return doc;
+}
+
+} // namespace platform::xml::detail

@@ -1,0 +1,140 @@
+#pragma once
+
+// Internals of the XML layer, shared by its sources only; never included by a public header.
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlParseError.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QVarLengthArray>
+
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+
+namespace platform::xml::detail {
+
+struct TreeData;
+
+struct SchemaData
+{
+    ~SchemaData();
+    xmlSchemaPtr schema = nullptr;
+    XmlParseError error;
+};
+
+/**
+ * One per libxml2 node that some handle points to, found through the node's _private field. Holds the tree
+ * alive; when the last handle goes, a node outside the document tree is freed with its subtree unless
+ * another handle still points into that subtree.
+ */
+struct NodeProxy
+{
+    int refs = 0;
+    xmlNodePtr node = nullptr;
+    std::shared_ptr<TreeData> tree;
+};
+
+/** Elements of the document tree by their "id" attribute, built on first use and kept up by every edit. */
+struct IdIndex
+{
+    bool built = false;
+    QHash<QByteArray, QVarLengthArray<xmlNodePtr, 1>> map;
+
+    void build(xmlDocPtr doc);
+    void addSubtree(xmlNodePtr node);
+    void removeSubtree(xmlNodePtr node);
+    void add(xmlNodePtr element, const xmlChar* id);
+    void remove(xmlNodePtr element, const xmlChar* id);
+};
+
+/** One libxml2 document and what the layer keeps about it. */
+struct TreeData : std::enable_shared_from_this<TreeData>
+{
+    explicit TreeData(xmlDocPtr doc);
+    ~TreeData();
+    TreeData(const TreeData&) = delete;
+    TreeData& operator=(const TreeData&) = delete;
+
+    xmlDocPtr doc = nullptr;
+    bool hasDeclaration = false;
+    NodeProxy* docProxy = nullptr;
+    IdIndex ids;
+    std::weak_ptr<DocData> owner;
+};
+
+/** What an XmlDocument handle shares: the current tree (a load replaces it) and the load settings. */
+struct DocData
+{
+    std::shared_ptr<TreeData> tree;
+    XmlParseError error;
+    bool preserveWhiteSpace = false;
+    std::shared_ptr<SchemaData> schema;
+};
+
+void ensureInitialised();
+
+TreeData* treeOf(xmlDocPtr doc);
+std::shared_ptr<TreeData> newTree(xmlDocPtr doc);
+/** The owning document handle of a tree, made when the tree has none. */
+XmlDocument documentOf(const std::shared_ptr<TreeData>& tree);
+
+XmlNode wrap(xmlNodePtr node);
+inline xmlNodePtr nodeOf(const XmlNode& node)
+{
+    return node.proxy() ? node.proxy()->node : nullptr;
+}
+void releaseProxy(NodeProxy* proxy);
+
+bool isInDocumentTree(xmlNodePtr node);
+/** Frees the subtree that holds the node when it hangs outside the document and no handle points into it. */
+void releaseIfOrphan(xmlNodePtr node);
+/** Unlinks a node from its parent, keeping the index and namespace references right. */
+void detachNode(xmlNodePtr node);
+/** Links a node (of any document) under a parent before a child (nullptr: at the end); false when not allowed. */
+bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
+/** Removes every child of a node (children that handles point to survive). */
+void removeChildren(xmlNodePtr node);
+
+bool nameMatches(xmlNodePtr element, const QByteArray& qualifiedName);
+void sortInDocumentOrder(QVarLengthArray<xmlNodePtr, 4>& nodes);
+/** Elements of the document tree with that id (and name, when given), from the index (built on first use). */
+QVarLengthArray<xmlNodePtr, 4> indexedElements(xmlDocPtr doc, const QString& id, const QString& elementName);
+
+QString toQString(const xmlChar* text);
+QString qualifiedName(xmlNodePtr node);
+xmlAttrPtr findAttribute(xmlNodePtr element, const QByteArray& qualifiedName);
+/** Sets an attribute (an "xmlns" or "xmlns:p" name declares a namespace), keeping the id index right. */
+void setAttributeValue(xmlNodePtr element, const QString& name, const QString& value);
+void removeAttributeNode(xmlAttrPtr attribute);
+QString nodeMarkup(xmlNodePtr node);
+
+struct ParseOptions
+{
+    bool preserveWhiteSpace = false;
+    /** The bytes are UTF-8 whatever the declaration says (text given as a string). */
+    bool forceUtf8 = false;
+};
+/** Parses bytes safely; on failure returns nullptr and fills the error. */
+xmlDocPtr parseDocument(const QByteArray& bytes, const QString& url, const ParseOptions& options,
+                        XmlParseError& error);
+/** Parse error for a fault reported at a line (schema violations), placed at that line's offset in the bytes. */
+qint64 offsetOfLine(const QByteArray& bytes, int line, int column);
+void stripBlankText(xmlNodePtr root);
+
+/** Lets local files (never the network) through the entity loader while alive: for schema and stylesheet
+ *  includes beside their file. */
+class LocalFileAccess
+{
+public:
+    LocalFileAccess();
+    ~LocalFileAccess();
+    LocalFileAccess(const LocalFileAccess&) = delete;
+    LocalFileAccess& operator=(const LocalFileAccess&) = delete;
+};
+
+} // namespace platform::xml::detail
