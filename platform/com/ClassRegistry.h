@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/Variant.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -41,6 +43,16 @@ public:
     {
         Registrar(const char* className, Factory factory);
     };
+    /** Registers a default-constructible class and lets variants holding std::shared_ptr<T> read as objects. */
+    template <class T>
+    struct TypedRegistrar
+    {
+        explicit TypedRegistrar(const char* className)
+        {
+            registerObjectPointer<T>();
+            Registrar(className, [] { return std::static_pointer_cast<QObject>(std::make_shared<T>()); });
+        }
+    };
 
 private:
     [[noreturn]] static void raiseTypeMismatch();
@@ -59,8 +71,7 @@ inline std::shared_ptr<QObject> createObject(const QString& className)
 
 /** In a library's .cpp: WXN8_REGISTER_CLASS("WXN8_PlanData.PlanData", PlanData); the class needs a default ctor. */
 #define WXN8_REGISTER_CLASS(className, Type)                                                                         \
-    static const ::com::ClassRegistry::Registrar WXN8_COM_CONCAT(wxn8ComRegistrar_, __LINE__)(                      \
-        className, [] { return std::static_pointer_cast<QObject>(std::make_shared<Type>()); })
+    static const ::com::ClassRegistry::TypedRegistrar<Type> WXN8_COM_CONCAT(wxn8ComRegistrar_, __LINE__)(className)
 
 /** As WXN8_REGISTER_CLASS with a factory returning std::shared_ptr<QObject>. */
 #define WXN8_REGISTER_FACTORY(className, factory)                                                                    \

@@ -16,8 +16,8 @@ namespace com {
  * A class names its default member with Q_CLASSINFO("DefaultMember", "Item").
  * Objects are handed back as std::shared_ptr<QObject> variants when a method returns one, or as QObject*.
  *
- * Errors: MemberNotFound (438), WrongArgumentCount (450), TypeMismatch (13), ObjectRequired (424) for a null
- * object; errors the member raises pass through.
+ * Errors: MemberNotFound (438), WrongArgumentCount (450), TypeMismatch (13), ObjectVariableNotSet (91) for a
+ * null object; errors the member raises pass through. Members of QObject itself (deleteLater...) are not reachable.
  */
 class Dispatch
 {

@@ -19,7 +19,8 @@ public:
     /** 0-based slot of `indexOrKey` (a number is a 1-based position, anything else a key). Raise 5 / 9. */
     qsizetype resolve(const QVariant& indexOrKey) const;
     /** The slot a new item goes to, after checking key, before and after. Raise 5, 9, 457, 13. */
-    qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* foldedKey);
+    qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* foldedKey,
+                            QString* keyText);
     void insertAt(qsizetype slot, const QString& foldedKey, const QString& key);
     void removeAt(qsizetype slot);
     void clear();
@@ -47,9 +48,10 @@ public:
     void add(T item, const QVariant& key = {}, const QVariant& before = {}, const QVariant& after = {})
     {
         QString folded;
-        const qsizetype slot = m_index.prepareInsert(key, before, after, &folded);
+        QString text;
+        const qsizetype slot = m_index.prepareInsert(key, before, after, &folded, &text);
         m_items.insert(slot, std::move(item));
-        m_index.insertAt(slot, folded, key.isValid() ? key.toString() : QString());
+        m_index.insertAt(slot, folded, text);
     }
     const T& item(const QVariant& indexOrKey) const { return m_items[m_index.resolve(indexOrKey)]; }
     T& item(const QVariant& indexOrKey) { return m_items[m_index.resolve(indexOrKey)]; }

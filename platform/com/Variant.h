@@ -10,6 +10,7 @@
 #include <QtCore/QVariant>
 
 #include <memory>
+#include <type_traits>
 
 // VB value semantics on QVariant.
 //
@@ -140,13 +141,39 @@ QString currencyText(Currency value, const QLocale& region);
 /** "12/31/2026", "1:02:03 PM", "12/31/2026 1:02:03 PM" in en-US; the region's short date and long time otherwise. */
 QString dateText(Date value, const QLocale& region);
 
-/** Reads a number: "&H"/"&O" forms, sign, digits, one decimal separator, exponent, surrounding spaces. */
+/**
+ * Reads a number in one region's form: "&H"/"&O" forms, sign, digits, one decimal separator, exponent,
+ * surrounding spaces. No digit grouping: "1,5" is never fifteen.
+ */
 bool parseNumber(const QString& text, const QLocale& region, double* out);
 /** Reads a date and/or time in the region's forms (and ISO yyyy-mm-dd); false when it is none. */
 bool parseDate(const QString& text, const QLocale& region, Date* out);
 
 /** The en-US locale used for the invariant form. */
 const QLocale& invariantLocale();
+
+/** Text to number in the en-US form first, the region's second (what the C* functions read). */
+bool readNumber(const QString& text, const QLocale& region, double* out);
+/** Text to date in the en-US form first, the region's second. */
+bool readDate(const QString& text, const QLocale& region, Date* out);
+
+/**
+ * Lets a variant holding std::shared_ptr<T> (T a QObject, e.g. a Q_INVOKABLE's return type) be read as an
+ * object. WXN8_REGISTER_CLASS does this for the classes it registers.
+ */
+template <class T>
+void registerObjectPointer()
+{
+    if constexpr (!std::is_same_v<T, QObject>) {
+        if (!QMetaType::hasRegisteredConverterFunction<std::shared_ptr<T>, ObjectRef>())
+            QMetaType::registerConverter<std::shared_ptr<T>, ObjectRef>(
+                [](const std::shared_ptr<T>& p) { return std::static_pointer_cast<QObject>(p); });
+        // And back, so that a call by name can pass an object to a std::shared_ptr<T> parameter.
+        if (!QMetaType::hasRegisteredConverterFunction<ObjectRef, std::shared_ptr<T>>())
+            QMetaType::registerConverter<ObjectRef, std::shared_ptr<T>>(
+                [](const ObjectRef& p) { return std::dynamic_pointer_cast<T>(p); });
+    }
+}
 
 } // namespace com
 

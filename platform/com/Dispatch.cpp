@@ -1,0 +1,422 @@
+#include "platform/com/Dispatch.h"
+#include "platform/com/ComError.h"
+#include "platform/com/DynamicObject.h"
+#include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QMetaProperty>
+#include <QtCore/QMutex>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace com {
+
+namespace {
+
+struct Member
+{
+    QString name;
+    int property = -1;
+    QList<int> methods; // every overload, default-argument forms included
+};
+
+struct MemberTable
+{
+    std::vector<Member> members;
+    QHash<QString, int> ids; // case-folded name -> index in members
+    int defaultId = -1;
+    int enumId = -1;
+};
+
+std::shared_ptr<const MemberTable> buildTable(const QMetaObject* meta)
+{
+    auto table = std::make_shared<MemberTable>();
+    auto idFor = [&](const QString& name) {
+        const QString folded = name.toCaseFolded();
+        auto it = table->ids.constFind(folded);
+        if (it != table->ids.constEnd())
+            return *it;
+        const int id = int(table->members.size());
+        table->members.push_back(Member{name, -1, {}});
+        table->ids.insert(folded, id);
+        return id;
+    };
+    // QObject's own members (deleteLater, destroyed, objectName) stay out of reach.
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        table->members[size_t(idFor(QString::fromLatin1(property.name())))].property = i;
+    }
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.access() != QMetaMethod::Public)
+            continue;
+        if (method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot)
+            continue;
+        table->members[size_t(idFor(QString::fromLatin1(method.name())))].methods.append(i);
+    }
+    const int info = meta->indexOfClassInfo("DefaultMember");
+    if (info >= 0) {
+        const QString name = QString::fromLatin1(meta->classInfo(info).value());
+        table->defaultId = table->ids.value(name.toCaseFolded(), -1);
+    }
+    table->enumId = table->ids.value(u"_newenum"_s, -1);
+    return table;
+}
+
+std::shared_ptr<const MemberTable> tableFor(const QMetaObject* meta)
+{
+    static QMutex mutex;
+    static QHash<const QMetaObject*, std::shared_ptr<const MemberTable>> tables;
+    QMutexLocker lock(&mutex);
+    auto& entry = tables[meta];
+    if (!entry)
+        entry = buildTable(meta);
+    return entry;
+}
+
+DynamicObject* dynamicOf(QObject* object)
+{
+    return dynamic_cast<DynamicObject*>(object);
+}
+
+QObject* checked(QObject* object)
+{
+    if (!object)
+        raise(ComError::ObjectVariableNotSet);
+    return object;
+}
+
+// Storage for one argument converted to a parameter type.
+class Argument
+{
+public:
+    Argument() = default;
+    Argument(const Argument&) = delete;
+    Argument& operator=(const Argument&) = delete;
+
+    void* prepare(QVariant& arg, const QByteArray& typeName)
+    {
+        QByteArray name = typeName;
+        m_byRef = name.endsWith('&');
+        if (m_byRef)
+            name.chop(1);
+        m_arg = &arg;
+        if (name == "QVariant") {
+            if (m_byRef)
+                return &arg;
+            m_storage = QVariant::fromValue(arg);
+            return &m_storage;
+        }
+        m_type = QMetaType::fromName(name);
+        if (!m_type.isValid())
+            raise(ComError::TypeMismatch);
+        m_storage = convertArgument(arg, m_type);
+        return m_storage.data();
+    }
+
+    // Writes a by-reference parameter's final value back into the caller's argument.
+    void writeBack()
+    {
+        if (!m_byRef || !m_type.isValid())
+            return;
+        *m_arg = normalized(m_storage);
+    }
+
+    static QVariant convertArgument(const QVariant& arg, QMetaType type)
+    {
+        switch (type.id()) {
+        case QMetaType::Bool: return QVariant(CBool(arg));
+        case QMetaType::Short: return QVariant::fromValue(CInt(arg));
+        case QMetaType::Int: return QVariant(CLng(arg));
+        case QMetaType::UChar: return QVariant::fromValue(CByte(arg));
+        case QMetaType::LongLong: return QVariant::fromValue(qint64(roundHalfEven(CDbl(arg))));
+        case QMetaType::Float: return QVariant(CSng(arg));
+        case QMetaType::Double: return QVariant(CDbl(arg));
+        case QMetaType::QString: return QVariant(CStr(arg));
+        case QMetaType::QDateTime: return QVariant(CDate(arg).toDateTime());
+        case QMetaType::QDate: return QVariant(CDate(arg).date());
+        case QMetaType::QObjectStar:
+            if (!isObject(arg) && !isEmpty(arg))
+                raise(ComError::TypeMismatch);
+            return QVariant::fromValue(objectOf(arg));
+        default: break;
+        }
+        if (type == QMetaType::fromType<Currency>())
+            return QVariant::fromValue(CCur(arg));
+        if (type == QMetaType::fromType<Date>())
+            return QVariant::fromValue(CDate(arg));
+        if (type == QMetaType::fromType<ObjectRef>()) {
+            if (!isObject(arg) && !isEmpty(arg))
+                raise(ComError::TypeMismatch);
+            return QVariant::fromValue(objectRefOf(arg));
+        }
+        if (type.flags() & QMetaType::PointerToQObject) {
+            QObject* object = objectOf(arg);
+            if (!object && !isNothing(arg) && !isEmpty(arg))
+                raise(ComError::TypeMismatch);
+            if (object && !object->metaObject()->inherits(type.metaObject()))
+                raise(ComError::TypeMismatch);
+            QVariant result(type);
+            *static_cast<QObject**>(result.data()) = object;
+            return result;
+        }
+        if (type.flags() & QMetaType::IsEnumeration) {
+            const qint32 value = CLng(arg);
+            QVariant result(type);
+            std::memcpy(result.data(), &value, qMin<size_t>(type.sizeOf(), sizeof value));
+            return result;
+        }
+        if (type.id() == QMetaType::QVariantList && arg.canConvert<VariantArray>() &&
+            arg.metaType() == QMetaType::fromType<VariantArray>())
+            return QVariant(arg.value<VariantArray>().elements());
+        if (arg.metaType() == type)
+            return arg;
+        const QVariant source = isObject(arg) ? QVariant::fromValue(objectRefOf(arg)) : arg;
+        QVariant converted(type);
+        if (source.isValid() && QMetaType::convert(source.metaType(), source.constData(), type, converted.data()))
+            return converted;
+        raise(ComError::TypeMismatch);
+    }
+
+private:
+    QVariant* m_arg = nullptr;
+    QVariant m_storage;
+    QMetaType m_type;
+    bool m_byRef = false;
+};
+
+QVariant callMethod(QObject* object, const QMetaMethod& method, QVariantList& args)
+{
+    const int count = method.parameterCount();
+    Q_ASSERT(count == args.size());
+    // argv[0] is the return value, then one pointer per parameter.
+    std::vector<void*> argv(size_t(count) + 1, nullptr);
+    std::vector<std::unique_ptr<Argument>> converted;
+    converted.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        converted.push_back(std::make_unique<Argument>());
+        argv[size_t(i) + 1] = converted.back()->prepare(args[i], method.parameterTypeName(i));
+    }
+    const QMetaType returnType = method.returnMetaType();
+    QVariant result;
+    const bool returnsVariant = returnType == QMetaType::fromType<QVariant>();
+    const bool returnsValue = returnType.isValid() && returnType.id() != QMetaType::Void;
+    if (returnsValue && !returnsVariant)
+        result = QVariant(returnType);
+    if (returnsVariant)
+        argv[0] = &result;
+    else if (returnsValue)
+        argv[0] = result.data();
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data());
+    for (auto& argument : converted)
+        argument->writeBack();
+    return returnsValue ? normalized(result) : QVariant();
+}
+
+QVariant readProperty(QObject* object, const QMetaProperty& property)
+{
+    if (!property.isReadable())
+        raise(ComError::MemberNotFound);
+    return normalized(property.read(object));
+}
+
+void writeProperty(QObject* object, const QMetaProperty& property, const QVariant& value)
+{
+    if (!property.isWritable())
+        raise(ComError::WrongArgumentCount);
+    const QMetaType type = property.metaType();
+    QVariant converted = type == QMetaType::fromType<QVariant>() ? value : Argument::convertArgument(value, type);
+    if (!property.write(object, std::move(converted)))
+        raise(ComError::TypeMismatch);
+}
+
+// obj.Prop(args) where Prop holds a collection or an array: the arguments go to its default member or index.
+QVariant applyArguments(const QVariant& value, Dispatch::CallType type, QVariantList& args)
+{
+    if (args.isEmpty())
+        return value;
+    if (QObject* inner = objectOf(value))
+        return Dispatch::invokeDefault(inner, type, args);
+    if (value.metaType() == QMetaType::fromType<VariantArray>()) {
+        std::vector<qint32> indices;
+        for (const QVariant& a : std::as_const(args))
+            indices.push_back(CLng(a));
+        return value.value<VariantArray>().at(indices.data(), int(indices.size()));
+    }
+    if (value.typeId() == QMetaType::QVariantList && args.size() == 1) {
+        const QVariantList list = value.toList();
+        const qint32 index = CLng(args[0]);
+        if (index < 0 || index >= list.size())
+            raise(ComError::SubscriptOutOfRange);
+        return list[index];
+    }
+    raise(ComError::WrongArgumentCount);
+}
+
+} // namespace
+
+int Dispatch::memberId(const QObject* object, const QString& name)
+{
+    if (!object)
+        return -1;
+    if (const auto* dynamic = dynamic_cast<const DynamicObject*>(object))
+        return dynamic->memberId(name);
+    return tableFor(object->metaObject())->ids.value(name.toCaseFolded(), -1);
+}
+
+bool Dispatch::hasMember(const QObject* object, const QString& name)
+{
+    return memberId(object, name) >= 0;
+}
+
+QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& args)
+{
+    checked(object);
+    if (DynamicObject* dynamic = dynamicOf(object)) {
+        if (id < 0)
+            raise(ComError::MemberNotFound);
+        return dynamic->invokeMember(id, type, args);
+    }
+    const auto table = tableFor(object->metaObject());
+    if (id < 0 || size_t(id) >= table->members.size())
+        raise(ComError::MemberNotFound);
+    const Member& member = table->members[size_t(id)];
+    const QMetaObject* meta = object->metaObject();
+
+    if (type & (PropertyPut | PropertyPutRef)) {
+        if (args.isEmpty())
+            raise(ComError::WrongArgumentCount);
+        if (member.property >= 0 && args.size() == 1) {
+            writeProperty(object, meta->property(member.property), args[0]);
+            return QVariant();
+        }
+        // A method taking the index arguments and the value last.
+        for (int index : member.methods) {
+            const QMetaMethod method = meta->method(index);
+            if (method.parameterCount() == args.size()) {
+                callMethod(object, method, args);
+                return QVariant();
+            }
+        }
+        raise(member.methods.isEmpty() && member.property < 0 ? ComError::MemberNotFound
+                                                               : ComError::WrongArgumentCount);
+    }
+
+    for (int index : member.methods) {
+        const QMetaMethod method = meta->method(index);
+        if (method.parameterCount() == args.size())
+            return callMethod(object, method, args);
+    }
+    if (member.property >= 0)
+        return applyArguments(readProperty(object, meta->property(member.property)), type, args);
+    // A method without parameters whose result takes the arguments: obj.Items(2).
+    for (int index : member.methods) {
+        const QMetaMethod method = meta->method(index);
+        if (method.parameterCount() == 0 && !args.isEmpty()) {
+            QVariantList none;
+            return applyArguments(callMethod(object, method, none), type, args);
+        }
+    }
+    raise(member.methods.isEmpty() ? ComError::MemberNotFound : ComError::WrongArgumentCount);
+}
+
+QVariant Dispatch::invoke(QObject* object, const QString& name, CallType type, QVariantList& args)
+{
+    const int id = memberId(checked(object), name);
+    if (id < 0)
+        raise(ComError::MemberNotFound);
+    return invoke(object, id, type, args);
+}
+
+QVariant Dispatch::get(QObject* object, const QString& name)
+{
+    QVariantList args;
+    return invoke(object, name, MethodOrGet, args);
+}
+
+QVariant Dispatch::get(QObject* object, const QString& name, QVariantList& args)
+{
+    return invoke(object, name, MethodOrGet, args);
+}
+
+void Dispatch::set(QObject* object, const QString& name, const QVariant& value)
+{
+    QVariantList args{value};
+    invoke(object, name, isObject(value) ? PropertyPutRef : PropertyPut, args);
+}
+
+QVariant Dispatch::call(QObject* object, const QString& name, QVariantList& args)
+{
+    return invoke(object, name, Method, args);
+}
+
+QVariant Dispatch::call(QObject* object, const QString& name)
+{
+    QVariantList args;
+    return invoke(object, name, Method, args);
+}
+
+QString Dispatch::defaultMember(const QObject* object)
+{
+    if (!object)
+        return QString();
+    const QMetaObject* meta = object->metaObject();
+    const int info = meta->indexOfClassInfo("DefaultMember");
+    return info >= 0 ? QString::fromLatin1(meta->classInfo(info).value()) : QString();
+}
+
+QVariant Dispatch::invokeDefault(QObject* object, CallType type, QVariantList& args)
+{
+    checked(object);
+    if (DynamicObject* dynamic = dynamicOf(object)) {
+        // A dynamic object names its default member "" (as a script class's Default member).
+        const int id = dynamic->memberId(QString());
+        if (id < 0)
+            raise(ComError::MemberNotFound);
+        return dynamic->invokeMember(id, type, args);
+    }
+    const auto table = tableFor(object->metaObject());
+    if (table->defaultId < 0)
+        raise(ComError::MemberNotFound);
+    return invoke(object, table->defaultId, type, args);
+}
+
+QVariantList Dispatch::enumerate(QObject* object)
+{
+    checked(object);
+    if (DynamicObject* dynamic = dynamicOf(object)) {
+        if (!dynamic->isEnumerable())
+            raise(ComError::MemberNotFound);
+        return dynamic->enumerate();
+    }
+    const auto table = tableFor(object->metaObject());
+    if (table->enumId >= 0) {
+        QVariantList none;
+        const QVariant items = invoke(object, table->enumId, Method, none);
+        if (items.metaType() == QMetaType::fromType<VariantArray>())
+            return items.value<VariantArray>().elements();
+        if (items.canConvert<QVariantList>())
+            return items.toList();
+        raise(ComError::TypeMismatch);
+    }
+    const int countId = table->ids.value(u"count"_s, -1);
+    const int itemId = table->ids.value(u"item"_s, -1);
+    if (countId < 0 || itemId < 0)
+        raise(ComError::MemberNotFound);
+    QVariantList none;
+    const qint32 count = CLng(invoke(object, countId, PropertyGet, none));
+    QVariantList items;
+    items.reserve(count);
+    for (qint32 i = 1; i <= count; ++i) {
+        QVariantList index{QVariant(i)};
+        items.append(invoke(object, itemId, MethodOrGet, index));
+    }
+    return items;
+}
+
+} // namespace com

@@ -1,0 +1,109 @@
+#include "platform/com/KeyedCollection.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+namespace com {
+
+namespace {
+
+// A number (not a string) selects by position.
+bool isPosition(const QVariant& v)
+{
+    return isNumericType(v);
+}
+
+} // namespace
+
+qsizetype KeyedCollectionIndex::find(const QString& key) const
+{
+    if (key.isEmpty())
+        return -1;
+    if (m_dirty)
+        rebuild();
+    return m_slots.value(key.toCaseFolded(), -1);
+}
+
+qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
+{
+    if (isNull(indexOrKey) || isEmpty(indexOrKey) || isObject(indexOrKey) || isArray(indexOrKey))
+        raise(ComError::TypeMismatch);
+    if (isPosition(indexOrKey)) {
+        const qint32 position = CLng(indexOrKey);
+        if (position < 1 || position > count())
+            raise(ComError::SubscriptOutOfRange);
+        return position - 1;
+    }
+    const qsizetype slot = find(CStr(indexOrKey));
+    if (slot < 0)
+        raise(ComError::InvalidProcedureCall);
+    return slot;
+}
+
+qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after,
+                                              QString* foldedKey, QString* keyText)
+{
+    const bool hasBefore = before.isValid() && !isMissing(before);
+    const bool hasAfter = after.isValid() && !isMissing(after);
+    if (hasBefore && hasAfter)
+        raise(ComError::InvalidProcedureCall);
+    foldedKey->clear();
+    keyText->clear();
+    if (key.isValid() && !isMissing(key)) {
+        if (isNull(key) || isObject(key) || isArray(key))
+            raise(ComError::TypeMismatch);
+        const QString text = CStr(key);
+        if (find(text) >= 0)
+            raise(ComError::KeyAlreadyAssociated);
+        *foldedKey = text.toCaseFolded();
+        *keyText = text;
+    }
+    if (hasBefore)
+        return resolve(before);
+    if (hasAfter)
+        return resolve(after) + 1;
+    return count();
+}
+
+void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, const QString& key)
+{
+    const bool atEnd = slot == count();
+    m_keys.insert(slot, foldedKey);
+    m_originalKeys.insert(slot, foldedKey.isEmpty() ? QString() : key);
+    if (atEnd && !m_dirty) {
+        if (!foldedKey.isEmpty())
+            m_slots.insert(foldedKey, slot);
+    } else {
+        m_dirty = true;
+    }
+}
+
+void KeyedCollectionIndex::removeAt(qsizetype slot)
+{
+    const bool atEnd = slot == count() - 1;
+    if (atEnd && !m_dirty && !m_keys[slot].isEmpty())
+        m_slots.remove(m_keys[slot]);
+    else if (!atEnd)
+        m_dirty = true;
+    m_keys.removeAt(slot);
+    m_originalKeys.removeAt(slot);
+}
+
+void KeyedCollectionIndex::clear()
+{
+    m_keys.clear();
+    m_originalKeys.clear();
+    m_slots.clear();
+    m_dirty = false;
+}
+
+void KeyedCollectionIndex::rebuild() const
+{
+    m_slots.clear();
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        if (!m_keys[i].isEmpty())
+            m_slots.insert(m_keys[i], i);
+    }
+    m_dirty = false;
+}
+
+} // namespace com

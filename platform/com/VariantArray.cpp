@@ -1,0 +1,123 @@
+#include "platform/com/VariantArray.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+using namespace Qt::StringLiterals;
+
+namespace com {
+
+namespace {
+
+QVariant initialElement(int elementType)
+{
+    switch (elementType) {
+    case vbInteger: return QVariant::fromValue(qint16(0));
+    case vbLong: return QVariant(qint32(0));
+    case vbSingle: return QVariant(0.0f);
+    case vbDouble: return QVariant(0.0);
+    case vbCurrency: return QVariant::fromValue(Currency());
+    case vbDate: return QVariant::fromValue(Date());
+    case vbString: return QVariant(QString());
+    case vbBoolean: return QVariant(false);
+    case vbByte: return QVariant::fromValue(quint8(0));
+    case vbObject: return Nothing();
+    default: return QVariant();
+    }
+}
+
+qsizetype elementCount(const QList<VariantArray::Bounds>& bounds)
+{
+    qsizetype count = bounds.isEmpty() ? 0 : 1;
+    for (const auto& b : bounds) {
+        if (b.count() < 0)
+            raise(ComError::SubscriptOutOfRange);
+        count *= b.count();
+    }
+    return count;
+}
+
+} // namespace
+
+VariantArray::VariantArray(QList<Bounds> bounds, int elementType)
+    : m_bounds(std::move(bounds)), m_elementType(elementType)
+{
+    m_data = QVariantList(elementCount(m_bounds), initialElement(m_elementType));
+}
+
+VariantArray VariantArray::fromList(const QVariantList& items, int elementType)
+{
+    VariantArray array;
+    array.m_bounds = {Bounds{0, qint32(items.size()) - 1}};
+    array.m_elementType = elementType;
+    array.m_data = items;
+    return array;
+}
+
+qint32 VariantArray::lbound(int dimension) const
+{
+    if (dimension < 1 || dimension > dimensions())
+        raise(ComError::SubscriptOutOfRange);
+    return m_bounds[dimension - 1].lower;
+}
+
+qint32 VariantArray::ubound(int dimension) const
+{
+    if (dimension < 1 || dimension > dimensions())
+        raise(ComError::SubscriptOutOfRange);
+    return m_bounds[dimension - 1].upper;
+}
+
+qsizetype VariantArray::offsetOf(const qint32* indices, int count) const
+{
+    if (count != dimensions())
+        raise(ComError::SubscriptOutOfRange);
+    qsizetype offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const Bounds& b = m_bounds[i];
+        if (indices[i] < b.lower || indices[i] > b.upper)
+            raise(ComError::SubscriptOutOfRange);
+        offset = offset * b.count() + (indices[i] - b.lower);
+    }
+    return offset;
+}
+
+const QVariant& VariantArray::at(const qint32* indices, int count) const
+{
+    return m_data[offsetOf(indices, count)];
+}
+
+QVariant& VariantArray::at(const qint32* indices, int count)
+{
+    return m_data[offsetOf(indices, count)];
+}
+
+void VariantArray::redim(QList<Bounds> bounds, bool preserve)
+{
+    if (!preserve) {
+        *this = VariantArray(std::move(bounds), m_elementType);
+        return;
+    }
+    if (!m_bounds.isEmpty()) {
+        // Only the last dimension may change when the elements are kept.
+        if (bounds.size() != m_bounds.size())
+            raise(ComError::SubscriptOutOfRange);
+        for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+            if (!(bounds[i] == m_bounds[i]))
+                raise(ComError::SubscriptOutOfRange);
+        }
+    }
+    VariantArray resized(bounds, m_elementType);
+    if (!m_bounds.isEmpty()) {
+        const qsizetype oldLast = m_bounds.last().count();
+        const qsizetype newLast = resized.m_bounds.last().count();
+        const qsizetype keep = qMin(oldLast, newLast);
+        const qsizetype rows = oldLast > 0 ? m_data.size() / oldLast : 0;
+        for (qsizetype r = 0; r < rows; ++r) {
+            for (qsizetype c = 0; c < keep; ++c)
+                resized.m_data[r * newLast + c] = m_data[r * oldLast + c];
+        }
+    }
+    *this = std::move(resized);
+}
+
+} // namespace com
