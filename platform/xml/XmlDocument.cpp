@@ -86,13 +86,15 @@ XmlParseError validateTree(xmlDocPtr doc, xmlSchemaPtr schema, const QByteArray&
 bool writeDocument(TreeData* tree, const std::function<bool(const char*, int)>& write)
 {
     xmlDocPtr doc = tree->doc;
+    const bool declaredEncoding = doc->encoding != nullptr;
+    Utf8WhileWriting utf8(doc);
     const QByteArray encoding = doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding))
                                               : QByteArray("UTF-8");
     if (tree->hasDeclaration) {
         QByteArray declaration = "<?xml version=\"";
         declaration += doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0";
         declaration += '"';
-        if (doc->encoding)
+        if (declaredEncoding)
             declaration += " encoding=\"" + encoding + '"';
         if (doc->standalone == 1)
             declaration += " standalone=\"yes\"";

@@ -60,6 +60,8 @@ void evaluate(xmlNodePtr context, const QString& xpath, const QVariantMap& varia
     xpathContext->error = silentXPathError;
     xpathContext->node = context;
     xmlNodePtr scope = context->type == XML_ATTRIBUTE_NODE ? context->parent : context;
+    if (scope && scope->type == XML_DOCUMENT_NODE)
+        scope = xmlDocGetRootElement(context->doc);
     if (scope && scope->type == XML_ELEMENT_NODE) {
         if (xmlNsPtr* namespaces = xmlGetNsList(context->doc, scope)) {
             for (xmlNsPtr* ns = namespaces; *ns; ++ns)

@@ -594,10 +594,27 @@ void removeAttributeNode(xmlAttrPtr attribute)
     xmlRemoveProp(attribute);
 }
 
+Utf8WhileWriting::Utf8WhileWriting(xmlDocPtr doc) : m_doc(doc)
+{
+    if (m_doc && !m_doc->encoding) {
+        m_doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+        m_set = true;
+    }
+}
+
+Utf8WhileWriting::~Utf8WhileWriting()
+{
+    if (m_set) {
+        xmlFree(const_cast<xmlChar*>(m_doc->encoding));
+        m_doc->encoding = nullptr;
+    }
+}
+
 namespace {
 
 QString saveTree(xmlNodePtr node)
 {
+    Utf8WhileWriting utf8(node->doc);
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
     xmlSaveTree(save, node);

@@ -113,6 +113,21 @@ void setAttributeValue(xmlNodePtr element, const QString& name, const QString& v
 void removeAttributeNode(xmlAttrPtr attribute);
 QString nodeMarkup(xmlNodePtr node);
 
+/** While alive, a document without a declared encoding counts as UTF-8, so the writer keeps non-ASCII
+ *  characters of attribute values as they are instead of writing character references. */
+class Utf8WhileWriting
+{
+public:
+    explicit Utf8WhileWriting(xmlDocPtr doc);
+    ~Utf8WhileWriting();
+    Utf8WhileWriting(const Utf8WhileWriting&) = delete;
+    Utf8WhileWriting& operator=(const Utf8WhileWriting&) = delete;
+
+private:
+    xmlDocPtr m_doc;
+    bool m_set = false;
+};
+
 struct ParseOptions
 {
     bool preserveWhiteSpace = false;

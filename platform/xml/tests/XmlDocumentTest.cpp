@@ -1,12 +1,265 @@
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSchema.h"
+
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include "platform/xml/tests/PrintQt.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform::xml;
+using testsupport::fixture;
 
-TEST(XmlDocument, LoadsText)
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// ---- parse errors: position 0 means "not XML at all", a later position a fault inside the text
+
+struct ErrorCase
+{
+    const char* name;
+    const char* file;
+    bool atStart;
+};
+
+class XmlDocumentErrorPosition : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(XmlDocumentErrorPosition, ReportsWhereTheFaultIs)
+{
+    const ErrorCase& c = GetParam();
+    XmlDocument doc;
+    EXPECT_FALSE(doc.load(fixture(c.file)));
+    const XmlParseError error = doc.parseError();
+    EXPECT_NE(error.errorCode(), 0);
+    EXPECT_FALSE(error.reason().isEmpty());
+    if (c.atStart) {
+        EXPECT_EQ(error.filePos(), 0);
+    } else {
+        EXPECT_GT(error.filePos(), 0);
+        EXPECT_GT(error.line(), 1);
+    }
+    EXPECT_TRUE(doc.documentElement().isNull());
+}
+
+const ErrorCase kErrorCases[] = {
+    {"MissingFile", "no-such-file.xml", true},
+    {"EmptyFile", "empty.xml", true},
+    {"BinaryFile", "not-xml.bin", true},
+    {"FaultInside", "fault-inside.xml", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentErrorPosition, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocument, ParseErrorOfTextKeepsCodeAndReason)
 {
     XmlDocument doc;
-    ASSERT_TRUE(doc.loadXML("<a><b/></a>"));
-    EXPECT_EQ(doc.documentElement().nodeName(), "a");
+    EXPECT_FALSE(doc.loadXML("<a><b></a>"));
+    EXPECT_NE(doc.parseError().errorCode(), 0);
+    EXPECT_GT(doc.parseError().filePos(), 0);
+    EXPECT_TRUE(doc.loadXML("<a/>"));
+    EXPECT_EQ(doc.parseError().errorCode(), 0);
+}
+
+// ---- white space
+
+struct BlankCase
+{
+    const char* name;
+    const char* text;
+    int rootChildren;
+    const char* rootText;
+};
+
+class XmlDocumentBlankText : public ::testing::TestWithParam<BlankCase>
+{
+};
+
+TEST_P(XmlDocumentBlankText, DropsBlankTextBesideOtherNodes)
+{
+    const BlankCase& c = GetParam();
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML(QString::fromUtf8(c.text)));
+    EXPECT_EQ(doc.documentElement().childCount(), c.rootChildren);
+    EXPECT_EQ(doc.documentElement().childNodes().length(), c.rootChildren);
+    EXPECT_EQ(doc.documentElement().text(), QString::fromUtf8(c.rootText));
+}
+
+const BlankCase kBlankCases[] = {
+    {"LayoutBetweenElements", "<a>\r\n\t<b/>\r\n</a>", 1, ""},
+    {"NestedLayout", "<a>\r\n\t<b>\r\n\t\t<c/>\r\n\t</b>\r\n\t<d/>\r\n</a>", 2, ""},
+    {"TextOnlyElementKeepsItsBlank", "<a> </a>", 1, " "},
+    {"CDataKeptBlanksAroundDropped", "<a>\n <![CDATA[ x ]]>\n</a>", 1, " x "},
+    {"BlankCDataKept", "<a><![CDATA[  ]]><b/></a>", 2, "  "},
+    {"MixedContentKeepsRealText", "<a>one <b>two</b> three</a>", 3, "one two three"},
+    {"CommentsCount", "<a>\n<!-- c -->\n<b/>\n</a>", 2, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentBlankText, ::testing::ValuesIn(kBlankCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlDocument, PreserveWhiteSpaceKeepsLayout)
+{
+    XmlDocument doc;
+    doc.setPreserveWhiteSpace(true);
+    ASSERT_TRUE(doc.loadXML("<a>\r\n\t<b/>\r\n</a>"));
+    EXPECT_EQ(doc.documentElement().childCount(), 3);
+}
+
+// ---- saving
+
+TEST(XmlDocument, SaveKeepsEncodingAndDeclaration)
+{
+    QTemporaryDir dir;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(fixture("windows-1252.xml")));
+    EXPECT_EQ(doc.encoding(), "windows-1252");
+    EXPECT_EQ(doc.documentElement().firstChild().text(), QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac"));
+    const QString out = dir.filePath("out.xml");
+    ASSERT_TRUE(doc.save(out));
+    const QByteArray bytes = readAll(out);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
+    EXPECT_TRUE(bytes.contains("Caf\xe9 \x80")) << bytes.constData();
+
+    // A saved file read and saved again is byte-identical.
+    XmlDocument again;
+    ASSERT_TRUE(again.load(out));
+    const QString second = dir.filePath("second.xml");
+    ASSERT_TRUE(again.save(second));
+    EXPECT_EQ(readAll(second), bytes);
+}
+
+TEST(XmlDocument, SaveWithoutDeclarationWritesNone)
+{
+    QTemporaryDir dir;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML(QString::fromUtf8("<a t=\"\xc3\xa9\">x</a>")));
+    ASSERT_TRUE(doc.save(dir.filePath("a.xml")));
+    EXPECT_EQ(readAll(dir.filePath("a.xml")), QByteArray("<a t=\"\xc3\xa9\">x</a>\n"));
+}
+
+TEST(XmlDocument, TextLoadKeepsDeclaredEncodingForSave)
+{
+    QTemporaryDir dir;
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML(QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\xc3\xa9</a>")));
+    EXPECT_EQ(doc.documentElement().text(), QString::fromUtf8("\xc3\xa9"));
+    ASSERT_TRUE(doc.save(dir.filePath("a.xml")));
+    EXPECT_EQ(readAll(dir.filePath("a.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a>\xe9</a>\n"));
+}
+
+TEST(XmlDocument, FailedSaveLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("missing-folder/plan.xml");
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML("<a/>"));
+    QString message;
+    EXPECT_FALSE(doc.save(target, &message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(XmlDocument, SaveReplacesExistingFile)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("plan.xml");
+    writeAll(existing, "<old>longer content than the new one</old>");
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML("<new/>"));
+    ASSERT_TRUE(doc.save(existing));
+    EXPECT_EQ(readAll(existing), QByteArray("<new/>\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.xml"}));
+}
+
+TEST(XmlDocument, XmlOfDocumentHasDeclarationWithoutEncoding)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a><b>1</b></a>"));
+    EXPECT_EQ(doc.xml(), "<?xml version=\"1.0\"?>\n<a><b>1</b></a>\n");
+}
+
+// ---- safety: nothing outside the text is ever read
+
+struct UnsafeCase
+{
+    const char* name;
+    const char* file;
+};
+
+class XmlDocumentSafety : public ::testing::TestWithParam<UnsafeCase>
+{
+};
+
+TEST_P(XmlDocumentSafety, NeverExpandsOutsideContent)
+{
+    XmlDocument doc;
+    const bool loaded = doc.load(fixture(GetParam().file));
+    if (loaded) {
+        EXPECT_FALSE(doc.xml().contains("TOP-SECRET")) << qPrintable(doc.xml());
+        EXPECT_FALSE(doc.documentElement().text().contains("TOP-SECRET"));
+        EXPECT_FALSE(doc.documentElement().text().contains("AAAA"));
+    } else {
+        EXPECT_NE(doc.parseError().errorCode(), 0);
+    }
+}
+
+const UnsafeCase kUnsafeCases[] = {
+    {"ExternalEntity", "external-entity.xml"},
+    {"ExternalDtd", "external-dtd.xml"},
+    {"ParameterEntity", "parameter-entity.xml"},
+    {"NestedInternalEntities", "internal-entity.xml"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentSafety, ::testing::ValuesIn(kUnsafeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- schema validation during load
+
+TEST(XmlDocument, SchemaRejectsBadDocumentAsParseError)
+{
+    XmlSchema schema;
+    ASSERT_TRUE(schema.load(fixture("plan.xsd"))) << qPrintable(schema.error().reason());
+    XmlDocument doc;
+    doc.setSchema(schema);
+    EXPECT_TRUE(doc.loadXML("<plandata ver=\"8\"><topicitem id=\"1\">a</topicitem></plandata>"));
+    EXPECT_FALSE(doc.loadXML("<plandata>\n<topicitem id=\"x\">a</topicitem></plandata>"));
+    EXPECT_NE(doc.parseError().errorCode(), 0);
+    EXPECT_GT(doc.parseError().filePos(), 0);
+    EXPECT_EQ(doc.parseError().line(), 2);
+    EXPECT_FALSE(doc.loadXML("<plandata><other/></plandata>"));
+    EXPECT_TRUE(doc.documentElement().isNull());
+
+    doc.clearSchema();
+    EXPECT_TRUE(doc.loadXML("<plandata><other/></plandata>"));
+    EXPECT_TRUE(doc.validate(schema).isError());
+}
+
+TEST(XmlDocument, BrokenSchemaReportsError)
+{
+    XmlSchema schema;
+    EXPECT_FALSE(schema.loadXML("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:bogus/></xs:schema>"));
+    EXPECT_TRUE(schema.error().isError());
 }

@@ -1,0 +1,377 @@
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QDate>
+
+#include "platform/xml/tests/PrintQt.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::xml;
+
+namespace {
+
+XmlDocument parse(const char* text)
+{
+    XmlDocument doc;
+    EXPECT_TRUE(doc.loadXML(QString::fromUtf8(text))) << qPrintable(doc.parseError().reason());
+    return doc;
+}
+
+const char* kPlan = "<plandata><topics><topicitem id=\"1\"><title>One</title></topicitem>"
+                    "<topicitem id=\"2\"><title>Two</title></topicitem></topics>"
+                    "<relationships><parentchild parent=\"1\" child=\"2\"/></relationships></plandata>";
+
+} // namespace
+
+// ---- live handles
+
+TEST(XmlNode, RemovedNodeStaysReadableAndCanBeInsertedElsewhere)
+{
+    XmlDocument doc = parse(kPlan);
+    XmlNode item = doc.selectSingleNode("//topicitem[@id='1']");
+    XmlNode title = item.firstChild();
+    XmlNode topics = item.parentNode();
+
+    EXPECT_EQ(topics.removeChild(item), item);
+    EXPECT_TRUE(item.parentNode().isNull());
+    EXPECT_FALSE(item.isInDocumentTree());
+    EXPECT_EQ(item.attribute("id"), "1");
+    EXPECT_EQ(title.text(), "One");
+    EXPECT_EQ(topics.childCount(), 1);
+
+    XmlNode relationships = doc.selectSingleNode("/plandata/relationships");
+    relationships.appendChild(item);
+    EXPECT_TRUE(item.isInDocumentTree());
+    EXPECT_EQ(item.parentNode(), relationships);
+    EXPECT_EQ(doc.selectSingleNode("//relationships/topicitem/title"), title);
+}
+
+TEST(XmlNode, HandleOutlivesItsDocumentAndSubtree)
+{
+    XmlNode title;
+    {
+        XmlDocument doc = parse(kPlan);
+        XmlNode item = doc.selectSingleNode("//topicitem[@id='2']");
+        title = item.firstChild();
+        item.parentNode().removeChild(item);
+    }
+    // Document and removed subtree are still there for the one handle left.
+    EXPECT_EQ(title.text(), "Two");
+    EXPECT_EQ(title.parentNode().attribute("id"), "2");
+    EXPECT_EQ(title.ownerDocument().documentElement().nodeName(), "plandata");
+    title = XmlNode();
+}
+
+TEST(XmlNode, ReplacedNodeIsReturnedAndUsable)
+{
+    XmlDocument doc = parse(kPlan);
+    XmlNode topics = doc.selectSingleNode("//topics");
+    XmlNode old = topics.firstChild();
+    XmlNode fresh = doc.createElement("topicitem");
+    fresh.setAttribute("id", "9");
+    EXPECT_EQ(topics.replaceChild(fresh, old), old);
+    EXPECT_EQ(topics.firstChild(), fresh);
+    EXPECT_EQ(old.xml(), "<topicitem id=\"1\"><title>One</title></topicitem>");
+    topics.appendChild(old);
+    EXPECT_EQ(topics.childCount(), 3);
+}
+
+TEST(XmlNode, SetTextOnParentKeepsHeldChildren)
+{
+    XmlDocument doc = parse(kPlan);
+    XmlNode topics = doc.selectSingleNode("//topics");
+    XmlNode second = topics.lastChild();
+    topics.setText("gone");
+    EXPECT_EQ(topics.childCount(), 1);
+    EXPECT_EQ(topics.text(), "gone");
+    EXPECT_EQ(second.attribute("id"), "2");
+    EXPECT_EQ(second.selectSingleNode("title").text(), "Two");
+}
+
+TEST(XmlNode, RemovedRootKeepsInnerHandlesAlive)
+{
+    XmlDocument doc = parse("<r xmlns:p=\"urn:p\"><p:c p:a=\"1\"><d/></p:c></r>");
+    XmlNode inner = doc.selectSingleNode("//d");
+    XmlNode root = doc.documentElement();
+    doc.removeChild(root);
+    root = XmlNode(); // the removed root is freed now, except what "inner" reaches
+    EXPECT_EQ(inner.parentNode().nodeName(), "p:c");
+    EXPECT_EQ(inner.parentNode().namespaceURI(), "urn:p");
+    EXPECT_EQ(inner.parentNode().parentNode().nodeName(), "r");
+}
+
+TEST(XmlNode, MovedNamespacedElementKeepsItsNamespace)
+{
+    XmlDocument doc = parse("<r><a xmlns:p=\"urn:p\"><p:c/></a><b/></r>");
+    XmlNode c = doc.selectSingleNode("//*[local-name() = 'c']");
+    XmlNode a = doc.selectSingleNode("/r/a");
+    doc.selectSingleNode("/r/b").appendChild(c);
+    doc.documentElement().removeChild(a);
+    a = XmlNode(); // frees the declaration's first home
+    EXPECT_EQ(c.namespaceURI(), "urn:p");
+    EXPECT_EQ(c.xml(), "<p:c xmlns:p=\"urn:p\"/>");
+    EXPECT_EQ(doc.xml(), "<r><b><p:c xmlns:p=\"urn:p\"/></b></r>\n");
+}
+
+TEST(XmlNode, CycleAndForeignReferenceAreRefused)
+{
+    XmlDocument doc = parse("<a><b><c/></b><d/></a>");
+    XmlNode b = doc.selectSingleNode("//b");
+    EXPECT_TRUE(b.firstChild().appendChild(b).isNull());
+    EXPECT_TRUE(b.insertBefore(doc.createElement("x"), doc.selectSingleNode("//d")).isNull());
+    EXPECT_TRUE(doc.appendChild(doc.createElement("second")).isNull());
+    EXPECT_EQ(doc.xml(), "<a><b><c/></b><d/></a>\n");
+}
+
+// ---- adoption across documents
+
+TEST(XmlNode, NodeOfAnotherDocumentIsAdopted)
+{
+    XmlDocument plan = parse(kPlan);
+    XmlNode element;
+    {
+        XmlDocument other = parse("<topicitem id=\"7\" xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
+                                  "<data dt:dt=\"bin.base64\">aGk=</data></topicitem>");
+        element = other.documentElement();
+    }
+    XmlNode topics = plan.selectSingleNode("//topics");
+    topics.appendChild(element);
+    EXPECT_EQ(element.ownerDocument(), plan);
+    EXPECT_EQ(plan.elementById("7", "topicitem"), element);
+    EXPECT_EQ(element.selectSingleNode("data").nodeTypedValue().toByteArray(), QByteArray("hi"));
+
+    XmlDocument third = parse("<topicitem id=\"8\"/>");
+    XmlNode replaced = topics.replaceChild(third.documentElement(), element);
+    EXPECT_EQ(replaced, element);
+    EXPECT_TRUE(third.documentElement().isNull());
+    EXPECT_EQ(plan.elementById("8").parentNode(), topics);
+    EXPECT_TRUE(plan.elementById("7").isNull());
+
+    topics.insertBefore(parse("<topicitem id=\"0\"/>").documentElement(), topics.firstChild());
+    EXPECT_EQ(topics.firstChild().attribute("id"), "0");
+}
+
+TEST(XmlNode, SetDocumentElementFromAnotherDocument)
+{
+    XmlDocument doc;
+    XmlDocument other = parse("<root><x/></root>");
+    doc.setDocumentElement(other.documentElement());
+    EXPECT_EQ(doc.xml(), "<root><x/></root>\n");
+    doc.setDocumentElement(parse("<next/>").documentElement());
+    EXPECT_EQ(doc.documentElement().nodeName(), "next");
+}
+
+// ---- reading and building
+
+TEST(XmlNode, MissingAttributeIsNullEmptyIsNot)
+{
+    XmlDocument doc = parse("<a empty=\"\" text=\"x &amp; y\"/>");
+    XmlNode a = doc.documentElement();
+    EXPECT_TRUE(a.attribute("missing").isNull());
+    EXPECT_FALSE(a.attribute("empty").isNull());
+    EXPECT_TRUE(a.attribute("empty").isEmpty());
+    EXPECT_EQ(a.attribute("text"), "x & y");
+    EXPECT_FALSE(a.hasAttribute("missing"));
+    a.removeAttribute("text");
+    EXPECT_TRUE(a.attribute("text").isNull());
+    a.setAttribute("q", "\"<&>'");
+    EXPECT_EQ(a.xml(), "<a empty=\"\" q=\"&quot;&lt;&amp;&gt;'\"/>");
+}
+
+TEST(XmlNode, NamesTypesAndValues)
+{
+    XmlDocument doc = parse("<p:a xmlns:p=\"urn:p\" p:k=\"v\">t<![CDATA[c]]><!--m--><?pi d?></p:a>");
+    XmlNode a = doc.documentElement();
+    EXPECT_EQ(a.nodeName(), "p:a");
+    EXPECT_EQ(a.baseName(), "a");
+    EXPECT_EQ(a.prefix(), "p");
+    EXPECT_EQ(a.nodeType(), XmlNodeType::Element);
+    EXPECT_EQ(a.attribute("p:k"), "v");
+    EXPECT_EQ(a.attributeNode("p:k").nodeType(), XmlNodeType::Attribute);
+    EXPECT_EQ(a.attributeNode("p:k").baseName(), "k");
+    EXPECT_EQ(a.attributes().length(), 1);
+    const XmlNodeList children = a.childNodes();
+    ASSERT_EQ(children.length(), 4);
+    EXPECT_EQ(children.item(0).nodeType(), XmlNodeType::Text);
+    EXPECT_EQ(children.item(1).nodeType(), XmlNodeType::CData);
+    EXPECT_EQ(children.item(1).nodeName(), "#cdata-section");
+    EXPECT_EQ(children.item(2).nodeType(), XmlNodeType::Comment);
+    EXPECT_EQ(children.item(3).nodeType(), XmlNodeType::ProcessingInstruction);
+    EXPECT_EQ(children.item(3).nodeName(), "pi");
+    EXPECT_EQ(a.text(), "tc");
+    EXPECT_EQ(doc.node().nodeType(), XmlNodeType::Document);
+    EXPECT_EQ(a.parentNode(), doc.node());
+    EXPECT_EQ(children.item(1).previousSibling(), children.item(0));
+    EXPECT_EQ(children.item(1).nextSibling(), children.item(2));
+    EXPECT_TRUE(children.item(4).isNull());
+}
+
+TEST(XmlNode, BuildsWithFactoriesAndInsertsInOrder)
+{
+    XmlDocument doc;
+    XmlNode root = doc.appendChild(doc.createElement("plandata"));
+    XmlNode b = root.appendChild(doc.createElement("b"));
+    root.insertBefore(doc.createElement("a"), b);
+    b.appendChild(doc.createCDATASection("x]]>y"));
+    b.appendChild(doc.createTextNode("<t>"));
+    root.appendChild(doc.createComment("c"));
+    XmlNode attribute = doc.createAttribute("id");
+    attribute.setText("5");
+    b.setAttributeNode(attribute);
+    EXPECT_EQ(doc.xml(), "<plandata><a/><b id=\"5\"><![CDATA[x]]]]><![CDATA[>y]]>&lt;t&gt;</b><!--c--></plandata>\n");
+    EXPECT_EQ(b.text(), "x]]>y<t>");
+    EXPECT_EQ(doc.elementById("5"), b);
+}
+
+TEST(XmlNode, CloneIsDetachedCopyDeepOrShallow)
+{
+    XmlDocument doc = parse(kPlan);
+    XmlNode item = doc.selectSingleNode("//topicitem[@id='1']");
+    XmlNode deep = item.cloneNode(true);
+    XmlNode shallow = item.cloneNode(false);
+    EXPECT_TRUE(deep.parentNode().isNull());
+    EXPECT_EQ(deep.xml(), item.xml());
+    EXPECT_EQ(shallow.xml(), "<topicitem id=\"1\"/>");
+    deep.setAttribute("id", "3");
+    EXPECT_EQ(item.attribute("id"), "1");
+    doc.selectSingleNode("//topics").appendChild(deep);
+    EXPECT_EQ(doc.elementById("3"), deep);
+}
+
+TEST(XmlNode, TextSetterReplacesContent)
+{
+    XmlDocument doc = parse("<a><b/>x</a>");
+    XmlNode a = doc.documentElement();
+    a.setText("a < b & c");
+    EXPECT_EQ(a.xml(), "<a>a &lt; b &amp; c</a>");
+    a.setText(QString());
+    EXPECT_EQ(a.xml(), "<a/>");
+    EXPECT_FALSE(a.hasChildNodes());
+}
+
+TEST(XmlNode, NullHandleReadsEmptyAndIgnoresEdits)
+{
+    XmlNode none;
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(none.nodeType(), XmlNodeType::Null);
+    EXPECT_TRUE(none.text().isNull());
+    EXPECT_TRUE(none.firstChild().isNull());
+    EXPECT_TRUE(none.selectSingleNode("//a").isNull());
+    none.setAttribute("a", "b");
+    EXPECT_TRUE(none.appendChild(XmlNode()).isNull());
+}
+
+// ---- typed values
+
+TEST(XmlNode, Base64TypedValueBothWays)
+{
+    const QByteArray bytes("\x00\x01\xfe\xff picture", 12);
+    XmlDocument doc;
+    XmlNode image = doc.appendChild(doc.createElement("image"));
+    image.setAttribute("extension", "jpg");
+    image.setDataType("bin.base64");
+    image.setNodeTypedValue(bytes);
+    EXPECT_EQ(image.dataType(), "bin.base64");
+    EXPECT_EQ(image.text(), QString::fromLatin1(bytes.toBase64()));
+    EXPECT_EQ(image.xml(), "<image xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" extension=\"jpg\" "
+                           "dt:dt=\"bin.base64\">AAH+/yBwaWN0dXJl</image>");
+    EXPECT_EQ(image.nodeTypedValue().toByteArray(), bytes);
+
+    // Placed under a root that declares the prefix, it is still read back as bytes.
+    XmlDocument plan = parse("<plandata xmlns:dt=\"urn:schemas-microsoft-com:datatypes\"><images/></plandata>");
+    XmlNode placed = plan.selectSingleNode("//images").appendChild(image);
+    EXPECT_EQ(plan.selectSingleNode("//image").nodeTypedValue().toByteArray(), bytes);
+    EXPECT_TRUE(placed.xml().contains("xmlns:dt=\"urn:schemas-microsoft-com:datatypes\""));
+}
+
+TEST(XmlNode, InheritedDataTypeNamespaceAppearsInElementMarkup)
+{
+    XmlDocument doc = parse("<r xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
+                            "<file id=\"a\" dt:dt=\"bin.base64\">aGk=</file></r>");
+    XmlNode file = doc.selectSingleNode("//file");
+    EXPECT_EQ(file.dataType(), "bin.base64");
+    EXPECT_EQ(file.nodeTypedValue().toByteArray(), QByteArray("hi"));
+    EXPECT_EQ(file.xml(),
+              "<file xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" id=\"a\" dt:dt=\"bin.base64\">aGk=</file>");
+    EXPECT_EQ(doc.xml(), "<r xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
+                         "<file id=\"a\" dt:dt=\"bin.base64\">aGk=</file></r>\n");
+}
+
+struct TypedCase
+{
+    const char* name;
+    const char* type;
+    const char* text;
+    QVariant expected;
+};
+
+class XmlNodeTypedValue : public ::testing::TestWithParam<TypedCase>
+{
+};
+
+TEST_P(XmlNodeTypedValue, ReadsTextAsItsType)
+{
+    const TypedCase& c = GetParam();
+    XmlDocument doc;
+    XmlNode element = doc.appendChild(doc.createElement("v"));
+    if (*c.type)
+        element.setDataType(c.type);
+    element.setText(c.text);
+    EXPECT_EQ(element.nodeTypedValue(), c.expected);
+}
+
+const TypedCase kTypedCases[] = {
+    {"Untyped", "", "12", QVariant(QStringLiteral("12"))},
+    {"String", "string", "12", QVariant(QStringLiteral("12"))},
+    {"Int", "int", "12", QVariant(12)},
+    {"Number", "number", "1.5", QVariant(1.5)},
+    {"BooleanTrue", "boolean", "1", QVariant(true)},
+    {"BooleanFalse", "boolean", "0", QVariant(false)},
+    {"Date", "date", "2024-01-31", QVariant(QDate(2024, 1, 31))},
+    {"BinHex", "bin.hex", "6869", QVariant(QByteArray("hi"))},
+    {"Base64", "bin.base64", "aGk=", QVariant(QByteArray("hi"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeTypedValue, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- XPath
+
+TEST(XmlNode, XPathRelativeAbsoluteAndTranslate)
+{
+    XmlDocument doc = parse("<plandata><topics><topicitem id=\"1\"><title>Sales Plan</title></topicitem>"
+                            "<topicitem id=\"2\"><title>SALES PLAN (2)</title></topicitem></topics>"
+                            "<other><title>x</title></other></plandata>");
+    XmlNode topics = doc.selectSingleNode("/plandata/topics");
+    EXPECT_EQ(topics.selectNodes("topicitem").length(), 2);
+    EXPECT_EQ(topics.selectNodes("topicitem/title").length(), 2);
+    // "//" from an element searches the whole document.
+    EXPECT_EQ(topics.selectNodes("//title").length(), 3);
+    EXPECT_EQ(topics.selectNodes(".//title").length(), 2);
+    EXPECT_EQ(topics.firstChild().selectSingleNode("../topicitem[2]/@id").text(), "2");
+    const XmlNodeList matches = topics.selectNodes(
+        "topicitem[starts-with(translate(title, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'), "
+        "'SALES PLAN')]");
+    EXPECT_EQ(matches.length(), 2);
+    EXPECT_TRUE(topics.selectSingleNode("nothing").isNull());
+    EXPECT_TRUE(topics.selectSingleNode("[[bad xpath").isNull());
+}
+
+TEST(XmlNode, XPathVariablesNeverBecomeExpressionText)
+{
+    XmlDocument doc = parse("<r><i id=\"a'] | //*[@id='b\"/><i id=\"b\"/><i id=\"it's\"/></r>");
+    const QString hostile = "a'] | //*[@id='b";
+    EXPECT_EQ(doc.selectNodes("//i[@id=$id]", {{"id", hostile}}).length(), 1);
+    EXPECT_EQ(doc.selectNodes("//i[@id=$id]", {{"id", "it's"}}).length(), 1);
+    EXPECT_EQ(doc.documentElement().findDescendantsByAttribute("i", "id", "it's").length(), 1);
+    EXPECT_EQ(doc.selectNodes("//i[position() = $n]", {{"n", 2}}).item(0).attribute("id"), "b");
+}
+
+TEST(XmlEscape, EscapesTextAndAttributes)
+{
+    EXPECT_EQ(escapeText("a<b>&\"c\""), "a&lt;b&gt;&amp;\"c\"");
+    EXPECT_EQ(escapeAttribute("a\"b\t\r\n<&"), "a&quot;b&#9;&#13;&#10;&lt;&amp;");
+}
