@@ -60,8 +60,20 @@ private:
     QByteArray m_what;
 };
 
-/** Raises the standard error `number` (the common path of every helper here). */
+/**
+ * Raises the standard error `number` (the common path of every helper here). Call it qualified, com::raise():
+ * with `using namespace com` a bare raise() also finds the C library's raise(int). raiseError() is the same
+ * without that clash.
+ */
 [[noreturn]] void raise(qint32 number);
 [[noreturn]] void raise(qint32 number, const QString& source, const QString& description);
+[[noreturn]] inline void raiseError(qint32 number)
+{
+    raise(number);
+}
+[[noreturn]] inline void raiseError(qint32 number, const QString& source, const QString& description)
+{
+    raise(number, source, description);
+}
 
 } // namespace com

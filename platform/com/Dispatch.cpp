@@ -99,9 +99,9 @@ public:
     Argument(const Argument&) = delete;
     Argument& operator=(const Argument&) = delete;
 
-    void* prepare(QVariant& arg, const QByteArray& typeName)
+    void* prepare(QVariant& arg, const QMetaMethod& method, int index)
     {
-        QByteArray name = typeName;
+        QByteArray name = method.parameterTypeName(index);
         m_byRef = name.endsWith('&');
         if (m_byRef)
             name.chop(1);
@@ -112,7 +112,9 @@ public:
             m_storage = QVariant::fromValue(arg);
             return &m_storage;
         }
-        m_type = QMetaType::fromName(name);
+        m_type = method.parameterMetaType(index);
+        if (!m_type.isValid() || m_type.id() == QMetaType::UnknownType)
+            m_type = QMetaType::fromName(name);
         if (!m_type.isValid())
             raise(ComError::TypeMismatch);
         m_storage = convertArgument(arg, m_type);
@@ -200,7 +202,7 @@ QVariant callMethod(QObject* object, const QMetaMethod& method, QVariantList& ar
     converted.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         converted.push_back(std::make_unique<Argument>());
-        argv[size_t(i) + 1] = converted.back()->prepare(args[i], method.parameterTypeName(i));
+        argv[size_t(i) + 1] = converted.back()->prepare(args[i], method, i);
     }
     const QMetaType returnType = method.returnMetaType();
     QVariant result;

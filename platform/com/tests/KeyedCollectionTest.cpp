@@ -1,0 +1,117 @@
+#include "platform/com/KeyedCollection.h"
+#include "platform/com/tests/VariantTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace com;
+using namespace vbtest;
+
+namespace {
+
+// Items "a", "b", "c" under the keys "KeyA", "KeyB", "KeyC".
+class KeyedCollectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        items.add(S("a"), S("KeyA"));
+        items.add(S("b"), S("KeyB"));
+        items.add(S("c"), S("KeyC"));
+    }
+
+    QString order() const
+    {
+        QString text;
+        for (const QVariant& item : items)
+            text += item.toString();
+        return text;
+    }
+
+    KeyedCollection<QVariant> items;
+};
+
+TEST_F(KeyedCollectionTest, KeysIgnoreLetterCaseAndPositionsStartAtOne)
+{
+    EXPECT_EQ(items.count(), 3);
+    EXPECT_EQ(items.item(S("keyb")).toString(), "b");
+    EXPECT_EQ(items.item(I(1)).toString(), "a");
+    EXPECT_EQ(items.item(D(3)).toString(), "c");
+    EXPECT_EQ(items.positionOf("KEYC"), 3);
+    EXPECT_EQ(items.keyAt(2), "KeyB");
+}
+
+TEST_F(KeyedCollectionTest, BeforeAndAfterPlaceTheItem)
+{
+    items.add(S("x"), S("KeyX"), S("keyb"));
+    EXPECT_EQ(order(), "axbc");
+    items.add(S("y"), {}, {}, I(4));
+    EXPECT_EQ(order(), "axbcy");
+    items.add(S("z"), {}, I(1));
+    EXPECT_EQ(order(), "zaxbcy");
+    EXPECT_EQ(items.item(S("KeyX")).toString(), "x");
+    EXPECT_EQ(items.positionOf("KeyC"), 5);
+}
+
+TEST_F(KeyedCollectionTest, RemoveKeepsKeysOfTheOthers)
+{
+    items.remove(S("KeyA"));
+    EXPECT_EQ(order(), "bc");
+    EXPECT_EQ(items.item(S("KeyC")).toString(), "c");
+    items.remove(I(2));
+    EXPECT_EQ(order(), "b");
+    EXPECT_FALSE(items.contains("KeyC"));
+    items.add(S("c2"), S("KeyC"));
+    EXPECT_EQ(items.item(S("keyc")).toString(), "c2");
+}
+
+TEST_F(KeyedCollectionTest, ANumberTextIsAKeyNotAPosition)
+{
+    items.add(S("n"), S("2"));
+    EXPECT_EQ(items.item(S("2")).toString(), "n");
+    EXPECT_EQ(items.item(I(2)).toString(), "b");
+}
+
+struct ErrorCase
+{
+    const char* name;
+    std::function<void(KeyedCollection<QVariant>&)> run;
+    int error;
+};
+
+class KeyedCollectionErrors : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(KeyedCollectionErrors, RaiseTheCollectionErrors)
+{
+    KeyedCollection<QVariant> items;
+    items.add(S("a"), S("KeyA"));
+    items.add(S("b"));
+    EXPECT_EQ(errorOf([&] { GetParam().run(items); }), GetParam().error);
+    EXPECT_EQ(items.count(), 2) << "a failed call changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyedCollectionErrors,
+    ::testing::ValuesIn(std::vector<ErrorCase>{
+        {"UnknownKey", [](auto& c) { c.item(S("nope")); }, 5},
+        {"PositionZero", [](auto& c) { c.item(I(0)); }, 9},
+        {"PositionPastEnd", [](auto& c) { c.item(I(3)); }, 9},
+        {"DuplicateKeyInOtherCase", [](auto& c) { c.add(S("x"), S("keya")); }, 457},
+        {"BothBeforeAndAfter", [](auto& c) { c.add(S("x"), {}, I(1), I(1)); }, 5},
+        {"BeforeUnknownKey", [](auto& c) { c.add(S("x"), {}, S("nope")); }, 5},
+        {"AfterBadPosition", [](auto& c) { c.add(S("x"), {}, {}, I(7)); }, 9},
+        {"RemoveUnknownKey", [](auto& c) { c.remove(S("nope")); }, 5},
+        {"RemoveBadPosition", [](auto& c) { c.remove(I(-1)); }, 9},
+        {"NullIndex", [](auto& c) { c.item(N()); }, 13},
+    }),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyedCollection, HoldsAnyValueType)
+{
+    KeyedCollection<std::shared_ptr<int>> numbers;
+    numbers.add(std::make_shared<int>(7), S("Seven"));
+    EXPECT_EQ(*numbers.item(S("seven")), 7);
+}
+
+} // namespace
