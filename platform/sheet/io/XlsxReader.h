@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/sheet/io/WorkbookModel.h"
+
+#include <QtCore/QByteArray>
+
+namespace platform::sheet::io {
+
+/**
+ * Reads an Office Open XML spreadsheet package into a workbook model: sheets, shared and inline strings, shared
+ * formulas, styles, column and row attributes, defined names, sheet protection and calculation settings.
+ * Cells beyond row 65536 or column 256 are left out with a warning.
+ */
+class XlsxReader
+{
+public:
+    /** False with error set when the package is damaged or no spreadsheet; model is then unspecified. */
+    static bool read(const QByteArray& package, WorkbookModel& model, QString* error);
+};
+
+} // namespace platform::sheet::io

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace platform::sheet::io {
+
+/**
+ * Reads entries of a zip archive held in memory. Sizes are checked while inflating, never taken from the
+ * headers alone: an entry larger than the entry limit, a total beyond the total limit or an entry that inflates
+ * far beyond its compressed size is refused, as is an encrypted entry or one whose checksum does not match.
+ */
+class ZipReader
+{
+public:
+    struct Limits
+    {
+        qint64 maxEntrySize = 256LL << 20;
+        qint64 maxTotalSize = 1LL << 30;
+        int maxEntries = 10000;
+        /** Refuse an entry that inflates more than this many times its stored size (past 1 MiB). */
+        qint64 maxRatio = 1000;
+    };
+
+    ZipReader();
+    explicit ZipReader(const Limits& limits);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    /** Opens the archive; false with error() set when it is no readable zip. */
+    bool open(const QByteArray& archive);
+    /** Entry names in archive order; names that could leave a folder ("..", absolute) are left out. */
+    QStringList entries() const { return m_names; }
+    bool contains(const QString& name) const { return m_positions.contains(name); }
+    /** The inflated entry; nothing with error() set when it is missing, damaged or over a limit. */
+    std::optional<QByteArray> read(const QString& name);
+    QString error() const { return m_error; }
+
+private:
+    struct Position
+    {
+        quint64 directoryOffset;
+        quint64 entryNumber;
+    };
+
+    bool fail(const QString& message);
+
+    Limits m_limits;
+    QByteArray m_archive;
+    void* m_zip = nullptr;
+    struct Stream;
+    Stream* m_stream = nullptr;
+    QStringList m_names;
+    QHash<QString, Position> m_positions;
+    qint64 m_totalRead = 0;
+    QString m_error;
+};
+
+/** Whether an entry name stays inside its archive folder: relative, no "..", no drive or backslash. */
+bool isSafeEntryName(const QString& name);
+
+} // namespace platform::sheet::io
