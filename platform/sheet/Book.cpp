@@ -1,0 +1,542 @@
+#include "platform/sheet/Book.h"
+
+#include "platform/sheet/BookData.h"
+#include "platform/sheet/Evaluator.h"
+#include "platform/sheet/Recalc.h"
+#include "platform/sheet/SheetError.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+
+namespace platform::sheet {
+
+namespace {
+
+QMutex g_handleMutex;
+QHash<qint64, Book*> g_books;
+qint64 g_nextHandle = 1;
+
+constexpr int kDefaultRowHeight = 255;     // twips
+constexpr int kDefaultColumnWidth = 2304;  // 1/256 of a digit width: nine digits
+
+bool isValidName(const QString& name)
+{
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
+        return false;
+    for (QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.'))
+            return false;
+    }
+    // A name must not read as a cell reference.
+    qsizetype pos = 0;
+    Area area;
+    return !(parseAreaAt(name, pos, area) && pos == name.size()) && name.compare(u"TRUE", Qt::CaseInsensitive) != 0
+        && name.compare(u"FALSE", Qt::CaseInsensitive) != 0;
+}
+
+bool isValidSheetName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\''))
+        return false;
+    for (QChar c : name) {
+        if (QStringView(u"[]*?/\\:").contains(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Book::Book(QObject* parent)
+    : QObject(parent)
+    , d(std::make_unique<BookData>())
+{
+    {
+        QMutexLocker lock(&g_handleMutex);
+        m_handle = g_nextHandle++;
+        g_books.insert(m_handle, this);
+    }
+    addSheet();
+    d->modified = false;
+}
+
+Book::~Book()
+{
+    QMutexLocker lock(&g_handleMutex);
+    g_books.remove(m_handle);
+}
+
+Book* Book::fromHandle(qint64 handle)
+{
+    QMutexLocker lock(&g_handleMutex);
+    return g_books.value(handle, nullptr);
+}
+
+Sheet* Book::sheetAt(int sheet) const
+{
+    if (sheet < 1 || sheet > int(d->sheets.size()))
+        throw SheetError(SheetError::Kind::UnknownSheet, u"No sheet " + QString::number(sheet));
+    return d->sheets[sheet - 1].get();
+}
+
+int Book::sheetIdAt(int sheet) const
+{
+    return sheetAt(sheet)->id;
+}
+
+int Book::sheetCount() const
+{
+    return int(d->sheets.size());
+}
+
+void Book::setSheetCount(int count)
+{
+    if (count < 1)
+        throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("A book keeps at least one sheet"));
+    while (sheetCount() < count)
+        addSheet();
+    while (sheetCount() > count)
+        deleteSheet(sheetCount());
+}
+
+int Book::addSheet(const QString& name)
+{
+    QString sheetName = name;
+    if (sheetName.isEmpty()) {
+        for (int n = sheetCount() + 1;; ++n) {
+            sheetName = u"Sheet" + QString::number(n);
+            if (sheetIndex(sheetName) == 0)
+                break;
+        }
+    } else if (!isValidSheetName(sheetName) || sheetIndex(sheetName) != 0) {
+        throw SheetError(SheetError::Kind::BadArgument, u"Bad sheet name " + sheetName);
+    }
+    auto sheet = std::make_unique<Sheet>();
+    sheet->id = d->nextSheetId++;
+    sheet->name = sheetName;
+    d->sheetsById.push_back(sheet.get());
+    d->sheets.push_back(std::move(sheet));
+    d->modified = true;
+    return sheetCount();
+}
+
+QString Book::sheetName(int sheet) const
+{
+    return sheetAt(sheet)->name;
+}
+
+void Book::setSheetName(int sheet, const QString& name)
+{
+    Sheet* s = sheetAt(sheet);
+    if (s->name == name)
+        return;
+    const int other = sheetIndex(name);
+    if (!isValidSheetName(name) || (other != 0 && other != sheet))
+        throw SheetError(SheetError::Kind::BadArgument, u"Bad sheet name " + name);
+    // References hold sheet ids, so they follow the new name by themselves.
+    s->name = name;
+    d->modified = true;
+}
+
+void Book::deleteSheet(int sheet)
+{
+    Sheet* s = sheetAt(sheet);
+    if (sheetCount() == 1)
+        throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("A book keeps at least one sheet"));
+    const int id = s->id;
+    for (Cell& cell : d->cells) {
+        if (!cell.used || !cell.formula || cell.sheet == id)
+            continue;
+        for (Area& area : cell.formula->areas()) {
+            if (area.sheet == id)
+                area.flags |= Area::Invalid;
+        }
+    }
+    for (NameEntry& name : d->names) {
+        for (Area& area : name.areas) {
+            if (area.sheet == id)
+                area.flags |= Area::Invalid;
+        }
+    }
+    for (int c = 1; c <= int(s->columns.size()); ++c) {
+        for (int r = 1; r <= int(s->columns[c - 1].size()); ++r)
+            d->removeCell(*s, r, c);
+    }
+    d->sheetsById[id] = nullptr;
+    d->sheets.erase(d->sheets.begin() + (sheet - 1));
+    d->invalidateGraph();
+}
+
+int Book::sheetIndex(const QString& name) const
+{
+    for (int i = 0; i < sheetCount(); ++i) {
+        if (d->sheets[i]->name.compare(name, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+Value Book::value(int sheet, int row, int col) const
+{
+    return d->valueAt(sheetIdAt(sheet), row, col);
+}
+
+QString Book::formula(int sheet, int row, int col) const
+{
+    const Sheet* s = sheetAt(sheet);
+    const int id = s->cellId(row, col);
+    if (id < 0 || !d->cells[id].formula)
+        return {};
+    return d->cells[id].formula->text(*d);
+}
+
+namespace {
+
+void checkCell(int row, int col)
+{
+    if (row < 1 || row > kMaxRow || col < 1 || col > kMaxColumn)
+        throw SheetError(SheetError::Kind::OutOfRange,
+            u"Cell out of range: " + QString::number(row) + u',' + QString::number(col));
+}
+
+} // namespace
+
+void Book::setValue(int sheet, int row, int col, const Value& value)
+{
+    checkCell(row, col);
+    Sheet* s = sheetAt(sheet);
+    if (value.isEmpty() && s->cellId(row, col) < 0)
+        return;
+    Cell& cell = d->cellAt(*s, row, col);
+    if (cell.formula) {
+        cell.formula.reset();
+        d->invalidateGraph();
+    }
+    cell.value = value;
+    d->markChanged(int(&cell - d->cells.data()));
+}
+
+void Book::setFormula(int sheet, int row, int col, const QString& formula)
+{
+    checkCell(row, col);
+    Sheet* s = sheetAt(sheet);
+    QString error;
+    QStringView text(formula);
+    if (text.startsWith(u'='))
+        text = text.mid(1);
+    auto compiled = Formula::parse(text, *d, &error);
+    if (!compiled)
+        throw SheetError(SheetError::Kind::BadFormula, u"Bad formula \"" + formula + u"\": " + error);
+    Cell& cell = d->cellAt(*s, row, col);
+    cell.formula = std::move(compiled);
+    d->invalidateGraph();
+    d->markChanged(int(&cell - d->cells.data()));
+}
+
+void Book::setEntry(int sheet, int row, int col, const QString& entry)
+{
+    if (entry.startsWith(u'=') && entry.size() > 1) {
+        setFormula(sheet, row, col, entry.mid(1));
+        return;
+    }
+    const QString trimmed = entry.trimmed();
+    bool ok = false;
+    const double number = trimmed.toDouble(&ok);
+    if (ok && !trimmed.isEmpty()) {
+        setValue(sheet, row, col, Value::fromNumber(number));
+    } else if (trimmed.compare(u"TRUE", Qt::CaseInsensitive) == 0) {
+        setValue(sheet, row, col, Value::fromBool(true));
+    } else if (trimmed.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+        setValue(sheet, row, col, Value::fromBool(false));
+    } else if (const ErrorCode e = errorFromText(trimmed); e != ErrorCode::None) {
+        setValue(sheet, row, col, Value::fromError(e));
+    } else if (entry.isEmpty()) {
+        setValue(sheet, row, col, Value());
+    } else {
+        setValue(sheet, row, col, Value::fromText(entry));
+    }
+}
+
+QString Book::entry(int sheet, int row, int col) const
+{
+    const QString f = formula(sheet, row, col);
+    if (!f.isEmpty())
+        return u'=' + f;
+    return value(sheet, row, col).toText();
+}
+
+void Book::clear(int sheet, const Area& area, PasteKind what)
+{
+    Sheet* s = sheetAt(sheet);
+    const int lastCol = qMin(area.col2, int(s->columns.size()));
+    for (int c = area.col1; c <= lastCol; ++c) {
+        const int lastRow = qMin(area.row2, int(s->columns[c - 1].size()));
+        for (int r = area.row1; r <= lastRow; ++r) {
+            const int id = s->cellId(r, c);
+            if (id < 0)
+                continue;
+            Cell& cell = d->cells[id];
+            if (what == PasteKind::All || (what == PasteKind::Formats && cell.value.isEmpty() && !cell.formula)
+                || (what != PasteKind::Formats && cell.format == 0)) {
+                d->removeCell(*s, r, c);
+            } else if (what == PasteKind::Formats) {
+                cell.format = 0;
+            } else {
+                cell.formula.reset();
+                cell.value = Value();
+                d->markChanged(id);
+                d->invalidateGraph();
+            }
+        }
+    }
+    d->modified = true;
+}
+
+int Book::lastUsedRow(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    int last = 0;
+    for (const auto& column : s->columns) {
+        for (int r = int(column.size()); r > last; --r) {
+            if (column[r - 1] != 0) {
+                last = r;
+                break;
+            }
+        }
+    }
+    return last;
+}
+
+int Book::lastUsedColumn(int sheet) const
+{
+    const Sheet* s = sheetAt(sheet);
+    for (int c = int(s->columns.size()); c >= 1; --c) {
+        for (qint32 id : s->columns[c - 1]) {
+            if (id != 0)
+                return c;
+        }
+    }
+    return 0;
+}
+
+void Book::defineName(const QString& name, const QString& refersTo, int defaultSheet)
+{
+    if (!isValidName(name))
+        throw SheetError(SheetError::Kind::BadArgument, u"Bad name " + name);
+    std::vector<Area> areas;
+    const int sheetId = defaultSheet >= 1 && defaultSheet <= sheetCount() ? sheetIdAt(defaultSheet) : -1;
+    if (!parseReferenceList(refersTo, *d, sheetId, areas))
+        throw SheetError(SheetError::Kind::BadReference, u"Bad reference " + refersTo);
+    for (Area& area : areas) {
+        if (area.sheet < 0)
+            throw SheetError(SheetError::Kind::BadReference, u"Bad reference " + refersTo);
+    }
+    const int id = d->nameId(name);
+    NameEntry& entry = d->names[id];
+    if (!entry.defined)
+        d->nameOrder.push_back(id);
+    entry.text = name;
+    entry.defined = true;
+    entry.areas = std::move(areas);
+    d->invalidateGraph();
+}
+
+void Book::deleteName(const QString& name)
+{
+    const int id = d->findName(name);
+    if (id < 0 || !d->names[id].defined)
+        throw SheetError(SheetError::Kind::UnknownName, u"No name " + name);
+    // Formulas keep the name's text and show #NAME? until it is defined again.
+    d->names[id].defined = false;
+    d->names[id].areas.clear();
+    d->nameOrder.erase(std::find(d->nameOrder.begin(), d->nameOrder.end(), id));
+    d->invalidateGraph();
+}
+
+int Book::nameCount() const
+{
+    return int(d->nameOrder.size());
+}
+
+QString Book::nameAt(int position) const
+{
+    if (position < 1 || position > nameCount())
+        throw SheetError(SheetError::Kind::OutOfRange, u"No name number " + QString::number(position));
+    return d->names[d->nameOrder[position - 1]].text;
+}
+
+bool Book::hasName(const QString& name) const
+{
+    const int id = d->findName(name);
+    return id >= 0 && d->names[id].defined;
+}
+
+QString Book::nameRefersTo(const QString& name) const
+{
+    const int id = d->findName(name);
+    if (id < 0 || !d->names[id].defined)
+        throw SheetError(SheetError::Kind::UnknownName, u"No name " + name);
+    const auto& areas = d->names[id].areas;
+    if (areas.empty())
+        return QStringLiteral("#REF!");
+    return referenceListText(areas, *d, true);
+}
+
+std::vector<Area> Book::nameAreas(const QString& name) const
+{
+    const int id = d->findName(name);
+    if (id < 0 || !d->names[id].defined)
+        throw SheetError(SheetError::Kind::UnknownName, u"No name " + name);
+    return d->names[id].areas;
+}
+
+CellFormat Book::format(int sheet, int row, int col) const
+{
+    const int id = sheetAt(sheet)->cellId(row, col);
+    return id >= 0 ? d->formats[d->cells[id].format] : CellFormat{};
+}
+
+void Book::setFormat(int sheet, const Area& area, const CellFormat& format)
+{
+    Sheet* s = sheetAt(sheet);
+    int formatId = d->formatIds.value(format, -1);
+    if (formatId < 0) {
+        formatId = int(d->formats.size());
+        d->formats.push_back(format);
+        d->formatIds.insert(format, formatId);
+    }
+    for (int c = area.col1; c <= area.col2; ++c) {
+        for (int r = area.row1; r <= area.row2; ++r) {
+            if (formatId == 0 && s->cellId(r, c) < 0)
+                continue;
+            d->cellAt(*s, r, c).format = formatId;
+        }
+    }
+    d->modified = true;
+}
+
+int Book::rowHeight(int sheet, int row) const
+{
+    const auto& heights = sheetAt(sheet)->rowHeights;
+    const auto it = heights.find(row);
+    return it == heights.end() ? kDefaultRowHeight : it->second;
+}
+
+void Book::setRowHeight(int sheet, int row, int height)
+{
+    sheetAt(sheet)->rowHeights[row] = qMax(0, height);
+    d->modified = true;
+}
+
+int Book::columnWidth(int sheet, int col) const
+{
+    const auto& widths = sheetAt(sheet)->columnWidths;
+    const auto it = widths.find(col);
+    return it == widths.end() ? kDefaultColumnWidth : it->second;
+}
+
+void Book::setColumnWidth(int sheet, int col, int width)
+{
+    sheetAt(sheet)->columnWidths[col] = qMax(0, width);
+    d->modified = true;
+}
+
+bool Book::isRowHidden(int sheet, int row) const
+{
+    return sheetAt(sheet)->hiddenRows.count(row) != 0;
+}
+
+void Book::setRowHidden(int sheet, int row, bool hidden)
+{
+    auto& rows = sheetAt(sheet)->hiddenRows;
+    hidden ? void(rows.insert(row)) : void(rows.erase(row));
+    d->modified = true;
+}
+
+bool Book::isColumnHidden(int sheet, int col) const
+{
+    return sheetAt(sheet)->hiddenColumns.count(col) != 0;
+}
+
+void Book::setColumnHidden(int sheet, int col, bool hidden)
+{
+    auto& columns = sheetAt(sheet)->hiddenColumns;
+    hidden ? void(columns.insert(col)) : void(columns.erase(col));
+    d->modified = true;
+}
+
+void Book::recalc()
+{
+    recalculate(*d);
+}
+
+bool Book::isIterationEnabled() const
+{
+    return d->iteration;
+}
+
+int Book::maxIterations() const
+{
+    return d->maxIterations;
+}
+
+double Book::maxChange() const
+{
+    return d->maxChange;
+}
+
+void Book::setIteration(bool enabled, int maxIterations, double maxChange)
+{
+    d->iteration = enabled;
+    d->maxIterations = qMax(1, maxIterations);
+    d->maxChange = qMax(0.0, maxChange);
+    d->invalidateGraph();
+}
+
+Value Book::evaluate(const QString& formula, int sheet)
+{
+    QString error;
+    QStringView text(formula);
+    if (text.startsWith(u'='))
+        text = text.mid(1);
+    const auto compiled = Formula::parse(text, *d, &error);
+    if (!compiled)
+        throw SheetError(SheetError::Kind::BadFormula, u"Bad formula \"" + formula + u"\": " + error);
+    recalc();
+    Evaluator evaluator(*d);
+    return evaluator.evaluate(*compiled, sheetIdAt(sheet), 1, 1);
+}
+
+void Book::setClock(std::function<QDateTime()> clock)
+{
+    d->clock = std::move(clock);
+}
+
+bool Book::isModified() const
+{
+    return d->modified;
+}
+
+void Book::setModified(bool modified)
+{
+    d->modified = modified;
+}
+
+QString Book::defaultFontName() const
+{
+    return d->defaultFontName;
+}
+
+double Book::defaultFontSize() const
+{
+    return d->defaultFontSize;
+}
+
+void Book::setDefaultFont(const QString& name, double size)
+{
+    d->defaultFontName = name;
+    d->defaultFontSize = size;
+    d->modified = true;
+}
+
+} // namespace platform::sheet

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "platform/sheet/Area.h"
+#include "platform/sheet/CellFormat.h"
+#include "platform/sheet/Clip.h"
+#include "platform/sheet/Value.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::sheet {
+
+class BookData;
+struct Sheet;
+
+/**
+ * A workbook: sheets, cells, defined names, formats, row and column attributes. Sheets, rows and columns count
+ * from 1. Writes never recalculate; recalc() does.
+ */
+class Book : public QObject, public std::enable_shared_from_this<Book>
+{
+    Q_OBJECT
+
+public:
+    enum class PasteKind
+    {
+        All = 0,
+        Formulas = 1,
+        Values = 2,
+        Formats = 3,
+    };
+
+    explicit Book(QObject* parent = nullptr);
+    ~Book() override;
+
+    /** A number that finds this book again while it lives (views attach by it). */
+    qint64 handle() const { return m_handle; }
+    static Book* fromHandle(qint64 handle);
+
+    // Sheets
+    int sheetCount() const;
+    /** A larger count appends empty sheets, a smaller one deletes the last sheets. */
+    void setSheetCount(int count);
+    int addSheet(const QString& name = {});
+    QString sheetName(int sheet) const;
+    void setSheetName(int sheet, const QString& name);
+    void deleteSheet(int sheet);
+    /** Position of a sheet by name (any letter case), 0 when there is none. */
+    int sheetIndex(const QString& name) const;
+
+    // Cells
+    Value value(int sheet, int row, int col) const;
+    /** The formula without "=", empty when the cell holds none. */
+    QString formula(int sheet, int row, int col) const;
+    void setValue(int sheet, int row, int col, const Value& value);
+    void setFormula(int sheet, int row, int col, const QString& formula);
+    /** Stores text as typed: "=..." a formula, a number, TRUE/FALSE, else a text. */
+    void setEntry(int sheet, int row, int col, const QString& entry);
+    QString entry(int sheet, int row, int col) const;
+    void clear(int sheet, const Area& area, PasteKind what = PasteKind::All);
+    int lastUsedRow(int sheet) const;
+    int lastUsedColumn(int sheet) const;
+
+    // Names
+    /** Defines or redefines a name as a reference list ("Sheet1!$A$1:$B$2,Sheet1!C3"). */
+    void defineName(const QString& name, const QString& refersTo, int defaultSheet = 1);
+    void deleteName(const QString& name);
+    int nameCount() const;
+    /** Position 1..count, oldest first. */
+    QString nameAt(int position) const;
+    bool hasName(const QString& name) const;
+    /** Sheet-qualified absolute reference text, "#REF!" when its cells are gone; error when absent. */
+    QString nameRefersTo(const QString& name) const;
+    std::vector<Area> nameAreas(const QString& name) const;
+
+    // Formats
+    CellFormat format(int sheet, int row, int col) const;
+    void setFormat(int sheet, const Area& area, const CellFormat& format);
+
+    // Rows and columns; sizes are kept apart from the hidden flags.
+    int rowHeight(int sheet, int row) const;
+    void setRowHeight(int sheet, int row, int height);
+    int columnWidth(int sheet, int col) const;
+    void setColumnWidth(int sheet, int col, int width);
+    bool isRowHidden(int sheet, int row) const;
+    void setRowHidden(int sheet, int row, bool hidden);
+    bool isColumnHidden(int sheet, int col) const;
+    void setColumnHidden(int sheet, int col, bool hidden);
+
+    // Structural edits; references follow the cells they point to.
+    void insertRows(int sheet, int row, int count);
+    void deleteRows(int sheet, int row, int count);
+    void insertColumns(int sheet, int col, int count);
+    void deleteColumns(int sheet, int col, int count);
+
+    Clip copy(int sheet, const Area& area) const;
+    /** Pastes at (row, col), shifting relative references by the distance moved. */
+    void paste(const Clip& clip, int sheet, int row, int col, PasteKind kind = PasteKind::All);
+    void fillDown(int sheet, const Area& area);
+    void fillRight(int sheet, const Area& area);
+    /** Sorts the rows of area by up to three keys: absolute column numbers, negative for descending. */
+    void sortRows(int sheet, const Area& area, const std::vector<int>& keys);
+
+    // Calculation
+    void recalc();
+    bool isIterationEnabled() const;
+    int maxIterations() const;
+    double maxChange() const;
+    void setIteration(bool enabled, int maxIterations = 100, double maxChange = 0.001);
+    /** Computes a formula text (without "=") against the book's current values. */
+    Value evaluate(const QString& formula, int sheet = 1);
+    void setClock(std::function<QDateTime()> clock);
+
+    bool isModified() const;
+    void setModified(bool modified);
+    QString defaultFontName() const;
+    double defaultFontSize() const;
+    void setDefaultFont(const QString& name, double size);
+
+    BookData& data() { return *d; }
+    const BookData& data() const { return *d; }
+
+private:
+    Sheet* sheetAt(int sheet) const;
+    int sheetIdAt(int sheet) const;
+    void adjustReferences(int sheetId, bool rows, int at, int count, bool insert);
+    void moveCells(Sheet& sheet, bool rows, int at, int count, bool insert);
+
+    std::unique_ptr<BookData> d;
+    qint64 m_handle = 0;
+};
+
+} // namespace platform::sheet

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/sheet/CellFormat.h"
+#include "platform/sheet/Value.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::sheet {
+
+class BookData;
+class Formula;
+
+/** A copied block of cells: contents, formulas and formats, with the place it came from. */
+struct Clip
+{
+    struct Entry
+    {
+        Value value;
+        std::shared_ptr<const Formula> formula;
+        CellFormat format;
+        bool hasCell = false;
+    };
+
+    const BookData* source = nullptr; // only compared, never read after the copy
+    int sourceSheet = -1;             // sheet id in the source book
+    int row = 0;
+    int col = 0;
+    int rows = 0;
+    int columns = 0;
+    std::vector<Entry> entries; // row by row
+    /** Names the copied formulas use: id in the source book, text, sheet-qualified reference. */
+    struct Name
+    {
+        int id;
+        QString text;
+        QString refersTo;
+    };
+    std::vector<Name> names;
+    /** Sheet ids and names of the source book, to map references on a paste into another book. */
+    std::vector<std::pair<int, QString>> sheetNames;
+
+    bool isEmpty() const { return rows == 0; }
+    const Entry& at(int r, int c) const { return entries[size_t(r) * columns + c]; }
+};
+
+} // namespace platform::sheet

@@ -1,0 +1,341 @@
+#include "platform/sheet/Evaluator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sheet {
+
+namespace {
+
+using Op = Instr::Op;
+
+bool parseNumberText(QStringView text, double& number)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    bool percent = false;
+    if (text.endsWith(u'%')) {
+        percent = true;
+        text.chop(1);
+    }
+    bool ok = false;
+    number = text.toDouble(&ok);
+    if (!ok)
+        return false;
+    if (percent)
+        number /= 100.0;
+    return true;
+}
+
+} // namespace
+
+bool toNumber(const Value& value, double& number, ErrorCode& error)
+{
+    switch (value.type()) {
+    case Value::Type::Empty:
+        number = 0;
+        return true;
+    case Value::Type::Number:
+    case Value::Type::Bool:
+        number = value.number();
+        return true;
+    case Value::Type::Text:
+        if (parseNumberText(value.text(), number))
+            return true;
+        error = ErrorCode::Value;
+        return false;
+    case Value::Type::Error:
+        error = value.error();
+        return false;
+    }
+    return false;
+}
+
+bool toBool(const Value& value, bool& result, ErrorCode& error)
+{
+    switch (value.type()) {
+    case Value::Type::Empty:
+        result = false;
+        return true;
+    case Value::Type::Number:
+    case Value::Type::Bool:
+        result = value.number() != 0.0;
+        return true;
+    case Value::Type::Text:
+        if (value.text().compare(u"TRUE", Qt::CaseInsensitive) == 0) {
+            result = true;
+            return true;
+        }
+        if (value.text().compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+            result = false;
+            return true;
+        }
+        error = ErrorCode::Value;
+        return false;
+    case Value::Type::Error:
+        error = value.error();
+        return false;
+    }
+    return false;
+}
+
+QString toText(const Value& value)
+{
+    return value.toText();
+}
+
+int compareValues(const Value& a, const Value& b)
+{
+    auto rank = [](const Value& v) {
+        switch (v.type()) {
+        case Value::Type::Number:
+            return 0;
+        case Value::Type::Text:
+            return 1;
+        case Value::Type::Bool:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    // An empty cell compares as 0, "" or FALSE, whichever the other side is.
+    if (a.isEmpty() && b.isEmpty())
+        return 0;
+    if (a.isEmpty()) {
+        if (b.isText())
+            return b.text().isEmpty() ? 0 : -1;
+        return b.number() > 0 ? -1 : (b.number() < 0 ? 1 : 0);
+    }
+    if (b.isEmpty())
+        return -compareValues(b, a);
+    const int ra = rank(a);
+    const int rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    if (a.isText()) {
+        const int c = a.text().compare(b.text(), Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    // Numbers that differ only in the last bits compare equal (0.1+0.2 = 0.3).
+    const double x = a.number();
+    const double y = b.number();
+    if (x == y || std::fabs(x - y) < std::max(std::fabs(x), std::fabs(y)) * 0x1p-48)
+        return 0;
+    return x < y ? -1 : 1;
+}
+
+Evaluator::Evaluator(BookData& book)
+    : m_book(book)
+{
+    m_stack.reserve(32);
+}
+
+Operand Evaluator::resolve(const Area& area) const
+{
+    Operand o;
+    o.kind = Operand::Kind::Ref;
+    o.area = area;
+    if (o.area.sheet < 0)
+        o.area.sheet = m_sheet;
+    if (!area.isValid())
+        return Operand::of(Value::fromError(ErrorCode::Ref));
+    return o;
+}
+
+void Evaluator::pushName(int nameId, Operand& out) const
+{
+    const NameEntry& name = m_book.names[nameId];
+    if (!name.defined) {
+        out = Operand::of(Value::fromError(ErrorCode::Name));
+    } else if (name.areas.empty()) {
+        out = Operand::of(Value::fromError(ErrorCode::Ref));
+    } else if (name.areas.size() == 1) {
+        out = resolve(name.areas.front());
+    } else {
+        out.kind = Operand::Kind::RefList;
+        out.list = &name.areas;
+    }
+}
+
+Value Evaluator::scalar(const Operand& operand) const
+{
+    if (operand.kind == Operand::Kind::Value)
+        return operand.value;
+    if (operand.kind == Operand::Kind::RefList)
+        return Value::fromError(ErrorCode::Value);
+    const Area& a = operand.area;
+    if (a.row1 == a.row2 && a.col1 == a.col2)
+        return m_book.valueAt(a.sheet, a.row1, a.col1);
+    if (a.col1 == a.col2 && m_row >= a.row1 && m_row <= a.row2 && a.sheet == m_sheet)
+        return m_book.valueAt(a.sheet, m_row, a.col1);
+    if (a.row1 == a.row2 && m_col >= a.col1 && m_col <= a.col2 && a.sheet == m_sheet)
+        return m_book.valueAt(a.sheet, a.row1, m_col);
+    if (a.col1 == a.col2 && m_row >= a.row1 && m_row <= a.row2)
+        return m_book.valueAt(a.sheet, m_row, a.col1);
+    if (a.row1 == a.row2 && m_col >= a.col1 && m_col <= a.col2)
+        return m_book.valueAt(a.sheet, a.row1, m_col);
+    return Value::fromError(ErrorCode::Value);
+}
+
+namespace {
+
+Value arithmetic(Op op, const Value& left, const Value& right)
+{
+    double a = 0;
+    double b = 0;
+    ErrorCode error = ErrorCode::None;
+    if (!toNumber(left, a, error) || !toNumber(right, b, error))
+        return Value::fromError(error);
+    switch (op) {
+    case Op::Add:
+        return Value::fromNumber(a + b);
+    case Op::Sub:
+        return Value::fromNumber(a - b);
+    case Op::Mul:
+        return Value::fromNumber(a * b);
+    case Op::Div:
+        if (b == 0.0)
+            return Value::fromError(ErrorCode::Div0);
+        return Value::fromNumber(a / b);
+    case Op::Pow:
+        if (a == 0.0 && b == 0.0)
+            return Value::fromError(ErrorCode::Num);
+        if (a == 0.0 && b < 0.0)
+            return Value::fromError(ErrorCode::Div0);
+        return Value::fromNumber(std::pow(a, b));
+    default:
+        return Value::fromError(ErrorCode::Value);
+    }
+}
+
+Value comparison(Op op, const Value& left, const Value& right)
+{
+    if (left.isError())
+        return left;
+    if (right.isError())
+        return right;
+    const int c = compareValues(left, right);
+    switch (op) {
+    case Op::Eq:
+        return Value::fromBool(c == 0);
+    case Op::Ne:
+        return Value::fromBool(c != 0);
+    case Op::Lt:
+        return Value::fromBool(c < 0);
+    case Op::Gt:
+        return Value::fromBool(c > 0);
+    case Op::Le:
+        return Value::fromBool(c <= 0);
+    case Op::Ge:
+        return Value::fromBool(c >= 0);
+    default:
+        return Value::fromError(ErrorCode::Value);
+    }
+}
+
+} // namespace
+
+Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
+{
+    m_sheet = sheet;
+    m_row = row;
+    m_col = col;
+    m_stack.clear();
+    const auto& numbers = formula.numbers();
+    const auto& areas = formula.areas();
+    for (const Instr& in : formula.code()) {
+        switch (in.op) {
+        case Op::Number:
+            m_stack.push_back(Operand::of(Value::fromNumber(numbers[in.index])));
+            break;
+        case Op::String:
+            m_stack.push_back(Operand::of(Value::fromText(formula.strings()[in.index])));
+            break;
+        case Op::Bool:
+            m_stack.push_back(Operand::of(Value::fromBool(in.index != 0)));
+            break;
+        case Op::Error:
+            m_stack.push_back(Operand::of(Value::fromError(ErrorCode(in.index))));
+            break;
+        case Op::Ref:
+            m_stack.push_back(resolve(areas[in.index]));
+            break;
+        case Op::Name:
+            m_stack.emplace_back();
+            pushName(in.index, m_stack.back());
+            break;
+        case Op::Missing:
+            m_stack.emplace_back();
+            break;
+        case Op::Paren:
+            break;
+        case Op::Neg:
+        case Op::Plus:
+        case Op::Percent: {
+            Operand& top = m_stack.back();
+            const Value v = scalar(top);
+            double x = 0;
+            ErrorCode error = ErrorCode::None;
+            if (in.op == Op::Plus)
+                top = Operand::of(v);
+            else if (!toNumber(v, x, error))
+                top = Operand::of(Value::fromError(error));
+            else
+                top = Operand::of(Value::fromNumber(in.op == Op::Neg ? -x : x / 100.0));
+            break;
+        }
+        case Op::Func: {
+            const size_t first = m_stack.size() - in.argc;
+            Operand result;
+            if (in.index < 0)
+                result = Operand::of(Value::fromError(ErrorCode::Name));
+            else
+                callFunction(in.index, *this, m_stack.data() + first, in.argc, result);
+            m_stack.resize(first);
+            m_stack.push_back(std::move(result));
+            break;
+        }
+        case Op::Concat: {
+            const Value right = scalar(m_stack.back());
+            m_stack.pop_back();
+            Operand& top = m_stack.back();
+            const Value left = scalar(top);
+            if (left.isError())
+                top = Operand::of(left);
+            else if (right.isError())
+                top = Operand::of(right);
+            else
+                top = Operand::of(Value::fromText(left.toText() + right.toText()));
+            break;
+        }
+        case Op::Eq:
+        case Op::Ne:
+        case Op::Lt:
+        case Op::Gt:
+        case Op::Le:
+        case Op::Ge: {
+            const Value right = scalar(m_stack.back());
+            m_stack.pop_back();
+            Operand& top = m_stack.back();
+            top = Operand::of(comparison(in.op, scalar(top), right));
+            break;
+        }
+        default: {
+            const Value right = scalar(m_stack.back());
+            m_stack.pop_back();
+            Operand& top = m_stack.back();
+            top = Operand::of(arithmetic(in.op, scalar(top), right));
+            break;
+        }
+        }
+    }
+    if (m_stack.empty())
+        return Value::fromError(ErrorCode::Value);
+    Value result = scalar(m_stack.back());
+    if (result.isEmpty())
+        return Value::fromNumber(0);
+    return result;
+}
+
+} // namespace platform::sheet

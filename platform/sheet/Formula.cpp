@@ -1,0 +1,644 @@
+#include "platform/sheet/Formula.h"
+
+#include "platform/sheet/Functions.h"
+#include "platform/sheet/Value.h"
+
+#include <algorithm>
+
+namespace platform::sheet {
+
+namespace {
+
+using Op = Instr::Op;
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_' || c == u'$';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$';
+}
+
+int binaryPrecedence(Op op)
+{
+    switch (op) {
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge:
+        return 1;
+    case Op::Concat:
+        return 2;
+    case Op::Add:
+    case Op::Sub:
+        return 3;
+    case Op::Mul:
+    case Op::Div:
+        return 4;
+    case Op::Pow:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+const char16_t* opText(Op op)
+{
+    switch (op) {
+    case Op::Add:
+        return u"+";
+    case Op::Sub:
+        return u"-";
+    case Op::Mul:
+        return u"*";
+    case Op::Div:
+        return u"/";
+    case Op::Pow:
+        return u"^";
+    case Op::Concat:
+        return u"&";
+    case Op::Eq:
+        return u"=";
+    case Op::Ne:
+        return u"<>";
+    case Op::Lt:
+        return u"<";
+    case Op::Gt:
+        return u">";
+    case Op::Le:
+        return u"<=";
+    case Op::Ge:
+        return u">=";
+    default:
+        return u"";
+    }
+}
+
+} // namespace
+
+class FormulaParser
+{
+public:
+    FormulaParser(QStringView text, FormulaContext& context, Formula& formula)
+        : m_text(text)
+        , m_context(context)
+        , m_formula(formula)
+    {
+    }
+
+    bool run(QString* error)
+    {
+        skipSpaces();
+        if (atEnd()) {
+            fail(u"empty formula");
+        } else {
+            parseExpression(1);
+            skipSpaces();
+            if (!atEnd() && m_error.isEmpty())
+                fail(u"unexpected character");
+        }
+        if (!m_error.isEmpty()) {
+            if (error)
+                *error = m_error + u" at " + QString::number(m_pos + 1);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek(qsizetype ahead = 0) const
+    {
+        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar();
+    }
+    void skipSpaces()
+    {
+        while (!atEnd() && (peek() == u' ' || peek() == u'\n' || peek() == u'\r' || peek() == u'\t'))
+            ++m_pos;
+    }
+    void fail(QStringView message)
+    {
+        if (m_error.isEmpty())
+            m_error = message.toString();
+    }
+    void put(Op op, int index = 0, int argc = 0)
+    {
+        m_formula.m_code.push_back(Instr{op, static_cast<quint8>(argc), index});
+    }
+
+    Op readBinaryOperator(qsizetype& length) const
+    {
+        length = 1;
+        switch (peek().unicode()) {
+        case u'+':
+            return Op::Add;
+        case u'-':
+            return Op::Sub;
+        case u'*':
+            return Op::Mul;
+        case u'/':
+            return Op::Div;
+        case u'^':
+            return Op::Pow;
+        case u'&':
+            return Op::Concat;
+        case u'=':
+            return Op::Eq;
+        case u'<':
+            if (peek(1) == u'>') {
+                length = 2;
+                return Op::Ne;
+            }
+            if (peek(1) == u'=') {
+                length = 2;
+                return Op::Le;
+            }
+            return Op::Lt;
+        case u'>':
+            if (peek(1) == u'=') {
+                length = 2;
+                return Op::Ge;
+            }
+            return Op::Gt;
+        default:
+            length = 0;
+            return Op::Missing;
+        }
+    }
+
+    void parseExpression(int minPrecedence)
+    {
+        parseUnary();
+        while (m_error.isEmpty()) {
+            skipSpaces();
+            qsizetype length = 0;
+            const Op op = readBinaryOperator(length);
+            const int precedence = length ? binaryPrecedence(op) : 0;
+            if (precedence == 0 || precedence < minPrecedence)
+                return;
+            m_pos += length;
+            parseExpression(precedence + 1);
+            put(op);
+        }
+    }
+
+    void parseUnary()
+    {
+        skipSpaces();
+        if (peek() == u'-' || peek() == u'+') {
+            const Op op = peek() == u'-' ? Op::Neg : Op::Plus;
+            ++m_pos;
+            parseUnary();
+            put(op);
+            return;
+        }
+        parsePrimary();
+        skipSpaces();
+        while (m_error.isEmpty() && peek() == u'%') {
+            ++m_pos;
+            put(Op::Percent);
+            skipSpaces();
+        }
+    }
+
+    void parsePrimary()
+    {
+        if (atEnd()) {
+            fail(u"missing operand");
+            return;
+        }
+        const QChar c = peek();
+        if (c == u'(') {
+            ++m_pos;
+            parseExpression(1);
+            skipSpaces();
+            if (peek() != u')') {
+                fail(u"missing )");
+                return;
+            }
+            ++m_pos;
+            put(Op::Paren);
+            return;
+        }
+        if (c == u'"') {
+            parseString();
+            return;
+        }
+        if (c == u'#') {
+            parseErrorLiteral();
+            return;
+        }
+        if (c == u'\'') {
+            parseQuotedSheetReference();
+            return;
+        }
+        if (c.isDigit() || c == u'.') {
+            // "3:5" is a row range, anything else a number.
+            Area area;
+            qsizetype p = m_pos;
+            if (parseAreaAt(m_text, p, area) && area.kind == Area::Kind::Rows) {
+                m_pos = p;
+                pushArea(area);
+                return;
+            }
+            parseNumber();
+            return;
+        }
+        if (isNameStart(c)) {
+            parseWord();
+            return;
+        }
+        fail(u"unexpected character");
+    }
+
+    void parseNumber()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && (peek().isDigit() || peek() == u'.'))
+            ++m_pos;
+        if (!atEnd() && (peek() == u'e' || peek() == u'E')) {
+            qsizetype p = m_pos + 1;
+            if (p < m_text.size() && (m_text[p] == u'+' || m_text[p] == u'-'))
+                ++p;
+            if (p < m_text.size() && m_text[p].isDigit()) {
+                m_pos = p;
+                while (!atEnd() && peek().isDigit())
+                    ++m_pos;
+            }
+        }
+        bool ok = false;
+        const double value = m_text.mid(start, m_pos - start).toDouble(&ok);
+        if (!ok) {
+            fail(u"bad number");
+            return;
+        }
+        m_formula.m_numbers.push_back(value);
+        put(Op::Number, int(m_formula.m_numbers.size() - 1));
+    }
+
+    void parseString()
+    {
+        ++m_pos;
+        QString value;
+        while (true) {
+            if (atEnd()) {
+                fail(u"unterminated string");
+                return;
+            }
+            if (peek() == u'"') {
+                if (peek(1) == u'"') {
+                    value += u'"';
+                    m_pos += 2;
+                    continue;
+                }
+                ++m_pos;
+                break;
+            }
+            value += peek();
+            ++m_pos;
+        }
+        m_formula.m_strings.push_back(value);
+        put(Op::String, int(m_formula.m_strings.size() - 1));
+    }
+
+    void parseErrorLiteral()
+    {
+        static const char16_t* const kTexts[] = {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A"};
+        for (const char16_t* t : kTexts) {
+            const QStringView literal(t);
+            if (m_text.mid(m_pos).startsWith(literal, Qt::CaseInsensitive)) {
+                m_pos += literal.size();
+                put(Op::Error, int(errorFromText(literal)));
+                return;
+            }
+        }
+        fail(u"unknown error literal");
+    }
+
+    void pushArea(const Area& area)
+    {
+        m_formula.m_areas.push_back(area);
+        put(Op::Ref, int(m_formula.m_areas.size() - 1));
+    }
+
+    void parseSheetReference(int sheet)
+    {
+        if (peek() != u'!') {
+            fail(u"missing !");
+            return;
+        }
+        ++m_pos;
+        Area area;
+        if (!parseAreaAt(m_text, m_pos, area)) {
+            fail(u"bad reference");
+            return;
+        }
+        area.sheet = sheet;
+        pushArea(area);
+    }
+
+    void parseQuotedSheetReference()
+    {
+        ++m_pos;
+        QString name;
+        while (true) {
+            if (atEnd()) {
+                fail(u"unterminated sheet name");
+                return;
+            }
+            if (peek() == u'\'') {
+                if (peek(1) == u'\'') {
+                    name += u'\'';
+                    m_pos += 2;
+                    continue;
+                }
+                ++m_pos;
+                break;
+            }
+            name += peek();
+            ++m_pos;
+        }
+        const int sheet = m_context.sheetIdByName(name);
+        if (sheet < 0) {
+            fail(u"unknown sheet");
+            return;
+        }
+        parseSheetReference(sheet);
+    }
+
+    void parseWord()
+    {
+        const qsizetype start = m_pos;
+        qsizetype end = m_pos;
+        while (end < m_text.size() && isNameChar(m_text[end]))
+            ++end;
+        const QStringView word = m_text.mid(start, end - start);
+        if (end < m_text.size() && m_text[end] == u'!') {
+            const int sheet = m_context.sheetIdByName(word);
+            if (sheet < 0) {
+                fail(u"unknown sheet");
+                return;
+            }
+            m_pos = end;
+            parseSheetReference(sheet);
+            return;
+        }
+        if (end < m_text.size() && m_text[end] == u'(' && !word.contains(u'$')) {
+            m_pos = end + 1;
+            parseCall(word);
+            return;
+        }
+        Area area;
+        qsizetype p = start;
+        if (parseAreaAt(m_text, p, area)) {
+            m_pos = p;
+            pushArea(area);
+            return;
+        }
+        m_pos = end;
+        if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0) {
+            put(Op::Bool, 1);
+        } else if (word.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+            put(Op::Bool, 0);
+        } else if (word.contains(u'$')) {
+            fail(u"bad reference");
+        } else {
+            put(Op::Name, m_context.nameId(word));
+        }
+    }
+
+    void parseCall(QStringView name)
+    {
+        int argc = 0;
+        skipSpaces();
+        if (peek() == u')') {
+            ++m_pos;
+        } else {
+            while (m_error.isEmpty()) {
+                skipSpaces();
+                if (peek() == u',' || peek() == u')')
+                    put(Op::Missing);
+                else
+                    parseExpression(1);
+                ++argc;
+                skipSpaces();
+                if (peek() == u',') {
+                    ++m_pos;
+                    continue;
+                }
+                if (peek() == u')') {
+                    ++m_pos;
+                    break;
+                }
+                fail(u"missing )");
+                return;
+            }
+        }
+        if (argc > 255) {
+            fail(u"too many arguments");
+            return;
+        }
+        int id = functionId(name);
+        if (id < 0) {
+            // Unknown functions keep their text and evaluate to #NAME?.
+            m_formula.m_strings.push_back(name.toString().toUpper());
+            id = -int(m_formula.m_strings.size());
+        } else if (isVolatileFunction(id)) {
+            m_formula.m_volatile = true;
+        }
+        put(Op::Func, id, argc);
+    }
+
+    QStringView m_text;
+    FormulaContext& m_context;
+    Formula& m_formula;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+std::unique_ptr<Formula> Formula::parse(QStringView text, FormulaContext& context, QString* error)
+{
+    auto formula = std::make_unique<Formula>();
+    FormulaParser parser(text, context, *formula);
+    if (!parser.run(error))
+        return nullptr;
+    return formula;
+}
+
+namespace {
+
+QString areaWithSheet(const Area& area, const FormulaContext& context)
+{
+    if (!area.isValid())
+        return QStringLiteral("#REF!");
+    if (area.sheet < 0)
+        return areaText(area);
+    const QString sheet = context.sheetNameById(area.sheet);
+    if (sheet.isEmpty())
+        return QStringLiteral("#REF!");
+    return quotedSheetName(sheet) + u'!' + areaText(area);
+}
+
+} // namespace
+
+QString Formula::text(const FormulaContext& context) const
+{
+    std::vector<QString> stack;
+    stack.reserve(8);
+    for (const Instr& in : m_code) {
+        switch (in.op) {
+        case Op::Number:
+            stack.push_back(numberText(m_numbers[in.index]));
+            break;
+        case Op::String: {
+            QString s = m_strings[in.index];
+            s.replace(u'"', QStringLiteral("\"\""));
+            stack.push_back(u'"' + s + u'"');
+            break;
+        }
+        case Op::Bool:
+            stack.push_back(in.index ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            break;
+        case Op::Error:
+            stack.push_back(errorText(ErrorCode(in.index)));
+            break;
+        case Op::Ref:
+            stack.push_back(areaWithSheet(m_areas[in.index], context));
+            break;
+        case Op::Name:
+            stack.push_back(context.nameText(in.index));
+            break;
+        case Op::Missing:
+            stack.emplace_back();
+            break;
+        case Op::Neg:
+            stack.back().prepend(u'-');
+            break;
+        case Op::Plus:
+            stack.back().prepend(u'+');
+            break;
+        case Op::Percent:
+            stack.back().append(u'%');
+            break;
+        case Op::Paren:
+            stack.back() = u'(' + stack.back() + u')';
+            break;
+        case Op::Func: {
+            const QString name = in.index >= 0 ? functionName(in.index) : m_strings[-in.index - 1];
+            QString call = name + u'(';
+            const size_t first = stack.size() - in.argc;
+            for (size_t i = first; i < stack.size(); ++i) {
+                if (i > first)
+                    call += u',';
+                call += stack[i];
+            }
+            call += u')';
+            stack.resize(first);
+            stack.push_back(call);
+            break;
+        }
+        default: {
+            QString right = std::move(stack.back());
+            stack.pop_back();
+            stack.back() += QStringView(opText(in.op)) + right;
+            break;
+        }
+        }
+    }
+    return stack.empty() ? QString() : stack.back();
+}
+
+std::vector<int> Formula::nameIds() const
+{
+    std::vector<int> ids;
+    for (const Instr& in : m_code) {
+        if (in.op == Op::Name && std::find(ids.begin(), ids.end(), in.index) == ids.end())
+            ids.push_back(in.index);
+    }
+    return ids;
+}
+
+void Formula::renameName(int fromId, int toId)
+{
+    for (Instr& in : m_code) {
+        if (in.op == Op::Name && in.index == fromId)
+            in.index = toId;
+    }
+}
+
+bool parseReferenceList(QStringView text, const FormulaContext& context, int defaultSheet, std::vector<Area>& areas)
+{
+    areas.clear();
+    qsizetype pos = 0;
+    auto skip = [&] {
+        while (pos < text.size() && text[pos] == u' ')
+            ++pos;
+    };
+    skip();
+    if (pos < text.size() && text[pos] == u'=')
+        ++pos;
+    while (true) {
+        skip();
+        int sheet = defaultSheet;
+        qsizetype bang = -1;
+        if (pos < text.size() && text[pos] == u'\'') {
+            QString name;
+            qsizetype p = pos + 1;
+            while (p < text.size()) {
+                if (text[p] == u'\'') {
+                    if (p + 1 < text.size() && text[p + 1] == u'\'') {
+                        name += u'\'';
+                        p += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += text[p++];
+            }
+            if (p + 1 >= text.size() || text[p + 1] != u'!')
+                return false;
+            sheet = context.sheetIdByName(name);
+            bang = p + 1;
+        } else {
+            const qsizetype next = text.indexOf(u'!', pos);
+            const qsizetype comma = text.indexOf(u',', pos);
+            if (next >= 0 && (comma < 0 || next < comma)) {
+                sheet = context.sheetIdByName(text.mid(pos, next - pos));
+                bang = next;
+            }
+        }
+        if (bang >= 0) {
+            if (sheet < 0)
+                return false;
+            pos = bang + 1;
+        }
+        Area area;
+        if (!parseAreaAt(text, pos, area))
+            return false;
+        area.sheet = sheet;
+        areas.push_back(area);
+        skip();
+        if (pos >= text.size())
+            return true;
+        if (text[pos] != u',')
+            return false;
+        ++pos;
+    }
+}
+
+QString referenceListText(const std::vector<Area>& areas, const FormulaContext& context, bool withSheet)
+{
+    QString text;
+    for (const Area& area : areas) {
+        if (!text.isEmpty())
+            text += u',';
+        text += withSheet ? areaWithSheet(area, context) : areaText(area);
+    }
+    return text;
+}
+
+} // namespace platform::sheet

@@ -1,0 +1,170 @@
+#include "platform/sheet/Value.h"
+
+#include <cmath>
+
+namespace platform::sheet {
+
+namespace {
+
+struct ErrorName
+{
+    ErrorCode code;
+    const char16_t* text;
+};
+
+constexpr ErrorName kErrorNames[] = {
+    {ErrorCode::Null, u"#NULL!"},
+    {ErrorCode::Div0, u"#DIV/0!"},
+    {ErrorCode::Value, u"#VALUE!"},
+    {ErrorCode::Ref, u"#REF!"},
+    {ErrorCode::Name, u"#NAME?"},
+    {ErrorCode::Num, u"#NUM!"},
+    {ErrorCode::NA, u"#N/A"},
+};
+
+} // namespace
+
+QString errorText(ErrorCode code)
+{
+    for (const auto& entry : kErrorNames) {
+        if (entry.code == code)
+            return QString::fromUtf16(entry.text);
+    }
+    return {};
+}
+
+ErrorCode errorFromText(QStringView text)
+{
+    for (const auto& entry : kErrorNames) {
+        if (text.compare(QStringView(entry.text), Qt::CaseInsensitive) == 0)
+            return entry.code;
+    }
+    return ErrorCode::None;
+}
+
+QString numberText(double number)
+{
+    if (number == 0.0)
+        return QStringLiteral("0");
+    QString text = QString::number(number, 'g', 15);
+    const qsizetype e = text.indexOf(u'e');
+    if (e >= 0) {
+        // 1e+20 -> 1E+20, as spreadsheets show it.
+        text[e] = u'E';
+        if (text.at(e + 2) == u'0')
+            text.remove(e + 2, 1);
+    }
+    return text;
+}
+
+Value Value::fromNumber(double number)
+{
+    Value v;
+    if (!std::isfinite(number)) {
+        v.m_type = Type::Error;
+        v.m_error = ErrorCode::Num;
+        return v;
+    }
+    v.m_type = Type::Number;
+    v.m_number = number;
+    return v;
+}
+
+Value Value::fromText(const QString& text)
+{
+    Value v;
+    v.m_type = Type::Text;
+    v.m_text = text;
+    return v;
+}
+
+Value Value::fromBool(bool value)
+{
+    Value v;
+    v.m_type = Type::Bool;
+    v.m_number = value ? 1.0 : 0.0;
+    return v;
+}
+
+Value Value::fromError(ErrorCode code)
+{
+    Value v;
+    v.m_type = Type::Error;
+    v.m_error = code;
+    return v;
+}
+
+Value Value::fromVariant(const QVariant& variant)
+{
+    switch (variant.typeId()) {
+    case QMetaType::Bool:
+        return fromBool(variant.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromNumber(variant.toDouble());
+    case QMetaType::QString:
+        return fromText(variant.toString());
+    default:
+        return {};
+    }
+}
+
+QString Value::toText() const
+{
+    switch (m_type) {
+    case Type::Empty:
+        return {};
+    case Type::Number:
+        return numberText(m_number);
+    case Type::Text:
+        return m_text;
+    case Type::Bool:
+        return m_number != 0.0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Type::Error:
+        return errorText(m_error);
+    }
+    return {};
+}
+
+QVariant Value::toVariant() const
+{
+    switch (m_type) {
+    case Type::Empty:
+        return {};
+    case Type::Number:
+        return m_number;
+    case Type::Text:
+        return m_text;
+    case Type::Bool:
+        return m_number != 0.0;
+    case Type::Error:
+        return errorText(m_error);
+    }
+    return {};
+}
+
+bool Value::operator==(const Value& other) const
+{
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type) {
+    case Type::Empty:
+        return true;
+    case Type::Number:
+    case Type::Bool:
+        return m_number == other.m_number;
+    case Type::Text:
+        return m_text == other.m_text;
+    case Type::Error:
+        return m_error == other.m_error;
+    }
+    return false;
+}
+
+} // namespace platform::sheet

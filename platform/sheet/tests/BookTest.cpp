@@ -1,0 +1,194 @@
+#include "platform/sheet/Book.h"
+#include "platform/sheet/SheetError.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::sheet;
+
+namespace {
+
+TEST(Book, SheetCountPlusOneAppendsAnEmptySheet)
+{
+    Book book;
+    EXPECT_EQ(book.sheetCount(), 1);
+    book.setSheetCount(2);
+    EXPECT_EQ(book.sheetName(2), "Sheet2");
+    EXPECT_EQ(book.lastUsedRow(2), 0);
+    EXPECT_THROW(book.setSheetName(2, "sheet1"), SheetError);
+    EXPECT_THROW(book.setSheetName(2, "a/b"), SheetError);
+    EXPECT_THROW(book.setSheetCount(0), SheetError);
+}
+
+TEST(Book, BadFormulaIsRefusedAndLeavesTheCell)
+{
+    Book book;
+    book.setValue(1, 1, 1, Value::fromNumber(5));
+    for (const char* bad : {"1+", "SUM(1,2", "\"open", "Nowhere!A1", "#BOGUS!", "1 2"})
+        EXPECT_THROW(book.setFormula(1, 1, 1, bad), SheetError) << bad;
+    EXPECT_EQ(book.value(1, 1, 1).number(), 5);
+    EXPECT_TRUE(book.formula(1, 1, 1).isEmpty());
+}
+
+TEST(Book, FormulaTextIsWrittenFromTheCompiledForm)
+{
+    Book book;
+    book.addSheet("My Data");
+    book.setFormula(1, 1, 1, "=sum( 'my data'!a1:b2 , 3 )+if(true,1,)");
+    EXPECT_EQ(book.formula(1, 1, 1), "SUM('My Data'!A1:B2,3)+IF(TRUE,1,)");
+    book.setSheetName(2, "Plan");
+    EXPECT_EQ(book.formula(1, 1, 1), "SUM(Plan!A1:B2,3)+IF(TRUE,1,)");
+}
+
+TEST(Book, NamesKeepCreationOrderAndIgnoreCase)
+{
+    Book book;
+    book.defineName("Zeta", "Sheet1!$A$1");
+    book.defineName("alpha", "Sheet1!$B$2:$C$3,Sheet1!$D$4");
+    book.defineName("ZETA", "Sheet1!$A$2");
+    ASSERT_EQ(book.nameCount(), 2);
+    EXPECT_EQ(book.nameAt(1), "ZETA");
+    EXPECT_EQ(book.nameAt(2), "alpha");
+    EXPECT_EQ(book.nameRefersTo("zeta"), "Sheet1!$A$2");
+    EXPECT_EQ(book.nameRefersTo("ALPHA"), "Sheet1!$B$2:$C$3,Sheet1!$D$4");
+    EXPECT_THROW(book.nameRefersTo("missing"), SheetError);
+    EXPECT_THROW(book.defineName("A1", "Sheet1!$A$1"), SheetError);
+    EXPECT_THROW(book.defineName("Fine", "Nowhere!$A$1"), SheetError);
+    book.deleteName("zeta");
+    EXPECT_EQ(book.nameCount(), 1);
+    EXPECT_THROW(book.deleteName("zeta"), SheetError);
+}
+
+TEST(Book, EntriesAreStoredAsTyped)
+{
+    Book book;
+    book.setEntry(1, 1, 1, "12.5");
+    book.setEntry(1, 2, 1, "true");
+    book.setEntry(1, 3, 1, "#N/A");
+    book.setEntry(1, 4, 1, "hello");
+    book.setEntry(1, 5, 1, "=A1*2");
+    EXPECT_TRUE(book.value(1, 1, 1).isNumber());
+    EXPECT_TRUE(book.value(1, 2, 1).isBool());
+    EXPECT_EQ(book.value(1, 3, 1).error(), ErrorCode::NA);
+    EXPECT_EQ(book.value(1, 4, 1).text(), "hello");
+    EXPECT_EQ(book.entry(1, 5, 1), "=A1*2");
+}
+
+TEST(Book, HiddenIsKeptApartFromSize)
+{
+    Book book;
+    book.setColumnWidth(1, 3, 0);
+    EXPECT_FALSE(book.isColumnHidden(1, 3));
+    book.setColumnWidth(1, 3, 1000);
+    book.setColumnHidden(1, 3, true);
+    EXPECT_EQ(book.columnWidth(1, 3), 1000);
+    book.setRowHidden(1, 4, true);
+    book.insertRows(1, 2, 1);
+    EXPECT_TRUE(book.isRowHidden(1, 5));
+    EXPECT_FALSE(book.isRowHidden(1, 4));
+}
+
+class Paste : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        book.setValue(1, 1, 1, Value::fromNumber(2));
+        book.setFormula(1, 1, 2, "A1*10");
+        CellFormat percent;
+        percent.numberFormat = "0%";
+        book.setFormat(1, Area::cell(1, 2), percent);
+        book.recalc();
+    }
+    Book book;
+};
+
+TEST_F(Paste, ValuesOnlyPastesComputedValues)
+{
+    book.paste(book.copy(1, Area::cell(1, 2)), 1, 3, 2, Book::PasteKind::Values);
+    EXPECT_EQ(book.value(1, 3, 2).number(), 20);
+    EXPECT_TRUE(book.formula(1, 3, 2).isEmpty());
+    EXPECT_EQ(book.format(1, 3, 2).numberFormat, "General");
+}
+
+TEST_F(Paste, FormulasOnlyKeepsTheTargetFormat)
+{
+    CellFormat money;
+    money.numberFormat = "#,##0";
+    book.setFormat(1, Area::cell(4, 2), money);
+    book.paste(book.copy(1, Area::cell(1, 2)), 1, 4, 2, Book::PasteKind::Formulas);
+    EXPECT_EQ(book.formula(1, 4, 2), "A4*10");
+    EXPECT_EQ(book.format(1, 4, 2).numberFormat, "#,##0");
+}
+
+TEST_F(Paste, FormatsOnlyKeepsTheTargetContents)
+{
+    book.setValue(1, 5, 2, Value::fromText("keep"));
+    book.paste(book.copy(1, Area::cell(1, 2)), 1, 5, 2, Book::PasteKind::Formats);
+    EXPECT_EQ(book.value(1, 5, 2).text(), "keep");
+    EXPECT_EQ(book.format(1, 5, 2).numberFormat, "0%");
+}
+
+TEST(CrossBookPaste, CollidingNamesGetNumberedCopies)
+{
+    Book source;
+    source.setValue(1, 1, 1, Value::fromNumber(7));
+    source.defineName("Rate", "Sheet1!$A$1");
+    source.defineName("Fresh", "Sheet1!$A$1");
+    source.setFormula(1, 2, 1, "Rate+Fresh");
+
+    Book target;
+    target.defineName("rate", "Sheet1!$C$1");
+    target.defineName("Rate_2", "Sheet1!$C$2");
+    target.paste(source.copy(1, Area::cell(2, 1)), 1, 2, 1);
+
+    EXPECT_EQ(target.formula(1, 2, 1), "Rate_3+Fresh");
+    EXPECT_EQ(target.nameRefersTo("Rate_3"), "Sheet1!$A$1");
+    EXPECT_EQ(target.nameRefersTo("rate"), "Sheet1!$C$1");
+    EXPECT_EQ(target.nameRefersTo("Fresh"), "Sheet1!$A$1");
+    EXPECT_EQ(target.nameCount(), 4);
+}
+
+TEST(CrossBookPaste, SamePastedInsideOneBookAddsNoNames)
+{
+    Book book;
+    book.defineName("Rate", "Sheet1!$A$1");
+    book.setFormula(1, 2, 1, "Rate*2");
+    book.paste(book.copy(1, Area::cell(2, 1)), 1, 3, 1);
+    EXPECT_EQ(book.formula(1, 3, 1), "Rate*2");
+    EXPECT_EQ(book.nameCount(), 1);
+}
+
+TEST(Sort, RowsMoveByKeysWithEmptiesLast)
+{
+    Book book;
+    const char* names[] = {"pear", "apple", nullptr, "apple", "fig"};
+    const double sizes[] = {3, 1, 5, 2, 4};
+    for (int i = 0; i < 5; ++i) {
+        if (names[i])
+            book.setValue(1, i + 1, 1, Value::fromText(names[i]));
+        book.setValue(1, i + 1, 2, Value::fromNumber(sizes[i]));
+        book.setFormula(1, i + 1, 3, "B" + QString::number(i + 1) + "*10");
+    }
+    book.sortRows(1, Area::range(1, 1, 5, 3), {1, -2});
+    book.recalc();
+    const QStringList order = {"apple", "apple", "fig", "pear", ""};
+    const double sorted[] = {2, 1, 4, 3, 5};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(book.value(1, i + 1, 1).toText(), order[i]);
+        EXPECT_EQ(book.value(1, i + 1, 2).number(), sorted[i]);
+        // A moved formula still reads its own row.
+        EXPECT_EQ(book.formula(1, i + 1, 3), "B" + QString::number(i + 1) + "*10");
+        EXPECT_EQ(book.value(1, i + 1, 3).number(), sorted[i] * 10);
+    }
+    EXPECT_THROW(book.sortRows(1, Area::range(1, 1, 5, 3), {9}), SheetError);
+}
+
+TEST(StructuralEdits, InsertRefusedWhenCellsWouldLeaveTheSheet)
+{
+    Book book;
+    book.setValue(1, kMaxRow, 1, Value::fromNumber(1));
+    EXPECT_THROW(book.insertRows(1, 10, 1), SheetError);
+    EXPECT_EQ(book.value(1, kMaxRow, 1).number(), 1);
+}
+
+} // namespace

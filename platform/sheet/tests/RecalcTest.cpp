@@ -1,0 +1,144 @@
+#include "platform/sheet/Book.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::sheet;
+
+namespace {
+
+class Recalc : public testing::Test
+{
+protected:
+    double number(int row, int col, int sheet = 1) { return book.value(sheet, row, col).number(); }
+    Book book;
+};
+
+TEST_F(Recalc, WritesWaitForRecalc)
+{
+    book.setValue(1, 1, 1, Value::fromNumber(2));
+    book.setFormula(1, 1, 2, "A1*10");
+    book.recalc();
+    book.setValue(1, 1, 1, Value::fromNumber(3));
+    EXPECT_EQ(number(1, 2), 20);
+    book.recalc();
+    EXPECT_EQ(number(1, 2), 30);
+}
+
+TEST_F(Recalc, ChangedInputReachesEveryDependent)
+{
+    book.addSheet("Two");
+    book.defineName("Input", "Sheet1!$A$1");
+    book.setValue(1, 1, 1, Value::fromNumber(1));
+    book.setFormula(1, 2, 1, "Input+1");
+    book.setFormula(2, 1, 1, "Sheet1!A2*2");
+    book.setFormula(1, 3, 1, "SUM(Two!A1,A2)");
+    book.setFormula(1, 4, 1, "A3+1000"); // independent chain start below
+    book.recalc();
+    EXPECT_EQ(number(3, 1), 6);
+    book.setValue(1, 1, 1, Value::fromNumber(5));
+    book.recalc();
+    EXPECT_EQ(number(2, 1), 6);
+    EXPECT_EQ(number(1, 1, 2), 12);
+    EXPECT_EQ(number(3, 1), 18);
+    EXPECT_EQ(number(4, 1), 1018);
+}
+
+TEST_F(Recalc, NewCellInsideARangeCounts)
+{
+    book.setFormula(1, 1, 2, "SUM(A1:A10)");
+    book.recalc();
+    book.setValue(1, 5, 1, Value::fromNumber(7));
+    book.recalc();
+    EXPECT_EQ(number(1, 2), 7);
+}
+
+TEST_F(Recalc, RenamedAndRedefinedNamesAreFollowed)
+{
+    book.setValue(1, 1, 1, Value::fromNumber(1));
+    book.setValue(1, 2, 1, Value::fromNumber(2));
+    book.defineName("Pick", "Sheet1!$A$1");
+    book.setFormula(1, 1, 2, "pick*3");
+    book.recalc();
+    EXPECT_EQ(number(1, 2), 3);
+    book.defineName("PICK", "Sheet1!$A$2");
+    book.recalc();
+    EXPECT_EQ(number(1, 2), 6);
+    book.deleteName("Pick");
+    book.recalc();
+    EXPECT_EQ(book.value(1, 1, 2).toText(), "#NAME?");
+    EXPECT_EQ(book.formula(1, 1, 2), "PICK*3");
+    book.defineName("Pick", "Sheet1!$A$1");
+    book.recalc();
+    EXPECT_EQ(number(1, 2), 3);
+}
+
+TEST_F(Recalc, CircularInterestConvergesAndStaysPut)
+{
+    // Interest on the closing balance, which includes the interest.
+    book.setValue(1, 1, 1, Value::fromNumber(1000));
+    book.setFormula(1, 2, 1, "A1+A3");
+    book.setFormula(1, 3, 1, "A2*0.05");
+    book.recalc();
+    const double interest = 1000 * 0.05 / 0.95;
+    EXPECT_NEAR(number(3, 1), interest, 1e-3);
+    book.recalc();
+    book.recalc();
+    EXPECT_NEAR(number(3, 1), interest, 1e-3);
+}
+
+TEST_F(Recalc, WithoutIterationACycleIsPassedOnce)
+{
+    book.setIteration(false);
+    book.setFormula(1, 1, 1, "A1+1");
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 1);
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 1);
+}
+
+TEST_F(Recalc, DivergingCycleStopsAfterTheIterationLimit)
+{
+    book.setIteration(true, 10, 0.001);
+    book.setFormula(1, 1, 1, "A1+1");
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 10);
+    // An unfinished cycle carries on with the next recalculation.
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 20);
+}
+
+TEST_F(Recalc, VolatileFunctionsFollowTheClock)
+{
+    QDateTime now(QDate(2024, 1, 31), QTime(12, 0));
+    book.setClock([&] { return now; });
+    book.setFormula(1, 1, 1, "TODAY()");
+    book.setFormula(1, 2, 1, "A1+1");
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 45322);
+    now = now.addDays(1);
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 45323);
+    EXPECT_EQ(number(2, 1), 45324);
+}
+
+TEST_F(Recalc, IndirectStaysInsideTheBook)
+{
+    book.setValue(1, 1, 1, Value::fromNumber(4));
+    book.setFormula(1, 1, 2, "INDIRECT(\"Sheet1!A1\")");
+    book.setFormula(1, 2, 2, "INDIRECT(\"[other.xls]Sheet1!A1\")");
+    book.setFormula(1, 3, 2, "INDIRECT(\"http://example.com/x\")");
+    book.recalc();
+    EXPECT_EQ(number(1, 2), 4);
+    EXPECT_EQ(book.value(1, 2, 2).toText(), "#REF!");
+    EXPECT_EQ(book.value(1, 3, 2).toText(), "#REF!");
+}
+
+TEST_F(Recalc, EvaluateComputesScratchFormulas)
+{
+    book.setValue(1, 1, 1, Value::fromNumber(3));
+    EXPECT_EQ(book.evaluate("1+1").toText(), "2");
+    EXPECT_TRUE(book.evaluate("1>0").isBool());
+    EXPECT_EQ(book.evaluate("A1*2").number(), 6);
+}
+
+} // namespace
