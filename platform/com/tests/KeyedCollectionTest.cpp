@@ -78,22 +78,9 @@ struct ErrorCase
     int error;
 };
 
-class KeyedCollectionErrors : public ::testing::TestWithParam<ErrorCase>
+TEST(KeyedCollection, RaisesTheCollectionErrorsAndChangesNothing)
 {
-};
-
-TEST_P(KeyedCollectionErrors, RaiseTheCollectionErrors)
-{
-    KeyedCollection<QVariant> items;
-    items.add(S("a"), S("KeyA"));
-    items.add(S("b"));
-    EXPECT_EQ(errorOf([&] { GetParam().run(items); }), GetParam().error);
-    EXPECT_EQ(items.count(), 2) << "a failed call changes nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyedCollectionErrors,
-    ::testing::ValuesIn(std::vector<ErrorCase>{
+    const std::vector<ErrorCase> cases{
         {"UnknownKey", [](auto& c) { c.item(S("nope")); }, 5},
         {"PositionZero", [](auto& c) { c.item(I(0)); }, 9},
         {"PositionPastEnd", [](auto& c) { c.item(I(3)); }, 9},
@@ -104,8 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         {"RemoveUnknownKey", [](auto& c) { c.remove(S("nope")); }, 5},
         {"RemoveBadPosition", [](auto& c) { c.remove(I(-1)); }, 9},
         {"NullIndex", [](auto& c) { c.item(N()); }, 13},
-    }),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyedCollection<QVariant> items;
+        items.add(S("a"), S("KeyA"));
+        items.add(S("b"));
+        EXPECT_EQ(errorOf([&] { c.run(items); }), c.error);
+        EXPECT_EQ(items.count(), 2);
+    }
+}
 
 TEST(KeyedCollection, HoldsAnyValueType)
 {

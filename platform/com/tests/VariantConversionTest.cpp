@@ -26,32 +26,22 @@ struct Case
     int error = 0;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
+// Each case in its own trace, so that a failure names it; one test per table keeps the suite quick to run.
+void checkAll(const std::vector<Case>& cases)
 {
-    *os << c.name;
-}
-
-class Conversion : public ::testing::TestWithParam<Case>
-{
-};
-
-TEST_P(Conversion, GivesVBScriptResult)
-{
-    const Case& c = GetParam();
-    QVariant actual;
-    const int error = errorOf([&] { actual = c.run(); });
-    if (c.error != 0) {
-        EXPECT_EQ(error, c.error);
-        return;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariant actual;
+        const int error = errorOf([&] { actual = c.run(); });
+        if (c.error != 0) {
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        EXPECT_EQ(error, 0);
+        if (error == 0) {
+            EXPECT_TRUE(sameValue(actual, c.expected));
+        }
     }
-    ASSERT_EQ(error, 0);
-    EXPECT_TRUE(sameValue(actual, c.expected));
-}
-
-template <class F>
-std::function<QVariant()> text(F f)
-{
-    return [f] { return QVariant(f()); };
 }
 
 std::vector<Case> textCases()
@@ -198,15 +188,25 @@ std::vector<Case> testCases()
     };
 }
 
-std::string nameOf(const ::testing::TestParamInfo<Case>& info)
+TEST(Conversion, TextOfValuesAsVBScriptWritesIt)
 {
-    return info.param.name;
+    checkAll(textCases());
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, Conversion, ::testing::ValuesIn(textCases()), nameOf);
-INSTANTIATE_TEST_SUITE_P(WholeNumbers, Conversion, ::testing::ValuesIn(wholeNumberCases()), nameOf);
-INSTANTIATE_TEST_SUITE_P(Others, Conversion, ::testing::ValuesIn(otherCases()), nameOf);
-INSTANTIATE_TEST_SUITE_P(Tests, Conversion, ::testing::ValuesIn(testCases()), nameOf);
+TEST(Conversion, WholeNumbersRoundHalfToEvenAndOverflow)
+{
+    checkAll(wholeNumberCases());
+}
+
+TEST(Conversion, BooleanDoubleCurrencyDateAndRound)
+{
+    checkAll(otherCases());
+}
+
+TEST(Conversion, IsNumericAndIsDate)
+{
+    checkAll(testCases());
+}
 
 struct TypeCase
 {
@@ -216,20 +216,9 @@ struct TypeCase
     const char* typeName;
 };
 
-class VarType : public ::testing::TestWithParam<TypeCase>
+TEST(VarType, NamesTheVBType)
 {
-};
-
-TEST_P(VarType, NamesTheVBType)
-{
-    const QVariant v = GetParam().make();
-    EXPECT_EQ(varTypeOf(v), GetParam().varType);
-    EXPECT_EQ(typeName(v), QString::fromLatin1(GetParam().typeName));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, VarType,
-    ::testing::ValuesIn(std::vector<TypeCase>{
+    const std::vector<TypeCase> cases{
         {"Empty", [] { return E(); }, 0, "Empty"},
         {"Null", [] { return N(); }, 1, "Null"},
         {"NullPointer", [] { return QVariant::fromValue(nullptr); }, 1, "Null"},
@@ -249,8 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
         {"VariantList", [] { return QVariant(QVariantList{1, 2}); }, 8204, "Variant()"},
         {"Bytes", [] { return QVariant(QByteArray("ab")); }, 8209, "Byte()"},
         {"StringArray", [] { return QVariant::fromValue(VariantArray({{0, 2}}, vbString)); }, 8200, "String()"},
-    }),
-    [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant v = c.make();
+        EXPECT_EQ(varTypeOf(v), c.varType);
+        EXPECT_EQ(typeName(v), QString::fromLatin1(c.typeName));
+    }
+}
 
 TEST(Variant, NullEmptyAndNothingAreDistinct)
 {

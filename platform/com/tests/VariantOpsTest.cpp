@@ -21,31 +21,22 @@ struct OpCase
     int error = 0;
 };
 
-void PrintTo(const OpCase& c, std::ostream* os)
+// Each case in its own trace, so that a failure names it; one test per table keeps the suite quick to run.
+void checkAll(const std::vector<OpCase>& cases)
 {
-    *os << c.name;
-}
-
-class Operator : public ::testing::TestWithParam<OpCase>
-{
-};
-
-TEST_P(Operator, GivesVBScriptResultAndType)
-{
-    const OpCase& c = GetParam();
-    QVariant actual;
-    const int error = errorOf([&] { actual = c.op(c.a, c.b); });
-    if (c.error != 0) {
-        EXPECT_EQ(error, c.error);
-        return;
+    for (const OpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariant actual;
+        const int error = errorOf([&] { actual = c.op(c.a, c.b); });
+        if (c.error != 0) {
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        EXPECT_EQ(error, 0);
+        if (error == 0) {
+            EXPECT_TRUE(sameValue(actual, c.expected));
+        }
     }
-    ASSERT_EQ(error, 0);
-    EXPECT_TRUE(sameValue(actual, c.expected));
-}
-
-std::string nameOf(const ::testing::TestParamInfo<OpCase>& info)
-{
-    return info.param.name;
 }
 
 std::vector<OpCase> arithmetic()
@@ -181,9 +172,20 @@ std::vector<OpCase> logic()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Arithmetic, Operator, ::testing::ValuesIn(arithmetic()), nameOf);
-INSTANTIATE_TEST_SUITE_P(WholeDivision, Operator, ::testing::ValuesIn(wholeDivision()), nameOf);
-INSTANTIATE_TEST_SUITE_P(Logic, Operator, ::testing::ValuesIn(logic()), nameOf);
+TEST(Operator, ArithmeticPromotesAsVBScript)
+{
+    checkAll(arithmetic());
+}
+
+TEST(Operator, WholeDivisionModPowerAndConcatenation)
+{
+    checkAll(wholeDivision());
+}
+
+TEST(Operator, LogicOnBooleansNumbersAndNull)
+{
+    checkAll(logic());
+}
 
 struct UnaryCase
 {
@@ -193,18 +195,9 @@ struct UnaryCase
     QVariant expected;
 };
 
-class UnaryOperator : public ::testing::TestWithParam<UnaryCase>
+TEST(Operator, NegationAndNot)
 {
-};
-
-TEST_P(UnaryOperator, GivesVBScriptResultAndType)
-{
-    EXPECT_TRUE(sameValue(GetParam().op(GetParam().a), GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, UnaryOperator,
-    ::testing::ValuesIn(std::vector<UnaryCase>{
+    const std::vector<UnaryCase> cases{
         {"Neg_Empty", negate, E(), I(0)},
         {"Neg_Null", negate, N(), N()},
         {"Neg_IntegerMinimumGivesLong", negate, I(-32768), L(32768)},
@@ -221,8 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"Not_Empty", logicalNot, E(), I(-1)},
         {"Not_Null", logicalNot, N(), N()},
         {"Not_FalseText", logicalNot, S("#FALSE#"), B(true)},
-    }),
-    [](const ::testing::TestParamInfo<UnaryCase>& info) { return std::string(info.param.name); });
+    };
+    for (const UnaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(sameValue(c.op(c.a), c.expected));
+    }
+}
 
 struct CompareCase
 {
@@ -234,19 +231,9 @@ struct CompareCase
     unsigned flags = 0;
 };
 
-class Comparison : public ::testing::TestWithParam<CompareCase>
+TEST(Comparison, OrdersAsVBScript)
 {
-};
-
-TEST_P(Comparison, OrdersAsVBScript)
-{
-    const CompareCase& c = GetParam();
-    EXPECT_EQ(int(compare(c.a, c.b, c.mode, c.flags)), int(c.expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, Comparison,
-    ::testing::ValuesIn(std::vector<CompareCase>{
+    const std::vector<CompareCase> cases{
         {"IntegerAndDouble", I(1), D(1.0), Ordering::Equal},
         {"EmptyAndEmptyText", E(), S(""), Ordering::Equal},
         {"EmptyAndEmpty", E(), E(), Ordering::Equal},
@@ -274,8 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"CurrencyAndDouble", Cy(1.5), D(1.5), Ordering::Equal},
         {"CurrencyExact", Cy(0.0001), L(0), Ordering::Greater},
         {"LongAndLong", L(-5), L(3), Ordering::Less},
-    }),
-    [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+    };
+    for (const CompareCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(int(compare(c.a, c.b, c.mode, c.flags)), int(c.expected));
+    }
+}
 
 TEST(Comparison, OperatorsGiveBooleanOrNull)
 {
