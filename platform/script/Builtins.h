@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/script/Interpreter.h"
+
+namespace platform::script {
+
+/** A built-in function of the language: arguments arrive evaluated, by value. */
+struct BuiltinDef
+{
+    const char16_t* name;
+    short minArgs;
+    short maxArgs; // -1: any number
+    QVariant (*fn)(Interpreter& interp, ArgList& args);
+};
+
+/** The built-in function of that lower-case name, or nullptr. */
+const BuiltinDef* findBuiltin(const QString& key);
+/** The built-in constant of that lower-case name (vbCrLf, Null, Nothing...), or nullptr. */
+const QVariant* findConstant(const QString& key);
+
+} // namespace platform::script

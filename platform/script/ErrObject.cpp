@@ -1,0 +1,39 @@
+#include "platform/script/ErrObject.h"
+
+#include "platform/script/ScriptErrors.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+namespace platform::script {
+
+void ErrObject::Clear()
+{
+    m_number = 0;
+    m_description.clear();
+    m_source.clear();
+    m_helpFile.clear();
+    m_helpContext = 0;
+}
+
+void ErrObject::Raise(qint32 number, const QVariant& source, const QVariant& description, const QVariant& helpFile,
+                      const QVariant& helpContext)
+{
+    Q_UNUSED(helpFile);
+    Q_UNUSED(helpContext);
+    const bool hasSource = source.isValid() && !com::isMissing(source);
+    const bool hasDescription = description.isValid() && !com::isMissing(description);
+    QString text = hasDescription ? com::CStr(description) : ScriptErrors::description(number);
+    if (text.isEmpty())
+        text = com::ComError::standardText(number);
+    throw com::ComError(number, hasSource ? com::CStr(source) : ScriptErrors::runtimeSource(), text);
+}
+
+void ErrObject::set(const com::ComError& error)
+{
+    m_number = error.number();
+    m_description = error.description();
+    m_source = error.source();
+}
+
+} // namespace platform::script

@@ -1,0 +1,1180 @@
+#include "platform/script/Interpreter.h"
+
+#include "platform/script/Builtins.h"
+#include "platform/script/ClassInstance.h"
+#include "platform/script/ErrObject.h"
+#include "platform/script/Parser.h"
+#include "platform/script/RegExpObject.h"
+#include "platform/script/ScriptErrors.h"
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/VariantArray.h"
+#include "platform/com/VariantOps.h"
+
+#include <QtCore/QDateTime>
+
+namespace platform::script {
+
+namespace {
+
+constexpr int kMaxDepth = 1000;
+
+// Numbers the fast paths handle without the general rules.
+inline bool isSmallInt(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Int || t == QMetaType::Short;
+}
+
+inline qint64 smallInt(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                        : *static_cast<const short*>(v.constData());
+}
+
+inline bool isDouble(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double;
+}
+
+inline QVariant intResult(qint64 r, bool bothShort)
+{
+    if (bothShort && r >= -32768 && r <= 32767)
+        return QVariant::fromValue(qint16(r));
+    if (r >= INT32_MIN && r <= INT32_MAX)
+        return QVariant::fromValue(qint32(r));
+    return QVariant(double(r));
+}
+
+// Arithmetic on Integer/Long/Double without the general path; false when the operands need it.
+inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out)
+{
+    if (isSmallInt(a) && isSmallInt(b)) {
+        const qint64 x = smallInt(a);
+        const qint64 y = smallInt(b);
+        const bool bothShort = a.typeId() == QMetaType::Short && b.typeId() == QMetaType::Short;
+        switch (op) {
+        case Op::Add: out = intResult(x + y, bothShort); return true;
+        case Op::Sub: out = intResult(x - y, bothShort); return true;
+        case Op::Mul: out = intResult(x * y, bothShort); return true;
+        default: return false;
+        }
+    }
+    if ((isDouble(a) || isSmallInt(a)) && (isDouble(b) || isSmallInt(b))) {
+        const double x = isDouble(a) ? a.toDouble() : double(smallInt(a));
+        const double y = isDouble(b) ? b.toDouble() : double(smallInt(b));
+        switch (op) {
+        case Op::Add: out = QVariant(x + y); return true;
+        case Op::Sub: out = QVariant(x - y); return true;
+        case Op::Mul: out = QVariant(x * y); return true;
+        case Op::Div:
+            if (y == 0.0)
+                return false;
+            out = QVariant(x / y);
+            return true;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+inline bool fastNumber(const QVariant& v, double& out)
+{
+    if (isSmallInt(v)) {
+        out = double(smallInt(v));
+        return true;
+    }
+    if (isDouble(v)) {
+        out = *static_cast<const double*>(v.constData());
+        return true;
+    }
+    return false;
+}
+
+com::VariantArray* arrayIn(QVariant& v)
+{
+    const int t = v.typeId();
+    if (t == QMetaType::QVariantList) {
+        v = QVariant::fromValue(com::VariantArray::fromList(v.toList()));
+    } else if (t == QMetaType::QStringList) {
+        QVariantList items;
+        for (const QString& s : v.toStringList())
+            items.push_back(s);
+        v = QVariant::fromValue(com::VariantArray::fromList(items));
+    } else if (t != qMetaTypeId<com::VariantArray>()) {
+        return nullptr;
+    }
+    return static_cast<com::VariantArray*>(v.data());
+}
+
+std::vector<qint32> indicesOf(const ArgList& args, size_t count)
+{
+    std::vector<qint32> idx;
+    idx.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        idx.push_back(com::CLng(args[i].value));
+    return idx;
+}
+
+QList<com::VariantArray::Bounds> boundsOf(const std::vector<QVariant>& uppers)
+{
+    QList<com::VariantArray::Bounds> bounds;
+    for (const QVariant& u : uppers) {
+        const qint32 upper = com::CLng(u);
+        if (upper < -1)
+            ScriptErrors::raise(ScriptErrors::SubscriptOutOfRange);
+        bounds.push_back({0, upper});
+    }
+    return bounds;
+}
+
+} // namespace
+
+Interpreter::Interpreter()
+    : m_err(std::make_shared<ErrObject>())
+    , m_random(quint32(QDateTime::currentMSecsSinceEpoch()))
+    , m_alive(std::make_shared<bool>(true))
+{
+    m_frame = &m_globalFrame;
+    m_clock.start();
+}
+
+Interpreter::~Interpreter()
+{
+    *m_alive = false;
+    // Objects may hold script objects that hold us: drop globals first, while the tables still exist.
+    m_globals.clear();
+}
+
+QVariant Interpreter::errValue() const
+{
+    return com::fromObject(std::static_pointer_cast<QObject>(m_err));
+}
+
+void Interpreter::raise(int number)
+{
+    ScriptErrors::raise(number);
+}
+
+void Interpreter::compileError(int number, int line)
+{
+    m_errorLine = line;
+    throw com::ComError(number, ScriptErrors::compileSource(), ScriptErrors::description(number));
+}
+
+std::unique_ptr<Unit> Interpreter::parse(const QString& code, bool expression)
+{
+    Parser parser(code, expression ? Parser::Mode::Expression : Parser::Mode::Statements);
+    auto unit = parser.parse([this](const QString& key) {
+        return m_globalIndex.contains(key) || m_procedures.contains(key) || m_frame->proc != nullptr;
+    });
+    if (!unit)
+        compileError(parser.errorNumber(), parser.errorLine());
+    return unit;
+}
+
+int Interpreter::globalSlot(const QString& key)
+{
+    auto it = m_globalIndex.constFind(key);
+    if (it != m_globalIndex.constEnd())
+        return *it;
+    const int index = int(m_globals.size());
+    m_globals.emplace_back();
+    m_globalConst.push_back(false);
+    m_globalIndex.insert(key, index);
+    ++m_generation;
+    return index;
+}
+
+void Interpreter::install(Unit& unit)
+{
+    if (unit.optionExplicit)
+        m_optionExplicit = true;
+    for (const QString& g : unit.globals)
+        globalSlot(g);
+    for (const ProcPtr& p : unit.procedures)
+        m_procedures.insert(p->key, p);
+    for (const ClassPtr& c : unit.classes)
+        m_classes.insert(c->name.toLower(), c);
+    ++m_generation;
+}
+
+void Interpreter::runGlobal(const QString& code)
+{
+    std::unique_ptr<Unit> unit = parse(code, false);
+    install(*unit);
+    Frame* saved = m_frame;
+    const bool savedResume = m_globalFrame.resumeNext;
+    m_frame = &m_globalFrame;
+    m_globalFrame.resumeNext = false;
+    struct Restore
+    {
+        Interpreter* self;
+        Frame* frame;
+        bool resume;
+        ~Restore()
+        {
+            self->m_globalFrame.resumeNext = resume;
+            self->m_frame = frame;
+        }
+    } restore{this, saved, savedResume};
+    Unit& kept = *unit;
+    m_units.push_back(std::move(unit));
+    execBlock(kept.code);
+}
+
+void Interpreter::runLocal(const QString& code)
+{
+    // Statements see the globals; names declared here become globals too.
+    runGlobal(code);
+}
+
+QVariant Interpreter::evaluate(const QString& expression)
+{
+    std::unique_ptr<Unit> unit = parse(expression, true);
+    QVariant v = eval(unit->expression.get());
+    m_units.push_back(std::move(unit)); // cached lookups stay valid for a later Eval of the same text
+    return v;
+}
+
+void Interpreter::addObject(const QString& name, const com::ObjectRef& object, bool globalMembers)
+{
+    const QString key = name.toLower();
+    for (NamedObject& o : m_objects) {
+        if (o.key == key) {
+            o.object = object;
+            o.globalMembers = globalMembers;
+            ++m_generation;
+            return;
+        }
+    }
+    m_objects.push_back({key, object, globalMembers});
+    ++m_generation;
+}
+
+// --- Statements ---
+
+void Interpreter::checkInterrupt()
+{
+    if (m_interrupt.load(std::memory_order_relaxed))
+        throw ScriptInterrupted{};
+    if (m_timeoutMs > 0 && (++m_ticks & 1023u) == 0 && m_clock.elapsed() > m_timeoutMs)
+        throw ScriptInterrupted{};
+}
+
+Interpreter::Flow Interpreter::execBlock(const Block& block)
+{
+    for (const StmtPtr& s : block) {
+        checkInterrupt();
+        Flow flow;
+        try {
+            flow = execStmt(*s);
+        } catch (const com::ComError& e) {
+            if (!m_frame->resumeNext) {
+                if (!m_errorLine)
+                    m_errorLine = s->line;
+                throw;
+            }
+            m_err->set(e);
+            m_errorLine = 0;
+            continue;
+        }
+        if (flow != Flow::Next)
+            return flow;
+    }
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::execStmt(const Stmt& s)
+{
+    switch (s.kind) {
+    case StmtKind::Assign: execAssign(static_cast<const AssignStmt&>(s)); return Flow::Next;
+    case StmtKind::Call: {
+        const Expr* call = static_cast<const CallStmt&>(s).call.get();
+        if (call->kind == ExprKind::Call) {
+            evalCall(static_cast<const CallExpr&>(*call), false);
+        } else if (call->kind == ExprKind::Member) {
+            const auto& m = static_cast<const MemberExpr&>(*call);
+            ArgList none;
+            invokeObject(objectOfExpr(m.object.get()), m.name, com::Dispatch::MethodOrGet, none);
+        } else {
+            eval(call);
+        }
+        return Flow::Next;
+    }
+    case StmtKind::If: {
+        const auto& i = static_cast<const IfStmt&>(s);
+        for (size_t k = 0; k < i.conditions.size(); ++k) {
+            bool hit;
+            try {
+                hit = com::isTrue(defaultValue(eval(i.conditions[k].get())));
+            } catch (const com::ComError& e) {
+                // With Resume Next a failing condition enters the branch, as the language does.
+                if (!m_frame->resumeNext)
+                    throw;
+                m_err->set(e);
+                hit = true;
+            }
+            if (hit)
+                return execBlock(i.blocks[k]);
+        }
+        if (i.blocks.size() > i.conditions.size())
+            return execBlock(i.blocks.back());
+        return Flow::Next;
+    }
+    case StmtKind::Select: return execSelect(static_cast<const SelectStmt&>(s));
+    case StmtKind::For: return execFor(static_cast<const ForStmt&>(s));
+    case StmtKind::ForEach: return execForEach(static_cast<const ForEachStmt&>(s));
+    case StmtKind::Do: return execDo(static_cast<const DoStmt&>(s));
+    case StmtKind::Exit:
+        switch (static_cast<const ExitStmt&>(s).what) {
+        case ExitKind::Do: return Flow::ExitDo;
+        case ExitKind::For: return Flow::ExitFor;
+        default: return Flow::ExitProc;
+        }
+    case StmtKind::Dim:
+    case StmtKind::ReDim:
+    case StmtKind::Const: execDim(static_cast<const DimStmt&>(s)); return Flow::Next;
+    case StmtKind::Erase: {
+        QVariant* slot = slotOf(static_cast<const NameExpr&>(*static_cast<const EraseStmt&>(s).target), true);
+        if (com::VariantArray* a = slot ? arrayIn(*slot) : nullptr) {
+            for (QVariant& e : a->elements())
+                e = QVariant();
+        } else {
+            raise(ScriptErrors::TypeMismatch);
+        }
+        return Flow::Next;
+    }
+    case StmtKind::OnError:
+        m_frame->resumeNext = static_cast<const OnErrorStmt&>(s).resumeNext;
+        m_err->Clear();
+        return Flow::Next;
+    case StmtKind::With: {
+        const auto& w = static_cast<const WithStmt&>(s);
+        m_frame->withStack.push_back(eval(w.object.get()));
+        struct Pop
+        {
+            std::vector<QVariant>& stack;
+            ~Pop() { stack.pop_back(); }
+        } pop{m_frame->withStack};
+        return execBlock(w.body);
+    }
+    case StmtKind::Randomize: {
+        const auto& r = static_cast<const RandomizeStmt&>(s);
+        if (r.seed)
+            m_random.seed(quint32(com::CDbl(eval(r.seed.get())) * 1000.0));
+        else
+            m_random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+        return Flow::Next;
+    }
+    case StmtKind::Nop: return Flow::Next;
+    }
+    return Flow::Next;
+}
+
+void Interpreter::execAssign(const AssignStmt& s)
+{
+    QVariant value = eval(s.value.get());
+    const Expr* t = s.target.get();
+    if (!s.isSet && t->kind == ExprKind::Name) {
+        const auto& n = static_cast<const NameExpr&>(*t);
+        if (n.bind == Bind::Local && !com::isObject(value)) {
+            *m_frame->vars[n.index] = std::move(value);
+            return;
+        }
+    }
+    assignTo(t, std::move(value), s.isSet);
+}
+
+Interpreter::Flow Interpreter::execSelect(const SelectStmt& s)
+{
+    const QVariant subject = defaultValue(eval(s.subject.get()));
+    for (const CaseClause& c : s.clauses) {
+        bool hit = c.items.empty();
+        for (const CaseItem& item : c.items) {
+            const QVariant v = defaultValue(eval(item.value.get()));
+            const unsigned flags = item.value->kind == ExprKind::Literal ? com::RightIsLiteral : 0u;
+            if (item.upper) {
+                const QVariant u = defaultValue(eval(item.upper.get()));
+                const unsigned uflags = item.upper->kind == ExprKind::Literal ? com::RightIsLiteral : 0u;
+                const com::Ordering lo = com::compare(subject, v, com::CompareMode::Binary, flags);
+                const com::Ordering hi = com::compare(subject, u, com::CompareMode::Binary, uflags);
+                hit = lo != com::Ordering::Null && hi != com::Ordering::Null && lo != com::Ordering::Less
+                    && hi != com::Ordering::Greater;
+            } else {
+                const com::Ordering o = com::compare(subject, v, com::CompareMode::Binary, flags);
+                switch (item.op) {
+                case Op::Eq: hit = o == com::Ordering::Equal; break;
+                case Op::Ne: hit = o == com::Ordering::Less || o == com::Ordering::Greater; break;
+                case Op::Lt: hit = o == com::Ordering::Less; break;
+                case Op::Gt: hit = o == com::Ordering::Greater; break;
+                case Op::Le: hit = o == com::Ordering::Less || o == com::Ordering::Equal; break;
+                case Op::Ge: hit = o == com::Ordering::Greater || o == com::Ordering::Equal; break;
+                default: break;
+                }
+            }
+            if (hit)
+                break;
+        }
+        if (hit)
+            return execBlock(c.body);
+    }
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::execFor(const ForStmt& s)
+{
+    const auto& var = static_cast<const NameExpr&>(*s.variable);
+    const QVariant from = defaultValue(eval(s.from.get()));
+    const QVariant to = defaultValue(eval(s.to.get()));
+    const QVariant step = s.step ? defaultValue(eval(s.step.get())) : QVariant::fromValue(qint16(1));
+    if (com::isNull(from) || com::isNull(to) || com::isNull(step))
+        raise(ScriptErrors::InvalidUseOfNull);
+    double toNumber;
+    if (!fastNumber(to, toNumber))
+        toNumber = com::CDbl(to);
+    double stepNumber;
+    if (!fastNumber(step, stepNumber))
+        stepNumber = com::CDbl(step);
+    // The counter keeps the widest type of the three values.
+    QVariant counter = com::add(from, com::multiply(step, QVariant::fromValue(qint16(0))));
+    if (com::varTypeOf(to) == com::vbDouble || com::varTypeOf(to) == com::vbLong)
+        counter = com::add(counter, com::multiply(to, QVariant::fromValue(qint16(0))));
+    assignTo(&var, counter, false);
+    while (true) {
+        QVariant* slot = slotOf(var, true);
+        double current;
+        if (!fastNumber(*slot, current))
+            current = com::CDbl(*slot);
+        if (stepNumber >= 0 ? current > toNumber : current < toNumber)
+            break;
+        const Flow flow = execBlock(s.body);
+        if (flow == Flow::ExitFor)
+            break;
+        if (flow != Flow::Next)
+            return flow;
+        slot = slotOf(var, true);
+        QVariant next;
+        if (!fastArith(Op::Add, *slot, step, next))
+            next = com::add(*slot, step);
+        *slot = std::move(next);
+    }
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s)
+{
+    QVariant coll = eval(s.collection.get());
+    QVariantList items;
+    if (com::VariantArray* a = arrayIn(coll)) {
+        items = a->elements();
+    } else if (QObject* o = com::objectOf(coll)) {
+        items = com::Dispatch::enumerate(o);
+    } else if (com::isObject(coll)) {
+        raise(ScriptErrors::ObjectNotSet);
+    } else {
+        raise(ScriptErrors::NotACollection);
+    }
+    for (const QVariant& item : items) {
+        assignTo(s.variable.get(), item, com::isObject(item));
+        const Flow flow = execBlock(s.body);
+        if (flow == Flow::ExitFor)
+            break;
+        if (flow != Flow::Next)
+            return flow;
+    }
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::execDo(const DoStmt& s)
+{
+    auto holds = [&] {
+        const bool v = com::isTrue(defaultValue(eval(s.condition.get())));
+        return s.until ? !v : v;
+    };
+    while (true) {
+        if (s.condition && s.testFirst && !holds())
+            break;
+        const Flow flow = execBlock(s.body);
+        if (flow == Flow::ExitDo)
+            break;
+        if (flow != Flow::Next)
+            return flow;
+        if (s.condition && !s.testFirst && !holds())
+            break;
+    }
+    return Flow::Next;
+}
+
+void Interpreter::execDim(const DimStmt& s)
+{
+    for (const DimItem& item : s.items) {
+        if (s.kind == StmtKind::Const) {
+            QVariant value = eval(item.value.get());
+            QVariant* slot = slotOf(*item.name, true);
+            *slot = std::move(value);
+            if (item.name->bind != Bind::Local) {
+                auto it = m_globalIndex.constFind(item.name->key);
+                if (it != m_globalIndex.constEnd())
+                    m_globalConst[size_t(*it)] = true;
+            }
+            continue;
+        }
+        if (!item.isArray) {
+            if (s.kind == StmtKind::Dim)
+                slotOf(*item.name, true);
+            continue;
+        }
+        std::vector<QVariant> uppers;
+        for (const ExprPtr& b : item.bounds)
+            uppers.push_back(eval(b.get()));
+        QVariant* slot = slotOf(*item.name, true);
+        if (uppers.empty()) {
+            *slot = QVariant::fromValue(com::VariantArray());
+            continue;
+        }
+        auto bounds = boundsOf(uppers);
+        if (s.kind == StmtKind::ReDim && s.preserve) {
+            if (com::VariantArray* a = arrayIn(*slot)) {
+                if (a->dimensions() == 0) {
+                    *a = com::VariantArray(bounds);
+                } else {
+                    a->redim(bounds, true);
+                }
+                continue;
+            }
+        }
+        *slot = QVariant::fromValue(com::VariantArray(bounds));
+    }
+}
+
+// --- Expressions ---
+
+QVariant Interpreter::eval(const Expr* e)
+{
+    switch (e->kind) {
+    case ExprKind::Literal: return static_cast<const LiteralExpr*>(e)->value;
+    case ExprKind::Name: return evalName(*static_cast<const NameExpr*>(e));
+    case ExprKind::Member: return evalMember(*static_cast<const MemberExpr*>(e));
+    case ExprKind::Call: return evalCall(*static_cast<const CallExpr*>(e), true);
+    case ExprKind::Unary: {
+        const auto* u = static_cast<const UnaryExpr*>(e);
+        QVariant v = eval(u->operand.get());
+        switch (u->op) {
+        case Op::Neg:
+            if (v.typeId() == QMetaType::Double)
+                return QVariant(-v.toDouble());
+            return com::negate(defaultValue(v));
+        case Op::Not: return com::logicalNot(defaultValue(v));
+        default: return v;
+        }
+    }
+    case ExprKind::Binary: return evalBinary(*static_cast<const BinaryExpr*>(e));
+    case ExprKind::New: return newInstance(static_cast<const NewExpr*>(e)->className);
+    case ExprKind::Me: {
+        if (!m_frame->me)
+            raise(ScriptErrors::InvalidMe);
+        std::shared_ptr<ClassInstance> self = m_frame->me->weak_from_this().lock();
+        if (!self)
+            raise(ScriptErrors::ObjectNotSet);
+        return com::fromObject(std::static_pointer_cast<QObject>(self));
+    }
+    }
+    return {};
+}
+
+QVariant Interpreter::evalBinary(const BinaryExpr& b)
+{
+    QVariant x = eval(b.left.get());
+    QVariant y = eval(b.right.get());
+    if (b.op == Op::Is) {
+        if (!com::isObject(x) || !com::isObject(y))
+            raise(ScriptErrors::ObjectRequired);
+        return QVariant(com::sameObject(x, y));
+    }
+    QVariant out;
+    if (fastArith(b.op, x, y, out))
+        return out;
+    if (com::isObject(x))
+        x = defaultValue(x);
+    if (com::isObject(y))
+        y = defaultValue(y);
+    const unsigned flags = (b.left->kind == ExprKind::Literal ? com::LeftIsLiteral : 0u)
+        | (b.right->kind == ExprKind::Literal ? com::RightIsLiteral : 0u);
+    switch (b.op) {
+    case Op::Pow: return com::power(x, y);
+    case Op::Mul: return com::multiply(x, y);
+    case Op::Div: return com::divide(x, y);
+    case Op::IntDiv: return com::intDivide(x, y);
+    case Op::Mod: return com::modulo(x, y);
+    case Op::Add: return com::add(x, y);
+    case Op::Sub: return com::subtract(x, y);
+    case Op::Concat:
+        if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
+            return QVariant(*static_cast<const QString*>(x.constData()) + *static_cast<const QString*>(y.constData()));
+        return com::concat(x, y);
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge: {
+        com::Ordering o;
+        if (isSmallInt(x) && isSmallInt(y)) {
+            const qint64 p = smallInt(x);
+            const qint64 q = smallInt(y);
+            o = p < q ? com::Ordering::Less : (p > q ? com::Ordering::Greater : com::Ordering::Equal);
+        } else {
+            o = com::compare(x, y, com::CompareMode::Binary, flags);
+        }
+        if (o == com::Ordering::Null)
+            return com::NullValue();
+        switch (b.op) {
+        case Op::Eq: return QVariant(o == com::Ordering::Equal);
+        case Op::Ne: return QVariant(o != com::Ordering::Equal);
+        case Op::Lt: return QVariant(o == com::Ordering::Less);
+        case Op::Gt: return QVariant(o == com::Ordering::Greater);
+        case Op::Le: return QVariant(o != com::Ordering::Greater);
+        default: return QVariant(o != com::Ordering::Less);
+        }
+    }
+    case Op::And: return com::logicalAnd(x, y);
+    case Op::Or: return com::logicalOr(x, y);
+    case Op::Xor: return com::logicalXor(x, y);
+    case Op::Eqv: return com::logicalEqv(x, y);
+    case Op::Imp: return com::logicalImp(x, y);
+    default: return {};
+    }
+}
+
+Interpreter::Found Interpreter::lookup(const NameExpr& n)
+{
+    if (n.generation == m_generation)
+        return Found(n.cacheKind);
+    Found found = Found::None;
+    n.cacheIndex = -1;
+    n.cachePtr = nullptr;
+    if (m_frame->me) {
+        const ClassDef& cls = m_frame->me->classDef();
+        for (size_t i = 0; i < cls.members.size(); ++i) {
+            if (cls.members[i].first == n.key) {
+                found = Found::ClassMember;
+                n.cacheIndex = int(i);
+                break;
+            }
+        }
+    }
+    if (found == Found::None) {
+        auto g = m_globalIndex.constFind(n.key);
+        if (g != m_globalIndex.constEnd()) {
+            found = Found::Global;
+            n.cacheIndex = *g;
+        }
+    }
+    if (found == Found::None) {
+        auto p = m_procedures.constFind(n.key);
+        if (p != m_procedures.constEnd()) {
+            found = Found::Procedure;
+            n.cachePtr = p->get();
+        }
+    }
+    if (found == Found::None) {
+        if (const BuiltinDef* b = findBuiltin(n.key)) {
+            found = Found::Builtin;
+            n.cachePtr = b;
+        } else if (const QVariant* c = findConstant(n.key)) {
+            found = Found::Constant;
+            n.cachePtr = c;
+        }
+    }
+    if (found == Found::None) {
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (m_objects[i].key == n.key) {
+                found = Found::Object;
+                n.cacheIndex = int(i);
+                break;
+            }
+        }
+    }
+    if (found == Found::None) {
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            const NamedObject& o = m_objects[i];
+            if (o.globalMembers && o.object && com::Dispatch::hasMember(o.object.get(), n.name)) {
+                found = Found::ObjectMember;
+                n.cacheIndex = int(i);
+                break;
+            }
+        }
+    }
+    // A lookup inside a class method depends on the class: cache only within one.
+    n.generation = m_generation;
+    n.cacheKind = int(found);
+    return found;
+}
+
+QVariant* Interpreter::slotOf(const NameExpr& n, bool forWrite)
+{
+    switch (n.bind) {
+    case Bind::Local: return m_frame->vars[n.index];
+    case Bind::Field: return &m_frame->me->fields[size_t(n.index)];
+    default: break;
+    }
+    const Found f = lookup(n);
+    if (f == Found::Global) {
+        if (forWrite && m_globalConst[size_t(n.cacheIndex)])
+            raise(ScriptErrors::IllegalAssignment);
+        return &m_globals[size_t(n.cacheIndex)];
+    }
+    if (f == Found::ClassMember && m_frame->me) {
+        const ClassMember& m = m_frame->me->classDef().members[size_t(n.cacheIndex)].second;
+        if (m.field >= 0)
+            return &m_frame->me->fields[size_t(m.field)];
+        return nullptr;
+    }
+    if (f == Found::None && forWrite) {
+        if (m_optionExplicit)
+            raise(ScriptErrors::VariableUndefined);
+        return &m_globals[size_t(globalSlot(n.key))];
+    }
+    return nullptr;
+}
+
+QVariant Interpreter::evalName(const NameExpr& n)
+{
+    switch (n.bind) {
+    case Bind::Local: return *m_frame->vars[n.index];
+    case Bind::Field: return m_frame->me->fields[size_t(n.index)];
+    default: break;
+    }
+    const Found f = lookup(n);
+    if (f == Found::Global)
+        return m_globals[size_t(n.cacheIndex)];
+    ArgList none;
+    return invokeFound(n, f, none, false);
+}
+
+QVariant Interpreter::invokeFound(const NameExpr& n, Found found, ArgList& args, bool hasArgs)
+{
+    switch (found) {
+    case Found::Global: return indexValue(m_globals[size_t(n.cacheIndex)], args);
+    case Found::Procedure: return callProcedure(*static_cast<const Procedure*>(n.cachePtr), nullptr, args);
+    case Found::Builtin: return callBuiltin(*static_cast<const BuiltinDef*>(n.cachePtr), args);
+    case Found::Constant:
+        if (hasArgs)
+            return indexValue(*static_cast<const QVariant*>(n.cachePtr), args);
+        return *static_cast<const QVariant*>(n.cachePtr);
+    case Found::Object: {
+        const QVariant object = com::fromObject(m_objects[size_t(n.cacheIndex)].object);
+        if (!hasArgs)
+            return object;
+        return indexValue(object, args);
+    }
+    case Found::ObjectMember:
+        return invokeObject(com::fromObject(m_objects[size_t(n.cacheIndex)].object), n.name,
+                            com::Dispatch::MethodOrGet, args);
+    case Found::ClassMember: {
+        QVariantList unused;
+        std::shared_ptr<ClassInstance> self = m_frame->me->weak_from_this().lock();
+        ClassInstance& me = *m_frame->me;
+        const ClassMember& m = me.classDef().members[size_t(n.cacheIndex)].second;
+        if (m.field >= 0)
+            return indexValue(me.fields[size_t(m.field)], args);
+        const Procedure* p = m.get ? m.get.get() : m.method.get();
+        if (!p)
+            raise(ScriptErrors::MemberNotSupported);
+        if (p->params.empty() && !args.empty()) {
+            ArgList none;
+            return indexValue(callProcedure(*p, &me, none), args);
+        }
+        return callProcedure(*p, &me, args);
+    }
+    case Found::None:
+        if (hasArgs)
+            raise(ScriptErrors::TypeMismatch);
+        if (m_optionExplicit)
+            raise(ScriptErrors::VariableUndefined);
+        return {};
+    }
+    return {};
+}
+
+QVariant Interpreter::callBuiltin(const BuiltinDef& b, ArgList& args)
+{
+    if (int(args.size()) < b.minArgs || (b.maxArgs >= 0 && int(args.size()) > b.maxArgs))
+        raise(ScriptErrors::WrongArguments);
+    return b.fn(*this, args);
+}
+
+void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args)
+{
+    args.resize(exprs.size());
+    for (size_t i = 0; i < exprs.size(); ++i) {
+        const Expr* e = exprs[i].get();
+        if (!e) {
+            args[i].value = com::Missing();
+            continue;
+        }
+        if (e->kind == ExprKind::Name) {
+            if (QVariant* slot = refOf(e)) {
+                args[i].value = *slot;
+                args[i].ref = slot;
+                continue;
+            }
+        }
+        args[i].value = eval(e);
+    }
+}
+
+QVariant* Interpreter::refOf(const Expr* e)
+{
+    const auto& n = static_cast<const NameExpr&>(*e);
+    switch (n.bind) {
+    case Bind::Local: return m_frame->vars[n.index];
+    case Bind::Field: return &m_frame->me->fields[size_t(n.index)];
+    default: break;
+    }
+    const Found f = lookup(n);
+    if (f == Found::Global)
+        return m_globalConst[size_t(n.cacheIndex)] ? nullptr : &m_globals[size_t(n.cacheIndex)];
+    if (f == Found::ClassMember) {
+        const ClassMember& m = m_frame->me->classDef().members[size_t(n.cacheIndex)].second;
+        if (m.field >= 0)
+            return &m_frame->me->fields[size_t(m.field)];
+    }
+    return nullptr;
+}
+
+QVariant Interpreter::evalCall(const CallExpr& c, bool wantValue)
+{
+    Q_UNUSED(wantValue);
+    ArgList args;
+    evalArgs(c.args, args);
+    const Expr* t = c.target.get();
+    if (t->kind == ExprKind::Name) {
+        const auto& n = static_cast<const NameExpr&>(*t);
+        if (n.bind == Bind::Local)
+            return indexValue(*m_frame->vars[n.index], args);
+        if (n.bind == Bind::Field)
+            return indexValue(m_frame->me->fields[size_t(n.index)], args);
+        return invokeFound(n, lookup(n), args, true);
+    }
+    if (t->kind == ExprKind::Member) {
+        const auto& m = static_cast<const MemberExpr&>(*t);
+        return invokeObject(objectOfExpr(m.object.get()), m.name, com::Dispatch::MethodOrGet, args);
+    }
+    return indexValue(eval(t), args);
+}
+
+QVariant Interpreter::evalMember(const MemberExpr& m)
+{
+    ArgList none;
+    return invokeObject(objectOfExpr(m.object.get()), m.name, com::Dispatch::MethodOrGet, none);
+}
+
+QVariant Interpreter::objectOfExpr(const Expr* e)
+{
+    return e ? eval(e) : withObject();
+}
+
+QVariant Interpreter::withObject() const
+{
+    if (m_frame->withStack.empty())
+        raise(ScriptErrors::ObjectRequired);
+    return m_frame->withStack.back();
+}
+
+QVariant Interpreter::indexValue(const QVariant& container, ArgList& args)
+{
+    if (args.empty())
+        return container;
+    const int t = container.typeId();
+    if (t == qMetaTypeId<com::VariantArray>()) {
+        const auto& a = *static_cast<const com::VariantArray*>(container.constData());
+        const std::vector<qint32> idx = indicesOf(args, args.size());
+        return a.at(idx.data(), int(idx.size()));
+    }
+    if (t == QMetaType::QVariantList || t == QMetaType::QStringList) {
+        if (args.size() != 1)
+            raise(ScriptErrors::SubscriptOutOfRange);
+        const qint32 i = com::CLng(args[0].value);
+        const qsizetype n = t == QMetaType::QVariantList ? container.toList().size() : container.toStringList().size();
+        if (i < 0 || i >= n)
+            raise(ScriptErrors::SubscriptOutOfRange);
+        return t == QMetaType::QVariantList ? container.toList().at(i) : QVariant(container.toStringList().at(i));
+    }
+    if (com::isObject(container)) {
+        if (!com::objectOf(container))
+            raise(ScriptErrors::ObjectNotSet);
+        return invokeObject(container, QString(), com::Dispatch::MethodOrGet, args);
+    }
+    raise(ScriptErrors::TypeMismatch);
+}
+
+QVariant Interpreter::invokeObject(const QVariant& object, const QString& member, unsigned callType, ArgList& args)
+{
+    QObject* o = com::objectOf(object);
+    if (!o) {
+        if (com::isObject(object))
+            raise(ScriptErrors::ObjectNotSet);
+        raise(ScriptErrors::ObjectRequired);
+    }
+    if (auto* inst = dynamic_cast<ClassInstance*>(o)) {
+        const ClassDef& cls = inst->classDef();
+        const QString key = member.isEmpty() ? cls.defaultMember : member.toLower();
+        int id = -1;
+        for (size_t i = 0; i < cls.members.size(); ++i)
+            if (cls.members[i].first == key)
+                id = int(i);
+        if (id < 0)
+            raise(ScriptErrors::MemberNotSupported);
+        const ClassMember& m = cls.members[size_t(id)].second;
+        const bool isPublic = m.field >= 0 ? cls.fields[size_t(m.field)].isPublic
+                                           : (m.method ? m.method->isPublic
+                                                       : (m.get ? m.get->isPublic
+                                                                : (m.let ? m.let->isPublic : m.set->isPublic)));
+        if (!isPublic && m_frame->me != inst)
+            raise(ScriptErrors::MemberNotSupported);
+        std::shared_ptr<ClassInstance> hold = inst->weak_from_this().lock();
+        if (callType & (com::Dispatch::PropertyPut | com::Dispatch::PropertyPutRef)) {
+            QVariant value = args.back().value;
+            if (m.field >= 0) {
+                if (args.size() == 1) {
+                    inst->fields[size_t(m.field)] = value;
+                } else {
+                    args.pop_back();
+                    assignIndexed(inst->fields[size_t(m.field)], args, value);
+                }
+                return {};
+            }
+            const Procedure* p = (callType & com::Dispatch::PropertyPutRef) ? (m.set ? m.set.get() : m.let.get())
+                                                                           : (m.let ? m.let.get() : m.set.get());
+            if (!p)
+                raise(ScriptErrors::MemberNotSupported);
+            callProcedure(*p, inst, args);
+            return {};
+        }
+        if (m.field >= 0)
+            return indexValue(inst->fields[size_t(m.field)], args);
+        const Procedure* p = m.get ? m.get.get() : m.method.get();
+        if (!p)
+            raise(ScriptErrors::MemberNotSupported);
+        if (p->params.empty() && !args.empty()) {
+            ArgList none;
+            return indexValue(callProcedure(*p, inst, none), args);
+        }
+        return callProcedure(*p, inst, args);
+    }
+    QVariantList list;
+    list.reserve(qsizetype(args.size()));
+    for (const Arg& a : args)
+        list.push_back(a.value);
+    QVariant result;
+    if (member.isEmpty())
+        result = com::Dispatch::invokeDefault(o, com::Dispatch::CallType(callType), list);
+    else
+        result = com::Dispatch::invoke(o, member, com::Dispatch::CallType(callType), list);
+    for (size_t i = 0; i < args.size() && i < size_t(list.size()); ++i) {
+        if (args[i].ref && list[qsizetype(i)] != args[i].value)
+            *args[i].ref = list[qsizetype(i)];
+    }
+    return result;
+}
+
+QVariant Interpreter::callClassMember(ClassInstance& self, int memberIndex, unsigned callType, QVariantList& args)
+{
+    const ClassDef& cls = self.classDef();
+    ArgList list(size_t(args.size()));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        list[size_t(i)].value = args[i];
+        list[size_t(i)].ref = &args[i];
+    }
+    Frame* saved = m_frame;
+    // Calls from outside the script see only public members; run them as from global code.
+    Frame outside;
+    outside.vars = m_globalFrame.vars;
+    m_frame = &outside;
+    struct Restore
+    {
+        Interpreter* self;
+        Frame* frame;
+        ~Restore() { self->m_frame = frame; }
+    } restore{this, saved};
+    return invokeObject(com::fromObject(std::static_pointer_cast<QObject>(self.shared_from_this())),
+                        cls.members[size_t(memberIndex)].first, callType, list);
+}
+
+QVariant Interpreter::callProcedure(const Procedure& p, ClassInstance* me, ArgList& args)
+{
+    if (args.size() != p.params.size())
+        raise(ScriptErrors::WrongArguments);
+    if (m_depth >= kMaxDepth)
+        raise(ScriptErrors::OutOfStack);
+    const size_t n = size_t(p.locals.size());
+    std::vector<QVariant> storage(n);
+    std::vector<QVariant*> vars(n);
+    for (size_t i = 0; i < n; ++i)
+        vars[i] = &storage[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (p.params[i].byRef && args[i].ref)
+            vars[i + 1] = args[i].ref;
+        else
+            storage[i + 1] = com::isMissing(args[i].value) ? QVariant() : std::move(args[i].value);
+    }
+    Frame frame;
+    frame.proc = &p;
+    frame.me = me;
+    frame.vars = vars.data();
+    std::shared_ptr<ClassInstance> hold = me ? me->weak_from_this().lock() : nullptr;
+    Frame* saved = m_frame;
+    m_frame = &frame;
+    ++m_depth;
+    struct Restore
+    {
+        Interpreter* self;
+        Frame* frame;
+        ~Restore()
+        {
+            self->m_frame = frame;
+            --self->m_depth;
+        }
+    } restore{this, saved};
+    execBlock(p.body);
+    return std::move(storage[0]);
+}
+
+void Interpreter::assignTo(const Expr* target, QVariant value, bool isSet)
+{
+    if (isSet) {
+        if (!com::isObject(value))
+            raise(ScriptErrors::ObjectRequired);
+    } else if (com::isObject(value)) {
+        value = defaultValue(value);
+    }
+    switch (target->kind) {
+    case ExprKind::Name: {
+        const auto& n = static_cast<const NameExpr&>(*target);
+        if (QVariant* slot = slotOf(n, true)) {
+            *slot = std::move(value);
+            return;
+        }
+        const Found f = lookup(n);
+        ArgList args(1);
+        args[0].value = std::move(value);
+        if (f == Found::ClassMember) {
+            QVariant me = com::fromObject(std::static_pointer_cast<QObject>(m_frame->me->shared_from_this()));
+            invokeObject(me, n.name, isSet ? com::Dispatch::PropertyPutRef : com::Dispatch::PropertyPut, args);
+            return;
+        }
+        if (f == Found::ObjectMember) {
+            invokeObject(com::fromObject(m_objects[size_t(n.cacheIndex)].object), n.name, com::Dispatch::PropertyPut,
+                         args);
+            return;
+        }
+        raise(ScriptErrors::IllegalAssignment);
+    }
+    case ExprKind::Member: {
+        const auto& m = static_cast<const MemberExpr&>(*target);
+        const QVariant object = objectOfExpr(m.object.get());
+        ArgList args(1);
+        args[0].value = std::move(value);
+        const bool script = dynamic_cast<ClassInstance*>(com::objectOf(object)) != nullptr;
+        invokeObject(object, m.name,
+                     isSet && script ? com::Dispatch::PropertyPutRef : com::Dispatch::PropertyPut, args);
+        return;
+    }
+    case ExprKind::Call: {
+        const auto& c = static_cast<const CallExpr&>(*target);
+        ArgList args;
+        evalArgs(c.args, args);
+        for (Arg& a : args)
+            a.ref = nullptr;
+        const Expr* t = c.target.get();
+        if (t->kind == ExprKind::Name) {
+            const auto& n = static_cast<const NameExpr&>(*t);
+            QVariant* slot = (n.bind == Bind::Local || n.bind == Bind::Field) ? slotOf(n, true) : nullptr;
+            if (!slot) {
+                const Found f = lookup(n);
+                if (f == Found::Global) {
+                    slot = slotOf(n, true);
+                } else if (f == Found::ClassMember || f == Found::ObjectMember) {
+                    args.push_back({std::move(value), nullptr});
+                    const QVariant object
+                        = f == Found::ClassMember
+                        ? com::fromObject(std::static_pointer_cast<QObject>(m_frame->me->shared_from_this()))
+                        : com::fromObject(m_objects[size_t(n.cacheIndex)].object);
+                    invokeObject(object, n.name, com::Dispatch::PropertyPut, args);
+                    return;
+                } else if (f == Found::None && !m_optionExplicit) {
+                    raise(ScriptErrors::TypeMismatch);
+                } else {
+                    raise(f == Found::None ? ScriptErrors::VariableUndefined : ScriptErrors::IllegalAssignment);
+                }
+            }
+            assignIndexed(*slot, args, std::move(value));
+            return;
+        }
+        if (t->kind == ExprKind::Member) {
+            const auto& m = static_cast<const MemberExpr&>(*t);
+            const QVariant object = objectOfExpr(m.object.get());
+            args.push_back({std::move(value), nullptr});
+            invokeObject(object, m.name, com::Dispatch::PropertyPut, args);
+            return;
+        }
+        raise(ScriptErrors::IllegalAssignment);
+    }
+    default: raise(ScriptErrors::IllegalAssignment);
+    }
+}
+
+void Interpreter::assignIndexed(QVariant& container, ArgList& args, QVariant value)
+{
+    if (com::VariantArray* a = arrayIn(container)) {
+        const std::vector<qint32> idx = indicesOf(args, args.size());
+        a->at(idx.data(), int(idx.size())) = std::move(value);
+        return;
+    }
+    if (com::isObject(container)) {
+        args.push_back({std::move(value), nullptr});
+        invokeObject(container, QString(), com::Dispatch::PropertyPut, args);
+        return;
+    }
+    raise(ScriptErrors::TypeMismatch);
+}
+
+QVariant Interpreter::defaultValue(const QVariant& v)
+{
+    if (!com::isObject(v))
+        return v;
+    if (!com::objectOf(v))
+        raise(ScriptErrors::ObjectNotSet);
+    ArgList none;
+    return invokeObject(v, QString(), com::Dispatch::PropertyGet | com::Dispatch::Method, none);
+}
+
+QVariant Interpreter::newInstance(const QString& className)
+{
+    const QString key = className.toLower();
+    auto it = m_classes.constFind(key);
+    if (it == m_classes.constEnd()) {
+        if (key == u"regexp")
+            return com::fromObject(std::make_shared<RegExpObject>());
+        raise(ScriptErrors::ClassNotDefined);
+    }
+    const ClassPtr& cls = *it;
+    auto inst = std::make_shared<ClassInstance>(cls, this, m_alive);
+    inst->fields.resize(cls->fields.size());
+    for (size_t i = 0; i < cls->fields.size(); ++i) {
+        const FieldDef& f = cls->fields[i];
+        if (!f.isArray)
+            continue;
+        std::vector<QVariant> uppers;
+        for (const ExprPtr& b : f.bounds)
+            uppers.push_back(eval(b.get()));
+        inst->fields[i] = uppers.empty() ? QVariant::fromValue(com::VariantArray())
+                                         : QVariant::fromValue(com::VariantArray(boundsOf(uppers)));
+    }
+    inst->initialize();
+    return com::fromObject(std::static_pointer_cast<QObject>(inst));
+}
+
+} // namespace platform::script

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/script/Ast.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
+#include <QtCore/QRandomGenerator>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+
+namespace platform::script {
+
+class ClassInstance;
+class ErrObject;
+class ScriptUi;
+struct BuiltinDef;
+
+/** Thrown when the program stops a running script; no On Error handler sees it. */
+struct ScriptInterrupted
+{
+};
+
+/** One argument as passed: its value, and the variable behind it when it can be passed by reference. */
+struct Arg
+{
+    QVariant value;
+    QVariant* ref = nullptr;
+};
+using ArgList = std::vector<Arg>;
+
+/** Runs parsed units: global state, procedure frames, calls into objects and script classes. */
+class Interpreter
+{
+public:
+    Interpreter();
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    /** Parses and runs code at global level (AddCode, ExecuteStatement, ExecuteGlobal). */
+    void runGlobal(const QString& code);
+    QVariant evaluate(const QString& expression);
+    /** Execute: statements in the current scope. */
+    void runLocal(const QString& code);
+
+    void addObject(const QString& name, const com::ObjectRef& object, bool globalMembers);
+    void interrupt() { m_interrupt.store(true, std::memory_order_relaxed); }
+    void clearInterrupt() { m_interrupt.store(false, std::memory_order_relaxed); }
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setUi(ScriptUi* ui) { m_ui = ui; }
+    ScriptUi* ui() const { return m_ui; }
+    void setAllowUi(bool allow) { m_allowUi = allow; }
+    bool allowUi() const { return m_allowUi; }
+
+    /** Line of the statement that raised the last unhandled error (1-based within its code), 0 when none. */
+    int errorLine() const { return m_errorLine; }
+    void resetErrorLine() { m_errorLine = 0; }
+    ErrObject* errObject() const { return m_err.get(); }
+    /** The Err object as scripts see it. */
+    QVariant errValue() const;
+
+    // Used by builtins and class instances.
+    QVariant callClassMember(ClassInstance& self, int memberIndex, unsigned callType, QVariantList& args);
+    QRandomGenerator& random() { return m_random; }
+    float& lastRandom() { return m_lastRandom; }
+    /** The value of an object used where a value is needed: its default member. */
+    QVariant defaultValue(const QVariant& v);
+    [[noreturn]] static void raise(int number);
+
+private:
+    friend class ClassInstance;
+
+    enum class Flow { Next, ExitDo, ExitFor, ExitProc };
+
+    struct Frame
+    {
+        const Procedure* proc = nullptr;
+        ClassInstance* me = nullptr;
+        QVariant** vars = nullptr;
+        std::vector<QVariant> withStack;
+        bool resumeNext = false;
+    };
+
+    enum class Found { None, Global, Procedure, Builtin, Constant, Object, ObjectMember, ClassMember };
+
+    struct NamedObject
+    {
+        QString key;
+        com::ObjectRef object;
+        bool globalMembers = false;
+    };
+
+    std::unique_ptr<Unit> parse(const QString& code, bool expression);
+    void install(Unit& unit);
+    void compileError(int number, int line);
+
+    // Statements.
+    Flow execBlock(const Block& block);
+    Flow execStmt(const Stmt& s);
+    Flow execFor(const ForStmt& s);
+    Flow execForEach(const ForEachStmt& s);
+    Flow execDo(const DoStmt& s);
+    void execDim(const DimStmt& s);
+    void execAssign(const AssignStmt& s);
+    Flow execSelect(const SelectStmt& s);
+    void checkInterrupt();
+
+    // Expressions.
+    QVariant eval(const Expr* e);
+    QVariant evalName(const NameExpr& n);
+    QVariant evalCall(const CallExpr& c, bool wantValue);
+    QVariant evalMember(const MemberExpr& m);
+    QVariant evalBinary(const BinaryExpr& b);
+    QVariant objectOfExpr(const Expr* e);
+    void evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args);
+    QVariant* refOf(const Expr* e);
+    QVariant* slotOf(const NameExpr& n, bool forWrite);
+    Found lookup(const NameExpr& n);
+    QVariant invokeFound(const NameExpr& n, Found found, ArgList& args, bool hasArgs);
+    QVariant invokeObject(const QVariant& object, const QString& member, unsigned callType, ArgList& args);
+    QVariant indexValue(const QVariant& container, ArgList& args);
+    void assignTo(const Expr* target, QVariant value, bool isSet);
+    void assignIndexed(QVariant& container, ArgList& args, QVariant value);
+    QVariant callProcedure(const Procedure& p, ClassInstance* me, ArgList& args);
+    QVariant newInstance(const QString& className);
+    QVariant withObject() const;
+    QVariant callBuiltin(const BuiltinDef& b, ArgList& args);
+
+    int globalSlot(const QString& key);
+
+    // Global state.
+    std::deque<QVariant> m_globals; // stable addresses: frames may hold references to them
+    std::vector<bool> m_globalConst;
+    QHash<QString, int> m_globalIndex;
+    QHash<QString, ProcPtr> m_procedures;
+    QHash<QString, ClassPtr> m_classes;
+    std::vector<NamedObject> m_objects;
+    std::vector<std::unique_ptr<Unit>> m_units;
+    quint32 m_generation = 1;
+    bool m_optionExplicit = false;
+
+    Frame* m_frame = nullptr;
+    Frame m_globalFrame;
+    int m_depth = 0;
+    int m_errorLine = 0;
+    int m_unitLineBase = 0;
+
+    std::shared_ptr<ErrObject> m_err;
+    ScriptUi* m_ui = nullptr;
+    bool m_allowUi = true;
+    std::atomic<bool> m_interrupt{false};
+    int m_timeoutMs = -1;
+    QElapsedTimer m_clock;
+    quint32 m_ticks = 0;
+    QRandomGenerator m_random;
+    float m_lastRandom = 0.0f;
+    std::shared_ptr<bool> m_alive;
+};
+
+} // namespace platform::script

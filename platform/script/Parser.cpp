@@ -1,0 +1,1206 @@
+#include "platform/script/Parser.h"
+
+#include "platform/script/ScriptErrors.h"
+
+#include <QtCore/QSet>
+
+namespace platform::script {
+
+namespace {
+
+const char16_t* const kReserved[] = {
+    u"and",   u"call",   u"case",  u"class", u"const", u"dim",  u"do",    u"each", u"else",
+    u"elseif", u"empty", u"end",   u"eqv",   u"exit",  u"false", u"for",  u"function", u"if",
+    u"imp",   u"in",     u"is",    u"loop",  u"mod",   u"new",  u"next",  u"not",  u"nothing",
+    u"null",  u"on",     u"or",    u"private", u"public", u"redim", u"select", u"set", u"sub",
+    u"then",  u"to",     u"true",  u"until", u"wend",  u"while", u"with", u"xor",  u"me",
+};
+
+bool sameWord(const QString& text, const char16_t* kw)
+{
+    return text.compare(QStringView(kw), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Parser::Parser(const QString& source, Mode mode)
+    : m_source(source)
+    , m_mode(mode)
+{
+}
+
+const Token& Parser::peek(int n) const
+{
+    const size_t i = std::min(m_pos + size_t(n), m_tokens.size() - 1);
+    return m_tokens[i];
+}
+
+bool Parser::isKw(const char16_t* kw, int ahead) const
+{
+    const Token& t = ahead ? peek(ahead) : cur();
+    return t.kind == Tok::Name && !t.dotAfterName && sameWord(t.text, kw);
+}
+
+bool Parser::acceptKw(const char16_t* kw)
+{
+    if (!isKw(kw))
+        return false;
+    ++m_pos;
+    return true;
+}
+
+void Parser::expectKw(const char16_t* kw, int error)
+{
+    if (!acceptKw(kw))
+        fail(error);
+}
+
+bool Parser::accept(Tok kind)
+{
+    if (cur().kind != kind)
+        return false;
+    ++m_pos;
+    return true;
+}
+
+void Parser::expect(Tok kind, int error)
+{
+    if (!accept(kind))
+        fail(error);
+}
+
+void Parser::fail(int number)
+{
+    m_errorNumber = number;
+    m_errorLine = cur().line;
+    throw Failed{};
+}
+
+bool Parser::atStatementEnd() const
+{
+    const Tok k = cur().kind;
+    if (k == Tok::Newline || k == Tok::Colon || k == Tok::End)
+        return true;
+    // In a single-line If, "Else" ends the statement before it.
+    return m_singleLine && isKw(u"else");
+}
+
+void Parser::endStatement()
+{
+    if (m_singleLine) {
+        if (cur().kind == Tok::Colon)
+            ++m_pos;
+        else if (!atStatementEnd())
+            fail(ScriptErrors::ExpectedEndOfStatement);
+        return;
+    }
+    if (cur().kind == Tok::Newline || cur().kind == Tok::Colon)
+        ++m_pos;
+    else if (cur().kind != Tok::End)
+        fail(ScriptErrors::ExpectedEndOfStatement);
+}
+
+void Parser::skipNewlines()
+{
+    while (cur().kind == Tok::Newline || cur().kind == Tok::Colon)
+        ++m_pos;
+}
+
+bool Parser::isReserved(const Token& t) const
+{
+    if (t.kind != Tok::Name || t.dotAfterName)
+        return false;
+    for (const char16_t* kw : kReserved)
+        if (sameWord(t.text, kw))
+            return true;
+    return false;
+}
+
+QString Parser::expectName()
+{
+    if (cur().kind != Tok::Name || isReserved(cur()))
+        fail(ScriptErrors::ExpectedIdentifier);
+    return m_tokens[m_pos++].text;
+}
+
+std::unique_ptr<Unit> Parser::parse(const std::function<bool(const QString&)>& isGlobal)
+{
+    m_isGlobal = isGlobal;
+    Lexer lexer(m_source);
+    m_tokens = lexer.tokenize();
+    if (lexer.errorNumber()) {
+        m_errorNumber = lexer.errorNumber();
+        m_errorLine = lexer.errorLine();
+        return nullptr;
+    }
+    m_unit = std::make_unique<Unit>();
+    try {
+        if (m_mode == Mode::Expression) {
+            skipNewlines();
+            m_unit->expression = parseExpr();
+            skipNewlines();
+            if (cur().kind != Tok::End)
+                fail(ScriptErrors::ExpectedEndOfStatement);
+        } else {
+            skipNewlines();
+            while (cur().kind != Tok::End) {
+                if (atBlockEnd())
+                    fail(isKw(u"next") ? ScriptErrors::UnexpectedNext
+                                       : (isKw(u"loop") ? ScriptErrors::LoopWithoutDo : ScriptErrors::ExpectedStatement));
+                if (StmtPtr s = parseStatement())
+                    m_unit->code.push_back(std::move(s));
+                skipNewlines();
+            }
+        }
+        bindGlobal();
+    } catch (const Failed&) {
+        return nullptr;
+    }
+    return std::move(m_unit);
+}
+
+bool Parser::atBlockEnd() const
+{
+    return isKw(u"end") || isKw(u"else") || isKw(u"elseif") || isKw(u"case") || isKw(u"loop") || isKw(u"next")
+        || isKw(u"wend");
+}
+
+void Parser::parseBlock(Block& into)
+{
+    skipNewlines();
+    while (cur().kind != Tok::End && !atBlockEnd()) {
+        if (StmtPtr s = parseStatement())
+            into.push_back(std::move(s));
+        skipNewlines();
+    }
+}
+
+StmtPtr Parser::parseStatement()
+{
+    const int line = cur().line;
+    if (cur().kind == Tok::Dot && m_withDepth > 0)
+        return parseAssignOrCall(false);
+    if (cur().kind != Tok::Name)
+        fail(ScriptErrors::ExpectedStatement);
+
+    bool isPublic = true;
+    bool hasScope = false;
+    if (isKw(u"public") || isKw(u"private")) {
+        isPublic = isKw(u"public");
+        hasScope = true;
+        ++m_pos;
+    }
+    bool isDefault = false;
+    if (hasScope && acceptKw(u"default"))
+        isDefault = true;
+    if (isKw(u"sub") || isKw(u"function") || isKw(u"property")) {
+        if (m_proc || m_singleLine)
+            fail(ScriptErrors::SyntaxError);
+        ProcKind kind = ProcKind::Sub;
+        if (acceptKw(u"function")) {
+            kind = ProcKind::Function;
+        } else if (acceptKw(u"sub")) {
+            kind = ProcKind::Sub;
+        } else {
+            ++m_pos;
+            if (!m_class)
+                fail(ScriptErrors::MustBeInsideClass);
+            if (acceptKw(u"get"))
+                kind = ProcKind::PropertyGet;
+            else if (acceptKw(u"let"))
+                kind = ProcKind::PropertyLet;
+            else if (acceptKw(u"set"))
+                kind = ProcKind::PropertySet;
+            else
+                fail(ScriptErrors::ExpectedLetSetGet);
+        }
+        parseProcedure(kind, isPublic, isDefault, m_class);
+        return nullptr;
+    }
+    if (isDefault)
+        fail(ScriptErrors::SyntaxError);
+    if (hasScope) {
+        if (isKw(u"const"))
+            return parseConst();
+        if (m_class && !m_proc) {
+            // Class fields.
+            do {
+                FieldDef f;
+                f.isPublic = isPublic;
+                f.name = expectName();
+                if (accept(Tok::LParen)) {
+                    f.isArray = true;
+                    if (cur().kind != Tok::RParen) {
+                        do
+                            f.bounds.push_back(parseExpr());
+                        while (accept(Tok::Comma));
+                    }
+                    expect(Tok::RParen, ScriptErrors::ExpectedRParen);
+                }
+                const QString key = f.name.toLower();
+                if (m_class->member(key))
+                    fail(ScriptErrors::NameRedefined);
+                m_class->memberFor(key).field = int(m_class->fields.size());
+                m_class->fields.push_back(std::move(f));
+            } while (accept(Tok::Comma));
+            endStatement();
+            return nullptr;
+        }
+        StmtPtr s = parseDim(StmtKind::Dim);
+        return s;
+    }
+
+    if (isKw(u"class")) {
+        if (m_proc || m_class || m_singleLine)
+            fail(ScriptErrors::SyntaxError);
+        ++m_pos;
+        parseClass();
+        return nullptr;
+    }
+    if (m_class && !m_proc) {
+        if (isKw(u"dim")) {
+            // "Dim" in a class body declares public fields.
+            m_tokens[m_pos].text = QStringLiteral("Public");
+            return parseStatement();
+        }
+        fail(ScriptErrors::ExpectedStatement);
+    }
+    if (acceptKw(u"dim"))
+        return parseDim(StmtKind::Dim);
+    if (acceptKw(u"redim"))
+        return parseDim(StmtKind::ReDim);
+    if (isKw(u"const"))
+        return parseConst();
+    if (acceptKw(u"if"))
+        return parseIf();
+    if (acceptKw(u"select"))
+        return parseSelect();
+    if (acceptKw(u"for"))
+        return parseFor();
+    if (acceptKw(u"do"))
+        return parseDo();
+    if (acceptKw(u"while"))
+        return parseWhile();
+    if (acceptKw(u"with"))
+        return parseWith();
+    if (acceptKw(u"exit"))
+        return parseExit();
+    if (isKw(u"on") && isKw(u"error", 1))
+        return parseOnError();
+    if (isKw(u"option") && isKw(u"explicit", 1)) {
+        m_pos += 2;
+        m_unit->optionExplicit = true;
+        endStatement();
+        return nullptr;
+    }
+    if (acceptKw(u"set"))
+        return parseAssignOrCall(true);
+    if (acceptKw(u"let"))
+        return parseAssignOrCall(false);
+    if (acceptKw(u"erase")) {
+        auto s = std::make_unique<EraseStmt>(line);
+        s->target = std::make_unique<NameExpr>(cur().line, expectName());
+        endStatement();
+        return s;
+    }
+    if (isKw(u"randomize")) {
+        ++m_pos;
+        auto s = std::make_unique<RandomizeStmt>(line);
+        if (!atStatementEnd())
+            s->seed = parseExpr();
+        endStatement();
+        return s;
+    }
+    if (isKw(u"stop") && (peek().kind == Tok::Newline || peek().kind == Tok::Colon || peek().kind == Tok::End)) {
+        ++m_pos;
+        endStatement();
+        return std::make_unique<Stmt>(StmtKind::Nop, line);
+    }
+    if (acceptKw(u"call")) {
+        auto s = std::make_unique<CallStmt>(line);
+        s->call = parsePostfix(false);
+        if (s->call->kind != ExprKind::Call && s->call->kind != ExprKind::Name && s->call->kind != ExprKind::Member)
+            fail(ScriptErrors::ExpectedIdentifier);
+        endStatement();
+        return s;
+    }
+    if (isReserved(cur()))
+        fail(ScriptErrors::ExpectedStatement);
+    return parseAssignOrCall(false);
+}
+
+StmtPtr Parser::parseAssignOrCall(bool isSet)
+{
+    const int line = cur().line;
+    const size_t start = m_pos;
+    ExprPtr lhs = parsePostfix(false);
+    if (accept(Tok::Eq)) {
+        if (lhs->kind != ExprKind::Name && lhs->kind != ExprKind::Member && lhs->kind != ExprKind::Call)
+            fail(ScriptErrors::IllegalAssignment);
+        auto s = std::make_unique<AssignStmt>(line);
+        s->isSet = isSet;
+        s->target = std::move(lhs);
+        s->value = parseExpr();
+        endStatement();
+        return s;
+    }
+    if (isSet)
+        fail(ScriptErrors::ExpectedEquals);
+    auto s = std::make_unique<CallStmt>(line);
+    if (atStatementEnd()) {
+        if (lhs->kind == ExprKind::Call) {
+            // "Name(x)" as a statement passes x by value: the parentheses belong to the argument.
+            auto* call = static_cast<CallExpr*>(lhs.get());
+            if (call->args.size() == 1 && call->args[0])
+                call->args[0] = std::make_unique<UnaryExpr>(line, Op::Paren, std::move(call->args[0]));
+        } else if (lhs->kind != ExprKind::Name && lhs->kind != ExprKind::Member) {
+            fail(ScriptErrors::ExpectedStatement);
+        }
+        s->call = std::move(lhs);
+        endStatement();
+        return s;
+    }
+    // "Name arg, arg": the arguments follow without parentheses.
+    m_pos = start;
+    ExprPtr callee = parsePostfix(true);
+    if (callee->kind != ExprKind::Name && callee->kind != ExprKind::Member && callee->kind != ExprKind::Call)
+        fail(ScriptErrors::ExpectedStatement);
+    auto call = std::make_unique<CallExpr>(line, std::move(callee));
+    while (true) {
+        if (cur().kind == Tok::Comma) {
+            call->args.push_back(nullptr);
+            ++m_pos;
+            continue;
+        }
+        call->args.push_back(parseExpr());
+        if (!accept(Tok::Comma))
+            break;
+        if (atStatementEnd())
+            call->args.push_back(nullptr);
+    }
+    s->call = std::move(call);
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseIf()
+{
+    const int line = m_tokens[m_pos - 1].line;
+    auto s = std::make_unique<IfStmt>(line);
+    s->conditions.push_back(parseExpr());
+    expectKw(u"then", ScriptErrors::ExpectedThen);
+    if (cur().kind != Tok::Newline && cur().kind != Tok::End) {
+        // Single-line form: statements up to the line end, with an optional Else part.
+        const bool outer = m_singleLine;
+        m_singleLine = true;
+        accept(Tok::Colon);
+        s->blocks.emplace_back();
+        while (cur().kind != Tok::Newline && cur().kind != Tok::End && !isKw(u"else")) {
+            if (StmtPtr st = parseStatement())
+                s->blocks.back().push_back(std::move(st));
+        }
+        if (acceptKw(u"else")) {
+            s->blocks.emplace_back();
+            while (cur().kind != Tok::Newline && cur().kind != Tok::End && !(outer && isKw(u"else"))) {
+                if (StmtPtr st = parseStatement())
+                    s->blocks.back().push_back(std::move(st));
+            }
+        }
+        if (acceptKw(u"end")) // tolerated: "If x Then y End If" on one line
+            expectKw(u"if", ScriptErrors::ExpectedIf);
+        m_singleLine = outer;
+        if (!outer)
+            endStatement();
+        return s;
+    }
+    s->blocks.emplace_back();
+    parseBlock(s->blocks.back());
+    while (true) {
+        if (acceptKw(u"elseif")) {
+            s->conditions.push_back(parseExpr());
+            expectKw(u"then", ScriptErrors::ExpectedThen);
+            s->blocks.emplace_back();
+            parseBlock(s->blocks.back());
+            continue;
+        }
+        if (acceptKw(u"else")) {
+            s->blocks.emplace_back();
+            parseBlock(s->blocks.back());
+        }
+        break;
+    }
+    expectKw(u"end", ScriptErrors::ExpectedEnd);
+    expectKw(u"if", ScriptErrors::ExpectedIf);
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseSelect()
+{
+    const int line = m_tokens[m_pos - 1].line;
+    expectKw(u"case", ScriptErrors::ExpectedCase);
+    auto s = std::make_unique<SelectStmt>(line);
+    s->subject = parseExpr();
+    endStatement();
+    skipNewlines();
+    bool sawElse = false;
+    while (acceptKw(u"case")) {
+        if (sawElse)
+            fail(ScriptErrors::ExpectedEnd);
+        CaseClause clause;
+        if (acceptKw(u"else")) {
+            sawElse = true;
+        } else {
+            do {
+                CaseItem item;
+                if (acceptKw(u"is")) {
+                    switch (cur().kind) {
+                    case Tok::Eq: item.op = Op::Eq; break;
+                    case Tok::Ne: item.op = Op::Ne; break;
+                    case Tok::Lt: item.op = Op::Lt; break;
+                    case Tok::Gt: item.op = Op::Gt; break;
+                    case Tok::Le: item.op = Op::Le; break;
+                    case Tok::Ge: item.op = Op::Ge; break;
+                    default: fail(ScriptErrors::SyntaxError);
+                    }
+                    ++m_pos;
+                    item.value = parseConcat();
+                } else {
+                    item.value = parseExpr();
+                    if (acceptKw(u"to"))
+                        item.upper = parseExpr();
+                }
+                clause.items.push_back(std::move(item));
+            } while (accept(Tok::Comma));
+        }
+        parseBlock(clause.body);
+        s->clauses.push_back(std::move(clause));
+    }
+    expectKw(u"end", ScriptErrors::ExpectedEnd);
+    expectKw(u"select", ScriptErrors::ExpectedSelect);
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseFor()
+{
+    const int line = m_tokens[m_pos - 1].line;
+    if (acceptKw(u"each")) {
+        auto s = std::make_unique<ForEachStmt>(line);
+        s->variable = std::make_unique<NameExpr>(cur().line, expectName());
+        expectKw(u"in", ScriptErrors::ExpectedIn);
+        s->collection = parseExpr();
+        endStatement();
+        ++m_loopDepth;
+        parseBlock(s->body);
+        --m_loopDepth;
+        expectKw(u"next", ScriptErrors::ExpectedNext);
+        endStatement();
+        return s;
+    }
+    auto s = std::make_unique<ForStmt>(line);
+    s->variable = std::make_unique<NameExpr>(cur().line, expectName());
+    expect(Tok::Eq, ScriptErrors::ExpectedEquals);
+    s->from = parseExpr();
+    expectKw(u"to", ScriptErrors::ExpectedTo);
+    s->to = parseExpr();
+    if (acceptKw(u"step"))
+        s->step = parseExpr();
+    endStatement();
+    ++m_loopDepth;
+    parseBlock(s->body);
+    --m_loopDepth;
+    expectKw(u"next", ScriptErrors::ExpectedNext);
+    if (cur().kind == Tok::Name && !atStatementEnd())
+        ++m_pos; // "Next i"
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseDo()
+{
+    const int line = m_tokens[m_pos - 1].line;
+    auto s = std::make_unique<DoStmt>(line);
+    if (isKw(u"while") || isKw(u"until")) {
+        s->until = isKw(u"until");
+        ++m_pos;
+        s->condition = parseExpr();
+        s->testFirst = true;
+    } else if (!atStatementEnd()) {
+        fail(ScriptErrors::ExpectedWhileUntilOrEnd);
+    }
+    endStatement();
+    ++m_loopDepth;
+    parseBlock(s->body);
+    --m_loopDepth;
+    expectKw(u"loop", ScriptErrors::ExpectedLoop);
+    if (isKw(u"while") || isKw(u"until")) {
+        if (s->condition)
+            fail(ScriptErrors::ExpectedEndOfStatement);
+        s->until = isKw(u"until");
+        ++m_pos;
+        s->condition = parseExpr();
+        s->testFirst = false;
+    }
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseWhile()
+{
+    const int line = m_tokens[m_pos - 1].line;
+    auto s = std::make_unique<DoStmt>(line);
+    s->condition = parseExpr();
+    endStatement();
+    ++m_loopDepth;
+    parseBlock(s->body);
+    --m_loopDepth;
+    expectKw(u"wend", ScriptErrors::ExpectedWend);
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseDim(StmtKind kind)
+{
+    auto s = std::make_unique<DimStmt>(kind, m_tokens[m_pos - 1].line);
+    if (kind == StmtKind::ReDim && acceptKw(u"preserve"))
+        s->preserve = true;
+    do {
+        DimItem item;
+        item.name = std::make_unique<NameExpr>(cur().line, expectName());
+        if (accept(Tok::LParen)) {
+            item.isArray = true;
+            if (cur().kind != Tok::RParen) {
+                do
+                    item.bounds.push_back(parseExpr());
+                while (accept(Tok::Comma));
+            }
+            expect(Tok::RParen, ScriptErrors::ExpectedRParen);
+        } else if (kind == StmtKind::ReDim) {
+            fail(ScriptErrors::ExpectedLParen);
+        }
+        s->items.push_back(std::move(item));
+    } while (accept(Tok::Comma));
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseConst()
+{
+    auto s = std::make_unique<DimStmt>(StmtKind::Const, cur().line);
+    ++m_pos;
+    do {
+        DimItem item;
+        item.name = std::make_unique<NameExpr>(cur().line, expectName());
+        expect(Tok::Eq, ScriptErrors::ExpectedEquals);
+        item.value = parseExpr();
+        s->items.push_back(std::move(item));
+    } while (accept(Tok::Comma));
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseWith()
+{
+    auto s = std::make_unique<WithStmt>(m_tokens[m_pos - 1].line);
+    s->object = parseExpr();
+    endStatement();
+    ++m_withDepth;
+    parseBlock(s->body);
+    --m_withDepth;
+    expectKw(u"end", ScriptErrors::ExpectedEnd);
+    expectKw(u"with", ScriptErrors::SyntaxError);
+    endStatement();
+    return s;
+}
+
+StmtPtr Parser::parseExit()
+{
+    const int line = m_tokens[m_pos - 1].line;
+    ExitKind what = ExitKind::None;
+    if (acceptKw(u"do"))
+        what = ExitKind::Do;
+    else if (acceptKw(u"for"))
+        what = ExitKind::For;
+    else if (acceptKw(u"sub"))
+        what = ExitKind::Sub;
+    else if (acceptKw(u"function"))
+        what = ExitKind::Function;
+    else if (acceptKw(u"property"))
+        what = ExitKind::Property;
+    else
+        fail(ScriptErrors::InvalidExit);
+    const bool inProc = m_proc != nullptr;
+    if ((what == ExitKind::Sub && (!inProc || m_proc->kind != ProcKind::Sub))
+        || (what == ExitKind::Function && (!inProc || m_proc->kind != ProcKind::Function))
+        || (what == ExitKind::Property
+            && (!inProc || m_proc->kind == ProcKind::Sub || m_proc->kind == ProcKind::Function))
+        || ((what == ExitKind::Do || what == ExitKind::For) && m_loopDepth == 0))
+        fail(ScriptErrors::InvalidExit);
+    endStatement();
+    return std::make_unique<ExitStmt>(line, what);
+}
+
+StmtPtr Parser::parseOnError()
+{
+    const int line = cur().line;
+    m_pos += 2;
+    bool resumeNext = false;
+    if (acceptKw(u"resume")) {
+        expectKw(u"next", ScriptErrors::SyntaxError);
+        resumeNext = true;
+    } else if (acceptKw(u"goto")) {
+        if (cur().kind != Tok::Integer || cur().integer != 0)
+            fail(ScriptErrors::SyntaxError);
+        ++m_pos;
+    } else {
+        fail(ScriptErrors::SyntaxError);
+    }
+    endStatement();
+    return std::make_unique<OnErrorStmt>(line, resumeNext);
+}
+
+void Parser::parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassDef* owner)
+{
+    auto proc = std::make_shared<Procedure>();
+    proc->kind = kind;
+    proc->isPublic = isPublic;
+    proc->isDefault = isDefault;
+    proc->owner = owner;
+    proc->line = cur().line;
+    proc->name = expectName();
+    proc->key = proc->name.toLower();
+    if (accept(Tok::LParen)) {
+        if (cur().kind != Tok::RParen) {
+            do {
+                Param p;
+                if (acceptKw(u"byval"))
+                    p.byRef = false;
+                else
+                    acceptKw(u"byref");
+                p.name = expectName();
+                if (accept(Tok::LParen)) {
+                    expect(Tok::RParen, ScriptErrors::ExpectedRParen);
+                    p.isArray = true;
+                }
+                proc->params.push_back(p);
+            } while (accept(Tok::Comma));
+        }
+        expect(Tok::RParen, ScriptErrors::ExpectedRParen);
+    }
+    endStatement();
+    m_proc = proc.get();
+    const int loops = m_loopDepth;
+    m_loopDepth = 0;
+    parseBlock(proc->body);
+    m_loopDepth = loops;
+    m_proc = nullptr;
+    expectKw(u"end", ScriptErrors::ExpectedEnd);
+    switch (kind) {
+    case ProcKind::Sub: expectKw(u"sub", ScriptErrors::ExpectedSub); break;
+    case ProcKind::Function: expectKw(u"function", ScriptErrors::ExpectedFunction); break;
+    default: expectKw(u"property", ScriptErrors::ExpectedProperty); break;
+    }
+    endStatement();
+
+    if (owner) {
+        if (proc->key == u"class_initialize" && kind == ProcKind::Sub) {
+            owner->initialize = proc;
+            return;
+        }
+        if (proc->key == u"class_terminate" && kind == ProcKind::Sub) {
+            owner->terminate = proc;
+            return;
+        }
+        ClassMember& m = owner->memberFor(proc->key);
+        ProcPtr* slot = nullptr;
+        switch (kind) {
+        case ProcKind::Sub:
+        case ProcKind::Function: slot = &m.method; break;
+        case ProcKind::PropertyGet: slot = &m.get; break;
+        case ProcKind::PropertyLet: slot = &m.let; break;
+        case ProcKind::PropertySet: slot = &m.set; break;
+        }
+        if (*slot || m.field >= 0 || (m.method && kind != ProcKind::Sub && kind != ProcKind::Function)
+            || ((m.get || m.let || m.set) && (kind == ProcKind::Sub || kind == ProcKind::Function)))
+            fail(ScriptErrors::NameRedefined);
+        *slot = proc;
+        if (isDefault)
+            owner->defaultMember = proc->key;
+    } else {
+        for (const ProcPtr& p : m_unit->procedures)
+            if (p->key == proc->key)
+                fail(ScriptErrors::NameRedefined);
+        m_unit->procedures.push_back(proc);
+    }
+}
+
+void Parser::parseClass()
+{
+    auto cls = std::make_shared<ClassDef>();
+    cls->name = expectName();
+    endStatement();
+    m_class = cls.get();
+    skipNewlines();
+    while (cur().kind != Tok::End && !isKw(u"end")) {
+        parseStatement();
+        skipNewlines();
+    }
+    m_class = nullptr;
+    expectKw(u"end", ScriptErrors::ExpectedEnd);
+    expectKw(u"class", ScriptErrors::ExpectedClass);
+    endStatement();
+    m_unit->classes.push_back(cls);
+}
+
+// Expressions, lowest precedence first.
+
+ExprPtr Parser::parseExpr()
+{
+    return parseImp();
+}
+
+#define WXN8_BINARY_LEVEL(name, next, cond, opExpr)                                                              \
+    ExprPtr Parser::name()                                                                                       \
+    {                                                                                                            \
+        ExprPtr left = next();                                                                                   \
+        while (cond) {                                                                                           \
+            const int line = cur().line;                                                                         \
+            const Op op = opExpr;                                                                                \
+            ++m_pos;                                                                                             \
+            left = std::make_unique<BinaryExpr>(line, op, std::move(left), next());                              \
+        }                                                                                                        \
+        return left;                                                                                             \
+    }
+
+WXN8_BINARY_LEVEL(parseImp, parseEqv, isKw(u"imp"), Op::Imp)
+WXN8_BINARY_LEVEL(parseEqv, parseXor, isKw(u"eqv"), Op::Eqv)
+WXN8_BINARY_LEVEL(parseXor, parseOr, isKw(u"xor"), Op::Xor)
+WXN8_BINARY_LEVEL(parseOr, parseAnd, isKw(u"or"), Op::Or)
+WXN8_BINARY_LEVEL(parseAnd, parseNot, isKw(u"and"), Op::And)
+WXN8_BINARY_LEVEL(parseConcat, parseAdd, cur().kind == Tok::Amp, Op::Concat)
+WXN8_BINARY_LEVEL(parseAdd, parseMod, cur().kind == Tok::Plus || cur().kind == Tok::Minus,
+                  cur().kind == Tok::Plus ? Op::Add : Op::Sub)
+WXN8_BINARY_LEVEL(parseMod, parseIntDiv, isKw(u"mod"), Op::Mod)
+WXN8_BINARY_LEVEL(parseIntDiv, parseMul, cur().kind == Tok::Backslash, Op::IntDiv)
+WXN8_BINARY_LEVEL(parseMul, parseUnary, cur().kind == Tok::Star || cur().kind == Tok::Slash,
+                  cur().kind == Tok::Star ? Op::Mul : Op::Div)
+
+#undef WXN8_BINARY_LEVEL
+
+ExprPtr Parser::parseNot()
+{
+    if (isKw(u"not")) {
+        const int line = cur().line;
+        ++m_pos;
+        return std::make_unique<UnaryExpr>(line, Op::Not, parseNot());
+    }
+    return parseCompare();
+}
+
+ExprPtr Parser::parseCompare()
+{
+    ExprPtr left = parseConcat();
+    while (true) {
+        Op op;
+        switch (cur().kind) {
+        case Tok::Eq: op = Op::Eq; break;
+        case Tok::Ne: op = Op::Ne; break;
+        case Tok::Lt: op = Op::Lt; break;
+        case Tok::Gt: op = Op::Gt; break;
+        case Tok::Le: op = Op::Le; break;
+        case Tok::Ge: op = Op::Ge; break;
+        default:
+            if (!isKw(u"is"))
+                return left;
+            op = Op::Is;
+        }
+        const int line = cur().line;
+        ++m_pos;
+        left = std::make_unique<BinaryExpr>(line, op, std::move(left), parseConcat());
+    }
+}
+
+ExprPtr Parser::parseUnary()
+{
+    if (cur().kind == Tok::Minus || cur().kind == Tok::Plus) {
+        const int line = cur().line;
+        const bool neg = cur().kind == Tok::Minus;
+        ++m_pos;
+        ExprPtr operand = parseUnary();
+        if (!neg)
+            return operand;
+        return std::make_unique<UnaryExpr>(line, Op::Neg, std::move(operand));
+    }
+    return parsePow();
+}
+
+ExprPtr Parser::parsePow()
+{
+    ExprPtr left = parsePostfix(false);
+    while (cur().kind == Tok::Caret) {
+        const int line = cur().line;
+        ++m_pos;
+        ExprPtr right;
+        if (cur().kind == Tok::Minus || cur().kind == Tok::Plus) {
+            const bool neg = cur().kind == Tok::Minus;
+            ++m_pos;
+            right = parsePostfix(false);
+            if (neg)
+                right = std::make_unique<UnaryExpr>(line, Op::Neg, std::move(right));
+        } else {
+            right = parsePostfix(false);
+        }
+        left = std::make_unique<BinaryExpr>(line, Op::Pow, std::move(left), std::move(right));
+    }
+    return left;
+}
+
+ExprPtr Parser::parsePostfix(bool stopAtSpacedParen)
+{
+    ExprPtr e = parsePrimary();
+    while (true) {
+        if (cur().kind == Tok::Dot && !cur().spaceBefore && e->kind != ExprKind::Literal) {
+            ++m_pos;
+            if (cur().kind != Tok::Name)
+                fail(ScriptErrors::ExpectedIdentifier);
+            const int line = cur().line;
+            e = std::make_unique<MemberExpr>(line, std::move(e), m_tokens[m_pos++].text);
+            continue;
+        }
+        if (cur().kind == Tok::LParen && e->kind != ExprKind::Literal) {
+            if (stopAtSpacedParen && cur().spaceBefore)
+                return e;
+            const int line = cur().line;
+            ++m_pos;
+            auto call = std::make_unique<CallExpr>(line, std::move(e));
+            parseArgs(call->args, Tok::RParen);
+            e = std::move(call);
+            continue;
+        }
+        return e;
+    }
+}
+
+void Parser::parseArgs(std::vector<ExprPtr>& args, Tok close)
+{
+    if (accept(close))
+        return;
+    while (true) {
+        if (cur().kind == Tok::Comma) {
+            args.push_back(nullptr);
+        } else if (cur().kind == close) {
+            args.push_back(nullptr);
+            ++m_pos;
+            return;
+        } else {
+            args.push_back(parseExpr());
+        }
+        if (accept(close))
+            return;
+        expect(Tok::Comma, ScriptErrors::ExpectedRParen);
+    }
+}
+
+ExprPtr Parser::parsePrimary()
+{
+    const Token& t = cur();
+    const int line = t.line;
+    switch (t.kind) {
+    case Tok::Integer:
+        ++m_pos;
+        if (t.hexWidth == 16 || (t.hexWidth == 0 && t.integer >= -32768 && t.integer <= 32767))
+            return std::make_unique<LiteralExpr>(line, QVariant::fromValue(qint16(t.integer)));
+        return std::make_unique<LiteralExpr>(line, QVariant::fromValue(qint32(t.integer)));
+    case Tok::Float:
+        ++m_pos;
+        return std::make_unique<LiteralExpr>(line, QVariant(t.number));
+    case Tok::String:
+        ++m_pos;
+        return std::make_unique<LiteralExpr>(line, QVariant(t.text));
+    case Tok::Date: {
+        ++m_pos;
+        // The text is converted by the evaluator's date rules; mark it so.
+        auto e = std::make_unique<CallExpr>(line, std::make_unique<NameExpr>(line, QStringLiteral("CDate")));
+        e->args.push_back(std::make_unique<LiteralExpr>(line, QVariant(t.text)));
+        return e;
+    }
+    case Tok::LParen: {
+        ++m_pos;
+        ExprPtr inner = parseExpr();
+        expect(Tok::RParen, ScriptErrors::ExpectedRParen);
+        return std::make_unique<UnaryExpr>(line, Op::Paren, std::move(inner));
+    }
+    case Tok::Dot: {
+        if (m_withDepth == 0)
+            fail(ScriptErrors::SyntaxError);
+        ++m_pos;
+        if (cur().kind != Tok::Name)
+            fail(ScriptErrors::ExpectedIdentifier);
+        return std::make_unique<MemberExpr>(line, nullptr, m_tokens[m_pos++].text);
+    }
+    case Tok::Name: {
+        if (isKw(u"true") || isKw(u"false")) {
+            const bool v = isKw(u"true");
+            ++m_pos;
+            return std::make_unique<LiteralExpr>(line, QVariant(v));
+        }
+        if (isKw(u"empty")) {
+            ++m_pos;
+            return std::make_unique<LiteralExpr>(line, QVariant());
+        }
+        if (isKw(u"null") || isKw(u"nothing")) {
+            // Named constants: the evaluator supplies their values.
+            return std::make_unique<NameExpr>(line, m_tokens[m_pos++].text);
+        }
+        if (isKw(u"me")) {
+            if (!m_class)
+                fail(ScriptErrors::InvalidMe);
+            ++m_pos;
+            return std::make_unique<Expr>(ExprKind::Me, line);
+        }
+        if (acceptKw(u"new")) {
+            return std::make_unique<NewExpr>(line, expectName());
+        }
+        if (isReserved(t))
+            fail(ScriptErrors::ExpectedExpression);
+        ++m_pos;
+        return std::make_unique<NameExpr>(line, t.text);
+    }
+    default:
+        fail(ScriptErrors::ExpectedExpression);
+    }
+}
+
+// Binding: procedure locals and class fields become slots; everything else is looked up on first use.
+
+namespace {
+
+using NameVisitor = std::function<void(NameExpr&, bool isTarget, bool isCallee)>;
+
+void walkExpr(Expr* e, const NameVisitor& visit)
+{
+    if (!e)
+        return;
+    switch (e->kind) {
+    case ExprKind::Name: visit(static_cast<NameExpr&>(*e), false, false); break;
+    case ExprKind::Member: walkExpr(static_cast<MemberExpr*>(e)->object.get(), visit); break;
+    case ExprKind::Call: {
+        auto* c = static_cast<CallExpr*>(e);
+        if (c->target->kind == ExprKind::Name)
+            visit(static_cast<NameExpr&>(*c->target), false, !c->args.empty());
+        else
+            walkExpr(c->target.get(), visit);
+        for (auto& a : c->args)
+            walkExpr(a.get(), visit);
+        break;
+    }
+    case ExprKind::Unary: walkExpr(static_cast<UnaryExpr*>(e)->operand.get(), visit); break;
+    case ExprKind::Binary:
+        walkExpr(static_cast<BinaryExpr*>(e)->left.get(), visit);
+        walkExpr(static_cast<BinaryExpr*>(e)->right.get(), visit);
+        break;
+    default: break;
+    }
+}
+
+void walkTarget(Expr* e, const NameVisitor& visit)
+{
+    if (e && e->kind == ExprKind::Name)
+        visit(static_cast<NameExpr&>(*e), true, false);
+    else
+        walkExpr(e, visit);
+}
+
+void walkBlock(Block& block, const NameVisitor& visit);
+
+void walkStmt(Stmt& s, const NameVisitor& visit)
+{
+    switch (s.kind) {
+    case StmtKind::Assign: {
+        auto& a = static_cast<AssignStmt&>(s);
+        walkTarget(a.target.get(), visit);
+        walkExpr(a.value.get(), visit);
+        break;
+    }
+    case StmtKind::Call: walkExpr(static_cast<CallStmt&>(s).call.get(), visit); break;
+    case StmtKind::If: {
+        auto& i = static_cast<IfStmt&>(s);
+        for (auto& c : i.conditions)
+            walkExpr(c.get(), visit);
+        for (auto& b : i.blocks)
+            walkBlock(b, visit);
+        break;
+    }
+    case StmtKind::Select: {
+        auto& sel = static_cast<SelectStmt&>(s);
+        walkExpr(sel.subject.get(), visit);
+        for (auto& c : sel.clauses) {
+            for (auto& item : c.items) {
+                walkExpr(item.value.get(), visit);
+                walkExpr(item.upper.get(), visit);
+            }
+            walkBlock(c.body, visit);
+        }
+        break;
+    }
+    case StmtKind::For: {
+        auto& f = static_cast<ForStmt&>(s);
+        walkTarget(f.variable.get(), visit);
+        walkExpr(f.from.get(), visit);
+        walkExpr(f.to.get(), visit);
+        walkExpr(f.step.get(), visit);
+        walkBlock(f.body, visit);
+        break;
+    }
+    case StmtKind::ForEach: {
+        auto& f = static_cast<ForEachStmt&>(s);
+        walkTarget(f.variable.get(), visit);
+        walkExpr(f.collection.get(), visit);
+        walkBlock(f.body, visit);
+        break;
+    }
+    case StmtKind::Do: {
+        auto& d = static_cast<DoStmt&>(s);
+        walkExpr(d.condition.get(), visit);
+        walkBlock(d.body, visit);
+        break;
+    }
+    case StmtKind::Dim:
+    case StmtKind::ReDim:
+    case StmtKind::Const: {
+        auto& d = static_cast<DimStmt&>(s);
+        for (auto& item : d.items) {
+            visit(*item.name, true, false);
+            for (auto& b : item.bounds)
+                walkExpr(b.get(), visit);
+            walkExpr(item.value.get(), visit);
+        }
+        break;
+    }
+    case StmtKind::Erase: walkExpr(static_cast<EraseStmt&>(s).target.get(), visit); break;
+    case StmtKind::With: {
+        auto& w = static_cast<WithStmt&>(s);
+        walkExpr(w.object.get(), visit);
+        walkBlock(w.body, visit);
+        break;
+    }
+    case StmtKind::Randomize: walkExpr(static_cast<RandomizeStmt&>(s).seed.get(), visit); break;
+    default: break;
+    }
+}
+
+void walkBlock(Block& block, const NameVisitor& visit)
+{
+    for (auto& s : block)
+        walkStmt(*s, visit);
+}
+
+void collectDeclarations(Block& block, QStringList& names)
+{
+    for (auto& s : block) {
+        switch (s->kind) {
+        case StmtKind::Dim:
+        case StmtKind::ReDim:
+        case StmtKind::Const:
+            for (auto& item : static_cast<DimStmt&>(*s).items)
+                if (!names.contains(item.name->key))
+                    names.push_back(item.name->key);
+            break;
+        case StmtKind::If:
+            for (auto& b : static_cast<IfStmt&>(*s).blocks)
+                collectDeclarations(b, names);
+            break;
+        case StmtKind::Select:
+            for (auto& c : static_cast<SelectStmt&>(*s).clauses)
+                collectDeclarations(c.body, names);
+            break;
+        case StmtKind::For: collectDeclarations(static_cast<ForStmt&>(*s).body, names); break;
+        case StmtKind::ForEach: collectDeclarations(static_cast<ForEachStmt&>(*s).body, names); break;
+        case StmtKind::Do: collectDeclarations(static_cast<DoStmt&>(*s).body, names); break;
+        case StmtKind::With: collectDeclarations(static_cast<WithStmt&>(*s).body, names); break;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+void Parser::bindProcedure(Procedure& proc)
+{
+    QStringList& locals = proc.locals;
+    locals.clear();
+    const bool hasResult = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
+    locals.push_back(hasResult ? proc.key : QString());
+    for (const Param& p : proc.params) {
+        const QString key = p.name.toLower();
+        if (locals.contains(key))
+            fail(ScriptErrors::NameRedefined);
+        locals.push_back(key);
+    }
+    collectDeclarations(proc.body, locals);
+    ClassDef* cls = proc.owner;
+    const bool explicitOnly = m_unit->optionExplicit;
+    walkBlock(proc.body, [&](NameExpr& n, bool isTarget, bool isCallee) {
+        qsizetype i = locals.indexOf(n.key);
+        if (i == 0 && isCallee)
+            i = -1; // "Name(args)" inside Function Name calls it again
+        if (i >= 0) {
+            n.bind = Bind::Local;
+            n.index = int(i);
+            return;
+        }
+        if (cls) {
+            if (const ClassMember* m = cls->member(n.key)) {
+                if (m->field >= 0) {
+                    n.bind = Bind::Field;
+                    n.index = m->field;
+                } else {
+                    n.bind = Bind::Dynamic;
+                }
+                return;
+            }
+        }
+        if (isTarget && !explicitOnly && !m_unit->globals.contains(n.key) && !(m_isGlobal && m_isGlobal(n.key))) {
+            bool isProc = false;
+            for (const ProcPtr& p : m_unit->procedures)
+                isProc = isProc || p->key == n.key;
+            if (!isProc) {
+                n.bind = Bind::Local;
+                n.index = int(locals.size());
+                locals.push_back(n.key);
+                return;
+            }
+        }
+        n.bind = Bind::Dynamic;
+    });
+}
+
+void Parser::bindGlobal()
+{
+    QStringList& globals = m_unit->globals;
+    collectDeclarations(m_unit->code, globals);
+    if (!m_unit->optionExplicit) {
+        walkBlock(m_unit->code, [&](NameExpr& n, bool isTarget, bool) {
+            if (isTarget && !globals.contains(n.key))
+                globals.push_back(n.key);
+        });
+    }
+    walkBlock(m_unit->code, [](NameExpr& n, bool, bool) { n.bind = Bind::Dynamic; });
+    if (m_unit->expression)
+        walkExpr(m_unit->expression.get(), [](NameExpr& n, bool, bool) { n.bind = Bind::Dynamic; });
+    for (const ProcPtr& p : m_unit->procedures)
+        bindProcedure(*p);
+    for (const ClassPtr& c : m_unit->classes) {
+        for (auto& [key, m] : c->members)
+            for (ProcPtr* p : {&m.method, &m.get, &m.let, &m.set})
+                if (*p)
+                    bindProcedure(**p);
+        if (c->initialize)
+            bindProcedure(*c->initialize);
+        if (c->terminate)
+            bindProcedure(*c->terminate);
+    }
+}
+
+} // namespace platform::script

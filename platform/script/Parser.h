@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/script/Ast.h"
+#include "platform/script/Lexer.h"
+
+#include <functional>
+
+namespace platform::script {
+
+/** Parses VBScript source into a `Unit` and binds procedure locals and class fields to slots. */
+class Parser
+{
+public:
+    enum class Mode { Statements, Expression };
+
+    Parser(const QString& source, Mode mode);
+
+    /** `isGlobal` tells whether a name is a known global, so that an assignment inside a procedure to an unknown
+     *  name makes an implicit local instead. */
+    std::unique_ptr<Unit> parse(const std::function<bool(const QString&)>& isGlobal);
+
+    int errorNumber() const { return m_errorNumber; }
+    int errorLine() const { return m_errorLine; }
+
+private:
+    struct Failed
+    {
+    };
+
+    const Token& cur() const { return m_tokens[m_pos]; }
+    const Token& peek(int n = 1) const;
+    bool isKw(const char16_t* kw, int ahead = 0) const;
+    bool acceptKw(const char16_t* kw);
+    void expectKw(const char16_t* kw, int error);
+    bool accept(Tok kind);
+    void expect(Tok kind, int error);
+    [[noreturn]] void fail(int number);
+    bool atStatementEnd() const;
+    void endStatement();
+    void skipNewlines();
+    QString expectName();
+    bool isReserved(const Token& t) const;
+
+    void parseBlock(Block& into);
+    bool atBlockEnd() const;
+    StmtPtr parseStatement();
+    StmtPtr parseIf();
+    StmtPtr parseSelect();
+    StmtPtr parseFor();
+    StmtPtr parseDo();
+    StmtPtr parseWhile();
+    StmtPtr parseDim(StmtKind kind);
+    StmtPtr parseConst();
+    StmtPtr parseAssignOrCall(bool isSet);
+    StmtPtr parseWith();
+    StmtPtr parseExit();
+    StmtPtr parseOnError();
+    void parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassDef* owner);
+    void parseClass();
+    void parseClassBody(ClassDef& cls);
+
+    ExprPtr parseExpr();
+    ExprPtr parseImp();
+    ExprPtr parseEqv();
+    ExprPtr parseXor();
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    ExprPtr parseCompare();
+    ExprPtr parseConcat();
+    ExprPtr parseAdd();
+    ExprPtr parseMod();
+    ExprPtr parseIntDiv();
+    ExprPtr parseMul();
+    ExprPtr parseUnary();
+    ExprPtr parsePow();
+    ExprPtr parsePostfix(bool stopAtSpacedParen);
+    ExprPtr parsePrimary();
+    void parseArgs(std::vector<ExprPtr>& args, Tok close);
+
+    void bindProcedure(Procedure& proc);
+    void bindGlobal();
+
+    QString m_source;
+    Mode m_mode;
+    std::vector<Token> m_tokens;
+    size_t m_pos = 0;
+    int m_errorNumber = 0;
+    int m_errorLine = 0;
+    std::unique_ptr<Unit> m_unit;
+    Procedure* m_proc = nullptr;
+    ClassDef* m_class = nullptr;
+    int m_withDepth = 0;
+    int m_loopDepth = 0;
+    bool m_singleLine = false;
+    std::function<bool(const QString&)> m_isGlobal;
+};
+
+} // namespace platform::script

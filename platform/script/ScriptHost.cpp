@@ -1,0 +1,111 @@
+#include "platform/script/ScriptHost.h"
+
+#include "platform/script/Interpreter.h"
+#include "platform/script/ScriptErrors.h"
+
+#include "platform/com/ComError.h"
+
+namespace platform::script {
+
+ScriptHost::ScriptHost()
+    : m_interpreter(std::make_unique<Interpreter>())
+{
+}
+
+ScriptHost::~ScriptHost() = default;
+
+void ScriptHost::setLanguage(const QString& language)
+{
+    if (language.compare(u"vbscript", Qt::CaseInsensitive) != 0)
+        ScriptErrors::raise(ScriptErrors::InvalidProcedureCall);
+}
+
+void ScriptHost::setTimeout(int milliseconds)
+{
+    m_timeout = milliseconds;
+    m_interpreter->setTimeout(milliseconds);
+}
+
+void ScriptHost::setAllowUI(bool allow)
+{
+    m_allowUi = allow;
+    m_interpreter->setAllowUi(allow);
+}
+
+void ScriptHost::setUi(ScriptUi* ui)
+{
+    m_ui = ui;
+    m_interpreter->setUi(ui);
+}
+
+template <class F>
+auto ScriptHost::guarded(F&& body) -> decltype(body())
+{
+    // Only the outermost call resets the error and the interrupt; calls from inside a script nest.
+    const bool outermost = m_running == 0;
+    if (outermost) {
+        m_error = {};
+        m_interpreter->resetErrorLine();
+        m_interpreter->clearInterrupt();
+    }
+    ++m_running;
+    struct Leave
+    {
+        int& running;
+        ~Leave() { --running; }
+    } leave{m_running};
+    try {
+        return body();
+    } catch (const com::ComError& e) {
+        m_error = {e.number(), e.description(), e.source(), m_interpreter->errorLine()};
+        throw;
+    } catch (const ScriptInterrupted&) {
+        m_error = {ScriptErrors::UserInterrupt, ScriptErrors::description(ScriptErrors::UserInterrupt),
+                   ScriptErrors::runtimeSource(), m_interpreter->errorLine()};
+        if (!outermost)
+            throw;
+        throw com::ComError(m_error.number, m_error.source, m_error.description);
+    }
+}
+
+void ScriptHost::addCode(const QString& code)
+{
+    guarded([&] { m_interpreter->runGlobal(code); });
+}
+
+void ScriptHost::addObject(const QString& name, const com::ObjectRef& object, bool membersAreGlobal)
+{
+    m_interpreter->addObject(name, object, membersAreGlobal);
+}
+
+void ScriptHost::addObject(const QString& name, QObject* object, bool membersAreGlobal)
+{
+    // Borrowed: a shared pointer that never deletes.
+    m_interpreter->addObject(name, com::ObjectRef(object, [](QObject*) {}), membersAreGlobal);
+}
+
+QVariant ScriptHost::eval(const QString& expression)
+{
+    return guarded([&] { return m_interpreter->evaluate(expression); });
+}
+
+void ScriptHost::executeStatement(const QString& statements)
+{
+    guarded([&] { m_interpreter->runGlobal(statements); });
+}
+
+void ScriptHost::interrupt()
+{
+    m_interpreter->interrupt();
+}
+
+void ScriptHost::reset()
+{
+    m_interpreter = std::make_unique<Interpreter>();
+    m_interpreter->setTimeout(m_timeout);
+    m_interpreter->setAllowUi(m_allowUi);
+    m_interpreter->setUi(m_ui);
+    m_error = {};
+}
+
+} // namespace platform::script

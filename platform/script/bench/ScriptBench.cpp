@@ -1,0 +1,57 @@
+#include "platform/script/ScriptHost.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A loop of 1,000,000 iterations of arithmetic and string concatenation.
+void BM_ArithmeticAndConcatLoop(benchmark::State& state)
+{
+    const QString code = QStringLiteral(
+        "Dim i, total, s, n\n"
+        "total = 0\n"
+        "For i = 1 To 1000000\n"
+        "  total = total + i * 2 - (i \\ 3) Mod 7\n"
+        "  s = \"item\" & i & \";\"\n"
+        "  n = n + Len(s)\n"
+        "Next\n");
+    for (auto _ : state) {
+        platform::script::ScriptHost host;
+        host.executeStatement(code);
+        benchmark::DoNotOptimize(host.eval(QStringLiteral("total + n")));
+    }
+}
+BENCHMARK(BM_ArithmeticAndConcatLoop)->Unit(benchmark::kMillisecond);
+
+// The same loop inside a Function, where the variables are procedure locals.
+void BM_LoopInFunction(benchmark::State& state)
+{
+    const QString code = QStringLiteral(
+        "Function Work()\n"
+        "  Dim i, total, s, n\n"
+        "  For i = 1 To 1000000\n"
+        "    total = total + i * 2 - (i \\ 3) Mod 7\n"
+        "    s = \"item\" & i & \";\"\n"
+        "    n = n + Len(s)\n"
+        "  Next\n"
+        "  Work = total + n\n"
+        "End Function\n");
+    for (auto _ : state) {
+        platform::script::ScriptHost host;
+        host.addCode(code);
+        benchmark::DoNotOptimize(host.eval(QStringLiteral("Work()")));
+    }
+}
+BENCHMARK(BM_LoopInFunction)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
