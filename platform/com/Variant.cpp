@@ -273,12 +273,26 @@ double roundHalfEven(double value)
 
 // --- Conversions ---
 
+const QLocale& invariantLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+
 namespace {
 
-// The default locale: the user's, or what a test sets.
-QLocale userRegion()
+// Calls f with the default locale (the user's, or what a test sets) when the value may be text; numbers need no
+// locale, and building one would cost more than the conversion.
+template <class F>
+auto withRegion(const QVariant& v, F f)
 {
-    return QLocale();
+    const Kind k = kindOf(v);
+    if (k == Kind::String || k == Kind::Object || k == Kind::Foreign) {
+        const QLocale region;
+        return f(region);
+    }
+    return f(invariantLocale());
 }
 
 // The number a value stands for, as the numeric C* functions read it.
@@ -331,12 +345,6 @@ qint64 wholeFor(const QVariant& v, const QLocale& region, qint64 min, qint64 max
 
 } // namespace
 
-const QLocale& invariantLocale()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 QString CStr(const QVariant& v)
 {
     return CStr(v, invariantLocale());
@@ -375,7 +383,7 @@ QString CStr(const QVariant& v, const QLocale& region)
 
 qint16 CInt(const QVariant& v)
 {
-    return CInt(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CInt(v, region); });
 }
 
 qint16 CInt(const QVariant& v, const QLocale& region)
@@ -387,7 +395,7 @@ qint16 CInt(const QVariant& v, const QLocale& region)
 
 qint32 CLng(const QVariant& v)
 {
-    return CLng(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CLng(v, region); });
 }
 
 qint32 CLng(const QVariant& v, const QLocale& region)
@@ -400,7 +408,7 @@ qint32 CLng(const QVariant& v, const QLocale& region)
 
 quint8 CByte(const QVariant& v)
 {
-    return CByte(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CByte(v, region); });
 }
 
 quint8 CByte(const QVariant& v, const QLocale& region)
@@ -413,7 +421,7 @@ quint8 CByte(const QVariant& v, const QLocale& region)
 
 float CSng(const QVariant& v)
 {
-    return CSng(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CSng(v, region); });
 }
 
 float CSng(const QVariant& v, const QLocale& region)
@@ -428,7 +436,7 @@ float CSng(const QVariant& v, const QLocale& region)
 
 double CDbl(const QVariant& v)
 {
-    return CDbl(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CDbl(v, region); });
 }
 
 double CDbl(const QVariant& v, const QLocale& region)
@@ -438,7 +446,7 @@ double CDbl(const QVariant& v, const QLocale& region)
 
 Currency CCur(const QVariant& v)
 {
-    return CCur(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CCur(v, region); });
 }
 
 Currency CCur(const QVariant& v, const QLocale& region)
@@ -453,7 +461,7 @@ Currency CCur(const QVariant& v, const QLocale& region)
 
 bool CBool(const QVariant& v)
 {
-    return CBool(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CBool(v, region); });
 }
 
 bool CBool(const QVariant& v, const QLocale& region)
@@ -483,7 +491,7 @@ bool CBool(const QVariant& v, const QLocale& region)
 
 Date CDate(const QVariant& v)
 {
-    return CDate(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return CDate(v, region); });
 }
 
 Date CDate(const QVariant& v, const QLocale& region)
@@ -506,7 +514,7 @@ Date CDate(const QVariant& v, const QLocale& region)
 
 QVariant convertTo(const QVariant& v, int varType)
 {
-    return convertTo(v, varType, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return convertTo(v, varType, region); });
 }
 
 QVariant convertTo(const QVariant& v, int varType, const QLocale& region)
@@ -534,7 +542,7 @@ QVariant convertTo(const QVariant& v, int varType, const QLocale& region)
 
 bool IsNumeric(const QVariant& v)
 {
-    return IsNumeric(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return IsNumeric(v, region); });
 }
 
 bool IsNumeric(const QVariant& v, const QLocale& region)
@@ -566,7 +574,7 @@ bool IsNumeric(const QVariant& v, const QLocale& region)
 
 bool IsDate(const QVariant& v)
 {
-    return IsDate(v, userRegion());
+    return withRegion(v, [&](const QLocale& region) { return IsDate(v, region); });
 }
 
 bool IsDate(const QVariant& v, const QLocale& region)
@@ -616,7 +624,7 @@ QVariant Round(const QVariant& v, int digits)
     case Kind::Object: return Round(detail::valueOfObject(v), digits);
     default: break;
     }
-    const double value = numberFor(v, userRegion());
+    const double value = withRegion(v, [&](const QLocale& region) { return numberFor(v, region); });
     double result = value;
     if (digits == 0) {
         result = roundHalfEven(value);

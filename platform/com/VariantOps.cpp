@@ -472,11 +472,37 @@ QVariant add(const QVariant& a, const QVariant& b)
 
 QVariant subtract(const QVariant& a, const QVariant& b)
 {
+    const int ta = a.typeId();
+    if (ta == b.typeId()) {
+        if (ta == QMetaType::Short) {
+            const qint32 r = qint32(*static_cast<const qint16*>(a.constData())) - *static_cast<const qint16*>(b.constData());
+            return integerResult(r, Rank::Integer);
+        }
+        if (ta == QMetaType::Int) {
+            const qint64 r = qint64(*static_cast<const qint32*>(a.constData())) - *static_cast<const qint32*>(b.constData());
+            return integerResult(r, Rank::Long);
+        }
+        if (ta == QMetaType::Double)
+            return doubleResult(*static_cast<const double*>(a.constData()) - *static_cast<const double*>(b.constData()));
+    }
     return addOrSubtract(a, b, AddOp::Subtract);
 }
 
 QVariant multiply(const QVariant& a, const QVariant& b)
 {
+    const int ta = a.typeId();
+    if (ta == b.typeId()) {
+        if (ta == QMetaType::Short) {
+            const qint32 r = qint32(*static_cast<const qint16*>(a.constData())) * *static_cast<const qint16*>(b.constData());
+            return integerResult(r, Rank::Integer);
+        }
+        if (ta == QMetaType::Int) {
+            const qint64 r = qint64(*static_cast<const qint32*>(a.constData())) * *static_cast<const qint32*>(b.constData());
+            return integerResult(r, Rank::Long);
+        }
+        if (ta == QMetaType::Double)
+            return doubleResult(*static_cast<const double*>(a.constData()) * *static_cast<const double*>(b.constData()));
+    }
     Operand x(a);
     Operand y(b);
     if (isNullKind(x.kind()) || isNullKind(y.kind()))
