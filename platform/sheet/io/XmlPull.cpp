@@ -111,6 +111,11 @@ QString XmlPull::attribute(std::string_view localName)
 
 QString XmlPull::readText()
 {
+    return readText({});
+}
+
+QString XmlPull::readText(const std::function<QString(XmlPull&)>& onChild)
+{
     if (!m_start)
         return {};
     if (m_pendingEnd) {
@@ -127,6 +132,11 @@ QString XmlPull::readText()
             || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
             const std::string_view part = view(xmlTextReaderConstValue(reader(m_reader)));
             text.append(part.data(), qsizetype(part.size()));
+        } else if (type == XML_READER_TYPE_ELEMENT && onChild) {
+            m_name = view(xmlTextReaderConstLocalName(reader(m_reader)));
+            m_depth = xmlTextReaderDepth(reader(m_reader));
+            m_start = true;
+            text.append(onChild(*this).toUtf8());
         } else if (type == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(reader(m_reader)) == depth) {
             break;
         }

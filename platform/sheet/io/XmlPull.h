@@ -38,6 +38,11 @@ public:
     QString attribute(std::string_view localName);
     /** All text inside the current start element; afterwards the reader stands on its end. */
     QString readText();
+    /**
+     * The same, and for each element inside it, with the reader on that element's start, the text that onChild
+     * returns is put in its place (spaces for a space element, say); onChild must not move the reader.
+     */
+    QString readText(const std::function<QString(XmlPull&)>& onChild);
     /** Moves to the end of the current start element. */
     void skip();
 
