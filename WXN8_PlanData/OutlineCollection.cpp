@@ -1,0 +1,28 @@
+#include "WXN8_PlanData/OutlineCollection.h"
+
+#include "WXN8_PlanData/PlanOutline.h"
+
+namespace WXN8_PlanData {
+
+OutlineCollection::OutlineCollection(QObject* parent) : QObject(parent) {}
+
+OutlineCollection::~OutlineCollection() = default;
+
+void OutlineCollection::Add(const std::shared_ptr<PlanOutline>& outline, const QString& Key)
+{
+    m_outlines.add(outline, Key);
+}
+
+std::shared_ptr<PlanOutline> OutlineCollection::Item(const QString& Key) const
+{
+    return m_outlines.contains(Key) ? m_outlines.item(Key) : nullptr;
+}
+
+std::shared_ptr<PlanOutline> OutlineCollection::ItemByIndex(qint32 Index) const
+{
+    if (Index < 1 || Index > m_outlines.count())
+        return nullptr;
+    return m_outlines.at(Index - 1);
+}
+
+} // namespace WXN8_PlanData
