@@ -470,6 +470,11 @@ void Book::recalc()
     recalculate(*d);
 }
 
+void Book::recalcAll()
+{
+    recalculateAll(*d);
+}
+
 bool Book::isIterationEnabled() const
 {
     return d->iteration;

@@ -106,7 +106,10 @@ public:
     void sortRows(int sheet, const Area& area, const std::vector<int>& keys);
 
     // Calculation
+    /** Recomputes what changed since the last call and what depends on it, and volatile formulas. */
     void recalc();
+    /** Recomputes every formula. */
+    void recalcAll();
     bool isIterationEnabled() const;
     int maxIterations() const;
     double maxChange() const;

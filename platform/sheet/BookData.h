@@ -118,6 +118,8 @@ public:
     };
     std::vector<Group> groups;
     std::vector<qint32> volatileCells;
+    std::vector<qint32> dynamicCells; // read references found at run time
+    bool anyUnconverged = false;
     quint32 stamp = 0;
 
     bool iteration = true;

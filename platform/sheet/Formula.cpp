@@ -447,8 +447,9 @@ private:
             // Unknown functions keep their text and evaluate to #NAME?.
             m_formula.m_strings.push_back(name.toString().toUpper());
             id = -int(m_formula.m_strings.size());
-        } else if (isVolatileFunction(id)) {
-            m_formula.m_volatile = true;
+        } else {
+            m_formula.m_volatile = m_formula.m_volatile || isVolatileFunction(id);
+            m_formula.m_dynamic = m_formula.m_dynamic || isDynamicReferenceFunction(id);
         }
         put(Op::Func, id, argc);
     }

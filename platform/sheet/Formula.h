@@ -69,6 +69,8 @@ public:
     QString text(const FormulaContext& context) const;
 
     bool isVolatile() const { return m_volatile; }
+    /** Whether it reads references computed at run time (INDIRECT, OFFSET). */
+    bool hasDynamicReferences() const { return m_dynamic; }
     const std::vector<Instr>& code() const { return m_code; }
     const std::vector<double>& numbers() const { return m_numbers; }
     const std::vector<QString>& strings() const { return m_strings; }
@@ -85,6 +87,7 @@ private:
     std::vector<QString> m_strings;
     std::vector<Area> m_areas;
     bool m_volatile = false;
+    bool m_dynamic = false;
 };
 
 /** Reads "Sheet1!$A$1:$B$2,'My Sheet'!C3" (sheet parts optional); areas without a sheet get defaultSheet. */

@@ -34,6 +34,7 @@ void buildGraph(BookData& book)
     const int n = int(book.cells.size());
     std::vector<std::pair<qint32, qint32>> edges;
     book.volatileCells.clear();
+    book.dynamicCells.clear();
     for (int id = 0; id < n; ++id) {
         const Cell& cell = book.cells[id];
         if (!cell.used || !cell.formula)
@@ -47,6 +48,8 @@ void buildGraph(BookData& book)
         }
         if (cell.formula->isVolatile())
             book.volatileCells.push_back(id);
+        if (cell.formula->hasDynamicReferences())
+            book.dynamicCells.push_back(id);
     }
     book.dependentStart.assign(n + 1, 0);
     for (const auto& e : edges)
@@ -160,27 +163,16 @@ void evaluateGroup(BookData& book, Evaluator& evaluator, int groupIndex)
             break;
         }
     }
+    book.anyUnconverged = book.anyUnconverged || group.unconverged;
 }
 
 } // namespace
 
-void recalculate(BookData& book)
+namespace {
+
+// Recomputes the given cells and everything that depends on them, in dependency order.
+void recalculateFrom(BookData& book, Evaluator& evaluator, const std::vector<qint32>& pending)
 {
-    Evaluator evaluator(book);
-    if (!book.graphValid) {
-        buildGraph(book);
-        for (int g = 0; g < int(book.groups.size()); ++g)
-            evaluateGroup(book, evaluator, g);
-        book.changed.clear();
-        return;
-    }
-    std::vector<qint32> pending = book.changed;
-    pending.insert(pending.end(), book.volatileCells.begin(), book.volatileCells.end());
-    for (const auto& group : book.groups) {
-        if (group.unconverged)
-            pending.push_back(book.order[group.first]);
-    }
-    book.changed.clear();
     if (pending.empty())
         return;
     const quint32 stamp = ++book.stamp;
@@ -208,6 +200,41 @@ void recalculate(BookData& book)
     groupsToRun.erase(std::unique(groupsToRun.begin(), groupsToRun.end()), groupsToRun.end());
     for (int g : groupsToRun)
         evaluateGroup(book, evaluator, g);
+}
+
+} // namespace
+
+void recalculateAll(BookData& book)
+{
+    book.graphValid = false;
+    recalculate(book);
+}
+
+void recalculate(BookData& book)
+{
+    Evaluator evaluator(book);
+    if (!book.graphValid) {
+        buildGraph(book);
+        book.anyUnconverged = false;
+        for (int g = 0; g < int(book.groups.size()); ++g)
+            evaluateGroup(book, evaluator, g);
+        book.changed.clear();
+    } else {
+        std::vector<qint32> pending = std::move(book.changed);
+        book.changed.clear();
+        pending.insert(pending.end(), book.volatileCells.begin(), book.volatileCells.end());
+        if (book.anyUnconverged) {
+            book.anyUnconverged = false;
+            for (const auto& group : book.groups) {
+                if (group.unconverged)
+                    pending.push_back(book.order[group.first]);
+            }
+        }
+        recalculateFrom(book, evaluator, pending);
+    }
+    // References found at run time are not in the graph: pass over such cells once more, now that
+    // what they read is up to date.
+    recalculateFrom(book, evaluator, book.dynamicCells);
 }
 
 } // namespace platform::sheet

@@ -21,11 +21,6 @@ struct Expected
     QString value;
 };
 
-void PrintTo(const Expected& e, std::ostream* os)
-{
-    *os << e.cell.toStdString() << " " << e.kind.toStdString() << " " << e.value.toStdString();
-}
-
 QString readFixture(const QString& name)
 {
     QFile file(testsupport::fixture(name));
@@ -46,61 +41,41 @@ std::vector<Expected> loadExpected()
     return cases;
 }
 
-Book& computedBook()
+void checkCase(Book& book, const Expected& expected)
 {
-    static Book* book = [] {
-        auto* b = new Book;
-        readTextBook(*b, readFixture("formula-book.txt"));
-        b->recalc();
-        return b;
-    }();
-    return *book;
-}
-
-class FormulaCases : public testing::TestWithParam<Expected>
-{
-};
-
-TEST_P(FormulaCases, MatchLibreOffice)
-{
-    const Expected& expected = GetParam();
-    Book& book = computedBook();
     Area area;
     const int sheet = parseSheetArea(book, expected.cell, area);
     const Value v = book.value(sheet, area.row1, area.col1);
     const QString formula = book.formula(sheet, area.row1, area.col1);
-    const std::string context = QString(expected.cell + " =" + formula + " gives " + v.toText()).toStdString();
+    SCOPED_TRACE(QString(expected.cell + " =" + formula + " gives " + v.toText()).toStdString());
     if (expected.kind == "n") {
-        ASSERT_TRUE(v.isNumber()) << context;
+        ASSERT_TRUE(v.isNumber());
         const double want = expected.value.toDouble();
         // Circular cells stop within the iteration's change limit.
         const double tolerance = book.sheetName(sheet) == "Model" ? 1e-3 : 1e-9 * std::max(1.0, std::fabs(want));
-        EXPECT_NEAR(v.number(), want, tolerance) << context;
+        EXPECT_NEAR(v.number(), want, tolerance);
     } else if (expected.kind == "b") {
-        ASSERT_TRUE(v.isBool()) << context;
-        EXPECT_EQ(v.toText(), expected.value) << context;
+        ASSERT_TRUE(v.isBool());
+        EXPECT_EQ(v.toText(), expected.value);
     } else if (expected.kind == "e") {
-        ASSERT_TRUE(v.isError()) << context;
-        EXPECT_EQ(v.toText(), expected.value) << context;
+        ASSERT_TRUE(v.isError());
+        EXPECT_EQ(v.toText(), expected.value);
     } else {
-        ASSERT_TRUE(v.isText()) << context;
-        EXPECT_EQ(v.text(), expected.value) << context;
+        ASSERT_TRUE(v.isText());
+        EXPECT_EQ(v.text(), expected.value);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LibreOffice, FormulaCases, testing::ValuesIn(loadExpected()),
-    [](const testing::TestParamInfo<Expected>& info) {
-        QString name = info.param.cell;
-        for (QChar& c : name) {
-            if (!c.isLetterOrNumber())
-                c = '_';
-        }
-        return name.toStdString();
-    });
-
-TEST(FormulaCases, FixtureIsPresent)
+// One test walks the whole table: literals, operators, references, names, errors, functions, a circular model.
+TEST(FormulaCases, MatchLibreOffice)
 {
-    EXPECT_FALSE(loadExpected().empty());
+    Book book;
+    readTextBook(book, readFixture("formula-book.txt"));
+    book.recalc();
+    const std::vector<Expected> cases = loadExpected();
+    ASSERT_GT(cases.size(), 100u);
+    for (const Expected& expected : cases)
+        checkCase(book, expected);
 }
 
 } // namespace

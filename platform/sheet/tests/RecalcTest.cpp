@@ -133,6 +133,20 @@ TEST_F(Recalc, IndirectStaysInsideTheBook)
     EXPECT_EQ(book.value(1, 3, 2).toText(), "#REF!");
 }
 
+TEST_F(Recalc, RunTimeReferencesSeeUpToDateValues)
+{
+    book.setFormula(1, 1, 1, "INDIRECT(\"B5\")*2");
+    book.setFormula(1, 2, 1, "SUM(OFFSET(B4,0,0,2,1))");
+    book.setFormula(1, 5, 2, "C1+1");
+    book.setValue(1, 1, 3, Value::fromNumber(1));
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 4);
+    book.setValue(1, 1, 3, Value::fromNumber(10));
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 22);
+    EXPECT_EQ(number(2, 1), 11);
+}
+
 TEST_F(Recalc, EvaluateComputesScratchFormulas)
 {
     book.setValue(1, 1, 1, Value::fromNumber(3));

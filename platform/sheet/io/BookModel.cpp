@@ -1,0 +1,215 @@
+#include "platform/sheet/io/BookModel.h"
+
+#include "platform/sheet/io/FileError.h"
+
+#include "platform/sheet/Book.h"
+#include "platform/sheet/BookData.h"
+#include "platform/sheet/SheetError.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+
+namespace platform::sheet::io {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+CellValue fileValue(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Number: return CellValue::fromNumber(v.number());
+    case Value::Type::Text: return CellValue::fromText(v.text());
+    case Value::Type::Bool: return CellValue::fromBool(v.boolean());
+    case Value::Type::Error: return CellValue::fromError(errorText(v.error()));
+    case Value::Type::Empty: break;
+    }
+    return {};
+}
+
+Value engineValue(const CellValue& v)
+{
+    switch (v.type) {
+    case CellValue::Type::Number: return Value::fromNumber(v.number);
+    case CellValue::Type::Text: return Value::fromText(v.text);
+    case CellValue::Type::Bool: return Value::fromBool(v.number != 0.0);
+    case CellValue::Type::Error: {
+        const ErrorCode code = errorFromText(v.text);
+        return Value::fromError(code == ErrorCode::None ? ErrorCode::Value : code);
+    }
+    case CellValue::Type::Empty: break;
+    }
+    return {};
+}
+
+// The engine's cell format carries the number format so far; the other style parts keep their defaults.
+CellStyle styleOf(const CellFormat& format, const CellStyle& base)
+{
+    CellStyle style = base;
+    style.numberFormat = format.numberFormat;
+    return style;
+}
+
+CellFormat formatOf(const CellStyle& style)
+{
+    CellFormat format;
+    format.numberFormat = style.numberFormat;
+    return format;
+}
+
+QString cellName(const QString& sheet, int row, int col)
+{
+    return sheet + u'!' + columnName(col) + QString::number(row);
+}
+
+} // namespace
+
+WorkbookModel BookModel::fromBook(const Book& book)
+{
+    WorkbookModel model;
+    CellStyle base;
+    base.fontName = book.defaultFontName();
+    base.fontSize = book.defaultFontSize();
+    model.styles = {base};
+    QHash<CellFormat, int> styleIds{{CellFormat{}, 0}};
+
+    const BookData& data = book.data();
+    for (int s = 1; s <= book.sheetCount(); ++s) {
+        const Sheet& source = *data.sheets[size_t(s - 1)];
+        SheetModel sheet;
+        sheet.name = book.sheetName(s);
+        for (size_t c = 0; c < source.columns.size(); ++c) {
+            const auto& column = source.columns[c];
+            for (size_t r = 0; r < column.size(); ++r) {
+                if (column[r] == 0)
+                    continue;
+                const int row = int(r) + 1;
+                const int col = int(c) + 1;
+                CellRecord cell;
+                cell.row = row;
+                cell.col = col;
+                cell.value = fileValue(book.value(s, row, col));
+                cell.formula = book.formula(s, row, col);
+                const CellFormat format = book.format(s, row, col);
+                auto found = styleIds.constFind(format);
+                if (found == styleIds.cend()) {
+                    found = styleIds.insert(format, int(model.styles.size()));
+                    model.styles.push_back(styleOf(format, base));
+                }
+                cell.style = *found;
+                if (cell.value.type == CellValue::Type::Empty && cell.formula.isEmpty() && cell.style == 0)
+                    continue;
+                sheet.cells.push_back(std::move(cell));
+            }
+        }
+        std::sort(sheet.cells.begin(), sheet.cells.end(), [](const CellRecord& a, const CellRecord& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        for (const auto& [row, height] : source.rowHeights)
+            sheet.rowHeights[row] = height;
+        for (const auto& [col, width] : source.columnWidths)
+            sheet.columnWidths[col] = width;
+        sheet.hiddenRows = source.hiddenRows;
+        sheet.hiddenColumns = source.hiddenColumns;
+        model.sheets.push_back(std::move(sheet));
+    }
+
+    for (int i = 1; i <= book.nameCount(); ++i) {
+        const QString name = book.nameAt(i);
+        model.names.push_back(DefinedName{name, book.nameRefersTo(name), -1});
+    }
+    model.iterate = book.isIterationEnabled();
+    model.maxIterations = book.maxIterations();
+    model.maxChange = book.maxChange();
+    return model;
+}
+
+void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings)
+{
+    auto warn = [&](const QString& text) {
+        if (warnings)
+            warnings->append(text);
+    };
+    const int count = int(model.sheets.size());
+    if (count < 1)
+        throw FileError(FileError::Kind::Damaged, u"The file holds no sheet"_s);
+    try {
+        book.setSheetCount(count);
+        // Temporary names first, so that a file name equal to a default name never collides.
+        for (int s = 1; s <= count; ++s)
+            book.setSheetName(s, u"io" + QString::number(s) + u"x" + QString::number(count));
+        for (int s = 1; s <= count; ++s)
+            book.setSheetName(s, model.sheets[size_t(s - 1)].name);
+    } catch (const SheetError& error) {
+        throw FileError(FileError::Kind::Damaged, error.message());
+    }
+
+    const CellStyle& base = model.styles.front();
+    book.setDefaultFont(base.fontName, base.fontSize);
+    std::vector<CellFormat> formats;
+    formats.reserve(model.styles.size());
+    for (const CellStyle& style : model.styles)
+        formats.push_back(formatOf(style));
+    const CellFormat plain;
+
+    for (int s = 1; s <= count; ++s) {
+        const SheetModel& sheet = model.sheets[size_t(s - 1)];
+        Sheet& target = *book.data().sheets[size_t(s - 1)];
+        for (const CellRecord& cell : sheet.cells) {
+            if (cell.row < 1 || cell.row > kMaxRow || cell.col < 1 || cell.col > kMaxColumn)
+                continue;
+            bool stored = false;
+            if (!cell.formula.isEmpty()) {
+                try {
+                    book.setFormula(s, cell.row, cell.col, cell.formula);
+                    // The cached result stays until the next recalculation.
+                    book.data().cellAt(target, cell.row, cell.col).value = engineValue(cell.value);
+                    stored = true;
+                } catch (const SheetError&) {
+                    warn(u"The formula of "_s + cellName(sheet.name, cell.row, cell.col) + u" cannot be read: ="_s
+                         + cell.formula);
+                }
+            }
+            if (!stored)
+                book.setValue(s, cell.row, cell.col, engineValue(cell.value));
+            if (cell.style > 0 && size_t(cell.style) < formats.size() && !(formats[size_t(cell.style)] == plain))
+                book.setFormat(s, Area::cell(cell.row, cell.col), formats[size_t(cell.style)]);
+        }
+        for (const auto& [row, height] : sheet.rowHeights) {
+            if (row >= 1 && row <= kMaxRow)
+                book.setRowHeight(s, row, height);
+        }
+        for (const auto& [col, width] : sheet.columnWidths) {
+            if (col >= 1 && col <= kMaxColumn)
+                book.setColumnWidth(s, col, width);
+        }
+        for (int row : sheet.hiddenRows) {
+            if (row >= 1 && row <= kMaxRow)
+                book.setRowHidden(s, row, true);
+        }
+        for (int col : sheet.hiddenColumns) {
+            if (col >= 1 && col <= kMaxColumn)
+                book.setColumnHidden(s, col, true);
+        }
+        if (sheet.visibility != SheetModel::Visibility::Visible)
+            warn(u"The sheet "_s + sheet.name + u" is hidden in the file; the book shows it"_s);
+        if (sheet.isProtected)
+            warn(u"The sheet "_s + sheet.name + u" is protected in the file; the book keeps no protection flag"_s);
+    }
+
+    for (const DefinedName& name : model.names) {
+        if (name.localSheet >= 0 && book.hasName(name.name)) {
+            warn(u"The sheet-level name "_s + name.name + u" is left out: the book already has that name"_s);
+            continue;
+        }
+        try {
+            book.defineName(name.name, name.refersTo, name.localSheet >= 0 ? name.localSheet + 1 : 1);
+        } catch (const SheetError&) {
+            warn(u"The name "_s + name.name + u" (" + name.refersTo + u") is left out"_s);
+        }
+    }
+    book.setIteration(model.iterate, model.maxIterations, model.maxChange);
+    book.setModified(false);
+}
+
+} // namespace platform::sheet::io

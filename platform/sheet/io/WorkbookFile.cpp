@@ -1,0 +1,90 @@
+#include "platform/sheet/io/WorkbookFile.h"
+
+#include "platform/sheet/io/AtomicFile.h"
+#include "platform/sheet/io/BookModel.h"
+#include "platform/sheet/io/CsvReader.h"
+#include "platform/sheet/io/FileError.h"
+#include "platform/sheet/io/OdsReader.h"
+#include "platform/sheet/io/XlsxReader.h"
+#include "platform/sheet/io/XlsxWriter.h"
+#include "platform/sheet/io/ZipReader.h"
+
+#include "platform/sheet/Book.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace platform::sheet::io {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr qint64 kMaxFileSize = 512LL << 20;
+
+QByteArray readWhole(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" does not exist"_s);
+    if (info.size() > kMaxFileSize)
+        throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is too large for a workbook"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" cannot be opened: "_s + file.errorString());
+    QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" cannot be read: "_s + file.errorString());
+    return bytes;
+}
+
+WorkbookFile::Type typeOf(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) {
+        ZipReader zip;
+        if (zip.open(bytes) && zip.contains(u"content.xml"_s) && !zip.contains(u"[Content_Types].xml"_s))
+            return WorkbookFile::Type::Ods;
+        return WorkbookFile::Type::Xlsx;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"csv" || suffix == u"txt")
+        return WorkbookFile::Type::Csv;
+    throw FileError(FileError::Kind::UnknownFormat, u"The file "_s + path + u" is no workbook this program reads"_s);
+}
+
+} // namespace
+
+std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStringList* warnings)
+{
+    const QByteArray bytes = readWhole(path);
+    const Type found = typeOf(path, bytes);
+    WorkbookModel model;
+    QString error;
+    bool ok = false;
+    switch (found) {
+    case Type::Xlsx: ok = XlsxReader::read(bytes, model, &error); break;
+    case Type::Ods: ok = OdsReader::read(bytes, model, &error); break;
+    case Type::Csv: ok = CsvReader::read(bytes, QFileInfo(path).completeBaseName().left(31), model, &error); break;
+    }
+    if (!ok)
+        throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is damaged: "_s + error);
+    auto book = std::make_shared<Book>();
+    QStringList notes = model.warnings;
+    BookModel::toBook(model, *book, &notes);
+    if (type)
+        *type = found;
+    if (warnings)
+        *warnings = notes;
+    return book;
+}
+
+void WorkbookFile::save(const Book& book, const QString& path)
+{
+    const QByteArray bytes = XlsxWriter::write(BookModel::fromBook(book));
+    if (bytes.isEmpty())
+        throw FileError(FileError::Kind::WriteFailed, u"The workbook could not be packed for "_s + path);
+    QString error;
+    if (!AtomicFile::save(path, bytes, &error))
+        throw FileError(FileError::Kind::WriteFailed, error);
+}
+
+} // namespace platform::sheet::io

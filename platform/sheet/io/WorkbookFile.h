@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+namespace platform::sheet {
+class Book;
+}
+
+namespace platform::sheet::io {
+
+/** Reading and writing whole workbook files: .xlsx both ways, .ods and .csv for reading. */
+class WorkbookFile
+{
+public:
+    enum class Type
+    {
+        Xlsx = 11,
+        Ods = 12,
+        Csv = 13,
+    };
+
+    /**
+     * Reads a file into a new book, the type found from the content (.csv by its name). Throws FileError with a
+     * clear message for a missing, damaged or unknown file; nothing else is touched then.
+     */
+    static std::shared_ptr<Book> load(const QString& path, Type* type = nullptr, QStringList* warnings = nullptr);
+    /** Writes the book as .xlsx, replacing the file whole; throws FileError and keeps the old file on failure. */
+    static void save(const Book& book, const QString& path);
+};
+
+} // namespace platform::sheet::io

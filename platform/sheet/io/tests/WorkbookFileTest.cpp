@@ -1,0 +1,211 @@
+#include "platform/sheet/io/AtomicFile.h"
+#include "platform/sheet/io/FileError.h"
+#include "platform/sheet/io/WorkbookFile.h"
+
+#include "platform/sheet/Book.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace platform::sheet;
+using namespace platform::sheet::io;
+
+namespace {
+
+/** A device that takes the first limit bytes and then fails. */
+class FailDevice : public QIODevice
+{
+public:
+    explicit FailDevice(qint64 limit)
+        : m_limit(limit)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        if (m_written >= m_limit)
+            return -1;
+        const qint64 taken = qMin(size, m_limit - m_written);
+        m_written += taken;
+        return taken;
+    }
+
+private:
+    qint64 m_limit;
+    qint64 m_written = 0;
+};
+
+std::shared_ptr<Book> sampleBook()
+{
+    auto book = std::make_shared<Book>();
+    book->setSheetCount(2);
+    book->setSheetName(1, "Plan Data");
+    book->setSheetName(2, "Sheet1");
+    book->setValue(1, 1, 1, Value::fromNumber(1.25));
+    book->setValue(1, 1, 2, Value::fromText("  text with <markup> & \"quotes\"\n"));
+    book->setValue(1, 1, 3, Value::fromBool(true));
+    book->setValue(1, 1, 4, Value::fromError(ErrorCode::NA));
+    book->setFormula(1, 2, 1, "A1*2");
+    book->setFormula(1, 2, 2, "B1&\"!\"");
+    book->setFormula(1, 2, 3, "1/0");
+    book->setFormula(1, 2, 4, "A1>1");
+    book->setFormula(2, 1, 1, "'Plan Data'!A1+Inputs");
+    book->setFormula(2, 2, 1, "A3+1");  // a circular pair
+    book->setFormula(2, 3, 1, "A2*0.5");
+    CellFormat money;
+    money.numberFormat = "$#,##0.00_);[Red]($#,##0.00)";
+    book->setFormat(1, Area::range(1, 1, 2, 1), money);
+    CellFormat unit;
+    unit.numberFormat = "0.0\" kg\"";
+    book->setFormat(2, Area::cell(5, 5), unit);
+    book->setColumnWidth(1, 2, 5000);
+    book->setColumnWidth(1, 3, 0);
+    book->setColumnHidden(1, 4, true);
+    book->setRowHeight(1, 2, 400);
+    book->setRowHidden(1, 3, true);
+    book->setRowHeight(1, 5, 0);
+    book->defineName("Inputs", "'Plan Data'!$A$1:$B$2,'Plan Data'!$D$1");
+    book->defineName("Other", "Sheet1!$A$1");
+    book->setIteration(true, 321, 0.0025);
+    book->recalc();
+    return book;
+}
+
+} // namespace
+
+TEST(WorkbookFile, BookWrittenAndReadBackKeepsWhatTheFileHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xlsx");
+    const auto book = sampleBook();
+    WorkbookFile::save(*book, path);
+
+    WorkbookFile::Type type{};
+    QStringList warnings;
+    const auto back = WorkbookFile::load(path, &type, &warnings);
+    EXPECT_EQ(type, WorkbookFile::Type::Xlsx);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    ASSERT_EQ(back->sheetCount(), 2);
+    for (int s = 1; s <= 2; ++s) {
+        EXPECT_EQ(back->sheetName(s), book->sheetName(s));
+        for (int row = 1; row <= 6; ++row) {
+            for (int col = 1; col <= 6; ++col) {
+                SCOPED_TRACE(QString("sheet %1 R%2C%3").arg(s).arg(row).arg(col).toStdString());
+                EXPECT_TRUE(back->value(s, row, col) == book->value(s, row, col))
+                    << back->value(s, row, col).toText().toStdString();
+                EXPECT_EQ(back->formula(s, row, col), book->formula(s, row, col));
+                EXPECT_EQ(back->format(s, row, col).numberFormat, book->format(s, row, col).numberFormat);
+                EXPECT_EQ(back->rowHeight(s, row), book->rowHeight(s, row));
+                EXPECT_EQ(back->isRowHidden(s, row), book->isRowHidden(s, row));
+                EXPECT_EQ(back->columnWidth(s, col), book->columnWidth(s, col));
+                EXPECT_EQ(back->isColumnHidden(s, col), book->isColumnHidden(s, col));
+            }
+        }
+    }
+    ASSERT_EQ(back->nameCount(), 2);
+    EXPECT_EQ(back->nameAt(1), "Inputs");
+    EXPECT_EQ(back->nameRefersTo("Inputs"), book->nameRefersTo("Inputs"));
+    EXPECT_EQ(back->nameRefersTo("Other"), book->nameRefersTo("Other"));
+    EXPECT_TRUE(back->isIterationEnabled());
+    EXPECT_EQ(back->maxIterations(), 321);
+    EXPECT_DOUBLE_EQ(back->maxChange(), 0.0025);
+    EXPECT_FALSE(back->isModified());
+
+    // The cached values hold before any recalculation, and recalculating changes nothing.
+    back->recalc();
+    EXPECT_TRUE(back->value(2, 1, 1) == book->value(2, 1, 1));
+}
+
+TEST(WorkbookFile, MissingDamagedAndUnknownFilesGiveDifferentErrors)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.xlsx");
+    WorkbookFile::save(*sampleBook(), good);
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+
+    struct Case
+    {
+        const char* file;
+        QByteArray content;
+        FileError::Kind kind;
+    };
+    const Case cases[] = {
+        {"truncated.xlsx", bytes.left(bytes.size() - 100), FileError::Kind::Damaged},
+        {"half.xlsx", bytes.left(bytes.size() / 2), FileError::Kind::Damaged},
+        {"notes.doc", "plain words", FileError::Kind::UnknownFormat},
+    };
+    for (const Case& c : cases) {
+        QFile out(dir.filePath(c.file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.content);
+        out.close();
+        try {
+            WorkbookFile::load(out.fileName());
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.file;
+            EXPECT_TRUE(error.message().contains(c.file)) << error.message().toStdString();
+        }
+    }
+    try {
+        WorkbookFile::load(dir.filePath("absent.xlsx"));
+        ADD_FAILURE() << "a missing file loaded";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.kind(), FileError::Kind::Missing);
+    }
+}
+
+TEST(WorkbookFile, WriteStopsAtTheFirstFailedByte)
+{
+    const QByteArray data(100000, 'x');
+    FailDevice failing(4096);
+    EXPECT_FALSE(AtomicFile::writeFully(failing, data));
+    FailDevice roomy(data.size());
+    EXPECT_TRUE(AtomicFile::writeFully(roomy, data));
+}
+
+TEST(WorkbookFile, FailedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xlsx");
+    WorkbookFile::save(*sampleBook(), path);
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+
+    // A file-size limit makes the write fail part way, as a full disk does.
+    auto big = std::make_shared<Book>();
+    for (int row = 1; row <= 20000; ++row)
+        big->setValue(1, row, 1, Value::fromText(QString("row %1 with some text to fill the file").arg(row)));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
+    try {
+        WorkbookFile::save(*big, path);
+    } catch (const FileError& error) {
+        failed = error.kind() == FileError::Kind::WriteFailed;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(failed);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"plan.xlsx"}));
+}
