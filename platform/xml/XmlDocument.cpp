@@ -7,6 +7,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -46,7 +47,8 @@ bool startsWithDeclaration(const QByteArray& bytes)
 }
 
 // Validates a freshly parsed tree; the first violation becomes the load's error.
-XmlParseError validateTree(xmlDocPtr doc, xmlSchemaPtr schema, const QByteArray& bytes, const QString& url)
+XmlParseError validateTree(xmlDocPtr doc, xmlSchemaPtr schema, const std::function<QByteArray()>& source,
+                           const QString& url)
 {
     struct Capture
     {
@@ -78,8 +80,10 @@ XmlParseError validateTree(xmlDocPtr doc, xmlSchemaPtr schema, const QByteArray&
         capture.code = result;
         capture.message = QStringLiteral("The document does not match the schema.");
     }
+    // The offset is only worked out for a violation, from the loaded text.
+    const QByteArray bytes = source ? source() : QByteArray();
     return XmlParseError(XmlParseError::ErrorSchemaBase + capture.code, capture.message, url, capture.line,
-                         capture.column, bytes.isEmpty() ? 1 : offsetOfLine(bytes, capture.line, capture.column));
+                         capture.column, offsetOfLine(bytes, capture.line, capture.column));
 }
 
 // Writes the document: declaration as it was loaded, then each top-level node in the document's encoding.
@@ -148,84 +152,86 @@ void* XmlDocument::rawDocument() const
     return m_data ? m_data->tree->doc : nullptr;
 }
 
+namespace {
+
+bool loadInto(const std::shared_ptr<DocData>& data, QIODevice& input, const QString& url, bool forceUtf8,
+              const std::function<QByteArray()>& source)
+{
+    ParseOptions options;
+    options.preserveWhiteSpace = data->preserveWhiteSpace;
+    options.forceUtf8 = forceUtf8;
+    IdIndex ids;
+    options.ids = &ids;
+    const QByteArray head = input.peek(16);
+    XmlParseError error;
+    xmlDocPtr doc = parseDocument(input, url, options, error);
+    if (doc && data->schema && data->schema->schema) {
+        error = validateTree(doc, data->schema->schema, source, url);
+        if (error.isError()) {
+            xmlFreeDoc(doc);
+            doc = nullptr;
+        }
+    }
+    data->error = error;
+    data->tree = doc ? newTree(doc) : emptyTree();
+    data->tree->owner = data;
+    data->tree->hasDeclaration = doc && startsWithDeclaration(head);
+    if (doc)
+        data->tree->ids = std::move(ids);
+    return doc != nullptr;
+}
+
+} // namespace
+
 bool XmlDocument::load(const QString& path)
 {
     if (!m_data)
         return false;
     QFile file(path);
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
         m_data->tree = emptyTree();
         m_data->tree->owner = m_data;
-        m_data->error = XmlParseError(XmlParseError::ErrorFileNotFound,
-                                      QStringLiteral("The system cannot locate the object specified."), path, 0, 0, 0);
+        m_data->error = QFileInfo::exists(path)
+                          ? XmlParseError(XmlParseError::ErrorFileUnreadable, file.errorString(), path, 0, 0, 0)
+                          : XmlParseError(XmlParseError::ErrorFileNotFound,
+                                          QStringLiteral("The system cannot locate the object specified."), path, 0,
+                                          0, 0);
         return false;
     }
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_data->tree = emptyTree();
-        m_data->tree->owner = m_data;
-        m_data->error = XmlParseError(XmlParseError::ErrorFileUnreadable, file.errorString(), path, 0, 0, 0);
-        return false;
-    }
-    return loadBytes(bytes, path);
+    return loadInto(m_data, file, path, false, [&path] {
+        QFile again(path);
+        return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+    });
 }
 
 bool XmlDocument::loadXML(const QString& text)
 {
     if (!m_data)
         return false;
-    ensureInitialised();
-    const QByteArray bytes = text.toUtf8();
-    ParseOptions options;
-    options.preserveWhiteSpace = m_data->preserveWhiteSpace;
-    options.forceUtf8 = true;
-    XmlParseError error;
-    xmlDocPtr doc = parseDocument(bytes, QString(), options, error);
-    if (doc) {
-        // The text is Unicode already; the declared encoding is kept for saving only.
-        static const QRegularExpression declared(
-            QStringLiteral("^\\x{FEFF}?<\\?xml[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._\\-]+)[\"']"));
-        const QRegularExpressionMatch match = declared.match(text.left(200));
-        if (doc->encoding)
-            xmlFree(const_cast<xmlChar*>(doc->encoding));
-        doc->encoding = match.hasMatch() ? xmlStrdup(BAD_CAST match.captured(1).toUtf8().constData()) : nullptr;
-    }
-    if (doc && m_data->schema && m_data->schema->schema) {
-        error = validateTree(doc, m_data->schema->schema, bytes, QString());
-        if (error.isError()) {
-            xmlFreeDoc(doc);
-            doc = nullptr;
-        }
-    }
-    m_data->error = error;
-    m_data->tree = doc ? newTree(doc) : emptyTree();
-    m_data->tree->owner = m_data;
-    m_data->tree->hasDeclaration = doc && text.startsWith(QStringLiteral("<?xml"));
-    return doc != nullptr;
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (!loadInto(m_data, buffer, QString(), true, [&bytes] { return bytes; }))
+        return false;
+    // The text is Unicode already; the declared encoding is kept for saving only.
+    static const QRegularExpression declared(
+        QStringLiteral("^\\x{FEFF}?<\\?xml[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._\\-]+)[\"']"));
+    const QRegularExpressionMatch match = declared.match(text.left(200));
+    xmlDocPtr doc = m_data->tree->doc;
+    if (doc->encoding)
+        xmlFree(const_cast<xmlChar*>(doc->encoding));
+    doc->encoding = match.hasMatch() ? xmlStrdup(BAD_CAST match.captured(1).toUtf8().constData()) : nullptr;
+    return true;
 }
 
 bool XmlDocument::loadBytes(const QByteArray& bytes, const QString& url)
 {
     if (!m_data)
         return false;
-    ParseOptions options;
-    options.preserveWhiteSpace = m_data->preserveWhiteSpace;
-    XmlParseError error;
-    xmlDocPtr doc = parseDocument(bytes, url, options, error);
-    if (doc && m_data->schema && m_data->schema->schema) {
-        error = validateTree(doc, m_data->schema->schema, bytes, url);
-        if (error.isError()) {
-            xmlFreeDoc(doc);
-            doc = nullptr;
-        }
-    }
-    m_data->error = error;
-    m_data->tree = doc ? newTree(doc) : emptyTree();
-    m_data->tree->owner = m_data;
-    m_data->tree->hasDeclaration = doc && startsWithDeclaration(bytes);
-    return doc != nullptr;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return loadInto(m_data, buffer, url, false, [&bytes] { return bytes; });
 }
 
 XmlParseError XmlDocument::parseError() const
@@ -253,7 +259,7 @@ XmlParseError XmlDocument::validate(const XmlSchema& schema)
         m_data->error = schema.error();
         return m_data->error;
     }
-    m_data->error = validateTree(m_data->tree->doc, schema.data()->schema, QByteArray(), QString());
+    m_data->error = validateTree(m_data->tree->doc, schema.data()->schema, nullptr, QString());
     return m_data->error;
 }
 

@@ -367,7 +367,7 @@ XmlNode XmlNode::setAttributeNode(const XmlNode& attribute)
     }
     TreeData* tree = treeOf(node->doc);
     if (name == u"id" && tree->ids.built && detail::isInDocumentTree(node))
-        tree->ids.add(node, BAD_CAST value.toUtf8().constData());
+        tree->ids.add(node, QByteArrayView(value.toUtf8()));
     return replaced;
 }
 

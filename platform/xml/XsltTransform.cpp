@@ -103,10 +103,9 @@ bool XsltTransform::load(const QString& path)
                                 QStringLiteral("The system cannot locate the object specified."), path, 0, 0, 0);
         return false;
     }
-    const QByteArray bytes = file.readAll();
     ParseOptions options;
     options.preserveWhiteSpace = true;
-    xmlDocPtr doc = parseDocument(bytes, QFileInfo(path).absoluteFilePath(), options, m_error);
+    xmlDocPtr doc = parseDocument(file, QFileInfo(path).absoluteFilePath(), options, m_error);
     if (!doc) {
         m_data.reset();
         return false;

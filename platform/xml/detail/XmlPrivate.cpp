@@ -1,6 +1,7 @@
 #include "platform/xml/detail/XmlPrivate.h"
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
@@ -10,6 +11,7 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -19,17 +21,23 @@ namespace {
 
 thread_local int t_localFileAccess = 0;
 
-// Every external resource is refused, except local files while a schema or stylesheet file is compiled.
+// A parser opening its own main document from a local file is let through (plain libxml2 file reads keep
+// working); everything a document refers to (entities, DTDs) is refused, except schema and stylesheet
+// files while one of those is compiled from a file. The network is never reached.
 xmlParserInputPtr refusingEntityLoader(const char* url, const char* id, xmlParserCtxtPtr context)
 {
-    if (t_localFileAccess > 0 && url) {
-        const QByteArray target(url);
-        const bool local = !target.contains("://") || target.startsWith("file://");
-        // Only schema and stylesheet files, so an entity in one cannot pull in any other file.
-        const QByteArray lower = target.toLower();
-        if (local && (lower.endsWith(".xsd") || lower.endsWith(".xsl") || lower.endsWith(".xslt")))
-            return xmlNoNetExternalEntityLoader(url, id, context);
-    }
+    if (!url)
+        return nullptr;
+    const QByteArray target(url);
+    const bool local = !target.contains("://") || target.startsWith("file://");
+    if (!local)
+        return nullptr;
+    const bool mainDocument = context && context->inputNr == 0;
+    const QByteArray lower = target.toLower();
+    const bool includedStylesheetOrSchema =
+        t_localFileAccess > 0 && (lower.endsWith(".xsd") || lower.endsWith(".xsl") || lower.endsWith(".xslt"));
+    if (mainDocument || includedStylesheetOrSchema)
+        return xmlNoNetExternalEntityLoader(url, id, context);
     return nullptr;
 }
 
@@ -113,6 +121,7 @@ bool isIdAttribute(xmlAttrPtr attribute)
 // The first fault of a parse, with its byte offset in the input.
 struct ParseCapture
 {
+    IdIndex* ids = nullptr;
     bool hasError = false;
     int code = 0;
     QString message;
@@ -134,6 +143,26 @@ void captureParseError(void* userData, xmlErrorPtr error)
     auto* context = static_cast<xmlParserCtxtPtr>(userData);
     if (context && context->input)
         t_capture->offset = qMax<qint64>(0, xmlByteConsumed(context));
+}
+
+void startElementIndexed(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                         const xmlChar** attributes)
+{
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
+    if (!t_capture || !t_capture->ids)
+        return;
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar** attribute = attributes + 5 * i;
+        if (!attribute[1] && xmlStrEqual(attribute[0], BAD_CAST "id")) {
+            xmlNodePtr element = static_cast<xmlParserCtxtPtr>(context)->node;
+            QByteArray scratch;
+            if (element && element->type == XML_ELEMENT_NODE)
+                t_capture->ids->add(element, IdIndex::idOf(element, scratch));
+            return;
+        }
+    }
 }
 
 void ignoreEntityDeclaration(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
@@ -275,7 +304,7 @@ void detachNode(xmlNodePtr node)
     if (node->type == XML_ATTRIBUTE_NODE) {
         auto* attribute = reinterpret_cast<xmlAttrPtr>(node);
         if (tree->ids.built && isIdAttribute(attribute) && isInDocumentTree(node->parent))
-            tree->ids.remove(node->parent, BAD_CAST attributeValue(attribute).constData());
+            tree->ids.remove(node->parent, QByteArrayView(attributeValue(attribute)));
         xmlUnlinkNode(node);
         // The declaration it named stays with the element; a detached attribute keeps its plain name.
         attribute->ns = nullptr;
@@ -384,40 +413,93 @@ void removeChildren(xmlNodePtr node)
 
 void IdIndex::build(xmlDocPtr doc)
 {
-    map.clear();
+    m_table.assign(1024, Slot());
+    used = live = 0;
     built = true;
-    xmlNodePtr root = xmlDocGetRootElement(doc);
-    if (root)
+    if (xmlNodePtr root = xmlDocGetRootElement(doc))
         addSubtree(root);
 }
 
-void IdIndex::add(xmlNodePtr element, const xmlChar* id)
+size_t IdIndex::hashOf(const char* id, size_t length)
 {
-    map[QByteArray(reinterpret_cast<const char*>(id))].append(element);
+    return qHashBits(id, length, 0);
 }
 
-void IdIndex::remove(xmlNodePtr element, const xmlChar* id)
+QByteArrayView IdIndex::idOf(xmlNodePtr element, QByteArray& scratch)
 {
-    auto found = map.find(QByteArray::fromRawData(reinterpret_cast<const char*>(id), xmlStrlen(id)));
-    if (found == map.end())
+    xmlAttrPtr attribute = idAttribute(element);
+    if (!attribute)
+        return QByteArrayView();
+    xmlNodePtr child = attribute->children;
+    if (!child)
+        return QByteArrayView("");
+    if (!child->next && child->type == XML_TEXT_NODE)
+        return QByteArrayView(reinterpret_cast<const char*>(child->content));
+    scratch = attributeValue(attribute);
+    return QByteArrayView(scratch);
+}
+
+void IdIndex::grow()
+{
+    // Doubles when live entries fill the table, else only sweeps out removed m_table.
+    const size_t size = live * 2 >= m_table.size() ? m_table.size() * 2 : m_table.size();
+    std::vector<Slot> old(size);
+    old.swap(m_table);
+    used = live = 0;
+    const size_t mask = m_table.size() - 1;
+    for (const Slot& slot : old) {
+        if (!slot.element || slot.element == tombstone())
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_table[i].element)
+            i = (i + 1) & mask;
+        m_table[i] = slot;
+        ++used;
+        ++live;
+    }
+}
+
+void IdIndex::add(xmlNodePtr element, QByteArrayView id)
+{
+    if (m_table.empty())
+        m_table.assign(1024, Slot());
+    if ((used + 1) * 4 > m_table.size() * 3)
+        grow();
+    const size_t hash = hashOf(id.data(), size_t(id.size()));
+    const size_t mask = m_table.size() - 1;
+    size_t i = hash & mask;
+    while (m_table[i].element && m_table[i].element != tombstone())
+        i = (i + 1) & mask;
+    if (!m_table[i].element)
+        ++used;
+    m_table[i] = Slot{hash, element};
+    ++live;
+}
+
+void IdIndex::remove(xmlNodePtr element, QByteArrayView id)
+{
+    if (m_table.empty())
         return;
-    auto& elements = found.value();
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        if (elements[i] == element) {
-            elements.remove(i);
-            break;
+    const size_t hash = hashOf(id.data(), size_t(id.size()));
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = hash & mask; m_table[i].element; i = (i + 1) & mask) {
+        if (m_table[i].element == element) {
+            m_table[i].element = tombstone();
+            --live;
+            return;
         }
     }
-    if (elements.isEmpty())
-        map.erase(found);
 }
 
 void IdIndex::addSubtree(xmlNodePtr top)
 {
     for (xmlNodePtr node = top; node;) {
         if (node->type == XML_ELEMENT_NODE) {
-            if (xmlAttrPtr id = idAttribute(node))
-                add(node, BAD_CAST attributeValue(id).constData());
+            if (idAttribute(node)) {
+                QByteArray scratch;
+                const QByteArrayView id = idOf(node, scratch);
+                add(node, id);
+            }
             if (node->children) {
                 node = node->children;
                 continue;
@@ -435,8 +517,11 @@ void IdIndex::removeSubtree(xmlNodePtr top)
 {
     for (xmlNodePtr node = top; node;) {
         if (node->type == XML_ELEMENT_NODE) {
-            if (xmlAttrPtr id = idAttribute(node))
-                remove(node, BAD_CAST attributeValue(id).constData());
+            if (idAttribute(node)) {
+                QByteArray scratch;
+                const QByteArrayView id = idOf(node, scratch);
+                remove(node, id);
+            }
             if (node->children) {
                 node = node->children;
                 continue;
@@ -478,13 +563,11 @@ QVarLengthArray<xmlNodePtr, 4> indexedElements(xmlDocPtr doc, const QString& id,
     if (!tree->ids.built)
         tree->ids.build(doc);
     QVarLengthArray<xmlNodePtr, 4> result;
-    const auto found = tree->ids.map.constFind(id.toUtf8());
-    if (found == tree->ids.map.cend())
-        return result;
     const QByteArray name = elementName.toUtf8();
-    for (xmlNodePtr element : found.value())
+    tree->ids.find(id.toUtf8(), [&](xmlNodePtr element) {
         if (nameMatches(element, name))
             result.append(element);
+    });
     return result;
 }
 
@@ -565,7 +648,7 @@ void setAttributeValue(xmlNodePtr element, const QString& name, const QString& t
     const bool trackId = qname == "id" && tree->ids.built && isInDocumentTree(element);
     if (xmlAttrPtr existing = findAttribute(element, qname)) {
         if (trackId)
-            tree->ids.remove(element, BAD_CAST attributeValue(existing).constData());
+            tree->ids.remove(element, QByteArrayView(attributeValue(existing)));
         xmlSetNsProp(element, existing->ns, existing->name, BAD_CAST value.constData());
     } else {
         const qsizetype colon = qname.indexOf(':');
@@ -578,7 +661,7 @@ void setAttributeValue(xmlNodePtr element, const QString& name, const QString& t
             xmlNewProp(element, BAD_CAST qname.constData(), BAD_CAST value.constData());
     }
     if (trackId)
-        tree->ids.add(element, BAD_CAST value.constData());
+        tree->ids.add(element, QByteArrayView(value));
 }
 
 void removeAttributeNode(xmlAttrPtr attribute)
@@ -590,7 +673,7 @@ void removeAttributeNode(xmlAttrPtr attribute)
     }
     TreeData* tree = treeOf(attribute->doc);
     if (tree->ids.built && isIdAttribute(attribute) && isInDocumentTree(attribute->parent))
-        tree->ids.remove(attribute->parent, BAD_CAST attributeValue(attribute).constData());
+        tree->ids.remove(attribute->parent, QByteArrayView(attributeValue(attribute)));
     xmlRemoveProp(attribute);
 }
 
@@ -747,12 +830,13 @@ void stripBlankText(xmlNodePtr top)
     }
 }
 
-xmlDocPtr parseDocument(const QByteArray& bytes, const QString& url, const ParseOptions& options,
-                        XmlParseError& error)
+xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error)
 {
     ensureInitialised();
     error = XmlParseError();
-    if (firstContentOffset(bytes) >= bytes.size()) {
+    const QByteArray head = input.peek(4096);
+    const qint64 contentStart = firstContentOffset(head);
+    if (contentStart >= head.size() && (input.isSequential() || input.size() <= head.size())) {
         error = XmlParseError(XmlParseError::ErrorEmptyDocument, QStringLiteral("The document is empty."), url, 0,
                               0, 0);
         return nullptr;
@@ -766,16 +850,31 @@ xmlDocPtr parseDocument(const QByteArray& bytes, const QString& url, const Parse
     context->sax->serror = captureParseError;
     context->sax->entityDecl = ignoreEntityDeclaration;
     context->sax->externalSubset = ignoreExternalSubset;
+    if (options.ids) {
+        context->sax->startElementNs = startElementIndexed;
+        options.ids->m_table.assign(1024, IdIndex::Slot());
+        options.ids->used = options.ids->live = 0;
+        options.ids->built = true;
+    }
 
     ParseCapture capture;
+    capture.ids = options.ids;
     ParseCapture* previous = t_capture;
     t_capture = &capture;
     const QByteArray urlBytes = url.toUtf8();
+    // Blank text is mostly never built (NOBLANKS); stripBlankText then applies the exact rule.
     const int flags = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING
-                    | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0);
-    xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.constData(), int(bytes.size()),
-                                      url.isEmpty() ? nullptr : urlBytes.constData(),
-                                      options.forceUtf8 ? "UTF-8" : nullptr, flags);
+                    | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0)
+                    | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
+    // Streamed in chunks, as libxml2 reads files: one large memory input is slower to parse.
+    xmlDocPtr doc = xmlCtxtReadIO(
+        context,
+        [](void* data, char* buffer, int length) -> int {
+            const qint64 count = static_cast<QIODevice*>(data)->read(buffer, length);
+            return count < 0 ? -1 : int(count);
+        },
+        nullptr, &input, url.isEmpty() ? nullptr : urlBytes.constData(), options.forceUtf8 ? "UTF-8" : nullptr,
+        flags);
     t_capture = previous;
     const bool wellFormed = context->wellFormed;
     xmlFreeParserCtxt(context);
@@ -788,7 +887,7 @@ xmlDocPtr parseDocument(const QByteArray& bytes, const QString& url, const Parse
             capture.message = QStringLiteral("The document has no root element.");
         }
         qint64 position = capture.offset;
-        if (capture.code == XML_ERR_DOCUMENT_EMPTY || position <= firstContentOffset(bytes))
+        if (capture.code == XML_ERR_DOCUMENT_EMPTY || position <= contentStart)
             position = 0;
         error = XmlParseError(XmlParseError::ErrorParserBase + capture.code, capture.message, url, capture.line,
                               capture.column, position);

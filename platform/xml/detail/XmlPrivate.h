@@ -8,13 +8,16 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QIODevice>
 #include <QtCore/QString>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QVarLengthArray>
 
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
 #include <memory>
+#include <vector>
 
 namespace platform::xml::detail {
 
@@ -39,18 +42,58 @@ struct NodeProxy
     std::shared_ptr<TreeData> tree;
 };
 
-/** Elements of the document tree by their "id" attribute, built on first use and kept up by every edit. */
+/**
+ * Elements of the document tree by their "id" attribute, built on first use and kept up by every edit. An
+ * open-addressing table of (hash, element); keys are read back from the elements themselves, so building it
+ * allocates nothing per element.
+ */
 struct IdIndex
 {
+    struct Slot
+    {
+        size_t hash = 0;
+        xmlNodePtr element = nullptr; // nullptr: empty; tombstone(): removed
+    };
+
     bool built = false;
-    QHash<QByteArray, QVarLengthArray<xmlNodePtr, 1>> map;
+    std::vector<Slot> m_table;
+    size_t used = 0; // live and removed m_table
+    size_t live = 0;
 
     void build(xmlDocPtr doc);
     void addSubtree(xmlNodePtr node);
     void removeSubtree(xmlNodePtr node);
-    void add(xmlNodePtr element, const xmlChar* id);
-    void remove(xmlNodePtr element, const xmlChar* id);
+    void add(xmlNodePtr element, QByteArrayView id);
+    void remove(xmlNodePtr element, QByteArrayView id);
+    /** Calls found(element) for each element whose id equals the key. */
+    template<typename Found>
+    void find(const QByteArray& id, Found found) const;
+
+    static xmlNodePtr tombstone() { return reinterpret_cast<xmlNodePtr>(quintptr(1)); }
+    static size_t hashOf(const char* id, size_t length);
+    /** The element's id text without copying when it is one text node; else copied into the scratch. */
+    static QByteArrayView idOf(xmlNodePtr element, QByteArray& scratch);
+
+private:
+    void grow();
 };
+
+template<typename Found>
+void IdIndex::find(const QByteArray& id, Found found) const
+{
+    if (m_table.empty())
+        return;
+    const size_t hash = hashOf(id.constData(), size_t(id.size()));
+    const size_t mask = m_table.size() - 1;
+    QByteArray scratch;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_table[i];
+        if (!slot.element)
+            return;
+        if (slot.element != tombstone() && slot.hash == hash && idOf(slot.element, scratch) == QByteArrayView(id))
+            found(slot.element);
+    }
+}
 
 /** One libxml2 document and what the layer keeps about it. */
 struct TreeData : std::enable_shared_from_this<TreeData>
@@ -133,10 +176,11 @@ struct ParseOptions
     bool preserveWhiteSpace = false;
     /** The bytes are UTF-8 whatever the declaration says (text given as a string). */
     bool forceUtf8 = false;
+    /** When given, filled with the elements' ids while they are parsed (cheaper than a later walk). */
+    IdIndex* ids = nullptr;
 };
-/** Parses bytes safely; on failure returns nullptr and fills the error. */
-xmlDocPtr parseDocument(const QByteArray& bytes, const QString& url, const ParseOptions& options,
-                        XmlParseError& error);
+/** Parses an open device safely, streaming it; on failure returns nullptr and fills the error. */
+xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error);
 /** Parse error for a fault reported at a line (schema violations), placed at that line's offset in the bytes. */
 qint64 offsetOfLine(const QByteArray& bytes, int line, int column);
 void stripBlankText(xmlNodePtr root);
