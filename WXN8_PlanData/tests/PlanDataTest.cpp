@@ -1,9 +1,13 @@
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/IParentChild2.h"
 #include "WXN8_PlanData/IcolReminders.h"
 #include "WXN8_PlanData/IcolTaskStatuses.h"
 #include "WXN8_PlanData/OutlineCollection.h"
 #include "WXN8_PlanData/PlanOutline.h"
+
+#include "PlanSettingsDouble.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
@@ -386,13 +390,121 @@ TEST(PlanData, ClosePlanKeepsIdentity)
     EXPECT_EQ(plan.PlanFile(), fixture("v7-1.xml"));
 }
 
-TEST(PlanData, ExecuteAnswersPlanTitleInAnyCaseAndNothingElse)
+TEST(PlanData, ExecuteAnswersTextForPlanTitleAndNothingElse)
 {
     PlanData plan;
     ASSERT_TRUE(plan.OpenPlan(fixture("v8.xml")));
     const QVariant title = plan.Execute("PlanTitle");
     EXPECT_EQ(title.metaType(), QMetaType::fromType<QString>());
     EXPECT_FALSE(plan.Execute("unknown").isValid());
+}
+
+std::shared_ptr<PlanData> adopt(const QString& text)
+{
+    XmlDocument document;
+    EXPECT_TRUE(document.loadXML(text));
+    auto plan = std::make_shared<PlanData>();
+    plan->setDocument(QVariant::fromValue(document));
+    return plan;
+}
+
+QString activeGroup(PlanData& plan)
+{
+    const auto group = std::dynamic_pointer_cast<IParentChild2>(plan.Data()->ParentChild());
+    return group ? group->ID() : QString();
+}
+
+struct GroupCase
+{
+    const char* name;
+    const char* groups;
+    const char* current;
+};
+
+const GroupCase kGroupCases[] = {
+    {"FirstGroupWithoutMain", "<relationships id='a'/><relationships id='b'/>", "a"},
+    {"MainWhateverItsPlace", "<relationships id='b'/><relationships id='main'/>", "main"},
+    {"GroupWithoutIdIsUnknown", "<relationships/>", "unknown"},
+};
+
+class CurrentOutline : public ::testing::TestWithParam<GroupCase>
+{
+};
+
+TEST_P(CurrentOutline, IsMainOrTheFirstGroup)
+{
+    const auto plan = adopt(QString("<plandata ver='8.00.00'><relationshipGroups>") + GetParam().groups +
+                            "</relationshipGroups></plandata>");
+    ASSERT_TRUE(plan->Outline());
+    EXPECT_EQ(plan->Outline()->ID(), GetParam().current);
+    EXPECT_EQ(activeGroup(*plan), GetParam().current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups,
+                         CurrentOutline,
+                         ::testing::ValuesIn(kGroupCases),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
+
+TEST(PlanData, OutlineFollowsThePlanSettingAndAnnouncesTheChangeOnce)
+{
+    const auto plan =
+        adopt("<plandata ver='8.00.00'><relationshipGroups><relationships id='main'/><relationships id='b'/>"
+              "</relationshipGroups></plandata>");
+    auto settings = std::make_shared<PlanSettingsDouble>();
+    settings->set("OutlineType", "b");
+    plan->Data()->setPlanSettings(settings);
+    QStringList events;
+    QObject::connect(plan.get(), &PlanData::forceEvent, [&](const QString& id, std::shared_ptr<QObject>& args) {
+        events << id + ":" + std::dynamic_pointer_cast<PlanOutline>(args)->ID();
+        // A holder that reads the outline during the broadcast gets it without a second switch.
+        events << "read:" + plan->Outline()->ID();
+    });
+    EXPECT_EQ(plan->Outline()->ID(), "b");
+    EXPECT_EQ(activeGroup(*plan), "b");
+    EXPECT_EQ(plan->Outline()->ID(), "b");
+    EXPECT_EQ(events, (QStringList{"CurrOutlineChange:b", "read:b"}));
+
+    settings->set("OutlineType", "nowhere");
+    EXPECT_EQ(plan->Outline()->ID(), "main");
+    EXPECT_EQ(activeGroup(*plan), "main");
+
+    plan->setUsePlansettingOutlineSync(false);
+    settings->set("OutlineType", "b");
+    EXPECT_EQ(plan->Outline()->ID(), "main");
+    EXPECT_EQ(events.size(), 4);
+}
+
+TEST(PlanData, AdoptedDocumentWithoutGroupsRaisesAfterBuildingTheStore)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadXML("<plandata/>"));
+    PlanData plan;
+    EXPECT_THROW(plan.setDocument(QVariant::fromValue(document)), com::ComError);
+    EXPECT_NE(plan.Data(), nullptr);
+    EXPECT_EQ(plan.PlanType(), 103);
+}
+
+TEST(PlanData, SaveOfAnUnrecognisedFileWritesNothingButAnnouncesTheSave)
+{
+    QTemporaryDir dir;
+    PlanData plan;
+    ASSERT_FALSE(plan.OpenPlan(fixture("v5.xml")));
+    QStringList saved;
+    QObject::connect(&plan, &PlanData::afterSave, [&saved](const QString& name) { saved << name; });
+    plan.SavePlan(dir.filePath("out.xml"));
+    plan.SavePlan();
+    EXPECT_EQ(saved, (QStringList{dir.filePath("out.xml"), fixture("v5.xml")}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.xml")));
+}
+
+TEST(PlanData, PlanTitleComesFromThePlanSettings)
+{
+    PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(fixture("v8.xml")));
+    auto settings = std::make_shared<PlanSettingsDouble>();
+    settings->set("PlanTitle", "Coffee & Cake");
+    plan.Data()->setPlanSettings(settings);
+    EXPECT_EQ(plan.Execute("pLaNtItLe").toString(), "Coffee & Cake");
 }
 
 } // namespace

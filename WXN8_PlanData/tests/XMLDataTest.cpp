@@ -4,6 +4,8 @@
 #include "WXN8_PlanData/IcolTables.h"
 #include "WXN8_PlanData/TableSetItem.h"
 
+#include "PlanSettingsDouble.h"
+
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QStringList>
@@ -149,6 +151,24 @@ TEST_F(Store, DefaultTitleFollowsConditionsAndKeysStayOutOfXPath)
     // A condition on a plan setting the plan does not have gives no title.
     EXPECT_EQ(store.GetDefaultTitle("T1"), "");
     EXPECT_EQ(store.GetDefaultTitle("nothing"), "");
+}
+
+TEST_F(Store, DefaultTitleTakesTheFirstItemWhoseConditionsAllHold)
+{
+    open("<plandata><appdata><conditions>"
+         "<condition setting=\"Vat\" value=\"TRUE\"><condition setting=\"Retail\" value=\"False\">"
+         "<item key=\"T1\" value=\"Wholesale VAT\"/></condition></condition>"
+         "<condition setting=\"Vat\" value=\"True\"><item key=\"T1\" value=\"VAT\"/></condition>"
+         "</conditions></appdata></plandata>");
+    auto settings = std::make_shared<PlanSettingsDouble>();
+    settings->set("Vat", true);
+    settings->set("Retail", true);
+    store.setPlanSettings(settings);
+    EXPECT_EQ(store.GetDefaultTitle("T1"), "VAT");
+    settings->set("Retail", false);
+    EXPECT_EQ(store.GetDefaultTitle("T1"), "Wholesale VAT");
+    settings->set("Vat", false);
+    EXPECT_EQ(store.GetDefaultTitle("T1"), "");
 }
 
 TEST_F(Store, ExecuteCommandsAreCaseSensitive)
