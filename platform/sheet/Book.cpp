@@ -16,8 +16,6 @@ QMutex g_handleMutex;
 QHash<qint64, Book*> g_books;
 qint64 g_nextHandle = 1;
 
-constexpr int kDefaultRowHeight = 255;     // twips
-constexpr int kDefaultColumnWidth = 2304;  // 1/256 of a digit width: nine digits
 
 bool isValidName(const QString& name)
 {
@@ -419,7 +417,7 @@ int Book::rowHeight(int sheet, int row) const
 {
     const auto& heights = sheetAt(sheet)->rowHeights;
     const auto it = heights.find(row);
-    return it == heights.end() ? kDefaultRowHeight : it->second;
+    return it == heights.end() ? kStandardRowHeight : it->second;
 }
 
 void Book::setRowHeight(int sheet, int row, int height)
@@ -432,7 +430,7 @@ int Book::columnWidth(int sheet, int col) const
 {
     const auto& widths = sheetAt(sheet)->columnWidths;
     const auto it = widths.find(col);
-    return it == widths.end() ? kDefaultColumnWidth : it->second;
+    return it == widths.end() ? kStandardColumnWidth : it->second;
 }
 
 void Book::setColumnWidth(int sheet, int col, int width)

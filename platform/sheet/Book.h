@@ -34,6 +34,9 @@ public:
         Formats = 3,
     };
 
+    static constexpr int kStandardRowHeight = 255;     // twips: one line of a 10 point font
+    static constexpr int kStandardColumnWidth = 2304;  // 1/256 of a digit width: nine digits
+
     explicit Book(QObject* parent = nullptr);
     ~Book() override;
 

@@ -381,6 +381,12 @@ void View::setRowHidden(int row, bool hidden)
     m_book->setRowHidden(m_sheet, row, hidden);
 }
 
+void View::FitRowHeights(int row1, int, int row2, int, bool)
+{
+    for (int r = qMin(row1, row2); r <= qMax(row1, row2); ++r)
+        m_book->setRowHeight(m_sheet, r, Book::kStandardRowHeight);
+}
+
 void View::EditCopy()
 {
     clipboard() = m_book->copy(m_sheet, m_selection.front());

@@ -57,6 +57,10 @@ public:
     Q_INVOKABLE int SelEndRow() const { return m_selection.front().row2; }
     Q_INVOKABLE int SelStartCol() const { return m_selection.front().col1; }
     Q_INVOKABLE int SelEndCol() const { return m_selection.front().col2; }
+    Q_INVOKABLE int SelectionTopRow() const { return SelStartRow(); }
+    Q_INVOKABLE int SelectionBottomRow() const { return SelEndRow(); }
+    Q_INVOKABLE int SelectionLeftColumn() const { return SelStartCol(); }
+    Q_INVOKABLE int SelectionRightColumn() const { return SelEndCol(); }
     /** Bounds of selection area index (0-based). */
     Area selectionArea(int index) const;
     Q_INVOKABLE int ActiveRow() const { return m_activeRow; }
@@ -74,6 +78,11 @@ public:
     Q_INVOKABLE QString FormulaRC(int row, int col) const;
     Q_INVOKABLE void setFormulaRC(int row, int col, const QString& formula);
     Q_INVOKABLE QString FormattedTextRC(int row, int col) const;
+    /** The cell's shown text; a put stores a text constant. */
+    Q_INVOKABLE QString CellText(int row, int col) const { return FormattedTextRC(row, col); }
+    Q_INVOKABLE void setCellText(int row, int col, const QString& text) { setTextRC(row, col, text); }
+    Q_INVOKABLE QString CellFormula(int row, int col) const { return FormulaRC(row, col); }
+    Q_INVOKABLE void setCellFormula(int row, int col, const QString& formula) { setFormulaRC(row, col, formula); }
     Q_INVOKABLE QString ActiveCellEntry() const;
     Q_INVOKABLE void setActiveCellEntry(const QString& entry);
     Q_INVOKABLE int LastUsedRow() const;
@@ -115,6 +124,8 @@ public:
     Q_INVOKABLE void setColHidden(int col, bool hidden);
     Q_INVOKABLE bool RowHidden(int row) const;
     Q_INVOKABLE void setRowHidden(int row, bool hidden);
+    /** Gives the rows of the span the standard height of one line of the default font. */
+    Q_INVOKABLE void FitRowHeights(int row1, int col1, int row2, int col2, bool);
 
     // Clipboard, fill and sort
     Q_INVOKABLE void EditCopy();

@@ -4,6 +4,7 @@
 
 #include "platform/sheet/Book.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
