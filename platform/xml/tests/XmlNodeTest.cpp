@@ -116,6 +116,61 @@ TEST(XmlNode, MovedNamespacedElementKeepsItsNamespace)
     EXPECT_EQ(doc.xml(), "<r><b><p:c xmlns:p=\"urn:p\"/></b></r>\n");
 }
 
+TEST(XmlNode, HeldAttributeAndTextSurviveRemoval)
+{
+    XmlDocument doc = parse("<a id=\"1\" k=\"v\">text<b/></a>");
+    XmlNode a = doc.documentElement();
+    XmlNode attribute = a.attributeNode("k");
+    XmlNode text = a.firstChild();
+    a.removeAttribute("k");
+    a.setText("other");
+    EXPECT_EQ(attribute.nodeValue(), "v");
+    EXPECT_EQ(attribute.xml(), "k=\"v\"");
+    EXPECT_EQ(text.nodeValue(), "text");
+    EXPECT_TRUE(text.parentNode().isNull());
+    EXPECT_EQ(a.xml(), "<a id=\"1\">other</a>");
+    a.appendChild(text);
+    EXPECT_EQ(a.text(), "othertext");
+}
+
+TEST(XmlNode, InnerNodeOfRemovedSubtreeMovesBackAndFreesTheRest)
+{
+    XmlDocument doc = parse(kPlan);
+    XmlNode title = doc.selectSingleNode("//topicitem[@id='1']/title");
+    XmlNode topics = doc.selectSingleNode("//topics");
+    topics.removeChild(topics.firstChild()); // only "title" holds the removed item now
+    doc.selectSingleNode("//relationships").appendChild(title);
+    EXPECT_EQ(doc.selectSingleNode("//relationships/title"), title);
+    EXPECT_TRUE(title.parentNode().parentNode().nodeName() == "plandata");
+}
+
+TEST(XmlNode, HandlesInsideAdoptedSubtreeFollowTheirNewDocument)
+{
+    XmlDocument plan = parse(kPlan);
+    XmlNode inner;
+    {
+        XmlDocument other = parse("<topicitem id=\"5\"><title>Five</title></topicitem>");
+        inner = other.selectSingleNode("//title");
+        plan.selectSingleNode("//topics").appendChild(other.documentElement());
+    }
+    EXPECT_EQ(inner.ownerDocument(), plan);
+    EXPECT_EQ(inner.text(), "Five");
+    EXPECT_EQ(inner.parentNode(), plan.elementById("5"));
+}
+
+TEST(XmlNode, ReloadLeavesOldHandlesWithTheirOldTree)
+{
+    XmlDocument doc = parse(kPlan);
+    XmlNode old = doc.selectSingleNode("//topicitem");
+    ASSERT_TRUE(doc.loadXML("<other/>"));
+    EXPECT_EQ(old.attribute("id"), "1");
+    EXPECT_NE(old.ownerDocument(), doc);
+    EXPECT_EQ(old.ownerDocument().documentElement().nodeName(), "plandata");
+    EXPECT_FALSE(doc.loadXML("<broken"));
+    EXPECT_TRUE(doc.documentElement().isNull());
+    EXPECT_EQ(old.parentNode().nodeName(), "topics");
+}
+
 TEST(XmlNode, CycleAndForeignReferenceAreRefused)
 {
     XmlDocument doc = parse("<a><b><c/></b><d/></a>");
