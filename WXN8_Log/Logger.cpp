@@ -1,9 +1,13 @@
 #include "WXN8_Log/Logger.h"
 
+#include "common/SpecialFolder.h"
+
+#include "platform/com/Clock.h"
+#include "platform/com/ComError.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QUuid>
 
@@ -11,13 +15,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <stdexcept>
-
 using namespace Qt::StringLiterals;
 
 namespace WXN8_Log {
 
 namespace {
+
+const QString kSource = u"WXN8_Log.Logger"_s;
 
 QString hex(quint64 value, int digits)
 {
@@ -50,7 +54,7 @@ Logger::Logger(const QString& logFolder, QObject* parent)
 {
     m_logFile = m_folder + u'/' + GetGUID(false) + u".txt"_s;
     if (!QDir().mkpath(m_folder))
-        throw std::runtime_error("cannot create the log folder");
+        com::raise(com::ComError::PathNotFound, kSource, m_folder);
     setLoggingEnabled(true);
 }
 
@@ -74,8 +78,7 @@ void Logger::LogEntry(const QString& Message)
             openLogFile();
         if (m_fd < 0)
             return;
-        const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
-        const QByteArray line = (oleDateText(toOleDate(now)) + u'\t' + Message + u"\r\n"_s).toUtf8();
+        const QByteArray line = (oleDateText(toOleDate(com::Clock::now())) + u'\t' + Message + u"\r\n"_s).toUtf8();
         qint64 written = 0;
         while (written < line.size()) {
             const ssize_t n = ::write(m_fd, line.constData() + written, size_t(line.size() - written));
@@ -110,12 +113,12 @@ QString Logger::RetreiveData()
         return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the log file");
+        com::raise(com::ComError::PermissionDenied, kSource, path);
     const QString text = readText(file.readAll());
     file.close();
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     if (!QFile::remove(path))
-        throw std::runtime_error("cannot delete the log file");
+        com::raise(com::ComError::PermissionDenied, kSource, path);
     return text;
 }
 
@@ -163,7 +166,7 @@ QString Logger::StripExtension(const QString& Filename)
 {
     const qsizetype dot = Filename.lastIndexOf(u'.');
     if (dot < 0)
-        throw std::invalid_argument("no extension");
+        com::raise(com::ComError::InvalidProcedureCall);
     return Filename.left(dot);
 }
 
@@ -198,8 +201,7 @@ bool Logger::IsLockedForRead(const QString& Path)
 
 QString Logger::defaultLogFolder()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data + u"/Quendral Software/8.0/Logs"_s;
+    return common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) + u"/Quendral Software/8.0/Logs"_s;
 }
 
 bool Logger::IsLogFileName(const QString& name)
@@ -234,11 +236,6 @@ double Logger::toOleDate(const QDateTime& local)
 QString Logger::oleDateText(double oleDate)
 {
     return QString::number(oleDate, 'g', 15);
-}
-
-void Logger::setNow(NowFunction now)
-{
-    m_now = std::move(now);
 }
 
 bool Logger::logsBelowMaxSize() const

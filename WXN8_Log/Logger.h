@@ -4,8 +4,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
-#include <functional>
-
 namespace WXN8_Log {
 
 /**
@@ -20,9 +18,7 @@ class Logger : public QObject
     Q_PROPERTY(qint32 MaxSize READ MaxSize WRITE setMaxSize)
 
 public:
-    using NowFunction = std::function<QDateTime()>;
-
-    /** A logger whose folder is \a logFolder; empty means the user's log folder. Throws when it cannot be made. */
+    /** A logger whose folder is \a logFolder; empty means the user's log folder. Raises when it cannot be made. */
     explicit Logger(const QString& logFolder = QString(), QObject* parent = nullptr);
     ~Logger() override;
 
@@ -52,9 +48,6 @@ public:
     /** General number form: at most 15 significant digits, no trailing zeros, a point as separator. */
     static QString oleDateText(double oleDate);
 
-    /** Replaces the source of the current time (tests use a fake clock). */
-    void setNow(NowFunction now);
-
 private:
     bool logsBelowMaxSize() const;
     void openLogFile();
@@ -66,7 +59,6 @@ private:
     bool m_loggingEnabled = false;
     bool m_openMark = false;
     int m_fd = -1;
-    NowFunction m_now;
 };
 
 } // namespace WXN8_Log

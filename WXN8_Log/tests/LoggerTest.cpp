@@ -1,5 +1,8 @@
 #include "WXN8_Log/Logger.h"
 
+#include "platform/com/ComError.h"
+#include "platform/com/FakeClock.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -59,11 +62,10 @@ TEST_F(LoggerTest, CreationMakesTheFolderAndNamesTheFileWithoutCreatingIt)
 
 TEST_F(LoggerTest, EachRunWritesItsOwnFileOfDatedLines)
 {
-    QDateTime now(QDate(2005, 3, 12), QTime(15, 25));
+    com::FakeClock clock{2005, 3, 12, 15, 25};
     Logger first(folder());
-    first.setNow([&] { return now; });
     first.LogEntry("File.Open\tplan.abc");
-    now = QDateTime(QDate(2005, 3, 13), QTime(0, 0));
+    clock.set(QDateTime(QDate(2005, 3, 13), QTime(0, 0)));
     first.LogEntry("Menu.Exit");
 
     Logger second(folder());
@@ -231,7 +233,12 @@ TEST(Logger, ExtensionsSplitAtTheLastPoint)
     EXPECT_EQ(Logger::StripExtension("a.b.txt"), "a.b");
     EXPECT_EQ(Logger::GetExtension("a.b.txt"), "txt");
     EXPECT_EQ(Logger::GetExtension("abc"), "abc");
-    EXPECT_ANY_THROW(Logger::StripExtension("abc"));
+    try {
+        Logger::StripExtension("abc");
+        FAIL();
+    } catch (const com::ComError& error) {
+        EXPECT_EQ(error.number(), com::ComError::InvalidProcedureCall);
+    }
 }
 
 TEST(Logger, OleDatesAreWrittenInTheGeneralNumberForm)
