@@ -1,0 +1,275 @@
+#include "WXN8_Template/ItemTypeRules.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Template/TemplateMode.h"
+
+#include "WXN8_Template/tests/TemplateTestSupport.h"
+
+#include "WXN8_AppData/ResourceCollection.h"
+#include "platform/settings/RegistryKey.h"
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_Template;
+using namespace templatetest;
+using platform::settings::RegistryKey;
+using platform::settings::Scope;
+
+namespace {
+
+/** Three template folders (root, child, grandchild) in a throw-away folder, chained by Parent. */
+class TemplateChain : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clearRegistry();
+        writeFile(folder("root") + "/appdata.xml", description("ed", "ed", "", kModes));
+        QFile::copy(testsupport::fixture("outline.xml"), folder("root") + "/outline.xml");
+        writeFile(folder("root") + "/menu.xml", "<menu><item>root</item></menu>");
+        writeFile(folder("root") + "/help.chm", "help");
+        writeFile(folder("root") + "/seeds/seed.abc", "seed");
+        writeFile(folder("child") + "/appdata.xml", description("child", "ed", "ed"));
+        writeFile(folder("child") + "/menu.xml", "<menu><item>child</item></menu>");
+        writeFile(folder("grandchild") + "/appdata.xml", description("grandchild", "ed", "child"));
+
+        ASSERT_TRUE(root->Init("ed", folder("root")));
+        ASSERT_TRUE(child->Init("child", folder("child")));
+        ASSERT_TRUE(grandchild->Init("grandchild", folder("grandchild")));
+        child->setParent(root);
+        grandchild->setParent(child);
+    }
+
+    QString folder(const QString& name) const { return m_dir.path() + '/' + name; }
+
+    static inline const QByteArray kModes = "<mode id=\"full\"><productname>Full</productname><splash>f.png</splash>"
+                                            "</mode><mode id=\"lite\"><productname>Lite</productname><splash>l.png"
+                                            "</splash></mode>";
+    QTemporaryDir m_dir;
+    std::shared_ptr<Template> root = std::make_shared<Template>();
+    std::shared_ptr<Template> child = std::make_shared<Template>();
+    std::shared_ptr<Template> grandchild = std::make_shared<Template>();
+};
+
+} // namespace
+
+TEST_F(TemplateChain, InitReadsTheDescriptionAndTakesTheFirstMode)
+{
+    EXPECT_EQ(root->ID(), "ed");
+    EXPECT_EQ(root->Path(), folder("root"));
+    EXPECT_TRUE(root->IsRootTemlate());
+    EXPECT_FALSE(child->IsRootTemlate());
+    ASSERT_TRUE(root->Mode());
+    EXPECT_EQ(root->Mode()->ID(), "full");
+    EXPECT_EQ(root->ProductName(), "Full");
+    EXPECT_EQ(child->ProductName(), "Planner child");
+    EXPECT_TRUE(root->ModeExists("LITE"));
+}
+
+TEST_F(TemplateChain, ModeSettingChoosesTheCurrentMode)
+{
+    root->SetSetting(false, "Mode", "lite");
+    ASSERT_TRUE(root->Init("ed", folder("root")));
+    EXPECT_EQ(root->ProductName(), "Lite");
+    root->SetSetting(true, "Mode", "nosuchmode");
+    ASSERT_TRUE(root->Init("ed", folder("root")));
+    EXPECT_EQ(root->ProductName(), "Full");
+}
+
+TEST_F(TemplateChain, InitOfAFolderWithoutDescriptionFails)
+{
+    Template t;
+    EXPECT_FALSE(t.Init("none", folder("missing")));
+    EXPECT_EQ(t.ID(), "none");
+    EXPECT_EQ(t.Path(), folder("missing"));
+    Template fresh;
+    EXPECT_EQ(errorOf([&] { fresh.Path(); }), com::ComError::ObjectVariableNotSet);
+    EXPECT_EQ(errorOf([&] { fresh.Resources("menu"); }), com::ComError::ObjectVariableNotSet);
+}
+
+TEST_F(TemplateChain, ResourcesFallBackAlongTheChain)
+{
+    EXPECT_EQ(grandchild->Resources("menu")->Item("item").text(), "child");
+    EXPECT_EQ(grandchild->Resources("outline")->Filename(), folder("root") + "/outline.xml");
+    EXPECT_EQ(grandchild->Resources("missing"), nullptr);
+}
+
+TEST_F(TemplateChain, ResourceFileFallsBackOnlyWhenTheFileMustExist)
+{
+    EXPECT_EQ(grandchild->ResourceFile("help.chm"), folder("root") + "/help.chm");
+    EXPECT_EQ(grandchild->ResourceFile("seeds/seed.abc"), folder("root") + "/seeds/seed.abc");
+    EXPECT_EQ(grandchild->ResourceFile("seeds"), folder("root") + "/seeds");
+    EXPECT_EQ(grandchild->ResourceFile("help.chm", false), folder("grandchild") + "/help.chm");
+    EXPECT_EQ(grandchild->ResourceFile("nothing.txt"), "");
+    EXPECT_EQ(grandchild->Helpfile(), folder("root") + "/help.chm");
+    EXPECT_FALSE(grandchild->ResourceDom("nothing.xml").has_value());
+    EXPECT_EQ(grandchild->ResourceDom("menu.xml")->documentElement().text(), "child");
+}
+
+TEST_F(TemplateChain, ResourceFileRefusesKeysThatLeaveTheFolder)
+{
+    for (const QString key : {"../root/help.chm", "/etc/passwd", "a/../../x", ""})
+        EXPECT_EQ(errorOf([&] { child->ResourceFile(key, false); }), com::ComError::InvalidProcedureCall)
+            << key.toStdString();
+}
+
+TEST_F(TemplateChain, ItemTypeRulesComeFromTheChainAndAreKept)
+{
+    const auto rules = grandchild->ItemTypeRules();
+    EXPECT_TRUE(rules->AllowYear2());
+    EXPECT_EQ(grandchild->ItemTypeRules(), rules);
+
+    Template lonely;
+    ASSERT_TRUE(lonely.Init("child", folder("child")));
+    EXPECT_EQ(errorOf([&] { lonely.ItemTypeRules(); }), com::ComError::ObjectVariableNotSet);
+    EXPECT_EQ(lonely.ItemTypeRules()->Item(12), nullptr);
+}
+
+TEST_F(TemplateChain, SettingsLiveInTheEditionKeyOfEachScope)
+{
+    child->SetSetting(true, "Flag", true);
+    child->SetSetting(false, "Count", 3);
+    EXPECT_EQ(root->GetSetting(true, "Flag"), "-1");
+    EXPECT_EQ(root->GetSetting(false, "Count"), "3");
+    EXPECT_EQ(root->GetSetting(true, "Count", "none"), "none");
+    RegistryKey(Scope::User, kBaseKey + "\\ed").setNumber("Number", 260);
+    EXPECT_EQ(root->GetSetting(true, "Number"), "&h104");
+    root->RemoveSetting(true, "Flag");
+    root->RemoveSetting(true, "Flag");
+    EXPECT_EQ(root->GetSetting(true, "Flag", "gone"), "gone");
+}
+
+TEST_F(TemplateChain, RegisterWritesTheFolderAsTheMachineKeyDefault)
+{
+    child->Register();
+    EXPECT_EQ(RegistryKey(Scope::Machine, kBaseKey + "\\child").value("")->text, folder("child"));
+    child->Unregister();
+    EXPECT_FALSE(RegistryKey(Scope::Machine, kBaseKey + "\\child").exists());
+}
+
+TEST_F(TemplateChain, BackupFolderIsPerEdition)
+{
+    EXPECT_TRUE(child->GetBackupFolder().endsWith("/Quendral Software/8.0/ed/Backup"));
+}
+
+TEST_F(TemplateChain, RecentFilesInsertRemoveAndClear)
+{
+    root->InsertMRU("/plans/a.abc");
+    root->InsertMRU("/plans/b.abc");
+    root->InsertMRU("/plans/c.abc");
+    EXPECT_EQ(root->GetMRUList().items(), QStringList({"/plans/c.abc", "/plans/b.abc", "/plans/a.abc"}));
+    root->InsertMRU("/PLANS/A.abc");
+    EXPECT_EQ(root->GetMRUList().items(), QStringList({"/PLANS/A.abc", "/plans/c.abc", "/plans/b.abc"}));
+
+    root->RemoveMRU("/plans/a.ABC");
+    EXPECT_EQ(root->GetSetting(true, "MRU1"), "/plans/c.abc");
+    EXPECT_EQ(root->GetSetting(true, "MRU2"), "/plans/b.abc");
+    EXPECT_EQ(root->GetSetting(true, "MRU3", "gone"), "gone");
+
+    root->ClearMRUList();
+    EXPECT_TRUE(root->GetMRUList().isEmpty());
+    EXPECT_EQ(root->GetSetting(true, "MRU1", "gone"), "gone");
+}
+
+TEST_F(TemplateChain, RecentFilesStopAtTheFirstGapAndRefuseDuplicates)
+{
+    root->SetSetting(true, "MRU1", "/x");
+    root->SetSetting(true, "MRU3", "/stale");
+    EXPECT_EQ(root->GetMRUList().count(), 1);
+    root->SetSetting(true, "MRU2", "/X");
+    EXPECT_EQ(errorOf([&] { root->GetMRUList(); }), com::ComError::KeyAlreadyAssociated);
+}
+
+TEST(Template, FileFilter)
+{
+    Template t;
+    t.setTitle("Plan");
+    t.setExtension("abc");
+    EXPECT_EQ(t.GetFileFilter(false), "Plan (*.abc)|*.abc");
+    EXPECT_EQ(t.GetFileFilter(), "Plan (*.abc)|*.abc|All Files (*.*)|*.*");
+}
+
+struct VersionCase
+{
+    const char* name;
+    const char* templateVersion;
+    const char* appVersion;
+    qint32 expected; // an EnumVersionCompare, or an error number when negative
+};
+
+class Versions : public ::testing::TestWithParam<VersionCase>
+{
+};
+
+TEST_P(Versions, Compare)
+{
+    Template t;
+    t.setVersion(GetParam().templateVersion);
+    if (GetParam().expected < 0) {
+        EXPECT_EQ(errorOf([&] { t.CompareVersion(GetParam().appVersion); }), -GetParam().expected);
+    } else {
+        EXPECT_EQ(t.CompareVersion(GetParam().appVersion), GetParam().expected);
+    }
+}
+
+const VersionCase kVersions[] = {
+    {"PointFiveEqualsPointZeroFive", "2.5", "2.05", VersionOK},
+    {"SameVersion", "2.0", "2.00", VersionOK},
+    {"OlderTemplate", "1.99", "2.00", VersionOldTemplate},
+    {"NewerTemplate", "3.00", "2.00", VersionOldApp},
+    {"PointOneBelowPointTen", "2.1", "2.10", VersionOldTemplate},
+    {"ExtraPartsIgnored", "2.0.9", "2.0", VersionOK},
+    {"NoPoint", "2", "2.0", -com::ComError::SubscriptOutOfRange},
+    {"NotANumber", "2.x", "2.0", -com::ComError::TypeMismatch},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Versions, ::testing::ValuesIn(kVersions), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+struct SupportCase
+{
+    const char* name;
+    const char* id;
+    bool extended;
+    bool expected;
+};
+
+class Supported : public ::testing::TestWithParam<SupportCase>
+{
+};
+
+TEST_P(Supported, ByEditionPrefixOrConversion)
+{
+    Template t;
+    t.Deserialize([] {
+        platform::xml::XmlDocument d;
+        d.loadBytes(description("abc",
+                                "abc",
+                                "",
+                                "")
+                        .replace("<supportingtemplates/>",
+                                 "<supportingtemplates><template id=\"old7\"/><template id=\"ext\" "
+                                 "extended=\"-1\"/></supportingtemplates>"));
+        return d;
+    }());
+    EXPECT_EQ(t.TemplateSupported(GetParam().id, GetParam().extended), GetParam().expected);
+}
+
+const SupportCase kSupport[] = {
+    {"Empty", "", false, true},
+    {"Edition", "abc", false, true},
+    {"EditionEightOtherCase", "ABC8", false, true},
+    {"ShorterPrefix", "ab", false, true},
+    {"OtherVersion", "abc7", false, false},
+    {"LongerThanEditionEight", "abc80", false, false},
+    {"ConversionPrefix", "OLD", false, true},
+    {"ExtendedOnlyWhenAsked", "ext", false, false},
+    {"ExtendedAsked", "ext", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Supported, ::testing::ValuesIn(kSupport), [](const auto& info) {
+    return std::string(info.param.name);
+});
