@@ -131,6 +131,20 @@ bool PlanData::loadPlanFile()
 
 bool PlanData::OpenPlan(const QString& PlanFile)
 {
+    try {
+        return openPlanFile(PlanFile);
+    } catch (const com::ComError& error) {
+        setErrorElement(error.number(), error.description());
+    } catch (const std::exception& error) {
+        setErrorElement(com::ComError::objectNumber(0), QString::fromLocal8Bit(error.what()));
+    }
+    TerminateWordObjects();
+    releaseAll();
+    return false;
+}
+
+bool PlanData::openPlanFile(const QString& PlanFile)
+{
     m_handedOver = false;
     m_error = XmlNode();
     m_planFile = PlanFile;

@@ -124,6 +124,7 @@ private:
     /** Reads the root attributes of a loaded document; False with `Error` set when it is no plan. */
     bool readPlanDocument(const platform::xml::XmlDocument& document);
     bool loadPlanFile();
+    bool openPlanFile(const QString& PlanFile);
     /** Builds the store and outlines for the current storage; raises what fails on the way. */
     void buildStore();
     void setErrorElement(qint32 number, const QString& description);

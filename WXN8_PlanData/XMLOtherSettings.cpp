@@ -84,7 +84,10 @@ std::shared_ptr<ValueItem> XMLOtherSettings::ItemByIndex(PreferencesEnum /*Setti
 
 qint32 XMLOtherSettings::Count(PreferencesEnum SettingType)
 {
-    return qint32(groupElements(SettingType).size());
+    qint32 count = 0;
+    for (const platform::xml::XmlNode& group : groupElements(SettingType))
+        count += group.childCount();
+    return count;
 }
 
 void XMLOtherSettings::Save(std::shared_ptr<ValueItem>& /*oPlanSettingItem*/) {}

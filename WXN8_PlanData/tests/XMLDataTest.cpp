@@ -1,11 +1,13 @@
 #include "WXN8_PlanData/XMLData.h"
 #include "WXN8_PlanData/IAppData.h"
+#include "WXN8_PlanData/IcolOtherSettings.h"
 #include "WXN8_PlanData/IcolTableSets.h"
 #include "WXN8_PlanData/IcolTables.h"
 #include "WXN8_PlanData/TableSetItem.h"
 
 #include "PlanSettingsDouble.h"
 
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QStringList>
@@ -65,6 +67,31 @@ TEST_F(Store, CollectionsAreCreatedOnceAndBindMissingSectionsInFirstUseOrder)
     store.Topics();
     EXPECT_EQ(store.Reminders(), reminders);
     EXPECT_EQ(rootChildren().mid(start.size()), (QStringList{"reminders", "blobs"}));
+}
+
+TEST_F(Store, OtherSettingsGetTheirGroupsInOrderAndCountAcrossThem)
+{
+    open("<plandata><othersettings><miscellaneous><setting id=\"a\"/></miscellaneous>"
+         "<planinfo><setting id=\"b\"/><setting id=\"c\"/></planinfo></othersettings></plandata>");
+    const auto settings = store.OtherSettings();
+    QStringList groups;
+    for (XmlNode group = document.selectSingleNode("//othersettings").firstChild(); !group.isNull();
+         group = group.nextSibling())
+        groups << group.nodeName();
+    EXPECT_EQ(groups,
+              (QStringList{"miscellaneous",
+                           "planinfo",
+                           "topicsettings",
+                           "tablesettings",
+                           "chartsettings",
+                           "orgchartsettings",
+                           "pyramidsettings",
+                           "printsettings",
+                           "desktopsettings"}));
+    EXPECT_EQ(settings->Count(prefAll), 3);
+    EXPECT_EQ(settings->Count(prefPlan), 2);
+    EXPECT_EQ(settings->Count(prefTopics), 0);
+    EXPECT_THROW(settings->Count(PreferencesEnum(103)), com::ComError);
 }
 
 struct TitleCase
