@@ -2,6 +2,7 @@
 
 #include "common/SpecialFolder.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/Clock.h"
 #include "platform/com/ComError.h"
 
@@ -18,6 +19,9 @@
 using namespace Qt::StringLiterals;
 
 namespace WXN8_Log {
+
+// The global object: creation by name reaches the program's one logger.
+WXN8_REGISTER_FACTORY("WXN8_Log.Logger", [] { return std::shared_ptr<QObject>(&Logger::instance(), [](QObject*) {}); });
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "WXN8_AppData/AppData.h"
 #include "WXN8_AppData/ResourceCollection.h"
 
-#include "common/FileAPI.h"
+#include "common/Resources.h"
+#include "common/ResourcesGlobal.h"
 #include "common/SpecialFolder.h"
 
 #include "platform/com/ComError.h"
@@ -54,6 +55,13 @@ float versionValue(const QString& version)
     if (!okMajor || !okMinor)
         com::raise(com::ComError::TypeMismatch);
     return major + minor / 100.0f;
+}
+
+common::ResourcesGlobal& resourcesGlobal()
+{
+    static const int anchor = 0;
+    static common::ResourcesGlobal global(u"WXN8_Template"_s, common::ResourcesGlobal::moduleFolder(&anchor));
+    return global;
 }
 
 bool isPrefixIgnoringCase(const QString& prefix, const QString& text)
@@ -333,7 +341,7 @@ QString Template::GetFileFilter(bool IncludeAllFiles) const
 {
     QString filter = m_title + u" (*."_s + m_extension + u")|*."_s + m_extension;
     if (IncludeAllFiles)
-        filter += u"|All Files (*.*)|*.*"_s;
+        filter += u'|' + resourcesGlobal().GetResources()->ItemValue(u"allfiles"_s) + u"|*.*"_s;
     return filter;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,18 @@ TEST_F(LoggerTest, KillAllLogsSparesTheRunningLogAndOtherFiles)
     EXPECT_FALSE(QFile::exists(finished));
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_TRUE(QFile::exists(running.LogFile()));
+}
+
+TEST_F(LoggerTest, AnotherProcessSeesTheRunningLogLocked)
+{
+    const QString flock = QStandardPaths::findExecutable("flock");
+    if (flock.isEmpty())
+        GTEST_SKIP() << "flock is not installed";
+    Logger logger(folder());
+    logger.LogEntry("x");
+    EXPECT_NE(QProcess::execute(flock, {"--shared", "--nonblock", logger.LogFile(), "true"}), 0);
+    const QString finished = makeFile(kOldLog);
+    EXPECT_EQ(QProcess::execute(flock, {"--shared", "--nonblock", finished, "true"}), 0);
 }
 
 TEST_F(LoggerTest, ALogIsReleasedWhenItsLoggerEnds)

@@ -1,3 +1,6 @@
+#include "WXN8_AppData/AppData.h"
+#include "WXN8_AppData/ResourceCollection.h"
+
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QFile>
@@ -79,4 +82,26 @@ TEST_F(Xmlc, RefusesBrokenInputAndWritesNothing)
     EXPECT_NE(run(m_xmlc, {"unpack", m_dir.filePath("in.xml"), m_dir.filePath("c.xml")}), 0);
     EXPECT_FALSE(QFile::exists(m_dir.filePath("c.xml")));
     EXPECT_EQ(run(m_xmlc, {"pack"}), 2);
+}
+
+TEST_F(Xmlc, PackedTextReadsTheSameThroughTheDocumentAndTheStreamedSearch)
+{
+    ASSERT_EQ(run(m_xmlc, {"pack", m_dir.filePath("in.xml"), m_dir.filePath("words.xmlc")}), 0);
+    WXN8_AppData::AppData store;
+    store.setPath(m_dir.path());
+    const auto words = store.Resources("words");
+    ASSERT_TRUE(words);
+    const QString expected = QString::fromUtf8("Gr\u00fc\u00dfe \u20ac");
+    EXPECT_EQ(words->DomDocument().documentElement().text(), expected);
+    EXPECT_EQ(words->Item("word.w").text(), expected);
+}
+
+TEST(XmlcBuildStep, PacksResourcesThatTheStoreReads)
+{
+    WXN8_AppData::AppData store;
+    store.setPath(testsupport::built("tools/tests/packed"));
+    const auto packed = store.Resources("sample-resource");
+    ASSERT_TRUE(packed);
+    EXPECT_TRUE(packed->Filename().endsWith(".xmlc"));
+    EXPECT_EQ(packed->Item("instruction.welcome/title").text(), QString::fromUtf8("Willkommen, Gr\u00fc\u00dfe"));
 }
