@@ -284,6 +284,39 @@ def ordered(cells):
     return sorted(cells, key=key)
 
 
+def format_cases(office):
+    """Shown texts of (value, format) pairs under en-US and de-DE."""
+    from com.sun.star.lang import Locale
+    us, de = Locale("en", "US", ""), Locale("de", "DE", "")
+    doc = office.desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (office.prop("Hidden", True),))
+    formats = doc.NumberFormats
+    cell = doc.Sheets.getByIndex(0).getCellByPosition(0, 0)
+    out = ["# Texts LibreOffice Calc shows for format-cases.txt; written by make_expected.py.",
+           "# value<TAB>format<TAB>en-US text<TAB>de-DE text[<TAB>en: compare en-US only]"]
+    with open(os.path.join(FIXTURES, "format-cases.txt")) as f:
+        cases = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+    for case in cases:
+        value, code = case[0], case[1]
+        texts = []
+        for locale in (us, de):
+            if locale is us:
+                key = formats.queryKey(code, us, False)
+                if key == -1:
+                    key = formats.addNew(code, us)
+            else:
+                key = formats.addNewConverted(code, us, de)
+            if value.startswith("n:"):
+                cell.setValue(float(value[2:]))
+            else:
+                cell.setString(value[2:])
+            cell.NumberFormat = key
+            texts.append(cell.getString())
+        out.append("\t".join([value, code] + texts + case[2:]))
+    doc.close(True)
+    with open(os.path.join(FIXTURES, "format-expected.txt"), "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     office = Office()
     workdir = tempfile.mkdtemp(prefix="wxn8-sheet-")
@@ -302,6 +335,8 @@ def main():
         lines += ["%s\t%s" % (r, v) for r, v, _ in ordered(rows)]
         with open(os.path.join(FIXTURES, "formula-expected.txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
+
+        format_cases(office)
 
         with open(os.path.join(FIXTURES, "edit-book.txt")) as f:
             edit_book = read_text_book(f.read())
