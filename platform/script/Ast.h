@@ -331,7 +331,8 @@ struct Unit
     std::vector<ProcPtr> procedures;
     std::vector<ClassPtr> classes;
     bool optionExplicit = false;
-    QStringList globals; // names declared or assigned at global level
+    QStringList globals;         // names declared at global level
+    QStringList assignedGlobals; // names only assigned at global level: made on first assignment
     ExprPtr expression;  // the parsed expression of an Eval
 };
 

@@ -33,7 +33,7 @@ void ErrObject::set(const com::ComError& error)
 {
     m_number = error.number();
     m_description = error.description();
-    m_source = error.source();
+    m_source = error.source().isEmpty() ? ScriptErrors::runtimeSource() : error.source();
 }
 
 } // namespace platform::script

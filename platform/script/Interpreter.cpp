@@ -166,7 +166,12 @@ std::unique_ptr<Unit> Interpreter::parse(const QString& code, bool expression)
 {
     Parser parser(code, expression ? Parser::Mode::Expression : Parser::Mode::Statements);
     auto unit = parser.parse([this](const QString& key) {
-        return m_globalIndex.contains(key) || m_procedures.contains(key) || m_frame->proc != nullptr;
+        if (m_globalIndex.contains(key) || m_procedures.contains(key))
+            return true;
+        for (const NamedObject& o : m_objects)
+            if (o.key == key || (o.globalMembers && o.object && com::Dispatch::hasMember(o.object.get(), key)))
+                return true;
+        return false;
     });
     if (!unit)
         compileError(parser.errorNumber(), parser.errorLine());
@@ -442,6 +447,7 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s)
         counter = com::add(counter, com::multiply(to, QVariant::fromValue(qint16(0))));
     assignTo(&var, counter, false);
     while (true) {
+        checkInterrupt();
         QVariant* slot = slotOf(var, true);
         double current;
         if (!fastNumber(*slot, current))
@@ -493,6 +499,7 @@ Interpreter::Flow Interpreter::execDo(const DoStmt& s)
         return s.until ? !v : v;
     };
     while (true) {
+        checkInterrupt();
         if (s.condition && s.testFirst && !holds())
             break;
         const Flow flow = execBlock(s.body);

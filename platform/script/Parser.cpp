@@ -1161,7 +1161,8 @@ void Parser::bindProcedure(Procedure& proc)
                 return;
             }
         }
-        if (isTarget && !explicitOnly && !m_unit->globals.contains(n.key) && !(m_isGlobal && m_isGlobal(n.key))) {
+        if (isTarget && !explicitOnly && !m_unit->globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key)
+            && !(m_isGlobal && m_isGlobal(n.key))) {
             bool isProc = false;
             for (const ProcPtr& p : m_unit->procedures)
                 isProc = isProc || p->key == n.key;
@@ -1182,8 +1183,8 @@ void Parser::bindGlobal()
     collectDeclarations(m_unit->code, globals);
     if (!m_unit->optionExplicit) {
         walkBlock(m_unit->code, [&](NameExpr& n, bool isTarget, bool) {
-            if (isTarget && !globals.contains(n.key))
-                globals.push_back(n.key);
+            if (isTarget && !globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key))
+                m_unit->assignedGlobals.push_back(n.key);
         });
     }
     walkBlock(m_unit->code, [](NameExpr& n, bool, bool) { n.bind = Bind::Dynamic; });

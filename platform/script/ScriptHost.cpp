@@ -57,7 +57,8 @@ auto ScriptHost::guarded(F&& body) -> decltype(body())
     try {
         return body();
     } catch (const com::ComError& e) {
-        m_error = {e.number(), e.description(), e.source(), m_interpreter->errorLine()};
+        m_error = {e.number(), e.description(), e.source().isEmpty() ? ScriptErrors::runtimeSource() : e.source(),
+                   m_interpreter->errorLine()};
         throw;
     } catch (const ScriptInterrupted&) {
         m_error = {ScriptErrors::UserInterrupt, ScriptErrors::description(ScriptErrors::UserInterrupt),

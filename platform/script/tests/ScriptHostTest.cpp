@@ -1,0 +1,227 @@
+#include "ScriptFixture.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
+
+using namespace scripttest;
+
+namespace {
+
+struct ErrorCase
+{
+    const char* name;
+    const char* code;
+    int number;
+    const char* description;
+    int line;
+};
+
+class ScriptErrors : public ScriptFixture, public ::testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(ScriptErrors, RaiseTheStandardErrorAndTellTheLine)
+{
+    const platform::script::ScriptError e = failure(QString::fromUtf8(GetParam().code));
+    EXPECT_EQ(e.number, GetParam().number);
+    EXPECT_EQ(e.description, QString::fromUtf8(GetParam().description));
+    EXPECT_EQ(e.line, GetParam().line);
+}
+
+const ErrorCase kErrors[] = {
+    {"DivisionByZero", "x = 1\ny = x / 0", 11, "Division by zero", 2},
+    {"IntegerDivisionByZero", "y = 5 \\ 0", 11, "Division by zero", 1},
+    {"UndefinedWithOptionExplicit", "Option Explicit\nDim a\na = 1\nb = 2", 500, "Variable is undefined", 4},
+    {"TypeMismatch", "x = CInt(\"abc\")", 13, "Type mismatch", 1},
+    {"Overflow", "x = CInt(40000)", 6, "Overflow", 1},
+    {"SubscriptOutOfRange", "a = Array(1)\nx = a(5)", 9, "Subscript out of range", 2},
+    {"ObjectRequired", "Dim o\no.Foo", 424, "Object required", 2},
+    {"ObjectNotSet", "Set o = Nothing\nx = o.Foo", 91, "Object variable not set", 2},
+    {"UnknownMember", "Response.NoSuchThing 1", 438, "Object doesn't support this property or method", 1},
+    {"WrongArgumentCount", "Sub S(a)\nEnd Sub\nS 1, 2", 450,
+     "Wrong number of arguments or invalid property assignment", 3},
+    {"UnknownFunction", "x = NoSuchFunction(1)", 13, "Type mismatch", 1},
+    {"InvalidProcedureCall", "x = Left(\"abc\", -1)", 5, "Invalid procedure call or argument", 1},
+    {"NullInCondition", "If Null Then x = 1", 94, "Invalid use of Null", 1},
+    {"ClassNotDefined", "Set x = New Nowhere", 506, "Class not defined", 1},
+    {"AssignToConst", "Const c = 1\nc = 2", 501, "Illegal assignment", 2},
+    {"ErrorInsideProcedureGivesItsLine", "Sub F()\n    x = 1\n    x = x / 0\nEnd Sub\nF", 11, "Division by zero", 3},
+    {"ErrRaiseCustom", "\n\nErr.Raise vbObjectError + 5, \"Mine\", \"custom text\"", int(0x80040005), "custom text", 3},
+    {"ErrRaiseStandardText", "Err.Raise 9", 9, "Subscript out of range", 1},
+    {"MissingEndIf", "If x Then\n  x = 1\n", 1014, "Expected 'End'", 3},
+    {"MissingExpression", "x = (1 + )", 1023, "Expected expression", 1},
+    {"UnterminatedString", "x = 1\nx = \"abc", 1033, "Unterminated string constant", 2},
+    {"MissingThen", "If x Response.Output 1", 1017, "Expected 'Then'", 1},
+    {"NextWithoutFor", "x = 1\nNext", 1055, "Unexpected 'Next'", 2},
+    {"SyntaxAfterStatement", "x = 1 2", 1025, "Expected end of statement", 1},
+    {"ExitOutsideLoop", "Exit For", 1039, "Invalid 'exit' statement", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+using ScriptHostTest = ScriptFixture;
+
+TEST_F(ScriptHostTest, ResumeNextSkipsTheFailingStatementAndSetsErr)
+{
+    EXPECT_EQ(run("On Error Resume Next\n"
+                  "x = 1 / 0\n"
+                  "Response.Output Err.Number & \":\" & Err.Description & \":\" & Err.Source\n"
+                  "Err.Clear\n"
+                  "Response.Output \"|\" & Err.Number & \"|\" & Err"),
+              "11:Division by zero:Script runtime error|0|0");
+}
+
+TEST_F(ScriptHostTest, ResumeNextInCallerSkipsTheCallWhoseProcedureFailed)
+{
+    EXPECT_EQ(run("Function F()\n F = 1 / 0\n F = 5\nEnd Function\n"
+                  "On Error Resume Next\n"
+                  "v = 7\n"
+                  "v = F()\n"
+                  "Response.Output v & \" \" & Err.Number"),
+              "7 11");
+}
+
+TEST_F(ScriptHostTest, GoToZeroRestoresErrorsAndClearsErr)
+{
+    const auto e = failure("On Error Resume Next\nx = 1 / 0\nn = Err.Number\nOn Error GoTo 0\n"
+                           "Response.Output n & Err.Number\ny = CLng(\"x\")");
+    EXPECT_EQ(response.text, "110");
+    EXPECT_EQ(e.number, 13);
+    EXPECT_EQ(e.line, 6);
+}
+
+TEST_F(ScriptHostTest, ErrorRaisedToTheHostIsACompleteComError)
+{
+    try {
+        host.executeStatement("x = 1\n\nx = 1 / 0");
+        FAIL() << "no error";
+    } catch (const com::ComError& e) {
+        EXPECT_EQ(e.number(), 11);
+        EXPECT_EQ(e.description(), "Division by zero");
+    }
+    EXPECT_EQ(host.error().line, 3);
+    // The next successful call starts clean.
+    host.executeStatement("x = 2");
+    EXPECT_EQ(host.error().number, 0);
+}
+
+TEST_F(ScriptHostTest, GlobalsAndProceduresPersistAcrossCalls)
+{
+    host.addCode("Dim total\nSub AddTo(n)\n total = total + n\nEnd Sub");
+    host.executeStatement("AddTo 2");
+    host.executeStatement("AddTo 3");
+    EXPECT_EQ(host.eval("total").toInt(), 5);
+    EXPECT_EQ(host.language(), "vbscript");
+}
+
+TEST_F(ScriptHostTest, EvalReturnsTheValueItself)
+{
+    host.executeStatement("Set r = New RegExp\nd = #1/2/2024#");
+    EXPECT_TRUE(com::isObject(host.eval("r")));
+    EXPECT_EQ(com::varTypeOf(host.eval("d")), com::vbDate);
+    EXPECT_TRUE(com::isNull(host.eval("Null")));
+    EXPECT_TRUE(com::isEmpty(host.eval("Empty")));
+}
+
+TEST_F(ScriptHostTest, ObjectMembersAreCalledByNameIgnoringCase)
+{
+    CalcDouble calc;
+    host.addObject("Calc", &calc);
+    EXPECT_EQ(host.eval("calc.ADD(2, 3)").toInt(), 5);
+    host.executeStatement("Calc.name = \"renamed\"");
+    EXPECT_EQ(calc.name(), "renamed");
+    EXPECT_EQ(host.eval("CALC.Name & \"!\"").toString(), "renamed!");
+}
+
+TEST_F(ScriptHostTest, ObjectWithGlobalMembersIsReachedWithoutItsName)
+{
+    CalcDouble calc;
+    host.addObject("Application", &calc, true);
+    EXPECT_EQ(host.eval("Add(4, 5) + Application.Add(1, 1)").toInt(), 11);
+    host.executeStatement("Name = \"via global member\"");
+    EXPECT_EQ(calc.name(), "via global member");
+}
+
+TEST_F(ScriptHostTest, ObjectWithoutGlobalMembersNeedsItsName)
+{
+    CalcDouble calc;
+    host.addObject("Calc", &calc, false);
+    EXPECT_EQ(failure("x = Add(4, 5)").number, 13);
+}
+
+TEST_F(ScriptHostTest, ByReferenceArgumentOfAnObjectMethodWritesBack)
+{
+    CalcDouble calc;
+    host.addObject("Calc", &calc);
+    EXPECT_EQ(run("v = 21\nCalc.Twice v\nResponse.Output v"), "42");
+}
+
+TEST_F(ScriptHostTest, ScriptClassObjectsCanBeCalledFromTheProgram)
+{
+    host.executeStatement("Class Greeter\n Public Function Hello(n)\n  Hello = \"hi \" & n\n  n = \"seen\"\n End Function\n"
+                          "End Class\nSet g = New Greeter");
+    QObject* g = com::objectOf(host.eval("g"));
+    ASSERT_NE(g, nullptr);
+    QVariantList args{QStringLiteral("you")};
+    EXPECT_EQ(com::Dispatch::call(g, "hello", args).toString(), "hi you");
+    EXPECT_EQ(args[0].toString(), "seen");
+}
+
+TEST_F(ScriptHostTest, CreateObjectMakesOnlyRegisteredClasses)
+{
+    com::ClassRegistry::registerClass("ScriptTest.Calc", [] { return std::make_shared<CalcDouble>(); });
+    EXPECT_EQ(host.eval("CreateObject(\"ScriptTest.Calc\").Add(1, 2)").toInt(), 3);
+    for (const char* name : {"Scripting.FileSystemObject", "WScript.Shell", "MSXML2.ServerXMLHTTP", "ADODB.Stream"})
+        EXPECT_EQ(failure(QStringLiteral("Set o = CreateObject(\"%1\")").arg(QString::fromUtf8(name))).number, 429)
+            << name;
+    com::ClassRegistry::unregisterClass("ScriptTest.Calc");
+}
+
+TEST_F(ScriptHostTest, MessageAndInputBoxesGoThroughTheHook)
+{
+    UiDouble ui;
+    ui.button = 6;
+    ui.input = QStringLiteral("typed");
+    host.setUi(&ui);
+    EXPECT_EQ(run("Response.Output MsgBox(\"Save?\", vbYesNo) = vbYes\nResponse.Output InputBox(\"Name?\")"),
+              "Truetyped");
+    EXPECT_EQ(ui.prompts, QStringList({"Save?", "Name?"}));
+    ui.input = QVariant();
+    EXPECT_EQ(host.eval("InputBox(\"Again?\")").toString(), "");
+}
+
+TEST_F(ScriptHostTest, WithoutAHookMessageBoxAnswersOk)
+{
+    EXPECT_EQ(host.eval("MsgBox(\"hello\")").toInt(), 1);
+}
+
+TEST_F(ScriptHostTest, ProgramCanStopARunawayScript)
+{
+    CalcDouble calc;
+    calc.onTick = [&] {
+        if (calc.ticks == 1000)
+            host.interrupt();
+    };
+    host.addObject("Calc", &calc);
+    // On Error Resume Next does not swallow the stop.
+    const auto e = failure("On Error Resume Next\nDo\n  Calc.Tick\nLoop");
+    EXPECT_EQ(e.number, 18);
+    EXPECT_EQ(calc.ticks, 1000);
+    // The host runs again afterwards.
+    EXPECT_EQ(host.eval("1 + 1").toInt(), 2);
+}
+
+TEST_F(ScriptHostTest, TimeoutStopsAnEndlessLoop)
+{
+    host.setTimeout(50);
+    EXPECT_EQ(failure("Do\nLoop").number, 18);
+}
+
+TEST_F(ScriptHostTest, ResetDropsGlobals)
+{
+    host.executeStatement("x = 5");
+    host.reset();
+    EXPECT_TRUE(com::isEmpty(host.eval("x")));
+}
+
+} // namespace

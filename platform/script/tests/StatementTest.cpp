@@ -1,0 +1,250 @@
+#include "ScriptFixture.h"
+
+using namespace scripttest;
+
+namespace {
+
+struct StmtCase
+{
+    const char* name;
+    const char* code;
+    const char* expected; // what the code wrote to Response
+};
+
+class Statements : public ScriptFixture, public ::testing::WithParamInterface<StmtCase>
+{
+};
+
+TEST_P(Statements, RunAsTheLanguageDoes)
+{
+    EXPECT_EQ(run(QString::fromUtf8(GetParam().code)), QString::fromUtf8(GetParam().expected));
+}
+
+std::string nameOf(const ::testing::TestParamInfo<StmtCase>& info)
+{
+    return info.param.name;
+}
+
+const StmtCase kStatements[] = {
+    {"BlockIf", R"vbs(
+x = 5
+If x > 10 Then
+    Response.Output "big"
+ElseIf x > 3 Then
+    Response.Output "middle"
+Else
+    Response.Output "small"
+End If)vbs",
+     "middle"},
+    {"SingleLineIfElse", "x = 1\nIf x = 2 Then Response.Output \"a\" : Response.Output \"b\" Else Response.Output \"c\" : "
+                         "Response.Output \"d\"\nResponse.Output \"e\"",
+     "cde"},
+    {"SingleLineIfWithoutElse", "If True Then Response.Output \"yes\"", "yes"},
+    {"SelectCase", R"vbs(
+For Each v In Array(1, 4, 9, "x", 20)
+    Select Case v
+        Case 1, 2: Response.Output "low "
+        Case 3 To 6
+            Response.Output "mid "
+        Case "x": Response.Output "text "
+        Case Is >= 15: Response.Output "high "
+        Case Else: Response.Output "other "
+    End Select
+Next)vbs",
+     "low mid other text high "},
+    {"ForStepDown", "For i = 10 To 1 Step -3 : Response.Output i & \",\" : Next : Response.Output i", "10,7,4,1,-2"},
+    {"ForEmptyRange", "For i = 1 To 0 : Response.Output \"never\" : Next : Response.Output i", "1"},
+    {"ForFractionalStep", "For x = 0 To 1 Step 0.25 : Response.Output x & \" \" : Next", "0 0.25 0.5 0.75 1 "},
+    {"ForEachArray", "For Each s In Split(\"a b c\") : Response.Output UCase(s) : Next", "ABC"},
+    {"DoWhileTop", "i = 0\nDo While i < 3\n i = i + 1\nLoop\nResponse.Output i", "3"},
+    {"DoUntilBottomRunsOnce", "i = 10\nDo\n i = i + 1\nLoop Until i > 5\nResponse.Output i", "11"},
+    {"DoWhileBottom", "i = 0\nDo\n i = i + 2\nLoop While i < 7\nResponse.Output i", "8"},
+    {"DoUntilTop", "i = 0\nDo Until i = 4 : i = i + 1 : Loop : Response.Output i", "4"},
+    {"WhileWend", "i = 0\nWhile i < 5\n i = i + 1\nWend\nResponse.Output i", "5"},
+    {"ExitFor", "For i = 1 To 10\n If i = 4 Then Exit For\nNext\nResponse.Output i", "4"},
+    {"ExitDoFromNestedFor", R"vbs(
+Do
+    For i = 1 To 3
+        If i = 2 Then Exit Do
+    Next
+    Response.Output "unreached"
+Loop
+Response.Output "out " & i)vbs",
+     "out 2"},
+    {"ExitFunction", "Function F(x)\n F = 1\n If x Then Exit Function\n F = 2\nEnd Function\nResponse.Output F(True) & F(False)",
+     "12"},
+    {"ByRefAndByVal", R"vbs(
+Sub Change(ByRef a, ByVal b)
+    a = a + 1
+    b = b + 1
+End Sub
+x = 1 : y = 1
+Change x, y
+Response.Output x & y
+Call Change(x, y)
+Response.Output x & y
+Change (x), y
+Response.Output x & y)vbs",
+     "213131"},
+    {"ByRefIsTheDefault", "Sub S(v)\n v = \"changed\"\nEnd Sub\nDim t : t = \"orig\" : S t : Response.Output t",
+     "changed"},
+    {"ParenthesisedArgumentIsByValue", "Sub S(v)\n v = 9\nEnd Sub\nn = 1 : S(n) : Response.Output n", "1"},
+    {"RecursiveFunction", "Function Fact(n)\n If n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\nEnd Function\n"
+                          "Response.Output Fact(10)",
+     "3628800"},
+    {"FunctionNameReadsResult", "Function F()\n F = 1\n F = F + 1\nEnd Function\nResponse.Output F()", "2"},
+    {"LocalsShadowGlobals", "x = \"global\"\nSub S()\n Dim x : x = \"local\"\nEnd Sub\nS : Response.Output x",
+     "global"},
+    {"ImplicitLocalInProcedure", "Sub S()\n y = 5\nEnd Sub\nS : Response.Output IsEmpty(y)", "True"},
+    {"ProcedureAssignsGlobal", "Dim g\nSub S()\n g = 5\nEnd Sub\nS : Response.Output g", "5"},
+    {"ConstAndArrays", R"vbs(
+Const Size = 2
+Dim a(2), m(1, 2)
+a(0) = "x" : a(Size) = "z"
+m(1, 2) = 7
+Response.Output UBound(a) & a(0) & a(2) & m(1, 2) & UBound(m, 2))vbs",
+     "2xz72"},
+    {"ReDimPreserve", R"vbs(
+Dim d()
+ReDim d(1)
+d(0) = "a" : d(1) = "b"
+ReDim Preserve d(3)
+d(3) = "d"
+Response.Output UBound(d) & Join(d, "") 
+ReDim d(0)
+Response.Output "|" & d(0) & UBound(d))vbs",
+     "3abd|0"},
+    {"ArraysCopyOnAssign", "a = Array(1, 2)\nb = a\nb(0) = 9\nResponse.Output a(0) & b(0)", "19"},
+    {"EraseClearsElements", "Dim a(1)\na(0) = 5\nErase a\nResponse.Output IsEmpty(a(0))", "True"},
+    {"WithBlock", R"vbs(
+Class Box
+    Public Width, Height
+End Class
+Set b = New Box
+With b
+    .Width = 3
+    .Height = 4
+    Response.Output .Width * .Height
+End With)vbs",
+     "12"},
+    {"LineContinuationAndColons", "x = 1 + _\n    2 + _\n    3 : y = x * 2\nResponse.Output x & \",\" & y", "6,12"},
+    {"Comments", "' a comment\nx = 1 ' trailing\nRem whole line\nx = x + 1 : Rem after a colon\nResponse.Output x",
+     "2"},
+    {"KeywordsIgnoreCase", "DIM x : x = 2\nIF x = 2 THEN\n response.OUTPUT \"ok\"\nEND IF", "ok"},
+    {"ExecuteGlobalDefinesProcedures", "ExecuteGlobal \"Function Sq(v) : Sq = v * v : End Function\"\n"
+                                       "Response.Output Sq(7)",
+     "49"},
+    {"ExecuteRunsStatements", "Execute \"x = 5 : y = x + 1\"\nResponse.Output y", "6"},
+    {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nResponse.Output (r >= 0 And r < 1)", "True"},
+    {"IIFAsTemplatesUseIt",
+     "Function IIF(ByVal Expression, ByVal TruePart, ByVal FalsePart)\r\nIf Expression Then IIF = TruePart Else IIF = "
+     "FalsePart\r\nEnd Function\r\nResponse.Output IIF(1 > 2, \"a\", \"b\") & IIF(2 > 1, \"c\", \"d\")",
+     "bc"},
+    {"RegExpReplaceAndMatches", R"vbs(
+Set re = New RegExp
+re.Pattern = "(\d+)"
+re.Global = True
+Response.Output re.Replace("a1b22", "<$1>") & " "
+Set ms = re.Execute("x12y345")
+Response.Output ms.Count & " "
+For Each m In ms
+    Response.Output m.Value & "@" & m.FirstIndex & "/" & m.Length & " "
+Next
+Response.Output ms(1).SubMatches(0) & " " & re.Test("abc"))vbs",
+     "a<1>b<22> 2 12@1/2 345@4/3 345 False"},
+    {"RegExpIgnoreCaseFirstOnly", R"vbs(
+Set re = CreateObject("VBScript.RegExp")
+re.Pattern = "A"
+re.IgnoreCase = True
+Response.Output re.Replace("banana", "_"))vbs",
+     "b_nana"},
+};
+INSTANTIATE_TEST_SUITE_P(Language, Statements, ::testing::ValuesIn(kStatements), nameOf);
+
+const StmtCase kClasses[] = {
+    {"PropertiesAndMethods", R"vbs(
+Class Person
+    Private m_name
+    Public Age
+    Public Property Get Name
+        Name = m_name
+    End Property
+    Public Property Let Name(value)
+        m_name = UCase(value)
+    End Property
+    Public Function Greet(other)
+        Greet = "Hi " & other & ", I am " & Name
+    End Function
+    Private Sub Class_Initialize()
+        Age = 42
+    End Sub
+End Class
+Set p = New Person
+p.Name = "bob"
+Response.Output p.Greet("ann") & " " & p.Age & " " & TypeName(p))vbs",
+     "Hi ann, I am BOB 42 Person"},
+    {"PropertySetAndMe", R"vbs(
+Class Node
+    Public Value
+    Private m_next
+    Public Property Set NextNode(n)
+        Set m_next = n
+    End Property
+    Public Property Get NextNode
+        Set NextNode = m_next
+    End Property
+    Public Function Chain()
+        Chain = Value
+        If IsObject(m_next) Then
+            If Not m_next Is Nothing Then Chain = Value & ">" & m_next.Chain()
+        End If
+    End Function
+    Public Function Self()
+        Set Self = Me
+    End Function
+End Class
+Set a = New Node : a.Value = "a"
+Set b = New Node : b.Value = "b"
+Set a.NextNode = b
+Response.Output a.Chain() & " " & (a.Self() Is a) & " " & (a.NextNode Is b))vbs",
+     "a>b True True"},
+    {"DefaultProperty", R"vbs(
+Class Bag
+    Private items
+    Private Sub Class_Initialize()
+        items = Array("x", "y")
+    End Sub
+    Public Default Property Get Item(i)
+        Item = items(i)
+    End Property
+End Class
+Set bag = New Bag
+Response.Output bag(1) & bag.Item(0))vbs",
+     "yx"},
+    {"ObjectsAreShared", R"vbs(
+Class Counter
+    Public N
+    Public Sub Bump()
+        N = N + 1
+    End Sub
+End Class
+Set c1 = New Counter
+Set c2 = c1
+c1.Bump : c2.Bump
+Response.Output c1.N)vbs",
+     "2"},
+    {"TerminateRunsOnRelease", R"vbs(
+Class Noisy
+    Private Sub Class_Terminate()
+        Response.Output "bye"
+    End Sub
+End Class
+Set n = New Noisy
+Response.Output "hi "
+Set n = Nothing
+Response.Output " done")vbs",
+     "hi bye done"},
+};
+INSTANTIATE_TEST_SUITE_P(Classes, Statements, ::testing::ValuesIn(kClasses), nameOf);
+
+} // namespace
