@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/widgets/ResXMLMessageItem.h"
+
+#include "platform/com/KeyedCollection.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+
+namespace common {
+
+/**
+ * Applies a form's resource element to the form by control name: captions, texts, list entries with item data,
+ * control-array elements (controls sharing one objectName, told apart by an "Index" property), tab captions,
+ * tool-bar items (the actions of a QToolBar, QMenuBar or QMenu by objectName, sub-items from an action's menu)
+ * and any property by name. Typed entries go to the controls of that class (ResourceReceiver); messages are
+ * collected. A step that fails is skipped, and the walk goes on.
+ */
+class ResXMLDeserialize
+{
+public:
+    using MessageCollection = com::KeyedCollection<std::shared_ptr<ResXMLMessageItem>>;
+    using TypeCollection = com::KeyedCollection<platform::xml::XmlNode>;
+
+    ResXMLDeserialize();
+
+    void Init(QObject* target, const platform::xml::XmlNode& resourceXML, bool keepUnclaimed);
+    void Go();
+    platform::xml::XmlNode ResourceXML() const { return m_resourceXML; }
+    void setResourceXML(const platform::xml::XmlNode& element) { m_resourceXML = element; }
+    /** Messages keyed by id (the first of two with one id stays). */
+    std::shared_ptr<MessageCollection> Messages() const { return m_messages; }
+    void setMessages(std::shared_ptr<MessageCollection> messages) { m_messages = std::move(messages); }
+    /** Typed elements that no control took, keyed by type (kept only when Init was told so). */
+    std::shared_ptr<TypeCollection> TypeResourceXML() const { return m_typeResourceXML; }
+    void setTypeResourceXML(std::shared_ptr<TypeCollection> types) { m_typeResourceXML = std::move(types); }
+
+private:
+    void apply(const platform::xml::XmlNode& node, QObject* target, bool keepUnclaimed);
+    void applyControlEntry(const platform::xml::XmlNode& entry, const QList<QObject*>& controls);
+    void applyTyped(const platform::xml::XmlNode& element, const QString& type, QObject* target, bool keepUnclaimed);
+    void applyTabCaptions(const platform::xml::XmlNode& node, QObject* target);
+    void loadMessages(const platform::xml::XmlNode& element);
+    void applyToolbar(QObject* owner, const platform::xml::XmlNode& element);
+
+    QPointer<QObject> m_target;
+    platform::xml::XmlNode m_resourceXML;
+    bool m_keepUnclaimed = false;
+    std::shared_ptr<MessageCollection> m_messages;
+    std::shared_ptr<TypeCollection> m_typeResourceXML;
+};
+
+} // namespace common
