@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace platform::xml;
 
 namespace {
@@ -126,20 +128,21 @@ void BM_LookupsById(benchmark::State& state)
         ids << QString::number((i * 7919) % kTopics);
     for (auto _ : state) {
         state.PauseTiming();
-        XmlDocument doc;
-        doc.load(files().input);
-        const XmlNode topics = doc.documentElement().selectSingleNode(QStringLiteral("topics"));
+        auto doc = std::make_unique<XmlDocument>();
+        doc->load(files().input);
+        auto topics = std::make_unique<XmlNode>(doc->documentElement().selectSingleNode(QStringLiteral("topics")));
         state.ResumeTiming();
         int found = 0;
         for (int i = 0; i < kLookups; ++i) {
-            const XmlNode node = (i % 2) ? topics.findChildById(ids.at(i), QStringLiteral("topicitem"))
-                                         : doc.elementById(ids.at(i), QStringLiteral("topicitem"));
+            const XmlNode node = (i % 2) ? topics->findChildById(ids.at(i), QStringLiteral("topicitem"))
+                                         : doc->elementById(ids.at(i), QStringLiteral("topicitem"));
             found += node.isNull() ? 0 : 1;
         }
         if (found != kLookups)
             state.SkipWithError("lookup missed");
         state.PauseTiming();
-        doc = XmlDocument();
+        topics.reset(); // the document is freed outside the timing
+        doc.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kLookups);

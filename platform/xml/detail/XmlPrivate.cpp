@@ -246,6 +246,56 @@ XmlDocument documentOf(const std::shared_ptr<TreeData>& tree)
     return XmlDocument(data);
 }
 
+namespace {
+
+thread_local bool t_poolGone = false;
+
+// Handles come and go by the thousand in lookups; their proxies are recycled instead of freed. Handles
+// released after the pool is gone (static objects at exit) are simply deleted.
+class ProxyPool
+{
+public:
+    ~ProxyPool()
+    {
+        t_poolGone = true;
+        for (NodeProxy* proxy : m_free)
+            delete proxy;
+    }
+    NodeProxy* take(xmlNodePtr node, std::shared_ptr<TreeData> tree)
+    {
+        NodeProxy* proxy = nullptr;
+        if (t_poolGone || m_free.empty()) {
+            proxy = new NodeProxy;
+        } else {
+            proxy = m_free.back();
+            m_free.pop_back();
+        }
+        proxy->refs = 0;
+        proxy->node = node;
+        proxy->tree = std::move(tree);
+        return proxy;
+    }
+    void give(NodeProxy* proxy)
+    {
+        proxy->node = nullptr;
+        if (!t_poolGone && m_free.size() < 256)
+            m_free.push_back(proxy);
+        else
+            delete proxy;
+    }
+
+private:
+    std::vector<NodeProxy*> m_free;
+};
+
+ProxyPool& proxyPool()
+{
+    thread_local ProxyPool pool;
+    return pool;
+}
+
+} // namespace
+
 XmlNode wrap(xmlNodePtr node)
 {
     if (!node || node->type == XML_NAMESPACE_DECL)
@@ -253,12 +303,12 @@ XmlNode wrap(xmlNodePtr node)
     if (isDocumentNode(node)) {
         TreeData* tree = treeOf(reinterpret_cast<xmlDocPtr>(node));
         if (!tree->docProxy)
-            tree->docProxy = new NodeProxy{0, node, tree->shared_from_this()};
+            tree->docProxy = proxyPool().take(node, tree->shared_from_this());
         return XmlNode(tree->docProxy);
     }
     auto* proxy = static_cast<NodeProxy*>(node->_private);
     if (!proxy) {
-        proxy = new NodeProxy{0, node, treeOf(node->doc)->shared_from_this()};
+        proxy = proxyPool().take(node, treeOf(node->doc)->shared_from_this());
         node->_private = proxy;
     }
     return XmlNode(proxy);
@@ -270,11 +320,11 @@ void releaseProxy(NodeProxy* proxy)
     xmlNodePtr node = proxy->node;
     if (isDocumentNode(node)) {
         keep->docProxy = nullptr;
-        delete proxy;
+        proxyPool().give(proxy);
         return;
     }
     node->_private = nullptr;
-    delete proxy;
+    proxyPool().give(proxy);
     releaseIfOrphan(node);
 }
 
@@ -535,7 +585,7 @@ void IdIndex::removeSubtree(xmlNodePtr top)
     }
 }
 
-bool nameMatches(xmlNodePtr element, const QByteArray& name)
+bool nameMatches(xmlNodePtr element, QByteArrayView name)
 {
     if (name.isEmpty())
         return true;
@@ -543,10 +593,32 @@ bool nameMatches(xmlNodePtr element, const QByteArray& name)
         const qsizetype colon = name.indexOf(':');
         if (colon < 0)
             return false;
-        return name.left(colon) == reinterpret_cast<const char*>(element->ns->prefix)
-            && name.mid(colon + 1) == reinterpret_cast<const char*>(element->name);
+        return name.first(colon) == QByteArrayView(reinterpret_cast<const char*>(element->ns->prefix))
+            && name.sliced(colon + 1) == QByteArrayView(reinterpret_cast<const char*>(element->name));
     }
-    return name == reinterpret_cast<const char*>(element->name);
+    return name == QByteArrayView(reinterpret_cast<const char*>(element->name));
+}
+
+Utf8Key::Utf8Key(const QString& text)
+{
+    // Ids and names are nearly always ASCII: converted here without touching the heap.
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+        m_inline.append(char(c.unicode()));
+    }
+    if (!ascii) {
+        m_inline.clear();
+        m_heap = text.toUtf8();
+    }
+}
+
+QByteArrayView Utf8Key::view() const
+{
+    return m_heap.isNull() ? QByteArrayView(m_inline.constData(), m_inline.size()) : QByteArrayView(m_heap);
 }
 
 void sortInDocumentOrder(QVarLengthArray<xmlNodePtr, 4>& nodes)
@@ -563,9 +635,9 @@ QVarLengthArray<xmlNodePtr, 4> indexedElements(xmlDocPtr doc, const QString& id,
     if (!tree->ids.built)
         tree->ids.build(doc);
     QVarLengthArray<xmlNodePtr, 4> result;
-    const QByteArray name = elementName.toUtf8();
-    tree->ids.find(id.toUtf8(), [&](xmlNodePtr element) {
-        if (nameMatches(element, name))
+    const Utf8Key name(elementName);
+    tree->ids.find(Utf8Key(id).view(), [&](xmlNodePtr element) {
+        if (nameMatches(element, name.view()))
             result.append(element);
     });
     return result;

@@ -67,7 +67,7 @@ struct IdIndex
     void remove(xmlNodePtr element, QByteArrayView id);
     /** Calls found(element) for each element whose id equals the key. */
     template<typename Found>
-    void find(const QByteArray& id, Found found) const;
+    void find(QByteArrayView id, Found found) const;
 
     static xmlNodePtr tombstone() { return reinterpret_cast<xmlNodePtr>(quintptr(1)); }
     static size_t hashOf(const char* id, size_t length);
@@ -79,7 +79,7 @@ private:
 };
 
 template<typename Found>
-void IdIndex::find(const QByteArray& id, Found found) const
+void IdIndex::find(QByteArrayView id, Found found) const
 {
     if (m_table.empty())
         return;
@@ -90,7 +90,7 @@ void IdIndex::find(const QByteArray& id, Found found) const
         const Slot& slot = m_table[i];
         if (!slot.element)
             return;
-        if (slot.element != tombstone() && slot.hash == hash && idOf(slot.element, scratch) == QByteArrayView(id))
+        if (slot.element != tombstone() && slot.hash == hash && idOf(slot.element, scratch) == id)
             found(slot.element);
     }
 }
@@ -143,7 +143,19 @@ bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
 /** Removes every child of a node (children that handles point to survive). */
 void removeChildren(xmlNodePtr node);
 
-bool nameMatches(xmlNodePtr element, const QByteArray& qualifiedName);
+bool nameMatches(xmlNodePtr element, QByteArrayView qualifiedName);
+
+/** UTF-8 form of a short text, kept off the heap when it is ASCII. */
+class Utf8Key
+{
+public:
+    explicit Utf8Key(const QString& text);
+    QByteArrayView view() const;
+
+private:
+    QVarLengthArray<char, 64> m_inline;
+    QByteArray m_heap;
+};
 void sortInDocumentOrder(QVarLengthArray<xmlNodePtr, 4>& nodes);
 /** Elements of the document tree with that id (and name, when given), from the index (built on first use). */
 QVarLengthArray<xmlNodePtr, 4> indexedElements(xmlDocPtr doc, const QString& id, const QString& elementName);
