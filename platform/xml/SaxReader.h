@@ -11,7 +11,8 @@ class SaxContentHandler;
 
 /**
  * A streaming parser that calls a content handler. Same safety as document loads: no external entities, no
- * DTD loading, no network. CDATA content arrives through characters().
+ * DTD loading, no network. CDATA content arrives through characters(); white space is reported as it stands;
+ * namespace declarations come first among an element's attributes as "xmlns" / "xmlns:p".
  */
 class SaxReader
 {

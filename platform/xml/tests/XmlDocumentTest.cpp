@@ -257,6 +257,16 @@ TEST(XmlDocument, SchemaRejectsBadDocumentAsParseError)
     EXPECT_TRUE(doc.validate(schema).isError());
 }
 
+TEST(XmlDocument, SchemaIncludesFileBesideIt)
+{
+    XmlSchema schema;
+    ASSERT_TRUE(schema.load(fixture("plan-with-include.xsd"))) << qPrintable(schema.error().reason());
+    XmlDocument doc;
+    doc.setSchema(schema);
+    EXPECT_TRUE(doc.loadXML("<plandata ver=\"8.00.00\"/>"));
+    EXPECT_FALSE(doc.loadXML("<plandata ver=\"eight\"/>"));
+}
+
 TEST(XmlDocument, BrokenSchemaReportsError)
 {
     XmlSchema schema;
