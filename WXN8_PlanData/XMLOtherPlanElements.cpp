@@ -37,7 +37,8 @@ bool XMLOtherPlanElements::Exists(const QString& /*Key*/)
 
 QString XMLOtherPlanElements::Serialize(qint32 /*SerializeOptions*/, qint16 Level, const QString& /*RootTagName*/)
 {
-    return emptySectionText(m_sectionName, Level);
+    // The whole-plan text names the miscellaneous elements `miscplanelements`, not after their section.
+    return emptySectionText(m_nodeType == nodeOther ? u"miscplanelements"_s : m_sectionName, Level);
 }
 
 DeserXMLStatus XMLOtherPlanElements::Deserialize(const QVariant& /*SerialData*/)

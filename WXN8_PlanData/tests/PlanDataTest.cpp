@@ -497,6 +497,27 @@ TEST(PlanData, SaveOfAnUnrecognisedFileWritesNothingButAnnouncesTheSave)
     EXPECT_FALSE(QFile::exists(dir.filePath("out.xml")));
 }
 
+TEST(PlanData, WholePlanTextFollowsThePlanType)
+{
+    PlanData current;
+    ASSERT_TRUE(current.OpenPlan(fixture("full-plan.xml")));
+    const QString text = current.Data()->Serialize();
+    EXPECT_TRUE(text.startsWith("<plandata ver=\"8.00.00\" product=\"rzk\">\r\n"));
+    EXPECT_TRUE(text.contains("<relationshipGroups>"));
+    EXPECT_TRUE(text.contains("<miscplanelements>"));
+    EXPECT_FALSE(text.contains("<otherelements>"));
+    EXPECT_TRUE(text.endsWith("</appdata>\r\n</plandata>"));
+    XmlDocument parsed;
+    EXPECT_TRUE(parsed.loadXML(text));
+
+    PlanData older;
+    ASSERT_TRUE(older.OpenPlan(fixture("no-tasks.xml")));
+    const QString olderText = older.Data()->Serialize();
+    EXPECT_TRUE(olderText.startsWith("<plandata ver=\"7.00.00\" product=\"vzt\">"));
+    EXPECT_TRUE(olderText.contains("<relationships id=\"main\">"));
+    EXPECT_FALSE(olderText.contains("relationshipGroups"));
+}
+
 TEST(PlanData, PlanTitleComesFromThePlanSettings)
 {
     PlanData plan;

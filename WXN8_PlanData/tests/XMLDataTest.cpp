@@ -217,6 +217,20 @@ TEST_F(Store, DeserializeOfTextThatDoesNotParseIsBadArgument)
     EXPECT_TRUE(store.IsDirty());
 }
 
+TEST_F(Store, WholePlanReaderReportsTheShareDoneBeforeEachChild)
+{
+    open("<plandata/>");
+    QList<qint16> percents;
+    QStringList descriptions;
+    QObject::connect(&store, &XMLData::progressBarChange, [&](qint16 percent, const QString& description) {
+        percents << percent;
+        descriptions << description;
+    });
+    EXPECT_EQ(store.Deserialize(QString("<plandata><createdate/><otherelements/><tasks/></plandata>")), dxmlFailed);
+    EXPECT_EQ(percents, (QList<qint16>{0, 33, 66, -1}));
+    EXPECT_EQ(descriptions, (QStringList{"deserialize", "deserialize", "deserialize", ""}));
+}
+
 TEST_F(Store, WholePlanTextOrdersSectionsAndNamesMiscElements)
 {
     open("<plandata/>");
