@@ -1,6 +1,7 @@
 #include "platform/script/Interpreter.h"
 
 #include "platform/script/Builtins.h"
+#include "platform/script/FastVariant.h"
 #include "platform/script/ClassInstance.h"
 #include "platform/script/ErrObject.h"
 #include "platform/script/Parser.h"
@@ -13,46 +14,45 @@
 
 #include <QtCore/QDateTime>
 
+#include <cmath>
+
 namespace platform::script {
 
 namespace {
 
 constexpr int kMaxDepth = 1000;
 
-// Numbers the fast paths handle without the general rules.
-inline bool isSmallInt(const QVariant& v)
-{
-    const int t = v.typeId();
-    return t == QMetaType::Int || t == QMetaType::Short;
-}
-
-inline qint64 smallInt(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
-                                        : *static_cast<const short*>(v.constData());
-}
+using fast::isSmallInt;
+using fast::smallInt;
 
 inline bool isDouble(const QVariant& v)
 {
-    return v.typeId() == QMetaType::Double;
+    return fast::is<double>(v);
+}
+
+inline double asDouble(const QVariant& v)
+{
+    return isDouble(v) ? fast::get<double>(v) : double(smallInt(v));
 }
 
 inline QVariant intResult(qint64 r, bool bothShort)
 {
     if (bothShort && r >= -32768 && r <= 32767)
-        return QVariant::fromValue(qint16(r));
+        return fast::make<short>(short(r));
     if (r >= INT32_MIN && r <= INT32_MAX)
-        return QVariant::fromValue(qint32(r));
-    return QVariant(double(r));
+        return fast::make<int>(int(r));
+    return fast::make<double>(double(r));
 }
 
 // Arithmetic on Integer/Long/Double without the general path; false when the operands need it.
 inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out)
 {
-    if (isSmallInt(a) && isSmallInt(b)) {
+    const bool ai = isSmallInt(a);
+    const bool bi = isSmallInt(b);
+    if (ai && bi) {
         const qint64 x = smallInt(a);
         const qint64 y = smallInt(b);
-        const bool bothShort = a.typeId() == QMetaType::Short && b.typeId() == QMetaType::Short;
+        const bool bothShort = fast::is<short>(a) && fast::is<short>(b);
         switch (op) {
         case Op::Add: out = intResult(x + y, bothShort); return true;
         case Op::Sub: out = intResult(x - y, bothShort); return true;
@@ -60,32 +60,33 @@ inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out
         default: return false;
         }
     }
-    if ((isDouble(a) || isSmallInt(a)) && (isDouble(b) || isSmallInt(b))) {
-        const double x = isDouble(a) ? a.toDouble() : double(smallInt(a));
-        const double y = isDouble(b) ? b.toDouble() : double(smallInt(b));
+    if ((ai || isDouble(a)) && (bi || isDouble(b))) {
+        const double x = asDouble(a);
+        const double y = asDouble(b);
+        double r;
         switch (op) {
-        case Op::Add: out = QVariant(x + y); return true;
-        case Op::Sub: out = QVariant(x - y); return true;
-        case Op::Mul: out = QVariant(x * y); return true;
+        case Op::Add: r = x + y; break;
+        case Op::Sub: r = x - y; break;
+        case Op::Mul: r = x * y; break;
         case Op::Div:
             if (y == 0.0)
                 return false;
-            out = QVariant(x / y);
-            return true;
+            r = x / y;
+            break;
         default: return false;
         }
+        if (!std::isfinite(r))
+            return false; // the general path raises Overflow
+        out = fast::make<double>(r);
+        return true;
     }
     return false;
 }
 
 inline bool fastNumber(const QVariant& v, double& out)
 {
-    if (isSmallInt(v)) {
-        out = double(smallInt(v));
-        return true;
-    }
-    if (isDouble(v)) {
-        out = *static_cast<const double*>(v.constData());
+    if (isSmallInt(v) || isDouble(v)) {
+        out = asDouble(v);
         return true;
     }
     return false;
@@ -383,7 +384,7 @@ void Interpreter::execAssign(const AssignStmt& s)
     const Expr* t = s.target.get();
     if (!s.isSet && t->kind == ExprKind::Name) {
         const auto& n = static_cast<const NameExpr&>(*t);
-        if (n.bind == Bind::Local && !com::isObject(value)) {
+        if (n.bind == Bind::Local && fast::isPlainValue(value)) {
             *m_frame->vars[n.index] = std::move(value);
             return;
         }
@@ -569,8 +570,8 @@ QVariant Interpreter::eval(const Expr* e)
         QVariant v = eval(u->operand.get());
         switch (u->op) {
         case Op::Neg:
-            if (v.typeId() == QMetaType::Double)
-                return QVariant(-v.toDouble());
+            if (isDouble(v))
+                return fast::make<double>(-fast::get<double>(v));
             return com::negate(defaultValue(v));
         case Op::Not: return com::logicalNot(defaultValue(v));
         default: return v;
@@ -590,18 +591,66 @@ QVariant Interpreter::eval(const Expr* e)
     return {};
 }
 
+const QVariant* Interpreter::peek(const Expr* e)
+{
+    if (e->kind == ExprKind::Literal)
+        return &static_cast<const LiteralExpr*>(e)->value;
+    if (e->kind != ExprKind::Name)
+        return nullptr;
+    const auto& n = static_cast<const NameExpr&>(*e);
+    switch (n.bind) {
+    case Bind::Local: return m_frame->vars[n.index];
+    case Bind::Field: return &m_frame->me->fields[size_t(n.index)];
+    default: break;
+    }
+    if (lookup(n) == Found::Global)
+        return &m_globals[size_t(n.cacheIndex)];
+    return nullptr;
+}
+
 QVariant Interpreter::evalBinary(const BinaryExpr& b)
 {
-    QVariant x = eval(b.left.get());
-    QVariant y = eval(b.right.get());
+    // Plain variables and literals are read in place: no copy on the common arithmetic path.
+    const QVariant* px = peek(b.left.get());
+    QVariant tx;
+    if (!px) {
+        tx = eval(b.left.get());
+        px = &tx;
+    }
+    const QVariant* py = peek(b.right.get());
+    QVariant ty;
+    if (!py) {
+        ty = eval(b.right.get());
+        py = &ty;
+    }
+    if (b.op != Op::Is) {
+        QVariant out;
+        if (fastArith(b.op, *px, *py, out))
+            return out;
+        if (b.op == Op::Concat && fast::is<QString>(*px) && fast::is<QString>(*py))
+            return QVariant(fast::get<QString>(*px) + fast::get<QString>(*py));
+        if (isSmallInt(*px) && isSmallInt(*py) && b.op >= Op::Eq && b.op <= Op::Ge) {
+            const qint64 p = smallInt(*px);
+            const qint64 q = smallInt(*py);
+            bool r = false;
+            switch (b.op) {
+            case Op::Eq: r = p == q; break;
+            case Op::Ne: r = p != q; break;
+            case Op::Lt: r = p < q; break;
+            case Op::Gt: r = p > q; break;
+            case Op::Le: r = p <= q; break;
+            default: r = p >= q; break;
+            }
+            return fast::make<bool>(r);
+        }
+    }
+    QVariant x = *px;
+    QVariant y = *py;
     if (b.op == Op::Is) {
         if (!com::isObject(x) || !com::isObject(y))
             raise(ScriptErrors::ObjectRequired);
         return QVariant(com::sameObject(x, y));
     }
-    QVariant out;
-    if (fastArith(b.op, x, y, out))
-        return out;
     if (com::isObject(x))
         x = defaultValue(x);
     if (com::isObject(y))

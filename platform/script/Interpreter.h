@@ -116,6 +116,7 @@ private:
     QVariant evalCall(const CallExpr& c, bool wantValue);
     QVariant evalMember(const MemberExpr& m);
     QVariant evalBinary(const BinaryExpr& b);
+    const QVariant* peek(const Expr* e);
     QVariant objectOfExpr(const Expr* e);
     void evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args);
     QVariant* refOf(const Expr* e);
@@ -148,7 +149,6 @@ private:
     Frame m_globalFrame;
     int m_depth = 0;
     int m_errorLine = 0;
-    int m_unitLineBase = 0;
 
     std::shared_ptr<ErrObject> m_err;
     ScriptUi* m_ui = nullptr;
