@@ -6,6 +6,7 @@
 #include "common/ResourcesGlobal.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
@@ -35,14 +36,9 @@ QString bytesAsText(const QByteArray& bytes)
 
 QString valueText(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QByteArray:
+    if (value.typeId() == QMetaType::QByteArray)
         return bytesAsText(value.toByteArray());
-    case QMetaType::Bool:
-        return value.toBool() ? u"True"_s : u"False"_s;
-    default:
-        return value.toString();
-    }
+    return com::isEmpty(value) || com::isNull(value) ? QString() : com::CStr(value);
 }
 
 } // namespace

@@ -13,6 +13,11 @@ struct Case
     QByteArray bytes;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const Case kCases[] = {
     {"Ascii", "Plan 4/5", "Plan 4/5"},
     {"Latin1", QString::fromUtf8("caf\u00e9"), "caf\xe9"},

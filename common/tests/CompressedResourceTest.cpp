@@ -52,6 +52,11 @@ struct BadCase
     QString password;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CompressedResourceRefuses : public ::testing::TestWithParam<BadCase>
 {
 };

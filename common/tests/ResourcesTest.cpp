@@ -172,6 +172,8 @@ const ItemCase kItems[] = {
     {"RegionComparedWithCase", "en-us", "", "upper", "no region"},
     {"ApostropheInId", "en-us", "", "it's", "apostrophe"},
     {"MissingId", "en-us", "", "nothing", ""},
+    {"TypedNumber", "en-us", "", "count", "12"},
+    {"TypedBoolean", "en-us", "", "flag", "True"},
     {"GroupItemWithRegion", "en-gb", "group", "inner", "inner gb"},
     {"MissingGroup", "en-us", "nogroup", "inner", ""},
 };

@@ -17,6 +17,11 @@ struct Case
     int id;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const Case kKnown[] = {
     {"Temporary", SpecialFolder::Temporary}, {"System", SpecialFolder::System},
     {"Personal", SpecialFolder::Personal},   {"AppData", SpecialFolder::AppData},
@@ -59,6 +64,11 @@ struct ErrorCase
     int id;
     const char* description;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ErrorCase kErrors[] = {
     {"UnknownHighId", 0x7FFF, "Invalid CSIDL parameter passed."},
