@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/XMLData.h"
 #include "WXN8_PlanData/IAppData.h"
+#include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/IParentChildCollection.h"
 #include "WXN8_PlanData/IcolOtherSettings.h"
 #include "WXN8_PlanData/IcolTableSets.h"
 #include "WXN8_PlanData/IcolTables.h"
@@ -92,6 +94,37 @@ TEST_F(Store, OtherSettingsGetTheirGroupsInOrderAndCountAcrossThem)
     EXPECT_EQ(settings->Count(prefPlan), 2);
     EXPECT_EQ(settings->Count(prefTopics), 0);
     EXPECT_THROW(settings->Count(PreferencesEnum(103)), com::ComError);
+}
+
+TEST_F(Store, KeyOfNoItemIsReadAsAPlanSettingName)
+{
+    open("<plandata><topics/></plandata>");
+    auto settings = std::make_shared<PlanSettingsDouble>();
+    settings->set("PlanTitle", "Coffee");
+    store.setPlanSettings(settings);
+    const auto item = std::dynamic_pointer_cast<ValueItem>(store.Item("PlanTitle"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Value().toString(), "Coffee");
+    EXPECT_EQ(store.Item("Nothing here"), nullptr);
+    store.Remove("Nothing here");
+    EXPECT_TRUE(store.IsDirty());
+}
+
+TEST_F(Store, RelationshipGroupsAreAddedAndRemovedById)
+{
+    open("<plandata><relationshipGroups><relationships id=\"main\"/></relationshipGroups></plandata>");
+    const auto groups = store.ParentChildCollection();
+    EXPECT_EQ(groups->Count(), 1);
+    EXPECT_EQ(groups->Add("main"), nullptr);
+    const auto second = groups->Add("second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(groups->Item("second"), second);
+    EXPECT_EQ(groups->ItemByIndex(2), second);
+    EXPECT_EQ(groups->ItemByIndex(3), nullptr);
+    EXPECT_EQ(document.selectNodes("//relationshipGroups/relationships").size(), 2);
+    groups->Remove("second");
+    EXPECT_EQ(groups->Item("second"), nullptr);
+    EXPECT_EQ(document.selectNodes("//relationshipGroups/relationships").size(), 1);
 }
 
 struct TitleCase
