@@ -18,11 +18,25 @@ namespace com {
 
 namespace {
 
+struct Parameter
+{
+    QMetaType type;
+    bool byReference = false;
+    bool isVariant = false;
+};
+
+struct MethodInfo
+{
+    int index = -1;
+    QList<Parameter> parameters;
+    QMetaType returnType;
+};
+
 struct Member
 {
     QString name;
     int property = -1;
-    QList<int> methods; // every overload, default-argument forms included
+    QList<MethodInfo> methods; // every overload, default-argument forms included
 };
 
 struct MemberTable
@@ -57,7 +71,22 @@ std::shared_ptr<const MemberTable> buildTable(const QMetaObject* meta)
             continue;
         if (method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot)
             continue;
-        table->members[size_t(idFor(QString::fromLatin1(method.name())))].methods.append(i);
+        MethodInfo info;
+        info.index = i;
+        info.returnType = method.returnMetaType();
+        for (int p = 0; p < method.parameterCount(); ++p) {
+            QByteArray name = method.parameterTypeName(p);
+            Parameter parameter;
+            parameter.byReference = name.endsWith('&');
+            if (parameter.byReference)
+                name.chop(1);
+            parameter.isVariant = name == "QVariant";
+            parameter.type = method.parameterMetaType(p);
+            if (!parameter.type.isValid() || parameter.type.id() == QMetaType::UnknownType)
+                parameter.type = QMetaType::fromName(name);
+            info.parameters.append(parameter);
+        }
+        table->members[size_t(idFor(QString::fromLatin1(method.name())))].methods.append(info);
     }
     const int info = meta->indexOfClassInfo("DefaultMember");
     if (info >= 0) {
@@ -70,12 +99,19 @@ std::shared_ptr<const MemberTable> buildTable(const QMetaObject* meta)
 
 std::shared_ptr<const MemberTable> tableFor(const QMetaObject* meta)
 {
+    // Tables never change once built; the last one used on this thread is kept at hand.
+    thread_local const QMetaObject* lastMeta = nullptr;
+    thread_local std::shared_ptr<const MemberTable> lastTable;
+    if (meta == lastMeta)
+        return lastTable;
     static QMutex mutex;
     static QHash<const QMetaObject*, std::shared_ptr<const MemberTable>> tables;
     QMutexLocker lock(&mutex);
     auto& entry = tables[meta];
     if (!entry)
         entry = buildTable(meta);
+    lastMeta = meta;
+    lastTable = entry;
     return entry;
 }
 
@@ -99,22 +135,17 @@ public:
     Argument(const Argument&) = delete;
     Argument& operator=(const Argument&) = delete;
 
-    void* prepare(QVariant& arg, const QMetaMethod& method, int index)
+    void* prepare(QVariant& arg, const Parameter& parameter)
     {
-        QByteArray name = method.parameterTypeName(index);
-        m_byRef = name.endsWith('&');
-        if (m_byRef)
-            name.chop(1);
+        m_byRef = parameter.byReference;
         m_arg = &arg;
-        if (name == "QVariant") {
+        if (parameter.isVariant) {
             if (m_byRef)
                 return &arg;
             m_storage = QVariant::fromValue(arg);
             return &m_storage;
         }
-        m_type = method.parameterMetaType(index);
-        if (!m_type.isValid() || m_type.id() == QMetaType::UnknownType)
-            m_type = QMetaType::fromName(name);
+        m_type = parameter.type;
         if (!m_type.isValid())
             raise(ComError::TypeMismatch);
         m_storage = convertArgument(arg, m_type);
@@ -192,19 +223,27 @@ private:
     bool m_byRef = false;
 };
 
-QVariant callMethod(QObject* object, const QMetaMethod& method, QVariantList& args)
+QVariant callMethod(QObject* object, const MethodInfo& method, QVariantList& args)
 {
-    const int count = method.parameterCount();
+    const int count = int(method.parameters.size());
     Q_ASSERT(count == args.size());
-    // argv[0] is the return value, then one pointer per parameter.
-    std::vector<void*> argv(size_t(count) + 1, nullptr);
-    std::vector<std::unique_ptr<Argument>> converted;
-    converted.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        converted.push_back(std::make_unique<Argument>());
-        argv[size_t(i) + 1] = converted.back()->prepare(args[i], method, i);
+    // argv[0] is the return value, then one pointer per parameter; short calls allocate nothing here.
+    constexpr int InlineCount = 8;
+    Argument inlineArguments[InlineCount];
+    void* inlineArgv[InlineCount + 1] = {};
+    std::unique_ptr<Argument[]> heapArguments;
+    std::unique_ptr<void*[]> heapArgv;
+    Argument* converted = inlineArguments;
+    void** argv = inlineArgv;
+    if (count > InlineCount) {
+        heapArguments.reset(new Argument[size_t(count)]);
+        heapArgv.reset(new void*[size_t(count) + 1]());
+        converted = heapArguments.get();
+        argv = heapArgv.get();
     }
-    const QMetaType returnType = method.returnMetaType();
+    for (int i = 0; i < count; ++i)
+        argv[i + 1] = converted[i].prepare(args[i], method.parameters[i]);
+    const QMetaType returnType = method.returnType;
     QVariant result;
     const bool returnsVariant = returnType == QMetaType::fromType<QVariant>();
     const bool returnsValue = returnType.isValid() && returnType.id() != QMetaType::Void;
@@ -214,9 +253,9 @@ QVariant callMethod(QObject* object, const QMetaMethod& method, QVariantList& ar
         argv[0] = &result;
     else if (returnsValue)
         argv[0] = result.data();
-    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data());
-    for (auto& argument : converted)
-        argument->writeBack();
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.index, argv);
+    for (int i = 0; i < count; ++i)
+        converted[i].writeBack();
     return returnsValue ? normalized(result) : QVariant();
 }
 
@@ -298,9 +337,8 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
             return QVariant();
         }
         // A method taking the index arguments and the value last.
-        for (int index : member.methods) {
-            const QMetaMethod method = meta->method(index);
-            if (method.parameterCount() == args.size()) {
+        for (const MethodInfo& method : member.methods) {
+            if (method.parameters.size() == args.size()) {
                 callMethod(object, method, args);
                 return QVariant();
             }
@@ -309,17 +347,15 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
                                                                : ComError::WrongArgumentCount);
     }
 
-    for (int index : member.methods) {
-        const QMetaMethod method = meta->method(index);
-        if (method.parameterCount() == args.size())
+    for (const MethodInfo& method : member.methods) {
+        if (method.parameters.size() == args.size())
             return callMethod(object, method, args);
     }
     if (member.property >= 0)
         return applyArguments(readProperty(object, meta->property(member.property)), type, args);
     // A method without parameters whose result takes the arguments: obj.Items(2).
-    for (int index : member.methods) {
-        const QMetaMethod method = meta->method(index);
-        if (method.parameterCount() == 0 && !args.isEmpty()) {
+    for (const MethodInfo& method : member.methods) {
+        if (method.parameters.isEmpty() && !args.isEmpty()) {
             QVariantList none;
             return applyArguments(callMethod(object, method, none), type, args);
         }

@@ -15,7 +15,7 @@ class DynamicObject
 {
 public:
     virtual ~DynamicObject() = default;
-    /** A member id >= 0 for a name (letter case ignored), or -1. */
+    /** A member id >= 0 for a name (letter case ignored), or -1. The name "" asks for the default member. */
     virtual int memberId(const QString& name) const = 0;
     /** Calls a member; `args` are by reference (a callee may write them back). */
     virtual QVariant invokeMember(int memberId, Dispatch::CallType type, QVariantList& args) = 0;
