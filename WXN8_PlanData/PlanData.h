@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_PlanData/IPlanData2.h"
 #include "WXN8_PlanData/PlanDataEnums.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -24,7 +25,7 @@ class XMLData;
  * keeps its identity and last error, and raises the plan's events to every holder.
  * Events are the signals below, named after the events with a small first letter.
  */
-class PlanData : public QObject
+class PlanData : public QObject, public IPlanData2
 {
     Q_OBJECT
     Q_PROPERTY(QString PlanFile READ PlanFile)
@@ -79,12 +80,12 @@ public:
     void ForceEvent(const QString& ActionID, std::shared_ptr<QObject>& EventArgs);
 
     // IPlanData2
-    std::shared_ptr<OutlineCollection> outlineCollection() const { return m_outlines; }
-    void setOutlineCollection(const std::shared_ptr<OutlineCollection>& value) { m_outlines = value; }
-    bool UsePlansettingOutlineSync() const { return m_outlineSync; }
-    void setUsePlansettingOutlineSync(bool value) { m_outlineSync = value; }
-    QString PlanSettingOutlineID() const { return m_outlineSettingId; }
-    void setPlanSettingOutlineID(const QString& value) { m_outlineSettingId = value; }
+    void setOutlineCollection(const std::shared_ptr<OutlineCollection>& value) override { m_outlines = value; }
+    std::shared_ptr<OutlineCollection> outlineCollection() const override { return m_outlines; }
+    bool UsePlansettingOutlineSync() const override { return m_outlineSync; }
+    void setUsePlansettingOutlineSync(bool value) override { m_outlineSync = value; }
+    QString PlanSettingOutlineID() const override { return m_outlineSettingId; }
+    void setPlanSettingOutlineID(const QString& value) override { m_outlineSettingId = value; }
 
     // Raisers for the library's stores and outlines.
     void RaiseProgressBarChange(qint16 PercentComplete, const QString& Description);
