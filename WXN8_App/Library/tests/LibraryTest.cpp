@@ -12,6 +12,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 
 using namespace WXN8_App;
 
@@ -272,6 +273,18 @@ TEST_F(LibraryFiles, BytesRoundTripAndMissingFileRaisesWithoutCreatingIt)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST_F(LibraryFiles, ShellOpenStartsAProgramWithItsParameters)
+{
+    touch("record.sh", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > \"$3.part\" && mv \"$3.part\" \"$3\"\n");
+    QFile::setPermissions(path("record.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(Library::ShellOpen(path("record.sh"), "one \"two words\" \"" + path("out.txt") + "\""));
+    for (int i = 0; i < 100 && !QFileInfo::exists(path("out.txt")); ++i)
+        QThread::msleep(50);
+    QFile out(path("out.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), "one|two words");
 }
 
 TEST(Library, ShellOpenWithoutGuiOrTargetAnswersFalse)
