@@ -111,8 +111,8 @@ Area Area::range(int row1, int col1, int row2, int col2, int sheet)
     a.row2 = row2;
     a.col2 = col2;
     a.kind = (row1 == row2 && col1 == col2) ? Kind::Cell : Kind::Range;
-    if (col1 == 1 && col2 == kMaxColumn && !(row1 == 1 && row2 == kMaxRow))
-        a.kind = Kind::Rows;
+    if (col1 == 1 && col2 == kMaxColumn)
+        a.kind = Kind::Rows; // the whole sheet counts as all rows
     else if (row1 == 1 && row2 == kMaxRow && !(col1 == 1 && col2 == kMaxColumn))
         a.kind = Kind::Columns;
     return a;

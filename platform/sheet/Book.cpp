@@ -2,6 +2,7 @@
 
 #include "platform/sheet/BookData.h"
 #include "platform/sheet/Evaluator.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/Recalc.h"
 #include "platform/sheet/SheetError.h"
 
@@ -411,6 +412,90 @@ void Book::setFormat(int sheet, const Area& area, const CellFormat& format)
         }
     }
     d->modified = true;
+}
+
+namespace {
+
+// Calls f(cell id or -1, row, col) for the cells of an area; whole rows and columns visit only used cells.
+template <typename F>
+void forArea(const Sheet& sheet, const Area& area, F&& f)
+{
+    const bool whole = area.kind == Area::Kind::Rows || area.kind == Area::Kind::Columns;
+    const int lastCol = whole ? qMin(area.col2, int(sheet.columns.size())) : area.col2;
+    for (int c = area.col1; c <= lastCol; ++c) {
+        const int used = c <= int(sheet.columns.size()) ? int(sheet.columns[c - 1].size()) : 0;
+        const int lastRow = whole ? qMin(area.row2, used) : area.row2;
+        for (int r = area.row1; r <= lastRow; ++r) {
+            const int id = sheet.cellId(r, c);
+            if (whole && id < 0)
+                continue;
+            f(id, r, c);
+        }
+    }
+}
+
+} // namespace
+
+void Book::applyFormat(int sheet, const std::vector<Area>& areas, const FormatChange& change)
+{
+    Sheet* s = sheetAt(sheet);
+    QHash<int, int> converted; // old format id -> new one
+    for (const Area& area : areas) {
+        forArea(*s, area, [&](int id, int r, int c) {
+            const int old = id >= 0 ? d->cells[id].format : 0;
+            auto it = converted.constFind(old);
+            if (it == converted.cend()) {
+                CellFormat f = d->formats[old];
+                change.applyTo(f);
+                int formatId = d->formatIds.value(f, -1);
+                if (formatId < 0) {
+                    formatId = int(d->formats.size());
+                    d->formats.push_back(f);
+                    d->formatIds.insert(f, formatId);
+                }
+                it = converted.insert(old, formatId);
+            }
+            if (id < 0 && it.value() == 0)
+                return;
+            Cell& cell = id >= 0 ? d->cells[id] : d->cellAt(*s, r, c);
+            cell.format = it.value();
+        });
+    }
+    d->modified = true;
+}
+
+FormatChange Book::readFormat(int sheet, const std::vector<Area>& areas) const
+{
+    const Sheet* s = sheetAt(sheet);
+    FormatChange result;
+    bool first = true;
+    for (const Area& area : areas) {
+        forArea(*s, area, [&](int id, int, int) {
+            result.merge(d->formats[id >= 0 ? d->cells[id].format : 0], first);
+            first = false;
+        });
+    }
+    if (first)
+        result.merge(CellFormat{}, true);
+    return result;
+}
+
+QString Book::formattedText(int sheet, int row, int col, const QLocale& locale) const
+{
+    const Sheet* s = sheetAt(sheet);
+    const int id = s->cellId(row, col);
+    if (id < 0)
+        return {};
+    const Cell& cell = d->cells[id];
+    const QString& code = d->formats[cell.format].numberFormat;
+    switch (cell.value.type()) {
+    case Value::Type::Number:
+        return NumberFormat::format(cell.value.number(), code, locale);
+    case Value::Type::Text:
+        return code == u"General" ? cell.value.text() : NumberFormat(code).formatText(cell.value.text());
+    default:
+        return cell.value.toText();
+    }
 }
 
 int Book::rowHeight(int sheet, int row) const

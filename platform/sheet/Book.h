@@ -3,9 +3,11 @@
 #include "platform/sheet/Area.h"
 #include "platform/sheet/CellFormat.h"
 #include "platform/sheet/Clip.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/sheet/Value.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QObject>
 
 #include <functional>
@@ -83,6 +85,12 @@ public:
     // Formats
     CellFormat format(int sheet, int row, int col) const;
     void setFormat(int sheet, const Area& area, const CellFormat& format);
+    /** Changes the set properties of every cell of the areas; whole rows and columns change their used cells. */
+    void applyFormat(int sheet, const std::vector<Area>& areas, const FormatChange& change);
+    /** What the cells of the areas agree on. */
+    FormatChange readFormat(int sheet, const std::vector<Area>& areas) const;
+    /** The cell's value as its number format shows it. */
+    QString formattedText(int sheet, int row, int col, const QLocale& locale = QLocale()) const;
 
     // Rows and columns; sizes are kept apart from the hidden flags.
     int rowHeight(int sheet, int row) const;

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/Area.h"
 #include "platform/sheet/CellFormat.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/sheet/Formula.h"
 #include "platform/sheet/Value.h"
 

@@ -29,6 +29,8 @@ public:
     }
 
     Kind kind() const { return m_kind; }
+    /** The number callers test for: 20016 for a write into a locked cell, else 0. */
+    int number() const { return m_kind == Kind::LockedCell ? 20016 : 0; }
     const QString& message() const { return m_message; }
 
 private:

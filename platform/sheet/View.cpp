@@ -182,6 +182,66 @@ void View::checkCell(int row, int col) const
             u"Cell out of range: " + QString::number(row) + u',' + QString::number(col));
 }
 
+void View::checkWritable(const std::vector<Area>& areas) const
+{
+    if (!m_protection)
+        return;
+    const FormatChange formats = m_book->readFormat(m_sheet, areas);
+    if (!formats.isSet(FormatChange::Locked) || formats.values().locked)
+        throw SheetError(SheetError::Kind::LockedCell, QStringLiteral("The cell is locked"));
+}
+
+FormatChange View::GetCellFormat() const
+{
+    return m_book->readFormat(m_sheet, m_selection);
+}
+
+void View::SetCellFormat(const FormatChange& change)
+{
+    checkWritable(m_selection);
+    m_book->applyFormat(m_sheet, m_selection, change);
+}
+
+QString View::CellNumberFormat() const
+{
+    const FormatChange f = GetCellFormat();
+    return f.isSet(FormatChange::NumberFormat) ? f.values().numberFormat : QString();
+}
+
+void View::setCellNumberFormat(const QString& code)
+{
+    FormatChange change;
+    change.setNumberFormat(code);
+    SetCellFormat(change);
+}
+
+int View::SelectionLocked() const
+{
+    const FormatChange f = GetCellFormat();
+    return f.isSet(FormatChange::Locked) ? int(f.values().locked) : -1;
+}
+
+void View::setSelectionLocked(bool locked)
+{
+    // The lock flags themselves stay settable while protection is on.
+    FormatChange change;
+    change.setLocked(locked);
+    m_book->applyFormat(m_sheet, m_selection, change);
+}
+
+int View::SelectionHidden() const
+{
+    const FormatChange f = GetCellFormat();
+    return f.isSet(FormatChange::Hidden) ? int(f.values().hidden) : -1;
+}
+
+void View::setSelectionHidden(bool hidden)
+{
+    FormatChange change;
+    change.setHidden(hidden);
+    m_book->applyFormat(m_sheet, m_selection, change);
+}
+
 QString View::TextRC(int row, int col) const
 {
     checkCell(row, col);
@@ -190,6 +250,7 @@ QString View::TextRC(int row, int col) const
 
 void View::setTextRC(int row, int col, const QString& text)
 {
+    checkWritable(row, col);
     m_book->setValue(m_sheet, row, col, text.isEmpty() ? Value() : Value::fromText(text));
 }
 
@@ -213,11 +274,13 @@ void View::setNumberRC(int row, int col, const QVariant& number)
         if (!ok)
             throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("Not a number"));
     }
+    checkWritable(row, col);
     m_book->setValue(m_sheet, row, col, Value::fromNumber(x));
 }
 
 void View::setLogicalRC(int row, int col, bool value)
 {
+    checkWritable(row, col);
     m_book->setValue(m_sheet, row, col, Value::fromBool(value));
 }
 
@@ -229,12 +292,14 @@ QString View::FormulaRC(int row, int col) const
 
 void View::setFormulaRC(int row, int col, const QString& formula)
 {
+    checkWritable(row, col);
     m_book->setFormula(m_sheet, row, col, formula);
 }
 
 QString View::FormattedTextRC(int row, int col) const
 {
-    return TextRC(row, col);
+    checkCell(row, col);
+    return m_book->formattedText(m_sheet, row, col);
 }
 
 QString View::ActiveCellEntry() const
@@ -244,6 +309,7 @@ QString View::ActiveCellEntry() const
 
 void View::setActiveCellEntry(const QString& entry)
 {
+    checkWritable(m_activeRow, m_activeCol);
     m_book->setEntry(m_sheet, m_activeRow, m_activeCol, entry);
 }
 
@@ -261,6 +327,7 @@ void View::ClearRange(int row1, int col1, int row2, int col2)
 {
     checkCell(row1, col1);
     checkCell(row2, col2);
+    checkWritable({Area::range(row1, col1, row2, col2)});
     m_book->clear(m_sheet, Area::range(row1, col1, row2, col2));
 }
 
@@ -414,6 +481,8 @@ void View::EditPasteSpecial(int what, int /*operation*/)
     const int down = target.rows() % clip.rows == 0 ? target.rows() / clip.rows : 1;
     const int across = target.columns() % clip.columns == 0 ? target.columns() / clip.columns : 1;
     const bool wholeRows = target.kind == Area::Kind::Rows || target.kind == Area::Kind::Columns;
+    checkWritable({Area::range(target.row1, target.col1, qMax(target.row2, target.row1 + clip.rows - 1),
+        qMax(target.col2, target.col1 + clip.columns - 1))});
     for (int i = 0; i < (wholeRows ? 1 : down); ++i) {
         for (int j = 0; j < (wholeRows ? 1 : across); ++j)
             m_book->paste(clip, m_sheet, target.row1 + i * clip.rows, target.col1 + j * clip.columns, kind);
@@ -422,11 +491,13 @@ void View::EditPasteSpecial(int what, int /*operation*/)
 
 void View::FillDown()
 {
+    checkWritable(m_selection);
     m_book->fillDown(m_sheet, m_selection.front());
 }
 
 void View::FillRight()
 {
+    checkWritable(m_selection);
     m_book->fillRight(m_sheet, m_selection.front());
 }
 

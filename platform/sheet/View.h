@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sheet/Area.h"
+#include "platform/sheet/FormatChange.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
@@ -105,6 +106,17 @@ public:
     Q_INVOKABLE bool EnableProtection() const { return m_protection; }
     Q_INVOKABLE void setEnableProtection(bool on) { m_protection = on; }
 
+    // Formats of the selection; with protection on, changing a locked cell fails
+    FormatChange GetCellFormat() const;
+    void SetCellFormat(const FormatChange& change);
+    Q_INVOKABLE QString CellNumberFormat() const;
+    Q_INVOKABLE void setCellNumberFormat(const QString& code);
+    /** 1 locked, 0 unlocked, -1 mixed. */
+    Q_INVOKABLE int SelectionLocked() const;
+    Q_INVOKABLE void setSelectionLocked(bool locked);
+    Q_INVOKABLE int SelectionHidden() const;
+    Q_INVOKABLE void setSelectionHidden(bool hidden);
+
     // Names
     Q_INVOKABLE QString DefinedName(const QString& name) const;
     Q_INVOKABLE void setDefinedName(const QString& name, const QString& reference);
@@ -144,6 +156,9 @@ public:
 
 private:
     void checkCell(int row, int col) const;
+    /** Refuses a change of locked cells while protection is on. */
+    void checkWritable(const std::vector<Area>& areas) const;
+    void checkWritable(int row, int col) const { checkWritable({Area::cell(row, col)}); }
     void selectAreas(std::vector<Area> areas);
 
     std::shared_ptr<Book> m_book;

@@ -27,8 +27,8 @@ TEST(Sheettool, PrintsValuesFormulasAndNamesAfterEdits)
 {
     const ToolRun run = sheettool({testsupport::fixture("probe-book.txt"), "insert-rows", "Data", "2", "1", "recalc"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(run.lines, QStringList({"Data!A1\t10\t", "Data!A3\t20\t", "Data!A4\t30\tSUM(A1:A3)",
-                             "'Two Words'!B1\t60\tData!A4*2", "name\tTotal\tData!$A$4"}));
+    EXPECT_EQ(run.lines, QStringList({"Data!A1\t10\t\t10", "Data!A3\t20\t\t20", "Data!A4\t30\tSUM(A1:A3)\t30.00",
+                             "'Two Words'!B1\t60\tData!A4*2\t60", "name\tTotal\tData!$A$4"}));
 }
 
 TEST(Sheettool, PasteFromAnotherBookNumbersTheCollidingName)
@@ -36,7 +36,7 @@ TEST(Sheettool, PasteFromAnotherBookNumbersTheCollidingName)
     const ToolRun run = sheettool({testsupport::fixture("probe-book.txt"), "paste-from",
         testsupport::fixture("probe-other.txt"), "Data!B1", "Data!C1", "recalc"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.lines.contains("Data!C1\t11\tTotal_2+1"));
+    EXPECT_TRUE(run.lines.contains("Data!C1\t11\tTotal_2+1\t11"));
     EXPECT_TRUE(run.lines.contains("name\tTotal_2\tData!$A$1"));
 }
 

@@ -66,6 +66,7 @@ void readTextBook(Book& book, const QString& text)
     };
     std::vector<Item> cells;
     std::vector<std::pair<QString, QString>> names;
+    std::vector<std::pair<QString, QString>> formats;
     QStringList sheets;
     auto addSheet = [&](const QString& name) {
         if (!sheets.contains(name, Qt::CaseInsensitive))
@@ -78,6 +79,8 @@ void readTextBook(Book& book, const QString& text)
         const QStringList parts = line.split(u'\t');
         if (parts[0] == u"name" && parts.size() == 3) {
             names.emplace_back(parts[1], parts[2]);
+        } else if (parts[0] == u"format" && parts.size() == 3) {
+            formats.emplace_back(parts[1], parts[2]);
         } else if (parts[0] == u"sheet" && parts.size() == 2) {
             addSheet(parts[1]);
         } else if (parts[0] == u"iteration" && parts.size() >= 2) {
@@ -102,9 +105,16 @@ void readTextBook(Book& book, const QString& text)
         const int sheet = parseSheetArea(book, item.ref, area);
         book.setEntry(sheet, area.row1, area.col1, item.content);
     }
+    for (const auto& [ref, code] : formats) {
+        Area area;
+        const int sheet = parseSheetArea(book, ref, area);
+        FormatChange change;
+        change.setNumberFormat(code);
+        book.applyFormat(sheet, {area}, change);
+    }
 }
 
-QString writeTextBook(const Book& book)
+QString writeTextBook(const Book& book, const QLocale& locale)
 {
     QString out;
     for (int s = 1; s <= book.sheetCount(); ++s) {
@@ -117,7 +127,8 @@ QString writeTextBook(const Book& book)
                 const QString f = book.formula(s, r, c);
                 if (v.isEmpty() && f.isEmpty())
                     continue;
-                out += prefix + columnName(c) + QString::number(r) + u'\t' + v.toText() + u'\t' + f + u'\n';
+                out += prefix + columnName(c) + QString::number(r) + u'\t' + v.toText() + u'\t' + f + u'\t'
+                    + book.formattedText(s, r, c, locale) + u'\n';
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/Area.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -11,13 +12,14 @@ class Book;
 
 /**
  * Reads a book written as text, one item a line: "Sheet!A1<TAB>content" ("=" starts a formula),
- * "name<TAB>Name<TAB>refers-to", "sheet<TAB>Name" (a sheet in tab order), "iteration<TAB>on|off[<TAB>count<TAB>change]".
+ * "name<TAB>Name<TAB>refers-to", "sheet<TAB>Name" (a sheet in tab order), "iteration<TAB>on|off[<TAB>count<TAB>change]",
+ * "format<TAB>Sheet!A1:B2<TAB>number format".
  * Lines starting with "#" and empty lines are skipped. Throws SheetError on a bad line.
  */
 void readTextBook(Book& book, const QString& text);
 
-/** Every cell as "Sheet!A1<TAB>value<TAB>formula", then every name as "name<TAB>Name<TAB>refers-to". */
-QString writeTextBook(const Book& book);
+/** Every cell as "Sheet!A1<TAB>value<TAB>formula<TAB>shown text", then every name as "name<TAB>Name<TAB>refers-to". */
+QString writeTextBook(const Book& book, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));
 
 /** "Sheet!A1:B2" -> sheet position and area; throws SheetError. */
 int parseSheetArea(const Book& book, const QString& text, Area& area);
