@@ -71,8 +71,9 @@ qsizetype VariantArray::offsetOf(const qint32* indices, int count) const
 {
     if (count != dimensions())
         raise(ComError::SubscriptOutOfRange);
+    // The first index runs fastest.
     qsizetype offset = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = count - 1; i >= 0; --i) {
         const Bounds& b = m_bounds[i];
         if (indices[i] < b.lower || indices[i] > b.upper)
             raise(ComError::SubscriptOutOfRange);
@@ -106,17 +107,11 @@ void VariantArray::redim(QList<Bounds> bounds, bool preserve)
                 raise(ComError::SubscriptOutOfRange);
         }
     }
+    // The last dimension runs slowest, so the kept elements are the leading ones.
     VariantArray resized(bounds, m_elementType);
-    if (!m_bounds.isEmpty()) {
-        const qsizetype oldLast = m_bounds.last().count();
-        const qsizetype newLast = resized.m_bounds.last().count();
-        const qsizetype keep = qMin(oldLast, newLast);
-        const qsizetype rows = oldLast > 0 ? m_data.size() / oldLast : 0;
-        for (qsizetype r = 0; r < rows; ++r) {
-            for (qsizetype c = 0; c < keep; ++c)
-                resized.m_data[r * newLast + c] = m_data[r * oldLast + c];
-        }
-    }
+    const qsizetype keep = qMin(m_data.size(), resized.m_data.size());
+    for (qsizetype i = 0; i < keep; ++i)
+        resized.m_data[i] = m_data[i];
     *this = std::move(resized);
 }
 

@@ -7,8 +7,9 @@
 namespace com {
 
 /**
- * A VB array: one or more dimensions, each with its own lower and upper bound, elements in row-major order
- * (last index fastest). Copies share the data until one is written (value semantics, as VB arrays assign).
+ * A VB array: one or more dimensions, each with its own lower and upper bound, elements in the order VB keeps
+ * them: the first index runs fastest. Copies share the data until one is written (value semantics, as VB arrays
+ * assign).
  */
 class VariantArray
 {
