@@ -163,9 +163,11 @@ void Interpreter::compileError(int number, int line)
     throw com::ComError(number, ScriptErrors::compileSource(), ScriptErrors::description(number));
 }
 
-std::unique_ptr<Unit> Interpreter::parse(const QString& code, bool expression)
+std::unique_ptr<Unit> Interpreter::parse(const QString& code, bool expression, bool local)
 {
     Parser parser(code, expression ? Parser::Mode::Expression : Parser::Mode::Statements);
+    if (local)
+        parser.setOuterScope(m_frame->proc, m_frame->me ? &m_frame->me->classDef() : nullptr);
     auto unit = parser.parse([this](const QString& key) {
         if (m_globalIndex.contains(key) || m_procedures.contains(key))
             return true;
@@ -207,7 +209,7 @@ void Interpreter::install(Unit& unit)
 
 void Interpreter::runGlobal(const QString& code)
 {
-    std::unique_ptr<Unit> unit = parse(code, false);
+    std::unique_ptr<Unit> unit = parse(code, false, false);
     install(*unit);
     Frame* saved = m_frame;
     const bool savedResume = m_globalFrame.resumeNext;
@@ -231,13 +233,26 @@ void Interpreter::runGlobal(const QString& code)
 
 void Interpreter::runLocal(const QString& code)
 {
-    // Statements see the globals; names declared here become globals too.
-    runGlobal(code);
+    // The statements run in the current frame: they see its locals; names they declare anew become globals.
+    std::unique_ptr<Unit> unit = parse(code, false, true);
+    install(*unit);
+    const bool savedResume = m_frame->resumeNext;
+    m_frame->resumeNext = false;
+    Frame* frame = m_frame;
+    struct Restore
+    {
+        Frame* frame;
+        bool resume;
+        ~Restore() { frame->resumeNext = resume; }
+    } restore{frame, savedResume};
+    Unit& kept = *unit;
+    m_units.push_back(std::move(unit));
+    execBlock(kept.code);
 }
 
 QVariant Interpreter::evaluate(const QString& expression)
 {
-    std::unique_ptr<Unit> unit = parse(expression, true);
+    std::unique_ptr<Unit> unit = parse(expression, true, true);
     QVariant v = eval(unit->expression.get());
     m_units.push_back(std::move(unit)); // cached lookups stay valid for a later Eval of the same text
     return v;

@@ -95,7 +95,7 @@ private:
         bool globalMembers = false;
     };
 
-    std::unique_ptr<Unit> parse(const QString& code, bool expression);
+    std::unique_ptr<Unit> parse(const QString& code, bool expression, bool local);
     void install(Unit& unit);
     void compileError(int number, int line);
 

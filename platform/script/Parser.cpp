@@ -1187,9 +1187,27 @@ void Parser::bindGlobal()
                 m_unit->assignedGlobals.push_back(n.key);
         });
     }
-    walkBlock(m_unit->code, [](NameExpr& n, bool, bool) { n.bind = Bind::Dynamic; });
+    const NameVisitor bindOuter = [this](NameExpr& n, bool, bool) {
+        n.bind = Bind::Dynamic;
+        if (m_outerProc) {
+            const qsizetype i = m_outerProc->locals.indexOf(n.key);
+            if (i >= 0) {
+                n.bind = Bind::Local;
+                n.index = int(i);
+                return;
+            }
+        }
+        if (m_outerClass) {
+            const ClassMember* m = m_outerClass->member(n.key);
+            if (m && m->field >= 0) {
+                n.bind = Bind::Field;
+                n.index = m->field;
+            }
+        }
+    };
+    walkBlock(m_unit->code, bindOuter);
     if (m_unit->expression)
-        walkExpr(m_unit->expression.get(), [](NameExpr& n, bool, bool) { n.bind = Bind::Dynamic; });
+        walkExpr(m_unit->expression.get(), bindOuter);
     for (const ProcPtr& p : m_unit->procedures)
         bindProcedure(*p);
     for (const ClassPtr& c : m_unit->classes) {

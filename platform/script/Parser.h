@@ -19,6 +19,13 @@ public:
      *  name makes an implicit local instead. */
     std::unique_ptr<Unit> parse(const std::function<bool(const QString&)>& isGlobal);
 
+    /** Code run by Execute or Eval inside a procedure sees that procedure's locals and its class's fields. */
+    void setOuterScope(const Procedure* procedure, const ClassDef* cls)
+    {
+        m_outerProc = procedure;
+        m_outerClass = cls;
+    }
+
     int errorNumber() const { return m_errorNumber; }
     int errorLine() const { return m_errorLine; }
 
@@ -94,6 +101,8 @@ private:
     int m_loopDepth = 0;
     bool m_singleLine = false;
     std::function<bool(const QString&)> m_isGlobal;
+    const Procedure* m_outerProc = nullptr;
+    const ClassDef* m_outerClass = nullptr;
 };
 
 } // namespace platform::script

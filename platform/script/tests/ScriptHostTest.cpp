@@ -2,6 +2,7 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/FakeClock.h"
 
 using namespace scripttest;
 
@@ -215,6 +216,20 @@ TEST_F(ScriptHostTest, TimeoutStopsAnEndlessLoop)
 {
     host.setTimeout(50);
     EXPECT_EQ(failure("Do\nLoop").number, 18);
+}
+
+TEST_F(ScriptHostTest, DatesComeFromTheClock)
+{
+    com::FakeClock clock{2024, 1, 31, 23, 59, 30};
+    EXPECT_EQ(evalText("Now"), "Date:1/31/2024 11:59:30 PM");
+    EXPECT_EQ(evalText("Date"), "Date:1/31/2024");
+    EXPECT_EQ(evalText("Time"), "Date:11:59:30 PM");
+    EXPECT_EQ(evalText("DateAdd(\"s\", 31, Now)"), "Date:2/1/2024 12:00:01 AM");
+}
+
+TEST_F(ScriptHostTest, ErrorLineCountsContinuedLines)
+{
+    EXPECT_EQ(failure("x = 1 + _\n    2\ny = x / 0").line, 3);
 }
 
 TEST_F(ScriptHostTest, ResetDropsGlobals)

@@ -134,6 +134,8 @@ End With)vbs",
     {"ExecuteGlobalDefinesProcedures", "ExecuteGlobal \"Function Sq(v) : Sq = v * v : End Function\"\n"
                                        "Response.Output Sq(7)",
      "49"},
+    {"ExecuteAndEvalSeeProcedureLocals",
+     "Function F()\n Dim a : a = 2\n Execute \"a = a * 5\"\n F = Eval(\"a + 1\")\nEnd Function\nResponse.Output F()", "11"},
     {"ExecuteRunsStatements", "Execute \"x = 5 : y = x + 1\"\nResponse.Output y", "6"},
     {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nResponse.Output (r >= 0 And r < 1)", "True"},
     {"IIFAsTemplatesUseIt",
