@@ -37,7 +37,8 @@ public:
      *  (numbers and Booleans as their values), never evaluated as XPath. */
     QString transformToText(const XmlNode& source, const QVariantMap& parameters = QVariantMap());
     QString transformToText(const XmlDocument& source, const QVariantMap& parameters = QVariantMap());
-    /** Result as a new document; a null-root document with error() set when the transform fails. */
+    /** Result as a new document; a null-root document with error() set when the transform fails. A node given
+     *  as source is transformed as a document of its own (the transform always reads a private copy). */
     XmlDocument transformToDocument(const XmlNode& source, const QVariantMap& parameters = QVariantMap());
     XmlDocument transformToDocument(const XmlDocument& source, const QVariantMap& parameters = QVariantMap());
 
