@@ -36,7 +36,7 @@ platform::xml::XmlNode GetXMLElement(const QVariant& SerialData, const QString& 
 QString BoolToText(bool value);
 bool TextToBool(const QString& text);
 
-/** True for an empty text or a decimal number (en-US form or the user's regional form). */
+/** True for a decimal number in the en-US form or in the user's regional form. */
 bool IsDecimalNumberText(const QString& text);
 /** Windows-1252 text of bytes that are not valid UTF-8; UTF-8 otherwise. */
 QString DecodeText(const QByteArray& bytes);
