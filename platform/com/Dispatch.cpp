@@ -183,11 +183,8 @@ public:
             return QVariant::fromValue(CCur(arg));
         if (type == QMetaType::fromType<Date>())
             return QVariant::fromValue(CDate(arg));
-        if (type == QMetaType::fromType<ObjectRef>()) {
-            if (!isObject(arg) && !isEmpty(arg))
-                raise(ComError::TypeMismatch);
-            return QVariant::fromValue(objectRefOf(arg));
-        }
+        if (type == QMetaType::fromType<ObjectRef>())
+            return QVariant::fromValue(sharedObject(arg));
         if (type.flags() & QMetaType::PointerToQObject) {
             QObject* object = objectOf(arg);
             if (!object && !isNothing(arg) && !isEmpty(arg))
@@ -209,7 +206,7 @@ public:
             return QVariant(arg.value<VariantArray>().elements());
         if (arg.metaType() == type)
             return arg;
-        const QVariant source = isObject(arg) ? QVariant::fromValue(objectRefOf(arg)) : arg;
+        const QVariant source = isObject(arg) ? QVariant::fromValue(sharedObject(arg)) : arg;
         QVariant converted(type);
         if (source.isValid() && QMetaType::convert(source.metaType(), source.constData(), type, converted.data()))
             return converted;
@@ -217,6 +214,17 @@ public:
     }
 
 private:
+    // A shared reference for a std::shared_ptr parameter; a borrowed QObject* cannot become one.
+    static ObjectRef sharedObject(const QVariant& arg)
+    {
+        if (!isObject(arg) && !isEmpty(arg))
+            raise(ComError::TypeMismatch);
+        ObjectRef shared = objectRefOf(arg);
+        if (!shared && objectOf(arg))
+            raise(ComError::TypeMismatch);
+        return shared;
+    }
+
     QVariant* m_arg = nullptr;
     QVariant m_storage;
     QMetaType m_type;

@@ -55,6 +55,7 @@ public:
         return copy;
     }
     Q_INVOKABLE bool Holds(Ledger* other) const { return other && other->m_title == m_title; }
+    Q_INVOKABLE QString TitleOf(std::shared_ptr<Ledger> other) const { return other ? other->m_title : QString(); }
 
     QString title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
@@ -210,6 +211,12 @@ TEST_F(DispatchTest, ObjectsGoInAndOut)
     EXPECT_TRUE(Dispatch::call(ledger.get(), "Holds", same).toBool());
     QVariantList notLedger{fromObject(std::make_shared<QObject>())};
     EXPECT_EQ(errorOf([&] { Dispatch::call(ledger.get(), "Holds", notLedger); }), 13);
+
+    // A shared parameter takes a shared reference; a borrowed pointer cannot become one.
+    QVariantList shared{copy};
+    EXPECT_EQ(Dispatch::call(ledger.get(), "TitleOf", shared).toString(), "Cash copy");
+    QVariantList borrowed{QVariant::fromValue(static_cast<QObject*>(ledger.get()))};
+    EXPECT_EQ(errorOf([&] { Dispatch::call(ledger.get(), "TitleOf", borrowed); }), 13);
 }
 
 TEST_F(DispatchTest, DefaultValueTakesPartInOperators)
