@@ -16,6 +16,17 @@ const char16_t* const kReserved[] = {
     u"then",  u"to",     u"true",  u"until", u"wend",  u"while", u"with", u"xor",  u"me",
 };
 
+// Nesting beyond this is refused rather than risking the stack (while parsing and while evaluating).
+constexpr int kMaxNesting = 2000;
+constexpr int kMaxChain = 10000;
+
+struct Nesting
+{
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+};
+
 bool sameWord(const QString& text, const char16_t* kw)
 {
     return text.compare(QStringView(kw), Qt::CaseInsensitive) == 0;
@@ -177,6 +188,9 @@ void Parser::parseBlock(Block& into)
 
 StmtPtr Parser::parseStatement()
 {
+    Nesting guard(m_nesting);
+    if (m_nesting > kMaxNesting)
+        fail(ScriptErrors::OutOfStack);
     const int line = cur().line;
     if (cur().kind == Tok::Dot && m_withDepth > 0)
         return parseAssignOrCall(false);
@@ -757,6 +771,9 @@ void Parser::parseClass()
 
 ExprPtr Parser::parseExpr()
 {
+    Nesting guard(m_nesting);
+    if (m_nesting > kMaxNesting)
+        fail(ScriptErrors::OutOfStack);
     return parseImp();
 }
 
@@ -764,7 +781,10 @@ ExprPtr Parser::parseExpr()
     ExprPtr Parser::name()                                                                                       \
     {                                                                                                            \
         ExprPtr left = next();                                                                                   \
+        int chain = 0;                                                                                           \
         while (cond) {                                                                                           \
+            if (++chain > kMaxChain)                                                                             \
+                fail(ScriptErrors::OutOfStack);                                                                  \
             const int line = cur().line;                                                                         \
             const Op op = opExpr;                                                                                \
             ++m_pos;                                                                                             \
@@ -790,6 +810,9 @@ WXN8_BINARY_LEVEL(parseMul, parseUnary, cur().kind == Tok::Star || cur().kind ==
 
 ExprPtr Parser::parseNot()
 {
+    Nesting guard(m_nesting);
+    if (m_nesting > kMaxNesting)
+        fail(ScriptErrors::OutOfStack);
     if (isKw(u"not")) {
         const int line = cur().line;
         ++m_pos;
@@ -823,6 +846,9 @@ ExprPtr Parser::parseCompare()
 
 ExprPtr Parser::parseUnary()
 {
+    Nesting guard(m_nesting);
+    if (m_nesting > kMaxNesting)
+        fail(ScriptErrors::OutOfStack);
     if (cur().kind == Tok::Minus || cur().kind == Tok::Plus) {
         const int line = cur().line;
         const bool neg = cur().kind == Tok::Minus;

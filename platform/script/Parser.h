@@ -98,6 +98,7 @@ private:
     Procedure* m_proc = nullptr;
     ClassDef* m_class = nullptr;
     int m_withDepth = 0;
+    int m_nesting = 0;
     int m_loopDepth = 0;
     bool m_singleLine = false;
     std::function<bool(const QString&)> m_isGlobal;

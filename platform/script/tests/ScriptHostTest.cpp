@@ -232,6 +232,12 @@ TEST_F(ScriptHostTest, ErrorLineCountsContinuedLines)
     EXPECT_EQ(failure("x = 1 + _\n    2\ny = x / 0").line, 3);
 }
 
+TEST_F(ScriptHostTest, RunawayNestingIsAnErrorNotACrash)
+{
+    EXPECT_EQ(failure("x = " + QString(20000, u'(') + "1" + QString(20000, u')')).number, 28);
+    EXPECT_EQ(failure("Function R(n)\n R = R(n + 1)\nEnd Function\nx = R(1)").number, 28);
+}
+
 TEST_F(ScriptHostTest, ResetDropsGlobals)
 {
     host.executeStatement("x = 5");
