@@ -123,7 +123,10 @@ public:
     }
 
 private:
-    static quint32 crcStep(quint32 crc, unsigned char b) { return (crc >> 8) ^ quint32(get_crc_table()[(crc ^ b) & 0xFF]); }
+    static quint32 crcStep(quint32 crc, unsigned char b)
+    {
+        return (crc >> 8) ^ quint32(get_crc_table()[(crc ^ b) & 0xFF]);
+    }
     unsigned char keyByte() const
     {
         const quint32 t = (m_keys[2] & 0xFFFF) | 2;
@@ -193,11 +196,11 @@ std::optional<QByteArray> unpack(const QByteArray& archive, const QString& passw
     unz_file_info64 info{};
     int method = 0;
     int level = 0;
-    bool readOk = unzGoToFirstFile(zip) == UNZ_OK
-                  && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
-                  && qint64(info.uncompressed_size) <= kMaxUnpackedSize
-                  && qint64(info.compressed_size) <= kMaxUnpackedSize
-                  && unzOpenCurrentFile3(zip, &method, &level, 1, nullptr) == UNZ_OK;
+    bool readOk = unzGoToFirstFile(zip) == UNZ_OK &&
+                  unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+                  qint64(info.uncompressed_size) <= kMaxUnpackedSize &&
+                  qint64(info.compressed_size) <= kMaxUnpackedSize &&
+                  unzOpenCurrentFile3(zip, &method, &level, 1, nullptr) == UNZ_OK;
     if (readOk) {
         raw.resize(qsizetype(info.compressed_size));
         readOk = unzReadCurrentFile(zip, raw.data(), unsigned(raw.size())) == int(raw.size());
@@ -223,8 +226,8 @@ std::optional<QByteArray> unpack(const QByteArray& archive, const QString& passw
         return std::nullopt; // an unprotected archive is not a resource file
     }
 
-    std::optional<QByteArray> data = method == 0 ? std::optional<QByteArray>(raw)
-                                                 : inflateRaw(raw, qint64(info.uncompressed_size));
+    std::optional<QByteArray> data =
+        method == 0 ? std::optional<QByteArray>(raw) : inflateRaw(raw, qint64(info.uncompressed_size));
     if (!data || quint64(data->size()) != info.uncompressed_size || crcOf(*data) != quint32(info.crc))
         return std::nullopt;
     return data;
@@ -270,10 +273,25 @@ QByteArray pack(const QByteArray& document, const QString& entryName, const QStr
     // Written raw: the body is already deflated (and enciphered); bit 0 of the flags marks the encryption.
     const QByteArray name = entryName.toUtf8();
     int method = Z_DEFLATED;
-    bool ok = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                      Z_BEST_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                      0, 20, encrypted ? 1 : 0, 0)
-              == ZIP_OK;
+    bool ok = zipOpenNewFileInZip4_64(zip,
+                                      name.constData(),
+                                      &info,
+                                      nullptr,
+                                      0,
+                                      nullptr,
+                                      0,
+                                      nullptr,
+                                      method,
+                                      Z_BEST_COMPRESSION,
+                                      1,
+                                      -MAX_WBITS,
+                                      DEF_MEM_LEVEL,
+                                      Z_DEFAULT_STRATEGY,
+                                      nullptr,
+                                      0,
+                                      20,
+                                      encrypted ? 1 : 0,
+                                      0) == ZIP_OK;
     if (ok)
         ok = zipWriteInFileInZip(zip, body.constData(), unsigned(body.size())) == ZIP_OK;
     if (ok)

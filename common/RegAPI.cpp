@@ -36,8 +36,8 @@ std::optional<qint32> variantNumber(const QVariant& value)
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
     bool ok = false;
-    const qint64 number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
-                                                                : value.toLongLong(&ok);
+    const qint64 number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
     if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(number);

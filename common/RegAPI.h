@@ -33,8 +33,8 @@ bool KeyExists(Hive hive, const QString& path);
  * Reads a string or number value into `text`. False (and `text` empty) when the key or value is missing or the
  * value's data exceeds kMaxValueBytes. A value of another type reads as found and leaves `text` as given.
  */
-bool QueryValue(Hive hive, const QString& path, const QString& name, QString& text,
-                NumberText numbers = NumberText::Decimal);
+bool QueryValue(
+    Hive hive, const QString& path, const QString& name, QString& text, NumberText numbers = NumberText::Decimal);
 QString GetValue(Hive hive, const QString& path, const QString& name, const QString& defaultValue);
 /** Writes the value as a string (type 1) or a 32-bit number (type 4), creating the key. False for another type,
  *  a value that is no 32-bit number, or a failed write. */

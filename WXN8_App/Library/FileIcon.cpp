@@ -182,8 +182,8 @@ void FileIcon::AddImage(int width, int height, quint64 colourCount)
         entry.bitCount = 24;
     }
     entry.imageOffset = m_entries.isEmpty() ? kHeaderSize + kEntrySize : end;
-    entry.bytesInRes = quint32(kInfoHeaderSize + 4 * palette + height * RowBytes(qint64(width) * entry.bitCount)
-                               + height * RowBytes(width));
+    entry.bytesInRes = quint32(kInfoHeaderSize + 4 * palette + height * RowBytes(qint64(width) * entry.bitCount) +
+                               height * RowBytes(width));
 
     QByteArray bytes(qsizetype(entry.bytesInRes), '\0');
     qToLittleEndian<quint32>(kInfoHeaderSize, bytes.data());
@@ -399,8 +399,8 @@ QIcon FileIcon::IconHandle(int image) const
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
-void FileIcon::DrawIconImage(QPainter& painter, int image, int kind, int x, int y, int width, int height,
-                             QPainter::CompositionMode mode) const
+void FileIcon::DrawIconImage(
+    QPainter& painter, int image, int kind, int x, int y, int width, int height, QPainter::CompositionMode mode) const
 {
     const QImage rendered = RenderImage(image, kind);
     if (rendered.isNull())
@@ -410,8 +410,7 @@ void FileIcon::DrawIconImage(QPainter& painter, int image, int kind, int x, int 
     if (width == 0 && height == 0) {
         painter.drawImage(x, y, rendered);
     } else {
-        painter.drawImage(QRect(x, y, width ? width : rendered.width(), height ? height : rendered.height()),
-                          rendered);
+        painter.drawImage(QRect(x, y, width ? width : rendered.width(), height ? height : rendered.height()), rendered);
     }
     painter.setCompositionMode(previous);
 }

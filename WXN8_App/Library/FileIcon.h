@@ -59,7 +59,13 @@ public:
     /** Writes header, directory and images, the offsets laid out afresh; raises 1051 to 1053. */
     bool SaveIcon(const QString& path = QString());
     /** Draws the colour part (kind 0) or the mask (kind 1); a width or height of 0 takes the image's own. */
-    void DrawIconImage(QPainter& painter, int image, int kind, int x, int y, int width, int height,
+    void DrawIconImage(QPainter& painter,
+                       int image,
+                       int kind,
+                       int x,
+                       int y,
+                       int width,
+                       int height,
                        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) const;
 
     /** The colour part (kind 0) or the mask (kind 1, black where the icon shows) as an image. */

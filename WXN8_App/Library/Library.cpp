@@ -210,8 +210,8 @@ bool PathExists(const QString& path)
         folder = lastSeparator(path) == 0 ? u"/"_s : u"."_s;
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return std::any_of(entries.cbegin(), entries.cend(),
-                       [&](const QString& entry) { return matchesWildcard(entry, name); });
+    return std::any_of(
+        entries.cbegin(), entries.cend(), [&](const QString& entry) { return matchesWildcard(entry, name); });
 }
 
 bool IsFileLocked(const QString& path)

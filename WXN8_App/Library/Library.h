@@ -55,8 +55,7 @@ QString NewGUID(bool withBraces);
 /** The value converted to variant type 2, 3, 4, 5, 6, 7, 8 or 11; any other type gives Empty. Raises 13 or 6. */
 QVariant ConvertToVarType(const QVariant& value, int varType);
 /** True when the collection holds an item under the key. */
-template <class T>
-bool CollectionHasKey(const QString& key, const com::KeyedCollection<T>& collection)
+template <class T> bool CollectionHasKey(const QString& key, const com::KeyedCollection<T>& collection)
 {
     return collection.contains(key);
 }

@@ -35,8 +35,9 @@ TEST_P(AnsiCodePageCases, EncodesAndDecodesBothWays)
     EXPECT_EQ(AnsiCodePage::decode(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnsiCodePage, AnsiCodePageCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AnsiCodePage, AnsiCodePageCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark)
 {
@@ -45,7 +46,9 @@ TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark)
 
 TEST(AnsiCodePage, TextReadsUtf8FirstAndCodePageSecond)
 {
-    EXPECT_EQ(AnsiCodePage::decodeText("\xef\xbb\xbf" "caf\xc3\xa9"), QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(AnsiCodePage::decodeText("\xef\xbb\xbf"
+                                       "caf\xc3\xa9"),
+              QString::fromUtf8("caf\u00e9"));
     EXPECT_EQ(AnsiCodePage::decodeText("caf\xe9"), QString::fromUtf8("caf\u00e9"));
 }
 

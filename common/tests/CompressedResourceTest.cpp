@@ -30,7 +30,8 @@ TEST(CompressedResource, UnpacksArchiveMadeByTheZipTool)
 
 TEST(CompressedResource, PackedArchiveRoundTripsAndOpensWithUnzip)
 {
-    const QByteArray document = "<?xml version=\"1.0\"?>\n<resources><resource id=\"a\">packed</resource></resources>\n";
+    const QByteArray document =
+        "<?xml version=\"1.0\"?>\n<resources><resource id=\"a\">packed</resource></resources>\n";
     const QByteArray archive = CompressedResource::pack(document, "App.xml", kPassword);
     ASSERT_FALSE(archive.isEmpty());
     EXPECT_EQ(CompressedResource::unpack(archive, kPassword), document);
@@ -80,7 +81,9 @@ std::vector<BadCase> badCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(CompressedResource, CompressedResourceRefuses, ::testing::ValuesIn(badCases()),
+INSTANTIATE_TEST_SUITE_P(CompressedResource,
+                         CompressedResourceRefuses,
+                         ::testing::ValuesIn(badCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

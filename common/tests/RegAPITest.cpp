@@ -1,6 +1,6 @@
+#include "common/RegAPI.h"
 #include "common/AppGlobal.h"
 #include "common/Permissions.h"
-#include "common/RegAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,9 @@ TEST_P(RegAPIReads, GiveTheStoredTextOrMissing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RegAPI, RegAPIReads, ::testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RegAPI, RegAPIReads, ::testing::ValuesIn(kReads), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(RegAPI, BooleanSettingsAcceptMinusOneZeroTrueFalse)
 {

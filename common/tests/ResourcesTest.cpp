@@ -1,6 +1,6 @@
+#include "common/Resources.h"
 #include "common/CompressedResource.h"
 #include "common/FileAPI.h"
-#include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 
 #include "platform/com/ComError.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -19,8 +20,8 @@ namespace {
 
 QByteArray resourceXml(const QString& source)
 {
-    return "<?xml version=\"1.0\"?>\n<resources><resource id=\"source\">" + source.toUtf8()
-           + "</resource></resources>\n";
+    return "<?xml version=\"1.0\"?>\n<resources><resource id=\"source\">" + source.toUtf8() +
+           "</resource></resources>\n";
 }
 
 // Writes each named file into the folder: ".xml" plainly, ".xmlc" packed; its "source" item names the file.
@@ -47,8 +48,7 @@ void PrintTo(const LookupCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const QStringList kAllSix = {"App-en-us.xml",  "App-en.xml",  "App.xml",
-                             "App-en-us.xmlc", "App-en.xmlc", "App.xmlc"};
+const QStringList kAllSix = {"App-en-us.xml", "App-en.xml", "App.xml", "App-en-us.xmlc", "App-en.xmlc", "App.xmlc"};
 
 const LookupCase kLookups[] = {
     {"LocaleFirst", "en-us", kAllSix, "App-en-us.xml"},
@@ -78,8 +78,9 @@ TEST_P(ResourcesLookup, LoadsTheBestVariant)
     EXPECT_EQ(resources->Root().isNull(), GetParam().expected.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ResourcesLookup, ::testing::ValuesIn(kLookups),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Resources, ResourcesLookup, ::testing::ValuesIn(kLookups), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Resources, CompressedFileMadeByTheZipToolLoadsInTheCodePage)
 {
@@ -101,8 +102,8 @@ TEST(Resources, BrokenPlainFileOrBadArchiveGivesAnEmptyCollection)
     EXPECT_TRUE(global.GetResources()->Root().isNull());
 
     QFile::remove(dir.filePath("App.xml"));
-    ASSERT_TRUE(FileAPI::ByteArray2File(dir.filePath("App.xmlc"),
-                                        CompressedResource::pack(resourceXml("x"), "App.xml", "other password"), false));
+    ASSERT_TRUE(FileAPI::ByteArray2File(
+        dir.filePath("App.xmlc"), CompressedResource::pack(resourceXml("x"), "App.xml", "other password"), false));
     EXPECT_TRUE(global.GetResources()->Root().isNull());
     EXPECT_EQ(global.GetResources()->ItemValue("source"), "");
 }
@@ -193,8 +194,9 @@ TEST_P(ResourcesItems, ChooseByIdAndRegion)
     EXPECT_EQ(resources->ItemValue(GetParam().id), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ResourcesItems, ::testing::ValuesIn(kItems),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Resources, ResourcesItems, ::testing::ValuesIn(kItems), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Resources, ItemFileWritesBinaryBytesOrUtf16Text)
 {
@@ -210,6 +212,13 @@ TEST(Resources, ItemFileWritesBinaryBytesOrUtf16Text)
     EXPECT_TRUE(QFile::exists(dir.filePath("text.bin")));
     EXPECT_TRUE(FileAPI::File2ByteArray(dir.filePath("text.bin")).isEmpty());
     EXPECT_THROW(resources->ItemFile("bin", dir.filePath("no/folder/icon.bin")), com::ComError);
+}
+
+TEST(Resources, ModuleFolderIsTheFolderOfTheBinary)
+{
+    static const int anchor = 0;
+    EXPECT_EQ(ResourcesGlobal::moduleFolder(&anchor), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(ResourcesGlobal().LibraryFolder(), QCoreApplication::applicationDirPath());
 }
 
 TEST(Resources, NewCollectionStartsWithUsEnglishAndNoRoot)

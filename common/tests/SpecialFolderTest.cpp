@@ -23,9 +23,12 @@ void PrintTo(const Case& c, std::ostream* os)
 }
 
 const Case kKnown[] = {
-    {"Temporary", SpecialFolder::Temporary}, {"System", SpecialFolder::System},
-    {"Personal", SpecialFolder::Personal},   {"AppData", SpecialFolder::AppData},
-    {"CommonAppData", SpecialFolder::CommonAppData}, {"ProgramFiles", SpecialFolder::ProgramFiles},
+    {"Temporary", SpecialFolder::Temporary},
+    {"System", SpecialFolder::System},
+    {"Personal", SpecialFolder::Personal},
+    {"AppData", SpecialFolder::AppData},
+    {"CommonAppData", SpecialFolder::CommonAppData},
+    {"ProgramFiles", SpecialFolder::ProgramFiles},
 };
 
 class SpecialFolderKnown : public ::testing::TestWithParam<Case>
@@ -40,8 +43,9 @@ TEST_P(SpecialFolderKnown, IsAbsoluteWithoutTrailingSeparator)
     EXPECT_FALSE(path.endsWith('\\')) << path.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderKnown, ::testing::ValuesIn(kKnown),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderKnown, ::testing::ValuesIn(kKnown), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(SpecialFolder, TemporaryFolderIsPrivateAndExists)
 {
@@ -91,7 +95,8 @@ TEST_P(SpecialFolderErrors, RaiseObjectErrorBase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderErrors, ::testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderErrors, ::testing::ValuesIn(kErrors), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace

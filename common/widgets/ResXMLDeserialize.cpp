@@ -6,8 +6,8 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
-#include <QtWidgets/QAbstractButton>
 #include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QGroupBox>
@@ -109,7 +109,8 @@ void setCaption(QObject* control, const QString& text)
         action->setText(text);
     else if (auto* menu = qobject_cast<QMenu*>(control))
         menu->setTitle(text);
-    else if (auto* widget = qobject_cast<QWidget*>(control); widget && (widget->isWindow() || qobject_cast<QDockWidget*>(widget)))
+    else if (auto* widget = qobject_cast<QWidget*>(control);
+             widget && (widget->isWindow() || qobject_cast<QDockWidget*>(widget)))
         widget->setWindowTitle(text);
     else
         com::raise(com::ComError::MemberNotFound);
@@ -185,8 +186,8 @@ void setTabCaption(QObject* control, int index, const QString& text)
 
 bool isToolbar(QObject* control)
 {
-    return qobject_cast<QToolBar*>(control) || qobject_cast<QMenuBar*>(control)
-           || sameName(typeName(control), u"SmartUI"_s);
+    return qobject_cast<QToolBar*>(control) || qobject_cast<QMenuBar*>(control) ||
+           sameName(typeName(control), u"SmartUI"_s);
 }
 
 QList<QAction*> toolbarItems(QObject* owner)
@@ -199,8 +200,7 @@ QList<QAction*> toolbarItems(QObject* owner)
 }
 
 // Runs one step; a failing step is skipped.
-template <class F>
-bool step(F&& f)
+template <class F> bool step(F&& f)
 {
     try {
         f();
@@ -363,8 +363,8 @@ void ResXMLDeserialize::applyToolbar(QObject* owner, const XmlNode& element)
         if (!sameName(itemElement.nodeName(), u"item"_s))
             continue;
         const QString key = itemElement.attribute(u"id"_s);
-        const auto found = std::find_if(items.cbegin(), items.cend(),
-                                        [&](const QAction* action) { return sameName(action->objectName(), key); });
+        const auto found = std::find_if(
+            items.cbegin(), items.cend(), [&](const QAction* action) { return sameName(action->objectName(), key); });
         if (key.isEmpty() || found == items.cend())
             continue;
         QAction* entry = *found;

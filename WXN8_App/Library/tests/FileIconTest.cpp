@@ -39,8 +39,7 @@ QString icotoolList(const QString& path)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-template <class F>
-void expectIconError(F call, qint32 offset, const QString& description)
+template <class F> void expectIconError(F call, qint32 offset, const QString& description)
 {
     try {
         call();
@@ -165,10 +164,14 @@ void setEntry32(QByteArray& bytes, int entry, int field, quint32 value)
 }
 
 const CraftedCase kCrafted[] = {
-    {"OffsetPastTheEnd", [](QByteArray& b) { setEntry32(b, 1, 12, quint32(b.size())); }, "Icon Images Array is Corrupt."},
+    {"OffsetPastTheEnd",
+     [](QByteArray& b) { setEntry32(b, 1, 12, quint32(b.size())); },
+     "Icon Images Array is Corrupt."},
     {"OffsetWrapsAround", [](QByteArray& b) { setEntry32(b, 0, 12, 0xFFFFFFF0u); }, "Icon Images Array is Corrupt."},
     {"ImageOver4MiB", [](QByteArray& b) { setEntry32(b, 2, 8, 5u * 1024 * 1024); }, "Icon Images Array is Corrupt."},
-    {"TooManyImages", [](QByteArray& b) { qToLittleEndian<quint16>(300, b.data() + 4); }, "Icon Directory Array is Corrupt."},
+    {"TooManyImages",
+     [](QByteArray& b) { qToLittleEndian<quint16>(300, b.data() + 4); },
+     "Icon Directory Array is Corrupt."},
     {"DirectoryCutShort", [](QByteArray& b) { b.truncate(6 + 16 * 2 + 5); }, "Icon Directory Array is Corrupt."},
 };
 
@@ -182,13 +185,14 @@ TEST_P(FileIconCrafted, IsRefusedWithoutReadingOutsideTheFile)
     GetParam().damage(bytes);
     writeAll(path("crafted.ico"), bytes);
     FileIcon icon;
-    expectIconError([&] { icon.LoadIcon(path("crafted.ico")); }, 1050,
-                    QString("Failed to load icon: ") + GetParam().detail);
+    expectIconError(
+        [&] { icon.LoadIcon(path("crafted.ico")); }, 1050, QString("Failed to load icon: ") + GetParam().detail);
     EXPECT_EQ(icon.ImageCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileIcon, FileIconCrafted, ::testing::ValuesIn(kCrafted),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileIcon, FileIconCrafted, ::testing::ValuesIn(kCrafted), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(FileIconTest, SavingLaysImagesOutAfterTheDirectory)
 {

@@ -64,8 +64,9 @@ TEST_P(LibraryNames, SplitNameAndExtension)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, LibraryNames, ::testing::ValuesIn(kNames),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Library, LibraryNames, ::testing::ValuesIn(kNames), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct TextCase
 {
@@ -95,8 +96,9 @@ const TextCase kSafeNames[] = {
     {"AllowedPunctuation", "x_.^&'@{}[],$=!-#()%+~", "x_.^&'@{}[],$=!-#()%+~"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Library, SafeFileNames, ::testing::ValuesIn(kSafeNames),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Library, SafeFileNames, ::testing::ValuesIn(kSafeNames), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct EncodeCase
 {
@@ -129,8 +131,9 @@ const EncodeCase kEncodings[] = {
     {"OutsideCodePage", QString::fromUtf8("\u4e2d"), false, "%3F"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Library, UrlEncoding, ::testing::ValuesIn(kEncodings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Library, UrlEncoding, ::testing::ValuesIn(kEncodings), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 class UrlDecoding : public ::testing::TestWithParam<TextCase>
 {
@@ -149,8 +152,9 @@ const TextCase kDecodings[] = {
     {"CodePageCharacter", "caf%E9", QString::fromUtf8("caf\u00e9")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Library, UrlDecoding, ::testing::ValuesIn(kDecodings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Library, UrlDecoding, ::testing::ValuesIn(kDecodings), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Library, GuidTextIsUpperCaseHexInBothForms)
 {

@@ -57,8 +57,9 @@ TEST_P(ConvertToVarType, GivesTheTypeOrRaises)
     EXPECT_EQ(result, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, ConvertToVarType, ::testing::ValuesIn(kConversions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Library, ConvertToVarType, ::testing::ValuesIn(kConversions), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Library, AsElementTakesElementsOnly)
 {
@@ -66,8 +67,8 @@ TEST(Library, AsElementTakesElementsOnly)
     ASSERT_TRUE(document.loadXML("<a id=\"1\"><b/></a>"));
     const platform::xml::XmlNode element = document.documentElement();
     EXPECT_EQ(Library::AsElement(QVariant::fromValue(element)), element);
-    for (const QVariant& other : {QVariant(QString("<a/>")), QVariant::fromValue(element.attributeNode("id")),
-                                  QVariant()}) {
+    for (const QVariant& other :
+         {QVariant(QString("<a/>")), QVariant::fromValue(element.attributeNode("id")), QVariant()}) {
         try {
             Library::AsElement(other);
             ADD_FAILURE() << "no error";

@@ -1,6 +1,6 @@
+#include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/Library/FileIcon.h"
 #include "WXN8_App/Library/Library.h"
-#include "WXN8_App/Library/LibraryWidgets.h"
 
 #include "platform/com/ComError.h"
 
@@ -153,8 +153,9 @@ TEST_P(CompactPathLength, StaysBelowTheLimit)
     EXPECT_LT(result.size(), GetParam().maxChars);
 }
 
-INSTANTIATE_TEST_SUITE_P(LibraryWidgets, CompactPathLength, ::testing::ValuesIn(kCompactions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LibraryWidgets, CompactPathLength, ::testing::ValuesIn(kCompactions), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(LibraryWidgets, CompactPathFitsTheWidthOfTheFormFont)
 {

@@ -86,8 +86,7 @@ public:
         return action;
     }
 
-    template <class T>
-    T* control(const char* name, int index = -1) const
+    template <class T> T* control(const char* name, int index = -1) const
     {
         for (T* candidate : findChildren<T*>(QString::fromLatin1(name))) {
             if (index < 0 || candidate->property("Index").toInt() == index)
@@ -209,6 +208,19 @@ TEST_F(ResXMLDeserializeTest, ToolbarItemsAndSubItemsByKey)
     EXPECT_EQ(action("open")->toolTip(), "Open a plan");
     EXPECT_EQ(action("undo")->text(), "Undo");
     EXPECT_EQ(action("edit")->text(), "edit"); // the caption after the sub-items is not applied
+}
+
+TEST_F(ResXMLDeserializeTest, TypedEntryNamingTheFormAppliesToTheForm)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadXML("<resource id='frmTest'><resource type='FRMTEST'><Caption>Typed</Caption>"
+                                 "<resource id='cmdOK'><caption>Go</caption></resource></resource></resource>"));
+    ResXMLDeserialize typed;
+    typed.Init(&m_form, document.documentElement(), true);
+    typed.Go();
+    EXPECT_EQ(m_form.windowTitle(), "Typed");
+    EXPECT_EQ(m_form.control<QPushButton>("cmdOK")->text(), "Go");
+    EXPECT_EQ(typed.TypeResourceXML()->count(), 0);
 }
 
 TEST_F(ResXMLDeserializeTest, NothingToApplyChangesNothing)
