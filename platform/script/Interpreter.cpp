@@ -313,7 +313,7 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
     case StmtKind::Call: {
         const Expr* call = static_cast<const CallStmt&>(s).call.get();
         if (call->kind == ExprKind::Call) {
-            evalCall(static_cast<const CallExpr&>(*call), false);
+            evalCall(static_cast<const CallExpr&>(*call));
         } else if (call->kind == ExprKind::Member) {
             const auto& m = static_cast<const MemberExpr&>(*call);
             ArgList none;
@@ -579,7 +579,7 @@ QVariant Interpreter::eval(const Expr* e)
     case ExprKind::Literal: return static_cast<const LiteralExpr*>(e)->value;
     case ExprKind::Name: return evalName(*static_cast<const NameExpr*>(e));
     case ExprKind::Member: return evalMember(*static_cast<const MemberExpr*>(e));
-    case ExprKind::Call: return evalCall(*static_cast<const CallExpr*>(e), true);
+    case ExprKind::Call: return evalCall(*static_cast<const CallExpr*>(e));
     case ExprKind::Unary: {
         const auto* u = static_cast<const UnaryExpr*>(e);
         QVariant v = eval(u->operand.get());
@@ -915,9 +915,8 @@ QVariant* Interpreter::refOf(const Expr* e)
     return nullptr;
 }
 
-QVariant Interpreter::evalCall(const CallExpr& c, bool wantValue)
+QVariant Interpreter::evalCall(const CallExpr& c)
 {
-    Q_UNUSED(wantValue);
     ArgList args;
     evalArgs(c.args, args);
     const Expr* t = c.target.get();

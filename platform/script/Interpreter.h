@@ -113,7 +113,7 @@ private:
     // Expressions.
     QVariant eval(const Expr* e);
     QVariant evalName(const NameExpr& n);
-    QVariant evalCall(const CallExpr& c, bool wantValue);
+    QVariant evalCall(const CallExpr& c);
     QVariant evalMember(const MemberExpr& m);
     QVariant evalBinary(const BinaryExpr& b);
     const QVariant* peek(const Expr* e);

@@ -1,0 +1,257 @@
+#include "platform/script/Parser.h"
+
+#include "platform/script/ScriptErrors.h"
+
+namespace platform::script {
+
+// Binding: procedure locals and class fields become slots; everything else is looked up on first use.
+
+namespace {
+
+using NameVisitor = std::function<void(NameExpr&, bool isTarget, bool isCallee)>;
+
+void walkExpr(Expr* e, const NameVisitor& visit)
+{
+    if (!e)
+        return;
+    switch (e->kind) {
+    case ExprKind::Name: visit(static_cast<NameExpr&>(*e), false, false); break;
+    case ExprKind::Member: walkExpr(static_cast<MemberExpr*>(e)->object.get(), visit); break;
+    case ExprKind::Call: {
+        auto* c = static_cast<CallExpr*>(e);
+        if (c->target->kind == ExprKind::Name)
+            visit(static_cast<NameExpr&>(*c->target), false, !c->args.empty());
+        else
+            walkExpr(c->target.get(), visit);
+        for (auto& a : c->args)
+            walkExpr(a.get(), visit);
+        break;
+    }
+    case ExprKind::Unary: walkExpr(static_cast<UnaryExpr*>(e)->operand.get(), visit); break;
+    case ExprKind::Binary:
+        walkExpr(static_cast<BinaryExpr*>(e)->left.get(), visit);
+        walkExpr(static_cast<BinaryExpr*>(e)->right.get(), visit);
+        break;
+    default: break;
+    }
+}
+
+void walkTarget(Expr* e, const NameVisitor& visit)
+{
+    if (e && e->kind == ExprKind::Name)
+        visit(static_cast<NameExpr&>(*e), true, false);
+    else
+        walkExpr(e, visit);
+}
+
+void walkBlock(Block& block, const NameVisitor& visit);
+
+void walkStmt(Stmt& s, const NameVisitor& visit)
+{
+    switch (s.kind) {
+    case StmtKind::Assign: {
+        auto& a = static_cast<AssignStmt&>(s);
+        walkTarget(a.target.get(), visit);
+        walkExpr(a.value.get(), visit);
+        break;
+    }
+    case StmtKind::Call: walkExpr(static_cast<CallStmt&>(s).call.get(), visit); break;
+    case StmtKind::If: {
+        auto& i = static_cast<IfStmt&>(s);
+        for (auto& c : i.conditions)
+            walkExpr(c.get(), visit);
+        for (auto& b : i.blocks)
+            walkBlock(b, visit);
+        break;
+    }
+    case StmtKind::Select: {
+        auto& sel = static_cast<SelectStmt&>(s);
+        walkExpr(sel.subject.get(), visit);
+        for (auto& c : sel.clauses) {
+            for (auto& item : c.items) {
+                walkExpr(item.value.get(), visit);
+                walkExpr(item.upper.get(), visit);
+            }
+            walkBlock(c.body, visit);
+        }
+        break;
+    }
+    case StmtKind::For: {
+        auto& f = static_cast<ForStmt&>(s);
+        walkTarget(f.variable.get(), visit);
+        walkExpr(f.from.get(), visit);
+        walkExpr(f.to.get(), visit);
+        walkExpr(f.step.get(), visit);
+        walkBlock(f.body, visit);
+        break;
+    }
+    case StmtKind::ForEach: {
+        auto& f = static_cast<ForEachStmt&>(s);
+        walkTarget(f.variable.get(), visit);
+        walkExpr(f.collection.get(), visit);
+        walkBlock(f.body, visit);
+        break;
+    }
+    case StmtKind::Do: {
+        auto& d = static_cast<DoStmt&>(s);
+        walkExpr(d.condition.get(), visit);
+        walkBlock(d.body, visit);
+        break;
+    }
+    case StmtKind::Dim:
+    case StmtKind::ReDim:
+    case StmtKind::Const: {
+        auto& d = static_cast<DimStmt&>(s);
+        for (auto& item : d.items) {
+            visit(*item.name, true, false);
+            for (auto& b : item.bounds)
+                walkExpr(b.get(), visit);
+            walkExpr(item.value.get(), visit);
+        }
+        break;
+    }
+    case StmtKind::Erase: walkExpr(static_cast<EraseStmt&>(s).target.get(), visit); break;
+    case StmtKind::With: {
+        auto& w = static_cast<WithStmt&>(s);
+        walkExpr(w.object.get(), visit);
+        walkBlock(w.body, visit);
+        break;
+    }
+    case StmtKind::Randomize: walkExpr(static_cast<RandomizeStmt&>(s).seed.get(), visit); break;
+    default: break;
+    }
+}
+
+void walkBlock(Block& block, const NameVisitor& visit)
+{
+    for (auto& s : block)
+        walkStmt(*s, visit);
+}
+
+void collectDeclarations(Block& block, QStringList& names)
+{
+    for (auto& s : block) {
+        switch (s->kind) {
+        case StmtKind::Dim:
+        case StmtKind::ReDim:
+        case StmtKind::Const:
+            for (auto& item : static_cast<DimStmt&>(*s).items)
+                if (!names.contains(item.name->key))
+                    names.push_back(item.name->key);
+            break;
+        case StmtKind::If:
+            for (auto& b : static_cast<IfStmt&>(*s).blocks)
+                collectDeclarations(b, names);
+            break;
+        case StmtKind::Select:
+            for (auto& c : static_cast<SelectStmt&>(*s).clauses)
+                collectDeclarations(c.body, names);
+            break;
+        case StmtKind::For: collectDeclarations(static_cast<ForStmt&>(*s).body, names); break;
+        case StmtKind::ForEach: collectDeclarations(static_cast<ForEachStmt&>(*s).body, names); break;
+        case StmtKind::Do: collectDeclarations(static_cast<DoStmt&>(*s).body, names); break;
+        case StmtKind::With: collectDeclarations(static_cast<WithStmt&>(*s).body, names); break;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+void Parser::bindProcedure(Procedure& proc)
+{
+    QStringList& locals = proc.locals;
+    locals.clear();
+    const bool hasResult = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
+    locals.push_back(hasResult ? proc.key : QString());
+    for (const Param& p : proc.params) {
+        const QString key = p.name.toLower();
+        if (locals.contains(key))
+            fail(ScriptErrors::NameRedefined);
+        locals.push_back(key);
+    }
+    collectDeclarations(proc.body, locals);
+    ClassDef* cls = proc.owner;
+    const bool explicitOnly = m_unit->optionExplicit;
+    walkBlock(proc.body, [&](NameExpr& n, bool isTarget, bool isCallee) {
+        qsizetype i = locals.indexOf(n.key);
+        if (i == 0 && isCallee)
+            i = -1; // "Name(args)" inside Function Name calls it again
+        if (i >= 0) {
+            n.bind = Bind::Local;
+            n.index = int(i);
+            return;
+        }
+        if (cls) {
+            if (const ClassMember* m = cls->member(n.key)) {
+                if (m->field >= 0) {
+                    n.bind = Bind::Field;
+                    n.index = m->field;
+                } else {
+                    n.bind = Bind::Dynamic;
+                }
+                return;
+            }
+        }
+        if (isTarget && !explicitOnly && !m_unit->globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key)
+            && !(m_isGlobal && m_isGlobal(n.key))) {
+            bool isProc = false;
+            for (const ProcPtr& p : m_unit->procedures)
+                isProc = isProc || p->key == n.key;
+            if (!isProc) {
+                n.bind = Bind::Local;
+                n.index = int(locals.size());
+                locals.push_back(n.key);
+                return;
+            }
+        }
+        n.bind = Bind::Dynamic;
+    });
+}
+
+void Parser::bindGlobal()
+{
+    QStringList& globals = m_unit->globals;
+    collectDeclarations(m_unit->code, globals);
+    if (!m_unit->optionExplicit) {
+        walkBlock(m_unit->code, [&](NameExpr& n, bool isTarget, bool) {
+            if (isTarget && !globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key))
+                m_unit->assignedGlobals.push_back(n.key);
+        });
+    }
+    const NameVisitor bindOuter = [this](NameExpr& n, bool, bool) {
+        n.bind = Bind::Dynamic;
+        if (m_outerProc) {
+            const qsizetype i = m_outerProc->locals.indexOf(n.key);
+            if (i >= 0) {
+                n.bind = Bind::Local;
+                n.index = int(i);
+                return;
+            }
+        }
+        if (m_outerClass) {
+            const ClassMember* m = m_outerClass->member(n.key);
+            if (m && m->field >= 0) {
+                n.bind = Bind::Field;
+                n.index = m->field;
+            }
+        }
+    };
+    walkBlock(m_unit->code, bindOuter);
+    if (m_unit->expression)
+        walkExpr(m_unit->expression.get(), bindOuter);
+    for (const ProcPtr& p : m_unit->procedures)
+        bindProcedure(*p);
+    for (const ClassPtr& c : m_unit->classes) {
+        for (auto& [key, m] : c->members)
+            for (ProcPtr* p : {&m.method, &m.get, &m.let, &m.set})
+                if (*p)
+                    bindProcedure(**p);
+        if (c->initialize)
+            bindProcedure(*c->initialize);
+        if (c->terminate)
+            bindProcedure(*c->terminate);
+    }
+}
+
+} // namespace platform::script
