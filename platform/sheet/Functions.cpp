@@ -1,6 +1,7 @@
 #include "platform/sheet/Functions.h"
 
 #include "platform/sheet/Evaluator.h"
+#include "platform/sheet/FunctionSupport.h"
 
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
@@ -11,101 +12,7 @@ namespace platform::sheet {
 
 namespace {
 
-using Args = Operand*;
-using Impl = void (*)(Evaluator&, Args, int, Operand&);
-
-Operand err(ErrorCode code)
-{
-    return Operand::of(Value::fromError(code));
-}
-
-Operand num(double x)
-{
-    return Operand::of(Value::fromNumber(x));
-}
-
-Operand boolean(bool b)
-{
-    return Operand::of(Value::fromBool(b));
-}
-
-Operand text(const QString& s)
-{
-    return Operand::of(Value::fromText(s));
-}
-
-// Reads argument i as a number; missing arguments give fallback.
-bool numberArg(Evaluator& ev, Args a, int argc, int i, double& x, Operand& out, double fallback = 0)
-{
-    if (i >= argc) {
-        x = fallback;
-        return true;
-    }
-    const Value v = ev.scalar(a[i]);
-    ErrorCode e = ErrorCode::None;
-    if (!toNumber(v, x, e)) {
-        out = err(e);
-        return false;
-    }
-    return true;
-}
-
-bool textArg(Evaluator& ev, Args a, int i, QString& s, Operand& out)
-{
-    const Value v = ev.scalar(a[i]);
-    if (v.isError()) {
-        out = Operand::of(v);
-        return false;
-    }
-    s = v.toText();
-    return true;
-}
-
-bool boolArg(Evaluator& ev, Args a, int i, bool& b, Operand& out)
-{
-    const Value v = ev.scalar(a[i]);
-    ErrorCode e = ErrorCode::None;
-    if (!toBool(v, b, e)) {
-        out = err(e);
-        return false;
-    }
-    return true;
-}
-
-// Rounds to 15 significant digits first so that 2.675 rounds like the decimal it shows.
-double clean(double x)
-{
-    if (x == 0.0 || !std::isfinite(x))
-        return x;
-    return QString::number(x, 'g', 15).toDouble();
-}
-
-// Numbers of all arguments for SUM-like functions: cells count numbers only, direct values convert.
-template <typename F>
-bool collectNumbers(Evaluator& ev, Args a, int argc, Operand& out, F&& f)
-{
-    ErrorCode error = ErrorCode::None;
-    for (int i = 0; i < argc && error == ErrorCode::None; ++i) {
-        ev.forEach(a[i], [&](const Value& v, bool fromRef) {
-            if (error != ErrorCode::None)
-                return;
-            if (v.isError()) {
-                error = v.error();
-            } else if (v.isNumber()) {
-                f(v.number());
-            } else if (!fromRef && !v.isEmpty()) {
-                double x = 0;
-                if (toNumber(v, x, error))
-                    f(x);
-            }
-        });
-    }
-    if (error != ErrorCode::None) {
-        out = err(error);
-        return false;
-    }
-    return true;
-}
+using namespace functions;
 
 void fnSum(Evaluator& ev, Args a, int argc, Operand& out)
 {
@@ -1080,6 +987,7 @@ enum Flags : quint8
     None = 0,
     Volatile = 1,
     DynamicRef = 2,
+    Inspects = 4, // looks at error arguments instead of passing them on
 };
 
 struct FunctionInfo
@@ -1096,52 +1004,88 @@ constexpr qint16 kMany = 255;
 const FunctionInfo kFunctions[] = {
     {u"ABS", fnUnary<absOf>, 1, 1, None},
     {u"AND", fnAndOr<true>, 1, kMany, None},
+    {u"ASC", fnSame, 1, 1, None},
     {u"AVERAGE", fnAverage, 1, kMany, None},
+    {u"CEILING", fnCeiling, 2, 2, None},
+    {u"CHAR", fnChar, 1, 1, None},
     {u"CHOOSE", fnChoose, 2, kMany, None},
+    {u"CLEAN", fnClean, 1, 1, None},
     {u"COLUMN", fnColumn, 0, 1, None},
     {u"COLUMNS", fnColumns, 1, 1, None},
     {u"CONCATENATE", fnConcatenate, 1, kMany, None},
     {u"COUNT", fnCount, 1, kMany, None},
     {u"COUNTA", fnCountA, 1, kMany, None},
     {u"COUNTIF", fnCountIf, 2, 2, None},
+    {u"DATE", fnDate, 3, 3, None},
+    {u"DATEVALUE", fnDateValue, 1, 1, None},
+    {u"DAY", fnDay, 1, 1, None},
+    {u"DAYS360", fnDays360, 2, 3, None},
+    {u"DB", fnDb, 4, 5, None},
+    {u"DBCS", fnSame, 1, 1, None},
+    {u"DDB", fnDdb, 4, 5, None},
+    {u"DOLLAR", fnDollar, 1, 2, None},
+    {u"ERROR.TYPE", fnErrorType, 1, 1, Inspects},
+    {u"EVEN", fnEven, 1, 1, None},
     {u"EXACT", fnExact, 2, 2, None},
+    {u"EXP", fnExp, 1, 1, None},
+    {u"FACT", fnFact, 1, 1, None},
     {u"FALSE", fnFalse, 0, 0, None},
     {u"FIND", fnFind<true>, 2, 3, None},
+    {u"FINDB", fnFind<true>, 2, 3, None},
+    {u"FIXED", fnFixed, 1, 3, None},
+    {u"FLOOR", fnFloor, 2, 2, None},
+    {u"FV", fnFv, 3, 5, None},
     {u"HLOOKUP", fnHLookup, 3, 4, None},
+    {u"HOUR", fnHour, 1, 1, None},
     {u"IF", fnIf, 1, 3, None},
-    {u"IFERROR", fnIfError, 2, 2, None},
+    {u"IFERROR", fnIfError, 2, 2, Inspects},
     {u"INDEX", fnIndex, 2, 3, None},
     {u"INDIRECT", fnIndirect, 1, 2, Volatile | DynamicRef},
     {u"INT", fnUnary<intOf>, 1, 1, None},
-    {u"ISBLANK", fnIs<Is::Blank>, 1, 1, None},
-    {u"ISERR", fnIs<Is::Err>, 1, 1, None},
-    {u"ISERROR", fnIs<Is::Error>, 1, 1, None},
-    {u"ISLOGICAL", fnIs<Is::Logical>, 1, 1, None},
-    {u"ISNA", fnIs<Is::Na>, 1, 1, None},
-    {u"ISNONTEXT", fnIs<Is::NonText>, 1, 1, None},
-    {u"ISNUMBER", fnIs<Is::Number>, 1, 1, None},
-    {u"ISREF", fnIsRef, 1, 1, None},
-    {u"ISTEXT", fnIs<Is::Text>, 1, 1, None},
+    {u"IPMT", fnIpmt, 4, 6, None},
+    {u"IRR", fnIrr, 1, 2, None},
+    {u"ISBLANK", fnIs<Is::Blank>, 1, 1, Inspects},
+    {u"ISERR", fnIs<Is::Err>, 1, 1, Inspects},
+    {u"ISERROR", fnIs<Is::Error>, 1, 1, Inspects},
+    {u"ISLOGICAL", fnIs<Is::Logical>, 1, 1, Inspects},
+    {u"ISNA", fnIs<Is::Na>, 1, 1, Inspects},
+    {u"ISNONTEXT", fnIs<Is::NonText>, 1, 1, Inspects},
+    {u"ISNUMBER", fnIs<Is::Number>, 1, 1, Inspects},
+    {u"ISREF", fnIsRef, 1, 1, Inspects},
+    {u"ISTEXT", fnIs<Is::Text>, 1, 1, Inspects},
     {u"LEFT", fnLeftRight<0>, 1, 2, None},
     {u"LEN", fnLen, 1, 1, None},
+    {u"LN", fnLn, 1, 1, None},
+    {u"LOG", fnLog, 1, 2, None},
+    {u"LOG10", fnLog10, 1, 1, None},
     {u"LOOKUP", fnLookup, 2, 3, None},
     {u"LOWER", fnLower, 1, 1, None},
     {u"MATCH", fnMatch, 2, 3, None},
     {u"MAX", fnMax, 1, kMany, None},
     {u"MID", fnMid, 3, 3, None},
     {u"MIN", fnMin, 1, kMany, None},
+    {u"MINUTE", fnMinute, 1, 1, None},
+    {u"MIRR", fnMirr, 3, 3, None},
     {u"MOD", fnMod, 2, 2, None},
+    {u"MONTH", fnMonth, 1, 1, None},
     {u"N", fnN, 1, 1, None},
     {u"NA", fnNa, 0, 0, None},
     {u"NOT", fnNot, 1, 1, None},
     {u"NOW", fnNow, 0, 0, Volatile},
+    {u"NPER", fnNper, 3, 5, None},
+    {u"NPV", fnNpv, 2, kMany, None},
+    {u"ODD", fnOdd, 1, 1, None},
     {u"OFFSET", fnOffset, 3, 5, Volatile | DynamicRef},
     {u"OR", fnAndOr<false>, 1, kMany, None},
     {u"PI", fnPi, 0, 0, None},
+    {u"PMT", fnPmt, 3, 5, None},
     {u"POWER", fnPower, 2, 2, None},
+    {u"PPMT", fnPpmt, 4, 6, None},
     {u"PRODUCT", fnProduct, 1, kMany, None},
     {u"PROPER", fnProper, 1, 1, None},
+    {u"PV", fnPv, 3, 5, None},
     {u"RAND", fnRand, 0, 0, Volatile},
+    {u"RATE", fnRate, 3, 6, None},
     {u"REPT", fnRept, 2, 2, None},
     {u"RIGHT", fnLeftRight<1>, 1, 2, None},
     {u"ROUND", fnRound<RoundMode::Nearest>, 2, 2, None},
@@ -1150,21 +1094,35 @@ const FunctionInfo kFunctions[] = {
     {u"ROW", fnRow, 0, 1, None},
     {u"ROWS", fnRows, 1, 1, None},
     {u"SEARCH", fnFind<false>, 2, 3, None},
+    {u"SECOND", fnSecond, 1, 1, None},
     {u"SIGN", fnUnary<signOf>, 1, 1, None},
     {u"SQRT", fnSqrt, 1, 1, None},
+    {u"STDEV", fnStdev, 1, kMany, None},
+    {u"STDEVP", fnStdevP, 1, kMany, None},
     {u"SUBSTITUTE", fnSubstitute, 3, 4, None},
     {u"SUM", fnSum, 1, kMany, None},
     {u"SUMIF", fnSumIf, 2, 3, None},
     {u"SUMPRODUCT", fnSumProduct, 1, kMany, None},
     {u"SUMSQ", fnSumSq, 1, kMany, None},
+    {u"SYD", fnSyd, 4, 4, None},
     {u"T", fnT, 1, 1, None},
+    {u"TEXT", fnText, 2, 2, None},
+    {u"TIME", fnTime, 3, 3, None},
+    {u"TIMEVALUE", fnTimeValue, 1, 1, None},
     {u"TODAY", fnToday, 0, 0, Volatile},
     {u"TRIM", fnTrim, 1, 1, None},
     {u"TRUE", fnTrue, 0, 0, None},
     {u"TRUNC", fnTrunc, 1, 2, None},
+    {u"TYPE", fnType, 1, 1, Inspects},
     {u"UPPER", fnUpper, 1, 1, None},
+    {u"USDOLLAR", fnDollar, 1, 2, None},
     {u"VALUE", fnValue, 1, 1, None},
+    {u"VAR", fnVar, 1, kMany, None},
+    {u"VARP", fnVarP, 1, kMany, None},
+    {u"VDB", fnVdb, 5, 7, None},
     {u"VLOOKUP", fnVLookup, 3, 4, None},
+    {u"WEEKDAY", fnWeekday, 1, 2, None},
+    {u"YEAR", fnYear, 1, 1, None},
 };
 
 constexpr int kFunctionCount = int(sizeof(kFunctions) / sizeof(kFunctions[0]));
@@ -1209,11 +1167,10 @@ void callFunction(int id, Evaluator& evaluator, Operand* args, int argc, Operand
         result = err(ErrorCode::Value);
         return;
     }
-    // Errors in plain arguments propagate, except where the function inspects them.
-    const bool inspects = f.impl == fnIfError || (f.name[0] == u'I' && f.name[1] == u'S');
-    if (!inspects) {
+    // Errors in plain arguments propagate, except where the function inspects them or picks one argument.
+    if (!(f.flags & Inspects) && f.impl != fnIf && f.impl != fnChoose) {
         for (int i = 0; i < argc; ++i) {
-            if (args[i].isError() && f.impl != fnIf && f.impl != fnChoose) {
+            if (args[i].isError()) {
                 result = args[i];
                 return;
             }

@@ -267,9 +267,21 @@ def run_book(office, book, edits, workdir, tag):
     for edit in edits:
         apply_edit(doc, edit)
     doc.calculateAll()
+    # LibreOffice's own "invalid argument" error (Err:502) has no xlsx code of its own and is saved as #VALUE!;
+    # for numeric arguments out of a function's domain xlsx programs give #NUM! (FACT(-1), LOG10(0), periods
+    # out of range...), for text that is no number #VALUE!.
+    numeric_domain = re.compile(r"=(CEILING|FLOOR|FACT|LOG10|LOG|LN|SQRT|DDB|DB|SYD|VDB|IPMT|PPMT)\(")
+    invalid_argument = set()
+    if not edits:
+        for sheet, cell, content in book[1]:
+            if numeric_domain.match(content) and doc.Sheets.getByName(sheet).getCellRangeByName(cell).getError() == 502:
+                invalid_argument.add("%s!%s" % (sheet, cell))
     office.save(doc, out)
     doc.close(True)
-    return read_xlsx(out)
+    sheets, cells, names = read_xlsx(out)
+    for ref in invalid_argument:
+        cells[ref] = (cells[ref][0], "e", "#NUM!")
+    return sheets, cells, names
 
 
 def sheet_ref(sheet, cell):
