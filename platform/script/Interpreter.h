@@ -59,7 +59,13 @@ public:
 
     /** Line of the statement that raised the last unhandled error (1-based within its code), 0 when none. */
     int errorLine() const { return m_errorLine; }
-    void resetErrorLine() { m_errorLine = 0; }
+    /** Starts an outermost call from the program: no error line yet, and the time limit counts from now. */
+    void beginCall()
+    {
+        m_errorLine = 0;
+        m_ticks = 0;
+        m_clock.restart();
+    }
     ErrObject* errObject() const { return m_err.get(); }
     /** The Err object as scripts see it. */
     QVariant errValue() const;

@@ -45,7 +45,7 @@ auto ScriptHost::guarded(F&& body) -> decltype(body())
     const bool outermost = m_running == 0;
     if (outermost) {
         m_error = {};
-        m_interpreter->resetErrorLine();
+        m_interpreter->beginCall();
         m_interpreter->clearInterrupt();
     }
     ++m_running;
