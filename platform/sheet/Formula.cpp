@@ -172,6 +172,9 @@ private:
 
     void parseExpression(int minPrecedence)
     {
+        const Depth depth(*this);
+        if (!m_error.isEmpty())
+            return;
         parseUnary();
         while (m_error.isEmpty()) {
             skipSpaces();
@@ -186,8 +189,24 @@ private:
         }
     }
 
+    // Deep nesting would exhaust the stack; spreadsheets allow far less anyway.
+    struct Depth
+    {
+        explicit Depth(FormulaParser& parser)
+            : p(parser)
+        {
+            if (++p.m_depth > 200)
+                p.fail(u"formula nested too deeply");
+        }
+        ~Depth() { --p.m_depth; }
+        FormulaParser& p;
+    };
+
     void parseUnary()
     {
+        const Depth depth(*this);
+        if (!m_error.isEmpty())
+            return;
         skipSpaces();
         if (peek() == u'-' || peek() == u'+') {
             const Op op = peek() == u'-' ? Op::Neg : Op::Plus;
@@ -458,6 +477,7 @@ private:
     FormulaContext& m_context;
     Formula& m_formula;
     qsizetype m_pos = 0;
+    int m_depth = 0;
     QString m_error;
 };
 

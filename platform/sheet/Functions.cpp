@@ -403,6 +403,23 @@ void fnSubstitute(Evaluator& ev, Args a, int argc, Operand& out)
     out = text(s);
 }
 
+void fnReplace(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    QString s;
+    double start = 0;
+    double count = 0;
+    QString with;
+    if (!textArg(ev, a, 0, s, out) || !numberArg(ev, a, argc, 1, start, out) || !numberArg(ev, a, argc, 2, count, out)
+        || !textArg(ev, a, 3, with, out))
+        return;
+    if (start < 1 || count < 0) {
+        out = err(ErrorCode::Value);
+        return;
+    }
+    const qsizetype from = qMin(qsizetype(start) - 1, s.size());
+    out = text(s.left(from) + with + s.mid(from + qsizetype(qMin<double>(count, s.size()))));
+}
+
 void fnRept(Evaluator& ev, Args a, int argc, Operand& out)
 {
     QString s;
@@ -1086,6 +1103,7 @@ const FunctionInfo kFunctions[] = {
     {u"PV", fnPv, 3, 5, None},
     {u"RAND", fnRand, 0, 0, Volatile},
     {u"RATE", fnRate, 3, 6, None},
+    {u"REPLACE", fnReplace, 4, 4, None},
     {u"REPT", fnRept, 2, 2, None},
     {u"RIGHT", fnLeftRight<1>, 1, 2, None},
     {u"ROUND", fnRound<RoundMode::Nearest>, 2, 2, None},

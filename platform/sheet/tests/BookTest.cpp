@@ -25,6 +25,8 @@ TEST(Book, BadFormulaIsRefusedAndLeavesTheCell)
     book.setValue(1, 1, 1, Value::fromNumber(5));
     for (const char* bad : {"1+", "SUM(1,2", "\"open", "Nowhere!A1", "#BOGUS!", "1 2"})
         EXPECT_THROW(book.setFormula(1, 1, 1, bad), SheetError) << bad;
+    EXPECT_THROW(book.setFormula(1, 1, 1, QString(100000, '(') + "1"), SheetError);
+    EXPECT_THROW(book.setFormula(1, 1, 1, QString(100000, '-') + "1"), SheetError);
     EXPECT_EQ(book.value(1, 1, 1).number(), 5);
     EXPECT_TRUE(book.formula(1, 1, 1).isEmpty());
 }
