@@ -44,6 +44,15 @@ inline QVariant make(T value)
     return r;
 }
 
+/** Stores `value` into `out`, which must be Empty or hold a plain inline value (no resource to release). */
+template <class T>
+inline void setPlain(QVariant& out, T value)
+{
+    static_assert(QVariant::Private::CanUseInternalSpace<T>);
+    out.data_ptr() = QVariant::Private(QMetaType::fromType<T>());
+    out.data_ptr().set<T>(value);
+}
+
 /** Integer (16-bit) or Long (32-bit). */
 inline bool isSmallInt(const QVariant& v)
 {

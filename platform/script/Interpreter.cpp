@@ -35,13 +35,15 @@ inline double asDouble(const QVariant& v)
     return isDouble(v) ? fast::get<double>(v) : double(smallInt(v));
 }
 
-inline QVariant intResult(qint64 r, bool bothShort)
+// `out` is a fresh Empty variant: results are written into it in place.
+inline void intResult(qint64 r, bool bothShort, QVariant& out)
 {
     if (bothShort && r >= -32768 && r <= 32767)
-        return fast::make<short>(short(r));
-    if (r >= INT32_MIN && r <= INT32_MAX)
-        return fast::make<int>(int(r));
-    return fast::make<double>(double(r));
+        fast::setPlain<short>(out, short(r));
+    else if (r >= INT32_MIN && r <= INT32_MAX)
+        fast::setPlain<int>(out, int(r));
+    else
+        fast::setPlain<double>(out, double(r));
 }
 
 // Arithmetic on Integer/Long/Double without the general path; false when the operands need it.
@@ -54,9 +56,19 @@ inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out
         const qint64 y = smallInt(b);
         const bool bothShort = fast::is<short>(a) && fast::is<short>(b);
         switch (op) {
-        case Op::Add: out = intResult(x + y, bothShort); return true;
-        case Op::Sub: out = intResult(x - y, bothShort); return true;
-        case Op::Mul: out = intResult(x * y, bothShort); return true;
+        case Op::Add: intResult(x + y, bothShort, out); return true;
+        case Op::Sub: intResult(x - y, bothShort, out); return true;
+        case Op::Mul: intResult(x * y, bothShort, out); return true;
+        case Op::IntDiv:
+            if (y == 0)
+                return false;
+            intResult(x / y, bothShort, out);
+            return true;
+        case Op::Mod:
+            if (y == 0)
+                return false;
+            intResult(x % y, bothShort, out);
+            return true;
         default: return false;
         }
     }
@@ -77,7 +89,7 @@ inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out
         }
         if (!std::isfinite(r))
             return false; // the general path raises Overflow
-        out = fast::make<double>(r);
+        fast::setPlain<double>(out, r);
         return true;
     }
     return false;
@@ -476,10 +488,14 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s)
         if (flow != Flow::Next)
             return flow;
         slot = slotOf(var, true);
-        QVariant next;
-        if (!fastArith(Op::Add, *slot, step, next))
-            next = com::add(*slot, step);
-        *slot = std::move(next);
+        if (fast::isSmallInt(*slot) || isDouble(*slot)) {
+            QVariant next;
+            if (fastArith(Op::Add, *slot, step, next)) {
+                std::swap(*slot, next);
+                continue;
+            }
+        }
+        *slot = com::add(*slot, step);
     }
     return Flow::Next;
 }
@@ -656,7 +672,9 @@ QVariant Interpreter::evalBinary(const BinaryExpr& b)
             case Op::Le: r = p <= q; break;
             default: r = p >= q; break;
             }
-            return fast::make<bool>(r);
+            QVariant result;
+            fast::setPlain<bool>(result, r);
+            return result;
         }
     }
     QVariant x = *px;
