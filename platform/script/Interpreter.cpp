@@ -641,8 +641,11 @@ const QVariant* Interpreter::peek(const Expr* e)
 
 QVariant Interpreter::evalBinary(const BinaryExpr& b)
 {
-    // Plain variables and literals are read in place: no copy on the common arithmetic path.
-    const QVariant* px = peek(b.left.get());
+    // Plain variables and literals are read in place: no copy on the common arithmetic path. The left side is
+    // read in place only when the right side cannot run code that changes it.
+    const ExprKind rightKind = b.right->kind;
+    const QVariant* px
+        = (rightKind == ExprKind::Literal || rightKind == ExprKind::Name) ? peek(b.left.get()) : nullptr;
     QVariant tx;
     if (!px) {
         tx = eval(b.left.get());
