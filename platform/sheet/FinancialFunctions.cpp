@@ -179,8 +179,14 @@ void fnIrr(Evaluator& ev, Args a, int argc, Operand& out)
     double guess = 0.1;
     if (!numberArg(ev, a, argc, 1, guess, out, 0.1))
         return;
+    auto npv = [&](double r) {
+        double f = 0;
+        for (size_t k = 0; k < values.size(); ++k)
+            f += values[k] / std::pow(1 + r, double(k));
+        return f;
+    };
     double r = guess;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 50 && r > -1; ++i) {
         double f = 0;
         double df = 0;
         for (size_t k = 0; k < values.size(); ++k) {
@@ -196,7 +202,23 @@ void fnIrr(Evaluator& ev, Args a, int argc, Operand& out)
         }
         r = next;
     }
-    out = err(ErrorCode::Num);
+    // Newton's method left the range: look for a sign change and halve it.
+    double lo = -0.999999;
+    double hi = guess;
+    while (hi < 1e6 && (npv(lo) > 0) == (npv(hi) > 0))
+        hi = hi * 2 + 1;
+    if ((npv(lo) > 0) == (npv(hi) > 0)) {
+        out = err(ErrorCode::Num);
+        return;
+    }
+    for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+        const double mid = (lo + hi) / 2;
+        if ((npv(mid) > 0) == (npv(lo) > 0))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    out = finite((lo + hi) / 2);
 }
 
 void fnMirr(Evaluator& ev, Args a, int argc, Operand& out)

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/Book.h"
 #include "platform/sheet/BookData.h"
+#include "platform/sheet/NumberFormat.h"
 #include "platform/sheet/SheetError.h"
 
 namespace platform::sheet {
@@ -523,6 +524,8 @@ QVariant View::Evaluate(const QString& formula)
     const Value v = m_book->evaluate(formula, m_sheet);
     if (v.isBool())
         return v.boolean();
+    if (v.isNumber())
+        return generalText(v.number());
     return v.toText();
 }
 

@@ -147,6 +147,15 @@ TEST_F(Recalc, RunTimeReferencesSeeUpToDateValues)
     EXPECT_EQ(number(2, 1), 11);
 }
 
+TEST_F(Recalc, IrrFindsRatesNewtonsMethodMisses)
+{
+    book.setValue(1, 1, 1, Value::fromNumber(-1000));
+    book.setValue(1, 2, 1, Value::fromNumber(300));
+    book.setFormula(1, 1, 2, "IRR(A1:A2)");
+    book.recalc();
+    EXPECT_NEAR(number(1, 2), -0.7, 1e-9);
+}
+
 TEST_F(Recalc, EvaluateComputesScratchFormulas)
 {
     book.setValue(1, 1, 1, Value::fromNumber(3));
