@@ -93,7 +93,9 @@ std::shared_ptr<const MemberTable> buildTable(const QMetaObject* meta)
         const QString name = QString::fromLatin1(meta->classInfo(info).value());
         table->defaultId = table->ids.value(name.toCaseFolded(), -1);
     }
-    table->enumId = table->ids.value(u"_newenum"_s, -1);
+    const int enumerator = meta->indexOfClassInfo("Enumerator");
+    const QString enumName = enumerator >= 0 ? QString::fromLatin1(meta->classInfo(enumerator).value()) : u"_NewEnum"_s;
+    table->enumId = table->ids.value(enumName.toCaseFolded(), -1);
     return table;
 }
 
@@ -355,6 +357,21 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
                                                                : ComError::WrongArgumentCount);
     }
 
+    // Omitted trailing arguments take the parameters' default values when a shorter form exists.
+    qsizetype given = args.size();
+    while (given > 0 && isMissing(args[given - 1]))
+        --given;
+    if (given < args.size()) {
+        for (const MethodInfo& method : member.methods) {
+            if (method.parameters.size() == given) {
+                QVariantList leading = args.mid(0, given);
+                const QVariant result = callMethod(object, method, leading);
+                for (qsizetype i = 0; i < given; ++i)
+                    args[i] = leading[i];
+                return result;
+            }
+        }
+    }
     for (const MethodInfo& method : member.methods) {
         if (method.parameters.size() == args.size())
             return callMethod(object, method, args);

@@ -13,8 +13,10 @@ namespace com {
  * rules to the parameter types. A parameter declared as a non-const reference (QVariant&, QString&, int&...) is
  * by reference: the call writes its final value back into `args`.
  *
- * A class names its default member with Q_CLASSINFO("DefaultMember", "Item").
- * Objects are handed back as std::shared_ptr<QObject> variants when a method returns one, or as QObject*.
+ * A class names its default member with Q_CLASSINFO("DefaultMember", "Item") and the method that lists its items
+ * for For Each with Q_CLASSINFO("Enumerator", "items"). Omitted trailing arguments (Missing()) leave the
+ * parameters' default values. Objects are handed back as std::shared_ptr<QObject> variants when a method returns
+ * one, or as QObject*.
  *
  * Errors: MemberNotFound (438), WrongArgumentCount (450), TypeMismatch (13), ObjectVariableNotSet (91) for a
  * null object; errors the member raises pass through. Members of QObject itself (deleteLater...) are not reachable.
@@ -50,8 +52,8 @@ public:
     static QVariant invokeDefault(QObject* object, CallType type, QVariantList& args);
 
     /**
-     * The items For Each walks: a DynamicObject's enumerate(), a method "_NewEnum" returning a list, or
-     * Item(1..Count) for an object with Count and Item. Raises MemberNotFound (438) otherwise.
+     * The items For Each walks: a DynamicObject's enumerate(), the "Enumerator" method (or one named "_NewEnum")
+     * returning a list, or Item(1..Count) for an object with Count and Item. Raises MemberNotFound (438) otherwise.
      */
     static QVariantList enumerate(QObject* object);
 };

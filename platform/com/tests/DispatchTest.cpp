@@ -134,6 +134,8 @@ TEST_F(DispatchTest, OverloadsAndDefaultArgumentsChooseByCount)
     EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "Sum", a), L(11)));
     QVariantList ab{I(1), I(2)};
     EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "Sum", ab), L(3)));
+    QVariantList omitted{I(1), Missing()};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "Sum", omitted), L(11)));
     QVariantList tooMany{I(1), I(2), I(3)};
     EXPECT_EQ(errorOf([&] { Dispatch::call(ledger.get(), "Sum", tooMany); }), 450);
 }
