@@ -150,6 +150,13 @@ TEST_F(ScriptHostTest, ObjectWithoutGlobalMembersNeedsItsName)
     EXPECT_EQ(failure("x = Add(4, 5)").number, 13);
 }
 
+TEST_F(ScriptHostTest, ForEachWalksAProgramCollection)
+{
+    ListDouble list;
+    host.addObject("List", &list);
+    EXPECT_EQ(run("For Each s In List : Response.Output s : Next\nResponse.Output List(2) & List.Count"), "abcb3");
+}
+
 TEST_F(ScriptHostTest, ByReferenceArgumentOfAnObjectMethodWritesBack)
 {
     CalcDouble calc;

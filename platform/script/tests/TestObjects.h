@@ -109,6 +109,19 @@ private:
     QString m_name = QStringLiteral("calc");
 };
 
+/** A program collection: Count and Item from 1, Item the default member. */
+class ListDouble : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("DefaultMember", "Item")
+    Q_PROPERTY(int Count READ count)
+
+public:
+    QStringList items{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    int count() const { return int(items.size()); }
+    Q_INVOKABLE QString Item(int position) const { return items.value(position - 1); }
+};
+
 /** Scripted answers to MsgBox and InputBox. */
 class UiDouble : public platform::script::ScriptUi
 {
