@@ -427,6 +427,7 @@ private:
             fail(u"bad reference");
         } else {
             put(Op::Name, m_context.nameId(word));
+            m_formula.m_usesNames = true;
         }
     }
 

@@ -76,6 +76,7 @@ public:
     const std::vector<QString>& strings() const { return m_strings; }
     std::vector<Area>& areas() { return m_areas; }
     const std::vector<Area>& areas() const { return m_areas; }
+    bool usesNames() const { return m_usesNames; }
     /** Ids of the defined names the formula uses, once each. */
     std::vector<int> nameIds() const;
     void renameName(int fromId, int toId);
@@ -88,6 +89,7 @@ private:
     std::vector<Area> m_areas;
     bool m_volatile = false;
     bool m_dynamic = false;
+    bool m_usesNames = false;
 };
 
 /** Reads "Sheet1!$A$1:$B$2,'My Sheet'!C3" (sheet parts optional); areas without a sheet get defaultSheet. */

@@ -33,6 +33,7 @@ void buildGraph(BookData& book)
 {
     const int n = int(book.cells.size());
     std::vector<std::pair<qint32, qint32>> edges;
+    edges.reserve(book.dependents.size() + size_t(n));
     book.volatileCells.clear();
     book.dynamicCells.clear();
     for (int id = 0; id < n; ++id) {
@@ -42,9 +43,11 @@ void buildGraph(BookData& book)
         auto add = [&](int precedent) { edges.emplace_back(precedent, id); };
         for (const Area& area : cell.formula->areas())
             forCellsIn(book, area, cell.sheet, add);
-        for (int nameId : cell.formula->nameIds()) {
-            for (const Area& area : book.names[nameId].areas)
-                forCellsIn(book, area, cell.sheet, add);
+        if (cell.formula->usesNames()) {
+            for (int nameId : cell.formula->nameIds()) {
+                for (const Area& area : book.names[nameId].areas)
+                    forCellsIn(book, area, cell.sheet, add);
+            }
         }
         if (cell.formula->isVolatile())
             book.volatileCells.push_back(id);
@@ -68,7 +71,9 @@ void buildGraph(BookData& book)
     std::vector<qint32> stack;
     std::vector<std::pair<qint32, qint32>> calls;
     std::vector<qint32> emitted;
+    emitted.reserve(n);
     std::vector<BookData::Group> reversed;
+    reversed.reserve(n);
     int counter = 0;
     const auto& start = book.dependentStart;
     const auto& deps = book.dependents;
