@@ -123,6 +123,8 @@ TEST(ItemTypeRules, SerializeThenDeserializeKeepsSwitchesRulesAndOrder)
     EXPECT_EQ(order, QList<qint32>({12, 13, 10}));
 }
 
+namespace {
+
 struct RuleErrorCase
 {
     const char* name;
@@ -156,6 +158,8 @@ const RuleErrorCase kRuleErrors[] = {
 INSTANTIATE_TEST_SUITE_P(Errors, RuleErrors, ::testing::ValuesIn(kRuleErrors), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+} // namespace
 
 TEST(ItemTypeRule, TypeBeyond16BitsCannotBeWritten)
 {

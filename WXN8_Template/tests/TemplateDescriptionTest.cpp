@@ -94,6 +94,8 @@ TEST(TemplateDescription, OptionalPartsKeepEarlierValues)
     EXPECT_FALSE(t.Deserialize(XmlDocument()));
 }
 
+namespace {
+
 struct AttributeCase
 {
     const char* name;
@@ -146,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Flags, DescriptionFlags, ::testing::ValuesIn(kFlags), [
     return std::string(info.param.name);
 });
 
+} // namespace
+
+namespace {
+
 struct ErrorCase
 {
     const char* name;
@@ -195,6 +201,8 @@ const ErrorCase kErrors[] = {
 INSTANTIATE_TEST_SUITE_P(Errors, DescriptionErrors, ::testing::ValuesIn(kErrors), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+} // namespace
 
 TEST(TemplateDescription, DuplicateConversionKeepsTheEarlierOnes)
 {

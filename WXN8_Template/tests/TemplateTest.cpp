@@ -191,6 +191,8 @@ TEST(Template, FileFilter)
     EXPECT_EQ(t.GetFileFilter(), "Plan (*.abc)|*.abc|All Files (*.*)|*.*");
 }
 
+namespace {
+
 struct VersionCase
 {
     const char* name;
@@ -228,6 +230,10 @@ const VersionCase kVersions[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Versions, ::testing::ValuesIn(kVersions), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+} // namespace
+
+namespace {
 
 struct SupportCase
 {
@@ -273,3 +279,5 @@ const SupportCase kSupport[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Supported, ::testing::ValuesIn(kSupport), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+} // namespace

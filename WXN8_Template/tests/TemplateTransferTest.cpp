@@ -128,14 +128,16 @@ TEST_F(Transfer, ExportThenImportGivesTheSameFilesAndDescription)
     EXPECT_EQ(reloaded.Serialize().xml(), m_template.Serialize().xml());
 }
 
-struct VersionCase
+namespace {
+
+struct ImportVersionCase
 {
     const char* name;
     const char* version;
     qint32 error;
 };
 
-class ImportVersions : public Transfer, public ::testing::WithParamInterface<VersionCase>
+class ImportVersions : public Transfer, public ::testing::WithParamInterface<ImportVersionCase>
 {
 };
 
@@ -149,7 +151,7 @@ TEST_P(ImportVersions, AreCheckedByTheFirstCharacter)
     EXPECT_EQ(QDir(installed("vzt")).exists(), GetParam().error == 0);
 }
 
-const VersionCase kImportVersions[] = {
+const ImportVersionCase kImportVersions[] = {
     {"Five", "5.0", qint32(0x80040001)},
     {"Three", "3.9", qint32(0x80040003)},
     {"Empty", "", qint32(0x80040003)},
@@ -160,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportVersions, ::testing::ValuesIn(kImportVersi
     return std::string(info.param.name);
 });
 
+} // namespace
+
 TEST_F(Transfer, UnreadableFileIsAnUnknownFormat)
 {
     writeFile(m_dir.path() + "/broken.xml", "<template><version>4");
@@ -167,6 +171,8 @@ TEST_F(Transfer, UnreadableFileIsAnUnknownFormat)
     EXPECT_EQ(errorOf([&] { imported.Import(m_dir.path() + "/broken.xml"); }), qint32(0x80040002));
     EXPECT_EQ(errorOf([&] { imported.Import(m_dir.path() + "/missing.xml"); }), qint32(0x80040002));
 }
+
+namespace {
 
 struct UnsafeCase
 {
@@ -204,6 +210,8 @@ const UnsafeCase kUnsafe[] = {
 INSTANTIATE_TEST_SUITE_P(Table, UnsafeImports, ::testing::ValuesIn(kUnsafe), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+} // namespace
 
 TEST_F(Transfer, ReplacingAnInstalledTemplateAsksFirst)
 {
