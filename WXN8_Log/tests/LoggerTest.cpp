@@ -160,6 +160,13 @@ TEST_F(LoggerTest, RetreiveDataReadsAndDeletesTheOldestLog)
     EXPECT_EQ(logger.RetreiveData(), QString());
 }
 
+TEST_F(LoggerTest, OlderLogsInTheEightBitCodePageStillRead)
+{
+    makeFile(kOldLog, "38423\tTopic.Title\tGr\xfc\xdf" "e\r\n");
+    Logger logger(folder());
+    EXPECT_EQ(logger.RetreiveData(), QString::fromUtf8("38423\tTopic.Title\tGr\u00fc\u00dfe\r\n"));
+}
+
 TEST_F(LoggerTest, KillAllLogsSparesTheRunningLogAndOtherFiles)
 {
     const QString finished = makeFile(kOldLog);

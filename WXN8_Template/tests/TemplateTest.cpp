@@ -149,6 +149,19 @@ TEST_F(TemplateChain, RegisterWritesTheFolderAsTheMachineKeyDefault)
     EXPECT_FALSE(RegistryKey(Scope::Machine, kBaseKey + "\\child").exists());
 }
 
+TEST_F(TemplateChain, AFailedRegistryWriteIsReported)
+{
+    // A settings folder below a plain file can never be made, whoever runs the test.
+    writeFile(m_dir.path() + "/plainfile", "x");
+    const QByteArray previous = qgetenv("WXN8_MACHINE_SETTINGS");
+    qputenv("WXN8_MACHINE_SETTINGS", (m_dir.path() + "/plainfile/machine").toUtf8());
+    const qint32 registerError = errorOf([&] { child->Register(); });
+    const qint32 settingError = errorOf([&] { child->SetSetting(false, "Mode", "full"); });
+    qputenv("WXN8_MACHINE_SETTINGS", previous);
+    EXPECT_EQ(registerError, com::ComError::PermissionDenied);
+    EXPECT_EQ(settingError, com::ComError::PermissionDenied);
+}
+
 TEST_F(TemplateChain, BackupFolderIsPerEdition)
 {
     EXPECT_TRUE(child->GetBackupFolder().endsWith("/Quendral Software/8.0/ed/Backup"));
