@@ -1,8 +1,14 @@
 #pragma once
 
+#include "platform/script/Ast.h"
+
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 // Inline type tests and constructors for the few variant types that hot loops use. QVariant's own typeId() and
 // constructors are out of line; these read and write its inline private part.
@@ -71,6 +77,87 @@ inline bool isPlainValue(const QVariant& v)
     const Iface t = ifaceOf(v);
     return t == nullptr || t == iface<int>() || t == iface<short>() || t == iface<double>() || t == iface<QString>()
         || t == iface<bool>();
+}
+
+// --- Arithmetic on Integer/Long/Double ---
+
+inline bool isDouble(const QVariant& v)
+{
+    return fast::is<double>(v);
+}
+
+inline double asDouble(const QVariant& v)
+{
+    return isDouble(v) ? fast::get<double>(v) : double(smallInt(v));
+}
+
+// `out` is a fresh Empty variant: results are written into it in place.
+inline void intResult(qint64 r, bool bothShort, QVariant& out)
+{
+    if (bothShort && r >= -32768 && r <= 32767)
+        fast::setPlain<short>(out, short(r));
+    else if (r >= INT32_MIN && r <= INT32_MAX)
+        fast::setPlain<int>(out, int(r));
+    else
+        fast::setPlain<double>(out, double(r));
+}
+
+// Arithmetic on Integer/Long/Double without the general path; false when the operands need it.
+inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out)
+{
+    const bool ai = isSmallInt(a);
+    const bool bi = isSmallInt(b);
+    if (ai && bi) {
+        const qint64 x = smallInt(a);
+        const qint64 y = smallInt(b);
+        const bool bothShort = fast::is<short>(a) && fast::is<short>(b);
+        switch (op) {
+        case Op::Add: intResult(x + y, bothShort, out); return true;
+        case Op::Sub: intResult(x - y, bothShort, out); return true;
+        case Op::Mul: intResult(x * y, bothShort, out); return true;
+        case Op::IntDiv:
+            if (y == 0)
+                return false;
+            intResult(x / y, bothShort, out);
+            return true;
+        case Op::Mod:
+            if (y == 0)
+                return false;
+            intResult(x % y, bothShort, out);
+            return true;
+        default: return false;
+        }
+    }
+    if ((ai || isDouble(a)) && (bi || isDouble(b))) {
+        const double x = asDouble(a);
+        const double y = asDouble(b);
+        double r;
+        switch (op) {
+        case Op::Add: r = x + y; break;
+        case Op::Sub: r = x - y; break;
+        case Op::Mul: r = x * y; break;
+        case Op::Div:
+            if (y == 0.0)
+                return false;
+            r = x / y;
+            break;
+        default: return false;
+        }
+        if (!std::isfinite(r))
+            return false; // the general path raises Overflow
+        fast::setPlain<double>(out, r);
+        return true;
+    }
+    return false;
+}
+
+inline bool fastNumber(const QVariant& v, double& out)
+{
+    if (isSmallInt(v) || isDouble(v)) {
+        out = asDouble(v);
+        return true;
+    }
+    return false;
 }
 
 } // namespace platform::script::fast
