@@ -78,4 +78,35 @@ TEST(FormulaCases, MatchLibreOffice)
         checkCase(book, expected);
 }
 
+struct ExcelCase
+{
+    const char* formula;
+    const char* expected;
+};
+
+// Where LibreOffice differs from xlsx programs (it lacks the function, has no logical type, or keeps going
+// where they report an error), the xlsx behaviour is kept.
+const ExcelCase kExcelCases[] = {
+    {"DBCS(\"abc\")", "abc"},
+    {"USDOLLAR(99.5)", "$99.50"},
+    {"TYPE(TRUE)", "4"},
+    {"SUM(TRUE,1)", "2"},
+    {"SYD(30000,7500,10,11)", "#NUM!"},
+};
+
+TEST(FormulaCases, XlsxBehaviourWhereLibreOfficeDiffers)
+{
+    Book book;
+    book.setValue(1, 1, 1, Value::fromNumber(1));
+    book.setValue(1, 2, 1, Value::fromBool(true));
+    book.setFormula(1, 1, 2, "SUM(A1:A2)");
+    book.setFormula(1, 2, 2, "INDEX(A1:A2,9)");
+    book.recalc();
+    EXPECT_EQ(book.value(1, 1, 2).number(), 1); // logicals in cells are not numbers
+    EXPECT_EQ(book.value(1, 2, 2).toText(), "#REF!");
+    for (const ExcelCase& c : kExcelCases) {
+        EXPECT_EQ(book.evaluate(QString::fromLatin1(c.formula)).toText(), QString::fromLatin1(c.expected)) << c.formula;
+    }
+}
+
 } // namespace

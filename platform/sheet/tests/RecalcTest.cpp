@@ -121,6 +121,23 @@ TEST_F(Recalc, VolatileFunctionsFollowTheClock)
     EXPECT_EQ(number(2, 1), 45324);
 }
 
+TEST_F(Recalc, NowAndRandAreRecomputedEachTime)
+{
+    QDateTime now(QDate(2024, 1, 31), QTime(18, 0));
+    book.setClock([&] { return now; });
+    book.setFormula(1, 1, 1, "NOW()");
+    book.setFormula(1, 2, 1, "RAND()");
+    book.recalc();
+    EXPECT_DOUBLE_EQ(number(1, 1), 45322.75);
+    const double first = number(2, 1);
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 1);
+    now = now.addSecs(6 * 3600);
+    book.recalc();
+    EXPECT_DOUBLE_EQ(number(1, 1), 45323);
+    EXPECT_NE(number(2, 1), first);
+}
+
 TEST_F(Recalc, IndirectStaysInsideTheBook)
 {
     book.setValue(1, 1, 1, Value::fromNumber(4));
