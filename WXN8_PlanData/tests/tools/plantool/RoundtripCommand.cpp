@@ -1,0 +1,34 @@
+// plantool roundtrip FILE OUT: opens FILE and saves it to OUT; status 0 only when both succeed.
+#include "PlanToolCommand.h"
+
+#include "WXN8_PlanData/PlanData.h"
+
+#include "platform/com/ComError.h"
+
+#include <QtCore/QTextStream>
+
+using WXN8_PlanData::PlanData;
+
+namespace {
+
+int roundtripCommand(const QStringList& args)
+{
+    if (args.size() != 2)
+        return plantool::usageError();
+    PlanData plan;
+    if (!plan.OpenPlan(args.at(0))) {
+        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+        return 1;
+    }
+    try {
+        plan.SavePlan(args.at(1));
+    } catch (const com::ComError& error) {
+        QTextStream(stderr) << "cannot save " << args.at(1) << ": " << error.description() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+const plantool::Command registered("roundtrip", "roundtrip FILE OUT", roundtripCommand);
+
+} // namespace
