@@ -141,6 +141,23 @@ void fnLn(Evaluator&, Args, int, Operand&);
 void fnLog(Evaluator&, Args, int, Operand&);
 void fnLog10(Evaluator&, Args, int, Operand&);
 
+// Lookup and reference functions.
+void fnRow(Evaluator&, Args, int, Operand&);
+void fnColumn(Evaluator&, Args, int, Operand&);
+void fnRows(Evaluator&, Args, int, Operand&);
+void fnColumns(Evaluator&, Args, int, Operand&);
+void fnChoose(Evaluator&, Args, int, Operand&);
+void fnIndex(Evaluator&, Args, int, Operand&);
+void fnVLookup(Evaluator&, Args, int, Operand&);
+void fnHLookup(Evaluator&, Args, int, Operand&);
+void fnMatch(Evaluator&, Args, int, Operand&);
+void fnLookup(Evaluator&, Args, int, Operand&);
+void fnSumIf(Evaluator&, Args, int, Operand&);
+void fnCountIf(Evaluator&, Args, int, Operand&);
+void fnSumProduct(Evaluator&, Args, int, Operand&);
+void fnIndirect(Evaluator&, Args, int, Operand&);
+void fnOffset(Evaluator&, Args, int, Operand&);
+
 // Financial and statistical functions.
 void fnPv(Evaluator&, Args, int, Operand&);
 void fnFv(Evaluator&, Args, int, Operand&);

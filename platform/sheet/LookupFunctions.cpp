@@ -1,0 +1,475 @@
+#include "platform/sheet/FunctionSupport.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace platform::sheet::functions {
+
+namespace {
+
+// The single area of a reference argument, or an error.
+bool areaArg(Args a, int i, Area& area, Operand& out)
+{
+    if (a[i].kind == Operand::Kind::Ref) {
+        area = a[i].area;
+        return true;
+    }
+    out = a[i].isError() ? a[i] : err(ErrorCode::Value);
+    return false;
+}
+
+void fnRowColumn(Evaluator& ev, Args a, int argc, Operand& out, bool row)
+{
+    if (argc == 0 || a[0].kind == Operand::Kind::Value) {
+        if (argc > 0 && !a[0].value.isEmpty()) {
+            out = err(ErrorCode::Value);
+            return;
+        }
+        out = num(row ? ev.row() : ev.col());
+        return;
+    }
+    Area area;
+    if (areaArg(a, 0, area, out))
+        out = num(row ? area.row1 : area.col1);
+}
+
+// Matching of a lookup value against a cell: exact, or ordered for approximate lookups.
+bool matchesExactly(const Value& cell, const Value& wanted)
+{
+    if (wanted.isText() && cell.isText()) {
+        const QString& w = wanted.text();
+        if (w.contains(u'*') || w.contains(u'?')) {
+            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(w),
+                QRegularExpression::CaseInsensitiveOption);
+            return re.match(cell.text()).hasMatch();
+        }
+        return cell.text().compare(w, Qt::CaseInsensitive) == 0;
+    }
+    if (cell.isEmpty())
+        return false;
+    return cell.type() == wanted.type() && compareValues(cell, wanted) == 0;
+}
+
+bool sameKind(const Value& a, const Value& b)
+{
+    return (a.isNumber() && b.isNumber()) || (a.isText() && b.isText()) || (a.isBool() && b.isBool());
+}
+
+// Position (0-based) in a row or column vector, or -1.
+int lookupPosition(Evaluator& ev, const Area& vector, bool byRow, const Value& wanted, int mode)
+{
+    const int count = byRow ? vector.columns() : vector.rows();
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        const Value& v = byRow ? ev.book().valueAt(vector.sheet, vector.row1, vector.col1 + i)
+                               : ev.book().valueAt(vector.sheet, vector.row1 + i, vector.col1);
+        if (mode == 0) {
+            if (matchesExactly(v, wanted))
+                return i;
+            continue;
+        }
+        if (!sameKind(v, wanted))
+            continue;
+        const int c = compareValues(v, wanted);
+        if (c == 0)
+            best = i;
+        else if ((mode > 0 && c < 0) || (mode < 0 && c > 0))
+            best = i;
+        else
+            break;
+        if (c == 0 && mode > 0) {
+            // Keep the last of equal values, as sorted lookups do.
+            continue;
+        }
+        if (c == 0)
+            return i;
+    }
+    return best;
+}
+
+void lookupInTable(Evaluator& ev, Args a, int argc, Operand& out, bool vertical)
+{
+    const Value wanted = ev.scalar(a[0]);
+    if (wanted.isError()) {
+        out = Operand::of(wanted);
+        return;
+    }
+    Area table;
+    if (!areaArg(a, 1, table, out))
+        return;
+    double index = 0;
+    if (!numberArg(ev, a, argc, 2, index, out))
+        return;
+    bool approximate = true;
+    if (argc > 3 && !boolArg(ev, a, 3, approximate, out))
+        return;
+    const int span = vertical ? table.columns() : table.rows();
+    if (index < 1) {
+        out = err(ErrorCode::Value);
+        return;
+    }
+    if (index > span) {
+        out = err(ErrorCode::Ref);
+        return;
+    }
+    Area keys = table;
+    if (vertical)
+        keys.col2 = keys.col1;
+    else
+        keys.row2 = keys.row1;
+    const int at = lookupPosition(ev, keys, !vertical, wanted, approximate ? 1 : 0);
+    if (at < 0) {
+        out = err(ErrorCode::NA);
+        return;
+    }
+    const Value& v = vertical ? ev.book().valueAt(table.sheet, table.row1 + at, table.col1 + int(index) - 1)
+                              : ev.book().valueAt(table.sheet, table.row1 + int(index) - 1, table.col1 + at);
+    out = v.isEmpty() ? num(0) : Operand::of(v);
+}
+
+// A SUMIF/COUNTIF criterion: an operator and a value.
+struct Criterion
+{
+    enum class Op
+    {
+        Eq,
+        Ne,
+        Lt,
+        Gt,
+        Le,
+        Ge,
+    };
+    Op op = Op::Eq;
+    Value value;
+    QRegularExpression pattern;
+    bool hasPattern = false;
+
+    explicit Criterion(const Value& v)
+    {
+        if (!v.isText()) {
+            value = v.isEmpty() ? Value::fromNumber(0) : v;
+            return;
+        }
+        QString s = v.text();
+        static const struct
+        {
+            const char16_t* text;
+            Op op;
+        } kOps[] = {{u"<>", Op::Ne}, {u"<=", Op::Le}, {u">=", Op::Ge}, {u"<", Op::Lt}, {u">", Op::Gt}, {u"=", Op::Eq}};
+        for (const auto& o : kOps) {
+            if (s.startsWith(QStringView(o.text))) {
+                op = o.op;
+                s = s.mid(QStringView(o.text).size());
+                break;
+            }
+        }
+        double x = 0;
+        ErrorCode e = ErrorCode::None;
+        if (!s.isEmpty() && toNumber(Value::fromText(s), x, e)) {
+            value = Value::fromNumber(x);
+        } else if (s.compare(u"TRUE", Qt::CaseInsensitive) == 0 || s.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+            value = Value::fromBool(s.compare(u"TRUE", Qt::CaseInsensitive) == 0);
+        } else {
+            value = Value::fromText(s);
+            if ((op == Op::Eq || op == Op::Ne) && (s.contains(u'*') || s.contains(u'?'))) {
+                pattern = QRegularExpression(QRegularExpression::wildcardToRegularExpression(s),
+                    QRegularExpression::CaseInsensitiveOption);
+                hasPattern = true;
+            }
+        }
+    }
+
+    bool matches(const Value& cell) const
+    {
+        if (hasPattern) {
+            const bool hit = cell.isText() && pattern.match(cell.text()).hasMatch();
+            return op == Op::Eq ? hit : !hit;
+        }
+        if (value.isText() && value.text().isEmpty() && op == Op::Eq)
+            return cell.isEmpty() || (cell.isText() && cell.text().isEmpty());
+        if (value.isText() && value.text().isEmpty() && op == Op::Ne)
+            return !cell.isEmpty();
+        if (!sameKind(cell, value))
+            return op == Op::Ne;
+        const int c = compareValues(cell, value);
+        switch (op) {
+        case Op::Eq:
+            return c == 0;
+        case Op::Ne:
+            return c != 0;
+        case Op::Lt:
+            return c < 0;
+        case Op::Gt:
+            return c > 0;
+        case Op::Le:
+            return c <= 0;
+        case Op::Ge:
+            return c >= 0;
+        }
+        return false;
+    }
+};
+
+void conditional(Evaluator& ev, Args a, int argc, Operand& out, bool sum)
+{
+    Area range;
+    if (!areaArg(a, 0, range, out))
+        return;
+    const Value c = ev.scalar(a[1]);
+    if (c.isError()) {
+        out = Operand::of(c);
+        return;
+    }
+    const Criterion criterion(c);
+    Area target = range;
+    if (sum && argc > 2) {
+        if (!areaArg(a, 2, target, out))
+            return;
+    }
+    double total = 0;
+    for (int r = 0; r < range.rows(); ++r) {
+        for (int col = 0; col < range.columns(); ++col) {
+            const Value& v = ev.book().valueAt(range.sheet, range.row1 + r, range.col1 + col);
+            if (!criterion.matches(v))
+                continue;
+            if (!sum) {
+                total += 1;
+                continue;
+            }
+            const Value& t = ev.book().valueAt(target.sheet, target.row1 + r, target.col1 + col);
+            if (t.isNumber())
+                total += t.number();
+        }
+    }
+    out = num(total);
+}
+
+} // namespace
+
+void fnRow(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    fnRowColumn(ev, a, argc, out, true);
+}
+
+void fnColumn(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    fnRowColumn(ev, a, argc, out, false);
+}
+
+void fnRows(Evaluator&, Args a, int, Operand& out)
+{
+    Area area;
+    if (a[0].kind == Operand::Kind::Value && !a[0].value.isError())
+        out = num(1);
+    else if (areaArg(a, 0, area, out))
+        out = num(area.rows());
+}
+
+void fnColumns(Evaluator&, Args a, int, Operand& out)
+{
+    Area area;
+    if (a[0].kind == Operand::Kind::Value && !a[0].value.isError())
+        out = num(1);
+    else if (areaArg(a, 0, area, out))
+        out = num(area.columns());
+}
+
+void fnChoose(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    double index = 0;
+    if (!numberArg(ev, a, argc, 0, index, out))
+        return;
+    const int i = int(index);
+    if (i < 1 || i >= argc)
+        out = err(ErrorCode::Value);
+    else
+        out = a[i];
+}
+
+void fnIndex(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    Area area;
+    if (!areaArg(a, 0, area, out))
+        return;
+    double row = 0;
+    double col = 0;
+    if (!numberArg(ev, a, argc, 1, row, out) || !numberArg(ev, a, argc, 2, col, out))
+        return;
+    // A one-row range takes the single index as a column.
+    if (argc < 3 && area.rows() == 1 && area.columns() > 1) {
+        col = row;
+        row = 0;
+    }
+    if (row < 0 || col < 0 || row > area.rows() || col > area.columns()) {
+        out = err(ErrorCode::Ref);
+        return;
+    }
+    Area result = area;
+    if (row >= 1)
+        result.row1 = result.row2 = area.row1 + int(row) - 1;
+    if (col >= 1)
+        result.col1 = result.col2 = area.col1 + int(col) - 1;
+    out = Operand::ref(result);
+}
+
+void fnVLookup(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    lookupInTable(ev, a, argc, out, true);
+}
+
+void fnHLookup(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    lookupInTable(ev, a, argc, out, false);
+}
+
+void fnMatch(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    const Value wanted = ev.scalar(a[0]);
+    if (wanted.isError()) {
+        out = Operand::of(wanted);
+        return;
+    }
+    Area range;
+    if (!areaArg(a, 1, range, out))
+        return;
+    double mode = 1;
+    if (!numberArg(ev, a, argc, 2, mode, out, 1))
+        return;
+    if (range.rows() > 1 && range.columns() > 1) {
+        out = err(ErrorCode::NA);
+        return;
+    }
+    const int at = lookupPosition(ev, range, range.rows() == 1, wanted, mode > 0 ? 1 : (mode < 0 ? -1 : 0));
+    out = at < 0 ? err(ErrorCode::NA) : num(at + 1);
+}
+
+void fnLookup(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    const Value wanted = ev.scalar(a[0]);
+    if (wanted.isError()) {
+        out = Operand::of(wanted);
+        return;
+    }
+    Area keys;
+    if (!areaArg(a, 1, keys, out))
+        return;
+    Area results = keys;
+    const bool byRow = keys.columns() > keys.rows();
+    if (argc > 2) {
+        if (!areaArg(a, 2, results, out))
+            return;
+    } else if (byRow) {
+        keys.row2 = keys.row1;
+        results.row1 = results.row2;
+    } else {
+        keys.col2 = keys.col1;
+        results.col1 = results.col2;
+    }
+    const int at = lookupPosition(ev, keys, byRow, wanted, 1);
+    if (at < 0) {
+        out = err(ErrorCode::NA);
+        return;
+    }
+    const bool resultsByRow = results.columns() > results.rows();
+    const Value& v = resultsByRow ? ev.book().valueAt(results.sheet, results.row1, results.col1 + at)
+                                  : ev.book().valueAt(results.sheet, results.row1 + at, results.col1);
+    out = v.isEmpty() ? num(0) : Operand::of(v);
+}
+
+void fnSumIf(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    conditional(ev, a, argc, out, true);
+}
+
+void fnCountIf(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    conditional(ev, a, argc, out, false);
+}
+
+void fnSumProduct(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    Area first;
+    if (!areaArg(a, 0, first, out))
+        return;
+    std::vector<double> products(size_t(first.rows()) * first.columns(), 1.0);
+    for (int i = 0; i < argc; ++i) {
+        Area area;
+        if (!areaArg(a, i, area, out))
+            return;
+        if (area.rows() != first.rows() || area.columns() != first.columns()) {
+            out = err(ErrorCode::Value);
+            return;
+        }
+        size_t k = 0;
+        for (int r = 0; r < area.rows(); ++r) {
+            for (int c = 0; c < area.columns(); ++c, ++k) {
+                const Value& v = ev.book().valueAt(area.sheet, area.row1 + r, area.col1 + c);
+                if (v.isError()) {
+                    out = Operand::of(v);
+                    return;
+                }
+                products[k] *= v.isNumber() ? v.number() : 0.0;
+            }
+        }
+    }
+    double sum = 0;
+    for (double p : products)
+        sum += p;
+    out = num(sum);
+}
+
+void fnIndirect(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    QString s;
+    if (!textArg(ev, a, 0, s, out))
+        return;
+    if (argc > 1) {
+        bool a1 = true;
+        if (!boolArg(ev, a, 1, a1, out))
+            return;
+        if (!a1) {
+            out = err(ErrorCode::Ref);
+            return;
+        }
+    }
+    // Only references into this book: a name or "Sheet!A1"; anything else is #REF!.
+    std::vector<Area> areas;
+    const int name = ev.book().findName(s.trimmed());
+    if (name >= 0 && ev.book().names[name].defined) {
+        areas = ev.book().names[name].areas;
+    } else if (!parseReferenceList(s, ev.book(), ev.sheet(), areas)) {
+        areas.clear();
+    }
+    if (areas.size() != 1 || !areas.front().isValid()) {
+        out = err(ErrorCode::Ref);
+        return;
+    }
+    out = Operand::ref(areas.front());
+}
+
+void fnOffset(Evaluator& ev, Args a, int argc, Operand& out)
+{
+    Area base;
+    if (!areaArg(a, 0, base, out))
+        return;
+    double dr = 0;
+    double dc = 0;
+    double h = base.rows();
+    double w = base.columns();
+    if (!numberArg(ev, a, argc, 1, dr, out) || !numberArg(ev, a, argc, 2, dc, out))
+        return;
+    if (argc > 3 && !(a[3].kind == Operand::Kind::Value && a[3].value.isEmpty()) && !numberArg(ev, a, argc, 3, h, out))
+        return;
+    if (argc > 4 && !(a[4].kind == Operand::Kind::Value && a[4].value.isEmpty()) && !numberArg(ev, a, argc, 4, w, out))
+        return;
+    const int r1 = base.row1 + int(dr);
+    const int c1 = base.col1 + int(dc);
+    const int r2 = r1 + int(h) - 1;
+    const int c2 = c1 + int(w) - 1;
+    if (h < 1 || w < 1 || r1 < 1 || c1 < 1 || r2 > kMaxRow || c2 > kMaxColumn) {
+        out = err(ErrorCode::Ref);
+        return;
+    }
+    out = Operand::ref(Area::range(r1, c1, r2, c2, base.sheet));
+}
+
+} // namespace platform::sheet::functions
