@@ -71,4 +71,21 @@ function(wxn8_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
 endfunction()
 
+# wxn8_copy_resources(TARGET FILES ...): copies a deliverable's resource files (App.xml, App-en-us.xml,
+# App.xmlc...) from its source folder into its build folder, beside the binary, where the lookup finds them.
+function(wxn8_copy_resources target)
+    cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+    set(copies)
+    foreach(file IN LISTS ARG_FILES)
+        get_filename_component(name ${file} NAME)
+        add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${file}
+                    ${CMAKE_CURRENT_BINARY_DIR}/${name}
+            DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        list(APPEND copies ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    endforeach()
+    add_custom_target(${target}_resources ALL DEPENDS ${copies})
+    add_dependencies(${target} ${target}_resources)
+endfunction()
+
 include(GoogleTest)
