@@ -65,32 +65,32 @@ auto ScriptHost::guarded(F&& body) -> decltype(body())
                    ScriptErrors::runtimeSource(), m_interpreter->errorLine()};
         if (!outermost)
             throw;
-        throw com::ComError(m_error.number, m_error.source, m_error.description);
+        throw com::ComError(m_error.Number, m_error.Source, m_error.Description);
     }
 }
 
-void ScriptHost::addCode(const QString& code)
+void ScriptHost::AddCode(const QString& code)
 {
     guarded([&] { m_interpreter->runGlobal(code); });
 }
 
-void ScriptHost::addObject(const QString& name, const com::ObjectRef& object, bool membersAreGlobal)
+void ScriptHost::AddObject(const QString& name, const com::ObjectRef& object, bool membersAreGlobal)
 {
     m_interpreter->addObject(name, object, membersAreGlobal);
 }
 
-void ScriptHost::addObject(const QString& name, QObject* object, bool membersAreGlobal)
+void ScriptHost::AddObject(const QString& name, QObject* object, bool membersAreGlobal)
 {
     // Borrowed: a shared pointer that never deletes.
     m_interpreter->addObject(name, com::ObjectRef(object, [](QObject*) {}), membersAreGlobal);
 }
 
-QVariant ScriptHost::eval(const QString& expression)
+QVariant ScriptHost::Eval(const QString& expression)
 {
     return guarded([&] { return m_interpreter->evaluate(expression); });
 }
 
-void ScriptHost::executeStatement(const QString& statements)
+void ScriptHost::ExecuteStatement(const QString& statements)
 {
     guarded([&] { m_interpreter->runGlobal(statements); });
 }

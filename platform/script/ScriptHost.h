@@ -15,16 +15,16 @@ class ScriptUi;
 /** What the host keeps of the last script error. */
 struct ScriptError
 {
-    qint32 number = 0;
-    QString description;
-    QString source;
-    int line = 0; // 1-based line within the code that failed; 0 when none
+    qint32 Number = 0;
+    QString Description;
+    QString Source;
+    int Line = 0; // 1-based line within the code that failed; 0 when none
 };
 
 /**
  * A host for VBScript code: global procedures, registered objects, evaluation and execution at global level.
  * A failing call raises com::ComError with the script error's number and description; error() then tells the
- * line. Scripts reach only the registered objects and the classes of the program's registry.
+ * line. Member names follow the script host operations they stand for. Scripts reach only the registered objects and the classes of the program's registry.
  */
 class ScriptHost
 {
@@ -34,27 +34,28 @@ public:
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
 
-    QString language() const { return QStringLiteral("vbscript"); }
+    QString Language() const { return QStringLiteral("vbscript"); }
     /** Only "vbscript" is known; any other name raises InvalidProcedureCall (5). */
     void setLanguage(const QString& language);
     /** Milliseconds a single call may run; -1 for no limit (the default). */
-    int timeout() const { return m_timeout; }
+    int Timeout() const { return m_timeout; }
     void setTimeout(int milliseconds);
-    bool allowUI() const { return m_allowUi; }
+    bool AllowUI() const { return m_allowUi; }
     void setAllowUI(bool allow);
     /** The hook MsgBox and InputBox go through (borrowed); nullptr answers OK and the default text. */
     void setUi(ScriptUi* ui);
 
     /** Adds global procedures (and runs any global statements in the code). */
-    void addCode(const QString& code);
+    void AddCode(const QString& code);
     /** Registers an object under `name`; with `membersAreGlobal` its members can be called without the name. */
-    void addObject(const QString& name, const com::ObjectRef& object, bool membersAreGlobal = false);
+    void AddObject(const QString& name, const com::ObjectRef& object, bool membersAreGlobal = false);
     /** As above for an object owned elsewhere: it must outlive the host. */
-    void addObject(const QString& name, QObject* object, bool membersAreGlobal = false);
-    QVariant eval(const QString& expression);
-    void executeStatement(const QString& statements);
+    void AddObject(const QString& name, QObject* object, bool membersAreGlobal = false);
+    QVariant Eval(const QString& expression);
+    void ExecuteStatement(const QString& statements);
 
-    const ScriptError& error() const { return m_error; }
+    /** The last error: its number, description, source and the line of the script where it happened. */
+    const ScriptError& Error() const { return m_error; }
 
     /** Stops the running script as soon as it reaches its next statement; safe from any thread. */
     void interrupt();

@@ -19,8 +19,8 @@ void BM_ArithmeticAndConcatLoop(benchmark::State& state)
         "Next\n");
     for (auto _ : state) {
         platform::script::ScriptHost host;
-        host.executeStatement(code);
-        benchmark::DoNotOptimize(host.eval(QStringLiteral("total + n")));
+        host.ExecuteStatement(code);
+        benchmark::DoNotOptimize(host.Eval(QStringLiteral("total + n")));
     }
 }
 BENCHMARK(BM_ArithmeticAndConcatLoop)->Unit(benchmark::kMillisecond);
@@ -40,8 +40,8 @@ void BM_LoopInFunction(benchmark::State& state)
         "End Function\n");
     for (auto _ : state) {
         platform::script::ScriptHost host;
-        host.addCode(code);
-        benchmark::DoNotOptimize(host.eval(QStringLiteral("Work()")));
+        host.AddCode(code);
+        benchmark::DoNotOptimize(host.Eval(QStringLiteral("Work()")));
     }
 }
 BENCHMARK(BM_LoopInFunction)->Unit(benchmark::kMillisecond);

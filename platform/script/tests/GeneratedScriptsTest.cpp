@@ -10,9 +10,9 @@ class GeneratedScripts : public ScriptFixture
 protected:
     GeneratedScripts()
     {
-        host.addCode(QStringLiteral("Function IIF(ByVal Expression, ByVal TruePart, ByVal FalsePart)\r\n"
+        host.AddCode(QStringLiteral("Function IIF(ByVal Expression, ByVal TruePart, ByVal FalsePart)\r\n"
                                     "If Expression Then IIF = TruePart Else IIF = FalsePart\r\nEnd Function"));
-        host.addObject(QStringLiteral("Request"), com::ObjectRef(request));
+        host.AddObject(QStringLiteral("Request"), com::ObjectRef(request));
     }
 
     static QString onchangeIsland(const QString& id)
@@ -34,7 +34,7 @@ TEST_F(GeneratedScripts, OnchangeIslandCopiesAChangedFieldMarksDirtyAndRunsTheUp
     request->doc().add("rate", "12");
     request->doc().add("Value_rate", "10");
     request->doc().add("isdirty", "0");
-    host.executeStatement(onchangeIsland("rate"));
+    host.ExecuteStatement(onchangeIsland("rate"));
     EXPECT_EQ(request->doc().valueOf("Value_rate"), "12");
     EXPECT_EQ(request->doc().valueOf("isdirty"), "-1");
     EXPECT_EQ(request->executed, QStringList{"ondirty_rate"});
@@ -44,7 +44,7 @@ TEST_F(GeneratedScripts, OnchangeIslandWithoutDirtyFieldStillUpdates)
 {
     request->doc().add("rate", "12");
     request->doc().add("Value_rate", "10");
-    host.executeStatement(onchangeIsland("rate"));
+    host.ExecuteStatement(onchangeIsland("rate"));
     EXPECT_EQ(request->doc().valueOf("Value_rate"), "12");
     EXPECT_EQ(request->executed, QStringList{"ondirty_rate"});
 }
@@ -54,7 +54,7 @@ TEST_F(GeneratedScripts, OnchangeIslandLeavesAnUnchangedFieldAlone)
     request->doc().add("rate", "10");
     request->doc().add("Value_rate", "10");
     request->doc().add("isdirty", "0");
-    host.executeStatement(onchangeIsland("rate"));
+    host.ExecuteStatement(onchangeIsland("rate"));
     EXPECT_EQ(request->doc().valueOf("isdirty"), "0");
     EXPECT_TRUE(request->executed.isEmpty());
 }
@@ -62,26 +62,26 @@ TEST_F(GeneratedScripts, OnchangeIslandLeavesAnUnchangedFieldAlone)
 TEST_F(GeneratedScripts, DirtyIslandMarksThePage)
 {
     request->doc().add("isdirty", "0");
-    host.executeStatement("Request.ViewWindow.Doc.getElementById(\"isdirty\").Value = \"-1\"");
+    host.ExecuteStatement("Request.ViewWindow.Doc.getElementById(\"isdirty\").Value = \"-1\"");
     EXPECT_EQ(request->doc().valueOf("isdirty"), "-1");
 }
 
 TEST_F(GeneratedScripts, UpdateValueEvalReadsTheField)
 {
     request->doc().add("rate", "0.25");
-    EXPECT_EQ(com::CStr(host.eval("Request.ViewWindow.Doc.getElementById(\"rate\").Value")), "0.25");
+    EXPECT_EQ(com::CStr(host.Eval("Request.ViewWindow.Doc.getElementById(\"rate\").Value")), "0.25");
 }
 
 TEST_F(GeneratedScripts, MissingRequestIsAScriptError)
 {
     platform::script::ScriptHost bare;
     try {
-        bare.executeStatement("Request.ExecuteActions \"x\"");
+        bare.ExecuteStatement("Request.ExecuteActions \"x\"");
         FAIL() << "no error";
     } catch (const com::ComError& e) {
         EXPECT_EQ(e.number(), 424);
     }
-    EXPECT_EQ(bare.error().line, 1);
+    EXPECT_EQ(bare.Error().Line, 1);
 }
 
 // Code in the shape the ASP-style converter writes: literal lines through Response.Output, code blocks as lines.
@@ -93,7 +93,7 @@ TEST_F(GeneratedScripts, AspStyleCodeWritesItsPage)
         "Response.Output \"Row \" & i & vbCrLf\r\n"
         " Next \r\n"
         "Response.Output \"<a href=\"\"x\"\">\" & IIF(i > 2, \"done\", \"not\") & \"</a>\"");
-    host.executeStatement("Name = \"Ann\"");
+    host.ExecuteStatement("Name = \"Ann\"");
     EXPECT_EQ(run(code), "<p>Hello Ann</p>\r\nRow 1\r\nRow 2\r\n<a href=\"x\">done</a>");
 }
 

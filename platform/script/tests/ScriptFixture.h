@@ -22,19 +22,19 @@ namespace scripttest {
 class ScriptFixture : public ::testing::Test
 {
 protected:
-    ScriptFixture() { host.addObject(QStringLiteral("Response"), &response); }
+    ScriptFixture() { host.AddObject(QStringLiteral("Response"), &response); }
 
     QString run(const QString& code)
     {
         response.text.clear();
-        host.executeStatement(code);
+        host.ExecuteStatement(code);
         return response.text;
     }
 
     /** "TypeName:text" of an expression's value. */
     QString evalText(const QString& expression)
     {
-        const QVariant v = host.eval(expression);
+        const QVariant v = host.Eval(expression);
         return com::typeName(v) + u':' + (com::isObject(v) ? QString() : com::CStr(v));
     }
 
@@ -42,9 +42,9 @@ protected:
     platform::script::ScriptError failure(const QString& code)
     {
         try {
-            host.executeStatement(code);
+            host.ExecuteStatement(code);
         } catch (const com::ComError&) {
-            return host.error();
+            return host.Error();
         }
         return {};
     }

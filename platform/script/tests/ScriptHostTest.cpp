@@ -24,9 +24,9 @@ class ScriptErrors : public ScriptFixture, public ::testing::WithParamInterface<
 TEST_P(ScriptErrors, RaiseTheStandardErrorAndTellTheLine)
 {
     const platform::script::ScriptError e = failure(QString::fromUtf8(GetParam().code));
-    EXPECT_EQ(e.number, GetParam().number);
-    EXPECT_EQ(e.description, QString::fromUtf8(GetParam().description));
-    EXPECT_EQ(e.line, GetParam().line);
+    EXPECT_EQ(e.Number, GetParam().number);
+    EXPECT_EQ(e.Description, QString::fromUtf8(GetParam().description));
+    EXPECT_EQ(e.Line, GetParam().line);
 }
 
 const ErrorCase kErrors[] = {
@@ -87,88 +87,88 @@ TEST_F(ScriptHostTest, GoToZeroRestoresErrorsAndClearsErr)
     const auto e = failure("On Error Resume Next\nx = 1 / 0\nn = Err.Number\nOn Error GoTo 0\n"
                            "Response.Output n & Err.Number\ny = CLng(\"x\")");
     EXPECT_EQ(response.text, "110");
-    EXPECT_EQ(e.number, 13);
-    EXPECT_EQ(e.line, 6);
+    EXPECT_EQ(e.Number, 13);
+    EXPECT_EQ(e.Line, 6);
 }
 
 TEST_F(ScriptHostTest, ErrorRaisedToTheHostIsACompleteComError)
 {
     try {
-        host.executeStatement("x = 1\n\nx = 1 / 0");
+        host.ExecuteStatement("x = 1\n\nx = 1 / 0");
         FAIL() << "no error";
     } catch (const com::ComError& e) {
         EXPECT_EQ(e.number(), 11);
         EXPECT_EQ(e.description(), "Division by zero");
     }
-    EXPECT_EQ(host.error().line, 3);
+    EXPECT_EQ(host.Error().Line, 3);
     // The next successful call starts clean.
-    host.executeStatement("x = 2");
-    EXPECT_EQ(host.error().number, 0);
+    host.ExecuteStatement("x = 2");
+    EXPECT_EQ(host.Error().Number, 0);
 }
 
 TEST_F(ScriptHostTest, GlobalsAndProceduresPersistAcrossCalls)
 {
-    host.addCode("Dim total\nSub AddTo(n)\n total = total + n\nEnd Sub");
-    host.executeStatement("AddTo 2");
-    host.executeStatement("AddTo 3");
-    EXPECT_EQ(host.eval("total").toInt(), 5);
-    EXPECT_EQ(host.language(), "vbscript");
+    host.AddCode("Dim total\nSub AddTo(n)\n total = total + n\nEnd Sub");
+    host.ExecuteStatement("AddTo 2");
+    host.ExecuteStatement("AddTo 3");
+    EXPECT_EQ(host.Eval("total").toInt(), 5);
+    EXPECT_EQ(host.Language(), "vbscript");
 }
 
 TEST_F(ScriptHostTest, EvalReturnsTheValueItself)
 {
-    host.executeStatement("Set r = New RegExp\nd = #1/2/2024#");
-    EXPECT_TRUE(com::isObject(host.eval("r")));
-    EXPECT_EQ(com::varTypeOf(host.eval("d")), com::vbDate);
-    EXPECT_TRUE(com::isNull(host.eval("Null")));
-    EXPECT_TRUE(com::isEmpty(host.eval("Empty")));
+    host.ExecuteStatement("Set r = New RegExp\nd = #1/2/2024#");
+    EXPECT_TRUE(com::isObject(host.Eval("r")));
+    EXPECT_EQ(com::varTypeOf(host.Eval("d")), com::vbDate);
+    EXPECT_TRUE(com::isNull(host.Eval("Null")));
+    EXPECT_TRUE(com::isEmpty(host.Eval("Empty")));
 }
 
 TEST_F(ScriptHostTest, ObjectMembersAreCalledByNameIgnoringCase)
 {
     CalcDouble calc;
-    host.addObject("Calc", &calc);
-    EXPECT_EQ(host.eval("calc.ADD(2, 3)").toInt(), 5);
-    host.executeStatement("Calc.name = \"renamed\"");
+    host.AddObject("Calc", &calc);
+    EXPECT_EQ(host.Eval("calc.ADD(2, 3)").toInt(), 5);
+    host.ExecuteStatement("Calc.name = \"renamed\"");
     EXPECT_EQ(calc.name(), "renamed");
-    EXPECT_EQ(host.eval("CALC.Name & \"!\"").toString(), "renamed!");
+    EXPECT_EQ(host.Eval("CALC.Name & \"!\"").toString(), "renamed!");
 }
 
 TEST_F(ScriptHostTest, ObjectWithGlobalMembersIsReachedWithoutItsName)
 {
     CalcDouble calc;
-    host.addObject("Application", &calc, true);
-    EXPECT_EQ(host.eval("Add(4, 5) + Application.Add(1, 1)").toInt(), 11);
-    host.executeStatement("Name = \"via global member\"");
+    host.AddObject("Application", &calc, true);
+    EXPECT_EQ(host.Eval("Add(4, 5) + Application.Add(1, 1)").toInt(), 11);
+    host.ExecuteStatement("Name = \"via global member\"");
     EXPECT_EQ(calc.name(), "via global member");
 }
 
 TEST_F(ScriptHostTest, ObjectWithoutGlobalMembersNeedsItsName)
 {
     CalcDouble calc;
-    host.addObject("Calc", &calc, false);
-    EXPECT_EQ(failure("x = Add(4, 5)").number, 13);
+    host.AddObject("Calc", &calc, false);
+    EXPECT_EQ(failure("x = Add(4, 5)").Number, 13);
 }
 
 TEST_F(ScriptHostTest, ForEachWalksAProgramCollection)
 {
     ListDouble list;
-    host.addObject("List", &list);
+    host.AddObject("List", &list);
     EXPECT_EQ(run("For Each s In List : Response.Output s : Next\nResponse.Output List(2) & List.Count"), "abcb3");
 }
 
 TEST_F(ScriptHostTest, ByReferenceArgumentOfAnObjectMethodWritesBack)
 {
     CalcDouble calc;
-    host.addObject("Calc", &calc);
+    host.AddObject("Calc", &calc);
     EXPECT_EQ(run("v = 21\nCalc.Twice v\nResponse.Output v"), "42");
 }
 
 TEST_F(ScriptHostTest, ScriptClassObjectsCanBeCalledFromTheProgram)
 {
-    host.executeStatement("Class Greeter\n Public Function Hello(n)\n  Hello = \"hi \" & n\n  n = \"seen\"\n End Function\n"
+    host.ExecuteStatement("Class Greeter\n Public Function Hello(n)\n  Hello = \"hi \" & n\n  n = \"seen\"\n End Function\n"
                           "End Class\nSet g = New Greeter");
-    QObject* g = com::objectOf(host.eval("g"));
+    QObject* g = com::objectOf(host.Eval("g"));
     ASSERT_NE(g, nullptr);
     QVariantList args{QStringLiteral("you")};
     EXPECT_EQ(com::Dispatch::call(g, "hello", args).toString(), "hi you");
@@ -178,9 +178,9 @@ TEST_F(ScriptHostTest, ScriptClassObjectsCanBeCalledFromTheProgram)
 TEST_F(ScriptHostTest, CreateObjectMakesOnlyRegisteredClasses)
 {
     com::ClassRegistry::registerClass("ScriptTest.Calc", [] { return std::make_shared<CalcDouble>(); });
-    EXPECT_EQ(host.eval("CreateObject(\"ScriptTest.Calc\").Add(1, 2)").toInt(), 3);
+    EXPECT_EQ(host.Eval("CreateObject(\"ScriptTest.Calc\").Add(1, 2)").toInt(), 3);
     for (const char* name : {"Scripting.FileSystemObject", "WScript.Shell", "MSXML2.ServerXMLHTTP", "ADODB.Stream"})
-        EXPECT_EQ(failure(QStringLiteral("Set o = CreateObject(\"%1\")").arg(QString::fromUtf8(name))).number, 429)
+        EXPECT_EQ(failure(QStringLiteral("Set o = CreateObject(\"%1\")").arg(QString::fromUtf8(name))).Number, 429)
             << name;
     com::ClassRegistry::unregisterClass("ScriptTest.Calc");
 }
@@ -195,12 +195,12 @@ TEST_F(ScriptHostTest, MessageAndInputBoxesGoThroughTheHook)
               "Truetyped");
     EXPECT_EQ(ui.prompts, QStringList({"Save?", "Name?"}));
     ui.input = QVariant();
-    EXPECT_EQ(host.eval("InputBox(\"Again?\")").toString(), "");
+    EXPECT_EQ(host.Eval("InputBox(\"Again?\")").toString(), "");
 }
 
 TEST_F(ScriptHostTest, WithoutAHookMessageBoxAnswersOk)
 {
-    EXPECT_EQ(host.eval("MsgBox(\"hello\")").toInt(), 1);
+    EXPECT_EQ(host.Eval("MsgBox(\"hello\")").toInt(), 1);
 }
 
 TEST_F(ScriptHostTest, ProgramCanStopARunawayScript)
@@ -210,19 +210,19 @@ TEST_F(ScriptHostTest, ProgramCanStopARunawayScript)
         if (calc.ticks == 1000)
             host.interrupt();
     };
-    host.addObject("Calc", &calc);
+    host.AddObject("Calc", &calc);
     // On Error Resume Next does not swallow the stop.
     const auto e = failure("On Error Resume Next\nDo\n  Calc.Tick\nLoop");
-    EXPECT_EQ(e.number, 18);
+    EXPECT_EQ(e.Number, 18);
     EXPECT_EQ(calc.ticks, 1000);
     // The host runs again afterwards.
-    EXPECT_EQ(host.eval("1 + 1").toInt(), 2);
+    EXPECT_EQ(host.Eval("1 + 1").toInt(), 2);
 }
 
 TEST_F(ScriptHostTest, TimeoutStopsAnEndlessLoop)
 {
     host.setTimeout(50);
-    EXPECT_EQ(failure("Do\nLoop").number, 18);
+    EXPECT_EQ(failure("Do\nLoop").Number, 18);
 }
 
 TEST_F(ScriptHostTest, DatesComeFromTheClock)
@@ -236,20 +236,20 @@ TEST_F(ScriptHostTest, DatesComeFromTheClock)
 
 TEST_F(ScriptHostTest, ErrorLineCountsContinuedLines)
 {
-    EXPECT_EQ(failure("x = 1 + _\n    2\ny = x / 0").line, 3);
+    EXPECT_EQ(failure("x = 1 + _\n    2\ny = x / 0").Line, 3);
 }
 
 TEST_F(ScriptHostTest, RunawayNestingIsAnErrorNotACrash)
 {
-    EXPECT_EQ(failure("x = " + QString(20000, u'(') + "1" + QString(20000, u')')).number, 28);
-    EXPECT_EQ(failure("Function R(n)\n R = R(n + 1)\nEnd Function\nx = R(1)").number, 28);
+    EXPECT_EQ(failure("x = " + QString(20000, u'(') + "1" + QString(20000, u')')).Number, 28);
+    EXPECT_EQ(failure("Function R(n)\n R = R(n + 1)\nEnd Function\nx = R(1)").Number, 28);
 }
 
 TEST_F(ScriptHostTest, ResetDropsGlobals)
 {
-    host.executeStatement("x = 5");
+    host.ExecuteStatement("x = 5");
     host.reset();
-    EXPECT_TRUE(com::isEmpty(host.eval("x")));
+    EXPECT_TRUE(com::isEmpty(host.Eval("x")));
 }
 
 } // namespace

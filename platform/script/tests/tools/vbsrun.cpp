@@ -74,13 +74,13 @@ int main(int argc, char** argv)
     Response response(written);
     WScript wscript(written);
     platform::script::ScriptHost host;
-    host.addObject(QStringLiteral("Response"), &response);
-    host.addObject(QStringLiteral("WScript"), &wscript);
+    host.AddObject(QStringLiteral("Response"), &response);
+    host.AddObject(QStringLiteral("WScript"), &wscript);
     int status = 0;
     try {
-        host.executeStatement(code);
+        host.ExecuteStatement(code);
     } catch (const com::ComError& e) {
-        written += QStringLiteral("line %1: %2\n").arg(host.error().line).arg(e.description());
+        written += QStringLiteral("line %1: %2\n").arg(host.Error().Line).arg(e.description());
         status = 1;
     }
     out << written;
