@@ -153,6 +153,21 @@ bool isNullKind(Kind k)
     return k == Kind::Null;
 }
 
+// Integer and Long operands, the counters of script loops: their value and whether the pair is one.
+inline bool wholePair(const QVariant& a, const QVariant& b, qint64* x, qint64* y, Rank* rank)
+{
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    const bool shortA = ta == QMetaType::Short;
+    const bool shortB = tb == QMetaType::Short;
+    if (!(shortA || ta == QMetaType::Int) || !(shortB || tb == QMetaType::Int))
+        return false;
+    *x = shortA ? *static_cast<const qint16*>(a.constData()) : *static_cast<const qint32*>(a.constData());
+    *y = shortB ? *static_cast<const qint16*>(b.constData()) : *static_cast<const qint32*>(b.constData());
+    *rank = shortA && shortB ? Rank::Integer : Rank::Long;
+    return true;
+}
+
 enum class AddOp { Add, Subtract };
 
 QVariant addOrSubtract(const QVariant& a, const QVariant& b, AddOp op)
@@ -453,56 +468,34 @@ QVariant comparisonResult(Ordering o, bool (*test)(Ordering))
 
 QVariant add(const QVariant& a, const QVariant& b)
 {
-    // The common case first: two Integers or Longs.
-    const int ta = a.typeId();
-    if (ta == b.typeId()) {
-        if (ta == QMetaType::Short) {
-            const qint32 r = qint32(*static_cast<const qint16*>(a.constData())) + *static_cast<const qint16*>(b.constData());
-            return integerResult(r, Rank::Integer);
-        }
-        if (ta == QMetaType::Int) {
-            const qint64 r = qint64(*static_cast<const qint32*>(a.constData())) + *static_cast<const qint32*>(b.constData());
-            return integerResult(r, Rank::Long);
-        }
-        if (ta == QMetaType::Double)
-            return doubleResult(*static_cast<const double*>(a.constData()) + *static_cast<const double*>(b.constData()));
-    }
+    qint64 x = 0, y = 0;
+    Rank rank = Rank::Long;
+    if (wholePair(a, b, &x, &y, &rank))
+        return integerResult(x + y, rank);
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return doubleResult(*static_cast<const double*>(a.constData()) + *static_cast<const double*>(b.constData()));
     return addOrSubtract(a, b, AddOp::Add);
 }
 
 QVariant subtract(const QVariant& a, const QVariant& b)
 {
-    const int ta = a.typeId();
-    if (ta == b.typeId()) {
-        if (ta == QMetaType::Short) {
-            const qint32 r = qint32(*static_cast<const qint16*>(a.constData())) - *static_cast<const qint16*>(b.constData());
-            return integerResult(r, Rank::Integer);
-        }
-        if (ta == QMetaType::Int) {
-            const qint64 r = qint64(*static_cast<const qint32*>(a.constData())) - *static_cast<const qint32*>(b.constData());
-            return integerResult(r, Rank::Long);
-        }
-        if (ta == QMetaType::Double)
-            return doubleResult(*static_cast<const double*>(a.constData()) - *static_cast<const double*>(b.constData()));
-    }
+    qint64 x = 0, y = 0;
+    Rank rank = Rank::Long;
+    if (wholePair(a, b, &x, &y, &rank))
+        return integerResult(x - y, rank);
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return doubleResult(*static_cast<const double*>(a.constData()) - *static_cast<const double*>(b.constData()));
     return addOrSubtract(a, b, AddOp::Subtract);
 }
 
 QVariant multiply(const QVariant& a, const QVariant& b)
 {
-    const int ta = a.typeId();
-    if (ta == b.typeId()) {
-        if (ta == QMetaType::Short) {
-            const qint32 r = qint32(*static_cast<const qint16*>(a.constData())) * *static_cast<const qint16*>(b.constData());
-            return integerResult(r, Rank::Integer);
-        }
-        if (ta == QMetaType::Int) {
-            const qint64 r = qint64(*static_cast<const qint32*>(a.constData())) * *static_cast<const qint32*>(b.constData());
-            return integerResult(r, Rank::Long);
-        }
-        if (ta == QMetaType::Double)
-            return doubleResult(*static_cast<const double*>(a.constData()) * *static_cast<const double*>(b.constData()));
-    }
+    qint64 x0 = 0, y0 = 0;
+    Rank rank0 = Rank::Long;
+    if (wholePair(a, b, &x0, &y0, &rank0))
+        return integerResult(x0 * y0, rank0);
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return doubleResult(*static_cast<const double*>(a.constData()) * *static_cast<const double*>(b.constData()));
     Operand x(a);
     Operand y(b);
     if (isNullKind(x.kind()) || isNullKind(y.kind()))
@@ -665,14 +658,11 @@ int compareText(const QString& a, const QString& b, CompareMode mode)
 
 Ordering compare(const QVariant& a, const QVariant& b, CompareMode mode, unsigned flags)
 {
-    // The common case first: two whole numbers of the same type.
-    const int ta = a.typeId();
-    if (ta == b.typeId()) {
-        if (ta == QMetaType::Int)
-            return orderOfValues(*static_cast<const qint32*>(a.constData()), *static_cast<const qint32*>(b.constData()));
-        if (ta == QMetaType::Short)
-            return orderOfValues(*static_cast<const qint16*>(a.constData()), *static_cast<const qint16*>(b.constData()));
-    }
+    // The common case first: two whole numbers.
+    qint64 x0 = 0, y0 = 0;
+    Rank rank0 = Rank::Long;
+    if (wholePair(a, b, &x0, &y0, &rank0))
+        return orderOfValues(x0, y0);
     const Operand x(a);
     const Operand y(b);
     const Kind ka = x.kind();
