@@ -42,18 +42,66 @@ Value engineValue(const CellValue& v)
     return {};
 }
 
-// The engine's cell format carries the number format so far; the other style parts keep their defaults.
+BorderLine lineOf(const CellFormat::Border& border)
+{
+    return BorderLine{int(border.style), border.color};
+}
+
+CellFormat::Border borderOf(const BorderLine& line)
+{
+    return CellFormat::Border{BorderStyle(qBound(0, line.style, 7)), line.color};
+}
+
+// A format's empty font name and zero size stand for the book's default font, which base carries.
 CellStyle styleOf(const CellFormat& format, const CellStyle& base)
 {
-    CellStyle style = base;
+    CellStyle style;
     style.numberFormat = format.numberFormat;
+    style.fontName = format.fontName.isEmpty() ? base.fontName : format.fontName;
+    style.fontSize = format.fontSize > 0 ? format.fontSize : base.fontSize;
+    style.fontColor = format.fontColor;
+    style.bold = format.bold;
+    style.italic = format.italic;
+    style.underline = format.underline;
+    style.horizontal = int(format.horizontal);
+    style.vertical = int(format.vertical);
+    style.wrap = format.wrapText;
+    style.locked = format.locked;
+    style.hidden = format.hidden;
+    style.top = lineOf(format.borders[BorderTop]);
+    style.left = lineOf(format.borders[BorderLeft]);
+    style.bottom = lineOf(format.borders[BorderBottom]);
+    style.right = lineOf(format.borders[BorderRight]);
+    style.pattern = format.pattern;
+    style.patternForeground = format.patternForeground;
+    style.patternBackground = format.patternBackground;
     return style;
 }
 
-CellFormat formatOf(const CellStyle& style)
+CellFormat formatOf(const CellStyle& style, const CellStyle& base)
 {
     CellFormat format;
-    format.numberFormat = style.numberFormat;
+    format.numberFormat = style.numberFormat.isEmpty() ? QStringLiteral("General") : style.numberFormat;
+    if (style.fontName != base.fontName)
+        format.fontName = style.fontName;
+    if (style.fontSize != base.fontSize)
+        format.fontSize = style.fontSize;
+    format.fontColor = style.fontColor;
+    format.bold = style.bold;
+    format.italic = style.italic;
+    format.underline = style.underline;
+    format.horizontal = HorizontalAlign(qBound(1, style.horizontal, 7));
+    format.vertical = VerticalAlign(qBound(1, style.vertical, 3));
+    format.wrapText = style.wrap;
+    format.locked = style.locked;
+    format.hidden = style.hidden;
+    format.borders[BorderTop] = borderOf(style.top);
+    format.borders[BorderLeft] = borderOf(style.left);
+    format.borders[BorderBottom] = borderOf(style.bottom);
+    format.borders[BorderRight] = borderOf(style.right);
+    format.pattern = quint8(qBound(0, style.pattern, 18));
+    format.patternForeground = style.patternForeground;
+    format.patternBackground = style.patternBackground;
     return format;
 }
 
@@ -72,39 +120,55 @@ WorkbookModel BookModel::fromBook(const Book& book)
     base.fontSize = book.defaultFontSize();
     model.styles = {base};
     QHash<CellFormat, int> styleIds{{CellFormat{}, 0}};
-
     const BookData& data = book.data();
+    // Style index by the book's format id, filled as formats turn up.
+    std::vector<int> styleOfFormat(data.formats.size(), -1);
+    auto styleFor = [&](int formatId) {
+        if (formatId < 0 || formatId >= int(styleOfFormat.size()))
+            return 0;
+        int& style = styleOfFormat[size_t(formatId)];
+        if (style < 0) {
+            const CellFormat& format = data.formats[size_t(formatId)];
+            auto found = styleIds.constFind(format);
+            if (found == styleIds.cend()) {
+                found = styleIds.insert(format, int(model.styles.size()));
+                model.styles.push_back(styleOf(format, base));
+            }
+            style = *found;
+        }
+        return style;
+    };
+
     for (int s = 1; s <= book.sheetCount(); ++s) {
         const Sheet& source = *data.sheets[size_t(s - 1)];
         SheetModel sheet;
         sheet.name = book.sheetName(s);
-        for (size_t c = 0; c < source.columns.size(); ++c) {
-            const auto& column = source.columns[c];
-            for (size_t r = 0; r < column.size(); ++r) {
-                if (column[r] == 0)
+        // Row by row, so the cells come out in file order without sorting.
+        size_t rows = 0;
+        size_t used = 0;
+        for (const auto& column : source.columns) {
+            rows = std::max(rows, column.size());
+            used += size_t(std::count_if(column.begin(), column.end(), [](qint32 id) { return id != 0; }));
+        }
+        sheet.cells.reserve(used);
+        for (size_t r = 0; r < rows; ++r) {
+            for (size_t c = 0; c < source.columns.size(); ++c) {
+                const auto& column = source.columns[c];
+                if (r >= column.size() || column[r] == 0)
                     continue;
-                const int row = int(r) + 1;
-                const int col = int(c) + 1;
+                const Cell& stored = data.cells[size_t(column[r] - 1)];
                 CellRecord cell;
-                cell.row = row;
-                cell.col = col;
-                cell.value = fileValue(book.value(s, row, col));
-                cell.formula = book.formula(s, row, col);
-                const CellFormat format = book.format(s, row, col);
-                auto found = styleIds.constFind(format);
-                if (found == styleIds.cend()) {
-                    found = styleIds.insert(format, int(model.styles.size()));
-                    model.styles.push_back(styleOf(format, base));
-                }
-                cell.style = *found;
+                cell.row = int(r) + 1;
+                cell.col = int(c) + 1;
+                cell.value = fileValue(stored.value);
+                if (stored.formula)
+                    cell.formula = book.formula(s, cell.row, cell.col);
+                cell.style = styleFor(stored.format);
                 if (cell.value.type == CellValue::Type::Empty && cell.formula.isEmpty() && cell.style == 0)
                     continue;
                 sheet.cells.push_back(std::move(cell));
             }
         }
-        std::sort(sheet.cells.begin(), sheet.cells.end(), [](const CellRecord& a, const CellRecord& b) {
-            return a.row != b.row ? a.row < b.row : a.col < b.col;
-        });
         for (const auto& [row, height] : source.rowHeights)
             sheet.rowHeights[row] = height;
         for (const auto& [col, width] : source.columnWidths)
@@ -149,12 +213,23 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
     std::vector<CellFormat> formats;
     formats.reserve(model.styles.size());
     for (const CellStyle& style : model.styles)
-        formats.push_back(formatOf(style));
+        formats.push_back(formatOf(style, base));
     const CellFormat plain;
 
     for (int s = 1; s <= count; ++s) {
         const SheetModel& sheet = model.sheets[size_t(s - 1)];
         Sheet& target = *book.data().sheets[size_t(s - 1)];
+        book.data().cells.reserve(book.data().cells.size() + sheet.cells.size());
+        // Formats go on in runs of neighbouring cells of one style.
+        struct Run
+        {
+            int row = 0, first = 0, last = 0, style = 0;
+        } run;
+        auto flush = [&] {
+            if (run.style > 0)
+                book.setFormat(s, Area::range(run.row, run.first, run.row, run.last), formats[size_t(run.style)]);
+            run = Run{};
+        };
         for (const CellRecord& cell : sheet.cells) {
             if (cell.row < 1 || cell.row > kMaxRow || cell.col < 1 || cell.col > kMaxColumn)
                 continue;
@@ -172,9 +247,18 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
             }
             if (!stored)
                 book.setValue(s, cell.row, cell.col, engineValue(cell.value));
-            if (cell.style > 0 && size_t(cell.style) < formats.size() && !(formats[size_t(cell.style)] == plain))
-                book.setFormat(s, Area::cell(cell.row, cell.col), formats[size_t(cell.style)]);
+            const int style = cell.style > 0 && size_t(cell.style) < formats.size()
+                                      && !(formats[size_t(cell.style)] == plain)
+                                  ? cell.style
+                                  : 0;
+            if (style != run.style || cell.row != run.row || cell.col != run.last + 1) {
+                flush();
+                run = Run{cell.row, cell.col, cell.col, style};
+            } else {
+                run.last = cell.col;
+            }
         }
+        flush();
         for (const auto& [row, height] : sheet.rowHeights) {
             if (row >= 1 && row <= kMaxRow)
                 book.setRowHeight(s, row, height);

@@ -63,9 +63,30 @@ std::shared_ptr<Book> sampleBook()
     book->setFormula(2, 3, 1, "A2*0.5");
     CellFormat money;
     money.numberFormat = "$#,##0.00_);[Red]($#,##0.00)";
+    money.fontName = "Courier New";
+    money.fontSize = 11.5;
+    money.fontColor = 0x0000FF;
+    money.bold = true;
+    money.italic = true;
+    money.underline = true;
+    money.horizontal = HorizontalAlign::Right;
+    money.vertical = VerticalAlign::Top;
+    money.wrapText = true;
+    money.borders[BorderTop] = {BorderStyle::Thick, 0x00FF00};
+    money.borders[BorderLeft] = {BorderStyle::Thin, 0};
+    money.borders[BorderBottom] = {BorderStyle::Double, 0xFF0000};
+    money.borders[BorderRight] = {BorderStyle::Hair, 0x123456};
+    money.pattern = 1;
+    money.patternForeground = 0xCCFFFF;
+    money.locked = false;
+    money.hidden = true;
     book->setFormat(1, Area::range(1, 1, 2, 1), money);
     CellFormat unit;
     unit.numberFormat = "0.0\" kg\"";
+    unit.vertical = VerticalAlign::Center;
+    unit.pattern = 9;
+    unit.patternForeground = 0x808080;
+    unit.patternBackground = 0x102030;
     book->setFormat(2, Area::cell(5, 5), unit);
     book->setColumnWidth(1, 2, 5000);
     book->setColumnWidth(1, 3, 0);
@@ -76,6 +97,7 @@ std::shared_ptr<Book> sampleBook()
     book->defineName("Inputs", "'Plan Data'!$A$1:$B$2,'Plan Data'!$D$1");
     book->defineName("Other", "Sheet1!$A$1");
     book->setIteration(true, 321, 0.0025);
+    book->setDefaultFont("Verdana", 10);
     book->recalc();
     return book;
 }
@@ -103,7 +125,7 @@ TEST(WorkbookFile, BookWrittenAndReadBackKeepsWhatTheFileHolds)
                 EXPECT_TRUE(back->value(s, row, col) == book->value(s, row, col))
                     << back->value(s, row, col).toText().toStdString();
                 EXPECT_EQ(back->formula(s, row, col), book->formula(s, row, col));
-                EXPECT_EQ(back->format(s, row, col).numberFormat, book->format(s, row, col).numberFormat);
+                EXPECT_TRUE(back->format(s, row, col) == book->format(s, row, col));
                 EXPECT_EQ(back->rowHeight(s, row), book->rowHeight(s, row));
                 EXPECT_EQ(back->isRowHidden(s, row), book->isRowHidden(s, row));
                 EXPECT_EQ(back->columnWidth(s, col), book->columnWidth(s, col));
@@ -119,6 +141,8 @@ TEST(WorkbookFile, BookWrittenAndReadBackKeepsWhatTheFileHolds)
     EXPECT_EQ(back->maxIterations(), 321);
     EXPECT_DOUBLE_EQ(back->maxChange(), 0.0025);
     EXPECT_FALSE(back->isModified());
+    EXPECT_EQ(back->defaultFontName(), "Verdana");
+    EXPECT_EQ(back->defaultFontSize(), 10);
 
     // The cached values hold before any recalculation, and recalculating changes nothing.
     back->recalc();

@@ -1,0 +1,95 @@
+// Reading and writing a workbook of 100,000 cells: 2,000 rows by 50 columns, numbers, texts and formulas.
+#include "platform/sheet/io/BookModel.h"
+#include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/XlsxReader.h"
+#include "platform/sheet/io/XlsxWriter.h"
+
+#include "platform/sheet/Book.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform::sheet;
+using namespace platform::sheet::io;
+
+namespace {
+
+constexpr int kRows = 2000;
+constexpr int kColumns = 50;
+
+std::shared_ptr<Book> makeBook()
+{
+    auto book = std::make_shared<Book>();
+    book->setSheetName(1, QStringLiteral("Model"));
+    CellFormat money;
+    money.numberFormat = QStringLiteral("$#,##0.00");
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kColumns; ++col) {
+            if (col == 1)
+                book->setValue(1, row, col, Value::fromText(QStringLiteral("Line item %1").arg(row)));
+            else if (col % 5 == 0)
+                book->setFormula(1, row, col,
+                                 u"SUM(" + columnName(col - 3) + QString::number(row) + u':' + columnName(col - 1)
+                                     + QString::number(row) + u")*1.05");
+            else
+                book->setValue(1, row, col, Value::fromNumber(row * 0.37 + col * 1.5));
+        }
+    }
+    book->setFormat(1, Area::range(1, 2, kRows, kColumns), money);
+    book->recalc();
+    return book;
+}
+
+const std::shared_ptr<Book>& sharedBook()
+{
+    static const std::shared_ptr<Book> book = makeBook();
+    return book;
+}
+
+void BM_SaveXlsx(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
+    for (auto _ : state)
+        WorkbookFile::save(*sharedBook(), path);
+    state.counters["bytes"] = double(QFile(path).size());
+    if (const QByteArray keep = qgetenv("WXN8_BENCH_KEEP"); !keep.isEmpty())
+        QFile::copy(path, QString::fromLocal8Bit(keep));
+}
+BENCHMARK(BM_SaveXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_LoadXlsx(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
+    WorkbookFile::save(*sharedBook(), path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WorkbookFile::load(path));
+}
+BENCHMARK(BM_LoadXlsx)->Unit(benchmark::kMillisecond);
+
+// The package alone, without the engine's book on either side.
+void BM_PackageWrite(benchmark::State& state)
+{
+    const WorkbookModel model = BookModel::fromBook(*sharedBook());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(XlsxWriter::write(model));
+}
+BENCHMARK(BM_PackageWrite)->Unit(benchmark::kMillisecond);
+
+void BM_PackageRead(benchmark::State& state)
+{
+    const QByteArray bytes = XlsxWriter::write(BookModel::fromBook(*sharedBook()));
+    for (auto _ : state) {
+        WorkbookModel model;
+        QString error;
+        benchmark::DoNotOptimize(XlsxReader::read(bytes, model, &error));
+    }
+}
+BENCHMARK(BM_PackageRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
