@@ -274,6 +274,18 @@ int monthFromName(QStringView word, const QLocale& region)
     return 0;
 }
 
+bool isDayName(QStringView word, const QLocale& region)
+{
+    for (const QLocale* locale : {&invariantLocale(), &region}) {
+        for (int d = 1; d <= 7; ++d) {
+            if (word.compare(locale->dayName(d, QLocale::LongFormat), Qt::CaseInsensitive) == 0 ||
+                word.compare(locale->dayName(d, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // 'M', 'd', 'y' in the order the region writes a short date.
 QString dateOrder(const QLocale& region)
 {
@@ -360,6 +372,9 @@ bool parseIn(const QString& text, const QLocale& region, Date* out)
         } else if (t.type == Token::Number) {
             numbers.append(t);
         } else if (t.type == Token::Word) {
+            // A weekday name, as long dates write it, says nothing the date does not.
+            if (isDayName(t.text, region))
+                continue;
             const int m = monthFromName(t.text, region);
             if (m == 0 || month != 0)
                 return false;

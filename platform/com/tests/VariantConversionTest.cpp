@@ -142,6 +142,8 @@ std::vector<Case> otherCases()
          Dt(2026, 12, 31, 13, 2, 3)},
         {"CDate_Iso", [] { return QVariant::fromValue(CDate(S("2026-12-31"))); }, Dt(2026, 12, 31)},
         {"CDate_MonthName", [] { return QVariant::fromValue(CDate(S("December 31, 2026"))); }, Dt(2026, 12, 31)},
+        {"CDate_LongDateWithWeekday", [] { return QVariant::fromValue(CDate(S("Thursday, December 31, 2026"))); },
+         Dt(2026, 12, 31)},
         {"CDate_MonthNameAndYear", [] { return QVariant::fromValue(CDate(S("January, 2026"))); }, Dt(2026, 1, 1)},
         {"CDate_DayFirstSwapped", [] { return QVariant::fromValue(CDate(S("31/12/2026"))); }, Dt(2026, 12, 31)},
         {"CDate_German", [] { return QVariant::fromValue(CDate(S("01.02.2026"), german())); }, Dt(2026, 2, 1)},
