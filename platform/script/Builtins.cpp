@@ -247,11 +247,16 @@ QVariant fLCase(Interpreter&, ArgList& a)
     return com::isNull(val(a, 0)) ? com::NullValue() : QVariant(CStr(val(a, 0)).toLower());
 }
 
+// Longer texts than this are refused, as the language runs out of string space.
+constexpr qint32 kMaxTextLength = 1 << 28;
+
 QVariant fSpace(Interpreter&, ArgList& a)
 {
     const qint32 n = com::CLng(val(a, 0));
     if (n < 0)
         fail(ScriptErrors::InvalidProcedureCall);
+    if (n > kMaxTextLength)
+        fail(ScriptErrors::OutOfStringSpace);
     return QString(n, u' ');
 }
 
@@ -263,6 +268,8 @@ QVariant fString(Interpreter&, ArgList& a)
     const qint32 n = com::CLng(val(a, 0));
     if (n < 0)
         fail(ScriptErrors::InvalidProcedureCall);
+    if (n > kMaxTextLength)
+        fail(ScriptErrors::OutOfStringSpace);
     const QVariant& c = val(a, 1);
     if (com::isNull(c))
         return com::NullValue();

@@ -5,6 +5,8 @@
 
 #include "platform/com/ComError.h"
 
+#include <new>
+
 namespace platform::script {
 
 ScriptHost::ScriptHost()
@@ -60,6 +62,10 @@ auto ScriptHost::guarded(F&& body) -> decltype(body())
         m_error = {e.number(), e.description(), e.source().isEmpty() ? ScriptErrors::runtimeSource() : e.source(),
                    m_interpreter->errorLine()};
         throw;
+    } catch (const std::bad_alloc&) {
+        m_error = {ScriptErrors::OutOfMemory, ScriptErrors::description(ScriptErrors::OutOfMemory),
+                   ScriptErrors::runtimeSource(), m_interpreter->errorLine()};
+        throw com::ComError(m_error.Number, m_error.Source, m_error.Description);
     } catch (const ScriptInterrupted&) {
         m_error = {ScriptErrors::UserInterrupt, ScriptErrors::description(ScriptErrors::UserInterrupt),
                    ScriptErrors::runtimeSource(), m_interpreter->errorLine()};

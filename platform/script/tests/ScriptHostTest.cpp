@@ -56,6 +56,7 @@ const ErrorCase kErrors[] = {
     {"NextWithoutFor", "x = 1\nNext", 1055, "Unexpected 'Next'", 2},
     {"SyntaxAfterStatement", "x = 1 2", 1025, "Expected end of statement", 1},
     {"ExitOutsideLoop", "Exit For", 1039, "Invalid 'exit' statement", 1},
+    {"HugeText", "s = Space(2000000000)", 14, "Out of string space", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors),
                          [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
