@@ -66,7 +66,6 @@ public:
         m_ticks = 0;
         m_clock.restart();
     }
-    ErrObject* errObject() const { return m_err.get(); }
     /** The Err object as scripts see it. */
     QVariant errValue() const;
 
