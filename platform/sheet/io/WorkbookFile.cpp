@@ -31,7 +31,8 @@ QByteArray readWhole(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" cannot be opened: "_s + file.errorString());
-    QByteArray bytes = file.read(kMaxFileSize + 1);
+    // The size was checked above; read(max) would reserve the whole maximum first.
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" cannot be read: "_s + file.errorString());
     return bytes;

@@ -86,7 +86,7 @@ void appendCell(XmlOut& out, const CellRecord& cell, SharedStrings& strings)
 
 QByteArray writeSheet(const SheetModel& sheet, SharedStrings& strings)
 {
-    XmlOut out;
+    XmlOut out(qsizetype(sheet.cells.size()) * 48 + (1 << 12));
     out.raw("<worksheet xmlns=\"").raw(kMain).raw("\" xmlns:r=\"").raw(kRelNs).raw("\">");
 
     std::vector<size_t> order(sheet.cells.size());

@@ -26,9 +26,9 @@ void appendEscape(QByteArray& out, char16_t code)
 
 } // namespace
 
-XmlOut::XmlOut()
+XmlOut::XmlOut(qsizetype expectedSize)
 {
-    m_out.reserve(1 << 16);
+    m_out.reserve(expectedSize);
     m_out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
 }
 

@@ -10,7 +10,7 @@ namespace platform::sheet::io {
 class XmlOut
 {
 public:
-    XmlOut();
+    explicit XmlOut(qsizetype expectedSize = 1 << 16);
 
     XmlOut& raw(const char* text);
     XmlOut& raw(QByteArrayView text);

@@ -34,8 +34,12 @@ uLong writeStream(voidpf, voidpf stream, const void* buffer, uLong size)
     if (!s->target)
         return 0;
     const quint64 end = s->position + size;
-    if (end > quint64(s->target->size()))
+    if (end > quint64(s->target->size())) {
+        // Grow by doubling: minizip writes in many small pieces.
+        if (end > quint64(s->target->capacity()))
+            s->target->reserve(qsizetype(qMax<quint64>(end, quint64(s->target->capacity()) * 2)));
         s->target->resize(qsizetype(end));
+    }
     std::memcpy(s->target->data() + s->position, buffer, size);
     s->position = end;
     return size;

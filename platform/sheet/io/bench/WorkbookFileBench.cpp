@@ -1,4 +1,5 @@
 // Reading and writing a workbook of 100,000 cells: 2,000 rows by 50 columns, numbers, texts and formulas.
+#include "platform/sheet/io/AtomicFile.h"
 #include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/WorkbookFile.h"
 #include "platform/sheet/io/XlsxReader.h"
@@ -52,8 +53,9 @@ void BM_SaveXlsx(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
+    const Book& book = *sharedBook();
     for (auto _ : state)
-        WorkbookFile::save(*sharedBook(), path);
+        WorkbookFile::save(book, path);
     state.counters["bytes"] = double(QFile(path).size());
     if (const QByteArray keep = qgetenv("WXN8_BENCH_KEEP"); !keep.isEmpty())
         QFile::copy(path, QString::fromLocal8Bit(keep));
@@ -69,6 +71,36 @@ void BM_LoadXlsx(benchmark::State& state)
         benchmark::DoNotOptimize(WorkbookFile::load(path));
 }
 BENCHMARK(BM_LoadXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_BookToModel(benchmark::State& state)
+{
+    const Book& book = *sharedBook();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BookModel::fromBook(book));
+}
+BENCHMARK(BM_BookToModel)->Unit(benchmark::kMillisecond);
+
+void BM_ModelToBook(benchmark::State& state)
+{
+    const WorkbookModel model = BookModel::fromBook(*sharedBook());
+    for (auto _ : state) {
+        Book book;
+        BookModel::toBook(model, book, nullptr);
+    }
+}
+BENCHMARK(BM_ModelToBook)->Unit(benchmark::kMillisecond);
+
+void BM_AtomicSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
+    const QByteArray bytes = XlsxWriter::write(BookModel::fromBook(*sharedBook()));
+    for (auto _ : state) {
+        QString error;
+        benchmark::DoNotOptimize(AtomicFile::save(path, bytes, &error));
+    }
+}
+BENCHMARK(BM_AtomicSave)->Unit(benchmark::kMillisecond);
 
 // The package alone, without the engine's book on either side.
 void BM_PackageWrite(benchmark::State& state)
