@@ -1,8 +1,9 @@
 #include "common/FileAPI.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 namespace common::FileAPI {
 
@@ -18,14 +19,7 @@ bool ByteArray2File(const QString& filename, const QByteArray& data, bool failIf
 {
     if (failIfExists && QFileInfo(filename).isFile())
         return false;
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::files::AtomicFile::save(filename, data);
 }
 
 } // namespace common::FileAPI

@@ -7,12 +7,12 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlDocument;
@@ -90,8 +90,7 @@ QString Resources::ItemFile(const QString& id, const QString& filename) const
     if (!QFileInfo(QFileInfo(filename).path()).isDir())
         com::raise(com::ComError::PathNotFound);
     const QByteArray bytes = ItemBytes(id);
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!platform::files::AtomicFile::save(filename, bytes))
         com::raise(com::ComError::PermissionDenied);
     return filename;
 }

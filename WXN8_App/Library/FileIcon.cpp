@@ -2,10 +2,11 @@
 
 #include "platform/com/ComError.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -280,10 +281,7 @@ bool FileIcon::SaveIcon(const QString& path)
     for (qsizetype i = 0; i < m_images.size(); ++i)
         out.append(m_images[i].left(m_entries[i].bytesInRes));
 
-    QSaveFile file(m_filename);
-    if (!file.open(QIODevice::WriteOnly))
-        raise(1052, u"Couldn't open file for writing."_s);
-    if (file.write(out) != out.size() || !file.commit())
+    if (!platform::files::AtomicFile::save(m_filename, out))
         raise(1053, u"General failure writing icon."_s);
     return true;
 }

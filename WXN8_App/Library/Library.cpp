@@ -5,12 +5,13 @@
 
 #include "platform/com/ComError.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
@@ -258,10 +259,7 @@ QString WriteBytesToFile(const QByteArray& bytes, const QString& path)
     const QFileInfo info(path);
     if (!QFileInfo(info.path()).isDir())
         com::raise(com::ComError::PathNotFound);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        com::raise(com::ComError::PermissionDenied);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!platform::files::AtomicFile::save(path, bytes))
         com::raise(com::ComError::PermissionDenied);
     return path;
 }

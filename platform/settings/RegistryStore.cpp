@@ -1,5 +1,7 @@
 #include "platform/settings/RegistryStore.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLockFile>
@@ -116,12 +118,7 @@ Status RegistryStore::modify(const std::function<Status(RegistryTree&)>& change)
     if (status != Status::Ok)
         return status;
 
-    QSaveFile file(m_filePath);
-    const QByteArray content = m_tree.serialize();
-    // A failed flush must stop the commit: the buffered tail of the content never reached the disk.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() &&
-                         file.error() == QFileDevice::NoError && file.commit();
-    if (!written) {
+    if (!files::AtomicFile::save(m_filePath, m_tree.serialize())) {
         // Memory holds a change the file lacks: read the file again next time.
         m_loaded = false;
         return Status::WriteFailed;

@@ -1,5 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include "platform/xml/XmlSchema.h"
 #include "platform/xml/detail/XmlPrivate.h"
 
@@ -11,7 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
+#include <QtCore/QIODevice>
 
 #include <functional>
 
@@ -278,27 +280,13 @@ bool XmlDocument::save(const QString& path, QString* errorMessage) const
 {
     if (!m_data)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        return false;
-    }
-    const bool written = writeDocument(m_data->tree.get(), [&file](const char* data, int length) {
-        return file.write(data, length) == length;
-    });
-    if (!written || file.error() != QFileDevice::NoError) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        return false;
-    }
-    return true;
+    return files::AtomicFile::save(
+        path,
+        [this](QIODevice& file) {
+            return writeDocument(m_data->tree.get(),
+                                 [&file](const char* data, int length) { return file.write(data, length) == length; });
+        },
+        errorMessage);
 }
 
 QString XmlDocument::xml() const

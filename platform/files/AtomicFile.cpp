@@ -1,0 +1,47 @@
+#include "platform/files/AtomicFile.h"
+
+#include <QtCore/QSaveFile>
+
+namespace platform::files {
+
+bool AtomicFile::writeFully(QIODevice& device, const QByteArray& data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 written = device.write(data.constData() + done, qMin<qint64>(data.size() - done, 1 << 20));
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+bool AtomicFile::save(const QString& path, const QByteArray& data, QString* error)
+{
+    return save(path, [&data](QIODevice& device) { return writeFully(device, data); }, error);
+}
+
+bool AtomicFile::save(const QString& path, const Writer& writer, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // QSaveFile::commit() renames even after a failed buffered write, so the flush is checked first.
+    if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform::files
