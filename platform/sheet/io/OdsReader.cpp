@@ -257,7 +257,6 @@ private:
     {
         int repeat = 1;
         QString type, calcType, formula, stringValue;
-        std::string_view valueText;
         QByteArray value, dateValue, timeValue, boolValue;
         in.attributes([&](std::string_view a, std::string_view v) {
             if (a == "number-columns-repeated")
@@ -330,7 +329,6 @@ private:
         } else if (!paragraphs.isEmpty()) {
             cell.value = CellValue::fromText(paragraphs.join(u'\n'));
         }
-        Q_UNUSED(valueText);
 
         const bool hasContent = cell.value.type != CellValue::Type::Empty || !cell.formula.isEmpty();
         for (int i = 0; i < repeat && hasContent; ++i) {

@@ -254,19 +254,15 @@ private:
                 m_model.sheets.push_back(std::move(sheet));
             } else if (element == "definedName") {
                 DefinedName n;
-                bool hidden = false;
                 xml.attributes([&](std::string_view a, std::string_view v) {
                     if (a == "name")
                         n.name = qs(v);
                     else if (a == "localSheetId")
                         n.localSheet = toInt(v, -1);
-                    else if (a == "hidden")
-                        hidden = toBool(v);
                 });
                 n.refersTo = stripFunctionPrefixes(xml.readText());
                 if (n.refersTo.startsWith(u'='))
                     n.refersTo.remove(0, 1);
-                Q_UNUSED(hidden);
                 if (!n.name.isEmpty())
                     m_model.names.push_back(n);
             } else if (element == "calcPr") {
@@ -407,7 +403,6 @@ private:
         cell.col = col + 1;
         std::string_view type = "n";
         QByteArray typeText;
-        bool hasRef = false;
         xml.attributes([&](std::string_view a, std::string_view v) {
             if (a == "r") {
                 int r = 0, c = 0;
@@ -417,14 +412,12 @@ private:
                     fail(u"The cell "_s + qs(v) + u" lies outside its row"_s);
                 cell.row = r;
                 cell.col = c;
-                hasRef = true;
             } else if (a == "t") {
                 typeText = QByteArray(v.data(), qsizetype(v.size()));
             } else if (a == "s") {
                 cell.style = toInt(v, 0);
             }
         });
-        Q_UNUSED(hasRef);
         if (!typeText.isEmpty())
             type = std::string_view(typeText.constData(), size_t(typeText.size()));
         if (cell.row < 1)
@@ -479,7 +472,7 @@ private:
 
         if (type == "inlineStr" || (hasInline && !hasValue)) {
             cell.value = CellValue::fromText(decodeEscapes(inlineText));
-        } else if (!hasValue) {
+        } else if (!hasValue || (type != "s" && type != "str" && valueText.isEmpty())) {
             cell.value = {};
         } else if (type == "s") {
             bool ok = false;

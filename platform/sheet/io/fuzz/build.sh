@@ -14,6 +14,10 @@ for h in $(grep -l Q_OBJECT "$root"/platform/sheet/*.h); do
 done
 sources="$(ls "$out"/obj/moc_*.cpp) $root/platform/sheet/io/fuzz/WorkbookFuzz.cpp $(ls "$root"/platform/sheet/io/*.cpp | grep -v WorkbookFile.cpp) \
     $(ls "$root"/platform/sheet/*.cpp)"
-for s in $sources; do [ "$out/obj/$(basename "$s" .cpp).o" -nt "$s" ] || echo "$s"; done | xargs -P4 -I{} sh -c "clang++ $flags -c {} -o $out/obj/\$(basename {} .cpp).o"
+newest=$(ls -t "$root"/platform/sheet/*.h "$root"/platform/sheet/io/*.h | head -n 1)
+for s in $sources; do
+    o="$out/obj/$(basename "$s" .cpp).o"
+    [ "$o" -nt "$s" ] && [ "$o" -nt "$newest" ] || echo "$s"
+done | xargs -P4 -I{} sh -c "clang++ $flags -c {} -o $out/obj/\$(basename {} .cpp).o"
 clang++ -fsanitize=fuzzer,address,undefined "$out"/obj/*.o $(pkg-config --libs Qt6Core libxml-2.0 minizip) -lz \
     -o "$out/workbook-fuzz"
