@@ -7,9 +7,11 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <cctype>
 #include <cstring>
 
 namespace platform::xml {
@@ -17,6 +19,8 @@ namespace platform::xml {
 using namespace detail;
 
 namespace {
+
+constexpr qint64 kChunkSize = 64 * 1024;
 
 struct SaxState
 {
@@ -145,24 +149,25 @@ bool SaxReader::parseFile(const QString& path)
                                 QStringLiteral("The system cannot locate the object specified."), path, 0, 0, 0);
         return false;
     }
-    return parseBytes(file.readAll(), path);
+    return parseDevice(&file, path);
 }
 
 bool SaxReader::parseBytes(const QByteArray& bytes, const QString& url)
 {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return parseDevice(&buffer, url);
+}
+
+bool SaxReader::parseDevice(QIODevice* device, const QString& url)
+{
     ensureInitialised();
     m_stopped = false;
     m_error = XmlParseError();
-    if (!m_handler)
+    if (!m_handler || !device || !device->isReadable())
         return false;
-    if (bytes.trimmed().isEmpty()) {
-        m_error = XmlParseError(XmlParseError::ErrorEmptyDocument, QStringLiteral("The document is empty."), url, 0,
-                                0, 0);
-        return false;
-    }
-    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
-    if (!context)
-        return false;
+
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;
@@ -174,24 +179,61 @@ bool SaxReader::parseBytes(const QByteArray& bytes, const QString& url)
     sax.cdataBlock = onCharacters;
     sax.entityDecl = onEntityDeclaration;
     sax.serror = captureError;
-    std::memcpy(context->sax, &sax, sizeof sax);
     SaxState state;
     state.handler = m_handler;
-    state.context = context;
-    context->userData = &state;
-    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING);
+    QByteArray chunk(kChunkSize, Qt::Uninitialized);
+    bool onlySpace = true;
+    bool readFailed = false;
+    auto readChunk = [&]() -> int {
+        const qint64 length = device->read(chunk.data(), kChunkSize);
+        readFailed = readFailed || length < 0;
+        for (qint64 i = 0; onlySpace && i < length; ++i)
+            onlySpace = std::isspace(static_cast<unsigned char>(chunk.at(i))) != 0;
+        return int(qMax<qint64>(0, length));
+    };
 
     SaxState* previous = t_state;
     t_state = &state;
-    xmlParseDocument(context);
+    int length = readChunk();
+    // The first bytes go in with the context, so that a BOM or the encoding declaration decides the encoding.
+    const int head = qMin(length, 4);
+    const QByteArray urlBytes = url.toUtf8();
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, &state, chunk.constData(), head,
+                                                       url.isEmpty() ? nullptr : urlBytes.constData());
+    if (!context) {
+        t_state = previous;
+        return false;
+    }
+    state.context = context;
+    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING);
+    int offset = head;
+    // Reading ends as soon as the handler stops or the text is found broken.
+    while (length > 0) {
+        if (length > offset)
+            xmlParseChunk(context, chunk.constData() + offset, length - offset, 0);
+        if (state.stopped || !context->wellFormed)
+            break;
+        length = readChunk();
+        offset = 0;
+    }
+    if (!state.stopped && context->wellFormed)
+        xmlParseChunk(context, nullptr, 0, 1);
     t_state = previous;
     const bool wellFormed = context->wellFormed;
-    context->userData = nullptr;
     xmlFreeParserCtxt(context);
 
+    if (readFailed) {
+        m_error = XmlParseError(XmlParseError::ErrorFileUnreadable, device->errorString(), url, 0, 0, 0);
+        return false;
+    }
     m_stopped = state.stopped;
     if (state.stopped)
         return true;
+    if (onlySpace) {
+        m_error = XmlParseError(XmlParseError::ErrorEmptyDocument, QStringLiteral("The document is empty."), url, 0,
+                                0, 0);
+        return false;
+    }
     if (wellFormed && !state.hasError)
         return true;
     if (!state.hasError) {

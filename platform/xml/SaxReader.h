@@ -5,6 +5,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+class QIODevice;
+
 namespace platform::xml {
 
 class SaxContentHandler;
@@ -26,6 +28,8 @@ public:
     bool parseFile(const QString& path);
     /** Bytes as a file holds them; the encoding declaration (or a BOM) decides the encoding. */
     bool parseBytes(const QByteArray& bytes, const QString& url = QString());
+    /** Reads the device in chunks, no further than the parse needs: a stop ends the reading. */
+    bool parseDevice(QIODevice* device, const QString& url = QString());
     /** True when the last parse ended because the handler asked it to. */
     bool wasStopped() const { return m_stopped; }
     XmlParseError parseError() const { return m_error; }

@@ -417,19 +417,19 @@ XmlNodeList XmlDocument::childNodes() const
     return node().childNodes();
 }
 
-XmlNode XmlDocument::selectSingleNode(const QString& xpath) const
+XmlNode XmlDocument::selectSingleNode(const QString& xpath, XPathError* error) const
 {
-    return node().selectSingleNode(xpath);
+    return node().selectSingleNode(xpath, error);
 }
 
-XmlNodeList XmlDocument::selectNodes(const QString& xpath) const
+XmlNodeList XmlDocument::selectNodes(const QString& xpath, XPathError* error) const
 {
-    return node().selectNodes(xpath);
+    return node().selectNodes(xpath, error);
 }
 
-XmlNodeList XmlDocument::selectNodes(const QString& xpath, const QVariantMap& variables) const
+XmlNodeList XmlDocument::selectNodes(const QString& xpath, const QVariantMap& variables, XPathError* error) const
 {
-    return node().selectNodes(xpath, variables);
+    return node().selectNodes(xpath, variables, error);
 }
 
 XmlNodeList XmlDocument::elementsById(const QString& id, const QString& elementName) const

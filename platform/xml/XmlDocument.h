@@ -78,9 +78,9 @@ public:
     XmlNode removeChild(const XmlNode& oldChild);
     XmlNodeList childNodes() const;
 
-    XmlNode selectSingleNode(const QString& xpath) const;
-    XmlNodeList selectNodes(const QString& xpath) const;
-    XmlNodeList selectNodes(const QString& xpath, const QVariantMap& variables) const;
+    XmlNode selectSingleNode(const QString& xpath, XPathError* error = nullptr) const;
+    XmlNodeList selectNodes(const QString& xpath, XPathError* error = nullptr) const;
+    XmlNodeList selectNodes(const QString& xpath, const QVariantMap& variables, XPathError* error = nullptr) const;
 
     /** Elements of the document tree whose "id" attribute equals the id (and whose name matches, when given),
      *  in document order. The index behind it follows every edit made through this layer. */
@@ -101,3 +101,5 @@ private:
 };
 
 } // namespace platform::xml
+
+Q_DECLARE_METATYPE(platform::xml::XmlDocument)

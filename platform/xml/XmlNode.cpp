@@ -17,6 +17,14 @@ using namespace detail;
 
 namespace {
 
+// Registered when the library loads, so that the handle types can be named in a QVariant or an invoked call.
+[[maybe_unused]] const bool s_metaTypesRegistered = [] {
+    qRegisterMetaType<XmlNode>();
+    qRegisterMetaType<XmlNodeList>();
+    qRegisterMetaType<XmlDocument>();
+    return true;
+}();
+
 bool isElementNode(xmlNodePtr node)
 {
     return node && node->type == XML_ELEMENT_NODE;
@@ -537,24 +545,24 @@ XmlNode XmlNode::cloneNode(bool deep) const
     return wrap(xmlDocCopyNode(node, node->doc, deep ? 1 : 2));
 }
 
-XmlNode XmlNode::selectSingleNode(const QString& xpath) const
+XmlNode XmlNode::selectSingleNode(const QString& xpath, XPathError* error) const
 {
-    return XPathQuery::first(nodeOf(*this), xpath, QVariantMap());
+    return XPathQuery::first(nodeOf(*this), xpath, QVariantMap(), error);
 }
 
-XmlNodeList XmlNode::selectNodes(const QString& xpath) const
+XmlNodeList XmlNode::selectNodes(const QString& xpath, XPathError* error) const
 {
-    return XPathQuery::all(nodeOf(*this), xpath, QVariantMap());
+    return XPathQuery::all(nodeOf(*this), xpath, QVariantMap(), error);
 }
 
-XmlNodeList XmlNode::selectNodes(const QString& xpath, const QVariantMap& variables) const
+XmlNodeList XmlNode::selectNodes(const QString& xpath, const QVariantMap& variables, XPathError* error) const
 {
-    return XPathQuery::all(nodeOf(*this), xpath, variables);
+    return XPathQuery::all(nodeOf(*this), xpath, variables, error);
 }
 
-XmlNode XmlNode::selectSingleNode(const QString& xpath, const QVariantMap& variables) const
+XmlNode XmlNode::selectSingleNode(const QString& xpath, const QVariantMap& variables, XPathError* error) const
 {
-    return XPathQuery::first(nodeOf(*this), xpath, variables);
+    return XPathQuery::first(nodeOf(*this), xpath, variables, error);
 }
 
 XmlNode XmlNode::findDescendantById(const QString& id, const QString& elementName) const

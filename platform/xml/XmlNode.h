@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/xml/XPathError.h"
+
 #include <QtCore/QByteArray>
+#include <QtCore/QMetaType>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
@@ -106,12 +109,13 @@ public:
     /** Copy of the node (with attributes; with its descendants when deep) belonging to the same document. */
     XmlNode cloneNode(bool deep) const;
 
-    // XPath 1.0 with this node as context. A path of "//" searches the whole document.
-    XmlNode selectSingleNode(const QString& xpath) const;
-    XmlNodeList selectNodes(const QString& xpath) const;
+    // XPath 1.0 with this node as context. A path of "//" searches the whole document. An expression that does
+    // not compile, fails or selects no node set gives nothing; *error (when given) then says why, else it is cleared.
+    XmlNode selectSingleNode(const QString& xpath, XPathError* error = nullptr) const;
+    XmlNodeList selectNodes(const QString& xpath, XPathError* error = nullptr) const;
     /** As selectNodes, with $name variables bound to string, number or boolean values. */
-    XmlNodeList selectNodes(const QString& xpath, const QVariantMap& variables) const;
-    XmlNode selectSingleNode(const QString& xpath, const QVariantMap& variables) const;
+    XmlNodeList selectNodes(const QString& xpath, const QVariantMap& variables, XPathError* error = nullptr) const;
+    XmlNode selectSingleNode(const QString& xpath, const QVariantMap& variables, XPathError* error = nullptr) const;
 
     // Elements by their "id" attribute, through the document's index.
     /** First descendant element (document order) with that id and, when given, that element name. */
@@ -148,3 +152,5 @@ private:
 size_t qHash(const XmlNode& node, size_t seed = 0) noexcept;
 
 } // namespace platform::xml
+
+Q_DECLARE_METATYPE(platform::xml::XmlNode)

@@ -30,3 +30,5 @@ private:
 };
 
 } // namespace platform::xml
+
+Q_DECLARE_METATYPE(platform::xml::XmlNodeList)

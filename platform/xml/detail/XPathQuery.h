@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XPathError.h"
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -14,8 +15,8 @@ namespace platform::xml::detail {
 class XPathQuery
 {
 public:
-    static XmlNode first(xmlNodePtr context, const QString& xpath, const QVariantMap& variables);
-    static XmlNodeList all(xmlNodePtr context, const QString& xpath, const QVariantMap& variables);
+    static XmlNode first(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error);
+    static XmlNodeList all(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error);
 };
 
 } // namespace platform::xml::detail

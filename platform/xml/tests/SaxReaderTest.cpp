@@ -7,6 +7,8 @@
 
 #include "platform/xml/tests/PrintQt.h"
 
+#include <QtCore/QBuffer>
+
 #include <gtest/gtest.h>
 
 using namespace platform::xml;
@@ -65,7 +67,113 @@ private:
     int m_depth = 0;
 };
 
+// Counts the bytes the reader takes from it.
+class CountingBuffer : public QBuffer
+{
+public:
+    explicit CountingBuffer(const QByteArray& data)
+    {
+        setData(data);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 length = QBuffer::readData(data, maxSize);
+        bytesRead += qMax<qint64>(0, length);
+        return length;
+    }
+};
+
+QByteArray filler(int count)
+{
+    return QByteArray("<resource id=\"pad\">padding padding padding</resource>\n").repeated(count);
+}
+
 } // namespace
+
+TEST(SaxReader, StopNearTheStartLeavesTheRestUnread)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<resources>\n<resource id=\"wanted\">hello</resource>\n";
+    CountingBuffer device(head + filler(200000) + "</resources>\n"); // about 11 MB
+    ResourceFinder finder("wanted");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_TRUE(reader.parseDevice(&device));
+    EXPECT_TRUE(finder.m_found);
+    EXPECT_LE(device.bytesRead, 128 * 1024);
+
+    // Without a match the whole input is read.
+    CountingBuffer whole(device.data());
+    ResourceFinder none("absent");
+    reader.setContentHandler(&none);
+    EXPECT_TRUE(reader.parseDevice(&whole));
+    EXPECT_EQ(whole.bytesRead, whole.size());
+}
+
+TEST(SaxReader, FaultInALaterChunkKeepsItsPosition)
+{
+    const QByteArray head = "<resources>\n" + filler(5000);
+    const QByteArray bytes = head + "<resource id=\"x\"></resourc>\n</resources>\n";
+    ResourceFinder finder("absent");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_FALSE(reader.parseBytes(bytes, "big.xml"));
+    const XmlParseError error = reader.parseError();
+    EXPECT_EQ(error.line(), 5002);
+    EXPECT_GE(error.filePos(), head.size());
+    EXPECT_LE(error.filePos(), head.size() + 32);
+    EXPECT_EQ(error.url(), "big.xml");
+}
+
+struct EncodingCase
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+class SaxReaderEncoding : public ::testing::TestWithParam<EncodingCase>
+{
+};
+
+// The text after the padding lies in a later chunk than the declaration or mark that names its encoding.
+TEST_P(SaxReaderEncoding, DecodesTextInEveryChunk)
+{
+    ResourceFinder finder("none");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_TRUE(reader.parseBytes(GetParam().bytes)) << qPrintable(reader.parseError().reason());
+    EXPECT_TRUE(finder.m_text.endsWith(QString::fromUtf8("caf\xc3\xa9")));
+}
+
+QByteArray utf16WithMark()
+{
+    const QString text = "<r>" + QString(100000, u'-') + QString::fromUtf8("caf\xc3\xa9") + "</r>";
+    return QByteArray("\xff\xfe", 2)
+        + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+}
+
+const EncodingCase kEncodingCases[] = {
+    {"Latin1Declaration",
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>" + QByteArray(100000, '-') + "caf\xe9</r>"},
+    {"Utf8NoDeclaration", "<r>" + QByteArray(100000, '-') + "caf\xc3\xa9</r>"},
+    {"Utf16ByteOrderMark", utf16WithMark()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaxReaderEncoding, ::testing::ValuesIn(kEncodingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaxReader, BlankInputIsAnEmptyDocument)
+{
+    ResourceFinder finder("none");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_FALSE(reader.parseBytes(" \r\n\t "));
+    EXPECT_EQ(reader.parseError().errorCode(), XmlParseError::ErrorEmptyDocument);
+    EXPECT_EQ(reader.parseError().filePos(), 0);
+}
 
 TEST(SaxReader, StopsAtMatchBeforeLaterFault)
 {

@@ -425,6 +425,88 @@ TEST(XmlNode, XPathVariablesNeverBecomeExpressionText)
     EXPECT_EQ(doc.selectNodes("//i[position() = $n]", {{"n", 2}}).item(0).attribute("id"), "b");
 }
 
+struct XPathErrorCase
+{
+    const char* name;
+    const char* xpath;
+    const char* reason;
+};
+
+class XmlNodeXPathError : public ::testing::TestWithParam<XPathErrorCase>
+{
+};
+
+TEST_P(XmlNodeXPathError, BadExpressionGivesNothingAndSaysWhy)
+{
+    const XPathErrorCase& c = GetParam();
+    XmlDocument doc = parse(kPlan);
+    XPathError error;
+    EXPECT_TRUE(doc.selectNodes(c.xpath, &error).isEmpty());
+    EXPECT_EQ(error.reason(), c.reason);
+    EXPECT_EQ(error.expression(), c.xpath);
+
+    XPathError single;
+    EXPECT_TRUE(doc.documentElement().selectSingleNode(c.xpath, {{"known", 1}}, &single).isNull());
+    EXPECT_EQ(single.reason(), c.reason);
+
+    // A good expression clears what an earlier one left.
+    EXPECT_EQ(doc.selectNodes("//topicitem", &error).length(), 2);
+    EXPECT_FALSE(error.isError());
+}
+
+const XPathErrorCase kXPathErrorCases[] = {
+    {"UnclosedPredicate", "//topicitem[@id='1'", "Invalid predicate"},
+    {"Garbage", "[[bad xpath", "Invalid expression"},
+    {"UnknownFunction", "//topicitem[no-such-function()]", "Unregistered function"},
+    {"UnboundVariable", "//topicitem[@id=$unbound]", "Undefined variable"},
+    {"NotANodeSet", "count(//topicitem)", "Expression does not select nodes"},
+    {"Empty", "", "Empty expression"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeXPathError, ::testing::ValuesIn(kXPathErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlNode, XPathErrorPointsAtTheFault)
+{
+    XPathError error;
+    parse(kPlan).selectSingleNode("/plandata/topics/+", &error);
+    EXPECT_TRUE(error.isError());
+    EXPECT_EQ(error.position(), 17);
+}
+
+// ---- meta-types
+
+TEST(XmlNode, HandlesTravelInVariantsAndByTypeName)
+{
+    XmlDocument doc = parse(kPlan);
+    const XmlNode item = doc.elementById("2");
+    const XmlNodeList items = doc.selectNodes("//topicitem");
+
+    const QVariant node = QVariant::fromValue(item);
+    EXPECT_EQ(node.value<XmlNode>(), item);
+    EXPECT_EQ(node, QVariant::fromValue(item));
+    EXPECT_EQ(QVariant::fromValue(items).value<XmlNodeList>().item(1), item);
+    EXPECT_EQ(QVariant::fromValue(doc).value<XmlDocument>(), doc);
+
+    struct Named
+    {
+        const char* name;
+        QVariant value;
+    };
+    const Named named[] = {{"platform::xml::XmlNode", node},
+                           {"platform::xml::XmlNodeList", QVariant::fromValue(items)},
+                           {"platform::xml::XmlDocument", QVariant::fromValue(doc)}};
+    for (const Named& n : named) {
+        const QMetaType type = QMetaType::fromName(n.name);
+        ASSERT_TRUE(type.isValid()) << n.name;
+        EXPECT_EQ(type, n.value.metaType()) << n.name;
+        // A copy made through the type found by name is the same handle.
+        const QVariant copy(type, n.value.constData());
+        EXPECT_EQ(copy.typeName(), std::string(n.name));
+    }
+    EXPECT_EQ(QVariant(QMetaType::fromName("platform::xml::XmlNode"), node.constData()).value<XmlNode>(), item);
+}
+
 TEST(XmlEscape, EscapesTextAndAttributes)
 {
     EXPECT_EQ(escapeText("a<b>&\"c\""), "a&lt;b&gt;&amp;\"c\"");
