@@ -9,6 +9,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 
+#include <algorithm>
+
 namespace platform::sheet {
 
 namespace {
@@ -142,6 +144,8 @@ void Book::deleteSheet(int sheet)
     Sheet* s = sheetAt(sheet);
     if (sheetCount() == 1)
         throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("A book keeps at least one sheet"));
+    if (s->visibility == quint8(SheetVisibility::Visible) && visibleSheetCount() == 1)
+        throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("A book keeps at least one visible sheet"));
     const int id = s->id;
     for (Cell& cell : d->cells) {
         if (!cell.used || !cell.formula || cell.sheet == id)
@@ -173,6 +177,52 @@ int Book::sheetIndex(const QString& name) const
             return i + 1;
     }
     return 0;
+}
+
+int Book::visibleSheetCount() const
+{
+    return int(std::count_if(d->sheets.begin(), d->sheets.end(),
+        [](const auto& s) { return s->visibility == quint8(SheetVisibility::Visible); }));
+}
+
+Book::SheetVisibility Book::sheetVisibility(int sheet) const
+{
+    return SheetVisibility(sheetAt(sheet)->visibility);
+}
+
+void Book::setSheetVisibility(int sheet, SheetVisibility visibility)
+{
+    Sheet* s = sheetAt(sheet);
+    if (visibility != SheetVisibility::Visible && visibility != SheetVisibility::Hidden
+        && visibility != SheetVisibility::VeryHidden)
+        throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("Bad sheet visibility"));
+    if (s->visibility == quint8(visibility))
+        return;
+    if (s->visibility == quint8(SheetVisibility::Visible) && visibleSheetCount() == 1)
+        throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("A book keeps at least one visible sheet"));
+    s->visibility = quint8(visibility);
+    d->modified = true;
+}
+
+bool Book::isSheetProtected(int sheet) const
+{
+    return sheetAt(sheet)->isProtected;
+}
+
+void Book::setSheetProtected(int sheet, bool on)
+{
+    Sheet* s = sheetAt(sheet);
+    if (s->isProtected == on)
+        return;
+    s->isProtected = on;
+    d->modified = true;
+}
+
+void Book::swapContents(Book& other)
+{
+    // Each book keeps its own handle and clock; only the contents move.
+    std::swap(d, other.d);
+    std::swap(d->clock, other.d->clock);
 }
 
 Value Book::value(int sheet, int row, int col) const

@@ -36,6 +36,14 @@ public:
         Formats = 3,
     };
 
+    /** A very hidden sheet is one that only code can show again; the book itself treats it as hidden. */
+    enum class SheetVisibility : quint8
+    {
+        Visible = 0,
+        Hidden = 1,
+        VeryHidden = 2,
+    };
+
     static constexpr int kStandardRowHeight = 255;     // twips: one line of a 10 point font
     static constexpr int kStandardColumnWidth = 2304;  // 1/256 of a digit width: nine digits
 
@@ -56,6 +64,17 @@ public:
     void deleteSheet(int sheet);
     /** Position of a sheet by name (any letter case), 0 when there is none. */
     int sheetIndex(const QString& name) const;
+    SheetVisibility sheetVisibility(int sheet) const;
+    /** One sheet at least stays visible: hiding the last visible sheet fails. */
+    void setSheetVisibility(int sheet, SheetVisibility visibility);
+    /**
+     * The protection a file keeps for the sheet. It is stored only: a view's protection switch alone decides
+     * whether writes to locked cells fail, so code can lift the switch around an action without touching it.
+     */
+    bool isSheetProtected(int sheet) const;
+    void setSheetProtected(int sheet, bool on);
+    /** Exchanges everything this book holds with other; handles, and the views that hold each book, stay. */
+    void swapContents(Book& other);
 
     // Cells
     Value value(int sheet, int row, int col) const;
@@ -140,6 +159,7 @@ public:
 
 private:
     Sheet* sheetAt(int sheet) const;
+    int visibleSheetCount() const;
     int sheetIdAt(int sheet) const;
     void adjustReferences(int sheetId, bool rows, int at, int count, bool insert);
     void moveCells(Sheet& sheet, bool rows, int at, int count, bool insert);

@@ -43,6 +43,8 @@ struct Sheet
     std::map<int, int> columnWidths;
     std::set<int> hiddenRows;
     std::set<int> hiddenColumns;
+    quint8 visibility = 0;  // a Book::SheetVisibility
+    bool isProtected = false;
 
     int cellId(int row, int col) const
     {

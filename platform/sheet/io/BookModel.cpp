@@ -143,6 +143,8 @@ WorkbookModel BookModel::fromBook(const Book& book)
         const Sheet& source = *data.sheets[size_t(s - 1)];
         SheetModel sheet;
         sheet.name = book.sheetName(s);
+        sheet.visibility = SheetModel::Visibility(int(book.sheetVisibility(s)));
+        sheet.isProtected = book.isSheetProtected(s);
         // Row by row, so the cells come out in file order without sorting.
         size_t rows = 0;
         size_t used = 0;
@@ -275,10 +277,21 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
             if (col >= 1 && col <= kMaxColumn)
                 book.setColumnHidden(s, col, true);
         }
-        if (sheet.visibility != SheetModel::Visibility::Visible)
-            warn(u"The sheet "_s + sheet.name + u" is hidden in the file; the book shows it"_s);
-        if (sheet.isProtected)
-            warn(u"The sheet "_s + sheet.name + u" is protected in the file; the book keeps no protection flag"_s);
+        book.setSheetProtected(s, sheet.isProtected);
+    }
+
+    // A book keeps one sheet visible; a file that hides them all gets its first sheet shown.
+    const bool anyVisible = std::any_of(model.sheets.begin(), model.sheets.end(),
+        [](const SheetModel& sheet) { return sheet.visibility == SheetModel::Visibility::Visible; });
+    if (!anyVisible)
+        warn(u"Every sheet is hidden in the file; the sheet "_s + model.sheets.front().name + u" is shown"_s);
+    for (int s = 1; s <= count; ++s)
+        book.setSheetVisibility(s, Book::SheetVisibility::Visible);
+    for (int s = anyVisible ? 1 : 2; s <= count; ++s) {
+        const auto visibility = model.sheets[size_t(s - 1)].visibility;
+        book.setSheetVisibility(s, visibility == SheetModel::Visibility::VeryHidden ? Book::SheetVisibility::VeryHidden
+                                   : visibility == SheetModel::Visibility::Hidden   ? Book::SheetVisibility::Hidden
+                                                                                    : Book::SheetVisibility::Visible);
     }
 
     for (const DefinedName& name : model.names) {

@@ -78,6 +78,12 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
     return book;
 }
 
+void WorkbookFile::loadInto(const QString& path, Book& book, Type* type, QStringList* warnings)
+{
+    const auto read = load(path, type, warnings);
+    book.swapContents(*read);
+}
+
 void WorkbookFile::save(const Book& book, const QString& path)
 {
     const QByteArray bytes = XlsxWriter::write(BookModel::fromBook(book));

@@ -27,6 +27,11 @@ public:
      * clear message for a missing, damaged or unknown file; nothing else is touched then.
      */
     static std::shared_ptr<Book> load(const QString& path, Type* type = nullptr, QStringList* warnings = nullptr);
+    /**
+     * Reads a file and, once it is read whole, puts its contents in place of what book holds; views of book then
+     * show the file. On any error book is left as it was.
+     */
+    static void loadInto(const QString& path, Book& book, Type* type = nullptr, QStringList* warnings = nullptr);
     /** Writes the book as .xlsx, replacing the file whole; throws FileError and keeps the old file on failure. */
     static void save(const Book& book, const QString& path);
 };

@@ -89,6 +89,59 @@ TEST(Book, HiddenIsKeptApartFromSize)
     EXPECT_FALSE(book.isRowHidden(1, 4));
 }
 
+TEST(Book, OneSheetAlwaysStaysVisible)
+{
+    Book book;
+    book.setSheetCount(3);
+    book.setSheetVisibility(2, Book::SheetVisibility::Hidden);
+    book.setSheetVisibility(3, Book::SheetVisibility::VeryHidden);
+    EXPECT_EQ(book.sheetVisibility(3), Book::SheetVisibility::VeryHidden);
+    EXPECT_THROW(book.setSheetVisibility(1, Book::SheetVisibility::Hidden), SheetError);
+    EXPECT_THROW(book.deleteSheet(1), SheetError);
+    EXPECT_THROW(book.setSheetVisibility(1, Book::SheetVisibility(7)), SheetError);
+    EXPECT_EQ(book.sheetVisibility(1), Book::SheetVisibility::Visible);
+
+    book.setSheetVisibility(2, Book::SheetVisibility::Visible);
+    book.setSheetVisibility(1, Book::SheetVisibility::Hidden);
+    book.deleteSheet(3);
+    EXPECT_EQ(book.sheetVisibility(1), Book::SheetVisibility::Hidden);
+    EXPECT_EQ(book.sheetVisibility(book.addSheet()), Book::SheetVisibility::Visible);
+}
+
+TEST(Book, SheetProtectionFlagIsPerSheetAndMarksTheBookModified)
+{
+    Book book;
+    book.setSheetCount(2);
+    book.setModified(false);
+    book.setSheetProtected(2, true);
+    EXPECT_TRUE(book.isModified());
+    EXPECT_FALSE(book.isSheetProtected(1));
+    EXPECT_TRUE(book.isSheetProtected(2));
+    EXPECT_THROW(book.setSheetProtected(3, true), SheetError);
+}
+
+TEST(Book, SwappedContentsKeepEachBooksHandleAndClock)
+{
+    Book kept;
+    kept.setClock([] { return QDateTime(QDate(2031, 5, 6), QTime(12, 0)); });
+    kept.setValue(1, 1, 1, Value::fromText("old"));
+    Book loaded;
+    loaded.setSheetCount(2);
+    loaded.setSheetName(2, "Inputs");
+    loaded.setValue(2, 1, 1, Value::fromNumber(42));
+    loaded.defineName("Answer", "Inputs!$A$1");
+    const qint64 keptHandle = kept.handle();
+
+    kept.swapContents(loaded);
+    EXPECT_EQ(kept.handle(), keptHandle);
+    EXPECT_EQ(Book::fromHandle(keptHandle), &kept);
+    ASSERT_EQ(kept.sheetCount(), 2);
+    EXPECT_EQ(kept.evaluate("Answer+1").number(), 43);
+    EXPECT_EQ(kept.evaluate("YEAR(NOW())").number(), 2031);
+    EXPECT_EQ(loaded.sheetCount(), 1);
+    EXPECT_EQ(loaded.value(1, 1, 1).text(), "old");
+}
+
 class Paste : public testing::Test
 {
 protected:

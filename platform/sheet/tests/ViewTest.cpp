@@ -40,6 +40,19 @@ TEST_F(Views, AttachedViewSharesCellsButKeepsItsOwnPlace)
     EXPECT_THROW(other.AttachBook(-5), SheetError);
 }
 
+TEST_F(Views, OnlyTheProtectionSwitchRefusesLockedCells)
+{
+    master.book().setSheetProtected(1, true);
+    master.setTextRC(1, 1, "free while the switch is off");
+    master.setEnableProtection(true);
+    EXPECT_THROW(master.setTextRC(1, 1, "refused"), SheetError);
+    master.setEnableProtection(false);
+    EXPECT_TRUE(master.book().isSheetProtected(1));
+    master.book().setSheetProtected(1, false);
+    master.setEnableProtection(true);
+    EXPECT_THROW(master.setTextRC(1, 1, "still refused"), SheetError);
+}
+
 TEST_F(Views, SelectingANameMakesItsSheetCurrent)
 {
     master.setSelection("block");

@@ -1,4 +1,5 @@
 #include "platform/sheet/io/AtomicFile.h"
+#include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
 
@@ -61,6 +62,11 @@ std::shared_ptr<Book> sampleBook()
     book->setFormula(2, 1, 1, "'Plan Data'!A1+Inputs");
     book->setFormula(2, 2, 1, "A3+1");  // a circular pair
     book->setFormula(2, 3, 1, "A2*0.5");
+    book->setSheetVisibility(2, Book::SheetVisibility::Hidden);
+    book->setSheetProtected(1, true);
+    book->addSheet("Lists");
+    book->setValue(3, 1, 1, Value::fromText("kept out of sight"));
+    book->setSheetVisibility(3, Book::SheetVisibility::VeryHidden);
     CellFormat money;
     money.numberFormat = "$#,##0.00_);[Red]($#,##0.00)";
     money.fontName = "Courier New";
@@ -116,9 +122,11 @@ TEST(WorkbookFile, BookWrittenAndReadBackKeepsWhatTheFileHolds)
     const auto back = WorkbookFile::load(path, &type, &warnings);
     EXPECT_EQ(type, WorkbookFile::Type::Xlsx);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
-    ASSERT_EQ(back->sheetCount(), 2);
-    for (int s = 1; s <= 2; ++s) {
+    ASSERT_EQ(back->sheetCount(), 3);
+    for (int s = 1; s <= 3; ++s) {
         EXPECT_EQ(back->sheetName(s), book->sheetName(s));
+        EXPECT_EQ(back->sheetVisibility(s), book->sheetVisibility(s)) << s;
+        EXPECT_EQ(back->isSheetProtected(s), book->isSheetProtected(s)) << s;
         for (int row = 1; row <= 6; ++row) {
             for (int col = 1; col <= 6; ++col) {
                 SCOPED_TRACE(QString("sheet %1 R%2C%3").arg(s).arg(row).arg(col).toStdString());
@@ -147,6 +155,52 @@ TEST(WorkbookFile, BookWrittenAndReadBackKeepsWhatTheFileHolds)
     // The cached values hold before any recalculation, and recalculating changes nothing.
     back->recalc();
     EXPECT_TRUE(back->value(2, 1, 1) == book->value(2, 1, 1));
+}
+
+TEST(WorkbookFile, LoadIntoReplacesTheBookOnlyWhenTheFileReads)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.xlsx");
+    WorkbookFile::save(*sampleBook(), good);
+    const QString damaged = dir.filePath("damaged.xlsx");
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("PK\x03\x04 cut short");
+    }
+
+    auto book = std::make_shared<Book>();
+    book->setValue(1, 1, 1, Value::fromText("unsaved work"));
+    const qint64 handle = book->handle();
+    EXPECT_THROW(WorkbookFile::loadInto(damaged, *book), FileError);
+    EXPECT_THROW(WorkbookFile::loadInto(dir.filePath("absent.xlsx"), *book), FileError);
+    ASSERT_EQ(book->sheetCount(), 1);
+    EXPECT_EQ(book->value(1, 1, 1).text(), "unsaved work");
+    EXPECT_TRUE(book->isModified());
+
+    WorkbookFile::loadInto(good, *book);
+    EXPECT_EQ(book->handle(), handle);
+    ASSERT_EQ(book->sheetCount(), 3);
+    EXPECT_EQ(book->sheetName(1), "Plan Data");
+    EXPECT_EQ(book->value(1, 1, 1).number(), 1.25);
+    EXPECT_FALSE(book->isModified());
+}
+
+TEST(WorkbookFile, FileThatHidesEverySheetShowsItsFirst)
+{
+    WorkbookModel model;
+    for (const char* name : {"One", "Two"}) {
+        SheetModel sheet;
+        sheet.name = name;
+        sheet.visibility = SheetModel::Visibility::Hidden;
+        model.sheets.push_back(sheet);
+    }
+    Book book;
+    QStringList warnings;
+    BookModel::toBook(model, book, &warnings);
+    EXPECT_EQ(book.sheetVisibility(1), Book::SheetVisibility::Visible);
+    EXPECT_EQ(book.sheetVisibility(2), Book::SheetVisibility::Hidden);
+    EXPECT_EQ(warnings.size(), 1);
 }
 
 TEST(WorkbookFile, MissingDamagedAndUnknownFilesGiveDifferentErrors)
