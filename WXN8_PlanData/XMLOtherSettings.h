@@ -6,6 +6,10 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QList>
+#include <QtCore/QObject>
+
+#include <array>
+#include <memory>
 
 namespace WXN8_PlanData {
 
@@ -13,10 +17,18 @@ namespace WXN8_PlanData {
 class XMLOtherSettings : public IcolOtherSettings, public XMLSectionCollection
 {
 public:
+    XMLOtherSettings();
+    ~XMLOtherSettings() override;
+
     /** Binds to `othersettings` (a child of the root) and appends the groups it lacks, in group order. */
     void Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType);
     /** Element name of a group; "" for a value that names no group. */
     static QString groupName(PreferencesEnum SettingType);
+    /** Group code of a group element name (case-sensitive); any other name is `prefMisc`. */
+    static PreferencesEnum GroupCodeFromName(const QString& Name);
+    /** The nine group codes in the order the groups are created, counted and written. */
+    static const std::array<PreferencesEnum, 9>& groupOrder();
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
 
     std::shared_ptr<ValueItem> Item(PreferencesEnum SettingType, const QString& Key) override;
     std::shared_ptr<ValueItem> ItemByIndex(PreferencesEnum SettingType, qint32 Index) override;
@@ -33,7 +45,14 @@ public:
     void SaveAllSettings(const std::shared_ptr<com::KeyedCollection<std::shared_ptr<ValueItem>>>& colSettings) override;
 
 private:
-    QList<platform::xml::XmlNode> groupElements(PreferencesEnum SettingType) const;
+    /** The group of a code; raises 5 for a code that names no group. */
+    MovingCollectionXML& group(qint32 SettingType);
+    QString serializeGroup(qint32 SerializeOptions, PreferencesEnum Code, qint16 Level);
+    void clearGroup(MovingCollectionXML& group);
+
+    std::array<std::unique_ptr<MovingCollectionXML>, 9> m_groups;
+    std::shared_ptr<ValueItem> m_current;
+    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData
