@@ -6,18 +6,30 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QList>
+#include <QtCore/QSet>
+
 namespace WXN8_PlanData {
 
-/** One relationship group over its `relationships` element; rows come with the relationship row class. */
+/**
+ * One relationship group over its `relationships` element: `parentchild` rows that place an item key under a
+ * parent key at an order. Rows stay in stored order until `Refresh` sorts them.
+ */
 class XMLParentChild : public IParentChild, public IParentChild2, public XMLSectionCollection
 {
 public:
-    /** Binds to the first `relationships` element, appending one to the root when the plan has none. */
-    void Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType);
-    /** Binds to one group element of `relationshipGroups`. */
-    void InitGroup(IData* oData, const platform::xml::XmlNode& groupElement, qint32 PlanType);
+    XMLParentChild();
+    ~XMLParentChild() override;
 
-    /** The group id: the element's `id` attribute, "unknown" when it has none. */
+    /** Binds to the first element `Query` finds ("//relationships" when empty), appending one when none. */
+    void Init(IData* oData,
+              const platform::xml::XmlNode& oXMLDocumentElement,
+              qint32 PlanType,
+              const QString& Query = QString());
+    /** Binds to one group element; the group id is its `id`, "unknown" when it has none. */
+    void InitFromElement(IData* oData, const platform::xml::XmlNode& Element, qint32 PlanType);
+
+    /** The group id; empty for an object bound by `Init`. */
     QString ID() const override;
     void setID(const QString& value) override;
 
@@ -46,8 +58,25 @@ public:
     qint32 Count() override;
     void SetFormatting(NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey) override;
 
+    /** "UseInitNewItem": every fetched row is read into a fresh object while Args is True. */
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    /** Rebuilds the element with its rows in sorted order; the new element takes the old one's place. */
+    void SortParentChildElements();
+
 private:
+    /** The `parentchild` rows whose attribute `name` is `value`, in document order. */
+    QList<platform::xml::XmlNode> rowsWhere(const QString& name, const QString& value) const;
+    platform::xml::XmlNode firstRowOf(const QString& key) const;
+    std::shared_ptr<AttachedItem> newRowObject();
+    void markChanged();
+    void removeChildRows(const QString& parentKey, bool includeDescendants, QSet<QString>& visiting);
+
+    QString m_groupId;
+    std::shared_ptr<AttachedItem> m_currentRow;
+    bool m_useNewItem = true;
     bool m_disableSetRelationship = false;
+    bool m_refreshNeeded = true;
+    std::shared_ptr<com::KeyedCollection<QVariantList>> m_rootList;
 };
 
 } // namespace WXN8_PlanData

@@ -2,10 +2,12 @@
 
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/UiHooks.h"
 #include "WXN8_PlanData/XMLParentChild.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
+
+#include <QtCore/QDebug>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -20,30 +22,43 @@ void XMLParentChildCollection::Init(IData* oData, const XmlNode& oXMLDocumentEle
 {
     m_store = oData;
     m_planType = PlanType;
-    m_groupsElement = oXMLDocumentElement.selectSingleNode(u"//relationshipGroups"_s);
+    m_groups.clear();
+    try {
+        m_groupsElement = oXMLDocumentElement.selectSingleNode(u"//relationshipGroups"_s);
+    } catch (...) {
+        m_groupsElement = XmlNode();
+    }
     if (!m_groupsElement.isNull()) {
         for (XmlNode child = m_groupsElement.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (child.isElement() && child.nodeName() == u"relationships"_s) {
-                try {
+            if (!child.isElement() || child.nodeName() != u"relationships"_s)
+                continue;
+            try {
+                const QString id = child.hasAttribute(u"id"_s) ? child.attribute(u"id"_s) : u"unknown"_s;
+                // A later element with an id already used stays in the document, outside the groups.
+                if (!m_groups.contains(id))
                     addGroup(child);
-                } catch (...) {
-                    // A second group of the same id is ignored.
-                }
+            } catch (...) {
             }
         }
         return;
     }
-    XmlNode lone = oXMLDocumentElement.selectSingleNode(u"//relationships"_s);
-    if (!lone.isNull()) {
+    try {
+        XmlNode lone = oXMLDocumentElement.selectSingleNode(u"//relationships"_s);
+        if (lone.isNull()) {
+            // Neither element: the section is created empty at the end of the root, as for any missing section.
+            XmlNode root = oXMLDocumentElement;
+            lone = root.appendChild(root.ownerDocument().createElement(u"relationships"_s));
+        }
         lone.setAttribute(u"id"_s, u"main"_s);
         addGroup(lone);
+    } catch (...) {
     }
 }
 
 std::shared_ptr<XMLParentChild> XMLParentChildCollection::addGroup(const XmlNode& element)
 {
     auto group = std::make_shared<XMLParentChild>();
-    group->InitGroup(m_store, element, m_planType);
+    group->InitFromElement(m_store, element, m_planType);
     m_groups.add(group, group->ID());
     return group;
 }
@@ -53,9 +68,11 @@ std::shared_ptr<IParentChild> XMLParentChildCollection::Add(const QString& Key)
     try {
         if (m_groupsElement.isNull() || m_groups.contains(Key))
             return nullptr;
-        XmlNode element = m_groupsElement.ownerDocument().createElement(u"relationships"_s);
-        element.setAttribute(u"id"_s, Key);
-        m_groupsElement.appendChild(element);
+        const XmlNode parsed = Helper::GetXMLElement(
+            QString(u"<relationships id=\""_s + platform::xml::escapeAttribute(Key) + u"\"/>"_s), u"relationships"_s);
+        if (parsed.isNull())
+            return nullptr;
+        const XmlNode element = m_groupsElement.appendChild(parsed);
         if (m_store)
             m_store->setIsDirty(true);
         return addGroup(element);
@@ -66,6 +83,10 @@ std::shared_ptr<IParentChild> XMLParentChildCollection::Add(const QString& Key)
 
 std::shared_ptr<IParentChild> XMLParentChildCollection::Item(const QVariant& Key)
 {
+    const QMetaType type = Key.metaType();
+    if (type == QMetaType::fromType<int>() || type == QMetaType::fromType<qint16>() ||
+        type == QMetaType::fromType<qint64>() || type == QMetaType::fromType<double>())
+        return ItemByIndex(Key.toInt());
     const QString key = Key.toString();
     return m_groups.contains(key) ? m_groups.item(key) : nullptr;
 }
@@ -84,23 +105,29 @@ qint32 XMLParentChildCollection::Count()
 
 void XMLParentChildCollection::Remove(const QVariant& Key)
 {
+    const QString key = Key.toString();
     try {
-        const QString key = Key.toString();
-        if (!m_groups.contains(key))
-            return;
-        XmlNode element = m_groups.item(key)->container();
-        if (!element.isNull() && !m_groupsElement.isNull() && element.parentNode() == m_groupsElement)
-            m_groupsElement.removeChild(element);
-        m_groups.remove(key);
-        if (m_store)
-            m_store->setIsDirty(true);
+        if (!m_groupsElement.isNull()) {
+            const XmlNode element = m_groupsElement.findChildById(key, u"relationships"_s);
+            if (!element.isNull()) {
+                m_groupsElement.removeChild(element);
+                if (m_store)
+                    m_store->setIsDirty(true);
+            }
+        }
+    } catch (...) {
+    }
+    try {
+        if (m_groups.contains(key))
+            m_groups.remove(key);
     } catch (...) {
     }
 }
 
 void XMLParentChildCollection::RemoveAllData()
 {
-    UiHooks::showMessage(u"IParentChildCollection_RemoveAllData not implemented"_s);
+    // Not implemented by any store: logged, nothing removed, no message shown.
+    qInfo("IParentChildCollection_RemoveAllData not implemented");
 }
 
 QVariant XMLParentChildCollection::NewEnum()
@@ -120,8 +147,32 @@ QString XMLParentChildCollection::Serialize(qint32 SerializeOptions, qint16 Leve
     }
 }
 
-DeserXMLStatus XMLParentChildCollection::Deserialize(const QVariant& /*SerialData*/)
+DeserXMLStatus XMLParentChildCollection::Deserialize(const QVariant& SerialData)
 {
+    try {
+        const XmlNode element = Helper::GetXMLElement(SerialData, QString());
+        if (element.isNull())
+            return dxmlFailed;
+        QList<XmlNode> groups;
+        for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isElement() && child.nodeName() == u"relationships"_s)
+                groups.append(child);
+        }
+        for (const XmlNode& child : std::as_const(groups)) {
+            try {
+                if (!child.hasAttribute(u"id"_s))
+                    continue;
+                const QString id = child.attribute(u"id"_s);
+                std::shared_ptr<IParentChild> group = Item(id);
+                if (!group)
+                    group = Add(id);
+                if (group)
+                    group->Deserialize(QVariant::fromValue(child));
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
     return dxmlFailed;
 }
 

@@ -474,14 +474,16 @@ TEST(PlanData, OutlineFollowsThePlanSettingAndAnnouncesTheChangeOnce)
     EXPECT_EQ(events.size(), 4);
 }
 
-TEST(PlanData, AdoptedDocumentWithoutGroupsRaisesAfterBuildingTheStore)
+TEST(PlanData, AdoptedDocumentWithoutRelationshipsGetsAnEmptyMainGroup)
 {
     XmlDocument document;
     ASSERT_TRUE(document.loadXML("<plandata/>"));
     PlanData plan;
-    EXPECT_THROW(plan.setDocument(QVariant::fromValue(document)), com::ComError);
+    EXPECT_NO_THROW(plan.setDocument(QVariant::fromValue(document)));
     EXPECT_NE(plan.Data(), nullptr);
     EXPECT_EQ(plan.PlanType(), 103);
+    EXPECT_EQ(plan.Outline()->ID(), "main");
+    EXPECT_EQ(document.documentElement().selectSingleNode("relationships").attribute("id"), "main");
 }
 
 TEST(PlanData, SaveOfAnUnrecognisedFileWritesNothingButAnnouncesTheSave)
