@@ -9,6 +9,7 @@
 #include "WXN8_PlanData/IcolTableSets.h"
 #include "WXN8_PlanData/OutlineCollection.h"
 #include "WXN8_PlanData/PlanOutline.h"
+#include "WXN8_PlanData/PlanPictureFolder.h"
 #include "WXN8_PlanData/TableSetItem.h"
 #include "WXN8_PlanData/ValueItem.h"
 #include "WXN8_PlanData/XMLData.h"
@@ -375,8 +376,11 @@ void PlanData::releaseAll()
 {
     m_outlines.reset();
     m_outline.reset();
-    if (m_xmlData)
+    if (m_xmlData) {
         disconnect(m_xmlData.get(), nullptr, this, nullptr);
+        // Picture files go with the plan, even while someone still holds the store.
+        m_xmlData->pictureFolder()->close();
+    }
     m_xmlData.reset();
     m_data.reset();
     m_document = XmlDocument();

@@ -1,41 +1,137 @@
 #include "WXN8_PlanData/XMLBlobs.h"
 
+#include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/PlanPictureFolder.h"
+#include "WXN8_PlanData/XMLData.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/KeyedCollection.h"
+#include "platform/com/Variant.h"
+
+#include <QtCore/QDebug>
 
 using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
 
-XMLBlobs::XMLBlobs() : m_tempPath(Helper::GetTempFolder()) {}
+XMLBlobs::XMLBlobs()
+{
+    QObject::connect(&m_items,
+                     &MovingCollectionXML::GetNewObject,
+                     &m_items,
+                     [this](std::shared_ptr<IXMLObjectLoad>& object) { answerNewObject(object); });
+}
+
+XMLBlobs::~XMLBlobs()
+{
+    if (m_currItem)
+        QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
+    m_currItem.reset();
+}
 
 void XMLBlobs::Init(IData* oData,
                     const platform::xml::XmlNode& oXMLDocumentElement,
                     qint32 PlanType,
                     const QString& source)
 {
+    if (!m_pictureFolder) {
+        if (auto* store = dynamic_cast<XMLData*>(oData))
+            m_pictureFolder = store->pictureFolder();
+    }
     const QString query = source.isEmpty() ? u"./blobs"_s : source;
+    setCurrent(std::make_shared<BlobItem>());
     bindSection(oData, oXMLDocumentElement, PlanType, query, u"blobs"_s, u"blobitem"_s);
+    m_items.InitNewItem(m_currItem);
 }
 
-QVariant
-XMLBlobs::Add(const QVariant& /*Key*/, NodeTypeEnum /*GroupID*/, QVariant& /*MiscID*/, const QVariant& /*Blob*/)
+void XMLBlobs::answerNewObject(std::shared_ptr<IXMLObjectLoad>& object)
 {
-    return QVariant();
+    auto item = std::make_shared<BlobItem>();
+    setCurrent(item);
+    object = item;
 }
 
-std::shared_ptr<BlobItem> XMLBlobs::Item(const QVariant& /*vntIndexKey*/)
+void XMLBlobs::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
 {
-    return nullptr;
+    auto blob = std::dynamic_pointer_cast<BlobItem>(item);
+    if (blob == m_currItem)
+        return;
+    if (m_currItem)
+        QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
+    m_currItem = blob;
+    if (m_currItem) {
+        QObject::connect(m_currItem.get(),
+                         &BlobItem::ByteArrayToFile,
+                         &m_items,
+                         [this](const QVariant& bytes, const QString& name) { writeFile(bytes, name); });
+    }
 }
 
-std::shared_ptr<BlobItem> XMLBlobs::ItemByIndex(qint32 /*Index*/)
+void XMLBlobs::writeFile(const QVariant& bytes, const QString& fileName)
 {
-    return nullptr;
+    // Called from a signal: nothing may escape. A refused or failed file is kept as the last error.
+    try {
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        const QString id = dot < 0 ? fileName : fileName.left(dot);
+        const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
+        const QByteArray data = bytes.metaType() == QMetaType::fromType<QByteArray>() ? bytes.toByteArray()
+                                                                                       : bytes.toString().toUtf8();
+        if (!m_tempPath.isEmpty()) {
+            m_lastFilePath = PlanPictureFolder::writePictureIn(m_tempPath, id, extension, data);
+        } else {
+            if (!m_pictureFolder)
+                m_pictureFolder = PlanPictureFolder::unattached();
+            m_lastFilePath = m_pictureFolder->writePicture(id, extension, data);
+        }
+        m_lastFileError.clear();
+    } catch (const com::ComError& error) {
+        m_lastFileError = error.description();
+        m_lastFilePath.clear();
+        qWarning().noquote() << m_lastFileError;
+    } catch (...) {
+        m_lastFileError = u"The picture file "_s + fileName + u" cannot be written."_s;
+        m_lastFilePath.clear();
+    }
 }
 
-std::shared_ptr<BlobItem> XMLBlobs::ItemByPropertyValue(const QString& /*prop*/, const QString& /*propvalue*/)
+QVariant XMLBlobs::Add(const QVariant& Key, NodeTypeEnum GroupID, QVariant& MiscID, const QVariant& Blob)
 {
-    return nullptr;
+    markDirty();
+    setCurrent(m_items.AddNew(Key, 0));
+    if (!m_currItem)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    m_currItem->setValue(Blob);
+    m_currItem->setMiscId(MiscID);
+    m_currItem->setGroupId(qint16(GroupID));
+    const QString text = Blob.metaType() == QMetaType::fromType<QByteArray>() ? QString() : com::CStr(Blob);
+    const qsizetype dot = text.lastIndexOf(u'.');
+    m_currItem->setExtension(dot < 0 ? text : text.mid(dot + 1));
+    const std::shared_ptr<BlobItem> item = m_currItem;
+    Save(item);
+    return QVariant::fromValue(std::static_pointer_cast<QObject>(item));
+}
+
+std::shared_ptr<BlobItem> XMLBlobs::Item(const QVariant& vntIndexKey)
+{
+    const auto item = std::dynamic_pointer_cast<BlobItem>(m_items.Item(vntIndexKey));
+    setCurrent(item);
+    return item;
+}
+
+std::shared_ptr<BlobItem> XMLBlobs::ItemByIndex(qint32 Index)
+{
+    const auto item = std::dynamic_pointer_cast<BlobItem>(m_items.ItemByIndex(Index));
+    setCurrent(item);
+    return item;
+}
+
+std::shared_ptr<BlobItem> XMLBlobs::ItemByPropertyValue(const QString& prop, const QString& propvalue)
+{
+    const auto item = std::dynamic_pointer_cast<BlobItem>(m_items.ItemByPropertyValue(prop, propvalue));
+    setCurrent(item);
+    return item;
 }
 
 qint32 XMLBlobs::Count()
@@ -43,7 +139,14 @@ qint32 XMLBlobs::Count()
     return m_items.Count();
 }
 
-void XMLBlobs::Save(const std::shared_ptr<BlobItem>& /*Item*/) {}
+void XMLBlobs::Save(const std::shared_ptr<BlobItem>& Item)
+{
+    markDirty();
+    setCurrent(Item);
+    if (!Item)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    m_items.Save(Item->ID(), Item);
+}
 
 void XMLBlobs::Remove(const QVariant& Key)
 {
@@ -54,17 +157,25 @@ void XMLBlobs::Remove(const QVariant& Key)
 void XMLBlobs::RemoveAllData()
 {
     markDirty();
-    removeAllChildren();
+    for (qint32 n = Count(); n >= 1; --n) {
+        const auto item = ItemByIndex(n);
+        if (!item)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        m_items.RemoveItem(item->ID());
+    }
 }
 
 void XMLBlobs::RemoveByMiscID(const QVariant& Key)
 {
-    markDirty();
+    const QString wanted = Key.toString();
     platform::xml::XmlNode section = container();
     for (platform::xml::XmlNode child = section.lastChild(); !child.isNull();) {
         platform::xml::XmlNode previous = child.previousSibling();
-        if (child.isElement() && child.selectSingleNode(u"./miscid"_s).text() == Key.toString())
-            section.removeChild(child);
+        if (child.isElement() && child.nodeName() == u"blobitem"_s) {
+            const XmlNode misc = child.selectSingleNode(u"./miscid"_s);
+            if (!misc.isNull() && misc.text() == wanted)
+                section.removeChild(child);
+        }
         child = previous;
     }
 }
@@ -74,24 +185,83 @@ QVariant XMLBlobs::NewEnum()
     return QVariant();
 }
 
-QString XMLBlobs::Serialize(qint32 /*SerializeOptions*/,
+QString XMLBlobs::Serialize(qint32 SerializeOptions,
                             qint16 Level,
                             const QString& /*RootTagName*/,
                             NodeTypeEnum /*NodeType*/,
                             const QVariant& /*MiscID*/)
 {
-    return emptySectionText(m_sectionName, Level);
+    QString text = Helper::Indent(Level) + u"<blobs>"_s;
+    const qint32 count = Count();
+    for (qint32 i = 1; i <= count; ++i) {
+        const auto item = ItemByIndex(i);
+        if (!item)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        text += u"\r\n"_s + item->Serialize(SerializeOptions, qint16(Level + 1), u"blobitem"_s);
+    }
+    return text + u"\r\n"_s + Helper::Indent(Level) + u"</blobs>"_s;
 }
 
-DeserXMLStatus XMLBlobs::Deserialize(const QVariant& /*SerialData*/)
+DeserXMLStatus XMLBlobs::Deserialize(const QVariant& SerialData)
 {
+    m_useNewItem = false;
+    try {
+        XmlNode section = container();
+        const XmlNode incoming = Helper::GetXMLElement(SerialData, QString());
+        if (!incoming.isNull() && !section.isNull()) {
+            QList<XmlNode> blobs;
+            for (XmlNode child = incoming.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (child.isElement() && child.nodeName() == u"blobitem"_s)
+                    blobs.append(child);
+            }
+            for (const XmlNode& blob : blobs) {
+                try {
+                    // Matched in code: the id comes from the data and never enters an XPath expression.
+                    const QString id = blob.attribute(u"id"_s);
+                    XmlNode found;
+                    for (XmlNode old = section.firstChild(); !old.isNull(); old = old.nextSibling()) {
+                        if (old.isElement() && old.nodeName() == u"blobitem"_s && old.attribute(u"id"_s) == id) {
+                            found = old;
+                            break;
+                        }
+                    }
+                    const XmlNode copy = blob.cloneNode(true);
+                    if (found.isNull())
+                        section.appendChild(copy);
+                    else
+                        section.replaceChild(copy, found);
+                } catch (...) {
+                }
+            }
+        }
+    } catch (...) {
+    }
+    m_useNewItem = true;
     return dxmlFailed;
 }
 
-std::shared_ptr<com::KeyedCollection<std::shared_ptr<BlobItem>>> XMLBlobs::GetAllBlobs(NodeTypeEnum /*NodeType*/,
-                                                                                       const QVariant& /*MiscID*/)
+std::shared_ptr<com::KeyedCollection<std::shared_ptr<BlobItem>>> XMLBlobs::GetAllBlobs(NodeTypeEnum NodeType,
+                                                                                       const QVariant& MiscID)
 {
-    return nullptr;
+    auto result = std::make_shared<com::KeyedCollection<std::shared_ptr<BlobItem>>>();
+    const XmlNode section = container();
+    if (section.isNull())
+        return result;
+    const QString misc = MiscID.toString();
+    const bool all = misc.isEmpty() && NodeType == nodePlansetting;
+    for (XmlNode child = section.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement() || child.nodeName() != u"blobitem"_s)
+            continue;
+        if (!all) {
+            const XmlNode node = child.selectSingleNode(u"./miscid"_s);
+            if (node.isNull() || node.text() != misc)
+                continue;
+        }
+        auto item = std::make_shared<BlobItem>();
+        item->Deserialize(QVariant(child.xml()));
+        result->add(item);
+    }
+    return result;
 }
 
 QVariant XMLBlobs::SaveBlobs(QVariant& /*RHS*/)
@@ -101,13 +271,29 @@ QVariant XMLBlobs::SaveBlobs(QVariant& /*RHS*/)
 
 QString XMLBlobs::TempPath() const
 {
-    return m_tempPath;
+    if (!m_tempPath.isEmpty())
+        return m_tempPath;
+    const std::shared_ptr<PlanPictureFolder> folder =
+        m_pictureFolder ? m_pictureFolder : PlanPictureFolder::unattached();
+    return folder->path();
 }
 
 void XMLBlobs::setTempPath(const QString& value)
 {
     m_tempPath =
         (value.endsWith(QLatin1Char('/')) || value.endsWith(QLatin1Char('\\'))) ? value : value + QLatin1Char('/');
+}
+
+QVariant XMLBlobs::Execute(const QString& Action, const QVariant& Args)
+{
+    if (Action == u"UseInitNewItem"_s)
+        m_useNewItem = com::CBool(Args);
+    return QVariant();
+}
+
+void XMLBlobs::setPictureFolder(const std::shared_ptr<PlanPictureFolder>& folder)
+{
+    m_pictureFolder = folder;
 }
 
 } // namespace WXN8_PlanData

@@ -5,14 +5,25 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <memory>
+
 namespace WXN8_PlanData {
 
-/** Binary attachments over a `blobs` element (of the plan, or of an item's own element). */
+class BlobItem;
+class PlanPictureFolder;
+
+/**
+ * Binary attachments over a `blobs` element (of the plan, or of an item's own element). Loading a blob writes
+ * its bytes as `ID.Extension` into the plan's private picture folder; ids and extensions that fail the folder's
+ * checks are refused (nothing written, the reason kept in lastFileError()).
+ */
 class XMLBlobs : public IcolBlobs, public XMLSectionCollection
 {
 public:
     XMLBlobs();
-    /** Binds to `source` from the element ("./blobs" when empty), appending `blobs` when missing. */
+    ~XMLBlobs() override;
+    /** Binds to `source` from the element ("./blobs" when empty), appending `blobs` when missing. An owner that
+     *  is a plan store (oData) gives its picture folder; an item owner passes nullptr. */
     void Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType, const QString& source);
 
     QVariant Add(const QVariant& Key, NodeTypeEnum GroupID, QVariant& MiscID, const QVariant& Blob) override;
@@ -34,11 +45,32 @@ public:
     std::shared_ptr<com::KeyedCollection<std::shared_ptr<BlobItem>>> GetAllBlobs(NodeTypeEnum NodeType,
                                                                                  const QVariant& MiscID) override;
     QVariant SaveBlobs(QVariant& RHS) override;
+    /** The picture folder with a trailing separator (the plan's private folder unless set). */
     QString TempPath() const override;
     void setTempPath(const QString& value) override;
 
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    IcolBlobs* Myself() { return this; }
+
+    /** The folder where loaded blobs are written; the owner's plan folder, or a shared private one. */
+    void setPictureFolder(const std::shared_ptr<PlanPictureFolder>& folder);
+    std::shared_ptr<PlanPictureFolder> pictureFolder() const { return m_pictureFolder; }
+    /** Why the last blob file was refused or failed; empty after a file was written. */
+    QString lastFileError() const { return m_lastFileError; }
+    /** Full path of the last blob file written. */
+    QString lastFilePath() const { return m_lastFilePath; }
+
 private:
+    void answerNewObject(std::shared_ptr<IXMLObjectLoad>& object);
+    void setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
+    void writeFile(const QVariant& bytes, const QString& fileName);
+
+    std::shared_ptr<BlobItem> m_currItem;
+    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
     QString m_tempPath;
+    QString m_lastFileError;
+    QString m_lastFilePath;
+    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/TreechartItem.h"
 #include "WXN8_PlanData/ValueItem.h"
 #include "WXN8_PlanData/XMLAppData.h"
+#include "WXN8_PlanData/PlanPictureFolder.h"
 #include "WXN8_PlanData/XMLBlobs.h"
 #include "WXN8_PlanData/XMLOtherPlanElements.h"
 #include "WXN8_PlanData/XMLOtherSettings.h"
@@ -112,6 +113,15 @@ XMLData::XMLData(QObject* parent) : QObject(parent) {}
 XMLData::~XMLData()
 {
     m_plan = nullptr;
+    if (m_pictureFolder)
+        m_pictureFolder->close();
+}
+
+std::shared_ptr<PlanPictureFolder> XMLData::pictureFolder()
+{
+    if (!m_pictureFolder)
+        m_pictureFolder = std::make_shared<PlanPictureFolder>();
+    return m_pictureFolder;
 }
 
 void XMLData::Init(PlanData* oPlanData, const XmlNode& oXMLDocumentElement)

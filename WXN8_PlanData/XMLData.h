@@ -10,6 +10,7 @@
 
 namespace WXN8_PlanData {
 
+class PlanPictureFolder;
 class XMLAppData;
 class XMLPlanSettingWXN6;
 
@@ -111,6 +112,8 @@ public:
     bool GetInitNewObjectItems() const { return m_initNewObjectItems; }
     /** The root element of the plan document. */
     platform::xml::XmlNode documentElement() const { return m_root; }
+    /** The private folder of this plan's picture files; closed (and removed) with the store. */
+    std::shared_ptr<PlanPictureFolder> pictureFolder();
 
 signals:
     void progressBarChange(qint16 PercentComplete, const QString& Description);
@@ -150,6 +153,7 @@ private:
     std::shared_ptr<IcolOtherSettings> m_otherSettings;
     std::shared_ptr<IcolTaskStatuses> m_taskStatuses;
     std::shared_ptr<IAppData> m_appData;
+    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
     bool m_initNewObjectItems = false;
     bool m_isDirty = false;
     bool m_usePreventDuplicateTitles = true;

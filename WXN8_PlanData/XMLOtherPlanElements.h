@@ -5,12 +5,19 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <memory>
+
 namespace WXN8_PlanData {
 
 /** One page container of plan strings (`coverpage`, `legalpage`, `tableofcontents`, `appendix`, `otherelements`). */
+class IXMLObjectLoad;
+class PlanPictureFolder;
+
 class XMLOtherPlanElements : public IcolOtherPlanElements, public XMLSectionCollection
 {
 public:
+    XMLOtherPlanElements();
+    ~XMLOtherPlanElements() override;
     /** Binds to the container element (appended to the root when missing) for node type `NodeType`. */
     void Init(IData* oData,
               const platform::xml::XmlNode& oXMLDocumentElement,
@@ -35,8 +42,18 @@ public:
     void Save(std::shared_ptr<PlanStringItem>& Item) override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
 
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    IcolOtherPlanElements* Myself() { return this; }
+
 private:
+    void setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
+    /** The kind of the container wins over the element's own `type`. */
+    std::shared_ptr<PlanStringItem> typed(const std::shared_ptr<IXMLObjectLoad>& item);
+
     NodeTypeEnum m_nodeType = nodeOther;
+    std::shared_ptr<PlanStringItem> m_currItem;
+    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
+    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

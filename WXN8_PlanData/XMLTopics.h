@@ -5,12 +5,19 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <memory>
+
 namespace WXN8_PlanData {
 
-/** The plan's topics over the `topics` section; topic items come with the topic item class. */
+class IXMLObjectLoad;
+class PlanPictureFolder;
+
+/** The plan's topics over the `topics` section; each lookup loads a fresh `TopicItem` from its element. */
 class XMLTopics : public IcolTopics, public XMLSectionCollection
 {
 public:
+    XMLTopics();
+    ~XMLTopics() override;
     /** Binds to the `topics` section, appending it to the root element when the plan lacks it. */
     void Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType);
 
@@ -30,6 +37,17 @@ public:
     DeserXMLStatus Deserialize(const QVariant& SerialData) override;
     void Requery() override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
+
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    IcolTopics* Myself() { return this; }
+
+private:
+    void setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
+    void notify(const std::shared_ptr<TopicItem>& item, const QString& action);
+
+    std::shared_ptr<TopicItem> m_currItem;
+    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
+    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

@@ -1,0 +1,50 @@
+#include "WXN8_PlanData/ItemChildrenText.h"
+
+#include "WXN8_PlanData/AttachedItem.h"
+#include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/MyChildren.h"
+
+#include "platform/com/ComError.h"
+#include "platform/xml/XmlNode.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData::ItemChildrenText {
+
+QString serialize(IData* store, const QString& id, qint16 Level)
+{
+    if (!store)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const std::shared_ptr<IParentChild> relationships = store->ParentChild();
+    if (!relationships)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    QString text = Helper::Indent(Level) + u"<children>"_s;
+    if (const std::shared_ptr<MyChildren> children = relationships->GetChildren(id)) {
+        for (const std::shared_ptr<AttachedItem>& row : children->rows()) {
+            text += u"\r\n"_s + Helper::Indent(qint16(Level + 1)) + row->Serialize(sxmlDefault, 1, u"parentchild"_s);
+        }
+    }
+    return text + u"\r\n"_s + Helper::Indent(Level) + u"</children>"_s;
+}
+
+void deserialize(IData* store, const QString& id, const QString& sXML)
+{
+    if (!store)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const std::shared_ptr<IParentChild> relationships = store->ParentChild();
+    if (!relationships)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    relationships->RemoveChildRelationships(id, false);
+    const XmlNode children = Helper::GetXMLElement(QVariant(sXML), u"children"_s);
+    if (children.isNull())
+        return;
+    for (XmlNode row = children.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (row.isElement() && row.nodeName() == u"parentchild"_s)
+            relationships->Deserialize(QVariant::fromValue(row));
+    }
+}
+
+} // namespace WXN8_PlanData::ItemChildrenText

@@ -1,0 +1,71 @@
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::built;
+using testsupport::fixture;
+
+namespace {
+
+struct ToolRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun plantool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(built("WXN8_PlanData/tests/tools/plantool/plantool"), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+/** Compares two files byte for byte with cmp. */
+bool sameBytes(const QString& a, const QString& b)
+{
+    return QProcess::execute(QStringLiteral("cmp"), {QStringLiteral("-s"), a, b}) == 0;
+}
+
+TEST(PlanToolItems, ListsTheItemsOfOneCollection)
+{
+    EXPECT_EQ(plantool({"items", fixture("topics/pictures-plan.xml"), "topics"}).out,
+              "0A1B2C3D4E5F60718293A4B5C6D7E8F9\tCompany Summary\n11111111111111111111111111111111\tMarket Analysis\n");
+    EXPECT_EQ(plantool({"items", fixture("topics/pictures-plan.xml"), "coverpage"}).out,
+              "22222222222222222222222222222222\tCover Page\n");
+    EXPECT_EQ(plantool({"items", fixture("topics/pictures-plan.xml"), "appendix"}).out, "");
+    EXPECT_EQ(plantool({"items", fixture("topics/pictures-plan.xml"), "nonsense"}).status, 2);
+}
+
+TEST(PlanToolBlobs, WritesEveryPictureEqualToItsSource)
+{
+    QTemporaryDir out;
+    const ToolRun run = plantool({"blobs", fixture("topics/pictures-plan.xml"), out.path()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "0F0E0D0C0B0A09080706050403020100.png\nlogo_1.gif\n");
+    EXPECT_TRUE(sameBytes(out.filePath("0F0E0D0C0B0A09080706050403020100.png"), fixture("topics/red.png")));
+    EXPECT_TRUE(sameBytes(out.filePath("logo_1.gif"), fixture("topics/dot.gif")));
+}
+
+TEST(PlanToolBlobs, RefusesHostileNamesAndWritesOnlyInsideTheFolder)
+{
+    QTemporaryDir parent;
+    QDir(parent.path()).mkdir("out");
+    const QString out = parent.filePath("out");
+    const ToolRun run = plantool({"blobs", fixture("topics/hostile-blobs.xml"), out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("../escaped"));
+    EXPECT_TRUE(run.err.contains("desktop"));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"0F0E0D0C0B0A09080706050403020100.png"});
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// plantool items FILE TYPE: the items of one collection (topics, coverpage, legalpage, tableofcontents, appendix,
+// otherelements) as "id<TAB>title" lines.
+#include "PlanToolCommand.h"
+
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/IcolTopics.h"
+#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/PlanStringItem.h"
+#include "WXN8_PlanData/TopicItem.h"
+
+#include <QtCore/QTextStream>
+
+using namespace Qt::StringLiterals;
+using namespace WXN8_PlanData;
+
+namespace {
+
+std::shared_ptr<IcolOtherPlanElements> pagesOf(IData& data, const QString& type)
+{
+    if (type == u"coverpage"_s)
+        return data.CoverPage();
+    if (type == u"legalpage"_s)
+        return data.LegalPage();
+    if (type == u"tableofcontents"_s)
+        return data.TableOfContents();
+    if (type == u"appendix"_s)
+        return data.Appendix();
+    if (type == u"otherelements"_s || type == u"miscplanelements"_s)
+        return data.MiscPlanElements();
+    return nullptr;
+}
+
+int itemsCommand(const QStringList& args)
+{
+    if (args.size() != 2)
+        return plantool::usageError();
+    PlanData plan;
+    if (!plan.OpenPlan(args.at(0)) || !plan.Data()) {
+        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+        return 1;
+    }
+    QTextStream out(stdout);
+    const QString type = args.at(1).toLower();
+    IData& data = *plan.Data();
+    if (type == u"topics"_s) {
+        const auto topics = data.Topics();
+        for (qint32 i = 1; i <= topics->Count(); ++i) {
+            if (const auto topic = topics->ItemByIndex(i))
+                out << topic->ID() << '\t' << topic->Title() << '\n';
+        }
+        return 0;
+    }
+    const auto pages = pagesOf(data, type);
+    if (!pages)
+        return plantool::usageError(u"unknown item type "_s + args.at(1));
+    for (qint32 i = 1; i <= pages->Count(); ++i) {
+        if (const auto page = pages->ItemByIndex(i))
+            out << page->ID() << '\t' << page->Title() << '\n';
+    }
+    return 0;
+}
+
+const plantool::Command registered("items", "items FILE TYPE", itemsCommand);
+
+} // namespace
