@@ -1,35 +1,138 @@
 #include "WXN8_PlanData/XMLTables.h"
 
+#include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/IPlanProgressBar.h"
+#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/TableBlocks.h"
+#include "WXN8_PlanData/TableItem.h"
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <cmath>
+
 using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
 
+namespace {
+
+QString cdata(const QString& text)
+{
+    QString body = text;
+    body.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s);
+    return u"<![CDATA["_s + body + u"]]>"_s;
+}
+
+} // namespace
+
+XMLTables::XMLTables()
+{
+    QObject::connect(&m_items,
+                     &MovingCollectionXML::GetNewObject,
+                     &m_items,
+                     [this](std::shared_ptr<IXMLObjectLoad>& object) {
+                         auto item = std::make_shared<TableItem>();
+                         setCurrent(item);
+                         object = item;
+                     });
+    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
+        use = m_store && m_store->UseAutoLastModified();
+    });
+}
+
+XMLTables::~XMLTables()
+{
+    setCurrent(nullptr);
+}
+
 void XMLTables::Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType)
 {
+    setCurrent(std::make_shared<TableItem>());
     bindSection(oData, oXMLDocumentElement, PlanType, u"//tables"_s, u"tables"_s, u"tableitem"_s);
+    m_items.InitNewItem(m_currItem);
 }
 
-std::shared_ptr<TableItem> XMLTables::Add(const QVariant& /*Key*/,
-                                          const QVariant& /*ParentKey*/,
-                                          const QVariant& /*Order*/,
-                                          bool /*RemoveRelationships*/)
+void XMLTables::setCurrent(const std::shared_ptr<TableItem>& item)
 {
-    return nullptr;
+    if (item == m_currItem)
+        return;
+    if (m_currItem)
+        QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
+    m_currItem = item;
+    if (!m_currItem)
+        return;
+    TableItem* raw = m_currItem.get();
+    QObject::connect(raw, &TableItem::GetTableBlocks, &m_items, [this](const QVariant& id, auto& blocks) {
+        answerGetTableBlocks(id, blocks);
+    });
+    QObject::connect(raw, &TableItem::SaveTableBlocks, &m_items, [this](const QVariant& id, auto& blocks) {
+        answerSaveTableBlocks(id, blocks);
+    });
+    QObject::connect(raw,
+                     &TableItem::GetSerializedTableBlocks,
+                     &m_items,
+                     [this](const QVariant& id, QString& text, qint16 level) {
+                         answerGetSerializedTableBlocks(id, text, level);
+                     });
+    QObject::connect(raw,
+                     &TableItem::SerializePlanComponent,
+                     &m_items,
+                     [this](XmlNode& element, qint32& options) { answerSerializePlanComponent(element, options); });
+    QObject::connect(raw,
+                     &TableItem::GetPublishXML,
+                     &m_items,
+                     [this](const QVariant& id, QString& text, qint32& options) {
+                         answerGetPublishXML(id, text, options);
+                     });
 }
 
-std::shared_ptr<TableItem> XMLTables::Item(const QVariant& /*Key*/)
+std::shared_ptr<TableItem> XMLTables::current(const std::shared_ptr<IXMLObjectLoad>& item)
 {
-    return nullptr;
+    auto table = std::dynamic_pointer_cast<TableItem>(item);
+    setCurrent(table);
+    return table;
 }
 
-std::shared_ptr<TableItem> XMLTables::ItemByIndex(qint32 /*Index*/)
+void XMLTables::afterItemChange(const std::shared_ptr<TableItem>& item, const QString& action)
 {
-    return nullptr;
+    PlanData* plan = m_store ? m_store->Parent() : nullptr;
+    if (!plan)
+        return;
+    std::shared_ptr<QObject> object = item;
+    plan->AfterItemChange(object, action);
 }
 
-std::shared_ptr<TableItem> XMLTables::ItemByPropertyValue(const QString& /*prop*/, const QString& /*propvalue*/)
+std::shared_ptr<TableItem>
+XMLTables::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& Order, bool RemoveRelationships)
 {
-    return nullptr;
+    markDirty();
+    std::shared_ptr<TableItem> item = current(m_items.AddNew(Key, 0));
+    if (item && !ParentKey.toString().isEmpty() && m_store && m_store->ParentChild()) {
+        QVariant parent = ParentKey;
+        m_store->ParentChild()->SetRelationship(nodeTable, item->ID(), parent, Order, RemoveRelationships);
+    }
+    afterItemChange(item, u"add"_s);
+    return item;
+}
+
+std::shared_ptr<TableItem> XMLTables::Item(const QVariant& Key)
+{
+    return current(m_items.Item(Key));
+}
+
+std::shared_ptr<TableItem> XMLTables::ItemByIndex(qint32 Index)
+{
+    return current(m_items.ItemByIndex(Index));
+}
+
+std::shared_ptr<TableItem> XMLTables::ItemByPropertyValue(const QString& prop, const QString& propvalue)
+{
+    return current(m_items.ItemByPropertyValue(prop, propvalue));
 }
 
 qint32 XMLTables::Count()
@@ -39,23 +142,81 @@ qint32 XMLTables::Count()
 
 void XMLTables::Remove(const QVariant& Key)
 {
+    std::shared_ptr<TableItem> item;
+    try {
+        item = std::dynamic_pointer_cast<TableItem>(m_items.Item(Key));
+    } catch (const std::exception&) {
+    }
+    bool cancel = false;
+    if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+        plan->RaiseBeforeItemRemove(Key.toString(), nodeTable, cancel);
+    if (cancel)
+        return; // a refused removal changes nothing and reports no change
     markDirty();
-    m_items.RemoveItem(Key);
+    try {
+        m_items.RemoveItem(Key);
+    } catch (const std::exception&) {
+    }
+    afterItemChange(item, u"remove"_s);
 }
 
 void XMLTables::RemoveAllData()
 {
-    markDirty();
-    removeAllChildren();
+    PlanData* plan = m_store ? m_store->Parent() : nullptr;
+    for (qint32 n = Count(); n >= 1; --n) {
+        const std::shared_ptr<TableItem> item = ItemByIndex(n);
+        const QString id = item ? item->ID() : QString();
+        bool cancel = false;
+        if (plan)
+            plan->RaiseBeforeItemRemove(id, nodeTable, cancel);
+        if (!cancel)
+            m_items.RemoveItem(id);
+    }
 }
 
-QString XMLTables::Serialize(qint32 /*SerializeOptions*/, qint16 Level)
+QString XMLTables::Serialize(qint32 SerializeOptions, qint16 Level)
 {
-    return emptySectionText(m_sectionName, Level);
+    QString text = Helper::Indent(Level) + u"<tables>"_s;
+    const qint32 count = Count();
+    auto* progress = dynamic_cast<IPlanProgressBar*>(m_store);
+    for (qint32 i = 1; i <= count; ++i) {
+        try {
+            const std::shared_ptr<TableItem> item = ItemByIndex(i);
+            if (item)
+                text += u"\r\n"_s + item->Serialize(SerializeOptions, qint16(Level + 1));
+            if (progress)
+                progress->ProgressBarChange(qint16(std::floor(double(i) / count * 100)), 1, u"serialize"_s);
+        } catch (const std::exception&) {
+        }
+    }
+    return text + u"\r\n"_s + Helper::Indent(Level) + u"</tables>"_s;
 }
 
-DeserXMLStatus XMLTables::Deserialize(const QVariant& /*SerialData*/)
+DeserXMLStatus XMLTables::Deserialize(const QVariant& SerialData)
 {
+    std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
+    if (relationships)
+        relationships->setDisableSetRelationship(true);
+    XmlNode root = Helper::GetXMLElement(SerialData, QString());
+    if (!root.isNull() && root.baseName() == u"tableitem"_s)
+        root = Helper::GetXMLElement(QString(u"<tables>"_s + root.xml() + u"</tables>"_s), QString());
+    if (!root.isNull()) {
+        const platform::xml::XmlNodeList elements = root.selectNodes(u"./tableitem"_s);
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            try {
+                const XmlNode element = elements.item(i);
+                std::shared_ptr<TableItem> item = Add(element.attribute(u"id"_s), QString(), QString(), false);
+                if (!item)
+                    continue;
+                item->Deserialize(QVariant::fromValue(element));
+                item->setLastSavedID(Helper::NewItemID());
+                Save(item);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    if (relationships)
+        relationships->setDisableSetRelationship(false);
     return dxmlFailed;
 }
 
@@ -64,11 +225,127 @@ QVariant XMLTables::NewEnum()
     return QVariant();
 }
 
-void XMLTables::Save(std::shared_ptr<TableItem>& /*Item*/) {}
+void XMLTables::Save(std::shared_ptr<TableItem>& Item)
+{
+    markDirty();
+    setCurrent(Item);
+    if (!Item)
+        return;
+    if (m_store && m_store->UsePreventDuplicateTitles()) {
+        QString proposed = m_items.GetUniqueTitle(Item->Title(), Item->ID());
+        if (proposed != Item->Title()) {
+            bool cancel = false;
+            if (PlanData* plan = m_store->Parent())
+                plan->RaiseItemSaveDuplicateTitle(Item->ID(), Item->Title(), proposed, cancel);
+            if (cancel)
+                return;
+            Item->setTitle(proposed);
+        }
+    }
+    m_items.Save(Item->ID(), m_currItem);
+    afterItemChange(m_currItem, u"save"_s);
+}
 
 QString XMLTables::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
 {
     return m_items.GetUniqueTitle(ProposedTitle, ID);
+}
+
+XmlNode XMLTables::tableElement(const QVariant& TableID) const
+{
+    const XmlNode section = container();
+    return section.isNull() ? XmlNode() : section.findChildById(TableID.toString(), u"tableitem"_s);
+}
+
+void XMLTables::answerGetTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks)
+{
+    oTableBlocks.reset();
+    try {
+        const XmlNode element = tableElement(TableID);
+        const XmlNode stored = element.isNull() ? XmlNode() : element.selectSingleNode(u"./tableblocks"_s);
+        if (stored.isNull())
+            return;
+        auto blocks = std::make_shared<TableBlocks>();
+        blocks->TableID = element.attribute(u"id"_s);
+        blocks->Deserialize(stored.xml());
+        oTableBlocks = blocks;
+    } catch (const std::exception&) {
+        oTableBlocks.reset();
+    }
+}
+
+void XMLTables::answerSaveTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks)
+{
+    try {
+        if (!oTableBlocks)
+            return;
+        const QString text = oTableBlocks->Serialize(sxmlDefault, 1);
+        XmlNode element = tableElement(TableID);
+        if (element.isNull())
+            return;
+        platform::xml::XmlDocument document;
+        if (!document.loadXML(text))
+            return;
+        const XmlNode blocks = document.documentElement();
+        const XmlNode old = element.selectSingleNode(u"./tableblocks"_s);
+        if (old.isNull())
+            element.appendChild(blocks);
+        else
+            element.replaceChild(blocks, old);
+    } catch (const std::exception&) {
+    }
+}
+
+void XMLTables::answerGetSerializedTableBlocks(const QVariant& TableID, QString& sSerializedBlocks, qint16 Level)
+{
+    try {
+        if (!m_currItem || TableID.toString() != m_currItem->ID())
+            Item(TableID);
+        const XmlNode element = tableElement(TableID);
+        const XmlNode stored = element.isNull() ? XmlNode() : element.selectSingleNode(u"./tableblocks"_s);
+        sSerializedBlocks = stored.isNull() ? QString() : Helper::Indent(Level) + stored.xml();
+    } catch (const std::exception&) {
+        sSerializedBlocks.clear();
+    }
+}
+
+void XMLTables::answerSerializePlanComponent(XmlNode& eleItem, qint32& SerializeOptions)
+{
+    if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+        plan->RaiseSerializePlanComponent(eleItem, SerializeOptions);
+}
+
+void XMLTables::answerGetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions)
+{
+    // An unknown table leaves the text unchanged: nothing may escape a signal handler.
+    QString title;
+    QString group;
+    try {
+        const std::shared_ptr<TableItem> item = Item(TableID);
+        if (!item)
+            return;
+        title = item->Title();
+        group = item->GroupID().toString();
+    } catch (const std::exception&) {
+        return;
+    }
+    QVariant contents = QVariant(QVariantList{QString(), QString(), QString()});
+    if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+        plan->RaiseSerializePublishTable(TableID, contents, SerializeOptions);
+    const QVariantList parts = contents.toList();
+    const QString annual = parts.value(1).toString();
+    const QString monthly = parts.value(2).toString();
+    if (annual.isEmpty() && monthly.isEmpty())
+        return;
+    const QString id = TableID.toString();
+    QString text = u"\r\n\t<publishitem type=\"table\" id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
+    text += u"\r\n\t\t<title class=\"header1\">"_s + cdata(title) + u"</title>"_s;
+    text += u"\r\n\t\t<groupid>"_s + platform::xml::escapeText(group) + u"</groupid>"_s;
+    if (!annual.trimmed().isEmpty())
+        text += u"\r\n\t\t<content class=\"annual\">"_s + cdata(annual) + u"</content>"_s;
+    if (!monthly.trimmed().isEmpty())
+        text += u"\r\n\t\t<appendix class=\"monthly\">"_s + cdata(monthly) + u"</appendix>"_s;
+    sPublishXML += text + u"\r\n\t</publishitem>   "_s;
 }
 
 } // namespace WXN8_PlanData

@@ -5,12 +5,19 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <memory>
+
 namespace WXN8_PlanData {
+
+class TableBlocks;
 
 /** The tables of table set "1" over the `tables` section. */
 class XMLTables : public IcolTables, public XMLSectionCollection
 {
 public:
+    XMLTables();
+    ~XMLTables() override;
+
     /** Binds to the `tables` section, appending it to the root element when the plan lacks it. */
     void Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType);
 
@@ -27,6 +34,22 @@ public:
     QVariant NewEnum() override;
     void Save(std::shared_ptr<TableItem>& Item) override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
+
+    /** The item that last was handed out, added or saved; its events reach the collection. */
+    std::shared_ptr<TableItem> currentItem() const { return m_currItem; }
+
+private:
+    void setCurrent(const std::shared_ptr<TableItem>& item);
+    std::shared_ptr<TableItem> current(const std::shared_ptr<IXMLObjectLoad>& item);
+    platform::xml::XmlNode tableElement(const QVariant& TableID) const;
+    void afterItemChange(const std::shared_ptr<TableItem>& item, const QString& action);
+    void answerGetTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks);
+    void answerSaveTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks);
+    void answerGetSerializedTableBlocks(const QVariant& TableID, QString& sSerializedBlocks, qint16 Level);
+    void answerSerializePlanComponent(platform::xml::XmlNode& eleItem, qint32& SerializeOptions);
+    void answerGetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions);
+
+    std::shared_ptr<TableItem> m_currItem;
 };
 
 } // namespace WXN8_PlanData
