@@ -1,0 +1,66 @@
+#pragma once
+
+#include "WXN8_PlanData/PlanData.h"
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+/**
+ * Stands in for the workbook binding that answers the plan's table and chart events: it records every call and
+ * answers with what the test set.
+ */
+class DocumentBindingDouble : public QObject
+{
+public:
+    explicit DocumentBindingDouble(WXN8_PlanData::PlanData& plan)
+    {
+        using WXN8_PlanData::PlanData;
+        connect(&plan, &PlanData::serializePublishTable, this, [this](const QVariant& id, QVariant& array, qint32) {
+            calls << QString("SerializePublishTable:") + id.toString();
+            QVariantList parts = array.toList();
+            if (parts.size() > 1)
+                parts[1] = annual;
+            if (parts.size() > 2)
+                parts[2] = monthly;
+            array = parts;
+        });
+        connect(&plan, &PlanData::serializePublishChart, this, [this](const QVariant& id, QString& path, qint32) {
+            calls << QString("SerializePublishChart:") + id.toString();
+            path = picturePath;
+        });
+        connect(&plan,
+                &PlanData::serializePublishChartData,
+                this,
+                [this](const QVariant& id, QString& data, qint32) {
+                    calls << QString("SerializePublishChartData:") + id.toString();
+                    data = chartData;
+                });
+        connect(&plan,
+                &PlanData::serializePlanComponent,
+                this,
+                [this](platform::xml::XmlNode& element, qint32) {
+                    calls << QString("SerializePlanComponent");
+                    if (workbookBlocks.isEmpty())
+                        return;
+                    platform::xml::XmlDocument document;
+                    document.loadXML(workbookBlocks);
+                    const platform::xml::XmlNode old = element.selectSingleNode(QString("./tableblocks"));
+                    if (old.isNull())
+                        element.appendChild(document.documentElement());
+                    else
+                        element.replaceChild(document.documentElement(), old);
+                });
+    }
+
+    QStringList calls;
+    QString annual;
+    QString monthly;
+    QString picturePath;
+    QString chartData;
+    /** The `tableblocks` text the workbook gives for a plan component ("" leaves the element alone). */
+    QString workbookBlocks;
+};
