@@ -60,4 +60,22 @@ TEST_F(Tables, RefusedRemoveKeepsTheTableAndReportsNoChange)
     EXPECT_TRUE(changes.isEmpty());
 }
 
+TEST_F(Tables, DuplicateTitleOnSaveTakesTheProposedTitleReadBack)
+{
+    QString proposedSeen;
+    QObject::connect(&plan,
+                     &PlanData::itemSaveDuplicateTitle,
+                     [&](const QString&, const QString&, QString& proposed, bool&) {
+                         proposedSeen = proposed;
+                         proposed = "Host title";
+                     });
+    std::shared_ptr<TableItem> item = tables->Add("T2");
+    ASSERT_TRUE(item);
+    item->setTitle("Sales");
+    tables->Save(item);
+    EXPECT_FALSE(proposedSeen.isEmpty());
+    EXPECT_NE(proposedSeen, "Sales");
+    EXPECT_EQ(tables->Item("T2")->Title(), "Host title");
+}
+
 } // namespace
