@@ -5,12 +5,20 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <memory>
+
 namespace WXN8_PlanData {
 
-/** Plan reminders over the `reminders` section. */
-class XMLReminders : public IcolReminders, public XMLSectionCollection
+/**
+ * Plan reminders over the `reminders` section. One ReminderItem serves every lookup: each answer is that same
+ * object, filled from the element asked for, and a new element is written from its state at that moment.
+ */
+class XMLReminders : public IcolReminders, public XMLSectionCollection, public std::enable_shared_from_this<XMLReminders>
 {
 public:
+    XMLReminders();
+    ~XMLReminders() override;
+
     /** Binds to the `reminders` section, appending it to the root element when the plan lacks it. */
     void Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType);
 
@@ -21,10 +29,23 @@ public:
     qint32 Count() override;
     void Save(const std::shared_ptr<ReminderItem>& Item) override;
     void Remove(const QVariant& Key) override;
+    /** Removes from the last entry to the first; raises 91 at an entry that cannot be loaded. */
     void RemoveAllData() override;
     QVariant NewEnum() override;
     QString Serialize(qint32 SerializeOptions, qint16 Level) override;
+    /** Adds and saves each `reminderitem` child that has an id; other children are skipped. */
     DeserXMLStatus Deserialize(const QVariant& SerialData) override;
+
+    /** "UseInitNewItem" sets the use-new-item flag; other commands are ignored. */
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    std::shared_ptr<IcolReminders> Myself();
+    bool useInitNewItem() const { return m_useInitNewItem; }
+
+private:
+    std::shared_ptr<ReminderItem> current(const std::shared_ptr<IXMLObjectLoad>& answer);
+
+    bool m_useInitNewItem = true;
+    std::shared_ptr<ReminderItem> m_current;
 };
 
 } // namespace WXN8_PlanData
