@@ -1,18 +1,205 @@
 #include "WXN8_PlanData/PlanOutline.h"
 
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IcolPlanSettings.h"
+#include "WXN8_PlanData/OtherProperties.h"
+#include "WXN8_PlanData/OutlineNodeItem.h"
+#include "WXN8_PlanData/OutlineNodes.h"
+#include "WXN8_PlanData/OutlineNumbering.h"
+#include "WXN8_PlanData/PlanData.h"
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
 
-PlanOutline::PlanOutline(QObject* parent) : QObject(parent) {}
+PlanOutline::PlanOutline(QObject* parent)
+    : QObject(parent), m_nodes(newList()), m_qualifiedItems(newList())
+{
+}
+
+// The lists and nodes hold each other: an outline that ends breaks those cycles.
+PlanOutline::~PlanOutline()
+{
+    DisposeNodes();
+}
 
 QVariant PlanOutline::Execute(const QString& Action, const QVariant& /*Args*/)
 {
-    if (Action.compare(u"dispose"_s, Qt::CaseInsensitive) == 0)
-        m_plan = nullptr;
+    const QString action = Action.toLower();
+    if (action == u"cancel"_s) {
+        if (m_nodes)
+            m_nodes->Execute(u"cancel"_s);
+    } else if (action == u"dispose"_s) {
+        DisposeNodes();
+    } else if (action == u"forcefullrefresh"_s) {
+        m_forceFullRefresh = true;
+    }
     return QVariant();
 }
 
-void PlanOutline::SetNodeTitle(const QString& /*ID*/, const QString& /*Title*/) {}
+PlanData* PlanOutline::Parent() const
+{
+    return m_plan.data();
+}
+
+void PlanOutline::setParent(PlanData* value)
+{
+    m_plan = value;
+}
+
+bool PlanOutline::IsItemQualified(const QVariant& ID) const
+{
+    return m_qualifiedItems && m_qualifiedItems->Item(ID.toString()) != nullptr;
+}
+
+void PlanOutline::SetParentPlan(PlanData* plan)
+{
+    m_plan = plan;
+    if (m_nodes)
+        m_nodes->setParent(this);
+    if (m_qualifiedItems)
+        m_qualifiedItems->setParent(this);
+}
+
+void PlanOutline::SetNodeTitle(const QString& ID, const QString& Title)
+{
+    if (!m_itemNodes)
+        return;
+    if (const auto node = m_itemNodes->Item(ID))
+        node->setTitle(Title);
+}
+
+void PlanOutline::NumberOutline()
+{
+    const std::shared_ptr<IcolPlanSettings> settings = planSettings();
+    NumberOutline(settings.get());
+}
+
+void PlanOutline::NumberOutline(IcolPlanSettings* settings)
+{
+    // Dispose the lists being replaced, or their nodes would keep them alive.
+    const std::shared_ptr<OutlineNodes> oldNodes = m_nodes;
+    const std::shared_ptr<OutlineNodes> oldQualified = m_qualifiedItems;
+    m_qualifiedItems = newList();
+    m_nodes = newList();
+
+    if (m_itemNodes) {
+        for (const auto& item : m_itemNodes->items()) {
+            if (m_useQualifiers && !qualifies(item->ItemProperties(), settings))
+                continue;
+            const auto copy = m_qualifiedItems->Add(item->ID(), item->ID());
+            copy->setNodeType(item->NodeType());
+            copy->setTitle(item->Title());
+            copy->setOutlineNumber(item->OutlineNumber());
+            copy->setLevel(item->Level());
+            copy->setParentID(item->ParentID());
+            copy->setWxnID(item->WxnID());
+            copy->setOrder(item->Order());
+            copy->setIsAddedByUser(item->IsAddedByUser());
+            copy->setGroupID(item->GroupID());
+            copy->setView(item->View());
+            copy->setHasRelationship(true);
+        }
+    }
+
+    if (m_branchNodes) {
+        OutlineNumbering numbering;
+        for (const auto& branch : m_branchNodes->items()) {
+            const auto item = m_qualifiedItems->Item(branch->ID());
+            if (!item)
+                continue;
+            const QString parentId = branch->ParentID();
+            if (!parentId.isEmpty() && parentId != branch->ID() && !m_qualifiedItems->Item(parentId))
+                continue;
+            const auto node = m_nodes->Add(branch->ID(), branch->NodeKey());
+            node->setNodeType(branch->NodeType());
+            node->setLevel(branch->Level());
+            node->setParentID(parentId);
+            node->setWxnID(branch->WxnID());
+            node->setOrder(branch->Order());
+            node->setIsAddedByUser(branch->IsAddedByUser());
+            node->setGroupID(branch->GroupID());
+            node->setView(branch->View());
+            node->setTitle(item->Title());
+            node->setHasRelationship(true);
+            if (branch->NodeType() == nodeTopic)
+                node->setOutlineNumber(numbering.next(branch->Level()));
+        }
+    }
+
+    for (const auto& item : m_qualifiedItems->items())
+        item->setHasRelationship(m_nodes->Item(item->ID()) != nullptr);
+
+    for (const auto& old : {oldNodes, oldQualified}) {
+        if (old && old != m_itemNodes && old != m_branchNodes)
+            old->Execute(u"dispose"_s);
+    }
+}
+
+bool PlanOutline::MatchesNodeFilter(qint32 NodeFilter, const std::shared_ptr<QObject>& item,
+                                    IcolPlanSettings* settings) const
+{
+    if (!m_useQualifiers)
+        return true;
+    const auto qualified = [&] {
+        if (!settings)
+            return true;
+        std::shared_ptr<QObject> asked = item;
+        try {
+            return settings->QualifyItem(asked);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    switch (NodeFilter) {
+    case nodeQualified:
+        return qualified();
+    case nodeNotQualified:
+        return !qualified();
+    case nodeAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<OutlineNodes> PlanOutline::newList()
+{
+    auto list = std::make_shared<OutlineNodes>();
+    list->setParent(this);
+    return list;
+}
+
+std::shared_ptr<IcolPlanSettings> PlanOutline::planSettings() const
+{
+    if (!m_plan || !m_plan->Data())
+        return nullptr;
+    try {
+        return m_plan->Data()->PlanSettings();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool PlanOutline::qualifies(const std::shared_ptr<OtherProperties>& properties, IcolPlanSettings* settings) const
+{
+    if (!settings)
+        return true;
+    std::shared_ptr<QObject> item = properties;
+    try {
+        return settings->QualifyItem(item);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void PlanOutline::DisposeNodes()
+{
+    for (auto* list : {&m_nodes, &m_qualifiedItems, &m_itemNodes, &m_branchNodes}) {
+        if (*list)
+            (*list)->Execute(u"dispose"_s);
+        list->reset();
+    }
+}
 
 } // namespace WXN8_PlanData
