@@ -27,6 +27,14 @@ bool readDate(const QString& text, com::Date* out)
     return com::readDate(text, QLocale(), out);
 }
 
+XmlNode parsedElement(const QString& text)
+{
+    platform::xml::XmlDocument document;
+    if (!document.loadXML(text))
+        return XmlNode();
+    return document.documentElement();
+}
+
 void convertEmbeddedImages(XmlNode element, const XmlNode& embeddedImages)
 {
     const platform::xml::XmlDocument document = element.ownerDocument();

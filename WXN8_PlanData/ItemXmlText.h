@@ -19,6 +19,8 @@ bool readDate(const QString& text, com::Date* out);
  * a `blobitem` with the same attributes and typed content. Appends `blobs` when the element has none.
  */
 void convertEmbeddedImages(platform::xml::XmlNode element, const platform::xml::XmlNode& embeddedImages);
+/** The root element of the text parsed as its own document; null when the text is not well-formed. */
+platform::xml::XmlNode parsedElement(const QString& text);
 /** Markup of the element's `blobs` child, or "" when there is none. */
 QString blobsMarkup(const platform::xml::XmlNode& element);
 

@@ -7,11 +7,9 @@
 #include "WXN8_PlanData/XMLBlobs.h"
 
 #include "platform/com/ComError.h"
-#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 
 using namespace Qt::StringLiterals;
-using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
@@ -19,14 +17,6 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kNewLine = u"\r\n"_s;
-
-XmlNode parsedElement(const QString& text)
-{
-    XmlDocument document;
-    if (!document.loadXML(text))
-        return XmlNode();
-    return document.documentElement();
-}
 
 } // namespace
 
@@ -113,7 +103,7 @@ void PlanStringItem::Deserialize(const QVariant& SerialData)
     }
     if (rebuild) {
         try {
-            m_xmlObject = parsedElement(Serialize(sxmlDefault, 1, u"planstringitem"_s));
+            m_xmlObject = ItemXmlText::parsedElement(Serialize(sxmlDefault, 1, u"planstringitem"_s));
         } catch (...) {
         }
     }
@@ -171,7 +161,7 @@ std::shared_ptr<IcolBlobs> PlanStringItem::Blobs()
 {
     if (!m_blobs) {
         if (m_xmlObject.isNull())
-            m_xmlObject = parsedElement(u'<' + m_rootName + u"/>"_s);
+            m_xmlObject = ItemXmlText::parsedElement(u'<' + m_rootName + u"/>"_s);
         auto blobs = std::make_shared<XMLBlobs>();
         blobs->setPictureFolder(m_pictureFolder);
         blobs->Init(nullptr, m_xmlObject, 103, QString());

@@ -7,11 +7,9 @@
 #include "WXN8_PlanData/XMLBlobs.h"
 
 #include "platform/com/ComError.h"
-#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 
 using namespace Qt::StringLiterals;
-using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
@@ -19,14 +17,6 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kNewLine = u"\r\n"_s;
-
-XmlNode parsedElement(const QString& text)
-{
-    XmlDocument document;
-    if (!document.loadXML(text))
-        return XmlNode();
-    return document.documentElement();
-}
 
 } // namespace
 
@@ -129,7 +119,7 @@ void TopicItem::Deserialize(const QVariant& SerialData)
     }
     if (rebuild) {
         try {
-            m_xmlObject = parsedElement(Serialize(sxmlDefault, 1, u"topicitem"_s));
+            m_xmlObject = ItemXmlText::parsedElement(Serialize(sxmlDefault, 1, u"topicitem"_s));
         } catch (...) {
         }
     }
@@ -183,7 +173,7 @@ std::shared_ptr<IcolBlobs> TopicItem::Blobs()
 {
     if (!m_blobs) {
         if (m_xmlObject.isNull())
-            m_xmlObject = parsedElement(u"<topicitem/>"_s);
+            m_xmlObject = ItemXmlText::parsedElement(u"<topicitem/>"_s);
         auto blobs = std::make_shared<XMLBlobs>();
         blobs->setPictureFolder(m_pictureFolder);
         blobs->Init(nullptr, m_xmlObject, 103, QString());
