@@ -4,11 +4,11 @@
 
 #include "WXN8_AppData/Compression.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 #include <cstdio>
 
@@ -31,10 +31,7 @@ bool readFile(const QString& path, QByteArray* bytes)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return platform::files::AtomicFile::save(path, bytes);
 }
 
 } // namespace

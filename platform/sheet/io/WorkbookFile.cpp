@@ -1,6 +1,6 @@
 #include "platform/sheet/io/WorkbookFile.h"
 
-#include "platform/sheet/io/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/CsvReader.h"
 #include "platform/sheet/io/FileError.h"
@@ -90,8 +90,8 @@ void WorkbookFile::save(const Book& book, const QString& path)
     if (bytes.isEmpty())
         throw FileError(FileError::Kind::WriteFailed, u"The workbook could not be packed for "_s + path);
     QString error;
-    if (!AtomicFile::save(path, bytes, &error))
-        throw FileError(FileError::Kind::WriteFailed, error);
+    if (!files::AtomicFile::save(path, bytes, &error))
+        throw FileError(FileError::Kind::WriteFailed, u"The file "_s + path + u" could not be written: "_s + error);
 }
 
 } // namespace platform::sheet::io

@@ -1,5 +1,5 @@
 // Reading and writing a workbook of 100,000 cells: 2,000 rows by 50 columns, numbers, texts and formulas.
-#include "platform/sheet/io/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/WorkbookFile.h"
 #include "platform/sheet/io/XlsxReader.h"
@@ -14,6 +14,7 @@
 
 using namespace platform::sheet;
 using namespace platform::sheet::io;
+using platform::files::AtomicFile;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sheet/io/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
@@ -16,6 +16,7 @@
 
 using namespace platform::sheet;
 using namespace platform::sheet::io;
+using platform::files::AtomicFile;
 
 namespace {
 
