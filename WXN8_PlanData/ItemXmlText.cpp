@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/ItemXmlText.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -25,6 +26,18 @@ QString dateText(com::Date value)
 bool readDate(const QString& text, com::Date* out)
 {
     return com::readDate(text, QLocale(), out);
+}
+
+XmlNode elementValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return XmlNode();
+    if (value.metaType() != QMetaType::fromType<XmlNode>())
+        com::raise(com::ComError::TypeMismatch);
+    const XmlNode node = value.value<XmlNode>();
+    if (!node.isNull() && !node.isElement())
+        com::raise(com::ComError::TypeMismatch);
+    return node;
 }
 
 XmlNode parsedElement(const QString& text)

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 /** Text pieces shared by the page items' element writers and readers. */
 namespace WXN8_PlanData::ItemXmlText {
@@ -21,6 +22,8 @@ bool readDate(const QString& text, com::Date* out);
 void convertEmbeddedImages(platform::xml::XmlNode element, const platform::xml::XmlNode& embeddedImages);
 /** The root element of the text parsed as its own document; null when the text is not well-formed. */
 platform::xml::XmlNode parsedElement(const QString& text);
+/** The element a variant holds; a null node for Empty or Null; raises a type mismatch for anything else. */
+platform::xml::XmlNode elementValue(const QVariant& value);
 /** Markup of the element's `blobs` child, or "" when there is none. */
 QString blobsMarkup(const platform::xml::XmlNode& element);
 

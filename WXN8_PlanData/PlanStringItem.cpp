@@ -172,16 +172,7 @@ std::shared_ptr<IcolBlobs> PlanStringItem::Blobs()
 
 void PlanStringItem::setXMLObject(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull()) {
-        m_xmlObject = XmlNode();
-        return;
-    }
-    if (value.metaType() != QMetaType::fromType<XmlNode>())
-        com::raise(com::ComError::TypeMismatch);
-    const XmlNode node = value.value<XmlNode>();
-    if (!node.isNull() && !node.isElement())
-        com::raise(com::ComError::TypeMismatch);
-    m_xmlObject = node;
+    m_xmlObject = ItemXmlText::elementValue(value);
 }
 
 QString PlanStringItem::Serialize()

@@ -184,16 +184,7 @@ std::shared_ptr<IcolBlobs> TopicItem::Blobs()
 
 void TopicItem::setXMLObject(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull()) {
-        m_xmlObject = XmlNode();
-        return;
-    }
-    if (value.metaType() != QMetaType::fromType<XmlNode>())
-        com::raise(com::ComError::TypeMismatch);
-    const XmlNode node = value.value<XmlNode>();
-    if (!node.isNull() && !node.isElement())
-        com::raise(com::ComError::TypeMismatch);
-    m_xmlObject = node;
+    m_xmlObject = ItemXmlText::elementValue(value);
 }
 
 QString TopicItem::Serialize()
