@@ -2,7 +2,10 @@
 
 namespace platform::xml {
 
-QString escapeText(const QString& text)
+namespace {
+
+// Text escapes the markup characters; an attribute value also its quote and the white space a parser would fold.
+QString escaped(const QString& text, bool attribute)
 {
     QString result;
     result.reserve(text.size());
@@ -10,52 +13,45 @@ QString escapeText(const QString& text)
         switch (c.unicode()) {
         case u'&':
             result += QStringLiteral("&amp;");
-            break;
+            continue;
         case u'<':
             result += QStringLiteral("&lt;");
-            break;
+            continue;
         case u'>':
             result += QStringLiteral("&gt;");
-            break;
-        default:
-            result += c;
+            continue;
         }
+        if (attribute) {
+            switch (c.unicode()) {
+            case u'"':
+                result += QStringLiteral("&quot;");
+                continue;
+            case u'\t':
+                result += QStringLiteral("&#9;");
+                continue;
+            case u'\n':
+                result += QStringLiteral("&#10;");
+                continue;
+            case u'\r':
+                result += QStringLiteral("&#13;");
+                continue;
+            }
+        }
+        result += c;
     }
     return result;
 }
 
+} // namespace
+
+QString escapeText(const QString& text)
+{
+    return escaped(text, false);
+}
+
 QString escapeAttribute(const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            result += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            result += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            result += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            result += QStringLiteral("&quot;");
-            break;
-        case u'\t':
-            result += QStringLiteral("&#9;");
-            break;
-        case u'\n':
-            result += QStringLiteral("&#10;");
-            break;
-        case u'\r':
-            result += QStringLiteral("&#13;");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
+    return escaped(text, true);
 }
 
 } // namespace platform::xml
