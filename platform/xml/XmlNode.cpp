@@ -621,26 +621,17 @@ XmlNodeList XmlNode::findDescendantsByAttribute(const QString& elementName, cons
         return result;
     const QByteArray name = elementName.toUtf8();
     const QByteArray attributeKey = attributeName.toUtf8();
-    for (xmlNodePtr node = top->children; node;) {
-        if (node->type == XML_ELEMENT_NODE) {
-            if (nameMatches(node, name)) {
-                if (xmlAttrPtr attribute = findAttribute(node, attributeKey)) {
-                    xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-                    if (toQString(content) == value)
-                        result.append(wrap(node));
-                    xmlFree(content);
-                }
+    for (xmlNodePtr child = top->children; child; child = child->next) {
+        forEachElement(child, [&](xmlNodePtr element) {
+            if (!nameMatches(element, name))
+                return;
+            if (xmlAttrPtr attribute = findAttribute(element, attributeKey)) {
+                xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
+                if (toQString(content) == value)
+                    result.append(wrap(element));
+                xmlFree(content);
             }
-            if (node->children) {
-                node = node->children;
-                continue;
-            }
-        }
-        while (node != top && !node->next)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->next;
+        });
     }
     return result;
 }

@@ -543,46 +543,22 @@ void IdIndex::remove(xmlNodePtr element, QByteArrayView id)
 
 void IdIndex::addSubtree(xmlNodePtr top)
 {
-    for (xmlNodePtr node = top; node;) {
-        if (node->type == XML_ELEMENT_NODE) {
-            if (idAttribute(node)) {
-                QByteArray scratch;
-                const QByteArrayView id = idOf(node, scratch);
-                add(node, id);
-            }
-            if (node->children) {
-                node = node->children;
-                continue;
-            }
+    forEachElement(top, [this](xmlNodePtr element) {
+        if (idAttribute(element)) {
+            QByteArray scratch;
+            add(element, idOf(element, scratch));
         }
-        while (node != top && !node->next)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->next;
-    }
+    });
 }
 
 void IdIndex::removeSubtree(xmlNodePtr top)
 {
-    for (xmlNodePtr node = top; node;) {
-        if (node->type == XML_ELEMENT_NODE) {
-            if (idAttribute(node)) {
-                QByteArray scratch;
-                const QByteArrayView id = idOf(node, scratch);
-                remove(node, id);
-            }
-            if (node->children) {
-                node = node->children;
-                continue;
-            }
+    forEachElement(top, [this](xmlNodePtr element) {
+        if (idAttribute(element)) {
+            QByteArray scratch;
+            remove(element, idOf(element, scratch));
         }
-        while (node != top && !node->next)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->next;
-    }
+    });
 }
 
 bool nameMatches(xmlNodePtr element, QByteArrayView name)
@@ -876,30 +852,19 @@ qint64 offsetOfLine(const QByteArray& bytes, int line, int column)
 
 void stripBlankText(xmlNodePtr top)
 {
-    for (xmlNodePtr node = top; node;) {
-        if (node->type == XML_ELEMENT_NODE && node->children) {
-            xmlNodePtr child = node->children;
-            if (child->next) {
-                while (child) {
-                    xmlNodePtr next = child->next;
-                    if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
-                        xmlUnlinkNode(child);
-                        xmlFreeNode(child);
-                    }
-                    child = next;
-                }
+    forEachElement(top, [](xmlNodePtr element) {
+        xmlNodePtr child = element->children;
+        if (!child || !child->next)
+            return;
+        while (child) {
+            xmlNodePtr next = child->next;
+            if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
             }
-            if (node->children) {
-                node = node->children;
-                continue;
-            }
+            child = next;
         }
-        while (node != top && !node->next)
-            node = node->parent;
-        if (node == top)
-            break;
-        node = node->next;
-    }
+    });
 }
 
 xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error)

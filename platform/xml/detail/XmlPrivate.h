@@ -145,6 +145,27 @@ void removeChildren(xmlNodePtr node);
 
 bool nameMatches(xmlNodePtr element, QByteArrayView qualifiedName);
 
+/** Calls visit(element) on `top` (when an element) and every element below it, in document order; visit may
+ * change the element's children before they are walked. */
+template<typename Visit>
+void forEachElement(xmlNodePtr top, Visit visit)
+{
+    for (xmlNodePtr node = top; node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            visit(node);
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != top && !node->next)
+            node = node->parent;
+        if (node == top)
+            break;
+        node = node->next;
+    }
+}
+
 /** UTF-8 form of a short text, kept off the heap when it is ASCII. */
 class Utf8Key
 {
