@@ -72,6 +72,11 @@ std::shared_ptr<OutlineNodeItem> OutlineNodes::Item(const QVariant& vntIndexKey)
 {
     if (!m_nodes)
         return nullptr;
+    // Misses are common while an outline is built: answer them without raising.
+    if (vntIndexKey.metaType() == QMetaType::fromType<QString>()) {
+        const qsizetype position = m_nodes->positionOf(vntIndexKey.toString());
+        return position > 0 ? m_nodes->at(position - 1) : nullptr;
+    }
     try {
         return m_nodes->item(vntIndexKey);
     } catch (const com::ComError&) {

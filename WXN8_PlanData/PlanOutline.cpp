@@ -52,6 +52,11 @@ bool PlanOutline::IsItemQualified(const QVariant& ID) const
     return m_qualifiedItems && m_qualifiedItems->Item(ID.toString()) != nullptr;
 }
 
+void PlanOutline::ProgressBarChange(qint16 PercentComplete, qint32 /*IncrementNumber*/, const QString& Description)
+{
+    emit progressBarChange(PercentComplete, Description);
+}
+
 void PlanOutline::SetParentPlan(PlanData* plan)
 {
     m_plan = plan;
@@ -78,13 +83,12 @@ void PlanOutline::NumberOutline()
 void PlanOutline::NumberOutline(IcolPlanSettings* settings)
 {
     // Dispose the lists being replaced, or their nodes would keep them alive.
-    const std::shared_ptr<OutlineNodes> oldNodes = m_nodes;
-    const std::shared_ptr<OutlineNodes> oldQualified = m_qualifiedItems;
-    m_qualifiedItems = newList();
-    m_nodes = newList();
+    std::shared_ptr<OutlineNodes> oldNodes = std::exchange(m_nodes, newList());
+    std::shared_ptr<OutlineNodes> oldQualified = std::exchange(m_qualifiedItems, newList());
 
     if (m_itemNodes) {
-        for (const auto& item : m_itemNodes->items()) {
+        const QList<std::shared_ptr<OutlineNodeItem>> items = m_itemNodes->items();
+        for (const auto& item : items) {
             if (m_useQualifiers && !qualifies(item->ItemProperties(), settings))
                 continue;
             const auto copy = m_qualifiedItems->Add(item->ID(), item->ID());
@@ -104,7 +108,8 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
 
     if (m_branchNodes) {
         OutlineNumbering numbering;
-        for (const auto& branch : m_branchNodes->items()) {
+        const QList<std::shared_ptr<OutlineNodeItem>> branches = m_branchNodes->items();
+        for (const auto& branch : branches) {
             const auto item = m_qualifiedItems->Item(branch->ID());
             if (!item)
                 continue;
@@ -127,13 +132,14 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
         }
     }
 
-    for (const auto& item : m_qualifiedItems->items())
+    const QList<std::shared_ptr<OutlineNodeItem>> items = m_qualifiedItems->items();
+    for (const auto& item : items)
         item->setHasRelationship(m_nodes->Item(item->ID()) != nullptr);
 
-    for (const auto& old : {oldNodes, oldQualified}) {
-        if (old && old != m_itemNodes && old != m_branchNodes)
-            old->Execute(u"dispose"_s);
-    }
+    if (oldQualified == oldNodes)
+        oldQualified.reset();
+    releaseList(std::move(oldQualified));
+    releaseList(std::move(oldNodes));
 }
 
 bool PlanOutline::MatchesNodeFilter(qint32 NodeFilter, const std::shared_ptr<QObject>& item,
@@ -193,12 +199,43 @@ bool PlanOutline::qualifies(const std::shared_ptr<OtherProperties>& properties, 
     }
 }
 
+void PlanOutline::releaseList(std::shared_ptr<OutlineNodes> list)
+{
+    if (!list)
+        return;
+    // A list that nobody else holds, neither itself nor through one of its nodes, is disposed now. One that is
+    // still held stays whole for its holder and is disposed with the outline.
+    qsizetype ownNodes = 0;
+    bool held = false;
+    try {
+        const QList<std::shared_ptr<OutlineNodeItem>> nodes = list->items(); // const: no detached copies
+        for (const auto& node : nodes) {
+            if (node.use_count() > 1)
+                held = true;
+            if (node->ParentNodes() == list)
+                ++ownNodes;
+        }
+    } catch (const std::exception&) {
+        return; // disposed already
+    }
+    if (held || list.use_count() > 1 + ownNodes) {
+        m_retired.removeIf([](const std::weak_ptr<OutlineNodes>& old) { return old.expired(); });
+        m_retired.append(list);
+        return;
+    }
+    list->Execute(u"dispose"_s);
+}
+
 void PlanOutline::DisposeNodes()
 {
     for (auto* list : {&m_nodes, &m_qualifiedItems, &m_itemNodes, &m_branchNodes}) {
         if (*list)
             (*list)->Execute(u"dispose"_s);
         list->reset();
+    }
+    for (const std::weak_ptr<OutlineNodes>& old : std::exchange(m_retired, {})) {
+        if (const auto list = old.lock())
+            list->Execute(u"dispose"_s);
     }
 }
 

@@ -35,6 +35,11 @@ std::shared_ptr<OtherProperties> TopicItem::OtherProperty()
     return m_otherProperty;
 }
 
+QVariant TopicItem::otherPropertyObject()
+{
+    return QVariant::fromValue(std::static_pointer_cast<QObject>(OtherProperty()));
+}
+
 QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QString& RootTagName)
 {
     const qint16 inner = qint16(Level + 1);

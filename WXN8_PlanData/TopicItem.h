@@ -37,6 +37,7 @@ class TopicItem : public QObject, public IXMLObjectLoad, public std::enable_shar
     Q_PROPERTY(bool PrintPageBreak READ PrintPageBreak WRITE setPrintPageBreak)
     Q_PROPERTY(qint16 Level READ Level)
     Q_PROPERTY(QString LastModifiedBy READ LastModifiedBy WRITE setLastModifiedBy)
+    Q_PROPERTY(QVariant OtherProperty READ otherPropertyObject)
 public:
     Q_INVOKABLE explicit TopicItem(QObject* parent = nullptr);
     ~TopicItem() override;
@@ -106,6 +107,8 @@ signals:
     void DerializeChildren(const QString& TopicID, const QString& sXML);
 
 private:
+    /** `OtherProperty` for by-name reads (qualification). */
+    QVariant otherPropertyObject();
     QString serializeBlobs(qint32 SerializeOptions, qint16 Level);
     void readChild(const platform::xml::XmlNode& child, bool& rebuild);
 

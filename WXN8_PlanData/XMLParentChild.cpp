@@ -339,20 +339,45 @@ void XMLParentChild::SaveChildren(const QVariant& Key, std::shared_ptr<MyChildre
     }
 }
 
+namespace {
+
+void addChildRow(MyChildren& children, const XmlNode& row)
+{
+    try {
+        children.Add(Helper::NodeTypeFromName(row.attribute(u"type"_s)),
+                     row.attribute(u"id"_s),
+                     storedOrder(row),
+                     row.attribute(u"parentid"_s));
+    } catch (...) {
+        // An unreadable row is left out.
+    }
+}
+
+} // namespace
+
 std::shared_ptr<MyChildren> XMLParentChild::GetChildren(const QVariant& Key)
 {
     auto children = std::make_shared<MyChildren>();
-    for (const XmlNode& row : rowsWhere(u"parentid"_s, keyText(Key))) {
-        try {
-            children->Add(Helper::NodeTypeFromName(row.attribute(u"type"_s)),
-                          row.attribute(u"id"_s),
-                          storedOrder(row),
-                          row.attribute(u"parentid"_s));
-        } catch (...) {
-            // An unreadable row is left out.
-        }
-    }
+    for (const XmlNode& row : rowsWhere(u"parentid"_s, keyText(Key)))
+        addChildRow(*children, row);
     return children;
+}
+
+QHash<QString, std::shared_ptr<MyChildren>> XMLParentChild::ChildrenByParent() const
+{
+    QHash<QString, std::shared_ptr<MyChildren>> byParent;
+    const XmlNode element = container();
+    if (element.isNull())
+        return byParent;
+    for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (!row.isElement() || row.nodeName() != rowName() || !row.hasAttribute(u"parentid"_s))
+            continue;
+        std::shared_ptr<MyChildren>& children = byParent[row.attribute(u"parentid"_s)];
+        if (!children)
+            children = std::make_shared<MyChildren>();
+        addChildRow(*children, row);
+    }
+    return byParent;
 }
 
 NodeTypeEnum XMLParentChild::GetNodeType(const QVariant& Key)

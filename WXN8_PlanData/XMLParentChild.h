@@ -6,6 +6,7 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
@@ -51,6 +52,8 @@ public:
     std::shared_ptr<AttachedItem> Item(const QVariant& ChildKey) override;
     void SaveChildren(const QVariant& Key, std::shared_ptr<MyChildren>& Children) override;
     std::shared_ptr<MyChildren> GetChildren(const QVariant& Key) override;
+    /** The rows `GetChildren` gives for each parent key, read in one pass over the group. */
+    QHash<QString, std::shared_ptr<MyChildren>> ChildrenByParent() const;
     NodeTypeEnum GetNodeType(const QVariant& Key) override;
     void Refresh() override;
     QString Serialize(qint32 SerializeOptions, qint16 Level) override;

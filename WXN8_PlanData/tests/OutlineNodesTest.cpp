@@ -36,6 +36,26 @@ std::shared_ptr<OutlineNodes> listOf(std::initializer_list<const char*> titles)
     return list;
 }
 
+/** Collects the messages logged while it lives. */
+struct LogCapture
+{
+    LogCapture()
+    {
+        current = this;
+        previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { current->lines << message; }
+
+    QStringList lines;
+    QtMessageHandler previous = nullptr;
+    static inline LogCapture* current = nullptr;
+};
+
 } // namespace
 
 TEST(OutlineNodes, TakenKeyGivesTheHeldNodeAndKeysIgnoreCase)
@@ -155,8 +175,7 @@ TEST(OutlineNodeItem, HasRelationshipIsABooleanAndPropertiesAreMadeOnce)
     EXPECT_EQ(node.ItemProperties(), properties);
 }
 
-// Disabled until the fixture opens through PlanData (OpenPlan answers False on it).
-TEST(OutlineNodes, DISABLED_RemoveDuplicateItemsKeepsTheFirstCopyInThePlan)
+TEST(OutlineNodes, RemoveDuplicateItemsKeepsTheFirstCopyInThePlan)
 {
     PlanData plan;
     ASSERT_TRUE(plan.OpenPlan(testsupport::fixture("outline/duplicate-topics.xml")));
@@ -168,7 +187,13 @@ TEST(OutlineNodes, DISABLED_RemoveDuplicateItemsKeepsTheFirstCopyInThePlan)
     list->Add("T1", "T1");
     list->Add("T2", "T2")->setNodeType(nodeTopic);
     ASSERT_EQ(list->duplicateElements().size(), 2);
-    list->Execute("removeduplicateitems");
+    {
+        const LogCapture log;
+        list->Execute("removeduplicateitems");
+        ASSERT_EQ(log.lines.size(), 2);
+        for (const QString& line : log.lines)
+            EXPECT_TRUE(line.endsWith(" T1")) << line.toStdString();
+    }
     EXPECT_TRUE(list->duplicateElements().isEmpty());
 
     const auto document = plan.Document().value<platform::xml::XmlDocument>();
@@ -208,17 +233,21 @@ TEST(PlanOutline, DisposeDropsEveryListAndForcesAFullRefresh)
     EXPECT_TRUE(outline.forceFullRefresh());
 }
 
-// Disabled with the test above: same fixture.
-TEST(OutlineLifetime, DISABLED_OpeningAndClosingAPlanReleasesItsOutlineNodes)
+TEST(OutlineLifetime, OpeningAndClosingAPlanReleasesItsOutlineNodes)
 {
     std::weak_ptr<OutlineNodes> nodes;
+    std::weak_ptr<OutlineNodeItem> node;
     for (int i = 0; i < 100; ++i) {
         PlanData plan;
-        ASSERT_TRUE(plan.OpenPlan(testsupport::fixture("outline/duplicate-topics.xml")));
+        ASSERT_TRUE(plan.OpenPlan(testsupport::fixture("outline/worked-example.xml")));
         ASSERT_NE(plan.Outline(), nullptr);
+        plan.Outline()->Refresh();
+        plan.Outline()->RefreshOptimized();
         nodes = plan.Outline()->Nodes();
-        nodes.lock()->Add("T1", "T1");
+        node = nodes.lock()->Item("A");
+        ASSERT_FALSE(node.expired());
         plan.ClosePlan();
     }
     EXPECT_TRUE(nodes.expired());
+    EXPECT_TRUE(node.expired());
 }

@@ -1,0 +1,390 @@
+#include "WXN8_PlanData/PlanOutline.h"
+
+#include "WXN8_PlanData/AttachedItem.h"
+#include "WXN8_PlanData/ChartItem.h"
+#include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IData2.h"
+#include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/IParentChildCollection.h"
+#include "WXN8_PlanData/IcolCharts.h"
+#include "WXN8_PlanData/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/IcolTableSets.h"
+#include "WXN8_PlanData/IcolTables.h"
+#include "WXN8_PlanData/IcolTopics.h"
+#include "WXN8_PlanData/IcolTreeCharts.h"
+#include "WXN8_PlanData/MyChildren.h"
+#include "WXN8_PlanData/OtherProperties.h"
+#include "WXN8_PlanData/OutlineNodeItem.h"
+#include "WXN8_PlanData/OutlineNodes.h"
+#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/PlanStringItem.h"
+#include "WXN8_PlanData/TableItem.h"
+#include "WXN8_PlanData/TableSetItem.h"
+#include "WXN8_PlanData/TopicItem.h"
+#include "WXN8_PlanData/TreechartItem.h"
+#include "WXN8_PlanData/XMLParentChild.h"
+
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+/** Runs one step of a refresh; a step that fails is passed over and the next one runs. */
+template <class Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (...) {
+    }
+}
+
+/** The item a relationship key stands for: the part after the first ".", or the whole key. */
+QString itemIdOf(const QString& key)
+{
+    const qsizetype dot = key.indexOf(u'.');
+    return dot < 0 ? key : key.mid(dot + 1);
+}
+
+const QList<std::shared_ptr<AttachedItem>>& noRows()
+{
+    static const QList<std::shared_ptr<AttachedItem>> none;
+    return none;
+}
+
+/** A new node under `id`, or nothing when the list holds that id already (the first copy stays). */
+std::shared_ptr<OutlineNodeItem> addItemNode(OutlineNodes& list, const QString& id, qint32 nodeType)
+{
+    const bool held = list.Item(id) != nullptr;
+    // Add also when held: the list records the plan's second copy for "removeduplicateitems".
+    const std::shared_ptr<OutlineNodeItem> node = list.Add(id, id);
+    if (held)
+        return nullptr;
+    node->setNodeType(nodeType);
+    return node;
+}
+
+template <class Collection> void addPages(OutlineNodes& list, const std::shared_ptr<Collection>& pages, qint32 type)
+{
+    if (!pages)
+        return;
+    const qint32 count = pages->Count();
+    for (qint32 i = 1; i <= count; ++i) {
+        step([&] {
+            const auto page = pages->ItemByIndex(i);
+            if (const auto node = page ? addItemNode(list, page->ID(), type) : nullptr)
+                node->setTitle(page->Title());
+        });
+    }
+}
+
+template <class Item> void copyItemFields(OutlineNodeItem& node, Item& item)
+{
+    step([&] { node.setTitle(item.Title()); });
+    step([&] { node.setIsAddedByUser(item.IsAddedByUser()); });
+    step([&] { node.setItemProperties(item.OtherProperty()); });
+}
+
+template <class Item> void copyTableFields(OutlineNodeItem& node, Item& item)
+{
+    copyItemFields(node, item);
+    step([&] { node.setGroupID(item.GroupID()); });
+    step([&] { node.setView(item.View()); });
+}
+
+} // namespace
+
+void PlanOutline::Refresh()
+{
+    m_forceFullRefresh = false;
+    bool cancel = false;
+    emit beforeRefresh(cancel);
+    if (cancel)
+        return;
+    if (m_plan && m_plan->PlanDataStorage() == u"WXNWordDoc"_s) {
+        BuildNodesFromRows();
+        emit afterRefresh();
+        return;
+    }
+
+    step([&] {
+        if (m_plan)
+            m_plan->Execute(u"InitNewObjectItems"_s, true);
+    });
+    std::shared_ptr<OutlineNodes> oldItems = std::exchange(m_itemNodes, BuildOutlineNodes());
+    std::shared_ptr<OutlineNodes> oldBranches = std::exchange(m_branchNodes, newList());
+
+    step([&] {
+        const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+        const auto groups = std::dynamic_pointer_cast<IData2>(store);
+        if (!groups)
+            return;
+        const std::shared_ptr<IParentChild> group = groups->ParentChildCollection()->Item(m_id);
+        if (!group)
+            return;
+        group->Refresh();
+        const auto roots = group->GetRootOutline(QString());
+        // Children come from the store's current group; read its rows once instead of once per node.
+        if (const auto current = std::dynamic_pointer_cast<XMLParentChild>(store->ParentChild()))
+            m_children = current->ChildrenByParent();
+        qint32 chapter = 1;
+        for (const QVariantList& row : *roots) {
+            step([&] {
+                const QString key = com::CStr(row.value(0));
+                const qint32 type = row.value(1).toInt();
+                if (AddOutlineBranch(type, key, row.value(2).toInt(), key, QString::number(chapter), *m_branchNodes) &&
+                    type == nodeTopic)
+                    ++chapter;
+            });
+        }
+    });
+    m_children.reset();
+
+    NumberOutline();
+    step([&] {
+        if (m_plan)
+            m_plan->Execute(u"InitNewObjectItems"_s, true);
+    });
+    releaseList(std::move(oldItems));
+    releaseList(std::move(oldBranches));
+    emit afterRefresh();
+    emit progressBarChange(-1, QString());
+}
+
+void PlanOutline::RefreshOptimized()
+{
+    bool cancel = false;
+    emit beforeRefresh(cancel);
+    if (cancel)
+        return;
+    if (m_itemNodes && m_branchNodes && !m_forceFullRefresh) {
+        NumberOutline();
+        emit afterRefresh();
+        return;
+    }
+    Refresh();
+}
+
+std::shared_ptr<OutlineNodes> PlanOutline::BuildOutlineNodes()
+{
+    const std::shared_ptr<OutlineNodes> list = newList();
+    list->Init();
+    const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+    if (!store)
+        return list;
+
+    step([&] { addPages(*list, store->CoverPage(), nodeCoverPage); });
+    step([&] { addPages(*list, store->LegalPage(), nodeLegalPage); });
+    step([&] { addPages(*list, store->TableOfContents(), nodeTOC); });
+    if (m_plan->PlanDataStorage() == u"XML"_s && m_plan->PlanType() >= wxnVODO7)
+        addDocumentItems(*list);
+    else
+        addStoreItems(*list);
+    for (const auto& [charts, type] : {std::pair{&IData::OrgCharts, qint32(nodeOrgChart)},
+                                       std::pair{&IData::StrategyPyramids, qint32(nodeStrategyPyramid)}}) {
+        step([&] {
+            const std::shared_ptr<IcolTreeCharts> collection = (store.get()->*charts)();
+            const qint32 count = collection ? collection->Count() : 0;
+            for (qint32 i = 1; i <= count; ++i) {
+                step([&] {
+                    const auto chart = collection->ItemByIndex(i);
+                    if (const auto node = chart ? addItemNode(*list, chart->ID(), type) : nullptr)
+                        copyItemFields(*node, *chart);
+                });
+            }
+        });
+    }
+    step([&] { addPages(*list, store->Appendix(), nodeAppendix); });
+    step([&] { list->Execute(u"removeduplicateitems"_s); });
+    return list;
+}
+
+// Plans from version 7 on: topics, tables and charts straight from the plan document, without item objects.
+void PlanOutline::addDocumentItems(OutlineNodes& list)
+{
+    XmlNode root;
+    step([&] { root = m_plan->Document().value<platform::xml::XmlDocument>().documentElement(); });
+    if (root.isNull())
+        return;
+    const std::pair<QString, qint32> sections[] = {
+        {u"//topics/topicitem"_s, nodeTopic}, {u"//tables/tableitem"_s, nodeTable}, {u"//charts/chartitem"_s, nodeChart}};
+    for (const auto& [query, type] : sections) {
+        platform::xml::XmlNodeList elements;
+        step([&] { elements = root.selectNodes(query); });
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const XmlNode element = elements.item(i);
+            const auto node = addItemNode(list, element.attribute(u"id"_s), type);
+            if (!node)
+                continue;
+            node->setParentID(node->ID());
+            auto properties = std::make_shared<OtherProperties>();
+            node->setItemProperties(properties);
+            // The first child of each name counts, as "./name" would select it.
+            bool seenTitle = false, seenUserAdded = false, seenGroup = false, seenViews = false, seenProps = false;
+            for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (!child.isElement())
+                    continue;
+                const QString name = child.nodeName();
+                if (name == u"title"_s && !std::exchange(seenTitle, true)) {
+                    node->setTitle(child.text());
+                } else if (name == u"useradded"_s && !std::exchange(seenUserAdded, true)) {
+                    node->setIsAddedByUser(Helper::TextToBool(child.text()));
+                } else if (type != nodeTopic && name == u"groupid"_s && !std::exchange(seenGroup, true)) {
+                    node->setGroupID(child.text());
+                } else if (type != nodeTopic && name == u"views"_s && !std::exchange(seenViews, true)) {
+                    step([&] { node->setView(com::CLng(child.text())); });
+                } else if (name == u"otherproperties"_s && !std::exchange(seenProps, true)) {
+                    step([&] { properties->Deserialize(QVariant::fromValue(child)); });
+                }
+            }
+        }
+    }
+}
+
+void PlanOutline::addStoreItems(OutlineNodes& list)
+{
+    const std::shared_ptr<IData> store = m_plan->Data();
+    step([&] {
+        const std::shared_ptr<IcolTopics> topics = store->Topics();
+        const qint32 count = topics->Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            step([&] {
+                const auto topic = topics->ItemByIndex(i);
+                const auto node = topic ? addItemNode(list, topic->ID(), nodeTopic) : nullptr;
+                if (!node)
+                    return;
+                copyItemFields(*node, *topic);
+                if (m_nodes && m_nodes->Item(topic->ID()))
+                    node->setParentID(topic->ID());
+            });
+        }
+    });
+    std::shared_ptr<TableSetItem> tableSet;
+    step([&] { tableSet = store->TableSets()->ItemByIndex(1); });
+    if (!tableSet)
+        return;
+    step([&] {
+        const std::shared_ptr<IcolTables> tables = tableSet->Tables();
+        const qint32 count = tables->Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            step([&] {
+                const auto table = tables->ItemByIndex(i);
+                if (const auto node = table ? addItemNode(list, table->ID(), nodeTable) : nullptr)
+                    copyTableFields(*node, *table);
+            });
+        }
+    });
+    step([&] {
+        const std::shared_ptr<IcolCharts> charts = tableSet->Charts();
+        const qint32 count = charts->Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            step([&] {
+                const auto chart = charts->ItemByIndex(i);
+                if (const auto node = chart ? addItemNode(list, chart->ID(), nodeChart) : nullptr)
+                    copyTableFields(*node, *chart);
+            });
+        }
+    });
+}
+
+bool PlanOutline::AddOutlineBranch(qint32 NodeType,
+                                   const QString& Key,
+                                   qint32 Order,
+                                   const QString& ParentKey,
+                                   const QString& BranchNumber,
+                                   OutlineNodes& Target)
+{
+    // A key already placed ends the branch: a row that stands twice, or a cycle of rows.
+    if (Target.Item(Key))
+        return false;
+    const std::shared_ptr<OutlineNodeItem> item = m_itemNodes ? m_itemNodes->Item(itemIdOf(Key)) : nullptr;
+    if (!item)
+        return false;
+
+    const std::shared_ptr<OutlineNodeItem> node = Target.Add(item->ID(), Key);
+    node->setNodeType(NodeType);
+    node->setTitle(item->Title());
+    const bool topic = NodeType == nodeTopic;
+    if (!BranchNumber.contains(u'.')) {
+        if (topic) {
+            node->setOutlineNumber(BranchNumber + u".0"_s);
+            node->setIsChapter(true);
+        }
+        node->setLevel(1);
+    } else {
+        if (topic)
+            node->setOutlineNumber(BranchNumber);
+        node->setLevel(qint16(BranchNumber.count(u'.') + 1));
+    }
+    node->setParentID(ParentKey);
+    node->setWxnID(m_plan && m_plan->PlanType() >= wxnZURI6 ? Key : item->WxnID());
+    node->setOrder(Order);
+    node->setHasRelationship(true);
+    node->setIsAddedByUser(item->IsAddedByUser());
+    node->setGroupID(item->GroupID());
+    node->setView(item->View());
+    node->setNodeKey(Key);
+
+    if (topic || NodeType == nodeAppendix) {
+        const std::shared_ptr<MyChildren> children = childrenOf(item->ID());
+        qint32 child = 1;
+        for (const std::shared_ptr<AttachedItem>& row : children ? children->rows() : noRows()) {
+            step([&] {
+                if (AddOutlineBranch(row->TypeID(), row->ID(), row->Order(), item->ID(),
+                                     BranchNumber + u'.' + QString::number(child), Target) &&
+                    row->TypeID() == nodeTopic)
+                    ++child;
+            });
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<MyChildren> PlanOutline::childrenOf(const QString& key)
+{
+    if (m_children)
+        return m_children->value(key);
+    const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+    const std::shared_ptr<IParentChild> rows = store ? store->ParentChild() : nullptr;
+    return rows ? rows->GetChildren(key) : nullptr;
+}
+
+void PlanOutline::BuildNodesFromRows()
+{
+    if (!m_nodes)
+        m_nodes = newList();
+    XmlNode rows;
+    step([&] {
+        const std::shared_ptr<IParentChild> relationships = m_plan->Data()->ParentChild();
+        rows = Helper::GetXMLElement(relationships->Serialize(0, 1), QString());
+    });
+    m_nodes->Init();
+    for (XmlNode row = rows.isNull() ? XmlNode() : rows.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (!row.isElement())
+            continue;
+        const QString id = row.attribute(u"id"_s);
+        const std::shared_ptr<OutlineNodeItem> node = m_nodes->Add(id, id);
+        step([&] { node->setTitle(row.attribute(u"title"_s).trimmed()); });
+        step([&] { node->setNodeType(Helper::NodeTypeFromName(row.attribute(u"type"_s))); });
+        const QString parentId = row.attribute(u"parentid"_s);
+        node->setParentID(parentId.isEmpty() ? id : parentId);
+        step([&] { node->setLevel(com::CInt(row.attribute(u"level"_s))); });
+        node->setWxnID(id);
+        step([&] { node->setOrder(com::CLng(row.attribute(u"order"_s))); });
+        node->setOutlineNumber(row.attribute(u"outlinenumber"_s));
+        node->setIsAddedByUser(com::IsNumeric(id));
+        node->setHasRelationship(true);
+    }
+    if (m_qualifiedItems != m_nodes) {
+        std::shared_ptr<OutlineNodes> old = std::exchange(m_qualifiedItems, m_nodes);
+        releaseList(std::move(old));
+    }
+}
+
+} // namespace WXN8_PlanData
