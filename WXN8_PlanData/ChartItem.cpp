@@ -1,7 +1,225 @@
 #include "WXN8_PlanData/ChartItem.h"
 
+#include "WXN8_PlanData/ChartItemText.h"
+#include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/ItemValueText.h"
+#include "WXN8_PlanData/ItemXmlText.h"
+#include "WXN8_PlanData/OtherProperties.h"
+#include "WXN8_PlanData/XMLBlobs.h"
+
+#include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNodeList.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
 namespace WXN8_PlanData {
 
+namespace {
+
+const QString kNewLine = u"\r\n"_s;
+
+QString line(const QString& tabs, const QString& tag, const QString& value)
+{
+    return kNewLine + tabs + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
+}
+
+void setChildText(const XmlNode& element, const QString& name, const QString& text)
+{
+    XmlNode child = element.selectSingleNode(u"./"_s + name);
+    if (!child.isNull())
+        child.setText(text);
+}
+
+} // namespace
+
 ChartItem::ChartItem(QObject* parent) : QObject(parent) {}
+
+ChartItem::~ChartItem()
+{
+    m_blobs.reset();
+    m_element = XmlNode();
+    m_publishElement = XmlNode();
+}
+
+std::shared_ptr<OtherProperties> ChartItem::OtherProperty()
+{
+    if (!m_otherProperty)
+        m_otherProperty = std::make_shared<OtherProperties>();
+    return m_otherProperty;
+}
+
+QVariant ChartItem::otherPropertyObject()
+{
+    return QVariant::fromValue(std::static_pointer_cast<QObject>(OtherProperty()));
+}
+
+QString ChartItem::Serialize(qint32 SerializeOptions, qint16 Level)
+{
+    const QString tabs = Helper::Indent(qint16(Level + 1));
+    const QString id = m_wxnId.isEmpty() ? m_id : m_wxnId;
+    QString text = Helper::Indent(Level) + u"<chartitem id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
+    text += line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
+    text += line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
+    text += line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
+    text += line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
+    text += line(tabs, u"initdata"_s, Helper::BoolToText(InitData()));
+    try {
+        text += line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
+    } catch (...) {
+    }
+    text += line(tabs, u"views"_s, QString::number(m_view));
+    text += line(tabs, u"defaultformat"_s, Helper::BoolToText(m_useDefaultFormat));
+    try {
+        text += line(tabs, u"groupid"_s, platform::xml::escapeText(ItemValueText::keyText(m_groupId)));
+    } catch (...) {
+    }
+    if (m_otherProperty) {
+        try {
+            text += m_otherProperty->Serialize(SerializeOptions, qint16(Level + 1), u"otherproperties"_s);
+        } catch (...) {
+        }
+    }
+    try {
+        text += ItemXmlText::blobsMarkup(m_element);
+    } catch (...) {
+    }
+    text += publishText(SerializeOptions);
+    text += kNewLine + Helper::Indent(Level) + u"</chartitem>"_s;
+    if (SerializeOptions & sxmlPlanComponent) {
+        try {
+            text = planComponentText(text, SerializeOptions);
+        } catch (...) {
+        }
+    }
+    text.remove(QChar(0));
+    return text;
+}
+
+QString ChartItem::publishText(qint32 SerializeOptions)
+{
+    try {
+        QString publish;
+        if (SerializeOptions & sxmlIncludePublishXML) {
+            qint32 options = SerializeOptions;
+            emit GetPublishXML(QVariant(m_id), publish, options);
+        }
+        if (publish.isEmpty() && !m_publishElement.isNull())
+            publish = m_publishElement.xml();
+        return publish;
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString ChartItem::planComponentText(const QString& text, qint32 SerializeOptions)
+{
+    XmlNode element = Helper::GetXMLElement(QVariant(text), QString());
+    if (element.isNull())
+        return text;
+    setChildText(element, u"useradded"_s, u"True"_s);
+    setChildText(element, u"importcomponent"_s, u"True"_s);
+    setChildText(element, u"defaultformat"_s, u"False"_s);
+    XmlNode properties = element.selectSingleNode(u"./otherproperties"_s);
+    if (!properties.isNull()) {
+        const platform::xml::XmlNodeList props = properties.selectNodes(u"./*[local-name() = 'prop']"_s);
+        for (qsizetype i = 0; i < props.size(); ++i)
+            properties.removeChild(props.item(i));
+    }
+    const QString generated = Helper::NewItemID();
+    element.setAttribute(u"newid"_s, generated);
+    qint32 options = SerializeOptions;
+    emit SerializePlanComponent(element, options);
+    if (element.isNull())
+        return QString();
+    // The holder may hand back another element; it keeps the new id only when it carries one.
+    const QString newId = element.hasAttribute(u"newid"_s) ? element.attribute(u"newid"_s) : generated;
+    element.setAttribute(u"id"_s, newId);
+    setChildText(element, u"groupid"_s, newId);
+    element.removeAttribute(u"newid"_s);
+    return element.xml();
+}
+
+void ChartItem::Deserialize(const QVariant& SerialData)
+{
+    m_element = ChartItemText::readElement(SerialData, u"chartitem"_s, nullptr);
+    m_blobs.reset();
+    if (m_element.isNull())
+        return;
+    if (m_element.hasAttribute(u"id"_s))
+        m_id = m_element.attribute(u"id"_s);
+    for (XmlNode child = m_element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        try {
+            readChild(child);
+        } catch (...) {
+        }
+    }
+}
+
+void ChartItem::readChild(const XmlNode& child)
+{
+    const QString name = child.nodeName();
+    if (name == u"title"_s) {
+        m_title = child.text();
+    } else if (name == u"customtitle"_s) {
+        m_isCustomTitle = Helper::TextToBool(child.text());
+    } else if (name == u"useradded"_s) {
+        m_isAddedByUser = Helper::TextToBool(child.text());
+    } else if (name == u"importcomponent"_s) {
+        m_isImportComponent = Helper::TextToBool(child.text());
+    } else if (name == u"initdata"_s) {
+        m_initData = Helper::TextToBool(child.text());
+    } else if (name == u"views"_s) {
+        ChartItemText::readInteger(child.text(), &m_view);
+    } else if (name == u"lastmodified"_s) {
+        com::Date date;
+        if (ItemXmlText::readDate(child.text(), &date))
+            m_lastModified = date;
+    } else if (name == u"defaultformat"_s) {
+        m_useDefaultFormat = Helper::TextToBool(child.text());
+    } else if (name == u"groupid"_s) {
+        m_groupId = child.text();
+    } else if (name == u"otherproperties"_s) {
+        auto properties = std::make_shared<OtherProperties>();
+        properties->Deserialize(QVariant::fromValue(child));
+        m_otherProperty = properties;
+    } else if (name == u"publishitem"_s) {
+        m_publishElement = child;
+    } else if (name == u"image"_s) {
+        m_publishElement = m_element;
+    }
+}
+
+std::shared_ptr<IcolBlobs> ChartItem::Blobs()
+{
+    if (!m_publishElement.isNull())
+        return ChartItemText::pictureBlobs(m_publishElement, m_pictureFolder);
+    if (!m_blobs) {
+        if (m_element.isNull())
+            m_element = ItemXmlText::parsedElement(u"<chartitem/>"_s);
+        auto blobs = std::make_shared<XMLBlobs>();
+        blobs->setPictureFolder(m_pictureFolder);
+        blobs->Init(nullptr, m_element, 103, QString());
+        m_blobs = blobs;
+    }
+    return m_blobs;
+}
+
+QString ChartItem::Serialize()
+{
+    return Serialize(sxmlDefault, 1);
+}
+
+std::shared_ptr<QObject> ChartItem::Myself()
+{
+    return shared_from_this();
+}
+
+QString ChartItem::Body() const
+{
+    return ChartItemText::pictureBody(m_publishElement);
+}
 
 } // namespace WXN8_PlanData

@@ -1,8 +1,32 @@
 #include "WXN8_PlanData/XMLTreecharts.h"
 
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/TreechartItem.h"
+
+#include "platform/com/ComError.h"
+
 using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+XMLTreecharts::XMLTreecharts()
+{
+    QObject::connect(&m_items, &MovingCollectionXML::GetNewObject, &m_items, [this](auto& object) {
+        auto chart = std::make_shared<TreechartItem>();
+        chart->setPictureFolder(m_pictureFolder);
+        setCurrent(chart);
+        object = chart;
+    });
+    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
+        use = m_store ? m_store->UseAutoLastModified() : false;
+    });
+}
+
+XMLTreecharts::~XMLTreecharts()
+{
+    setCurrent(nullptr);
+}
 
 void XMLTreecharts::Init(IData* oData,
                          const platform::xml::XmlNode& oXMLDocumentElement,
@@ -12,17 +36,52 @@ void XMLTreecharts::Init(IData* oData,
                          const QString& ItemElementName)
 {
     m_nodeType = NodeType;
-    bindSection(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
+    bindCharts(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
+    auto first = std::make_shared<TreechartItem>();
+    first->setPictureFolder(m_pictureFolder);
+    setCurrent(first);
+    m_items.InitNewItem(m_currItem);
 }
 
-std::shared_ptr<TreechartItem> XMLTreecharts::Item(const QVariant& /*Key*/)
+QString XMLTreecharts::publishType() const
 {
-    return nullptr;
+    switch (m_nodeType) {
+    case nodeOrgChart:
+        return u"orgchart"_s;
+    case nodeStrategyPyramid:
+        return u"pyramid"_s;
+    default:
+        return u"treechart"_s;
+    }
 }
 
-std::shared_ptr<TreechartItem> XMLTreecharts::ItemByIndex(qint32 /*Index*/)
+std::shared_ptr<TreechartItem> XMLTreecharts::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
 {
-    return nullptr;
+    auto chart = std::dynamic_pointer_cast<TreechartItem>(item);
+    if (chart == m_currItem)
+        return chart;
+    if (m_currItem)
+        QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
+    m_currItem = chart;
+    if (m_currItem) {
+        QObject::connect(m_currItem.get(),
+                         &TreechartItem::GetPublishXML,
+                         &m_items,
+                         [this](const QVariant& id, QString& text, qint32& options) {
+                             answerGetPublishXML(id, text, options);
+                         });
+    }
+    return chart;
+}
+
+std::shared_ptr<TreechartItem> XMLTreecharts::Item(const QVariant& Key)
+{
+    return setCurrent(m_items.Item(Key));
+}
+
+std::shared_ptr<TreechartItem> XMLTreecharts::ItemByIndex(qint32 Index)
+{
+    return setCurrent(m_items.ItemByIndex(Index));
 }
 
 qint32 XMLTreecharts::Count()
@@ -35,28 +94,59 @@ bool XMLTreecharts::Exists(const QString& /*Key*/)
     return false;
 }
 
-QString XMLTreecharts::Serialize(qint32 /*SerializeOptions*/, qint16 Level, const QString& /*RootTagName*/)
+QString XMLTreecharts::Serialize(qint32 SerializeOptions, qint16 Level, const QString& /*RootTagName*/)
 {
-    return emptySectionText(m_sectionName, Level);
+    return sectionText(Level, [&](qint32 index) {
+        const std::shared_ptr<TreechartItem> item = ItemByIndex(index);
+        if (!item)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        return item->Serialize(SerializeOptions, qint16(Level + 1), u"treechartitem"_s);
+    });
 }
 
-DeserXMLStatus XMLTreecharts::Deserialize(const QVariant& /*SerialData*/)
+DeserXMLStatus XMLTreecharts::Deserialize(const QVariant& SerialData)
 {
+    loadItems(SerialData, [this](const XmlNode& element) {
+        std::shared_ptr<TreechartItem> item = Add(element.attribute(u"id"_s), QString(), QString(), false);
+        item->Deserialize(QVariant::fromValue(element));
+        Save(item);
+    });
     return dxmlFailed;
 }
 
-std::shared_ptr<TreechartItem> XMLTreecharts::Add(const QVariant& /*Key*/,
-                                                  const QVariant& /*ParentKey*/,
-                                                  const QVariant& /*Order*/,
-                                                  bool /*RemoveRelationships*/)
+std::shared_ptr<TreechartItem>
+XMLTreecharts::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& Order, bool RemoveRelationships)
 {
-    return nullptr;
+    markDirty();
+    std::shared_ptr<TreechartItem> item = setCurrent(m_items.AddNew(Key, 0));
+    if (!item)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    item->setTypeID(qint16(m_nodeType));
+    Save(item);
+    setRelationship(m_nodeType, item->ID(), ParentKey, Order, RemoveRelationships);
+    afterItemChange(m_currItem, u"add"_s);
+    return m_currItem;
 }
 
 void XMLTreecharts::Remove(const QVariant& Key)
 {
-    markDirty();
-    m_items.RemoveItem(Key);
+    std::shared_ptr<TreechartItem> removed;
+    try {
+        removed = std::dynamic_pointer_cast<TreechartItem>(m_items.Item(Key));
+    } catch (...) {
+    }
+    try {
+        markDirty();
+        m_items.RemoveItem(Key);
+    } catch (...) {
+    }
+    // Only a tree chart that was there is reported as removed.
+    if (removed) {
+        try {
+            afterItemChange(removed, u"remove"_s);
+        } catch (...) {
+        }
+    }
 }
 
 QString XMLTreecharts::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
@@ -66,7 +156,6 @@ QString XMLTreecharts::GetUniqueTitle(const QString& ProposedTitle, const QStrin
 
 void XMLTreecharts::RemoveAllData()
 {
-    markDirty();
     removeAllChildren();
 }
 
@@ -80,6 +169,34 @@ std::shared_ptr<SyncItem> XMLTreecharts::Sync()
     return nullptr;
 }
 
-void XMLTreecharts::Save(std::shared_ptr<TreechartItem>& /*Item*/) {}
+void XMLTreecharts::Save(std::shared_ptr<TreechartItem>& Item)
+{
+    markDirty();
+    setCurrent(Item);
+    if (!Item)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    if (!acceptTitle(*Item))
+        return;
+    m_items.Save(Item->ID(), Item);
+    afterItemChange(Item, u"save"_s);
+}
+
+void XMLTreecharts::answerGetPublishXML(const QVariant& TreeChartID, QString& sPublishXML, qint32 SerializeOptions)
+{
+    // The lookup below replaces the current item; the tree chart being written keeps receiving its answers.
+    const std::shared_ptr<TreechartItem> raising = m_currItem;
+    QString title;
+    try {
+        if (const std::shared_ptr<TreechartItem> item = Item(TreeChartID))
+            title = item->Title();
+    } catch (...) {
+    }
+    try {
+        sPublishXML =
+            publishFragment(PictureHost::TreeChart, publishType(), TreeChartID, title, nullptr, SerializeOptions);
+    } catch (...) {
+    }
+    setCurrent(raising);
+}
 
 } // namespace WXN8_PlanData

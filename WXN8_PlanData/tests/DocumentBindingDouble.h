@@ -28,10 +28,22 @@ public:
                 parts[2] = monthly;
             array = parts;
         });
-        connect(&plan, &PlanData::serializePublishChart, this, [this](const QVariant& id, QString& path, qint32) {
-            calls << QString("SerializePublishChart:") + id.toString();
-            path = picturePath;
-        });
+        connect(&plan,
+                &PlanData::serializePublishChart,
+                this,
+                [this](const QVariant& id, QString& path, qint32 options) {
+                    calls << QString("SerializePublishChart:") + id.toString();
+                    pictureOptions = options;
+                    path = picturePath;
+                });
+        connect(&plan,
+                &PlanData::serializePublishTreeChart,
+                this,
+                [this](const QVariant& id, QString& path, qint32 options) {
+                    calls << QString("SerializePublishTreeChart:") + id.toString();
+                    pictureOptions = options;
+                    path = picturePath;
+                });
         connect(&plan,
                 &PlanData::serializePublishChartData,
                 this,
@@ -60,6 +72,8 @@ public:
     QString annual;
     QString monthly;
     QString picturePath;
+    /** The options of the last picture request (chart or tree chart). */
+    qint32 pictureOptions = -1;
     QString chartData;
     /** The `tableblocks` text the workbook gives for a plan component ("" leaves the element alone). */
     QString workbookBlocks;
