@@ -1,16 +1,14 @@
 #include "WXN8_PlanData/TableItem.h"
 
 #include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/ItemXmlText.h"
+#include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/TableBlocks.h"
 
-#include "platform/com/ComError.h"
-#include "platform/com/Variant.h"
-#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
 
 using namespace Qt::StringLiterals;
-using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
@@ -18,14 +16,6 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kNewLine = u"\r\n"_s;
-
-/** CDATA section split around every "]]>", so that any text reads back unchanged. */
-QString cdata(const QString& text)
-{
-    QString body = text;
-    body.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s);
-    return u"<![CDATA["_s + body + u"]]>"_s;
-}
 
 QString line(qint16 level, const QString& tag, const QString& value)
 {
@@ -62,6 +52,18 @@ XmlNode childElement(const XmlNode& parent, const QString& name)
 TableItem::TableItem(QObject* parent) : QObject(parent), m_title(u"Untitled"_s), m_baseName(u"tableitem"_s) {}
 
 TableItem::~TableItem() = default;
+
+std::shared_ptr<OtherProperties> TableItem::OtherProperty()
+{
+    if (!m_otherProperty)
+        m_otherProperty = std::make_shared<OtherProperties>();
+    return m_otherProperty;
+}
+
+QVariant TableItem::otherPropertyObject()
+{
+    return QVariant::fromValue(std::static_pointer_cast<QObject>(OtherProperty()));
+}
 
 void TableItem::SaveBlocks(std::shared_ptr<TableBlocks> oTableBlocks)
 {
@@ -125,21 +127,20 @@ QString TableItem::Serialize(qint32 SerializeOptions, qint16 Level)
                    + u"\">"_s;
     if (m_lastSavedId.toString().isEmpty())
         m_lastSavedId = Helper::NewItemID();
-    text += line(inner, u"title"_s, cdata(m_title));
+    text += line(inner, u"title"_s, ItemXmlText::cdata(m_title));
     text += line(inner, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
-    text += line(inner, u"notes"_s, cdata(m_notes));
+    text += line(inner, u"notes"_s, ItemXmlText::cdata(m_notes));
     text += line(inner, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
     text += line(inner, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
     text += line(inner, u"views"_s, QString::number(m_view));
     text += line(inner, u"printrange"_s, platform::xml::escapeText(m_printRange));
     text += line(inner, u"lastsavedid"_s, platform::xml::escapeText(m_lastSavedId.toString()));
-    text += line(inner, u"lastmodified"_s, com::dateText(m_lastModified, com::invariantLocale()));
+    text += line(inner, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
     text += line(inner, u"groupid"_s, platform::xml::escapeText(m_groupId.toString()));
     text += line(inner, u"publishstyle"_s, QString::number(m_publishStyle));
     try {
-        // Item properties travel as read until the properties collection is wired in.
-        if (!m_properties.isNull())
-            text += kNewLine + Helper::Indent(inner) + m_properties.xml();
+        if (m_otherProperty)
+            text += m_otherProperty->Serialize(SerializeOptions, inner, u"otherproperties"_s);
     } catch (const std::exception&) {
     }
     try {
@@ -253,12 +254,13 @@ void TableItem::readChildren(const XmlNode& element)
         } else if (name == u"groupid"_s) {
             m_groupId = value;
         } else if (name == u"otherproperties"_s) {
-            m_properties = child.cloneNode(true);
+            m_otherProperty = std::make_shared<OtherProperties>();
+            m_otherProperty->Deserialize(QVariant::fromValue(child));
         } else if (name == u"printrange"_s) {
             m_printRange = value;
         } else if (name == u"lastmodified"_s) {
             com::Date date;
-            if (com::readDate(value, com::invariantLocale(), &date) || com::readDate(value, QLocale(), &date))
+            if (ItemXmlText::readDate(value, &date))
                 m_lastModified = date;
         } else if (name == u"publishstyle"_s) {
             m_publishStyle = value.trimmed().toInt();
@@ -279,16 +281,7 @@ void TableItem::readChildren(const XmlNode& element)
 
 void TableItem::setXMLObject(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull()) {
-        m_element = XmlNode();
-        return;
-    }
-    if (value.metaType() != QMetaType::fromType<XmlNode>())
-        com::raise(13);
-    const XmlNode node = value.value<XmlNode>();
-    if (!node.isNull() && !node.isElement())
-        com::raise(13);
-    m_element = node;
+    m_element = ItemXmlText::elementValue(value);
 }
 
 QString TableItem::Serialize()

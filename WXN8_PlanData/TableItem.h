@@ -14,6 +14,7 @@
 
 namespace WXN8_PlanData {
 
+class OtherProperties;
 class TableBlocks;
 
 /**
@@ -30,6 +31,9 @@ class TableItem : public QObject, public IXMLObjectLoad, public std::enable_shar
     Q_PROPERTY(QVariant GroupID READ GroupID WRITE setGroupID)
     Q_PROPERTY(qint32 View READ View WRITE setView)
     Q_PROPERTY(qint32 PublishStyle READ PublishStyle WRITE setPublishStyle)
+    Q_PROPERTY(QVariant OtherProperty READ otherPropertyObject)
+    Q_PROPERTY(bool IsUsed READ IsUsed WRITE setIsUsed)
+    Q_PROPERTY(bool IsAddedByUser READ IsAddedByUser WRITE setIsAddedByUser)
 public:
     Q_INVOKABLE explicit TableItem(QObject* parent = nullptr);
     ~TableItem() override;
@@ -63,8 +67,9 @@ public:
     QString Serialize(qint32 SerializeOptions, qint16 Level = 1);
     std::shared_ptr<TableBlocks> ReadTableData() { return nullptr; }
     void SaveTableData(std::shared_ptr<TableBlocks>& /*vBlocks*/) {}
-    /** The `otherproperties` element read with the item, written back as it came (null when none). */
-    platform::xml::XmlNode OtherPropertyElement() const { return m_properties; }
+    /** Created empty on first read and held. */
+    std::shared_ptr<OtherProperties> OtherProperty();
+    void setOtherProperty(const std::shared_ptr<OtherProperties>& value) { m_otherProperty = value; }
     bool IsAddedByUser() const { return m_isAddedByUser; }
     void setIsAddedByUser(bool value) { m_isAddedByUser = value; }
     bool IsImportComponent() const { return m_isImportComponent; }
@@ -103,6 +108,7 @@ signals:
     void GetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions);
 
 private:
+    QVariant otherPropertyObject();
     QString blocksText(qint32 options, qint16 level);
     QString planComponentText(const QString& text, qint32 options);
     void readChildren(const platform::xml::XmlNode& element);
@@ -118,7 +124,7 @@ private:
     QString m_notes;
     QVariant m_groupId;
     qint32 m_view = tbPlanned;
-    platform::xml::XmlNode m_properties;
+    std::shared_ptr<OtherProperties> m_otherProperty;
     bool m_isAddedByUser = true;
     bool m_isImportComponent = false;
     com::Date m_lastModified;

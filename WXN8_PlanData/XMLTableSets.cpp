@@ -4,24 +4,34 @@
 #include "WXN8_PlanData/XMLCharts.h"
 #include "WXN8_PlanData/XMLTables.h"
 
+#include "platform/com/Variant.h"
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
 
-XMLTableSets::XMLTableSets() = default;
+XMLTableSets::XMLTableSets() : m_tableSet(std::make_shared<TableSetItem>()) {}
 
-XMLTableSets::~XMLTableSets() = default;
+XMLTableSets::~XMLTableSets()
+{
+    m_store = nullptr;
+    m_tableSet.reset();
+}
 
 void XMLTableSets::Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType)
 {
-    auto tables = std::make_shared<XMLTables>();
-    tables->Init(oData, oXMLDocumentElement, PlanType);
-    auto charts = std::make_shared<XMLCharts>();
-    charts->Init(oData, oXMLDocumentElement, PlanType);
-    m_tableSet = std::make_shared<TableSetItem>();
+    m_store = oData;
     m_tableSet->setID(u"1"_s);
-    m_tableSet->setTables(tables);
-    m_tableSet->setCharts(charts);
+    if (!m_tableSet->Tables()) {
+        auto tables = std::make_shared<XMLTables>();
+        m_tableSet->setTables(tables);
+        tables->Init(oData, oXMLDocumentElement, PlanType);
+    }
+    if (!m_tableSet->Charts()) {
+        auto charts = std::make_shared<XMLCharts>();
+        m_tableSet->setCharts(charts);
+        charts->Init(oData, oXMLDocumentElement, PlanType);
+    }
 }
 
 std::shared_ptr<TableSetItem> XMLTableSets::Add(const QVariant& /*Key*/, const QVariant& /*Order*/)
@@ -46,7 +56,7 @@ std::shared_ptr<TableSetItem> XMLTableSets::ItemByPropertyValue(const QString& /
 
 qint32 XMLTableSets::Count()
 {
-    return m_tableSet ? 1 : 0;
+    return 1;
 }
 
 void XMLTableSets::Remove(const QVariant& /*Key*/) {}
@@ -65,14 +75,21 @@ void XMLTableSets::setLink(const std::shared_ptr<LinkObject>& /*value*/) {}
 
 void XMLTableSets::Save(std::shared_ptr<TableSetItem>& /*Item*/) {}
 
-QString XMLTableSets::Serialize(qint32 /*SerializeOptions*/, qint16 /*Level*/)
+QString XMLTableSets::Serialize(qint32 SerializeOptions, qint16 /*Level*/)
 {
-    return u"<tablesets>\r\n</tablesets>"_s;
+    return u"<tablesets>\r\n"_s + m_tableSet->Serialize(SerializeOptions, 1) + u"\r\n</tablesets>"_s;
 }
 
 DeserXMLStatus XMLTableSets::Deserialize(const QVariant& /*SerialData*/)
 {
     return dxmlFailed;
+}
+
+QVariant XMLTableSets::Execute(const QString& Action, const QVariant& Args)
+{
+    if (Action == u"UseInitNewItem"_s)
+        m_useNewItem = com::CBool(Args);
+    return QVariant();
 }
 
 } // namespace WXN8_PlanData

@@ -4,10 +4,12 @@
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IParentChild.h"
 #include "WXN8_PlanData/IPlanProgressBar.h"
+#include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/TableBlocks.h"
 #include "WXN8_PlanData/TableItem.h"
 
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
@@ -18,17 +20,6 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
-
-namespace {
-
-QString cdata(const QString& text)
-{
-    QString body = text;
-    body.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s);
-    return u"<![CDATA["_s + body + u"]]>"_s;
-}
-
-} // namespace
 
 XMLTables::XMLTables()
 {
@@ -194,6 +185,7 @@ QString XMLTables::Serialize(qint32 SerializeOptions, qint16 Level)
 
 DeserXMLStatus XMLTables::Deserialize(const QVariant& SerialData)
 {
+    m_useNewItem = false;
     std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
     if (relationships)
         relationships->setDisableSetRelationship(true);
@@ -217,6 +209,7 @@ DeserXMLStatus XMLTables::Deserialize(const QVariant& SerialData)
     }
     if (relationships)
         relationships->setDisableSetRelationship(false);
+    m_useNewItem = true;
     return dxmlFailed;
 }
 
@@ -249,6 +242,13 @@ void XMLTables::Save(std::shared_ptr<TableItem>& Item)
 QString XMLTables::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
 {
     return m_items.GetUniqueTitle(ProposedTitle, ID);
+}
+
+QVariant XMLTables::Execute(const QString& Action, const QVariant& Args)
+{
+    if (Action == u"UseInitNewItem"_s)
+        m_useNewItem = com::CBool(Args);
+    return QVariant();
 }
 
 XmlNode XMLTables::tableElement(const QVariant& TableID) const
@@ -339,12 +339,12 @@ void XMLTables::answerGetPublishXML(const QVariant& TableID, QString& sPublishXM
         return;
     const QString id = TableID.toString();
     QString text = u"\r\n\t<publishitem type=\"table\" id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
-    text += u"\r\n\t\t<title class=\"header1\">"_s + cdata(title) + u"</title>"_s;
+    text += u"\r\n\t\t<title class=\"header1\">"_s + ItemXmlText::cdata(title) + u"</title>"_s;
     text += u"\r\n\t\t<groupid>"_s + platform::xml::escapeText(group) + u"</groupid>"_s;
     if (!annual.trimmed().isEmpty())
-        text += u"\r\n\t\t<content class=\"annual\">"_s + cdata(annual) + u"</content>"_s;
+        text += u"\r\n\t\t<content class=\"annual\">"_s + ItemXmlText::cdata(annual) + u"</content>"_s;
     if (!monthly.trimmed().isEmpty())
-        text += u"\r\n\t\t<appendix class=\"monthly\">"_s + cdata(monthly) + u"</appendix>"_s;
+        text += u"\r\n\t\t<appendix class=\"monthly\">"_s + ItemXmlText::cdata(monthly) + u"</appendix>"_s;
     sPublishXML += text + u"\r\n\t</publishitem>   "_s;
 }
 

@@ -35,6 +35,10 @@ public:
     void Save(std::shared_ptr<TableItem>& Item) override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
 
+    /** "UseInitNewItem" sets the use-new-item flag from `Args`; every other action is ignored. */
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    IcolTables* Myself() { return this; }
+
     /** The item that last was handed out, added or saved; its events reach the collection. */
     std::shared_ptr<TableItem> currentItem() const { return m_currItem; }
 
@@ -50,6 +54,7 @@ private:
     void answerGetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions);
 
     std::shared_ptr<TableItem> m_currItem;
+    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

@@ -28,6 +28,18 @@ TEST(TableBlockItem, DataArrayHasRowsAndColumnsFromOne)
     EXPECT_EQ(block.Columns(), 3);
 }
 
+TEST(TableBlockItem, DataArrayRowBoundCountsEveryChildOfTheBlock)
+{
+    TableBlockItem block;
+    block.Deserialize("<block id=\"S\"><r><c>a</c><c>1</c></r><columns><w>9</w></columns></block>");
+    const QVariantList rows = block.DataArray().toList();
+    ASSERT_EQ(rows.size(), 3); // bounds 0 to 2: the columns child counts
+    EXPECT_EQ(rows[1].toList().size(), 3);
+    EXPECT_EQ(rows[1].toList()[2].toString(), "1");
+    EXPECT_FALSE(rows[2].toList()[1].isValid());
+    EXPECT_EQ(block.Rows(), 1);
+}
+
 TEST(TableBlockItem, DataArrayFailsOnEmptyBlockAndOnARowWiderThanTheFirst)
 {
     TableBlockItem empty;

@@ -1,7 +1,11 @@
+#include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/TableBlockItem.h"
 #include "WXN8_PlanData/TableBlocks.h"
 #include "WXN8_PlanData/TableItem.h"
+#include "WXN8_PlanData/ValueItem.h"
 
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
@@ -60,6 +64,50 @@ TEST(TableItem, WxnIdIsWrittenAndReadBackAsId)
     EXPECT_EQ(copy.ID(), "TEMPLATE");
     EXPECT_FALSE(copy.WxnID().isValid());
     EXPECT_EQ(copy.Title(), "a ]]> b & <c>");
+}
+
+TEST(TableItem, TextsAndIdsReadBackWhateverTheirCharacters)
+{
+    const QString texts[] = {"plain", "a ]]> b", "x & y < z > \"q\" 'a'", "]]>]]>", ""};
+    for (const QString& value : texts) {
+        TableItem item;
+        item.setID("id " + value);
+        item.setTitle(value);
+        item.setNotes(value + " notes");
+        item.setPrintRange(value);
+        item.setGroupID(value);
+        item.setLastSavedID(QString("L" + value));
+        TableItem copy;
+        copy.Deserialize(item.Serialize(0, 1));
+        EXPECT_EQ(copy.ID(), "id " + value);
+        EXPECT_EQ(copy.Title(), value);
+        EXPECT_EQ(copy.Notes(), value + " notes");
+        EXPECT_EQ(copy.PrintRange(), value);
+        EXPECT_EQ(copy.GroupID().toString(), value);
+        EXPECT_EQ(copy.LastSavedID().toString(), "L" + value);
+    }
+}
+
+TEST(TableItem, PropertiesAreReadWrittenAndReachableByName)
+{
+    TableItem item;
+    item.setLastSavedID("L");
+    EXPECT_FALSE(item.Serialize(0, 1).contains("otherproperties"));
+    EXPECT_EQ(item.OtherProperty()->Count(), 0);
+    EXPECT_FALSE(item.Serialize(0, 1).contains("otherproperties"));
+    item.OtherProperty()->Add("Region", "North");
+
+    TableItem copy;
+    copy.Deserialize(item.Serialize(0, 1));
+    ASSERT_EQ(copy.OtherProperty()->Count(), 1);
+    EXPECT_EQ(copy.OtherProperty()->Item("region")->Value().toString(), "North");
+    EXPECT_EQ(com::objectOf(com::Dispatch::get(&copy, "otherproperty")), copy.OtherProperty().get());
+
+    XmlDocument component;
+    ASSERT_TRUE(component.loadXML(copy.Serialize(sxmlPlanComponent, 1)));
+    const XmlNode properties = component.documentElement().selectSingleNode("otherproperties");
+    EXPECT_EQ(properties.selectNodes("prop").size(), 0);
+    EXPECT_EQ(properties.text(), "True");
 }
 
 TEST(TableItem, ExcludingContentBlanksTheCopyAndKeepsTheStore)

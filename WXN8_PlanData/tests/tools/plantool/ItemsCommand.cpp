@@ -1,12 +1,14 @@
 // plantool items FILE TYPE: the items of one collection (topics, coverpage, legalpage, tableofcontents, appendix,
-// otherelements) as "id<TAB>title" lines.
+// otherelements, tables) as "id<TAB>title" lines.
 #include "PlanToolCommand.h"
 
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/IcolTables.h"
 #include "WXN8_PlanData/IcolTopics.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/PlanStringItem.h"
+#include "WXN8_PlanData/TableItem.h"
 #include "WXN8_PlanData/TopicItem.h"
 
 #include <QtCore/QTextStream>
@@ -31,6 +33,18 @@ std::shared_ptr<IcolOtherPlanElements> pagesOf(IData& data, const QString& type)
     return nullptr;
 }
 
+/** One "id<TAB>title" line per item, in the collection's order. */
+template <class Collection>
+void list(QTextStream& out, const std::shared_ptr<Collection>& items)
+{
+    if (!items)
+        return;
+    for (qint32 i = 1; i <= items->Count(); ++i) {
+        if (const auto item = items->ItemByIndex(i))
+            out << item->ID() << '\t' << item->Title() << '\n';
+    }
+}
+
 int itemsCommand(const QStringList& args)
 {
     if (args.size() != 2)
@@ -43,21 +57,14 @@ int itemsCommand(const QStringList& args)
     QTextStream out(stdout);
     const QString type = args.at(1).toLower();
     IData& data = *plan.Data();
-    if (type == u"topics"_s) {
-        const auto topics = data.Topics();
-        for (qint32 i = 1; i <= topics->Count(); ++i) {
-            if (const auto topic = topics->ItemByIndex(i))
-                out << topic->ID() << '\t' << topic->Title() << '\n';
-        }
-        return 0;
-    }
-    const auto pages = pagesOf(data, type);
-    if (!pages)
+    if (type == u"topics"_s)
+        list(out, data.Topics());
+    else if (type == u"tables"_s)
+        list(out, data.Tables());
+    else if (const auto pages = pagesOf(data, type))
+        list(out, pages);
+    else
         return plantool::usageError(u"unknown item type "_s + args.at(1));
-    for (qint32 i = 1; i <= pages->Count(); ++i) {
-        if (const auto page = pages->ItemByIndex(i))
-            out << page->ID() << '\t' << page->Title() << '\n';
-    }
     return 0;
 }
 
