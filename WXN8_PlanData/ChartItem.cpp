@@ -5,7 +5,6 @@
 #include "WXN8_PlanData/ItemValueText.h"
 #include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/OtherProperties.h"
-#include "WXN8_PlanData/XMLBlobs.h"
 
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
@@ -18,11 +17,6 @@ namespace WXN8_PlanData {
 namespace {
 
 const QString kNewLine = u"\r\n"_s;
-
-QString line(const QString& tabs, const QString& tag, const QString& value)
-{
-    return kNewLine + tabs + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
-}
 
 void setChildText(const XmlNode& element, const QString& name, const QString& text)
 {
@@ -59,19 +53,19 @@ QString ChartItem::Serialize(qint32 SerializeOptions, qint16 Level)
     const QString tabs = Helper::Indent(qint16(Level + 1));
     const QString id = m_wxnId.isEmpty() ? m_id : m_wxnId;
     QString text = Helper::Indent(Level) + u"<chartitem id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
-    text += line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
-    text += line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
-    text += line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
-    text += line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
-    text += line(tabs, u"initdata"_s, Helper::BoolToText(InitData()));
+    text += ChartItemText::line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
+    text += ChartItemText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
+    text += ChartItemText::line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
+    text += ChartItemText::line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
+    text += ChartItemText::line(tabs, u"initdata"_s, Helper::BoolToText(InitData()));
     try {
-        text += line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
+        text += ChartItemText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
     } catch (...) {
     }
-    text += line(tabs, u"views"_s, QString::number(m_view));
-    text += line(tabs, u"defaultformat"_s, Helper::BoolToText(m_useDefaultFormat));
+    text += ChartItemText::line(tabs, u"views"_s, QString::number(m_view));
+    text += ChartItemText::line(tabs, u"defaultformat"_s, Helper::BoolToText(m_useDefaultFormat));
     try {
-        text += line(tabs, u"groupid"_s, platform::xml::escapeText(ItemValueText::keyText(m_groupId)));
+        text += ChartItemText::line(tabs, u"groupid"_s, platform::xml::escapeText(ItemValueText::keyText(m_groupId)));
     } catch (...) {
     }
     if (m_otherProperty) {
@@ -104,9 +98,7 @@ QString ChartItem::publishText(qint32 SerializeOptions)
             qint32 options = SerializeOptions;
             emit GetPublishXML(QVariant(m_id), publish, options);
         }
-        if (publish.isEmpty() && !m_publishElement.isNull())
-            publish = m_publishElement.xml();
-        return publish;
+        return ChartItemText::publishMarkup(publish, m_publishElement);
     } catch (...) {
         return QString();
     }
@@ -196,14 +188,8 @@ std::shared_ptr<IcolBlobs> ChartItem::Blobs()
 {
     if (!m_publishElement.isNull())
         return ChartItemText::pictureBlobs(m_publishElement, m_pictureFolder);
-    if (!m_blobs) {
-        if (m_element.isNull())
-            m_element = ItemXmlText::parsedElement(u"<chartitem/>"_s);
-        auto blobs = std::make_shared<XMLBlobs>();
-        blobs->setPictureFolder(m_pictureFolder);
-        blobs->Init(nullptr, m_element, 103, QString());
-        m_blobs = blobs;
-    }
+    if (!m_blobs)
+        m_blobs = ChartItemText::attachments(m_element, u"chartitem"_s, m_pictureFolder);
     return m_blobs;
 }
 

@@ -53,8 +53,7 @@ QString pictureBody(const XmlNode& publishElement)
            image.attribute(u"extension"_s) + u"\"></P>"_s;
 }
 
-std::shared_ptr<IcolBlobs> pictureBlobs(const XmlNode& publishElement,
-                                        const std::shared_ptr<PlanPictureFolder>& folder)
+std::shared_ptr<IcolBlobs> pictureBlobs(const XmlNode& publishElement, const std::shared_ptr<PlanPictureFolder>& folder)
 {
     if (publishElement.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
@@ -63,17 +62,40 @@ std::shared_ptr<IcolBlobs> pictureBlobs(const XmlNode& publishElement,
     blob.setId(publishElement.attribute(u"id"_s));
     blob.setExtension(image.attribute(u"extension"_s));
     const QVariant typed = image.dataType().isNull() ? QVariant() : image.nodeTypedValue();
-    blob.setValue(typed.metaType() == QMetaType::fromType<QByteArray>() ? typed
-                                                                         : QVariant(QByteArray::fromBase64(image.text().toLatin1())));
-    const XmlNode holder = ItemXmlText::parsedElement(u"<chartitem><blobs>"_s +
-                                                      blob.Serialize(sxmlDefault, 1, u"blobitem"_s) +
-                                                      u"</blobs></chartitem>"_s);
+    blob.setValue(typed.metaType() == QMetaType::fromType<QByteArray>()
+                      ? typed
+                      : QVariant(QByteArray::fromBase64(image.text().toLatin1())));
+    const XmlNode holder = ItemXmlText::parsedElement(
+        u"<chartitem><blobs>"_s + blob.Serialize(sxmlDefault, 1, u"blobitem"_s) + u"</blobs></chartitem>"_s);
     if (holder.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
     auto blobs = std::make_shared<XMLBlobs>();
     blobs->setPictureFolder(folder);
     blobs->Init(nullptr, holder, 103, QString());
     return blobs;
+}
+
+QString line(const QString& tabs, const QString& tag, const QString& value)
+{
+    return u"\r\n"_s + tabs + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
+}
+
+std::shared_ptr<IcolBlobs>
+attachments(XmlNode& element, const QString& rootTag, const std::shared_ptr<PlanPictureFolder>& folder)
+{
+    if (element.isNull())
+        element = ItemXmlText::parsedElement(u'<' + rootTag + u"/>"_s);
+    auto blobs = std::make_shared<XMLBlobs>();
+    blobs->setPictureFolder(folder);
+    blobs->Init(nullptr, element, 103, QString());
+    return blobs;
+}
+
+QString publishMarkup(const QString& answered, const XmlNode& retained)
+{
+    if (!answered.isEmpty() || retained.isNull())
+        return answered;
+    return retained.xml();
 }
 
 bool readInteger(const QString& text, qint32* out)

@@ -5,7 +5,6 @@
 #include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/MyChildren.h"
 #include "WXN8_PlanData/OtherProperties.h"
-#include "WXN8_PlanData/XMLBlobs.h"
 
 #include "platform/xml/XmlEscape.h"
 
@@ -19,11 +18,6 @@ namespace {
 const QString kNewLine = u"\r\n"_s;
 const QString kCdataEnd = u"]]>"_s;
 const QString kCdataEndWritten = u"]]&gt;"_s;
-
-QString line(const QString& tabs, const QString& tag, const QString& value)
-{
-    return kNewLine + tabs + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
-}
 
 } // namespace
 
@@ -61,24 +55,24 @@ QString TreechartItem::Serialize(qint32 SerializeOptions, qint16 Level, const QS
     const QString tabs = Helper::Indent(qint16(Level + 1));
     const bool component = SerializeOptions & sxmlPlanComponent;
     const QString id = component ? Helper::NewItemID() : m_id;
-    QString text = Helper::Indent(Level) + u'<' + RootTagName + u" id=\""_s + platform::xml::escapeAttribute(id) +
-                   u"\">"_s;
-    text += line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
-    text += line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
-    text += line(tabs, u"type"_s, QString::number(m_typeId));
+    QString text =
+        Helper::Indent(Level) + u'<' + RootTagName + u" id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
+    text += ChartItemText::line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
+    text += ChartItemText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
+    text += ChartItemText::line(tabs, u"type"_s, QString::number(m_typeId));
     try {
-        text += line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
+        text += ChartItemText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
     } catch (...) {
     }
-    text += line(tabs, u"lastmodifiedby"_s, platform::xml::escapeText(m_lastModifiedBy));
+    text += ChartItemText::line(tabs, u"lastmodifiedby"_s, platform::xml::escapeText(m_lastModifiedBy));
     // The editor's document goes in as it is; only the section end is kept out of it.
     QString value = m_value;
     value.replace(kCdataEnd, kCdataEndWritten);
-    text += line(tabs, u"value"_s, u"<![CDATA["_s + value + u"]]>"_s);
-    text += line(tabs, u"notes"_s, ItemXmlText::cdata(m_notes));
-    text += line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
-    text += line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
-    text += line(tabs, u"pagebreak"_s, Helper::BoolToText(m_printPageBreak));
+    text += ChartItemText::line(tabs, u"value"_s, u"<![CDATA["_s + value + u"]]>"_s);
+    text += ChartItemText::line(tabs, u"notes"_s, ItemXmlText::cdata(m_notes));
+    text += ChartItemText::line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
+    text += ChartItemText::line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
+    text += ChartItemText::line(tabs, u"pagebreak"_s, Helper::BoolToText(m_printPageBreak));
     if (component) {
         text += kNewLine + tabs + u"<otherproperties/>"_s;
     } else if (m_otherProperty) {
@@ -88,10 +82,7 @@ QString TreechartItem::Serialize(qint32 SerializeOptions, qint16 Level, const QS
         }
     }
     text += attachmentsText(Level, component);
-    if (!component)
-        text += publishText(SerializeOptions);
-    else if (!m_publishElement.isNull())
-        text += m_publishElement.xml();
+    text += publishText(SerializeOptions, component);
     text += kNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
     // A NUL would make the element unreadable, and the store would keep the old one.
     text.remove(QChar(0));
@@ -116,17 +107,15 @@ QString TreechartItem::attachmentsText(qint16 Level, bool quiet)
     }
 }
 
-QString TreechartItem::publishText(qint32 SerializeOptions)
+QString TreechartItem::publishText(qint32 SerializeOptions, bool quiet)
 {
     try {
         QString publish;
-        if (SerializeOptions & sxmlIncludePublishXML) {
+        if ((SerializeOptions & sxmlIncludePublishXML) && !quiet) {
             qint32 options = SerializeOptions;
             emit GetPublishXML(QVariant(m_id), publish, options);
         }
-        if (publish.isEmpty() && !m_publishElement.isNull())
-            publish = m_publishElement.xml();
-        return publish;
+        return ChartItemText::publishMarkup(publish, m_publishElement);
     } catch (...) {
         return QString();
     }
@@ -198,14 +187,8 @@ std::shared_ptr<IcolBlobs> TreechartItem::Blobs()
 {
     if (!m_publishElement.isNull())
         return ChartItemText::pictureBlobs(m_publishElement, m_pictureFolder);
-    if (!m_blobs) {
-        if (m_element.isNull())
-            m_element = ItemXmlText::parsedElement(u'<' + m_rootTagName + u"/>"_s);
-        auto blobs = std::make_shared<XMLBlobs>();
-        blobs->setPictureFolder(m_pictureFolder);
-        blobs->Init(nullptr, m_element, 103, QString());
-        m_blobs = blobs;
-    }
+    if (!m_blobs)
+        m_blobs = ChartItemText::attachments(m_element, m_rootTagName, m_pictureFolder);
     return m_blobs;
 }
 

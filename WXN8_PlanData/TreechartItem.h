@@ -66,9 +66,8 @@ public:
     /** Reads a `treechartitem` element (held itself when a node) or a publish item. */
     void Deserialize(const QVariant& SerialData) override;
     /** The element text under `RootTagName`, which is remembered; never raises (a failing step is left out). */
-    QString Serialize(qint32 SerializeOptions,
-                      qint16 Level = 1,
-                      const QString& RootTagName = QStringLiteral("treechartitem"));
+    QString
+    Serialize(qint32 SerializeOptions, qint16 Level = 1, const QString& RootTagName = QStringLiteral("treechartitem"));
     /**
      * One collection for both sides: an item read from a publish form gives a new collection holding its
      * published picture on every read; any other item its attachments, bound on first read to the `blobs`
@@ -111,7 +110,7 @@ signals:
 private:
     QVariant otherPropertyObject();
     QString attachmentsText(qint16 Level, bool quiet);
-    QString publishText(qint32 SerializeOptions);
+    QString publishText(qint32 SerializeOptions, bool quiet);
     void readChild(const platform::xml::XmlNode& child);
 
     QString m_id;

@@ -49,22 +49,19 @@ std::shared_ptr<ChartItem> XMLCharts::setCurrent(const std::shared_ptr<IXMLObjec
     m_currItem = chart;
     if (!m_currItem)
         return chart;
-    QObject::connect(m_currItem.get(),
-                     &ChartItem::SerializePlanComponent,
-                     &m_items,
-                     [this](XmlNode& element, qint32& options) {
-                         try {
-                             if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
-                                 plan->RaiseSerializePlanComponent(element, options);
-                         } catch (...) {
-                         }
-                     });
-    QObject::connect(m_currItem.get(),
-                     &ChartItem::GetPublishXML,
-                     &m_items,
-                     [this](const QVariant& id, QString& text, qint32& options) {
-                         answerGetPublishXML(id, text, options);
-                     });
+    QObject::connect(
+        m_currItem.get(), &ChartItem::SerializePlanComponent, &m_items, [this](XmlNode& element, qint32& options) {
+            try {
+                if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+                    plan->RaiseSerializePlanComponent(element, options);
+            } catch (...) {
+            }
+        });
+    QObject::connect(
+        m_currItem.get(),
+        &ChartItem::GetPublishXML,
+        &m_items,
+        [this](const QVariant& id, QString& text, qint32& options) { answerGetPublishXML(id, text, options); });
     return chart;
 }
 

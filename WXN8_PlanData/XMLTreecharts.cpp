@@ -64,12 +64,11 @@ std::shared_ptr<TreechartItem> XMLTreecharts::setCurrent(const std::shared_ptr<I
         QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
     m_currItem = chart;
     if (m_currItem) {
-        QObject::connect(m_currItem.get(),
-                         &TreechartItem::GetPublishXML,
-                         &m_items,
-                         [this](const QVariant& id, QString& text, qint32& options) {
-                             answerGetPublishXML(id, text, options);
-                         });
+        QObject::connect(
+            m_currItem.get(),
+            &TreechartItem::GetPublishXML,
+            &m_items,
+            [this](const QVariant& id, QString& text, qint32& options) { answerGetPublishXML(id, text, options); });
     }
     return chart;
 }

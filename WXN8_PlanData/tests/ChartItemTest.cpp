@@ -1,5 +1,5 @@
-#include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/ChartItem.h"
+#include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/IcolBlobs.h"
 #include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
@@ -144,7 +144,9 @@ TEST(ChartItem, PublishFormGivesThePictureParagraphAndItsBlob)
     const std::shared_ptr<BlobItem> blob = blobs->Item("C9");
     ASSERT_TRUE(blob);
     EXPECT_EQ(blob->extension(), "jpg");
-    EXPECT_EQ(blob->value().toByteArray(), QByteArray("\xff\xd8\xff\xe0" "chart\xff\xd9"));
+    EXPECT_EQ(blob->value().toByteArray(),
+              QByteArray("\xff\xd8\xff\xe0"
+                         "chart\xff\xd9"));
     // The picture file goes to the plan's private folder under its checked name.
     EXPECT_TRUE(QFile::exists(folder->path() + "C9.jpg"));
 }

@@ -1,7 +1,7 @@
+#include "WXN8_PlanData/TreechartItem.h"
 #include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/IcolBlobs.h"
 #include "WXN8_PlanData/OtherProperties.h"
-#include "WXN8_PlanData/TreechartItem.h"
 
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"

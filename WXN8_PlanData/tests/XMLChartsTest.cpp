@@ -77,7 +77,8 @@ struct FormatCase
 };
 
 class ChartPictureFormat : public Charts, public ::testing::WithParamInterface<FormatCase>
-{};
+{
+};
 
 const FormatCase kFormats[] = {
     {"Wmf", sxmlImagesAsWMF, "wmf", sxmlImagesAsWMF},
@@ -93,10 +94,9 @@ TEST_P(ChartPictureFormat, OptionsChooseTheExtensionAndTheRequest)
     EXPECT_EQ(binding.pictureOptions, GetParam().request);
 }
 
-INSTANTIATE_TEST_SUITE_P(Charts,
-                         ChartPictureFormat,
-                         ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Charts, ChartPictureFormat, ::testing::ValuesIn(kFormats), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(Charts, EarlierTextIsReplacedByTheFragment)
 {

@@ -43,10 +43,11 @@ protected:
         ASSERT_TRUE(plan.Data());
         charts = GetParam().type == nodeOrgChart ? plan.Data()->OrgCharts() : plan.Data()->StrategyPyramids();
         ASSERT_TRUE(charts);
-        QObject::connect(&plan, &PlanData::afterItemChange, [this](std::shared_ptr<QObject>& item, const QString& action) {
-            auto chart = std::dynamic_pointer_cast<TreechartItem>(item);
-            changes << action + ":" + QString::number(chart ? chart->TypeID() : -1);
-        });
+        QObject::connect(
+            &plan, &PlanData::afterItemChange, [this](std::shared_ptr<QObject>& item, const QString& action) {
+                auto chart = std::dynamic_pointer_cast<TreechartItem>(item);
+                changes << action + ":" + QString::number(chart ? chart->TypeID() : -1);
+            });
     }
 
     platform::xml::XmlDocument document;
@@ -105,12 +106,11 @@ TEST_P(Treecharts, AddedChartCarriesTheTypeAndIsSavedBeforeTheAdd)
 TEST_P(Treecharts, DuplicateTitleOnSaveTakesTheProposedTitleReadBack)
 {
     QString proposedSeen;
-    QObject::connect(&plan,
-                     &PlanData::itemSaveDuplicateTitle,
-                     [&](const QString&, const QString&, QString& proposed, bool&) {
-                         proposedSeen = proposed;
-                         proposed = "Host title";
-                     });
+    QObject::connect(
+        &plan, &PlanData::itemSaveDuplicateTitle, [&](const QString&, const QString&, QString& proposed, bool&) {
+            proposedSeen = proposed;
+            proposed = "Host title";
+        });
     std::shared_ptr<TreechartItem> item = charts->Add("T2");
     item->setTitle("Staff");
     charts->Save(item);
@@ -121,9 +121,9 @@ TEST_P(Treecharts, DuplicateTitleOnSaveTakesTheProposedTitleReadBack)
 
 TEST_P(Treecharts, CancelledDuplicateTitleDropsTheSave)
 {
-    QObject::connect(&plan, &PlanData::itemSaveDuplicateTitle, [](const QString&, const QString&, QString&, bool& cancel) {
-        cancel = true;
-    });
+    QObject::connect(&plan,
+                     &PlanData::itemSaveDuplicateTitle,
+                     [](const QString&, const QString&, QString&, bool& cancel) { cancel = true; });
     std::shared_ptr<TreechartItem> item = charts->Add("T2");
     changes.clear();
     item->setTitle("Staff");
@@ -146,11 +146,21 @@ TEST_P(Treecharts, BareElementLoadsIntoTheOwnContainer)
 
 TEST_P(Treecharts, WholePlanTextReachesTheCollectionOfTheType)
 {
-    plan.Data()->Deserialize(QString("<treechartitem id=\"T4\"><title>Routed</title><type>%1</type></treechartitem>")
-                                 .arg(GetParam().type));
+    plan.Data()->Deserialize(
+        QString("<treechartitem id=\"T4\"><title>Routed</title><type>%1</type></treechartitem>").arg(GetParam().type));
     const std::shared_ptr<TreechartItem> item = charts->Item("T4");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Title(), "Routed");
+}
+
+TEST_P(Treecharts, PlanStoreSavesTheChartIntoTheCollectionOfItsType)
+{
+    std::shared_ptr<TreechartItem> item = charts->Item("T1");
+    ASSERT_TRUE(item);
+    item->setTitle("Renamed");
+    std::shared_ptr<QObject> object = item;
+    plan.Data()->Save(object);
+    EXPECT_EQ(charts->Item("T1")->Title(), "Renamed");
 }
 
 TEST_P(Treecharts, RemovingAllLeavesThePlanUnchanged)
@@ -162,9 +172,8 @@ TEST_P(Treecharts, RemovingAllLeavesThePlanUnchanged)
     EXPECT_TRUE(changes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(XMLTreecharts,
-                         Treecharts,
-                         ::testing::ValuesIn(kBindings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(XMLTreecharts, Treecharts, ::testing::ValuesIn(kBindings), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace
