@@ -55,8 +55,23 @@ public:
     void setDataItem(const std::shared_ptr<QObject>& value) { m_dataItem = value; }
     QString Title() const { return m_title; }
     void setTitle(const QString& value) { m_title = value; }
+    /**
+     * The node's item, asked of the plan's store by `NodeType` (nothing for other types or a missing item).
+     * Raises 91 when the node reaches no store through its list, outline and plan.
+     */
+    std::shared_ptr<QObject> GetDataItem();
     std::shared_ptr<LinkObject> Link() const { return m_link; }
     void setLink(const std::shared_ptr<LinkObject>& value) { m_link = value; }
+    /**
+     * The node's publish element. `PublishContent` replaces the content built from the item when it is given
+     * (a valid variant). Returns "" when anything fails.
+     */
+    QString Serialize(qint32 SerializeOptions = sxmlDefault,
+                      qint16 Level = 1,
+                      const QString& RootTagName = QStringLiteral("planitem"),
+                      const QVariant& PublishContent = QVariant());
+    /** Reads a `planitem` element (text or node); nested nodes are not read. Always dxmlFailed. */
+    DeserXMLStatus Deserialize(const QVariant& SerialData);
     QString OutlineNumber() const { return m_outlineNumber; }
     void setOutlineNumber(const QString& value) { m_outlineNumber = value; }
     qint16 Level() const { return m_level; }
@@ -83,6 +98,10 @@ public:
     void setNodeKey(const QString& value) { m_nodeKey = value; }
 
 private:
+    QString openingTag(qint32 SerializeOptions, qint16 Level, const QString& RootTagName) const;
+    QString relationshipData(qint32 SerializeOptions, qint16 Level) const;
+    QString nestedChildren(qint32 SerializeOptions, qint16 Level, const QString& RootTagName);
+
     QString m_id;
     bool m_addedByUser = false;
     qint32 m_nodeType = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WXN8_PlanData/PlanDataEnums.h"
+
 #include "platform/com/KeyedCollection.h"
 #include "platform/xml/XmlNode.h"
 
@@ -48,6 +50,13 @@ public:
     Q_INVOKABLE QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     /** Moves `Item` to the end under `Key` (its ID when ""). */
     void Save(const std::shared_ptr<OutlineNodeItem>& Item, const QString& Key = QString());
+    /** The nodes' publish list; "" when cancelled. Without a plan, table and chart content is asked by the
+     *  list's own signals below. */
+    QString Serialize(qint32 SerializeOptions = sxmlDefault,
+                      qint16 Level = 1,
+                      const QString& RootTagName = QStringLiteral("outlinenodes"));
+    /** Reads a publish list (or a single `planitem`) into the list; always dxmlFailed. */
+    DeserXMLStatus Deserialize(const QVariant& SerialData);
 
     // Library-internal members.
     qint16 SerializeIndex() const { return m_serializeIndex; }
@@ -56,6 +65,12 @@ public:
     bool takeCancel();
     /** Elements of the plan document that hold an item a second time, waiting for "removeduplicateitems". */
     QList<platform::xml::XmlNode> duplicateElements() const { return m_duplicates.value_or(QList<platform::xml::XmlNode>()); }
+
+signals:
+    /** Asked while a list that reaches no plan is written: the path of a chart's picture file. */
+    void serializePublishChart(const QVariant& ID, QString& DataString);
+    /** Asked likewise: a table's publish texts in elements 1 (annual) and 2 (monthly) of the list. */
+    void serializePublishTable(const QVariant& ID, QVariant& ArrayDataString);
 
 private:
     using NodeList = com::KeyedCollection<std::shared_ptr<OutlineNodeItem>>;
