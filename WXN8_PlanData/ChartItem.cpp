@@ -80,13 +80,14 @@ QString ChartItem::Serialize(qint32 SerializeOptions, qint16 Level)
     }
     text += publishText(SerializeOptions);
     text += kNewLine + Helper::Indent(Level) + u"</chartitem>"_s;
+    // NULs go first: the plan-component form reads the text back as XML.
+    text.remove(QChar(0));
     if (SerializeOptions & sxmlPlanComponent) {
         try {
             text = planComponentText(text, SerializeOptions);
         } catch (...) {
         }
     }
-    text.remove(QChar(0));
     return text;
 }
 

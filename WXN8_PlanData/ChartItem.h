@@ -101,8 +101,6 @@ public:
     QString Body() const override;
     void setBody(const QString& /*value*/) override {}
 
-    /** The element the item works on (null when none). */
-    platform::xml::XmlNode XMLObject() const { return m_element; }
     /** Where pictures of the item's blobs are written (the plan's folder). */
     void setPictureFolder(const std::shared_ptr<PlanPictureFolder>& folder) { m_pictureFolder = folder; }
 

@@ -103,11 +103,17 @@ TEST(ChartItem, ReadsEveryWrittenValueBack)
     EXPECT_EQ(read.OtherProperty()->Count(), 1);
 }
 
-TEST(ChartItem, NulCharactersAreLeftOut)
+TEST(ChartItem, NulCharactersAreLeftOutOfEveryForm)
 {
     ChartItem item;
+    item.setID("OLD");
     item.setTitle(QString("Sa") + QChar(0) + "les");
-    EXPECT_TRUE(item.Serialize(0, 1).contains("<![CDATA[Sales]]>"));
+    for (const qint32 options : {0, int(sxmlPlanComponent)}) {
+        const QString text = item.Serialize(options, 1);
+        EXPECT_TRUE(text.contains("<![CDATA[Sales]]>")) << options;
+        EXPECT_FALSE(text.contains(QChar(0))) << options;
+    }
+    EXPECT_FALSE(item.Serialize(sxmlPlanComponent, 1).contains("OLD"));
 }
 
 TEST(ChartItem, NotesStayInMemory)
