@@ -121,9 +121,11 @@ TEST_F(Tables, RefusedRemoveKeepsTheTableAndReportsNoChange)
     QObject::connect(&plan, &PlanData::afterItemChange, [&](std::shared_ptr<QObject>&, const QString& action) {
         changes << action;
     });
+    plan.Data()->setIsDirty(false);
     tables->Remove("T1");
     EXPECT_EQ(tables->Count(), 1);
     EXPECT_TRUE(changes.isEmpty());
+    EXPECT_FALSE(plan.Data()->IsDirty());
 }
 
 TEST_F(Tables, DuplicateTitleOnSaveTakesTheProposedTitleReadBack)
@@ -196,6 +198,25 @@ TEST_F(Tables, SerializingWithoutContentLeavesEveryNumberInTheStore)
     EXPECT_EQ(rows[1].toList()[2].toString(), "100");
     EXPECT_EQ(rows[1].toList()[3].toString(), "120");
     EXPECT_EQ(document.documentElement().selectNodes("//c[. = '*null*']").size(), 0);
+}
+
+TEST_F(Tables, UnboundItemStoresItsBlocksInPlaceThroughTheCollection)
+{
+    std::shared_ptr<TableItem> item = tables->Item("T1");
+    item->setXMLObject(QVariant());
+    for (const char* id : {"First", "Second"}) {
+        auto blocks = std::make_shared<TableBlocks>();
+        blocks->Deserialize(QString("<tableblocks><block id=\"%1\"><r><c>x</c></r></block></tableblocks>").arg(id));
+        item->SaveBlocks(blocks);
+    }
+    const platform::xml::XmlNode stored = document.documentElement().selectSingleNode("//tableitem[@id='T1']");
+    ASSERT_EQ(stored.selectNodes("tableblocks").size(), 1);
+    EXPECT_EQ(stored.selectSingleNode("tableblocks/block").attribute("id"), "Second");
+    EXPECT_EQ(stored.childCount(), 3);
+    EXPECT_EQ(stored.lastChild().nodeName(), "tableblocks");
+    EXPECT_EQ(item->GetBlocks()->Item(1)->ID(), "Second");
+    // The store hands back the indented element without a line break before it.
+    EXPECT_TRUE(item->Serialize(0, 2).contains("</publishstyle>\t\t\t<tableblocks>"));
 }
 
 TEST_F(Tables, PlanComponentOfATemplateTableTakesTheWorkbookBlockId)
