@@ -25,7 +25,7 @@ public:
     virtual bool open(const QString& path, const QString& password) = 0;
     /** (`RegistryID`, `Value`) of every row of `RegistryStrings`, null values as ""; none when the table is missing. */
     virtual std::optional<QList<QPair<QString, QString>>> registryStrings() = 0;
-    /** The first row of `tblPlan`; none when the table is missing or empty. */
+    /** The first row of `tblPlan` (no `version` when the table is empty); none when the table is missing. */
     virtual std::optional<PlanRow> firstPlanRow() = 0;
     /** Releases the file; safe to call when nothing is open. */
     virtual void close() = 0;

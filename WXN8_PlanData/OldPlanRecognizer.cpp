@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/OldPlanRecognizer.h"
 
+#include "common/AppGlobal.h"
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
@@ -48,6 +50,11 @@ QString templateIdOf(const QString& value)
 QString OldPlanRecognizer::defaultPassword()
 {
     return u"quorvine"_s;
+}
+
+QString OldPlanRecognizer::password()
+{
+    return common::AppGlobal::GetSetting(false, QString(), u"PlanDatabasePassword"_s, defaultPassword());
 }
 
 OldPlanInfo OldPlanRecognizer::recognize(OldPlanDatabase& database, const QString& path, const QString& password)

@@ -28,6 +28,8 @@ class OldPlanRecognizer
 public:
     /** The database password setting's default. */
     static QString defaultPassword();
+    /** The database password: the machine setting "PlanDatabasePassword", else the default. */
+    static QString password();
     /** Looks into the file through `database`, which is closed again before this returns. */
     static OldPlanInfo recognize(OldPlanDatabase& database, const QString& path, const QString& password);
 };

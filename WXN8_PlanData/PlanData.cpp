@@ -7,6 +7,8 @@
 #include "WXN8_PlanData/IcolOtherSettings.h"
 #include "WXN8_PlanData/IcolPlanSettings.h"
 #include "WXN8_PlanData/IcolTableSets.h"
+#include "WXN8_PlanData/OldPlanDatabaseFile.h"
+#include "WXN8_PlanData/OldPlanRecognizer.h"
 #include "WXN8_PlanData/OutlineCollection.h"
 #include "WXN8_PlanData/PlanOutline.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
@@ -157,6 +159,8 @@ bool PlanData::openPlanFile(const QString& PlanFile)
         return false;
     }
     success = loadPlanFile();
+    if (!success && m_error.isNull())
+        checkOldPlanDatabase();
     if (success) {
         bool cancel = false;
         emit openingPlan(cancel, m_product, m_majorVersion, m_storage, m_version);
@@ -182,6 +186,22 @@ bool PlanData::openPlanFile(const QString& PlanFile)
     }
     m_localeId = planLanguage();
     return success;
+}
+
+void PlanData::checkOldPlanDatabase()
+{
+    OldPlanDatabaseFile database;
+    const OldPlanInfo info = OldPlanRecognizer::recognize(database, m_planFile, OldPlanRecognizer::password());
+    m_templateId = info.templateId;
+    m_planType = info.planType;
+    if (!info.storage.isEmpty()) {
+        m_storage = info.storage;
+        m_majorVersion = qint16(info.majorVersion);
+        m_product = info.product;
+        m_version = info.version;
+    }
+    if (info.errorNumber != 0)
+        setErrorElement(info.errorNumber, info.errorText);
 }
 
 void PlanData::buildStore()

@@ -125,6 +125,8 @@ private:
     /** Reads the root attributes of a loaded document; False with `Error` set when it is no plan. */
     bool readPlanDocument(const platform::xml::XmlDocument& document);
     bool loadPlanFile();
+    /** Looks at a file that is no XML at all as an old plan database; sets identity and `Error` only. */
+    void checkOldPlanDatabase();
     bool openPlanFile(const QString& PlanFile);
     /** Builds the store and outlines for the current storage; raises what fails on the way. */
     void buildStore();

@@ -114,7 +114,16 @@ const FormatCase kFormatCases[] = {
     {"WrapperRoot", "wrapper.xml", true, 103, 8, 4, "8.00.00", "XML", "", ""},
     {"NoPlandata", "no-plandata.xml", false, 11, 0, 0, "", "", "-2147216504", "Unknown XML file"},
     {"ParseErrorInside", "parse-error.xml", false, 0, 0, 0, "", "", "*", "*"},
-    {"MissingFile", "does-not-exist.xml", false, 0, 0, 0, "", "", "", ""},
+    {"MissingFileIsNoDatabaseEither",
+     "does-not-exist.xml",
+     false,
+     11,
+     0,
+     0,
+     "",
+     "",
+     "-2147219504",
+     "CreateObject(\"ADODB.Connection\") Failed"},
 };
 
 class PlanFileFormat : public ::testing::TestWithParam<FormatCase>
