@@ -304,7 +304,9 @@ TEST_F(OutlineNodeItemPlan, FindsEachKindOfItemInTheStore)
 {
     const std::pair<qint32, const char*> items[] = {
         {nodeCoverPage, "C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0"}, {nodeTopic, "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"},
-        {nodeTable, "5151515151515151515151515151515A"},     {nodeAppendix, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
+        {nodeTable, "5151515151515151515151515151515A"},     {nodeChart, "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1"},
+        {nodeOrgChart, "0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C"},  {nodeStrategyPyramid, "9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F"},
+        {nodeAppendix, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
     };
     for (const auto& [type, id] : items) {
         const std::shared_ptr<QObject> item = node(type, id)->GetDataItem();
