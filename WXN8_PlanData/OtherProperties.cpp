@@ -84,7 +84,8 @@ DeserXMLStatus OtherProperties::Deserialize(const QVariant& SerialData)
             if (!prop.hasAttribute(u"name"_s) || m_items.contains(prop.attribute(u"name"_s)))
                 continue;
             ValueItem read;
-            read.Deserialize(QVariant(prop.xml()), u"prop"_s);
+            // Read from the element itself: writing it out and parsing it again gives the same value.
+            read.Deserialize(QVariant::fromValue(prop), u"prop"_s);
             Add(prop.attribute(u"name"_s), read.Value())->setUseToQualify(read.UseToQualify());
         } catch (...) {
             // A property that cannot be read is skipped.

@@ -54,16 +54,18 @@ std::shared_ptr<OutlineNodeItem> OutlineNodes::Add(const QString& ID, const QStr
     node->setID(ID);
     if (!m_nodes)
         return node;
-    if (!Key.isEmpty() && m_nodes->contains(Key)) {
-        std::shared_ptr<OutlineNodeItem> held = m_nodes->item(Key);
-        // The new node is dropped; it must not keep this list alive.
-        node->setParentNodes(nullptr);
-        recordDuplicates(*held, Key);
-        return held;
-    }
     try {
+        // A taken key raises here, which is rare: one key lookup serves the common case.
         m_nodes->add(node, Key.isEmpty() ? QVariant() : QVariant(Key));
     } catch (const com::ComError&) {
+        const qsizetype position = Key.isEmpty() ? 0 : m_nodes->positionOf(Key);
+        if (position > 0) {
+            std::shared_ptr<OutlineNodeItem> held = m_nodes->at(position - 1);
+            // The new node is dropped; it must not keep this list alive.
+            node->setParentNodes(nullptr);
+            recordDuplicates(*held, Key);
+            return held;
+        }
     }
     return node;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/com/KeyedCollection.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -13,12 +12,10 @@
 #include <QtCore/QVariant>
 
 #include <memory>
-#include <optional>
 
 namespace WXN8_PlanData {
 
 class IcolPlanSettings;
-class MyChildren;
 class OtherProperties;
 class OutlineNodeItem;
 class OutlineNodes;
@@ -106,7 +103,6 @@ signals:
 private:
     void addStoreItems(OutlineNodes& list);
     void addDocumentItems(OutlineNodes& list);
-    std::shared_ptr<MyChildren> childrenOf(const QString& key);
     /** Drops a replaced list: disposed now when nobody else holds it, else when the outline is disposed. */
     void releaseList(std::shared_ptr<OutlineNodes> list);
     std::shared_ptr<OutlineNodes> newList();
@@ -123,7 +119,8 @@ private:
     std::shared_ptr<OutlineNodes> m_itemNodes;
     std::shared_ptr<OutlineNodes> m_branchNodes;
     // Child rows read once per refresh, by parent key (none: ask the store each time).
-    std::optional<QHash<QString, std::shared_ptr<MyChildren>>> m_children;
+    struct ChildIndex;
+    std::shared_ptr<ChildIndex> m_children;
     QList<std::weak_ptr<OutlineNodes>> m_retired;
 };
 

@@ -34,6 +34,11 @@ using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
 
+struct PlanOutline::ChildIndex
+{
+    QHash<QString, QList<XMLParentChild::ChildRow>> byParent;
+};
+
 namespace {
 
 /** Runs one step of a refresh; a step that fails is passed over and the next one runs. */
@@ -52,19 +57,13 @@ QString itemIdOf(const QString& key)
     return dot < 0 ? key : key.mid(dot + 1);
 }
 
-const QList<std::shared_ptr<AttachedItem>>& noRows()
-{
-    static const QList<std::shared_ptr<AttachedItem>> none;
-    return none;
-}
-
 /** A new node under `id`, or nothing when the list holds that id already (the first copy stays). */
 std::shared_ptr<OutlineNodeItem> addItemNode(OutlineNodes& list, const QString& id, qint32 nodeType)
 {
-    const bool held = list.Item(id) != nullptr;
-    // Add also when held: the list records the plan's second copy for "removeduplicateitems".
+    // A held id leaves the count as it is; the list then records the plan's second copy.
+    const qint32 before = list.Count();
     const std::shared_ptr<OutlineNodeItem> node = list.Add(id, id);
-    if (held)
+    if (list.Count() == before)
         return nullptr;
     node->setNodeType(nodeType);
     return node;
@@ -118,7 +117,8 @@ void PlanOutline::Refresh()
             m_plan->Execute(u"InitNewObjectItems"_s, true);
     });
     std::shared_ptr<OutlineNodes> oldItems = std::exchange(m_itemNodes, BuildOutlineNodes());
-    std::shared_ptr<OutlineNodes> oldBranches = std::exchange(m_branchNodes, newList());
+    // Without a parent while it is built, a repeated key records no plan duplicates.
+    std::shared_ptr<OutlineNodes> oldBranches = std::exchange(m_branchNodes, std::make_shared<OutlineNodes>());
 
     step([&] {
         const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
@@ -132,7 +132,7 @@ void PlanOutline::Refresh()
         const auto roots = group->GetRootOutline(QString());
         // Children come from the store's current group; read its rows once instead of once per node.
         if (const auto current = std::dynamic_pointer_cast<XMLParentChild>(store->ParentChild()))
-            m_children = current->ChildrenByParent();
+            m_children = std::make_shared<ChildIndex>(ChildIndex{current->ChildrenByParent()});
         qint32 chapter = 1;
         for (const QVariantList& row : *roots) {
             step([&] {
@@ -145,6 +145,7 @@ void PlanOutline::Refresh()
         }
     });
     m_children.reset();
+    m_branchNodes->setParent(this);
 
     NumberOutline();
     step([&] {
@@ -300,14 +301,15 @@ bool PlanOutline::AddOutlineBranch(qint32 NodeType,
                                    const QString& BranchNumber,
                                    OutlineNodes& Target)
 {
-    // A key already placed ends the branch: a row that stands twice, or a cycle of rows.
-    if (Target.Item(Key))
-        return false;
     const std::shared_ptr<OutlineNodeItem> item = m_itemNodes ? m_itemNodes->Item(itemIdOf(Key)) : nullptr;
     if (!item)
         return false;
-
+    // A key already placed ends the branch: a row that stands twice, or a cycle of rows. The list then keeps
+    // its count and hands back the node it holds, which stays as it is.
+    const qint32 before = Target.Count();
     const std::shared_ptr<OutlineNodeItem> node = Target.Add(item->ID(), Key);
+    if (Target.Count() == before)
+        return false;
     node->setNodeType(NodeType);
     node->setTitle(item->Title());
     const bool topic = NodeType == nodeTopic;
@@ -332,27 +334,32 @@ bool PlanOutline::AddOutlineBranch(qint32 NodeType,
     node->setNodeKey(Key);
 
     if (topic || NodeType == nodeAppendix) {
-        const std::shared_ptr<MyChildren> children = childrenOf(item->ID());
-        qint32 child = 1;
-        for (const std::shared_ptr<AttachedItem>& row : children ? children->rows() : noRows()) {
+        QList<XMLParentChild::ChildRow> rows;
+        if (m_children) {
+            rows = m_children->byParent.value(item->ID());
+        } else {
             step([&] {
-                if (AddOutlineBranch(row->TypeID(), row->ID(), row->Order(), item->ID(),
+                const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+                const std::shared_ptr<IParentChild> relationships = store ? store->ParentChild() : nullptr;
+                const std::shared_ptr<MyChildren> children =
+                    relationships ? relationships->GetChildren(item->ID()) : nullptr;
+                if (!children)
+                    return;
+                for (const std::shared_ptr<AttachedItem>& row : children->rows())
+                    step([&] { rows.append({row->TypeID(), row->ID(), row->Order()}); });
+            });
+        }
+        qint32 child = 1;
+        for (const XMLParentChild::ChildRow& row : std::as_const(rows)) {
+            step([&] {
+                if (AddOutlineBranch(row.type, row.id, row.order, item->ID(),
                                      BranchNumber + u'.' + QString::number(child), Target) &&
-                    row->TypeID() == nodeTopic)
+                    row.type == nodeTopic)
                     ++child;
             });
         }
     }
     return true;
-}
-
-std::shared_ptr<MyChildren> PlanOutline::childrenOf(const QString& key)
-{
-    if (m_children)
-        return m_children->value(key);
-    const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
-    const std::shared_ptr<IParentChild> rows = store ? store->ParentChild() : nullptr;
-    return rows ? rows->GetChildren(key) : nullptr;
 }
 
 void PlanOutline::BuildNodesFromRows()

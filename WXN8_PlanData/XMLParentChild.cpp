@@ -363,19 +363,29 @@ std::shared_ptr<MyChildren> XMLParentChild::GetChildren(const QVariant& Key)
     return children;
 }
 
-QHash<QString, std::shared_ptr<MyChildren>> XMLParentChild::ChildrenByParent() const
+QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent() const
 {
-    QHash<QString, std::shared_ptr<MyChildren>> byParent;
+    QHash<QString, QList<ChildRow>> byParent;
+    QHash<QString, QSet<QString>> keys; // per parent, as MyChildren keys its rows: one row per type and id
     const XmlNode element = container();
     if (element.isNull())
         return byParent;
     for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling()) {
         if (!row.isElement() || row.nodeName() != rowName() || !row.hasAttribute(u"parentid"_s))
             continue;
-        std::shared_ptr<MyChildren>& children = byParent[row.attribute(u"parentid"_s)];
-        if (!children)
-            children = std::make_shared<MyChildren>();
-        addChildRow(*children, row);
+        try {
+            const ChildRow child{Helper::NodeTypeFromName(row.attribute(u"type"_s)), row.attribute(u"id"_s),
+                                 storedOrder(row)};
+            const QString parent = row.attribute(u"parentid"_s);
+            QSet<QString>& seen = keys[parent];
+            const QString key = com::foldKey(MyChildren::composeKey(child.type, child.id));
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            byParent[parent].append(child);
+        } catch (...) {
+            // An unreadable row is left out.
+        }
     }
     return byParent;
 }

@@ -52,8 +52,15 @@ public:
     std::shared_ptr<AttachedItem> Item(const QVariant& ChildKey) override;
     void SaveChildren(const QVariant& Key, std::shared_ptr<MyChildren>& Children) override;
     std::shared_ptr<MyChildren> GetChildren(const QVariant& Key) override;
+    /** A child row as `GetChildren` gives it. */
+    struct ChildRow
+    {
+        qint32 type = 0;
+        QString id;
+        qint16 order = 0;
+    };
     /** The rows `GetChildren` gives for each parent key, read in one pass over the group. */
-    QHash<QString, std::shared_ptr<MyChildren>> ChildrenByParent() const;
+    QHash<QString, QList<ChildRow>> ChildrenByParent() const;
     NodeTypeEnum GetNodeType(const QVariant& Key) override;
     void Refresh() override;
     QString Serialize(qint32 SerializeOptions, qint16 Level) override;

@@ -14,13 +14,36 @@ bool isPosition(const QVariant& v)
 
 } // namespace
 
+// Keys are mostly ASCII ids, whose case folding is plain lowering: done here without the Unicode tables.
+QString foldKey(const QString& key)
+{
+    bool upper = false;
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return key.toCaseFolded();
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper)
+        return key;
+    QString folded = key;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+namespace {
+
+} // namespace
+
 qsizetype KeyedCollectionIndex::find(const QString& key) const
 {
     if (key.isEmpty())
         return -1;
     if (m_dirty)
         rebuild();
-    return m_slots.value(key.toCaseFolded(), -1);
+    return m_slots.value(foldKey(key), -1);
 }
 
 qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
@@ -54,7 +77,7 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
         const QString text = CStr(key);
         if (find(text) >= 0)
             raise(ComError::KeyAlreadyAssociated);
-        *foldedKey = text.toCaseFolded();
+        *foldedKey = foldKey(text);
         *keyText = text;
     }
     if (hasBefore)

@@ -9,6 +9,9 @@
 
 namespace com {
 
+/** A key in the form keys are compared in: case folded (ASCII keys without the Unicode tables). */
+QString foldKey(const QString& key);
+
 /** The non-template part of KeyedCollection: keys and positions. */
 class KeyedCollectionIndex
 {
