@@ -82,6 +82,26 @@ bool chapterValue(const QString& text)
     return com::CDbl(text) != 0.0;
 }
 
+/** The attached item's element: its `Serialize` called by name, else the writer of a plan item class. */
+QString dataItemText(QObject* item, qint32 options, qint16 level)
+{
+    if (com::Dispatch::hasMember(item, u"Serialize"_s)) {
+        QVariantList args{options, level};
+        return com::CStr(com::Dispatch::call(item, u"Serialize"_s, args));
+    }
+    if (auto* topic = qobject_cast<TopicItem*>(item))
+        return topic->Serialize(options, level);
+    if (auto* table = qobject_cast<TableItem*>(item))
+        return table->Serialize(options, level);
+    if (auto* chart = qobject_cast<ChartItem*>(item))
+        return chart->Serialize(options, level);
+    if (auto* treechart = qobject_cast<TreechartItem*>(item))
+        return treechart->Serialize(options, level);
+    if (auto* page = qobject_cast<PlanStringItem*>(item))
+        return page->Serialize(options, level);
+    com::raise(com::ComError::MemberNotFound);
+}
+
 } // namespace
 
 OutlineNodeItem::OutlineNodeItem(QObject* parent) : QObject(parent) {}
@@ -187,8 +207,7 @@ QString OutlineNodeItem::relationshipData(qint32 SerializeOptions, qint16 Level)
     if (!m_dataItem) {
         text += kNewLine + inner + u"<dataitem></dataitem>"_s;
     } else {
-        QVariantList args{SerializeOptions, nextLevel(innerLevel)};
-        const QString item = com::CStr(com::Dispatch::call(m_dataItem.get(), u"Serialize"_s, args));
+        const QString item = dataItemText(m_dataItem.get(), SerializeOptions, nextLevel(innerLevel));
         text += kNewLine + inner + u"<dataitem>"_s + kNewLine + item + kNewLine + inner + u"</dataitem>"_s;
     }
     if (!m_link) {

@@ -98,6 +98,22 @@ TEST(OutlineNodeItem, ExcludedContentGivesParentDataItemAndLink)
                               "\t</planitem>"));
 }
 
+TEST(OutlineNodeItem, AttachedPlanItemWritesItsOwnElementInsideDataItem)
+{
+    auto node = imageNode();
+    auto topic = std::make_shared<TopicItem>();
+    topic->setID("T9");
+    topic->setTitle("Attached");
+    node->setDataItem(topic);
+    const QString text = node->Serialize(sxmlExcludeContent, 1);
+    EXPECT_TRUE(text.contains("\t\t<dataitem>\r\n" + topic->Serialize(sxmlExcludeContent, 3) + "\r\n\t\t</dataitem>"))
+        << text.toStdString();
+
+    // An attached object that cannot write itself spoils the whole element.
+    node->setDataItem(std::make_shared<QObject>());
+    EXPECT_EQ(node->Serialize(sxmlExcludeContent, 1), "");
+}
+
 struct ContentCase
 {
     const char* name;
