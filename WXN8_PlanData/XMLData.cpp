@@ -40,6 +40,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 
+#include <cmath>
+
 #include <dlfcn.h>
 
 using namespace Qt::StringLiterals;
@@ -808,24 +810,29 @@ void XMLData::SetInitNewObjectItems(bool Value)
     m_initNewObjectItems = Value;
 }
 
+namespace {
+
+/** The collection a getter gave; a missing one raises, so the step that needs it is skipped. */
+template <typename T> T& existing(const std::shared_ptr<T>& collection)
+{
+    if (!collection)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return *collection;
+}
+
+} // namespace
+
 QString XMLData::Serialize(qint32 SerializeOptions, qint16 Level)
 {
     const qint32 planType = planTypeOf(m_plan);
+    const bool laterThan99 = planType >= 100;
+    const qint32 productCode = m_plan ? m_plan->PlanProduct() : 0;
+    const QString productText = productCode == wxnVZT   ? u"vzt"_s
+                                : productCode == wxnRZK ? u"rzk"_s
+                                : productCode == wxnKVR ? u"kvr"_s
+                                                        : QString();
     QString version;
     QString product;
-    const qint32 productCode = m_plan ? m_plan->PlanProduct() : 0;
-    auto productText = [productCode] {
-        switch (productCode) {
-        case wxnVZT:
-            return u"vzt"_s;
-        case wxnRZK:
-            return u"rzk"_s;
-        case wxnKVR:
-            return u"kvr"_s;
-        default:
-            return QString();
-        }
-    };
     switch (planType) {
     case wxnVZT4:
         version = u"4.00.xx"_s;
@@ -845,112 +852,170 @@ QString XMLData::Serialize(qint32 SerializeOptions, qint16 Level)
         break;
     case wxnZURI6:
         version = u"6.00.xx"_s;
-        product = productText();
+        product = productText;
         break;
     case wxnVODO7:
         version = u"7.00.00"_s;
-        product = productText();
+        product = productText;
         break;
     case wxnZEZA8:
         version = u"8.00.00"_s;
-        product = productText();
+        product = productText;
         break;
     default:
         break;
     }
-    startProgress(Topics()->Count() + (m_activeTableSet ? Tables()->Count() + Charts()->Count() : 0) +
-                  Blobs()->Count());
+
+    // Each count that cannot be read adds nothing.
+    auto countOf = [](const auto& count) -> qint32 {
+        try {
+            return count();
+        } catch (...) {
+            return 0;
+        }
+    };
+    const qint32 blobCount = laterThan99 ? countOf([this] { return existing(Blobs()).Count(); }) : 0;
+    startProgress(countOf([this] { return existing(Topics()).Count(); }) +
+                  countOf([this] { return existing(Tables()).Count(); }) +
+                  countOf([this] { return existing(Charts()).Count(); }) + blobCount);
+
     const qint16 inner = qint16(Level + 1);
     QString text = u"<plandata ver=\""_s + version + u"\" product=\""_s + product + u"\">"_s;
-    auto append = [&text](const QString& part) {
-        if (part.isEmpty())
-            return;
-        text += part.startsWith(u"\r\n"_s) ? part : u"\r\n"_s + part;
+    // A child whose collection fails adds neither text nor line.
+    auto child = [&text](const auto& write) {
+        try {
+            const QString part = write();
+            text += u"\r\n"_s + part;
+        } catch (...) {
+        }
     };
-    const QString today = com::dateText(com::Date::fromDate(com::Clock::today()), com::invariantLocale());
-    append(Helper::Indent(inner) + u"<createdate>"_s + today + u"</createdate>"_s);
-    append(PlanSettings()->Serialize(SerializeOptions, inner));
-    if (planType > 99)
-        append(OtherSettings()->Serialize(SerializeOptions, inner, prefAll));
-    if (planType > 102)
-        append(ParentChildCollection()->Serialize(SerializeOptions, inner));
+    child([inner]() -> QString {
+        const QString today = com::dateText(com::Date::fromDate(com::Clock::today()), com::invariantLocale());
+        return Helper::Indent(inner) + u"<createdate>"_s + today + u"</createdate>"_s;
+    });
+    child([&]() -> QString { return existing(PlanSettings()).Serialize(SerializeOptions, inner); });
+    if (laterThan99)
+        child([&]() -> QString { return existing(OtherSettings()).Serialize(SerializeOptions, inner, prefAll); });
+    if (planType >= wxnZEZA8)
+        child([&]() -> QString { return existing(ParentChildCollection()).Serialize(SerializeOptions, inner); });
     else
-        append(ParentChild()->Serialize(SerializeOptions, inner));
-    append(CoverPage()->Serialize(SerializeOptions, inner, u"coverpage"_s));
-    append(LegalPage()->Serialize(SerializeOptions, inner, u"legalpage"_s));
-    append(Topics()->Serialize(SerializeOptions, inner));
-    if (m_activeTableSet) {
-        append(Tables()->Serialize(SerializeOptions, inner));
-        append(Charts()->Serialize(SerializeOptions, inner));
-    }
-    if (planType > 99) {
-        append(OrgCharts()->Serialize(SerializeOptions, inner, u"organizationalcharts"_s));
-        append(StrategyPyramids()->Serialize(SerializeOptions, inner, u"strategypyramids"_s));
-        append(MiscPlanElements()->Serialize(SerializeOptions, inner, u"miscplanelements"_s));
-        append(Blobs()->Serialize(SerializeOptions, inner));
-        append(TaskStatuses()->Serialize(SerializeOptions, inner));
-        append(TableOfContents()->Serialize(SerializeOptions, inner, u"tableofcontents"_s));
-        append(Appendix()->Serialize(SerializeOptions, inner, u"appendix"_s));
-        XmlNode appdata = m_root.selectSingleNode(u"./appdata"_s);
-        append(appdata.isNull() ? QString() : appdata.xml());
+        child([&]() -> QString { return existing(ParentChild()).Serialize(SerializeOptions, inner); });
+    child([&]() -> QString { return existing(CoverPage()).Serialize(SerializeOptions, inner, u"coverpage"_s); });
+    child([&]() -> QString { return existing(LegalPage()).Serialize(SerializeOptions, inner, u"legalpage"_s); });
+    child([&]() -> QString { return existing(Topics()).Serialize(SerializeOptions, inner); });
+    child([&]() -> QString { return existing(Tables()).Serialize(SerializeOptions, inner); });
+    child([&]() -> QString { return existing(Charts()).Serialize(SerializeOptions, inner); });
+    if (laterThan99) {
+        child([&]() -> QString {
+            return existing(OrgCharts()).Serialize(SerializeOptions, inner, u"organizationalcharts"_s);
+        });
+        child([&]() -> QString {
+            return existing(StrategyPyramids()).Serialize(SerializeOptions, inner, u"strategypyramids"_s);
+        });
+        child([&]() -> QString {
+            return existing(MiscPlanElements()).Serialize(SerializeOptions, inner, u"miscplanelements"_s);
+        });
+        child([&]() -> QString {
+            const QString part =
+                existing(Blobs()).Serialize(SerializeOptions, inner, u"blobs"_s, nodePlansetting, QString());
+            // Blobs are part of the total but report no steps of their own: report them here.
+            if (blobCount > 0)
+                ProgressBarChange(100, blobCount, u"serialize"_s);
+            return part;
+        });
+        child([&]() -> QString { return existing(TaskStatuses()).Serialize(SerializeOptions, inner); });
+        child([&]() -> QString {
+            return existing(TableOfContents()).Serialize(SerializeOptions, inner, u"otherplanelements"_s);
+        });
+        child([&]() -> QString {
+            return existing(Appendix()).Serialize(SerializeOptions, inner, u"otherplanelements"_s);
+        });
+        child([&]() -> QString {
+            const std::shared_ptr<IAppData> appData = AppData();
+            return appData ? appData->Serialize(SerializeOptions, inner) : QString();
+        });
     }
     text += u"\r\n</plandata>"_s;
-    startProgress(0);
+    const QString result = Helper::EscapePublishText(text);
     emit progressBarChange(-1, QString());
-    return Helper::EscapePublishText(text);
+    startProgress(0);
+    return result;
 }
+
+namespace {
+
+/** The number at the start of a text ("16abc" is 16, "16.5" is 16.5); 0 when it starts with none. */
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(u"^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"_s);
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+/** A tree chart item is a strategy pyramid when its first `type` child holds the number 16. */
+bool isStrategyPyramid(const XmlNode& element)
+{
+    for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName() == u"type"_s)
+            return leadingNumber(child.text()) == 16.0;
+    }
+    return false;
+}
+
+} // namespace
 
 DeserXMLStatus XMLData::deserializeSection(const XmlNode& element)
 {
+    if (element.isNull() || !element.isElement())
+        return dxmlFailed;
     const QString name = element.nodeName();
     const QVariant data = QVariant::fromValue(element);
     if (name == u"plansettings"_s)
-        return PlanSettings()->Deserialize(data);
+        return existing(PlanSettings()).Deserialize(data);
     if (name == u"othersettings"_s)
-        return OtherSettings()->Deserialize(data);
+        return existing(OtherSettings()).Deserialize(data);
     if (name == u"relationships"_s || name == u"parentchild"_s)
-        return ParentChild()->Deserialize(data);
+        return existing(ParentChild()).Deserialize(data);
     if (name == u"relationshipGroups"_s)
-        return ParentChildCollection()->Deserialize(data);
+        return existing(ParentChildCollection()).Deserialize(data);
     if (name == u"coverpage"_s)
-        return CoverPage()->Deserialize(data);
+        return existing(CoverPage()).Deserialize(data);
     if (name == u"legalpage"_s)
-        return LegalPage()->Deserialize(data);
+        return existing(LegalPage()).Deserialize(data);
     if (name == u"topics"_s || name == u"topicitem"_s)
-        return Topics()->Deserialize(data);
+        return existing(Topics()).Deserialize(data);
     if (name == u"tables"_s || name == u"tableitem"_s)
-        return Tables()->Deserialize(data);
+        return existing(Tables()).Deserialize(data);
     if (name == u"charts"_s || name == u"chartitem"_s)
-        return Charts()->Deserialize(data);
-    // Older texts carry the miscellaneous elements under the section's own name.
+        return existing(Charts()).Deserialize(data);
+    // A plan document holds the miscellaneous elements under their section's own name.
     if (name == u"miscplanelements"_s || name == u"otherelements"_s)
-        return MiscPlanElements()->Deserialize(data);
+        return existing(MiscPlanElements()).Deserialize(data);
     if (name == u"blobs"_s)
-        return Blobs()->Deserialize(data);
+        return existing(Blobs()).Deserialize(data);
     if (name == u"tasks"_s)
-        return TaskStatuses()->Deserialize(data);
+        return existing(TaskStatuses()).Deserialize(data);
     if (name == u"tableofcontents"_s)
-        return TableOfContents()->Deserialize(data);
+        return existing(TableOfContents()).Deserialize(data);
     if (name == u"appendix"_s)
-        return Appendix()->Deserialize(data);
+        return existing(Appendix()).Deserialize(data);
+    if (name == u"treechartitem"_s)
+        return isStrategyPyramid(element) ? existing(StrategyPyramids()).Deserialize(data)
+                                          : existing(OrgCharts()).Deserialize(data);
     if (name == u"organizationalcharts"_s)
-        return OrgCharts()->Deserialize(data);
+        return existing(OrgCharts()).Deserialize(data);
     if (name == u"strategypyramids"_s)
-        return StrategyPyramids()->Deserialize(data);
-    if (name == u"treechartitem"_s) {
-        const bool pyramid = element.selectSingleNode(u"./type"_s).text().trimmed() == u"16"_s;
-        return pyramid ? StrategyPyramids()->Deserialize(data) : OrgCharts()->Deserialize(data);
-    }
+        return existing(StrategyPyramids()).Deserialize(data);
     return dxmlFailed;
 }
 
 DeserXMLStatus XMLData::Deserialize(const QVariant& SerialData)
 {
     m_isDirty = true;
+    XmlDocument document;
     XmlNode root;
     try {
         if (SerialData.metaType() == QMetaType::fromType<QString>()) {
-            XmlDocument document;
             if (!document.loadXML(Helper::EscapePublishText(SerialData.toString())))
                 return dxmlBadArgument;
             root = document.documentElement();
@@ -962,41 +1027,44 @@ DeserXMLStatus XMLData::Deserialize(const QVariant& SerialData)
     }
     if (root.isNull() || !root.isElement())
         return dxmlBadArgument;
-    static const QStringList singleSections = {u"plansettings"_s,
-                                               u"othersettings"_s,
-                                               u"relationships"_s,
-                                               u"coverpage"_s,
-                                               u"legalpage"_s,
-                                               u"topics"_s,
-                                               u"tables"_s,
-                                               u"charts"_s,
-                                               u"miscplanelements"_s,
-                                               u"otherelements"_s,
-                                               u"blobs"_s,
-                                               u"topicitem"_s,
-                                               u"tableitem"_s,
-                                               u"chartitem"_s,
-                                               u"parentchild"_s,
-                                               u"treechartitem"_s};
-    if (singleSections.contains(root.nodeName())) {
+
+    static const QStringList planElementNames = {u"plansettings"_s,
+                                                 u"othersettings"_s,
+                                                 u"relationships"_s,
+                                                 u"coverpage"_s,
+                                                 u"legalpage"_s,
+                                                 u"topics"_s,
+                                                 u"tables"_s,
+                                                 u"charts"_s,
+                                                 u"miscplanelements"_s,
+                                                 u"otherelements"_s,
+                                                 u"blobs"_s,
+                                                 u"topicitem"_s,
+                                                 u"tableitem"_s,
+                                                 u"chartitem"_s,
+                                                 u"parentchild"_s,
+                                                 u"treechartitem"_s};
+    if (planElementNames.contains(root.nodeName())) {
         try {
             deserializeSection(root);
         } catch (...) {
         }
         return dxmlFailed;
     }
+
+    // Every child node counts towards the share done, elements or not.
     QList<XmlNode> children;
-    for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement())
-            children.append(child);
-    }
-    const qsizetype total = children.size();
-    for (qsizetype i = 0; i < total; ++i) {
-        emit progressBarChange(qint16(i * 100 / total), u"deserialize"_s);
+    for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    const double total = double(children.size());
+    qint32 done = 0;
+    for (const XmlNode& child : children) {
+        ++done;
+        emit progressBarChange(qint16(std::floor(double(done) / total * 100.0)), u"deserialize"_s);
         try {
-            deserializeSection(children.at(i));
+            deserializeSection(child);
         } catch (...) {
-            // A section that cannot be merged is passed over.
+            // An element that cannot be read is passed over; the next one is read.
         }
     }
     emit progressBarChange(-1, QString());

@@ -260,7 +260,7 @@ TEST_F(Store, WholePlanReaderReportsTheShareDoneBeforeEachChild)
         descriptions << description;
     });
     EXPECT_EQ(store.Deserialize(QString("<plandata><createdate/><otherelements/><tasks/></plandata>")), dxmlFailed);
-    EXPECT_EQ(percents, (QList<qint16>{0, 33, 66, -1}));
+    EXPECT_EQ(percents, (QList<qint16>{33, 66, 100, -1}));
     EXPECT_EQ(descriptions, (QStringList{"deserialize", "deserialize", "deserialize", ""}));
 }
 
