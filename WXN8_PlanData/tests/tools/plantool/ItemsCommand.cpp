@@ -1,15 +1,19 @@
 // plantool items FILE TYPE: the items of one collection (topics, coverpage, legalpage, tableofcontents, appendix,
-// otherelements, tables) as "id<TAB>title" lines.
+// otherelements, tables, charts, orgcharts, pyramids) as "id<TAB>title" lines.
 #include "PlanToolCommand.h"
 
+#include "WXN8_PlanData/ChartItem.h"
 #include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IcolCharts.h"
 #include "WXN8_PlanData/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/IcolTables.h"
 #include "WXN8_PlanData/IcolTopics.h"
+#include "WXN8_PlanData/IcolTreeCharts.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/PlanStringItem.h"
 #include "WXN8_PlanData/TableItem.h"
 #include "WXN8_PlanData/TopicItem.h"
+#include "WXN8_PlanData/TreechartItem.h"
 
 #include <QtCore/QTextStream>
 
@@ -61,6 +65,12 @@ int itemsCommand(const QStringList& args)
         list(out, data.Topics());
     else if (type == u"tables"_s)
         list(out, data.Tables());
+    else if (type == u"charts"_s)
+        list(out, data.Charts());
+    else if (type == u"orgcharts"_s)
+        list(out, data.OrgCharts());
+    else if (type == u"pyramids"_s)
+        list(out, data.StrategyPyramids());
     else if (const auto pages = pagesOf(data, type))
         list(out, pages);
     else
