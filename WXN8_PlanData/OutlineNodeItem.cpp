@@ -157,12 +157,10 @@ QString OutlineNodeItem::Serialize(qint32 SerializeOptions,
         const QString inner = Helper::Indent(nextLevel(Level));
         QString text = openingTag(SerializeOptions, Level, RootTagName);
         text += kNewLine + inner + u"<label>"_s + platform::xml::escapeText(m_outlineNumber) + u"</label>"_s;
-        text += kNewLine + inner + u"<title class=\""_s +
-                (m_nodeType == nodeChart ? u"charttitle"_s : u"header1"_s) + u"\">"_s +
-                ItemXmlText::cdata(m_title) + u"</title>"_s;
+        text += kNewLine + inner + u"<title class=\""_s + (m_nodeType == nodeChart ? u"charttitle"_s : u"header1"_s) +
+                u"\">"_s + ItemXmlText::cdata(m_title) + u"</title>"_s;
         text += kNewLine + inner + u"<views>"_s + QString::number(m_view) + u"</views>"_s;
-        text += kNewLine + inner + u"<groupid>"_s + platform::xml::escapeText(com::CStr(m_groupId)) +
-                u"</groupid>"_s;
+        text += kNewLine + inner + u"<groupid>"_s + platform::xml::escapeText(com::CStr(m_groupId)) + u"</groupid>"_s;
         if (!contentIncluded(m_nodeType, SerializeOptions)) {
             text += relationshipData(SerializeOptions, Level);
         } else if (PublishContent.isValid()) {
@@ -275,9 +273,7 @@ DeserXMLStatus OutlineNodeItem::Deserialize(const QVariant& SerialData)
         if (element.hasAttribute(u"level"_s))
             m_level = com::CInt(element.attribute(u"level"_s));
     });
-    step([&] {
-        m_chapter = element.hasAttribute(u"chapter"_s) && chapterValue(element.attribute(u"chapter"_s));
-    });
+    step([&] { m_chapter = element.hasAttribute(u"chapter"_s) && chapterValue(element.attribute(u"chapter"_s)); });
     step([&] { m_nodeType = Helper::NodeTypeFromName(element.attribute(u"type"_s)); });
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())

@@ -51,9 +51,8 @@ Hosts hostsOf(const OutlineNodeItem& node)
 }
 
 /** The node under `key` in the node's own list, else in the outline's list that `other` names. */
-std::shared_ptr<OutlineNodeItem> lookUp(const Hosts& hosts,
-                                        const QString& key,
-                                        std::shared_ptr<OutlineNodes> (PlanOutline::*other)() const)
+std::shared_ptr<OutlineNodeItem>
+lookUp(const Hosts& hosts, const QString& key, std::shared_ptr<OutlineNodes> (PlanOutline::*other)() const)
 {
     std::shared_ptr<OutlineNodeItem> found = hosts.list ? hosts.list->Item(QVariant(key)) : nullptr;
     if (!found && hosts.outline) {
@@ -228,9 +227,8 @@ Notes notesOf(const TopicItem& topic)
     const XmlNode text = element.selectSingleNode(u"./text"_s);
     if (!text.isNull()) {
         const QVariant value = text.nodeTypedValue();
-        notes.text = value.metaType() == QMetaType::fromType<QByteArray>()
-                         ? Helper::DecodeText(value.toByteArray())
-                         : value.toString();
+        notes.text = value.metaType() == QMetaType::fromType<QByteArray>() ? Helper::DecodeText(value.toByteArray())
+                                                                           : value.toString();
     }
     notes.blobs = ItemXmlText::blobsMarkup(element);
     return notes;

@@ -1,5 +1,5 @@
-#include "WXN8_PlanData/LinkObject.h"
 #include "WXN8_PlanData/OutlineNodeItem.h"
+#include "WXN8_PlanData/LinkObject.h"
 #include "WXN8_PlanData/OutlineNodes.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/PlanOutline.h"
@@ -161,8 +161,8 @@ TEST(OutlineNodeItem, EmptyGivenContentAddsNothing)
 {
     auto node = imageNode();
     node->setNodeType(nodeTopic);
-    EXPECT_EQ(node->Serialize(sxmlDefault, 1, "planitem", QString()), imageNode()->Serialize(sxmlDefault, 1)
-                                                                           .replace("\"image\"", "\"topic\""));
+    EXPECT_EQ(node->Serialize(sxmlDefault, 1, "planitem", QString()),
+              imageNode()->Serialize(sxmlDefault, 1).replace("\"image\"", "\"topic\""));
 }
 
 TEST(OutlineNodeItem, NullGroupGivesNoElementAtAll)
@@ -272,8 +272,12 @@ const ReadCase kReadCases[] = {
     {"ChapterAnyCase", "<planitem type=\"topic\" chapter=\"false\" level=\"2\"/>", nodeTopic, false, 7, 2},
     {"ChapterNumber", "<planitem type=\"pyramid\" chapter=\"-1\"/>", nodeStrategyPyramid, true, 7, 4},
     {"ChapterUnreadableKeeps", "<planitem type=\"chart\" chapter=\"maybe\"/>", nodeChart, true, 7, 4},
-    {"ViewsNotANumberKeeps", "<planitem type=\"orgchart\" chapter=\"0\"><views>abc</views></planitem>",
-     nodeOrgChart, false, 7, 4},
+    {"ViewsNotANumberKeeps",
+     "<planitem type=\"orgchart\" chapter=\"0\"><views>abc</views></planitem>",
+     nodeOrgChart,
+     false,
+     7,
+     4},
     {"ViewsAndLevelRead", "<planitem type=\"table\" level=\"3\"><views>2</views></planitem>", nodeTable, false, 2, 3},
     {"LevelUnreadableKeeps", "<planitem type=\"image\" level=\"x\"/>", nodeImage, false, 7, 4},
     {"OtherRootReadsNothing", "<publishitem type=\"topic\" chapter=\"False\"/>", nodeTable, true, 7, 4},
@@ -319,9 +323,12 @@ protected:
 TEST_F(OutlineNodeItemPlan, FindsEachKindOfItemInTheStore)
 {
     const std::pair<qint32, const char*> items[] = {
-        {nodeCoverPage, "C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0"}, {nodeTopic, "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"},
-        {nodeTable, "5151515151515151515151515151515A"},     {nodeChart, "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1"},
-        {nodeOrgChart, "0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C"},  {nodeStrategyPyramid, "9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F"},
+        {nodeCoverPage, "C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0"},
+        {nodeTopic, "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"},
+        {nodeTable, "5151515151515151515151515151515A"},
+        {nodeChart, "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1"},
+        {nodeOrgChart, "0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C"},
+        {nodeStrategyPyramid, "9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F"},
         {nodeAppendix, "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
     };
     for (const auto& [type, id] : items) {

@@ -69,7 +69,9 @@ TEST_F(FreeList, AsksItsOwnHolderForChartsAndTables)
     const QString text = list->Serialize();
 
     EXPECT_EQ(pipeline.calls,
-              QStringList({"SerializePublishChart:C1", "SerializePublishTable:S1:2", "SerializePublishTable:S2:3",
+              QStringList({"SerializePublishChart:C1",
+                           "SerializePublishTable:S1:2",
+                           "SerializePublishTable:S2:3",
                            "SerializePublishChart:O1"}));
     EXPECT_EQ(text,
               "\t<outlinenodes>\r\n"
@@ -142,10 +144,18 @@ TEST_P(FreeListTable, WritesTheAnnualOrMonthlyForm)
 const TableCase kTableCases[] = {
     {"UnderTopicAnnual", nodeTopic, "A", "M", "\r\n\r\n\t\t\t<content class=\"annual\"><![CDATA[A]]></content>"},
     {"UnderTopicEmptyAnnual", nodeTopic, "", "M", ""},
-    {"UnderAppendixMonthly", nodeAppendix, "A", "M", "\r\n\r\n\t\t\t<appendix class=\"monthly\"><![CDATA[M]]></appendix>"},
+    {"UnderAppendixMonthly",
+     nodeAppendix,
+     "A",
+     "M",
+     "\r\n\r\n\t\t\t<appendix class=\"monthly\"><![CDATA[M]]></appendix>"},
     {"UnderAppendixBlankMonthly", nodeAppendix, "A", "  \t ", ""},
     {"NoParentMonthly", 0, "A", "M", "\r\n\r\n\t\t\t<appendix class=\"monthly\"><![CDATA[M]]></appendix>"},
-    {"CdataEndSplit", nodeTopic, "a]]>b", "", "\r\n\r\n\t\t\t<content class=\"annual\"><![CDATA[a]]]]><![CDATA[>b]]></content>"},
+    {"CdataEndSplit",
+     nodeTopic,
+     "a]]>b",
+     "",
+     "\r\n\r\n\t\t\t<content class=\"annual\"><![CDATA[a]]]]><![CDATA[>b]]></content>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms,
@@ -168,11 +178,13 @@ TEST_F(FreeList, PictureOptionsAndRefusedFiles)
     other.write("secret");
     other.close();
     ASSERT_TRUE(QFile::link(dir.filePath("passwords.txt"), dir.filePath("SerChart.jpg")));
-    for (const QString& path : {dir.filePath("passwords.txt"), dir.filePath("SerChart.jpg"), dir.filePath("none.jpg")}) {
+    for (const QString& path :
+         {dir.filePath("passwords.txt"), dir.filePath("SerChart.jpg"), dir.filePath("none.jpg")}) {
         QObject::disconnect(list.get(), &OutlineNodes::serializePublishChart, nullptr, nullptr);
-        QObject::connect(list.get(), &OutlineNodes::serializePublishChart, list.get(), [path](const QVariant&, QString& out) {
-            out = path;
-        });
+        QObject::connect(list.get(),
+                         &OutlineNodes::serializePublishChart,
+                         list.get(),
+                         [path](const QVariant&, QString& out) { out = path; });
         const QString text = chart->Serialize(sxmlDefault);
         EXPECT_FALSE(text.contains("<image")) << path.toStdString();
         EXPECT_TRUE(text.endsWith("<groupid></groupid>\r\n\t</planitem>"));
@@ -201,8 +213,8 @@ TEST_F(FreeList, NestOptionWritesChildrenInsideTheirParent)
         return inner + "<parent>" + parent + "</parent>\r\n" + inner + "<dataitem></dataitem>\r\n" + inner +
                "<link></link>\r\n";
     };
-    const QString expected = "<planoutline>\r\n" + open("topic", "T1", 1) + relations("T1", 1) +
-                             "\t\t<children>\r\n" + open("table", "S1", 2) + relations("T1", 2) +
+    const QString expected = "<planoutline>\r\n" + open("topic", "T1", 1) + relations("T1", 1) + "\t\t<children>\r\n" +
+                             open("table", "S1", 2) + relations("T1", 2) +
                              "\t\t</planitem>\r\n\t\t</children>\r\n\t</planitem>\r\n" + open("topic", "T2", 1) +
                              relations("T2", 1) + "\t\t<children>\r\n" + open("topic", "T3", 2) + relations("T2", 2) +
                              "\t\t\t<children>\r\n" + open("chart", "C3", 3) + relations("T3", 3) +

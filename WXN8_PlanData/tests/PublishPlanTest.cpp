@@ -61,7 +61,8 @@ protected:
         ASSERT_TRUE(outline->Nodes());
         binding.annual = "<table><tr><td>Bread</td><td>1,200</td></tr></table>";
         binding.monthly = "<table><tr><td>Jan</td><td>100</td></tr></table>";
-        binding.picturePath = chartFolder.writePicture("SerChart", "jpg", QByteArray::fromHex("ffd8ffe0636861727431ffd9"));
+        binding.picturePath =
+            chartFolder.writePicture("SerChart", "jpg", QByteArray::fromHex("ffd8ffe0636861727431ffd9"));
         binding.chartData = "<chartformat type=\"bar\"/>\r\n<chartdata><row><v>1</v></row></chartdata>";
         treeHost.drawable = {kOrgChart, kPyramid};
     }
@@ -113,8 +114,10 @@ TEST_F(PublishPlan, HoldersOfThePlanAnswerAndTheListsOwnHolderIsNotAsked)
     EXPECT_TRUE(pipeline.calls.isEmpty());
     EXPECT_EQ(binding.calls,
               QStringList({"SerializePublishTable:5151515151515151515151515151515A",
-                           "SerializePublishChart:" + kChart, "SerializePublishChartData:" + kChart,
-                           "SerializePublishTreeChart:" + kOrgChart, "SerializePublishTreeChart:" + kPyramid,
+                           "SerializePublishChart:" + kChart,
+                           "SerializePublishChartData:" + kChart,
+                           "SerializePublishTreeChart:" + kOrgChart,
+                           "SerializePublishTreeChart:" + kPyramid,
                            "SerializePublishTable:5252525252525252525252525252525B"}));
     EXPECT_EQ(treeHost.calls,
               QStringList({QString("SerializePublishTreeChart:%1:32768").arg(kOrgChart),
@@ -140,8 +143,8 @@ TEST_F(PublishPlan, ChartWithoutPictureStillCarriesItsData)
     binding.picturePath.clear();
     const QString chart = shown(kChart)->Serialize(sxmlDefault, 1);
     EXPECT_FALSE(chart.contains("<image"));
-    EXPECT_TRUE(chart.endsWith("<groupid></groupid>\r\n<databehind>" + binding.chartData +
-                               "</databehind>\r\n\t</planitem>"))
+    EXPECT_TRUE(
+        chart.endsWith("<groupid></groupid>\r\n<databehind>" + binding.chartData + "</databehind>\r\n\t</planitem>"))
         << chart.toStdString();
 
     // Data text that is no markup is carried as text.
@@ -163,9 +166,10 @@ TEST_F(PublishPlan, TreeChartDataIsItsNodesElement)
 TEST_F(PublishPlan, ProgressIsReportedThroughTheOutline)
 {
     QList<std::pair<qint16, QString>> reports;
-    QObject::connect(outline.get(), &PlanOutline::progressBarChange, outline.get(), [&](qint16 percent, const QString& text) {
-        reports.append({percent, text});
-    });
+    QObject::connect(
+        outline.get(), &PlanOutline::progressBarChange, outline.get(), [&](qint16 percent, const QString& text) {
+            reports.append({percent, text});
+        });
     const qint32 count = outline->Nodes()->Count();
     outline->Nodes()->Serialize(sxmlExcludeContent);
     ASSERT_EQ(reports.size(), count + 1);
@@ -182,10 +186,11 @@ TEST_F(PublishPlan, ProgressIsReportedThroughTheOutline)
 
 TEST_F(PublishPlan, CancelFromTheOutlineStopsTheWrite)
 {
-    QObject::connect(outline.get(), &PlanOutline::progressBarChange, outline.get(), [this](qint16 percent, const QString&) {
-        if (percent > 0)
-            outline->Execute("CANCEL");
-    });
+    QObject::connect(
+        outline.get(), &PlanOutline::progressBarChange, outline.get(), [this](qint16 percent, const QString&) {
+            if (percent > 0)
+                outline->Execute("CANCEL");
+        });
     EXPECT_EQ(outline->Nodes()->Serialize(), "");
 }
 
