@@ -357,3 +357,29 @@ TEST(PublishList, ASinglePlanItemGivesOneNode)
     EXPECT_EQ(list.Count(), 1);
     list.Execute("dispose");
 }
+
+TEST_F(FreeList, OutlineWithoutPlanLeavesTheListToAskItsOwnHolder)
+{
+    PlanOutline outline;
+    list->setParent(&outline);
+    add(nodeTable, "S1", "S1");
+    pipeline.annual = "A";
+    EXPECT_TRUE(list->Serialize().contains("<content class=\"annual\"><![CDATA[A]]></content>"));
+    EXPECT_EQ(pipeline.calls, QStringList({"SerializePublishTable:S1:2"}));
+    list->setParent(nullptr);
+}
+
+TEST(PublishList, MoreNodesThanTheIndexHoldsIsAnOverflow)
+{
+    auto list = std::make_shared<OutlineNodes>();
+    for (int i = 0; i <= 32767; ++i)
+        list->Add(QString());
+    qint32 error = 0;
+    try {
+        list->Serialize();
+    } catch (const com::ComError& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, com::ComError::Overflow);
+    list->Execute("dispose");
+}
