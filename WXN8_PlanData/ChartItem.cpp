@@ -16,8 +16,6 @@ namespace WXN8_PlanData {
 
 namespace {
 
-const QString kNewLine = u"\r\n"_s;
-
 void setChildText(const XmlNode& element, const QString& name, const QString& text)
 {
     XmlNode child = element.selectSingleNode(u"./"_s + name);
@@ -52,34 +50,29 @@ QString ChartItem::Serialize(qint32 SerializeOptions, qint16 Level)
 {
     const QString tabs = Helper::Indent(qint16(Level + 1));
     const QString id = m_wxnId.isEmpty() ? m_id : m_wxnId;
-    QString text = Helper::Indent(Level) + u"<chartitem id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
-    text += ChartItemText::line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
-    text += ChartItemText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
-    text += ChartItemText::line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
-    text += ChartItemText::line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
-    text += ChartItemText::line(tabs, u"initdata"_s, Helper::BoolToText(InitData()));
+    QString text = ItemXmlText::startTag(Level, u"chartitem"_s, id);
+    text += ItemXmlText::line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
+    text += ItemXmlText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
+    text += ItemXmlText::line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
+    text += ItemXmlText::line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
+    text += ItemXmlText::line(tabs, u"initdata"_s, Helper::BoolToText(InitData()));
     try {
-        text += ChartItemText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
+        text += ItemXmlText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
     } catch (...) {
     }
-    text += ChartItemText::line(tabs, u"views"_s, QString::number(m_view));
-    text += ChartItemText::line(tabs, u"defaultformat"_s, Helper::BoolToText(m_useDefaultFormat));
+    text += ItemXmlText::line(tabs, u"views"_s, QString::number(m_view));
+    text += ItemXmlText::line(tabs, u"defaultformat"_s, Helper::BoolToText(m_useDefaultFormat));
     try {
-        text += ChartItemText::line(tabs, u"groupid"_s, platform::xml::escapeText(ItemValueText::keyText(m_groupId)));
+        text += ItemXmlText::line(tabs, u"groupid"_s, platform::xml::escapeText(ItemValueText::keyText(m_groupId)));
     } catch (...) {
     }
-    if (m_otherProperty) {
-        try {
-            text += m_otherProperty->Serialize(SerializeOptions, qint16(Level + 1), u"otherproperties"_s);
-        } catch (...) {
-        }
-    }
+    text += ItemXmlText::otherPropertiesText(m_otherProperty, SerializeOptions, Level, false);
     try {
         text += ItemXmlText::blobsMarkup(m_element);
     } catch (...) {
     }
     text += publishText(SerializeOptions);
-    text += kNewLine + Helper::Indent(Level) + u"</chartitem>"_s;
+    text += ItemXmlText::endTag(Level, u"chartitem"_s);
     // NULs go first: the plan-component form reads the text back as XML.
     text.remove(QChar(0));
     if (SerializeOptions & sxmlPlanComponent) {
@@ -139,45 +132,28 @@ void ChartItem::Deserialize(const QVariant& SerialData)
     m_blobs.reset();
     if (m_element.isNull())
         return;
-    if (m_element.hasAttribute(u"id"_s))
-        m_id = m_element.attribute(u"id"_s);
-    for (XmlNode child = m_element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement())
-            continue;
-        try {
-            readChild(child);
-        } catch (...) {
-        }
-    }
+    ItemXmlText::readChildElements(m_element, &m_id, [this](const XmlNode& child) { readChild(child); });
 }
 
 void ChartItem::readChild(const XmlNode& child)
 {
+    const ItemXmlText::CommonFields common{.title = &m_title,
+                                           .isCustomTitle = &m_isCustomTitle,
+                                           .lastModified = &m_lastModified,
+                                           .isAddedByUser = &m_isAddedByUser,
+                                           .isImportComponent = &m_isImportComponent,
+                                           .otherProperty = &m_otherProperty};
+    if (ItemXmlText::readCommonChild(child, common))
+        return;
     const QString name = child.nodeName();
-    if (name == u"title"_s) {
-        m_title = child.text();
-    } else if (name == u"customtitle"_s) {
-        m_isCustomTitle = Helper::TextToBool(child.text());
-    } else if (name == u"useradded"_s) {
-        m_isAddedByUser = Helper::TextToBool(child.text());
-    } else if (name == u"importcomponent"_s) {
-        m_isImportComponent = Helper::TextToBool(child.text());
-    } else if (name == u"initdata"_s) {
+    if (name == u"initdata"_s) {
         m_initData = Helper::TextToBool(child.text());
     } else if (name == u"views"_s) {
         ChartItemText::readInteger(child.text(), &m_view);
-    } else if (name == u"lastmodified"_s) {
-        com::Date date;
-        if (ItemXmlText::readDate(child.text(), &date))
-            m_lastModified = date;
     } else if (name == u"defaultformat"_s) {
         m_useDefaultFormat = Helper::TextToBool(child.text());
     } else if (name == u"groupid"_s) {
         m_groupId = child.text();
-    } else if (name == u"otherproperties"_s) {
-        auto properties = std::make_shared<OtherProperties>();
-        properties->Deserialize(QVariant::fromValue(child));
-        m_otherProperty = properties;
     } else if (name == u"publishitem"_s) {
         m_publishElement = child;
     } else if (name == u"image"_s) {
@@ -190,7 +166,7 @@ std::shared_ptr<IcolBlobs> ChartItem::Blobs()
     if (!m_publishElement.isNull())
         return ChartItemText::pictureBlobs(m_publishElement, m_pictureFolder);
     if (!m_blobs)
-        m_blobs = ChartItemText::attachments(m_element, u"chartitem"_s, m_pictureFolder);
+        m_blobs = ItemXmlText::attachments(m_element, u"chartitem"_s, m_pictureFolder);
     return m_blobs;
 }
 

@@ -75,22 +75,6 @@ std::shared_ptr<IcolBlobs> pictureBlobs(const XmlNode& publishElement, const std
     return blobs;
 }
 
-QString line(const QString& tabs, const QString& tag, const QString& value)
-{
-    return u"\r\n"_s + tabs + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
-}
-
-std::shared_ptr<IcolBlobs>
-attachments(XmlNode& element, const QString& rootTag, const std::shared_ptr<PlanPictureFolder>& folder)
-{
-    if (element.isNull())
-        element = ItemXmlText::parsedElement(u'<' + rootTag + u"/>"_s);
-    auto blobs = std::make_shared<XMLBlobs>();
-    blobs->setPictureFolder(folder);
-    blobs->Init(nullptr, element, 103, QString());
-    return blobs;
-}
-
 QString publishMarkup(const QString& answered, const XmlNode& retained)
 {
     if (!answered.isEmpty() || retained.isNull())

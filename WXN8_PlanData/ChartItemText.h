@@ -29,14 +29,6 @@ QString pictureBody(const platform::xml::XmlNode& publishElement);
  */
 std::shared_ptr<IcolBlobs> pictureBlobs(const platform::xml::XmlNode& publishElement,
                                         const std::shared_ptr<PlanPictureFolder>& folder);
-/** A line break, the tabs and `<tag>value</tag>`. */
-QString line(const QString& tabs, const QString& tag, const QString& value);
-/**
- * The item's attachments: a blob collection bound to the `blobs` child of the element (added when missing),
- * the element first made as an empty `<rootTag/>` when there is none.
- */
-std::shared_ptr<IcolBlobs>
-attachments(platform::xml::XmlNode& element, const QString& rootTag, const std::shared_ptr<PlanPictureFolder>& folder);
 /** The holder's publish text, or the retained publish element's markup when the holder gave none. */
 QString publishMarkup(const QString& answered, const platform::xml::XmlNode& retained);
 /** An integer read from element text; false (value untouched) when the text is no whole number. */

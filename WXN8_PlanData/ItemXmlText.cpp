@@ -1,8 +1,13 @@
 #include "WXN8_PlanData/ItemXmlText.h"
 
+#include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/OtherProperties.h"
+#include "WXN8_PlanData/XMLBlobs.h"
+
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
 
 #include <QtCore/QLocale>
 
@@ -10,6 +15,151 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData::ItemXmlText {
+
+namespace {
+
+const QString kNewLine = u"\r\n"_s;
+const QString kCdataEnd = u"]]>"_s;
+const QString kCdataEndWritten = u"]]&gt;"_s;
+
+bool readFlag(const XmlNode& child, bool* field)
+{
+    *field = Helper::TextToBool(child.text());
+    return true;
+}
+
+bool readText(const XmlNode& child, QString* field)
+{
+    *field = child.text();
+    return true;
+}
+
+} // namespace
+
+bool readCommonChild(const XmlNode& child, const CommonFields& fields)
+{
+    const QString name = child.nodeName();
+    if (name == u"title"_s && fields.title)
+        return readText(child, fields.title);
+    if (name == u"customtitle"_s && fields.isCustomTitle)
+        return readFlag(child, fields.isCustomTitle);
+    if (name == u"notes"_s && fields.notes)
+        return readText(child, fields.notes);
+    if (name == u"lastmodified"_s && fields.lastModified) {
+        com::Date date;
+        if (readDate(child.text(), &date))
+            *fields.lastModified = date;
+        return true;
+    }
+    if (name == u"lastmodifiedby"_s && fields.lastModifiedBy)
+        return readText(child, fields.lastModifiedBy);
+    if (name == u"useradded"_s && fields.isAddedByUser)
+        return readFlag(child, fields.isAddedByUser);
+    if (name == u"importcomponent"_s && fields.isImportComponent)
+        return readFlag(child, fields.isImportComponent);
+    if (name == u"pagebreak"_s && fields.printPageBreak)
+        return readFlag(child, fields.printPageBreak);
+    if (name == u"otherproperties"_s && fields.otherProperty) {
+        auto properties = std::make_shared<OtherProperties>();
+        properties->Deserialize(QVariant::fromValue(child));
+        *fields.otherProperty = properties;
+        return true;
+    }
+    return false;
+}
+
+void readChildElements(const XmlNode& element, QString* id, const std::function<void(const XmlNode&)>& read)
+{
+    if (element.hasAttribute(u"id"_s))
+        *id = element.attribute(u"id"_s);
+    for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        try {
+            read(child);
+        } catch (...) {
+        }
+    }
+}
+
+XmlNode readContent(const XmlNode& content, QString* text)
+{
+    const XmlNode textNode = content.selectSingleNode(u"./text"_s);
+    if (!textNode.isNull())
+        *text = textNode.text();
+    return content.selectSingleNode(u"./embeddedimages"_s);
+}
+
+QString startTag(qint16 Level, const QString& name, const QString& id)
+{
+    return Helper::Indent(Level) + u'<' + name + u" id=\""_s + platform::xml::escapeAttribute(id) + u"\">"_s;
+}
+
+QString endTag(qint16 Level, const QString& name)
+{
+    return kNewLine + Helper::Indent(Level) + u"</"_s + name + u'>';
+}
+
+QString line(const QString& tabs, const QString& tag, const QString& value)
+{
+    return kNewLine + tabs + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
+}
+
+QString notesAndFlagLines(
+    const QString& tabs, const QString& notes, bool isAddedByUser, bool isImportComponent, bool printPageBreak)
+{
+    return line(tabs, u"notes"_s, cdata(notes)) + line(tabs, u"useradded"_s, Helper::BoolToText(isAddedByUser)) +
+           line(tabs, u"importcomponent"_s, Helper::BoolToText(isImportComponent)) +
+           line(tabs, u"pagebreak"_s, Helper::BoolToText(printPageBreak));
+}
+
+QString valueLine(const QString& tabs, const QString& value)
+{
+    QString body = value;
+    body.replace(kCdataEnd, kCdataEndWritten);
+    return line(tabs, u"value"_s, u"<![CDATA["_s + body + kCdataEnd);
+}
+
+QString valueFromText(const QString& text)
+{
+    QString value = text;
+    value.replace(kCdataEndWritten, kCdataEnd);
+    return value;
+}
+
+QString otherPropertiesText(const std::shared_ptr<OtherProperties>& properties,
+                            qint32 SerializeOptions,
+                            qint16 Level,
+                            bool empty)
+{
+    const qint16 inner = qint16(Level + 1);
+    if (empty)
+        return kNewLine + Helper::Indent(inner) + u"<otherproperties/>"_s;
+    if (!properties)
+        return QString();
+    try {
+        return properties->Serialize(SerializeOptions, inner, u"otherproperties"_s);
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString blobsLine(const XmlNode& element, qint16 Level)
+{
+    const QString blobs = blobsMarkup(element);
+    return blobs.isEmpty() ? QString() : kNewLine + Helper::Indent(qint16(Level + 1)) + blobs;
+}
+
+std::shared_ptr<IcolBlobs>
+attachments(XmlNode& element, const QString& rootTag, const std::shared_ptr<PlanPictureFolder>& folder)
+{
+    if (element.isNull())
+        element = parsedElement(u'<' + rootTag + u"/>"_s);
+    auto blobs = std::make_shared<XMLBlobs>();
+    blobs->setPictureFolder(folder);
+    blobs->Init(nullptr, element, 103, QString());
+    return blobs;
+}
 
 QString cdata(const QString& text)
 {

@@ -4,10 +4,6 @@
 #include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
-#include "WXN8_PlanData/XMLBlobs.h"
-
-#include "platform/com/ComError.h"
-#include "platform/xml/XmlEscape.h"
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -44,33 +40,22 @@ QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QStrin
 {
     const qint16 inner = qint16(Level + 1);
     const QString tabs = Helper::Indent(inner);
-    const QString id = (SerializeOptions & sxmlPlanComponent) ? Helper::NewItemID() : m_id;
-    QString text = Helper::Indent(Level) + u'<' + RootTagName + u" id=\""_s +
-                   platform::xml::escapeAttribute(id) + u"\">"_s;
-    text += kNewLine + tabs + u"<title>"_s + ItemXmlText::cdata(Helper::TrimNull(m_title)) + u"</title>"_s;
-    text += kNewLine + tabs + u"<customtitle>"_s + Helper::BoolToText(m_isCustomTitle) + u"</customtitle>"_s;
+    const bool component = SerializeOptions & sxmlPlanComponent;
+    const QString id = component ? Helper::NewItemID() : m_id;
+    QString text = ItemXmlText::startTag(Level, RootTagName, id);
+    text += ItemXmlText::line(tabs, u"title"_s, ItemXmlText::cdata(Helper::TrimNull(m_title)));
+    text += ItemXmlText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
     if (SerializeOptions & sxmlExcludeTopicContent)
         text += kNewLine + tabs + u"<text/>"_s;
     else
-        text += kNewLine + tabs + u"<text>"_s + ItemXmlText::cdata(m_text) + u"</text>"_s;
+        text += ItemXmlText::line(tabs, u"text"_s, ItemXmlText::cdata(m_text));
     try {
-        text += kNewLine + tabs + u"<lastmodified>"_s + ItemXmlText::dateText(m_lastModified) + u"</lastmodified>"_s;
+        text += ItemXmlText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
     } catch (...) {
     }
-    text += kNewLine + tabs + u"<notes>"_s + ItemXmlText::cdata(m_notes) + u"</notes>"_s;
-    text += kNewLine + tabs + u"<useradded>"_s + Helper::BoolToText(m_isAddedByUser) + u"</useradded>"_s;
-    text += kNewLine + tabs + u"<importcomponent>"_s + Helper::BoolToText(m_isImportComponent) +
-            u"</importcomponent>"_s;
-    text += kNewLine + tabs + u"<pagebreak>"_s + Helper::BoolToText(m_printPageBreak) + u"</pagebreak>"_s;
-    text += kNewLine + tabs + u"<deleted>"_s + Helper::BoolToText(m_isDeleted) + u"</deleted>"_s;
-    if (SerializeOptions & sxmlPlanComponent) {
-        text += kNewLine + tabs + u"<otherproperties/>"_s;
-    } else if (m_otherProperty) {
-        try {
-            text += m_otherProperty->Serialize(SerializeOptions, inner, u"otherproperties"_s);
-        } catch (...) {
-        }
-    }
+    text += ItemXmlText::notesAndFlagLines(tabs, m_notes, m_isAddedByUser, m_isImportComponent, m_printPageBreak);
+    text += ItemXmlText::line(tabs, u"deleted"_s, Helper::BoolToText(m_isDeleted));
+    text += ItemXmlText::otherPropertiesText(m_otherProperty, SerializeOptions, Level, component);
     text += serializeBlobs(SerializeOptions, Level);
     if (SerializeOptions & sxmlIncludeChildren) {
         try {
@@ -81,7 +66,7 @@ QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QStrin
         } catch (...) {
         }
     }
-    text += kNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
+    text += ItemXmlText::endTag(Level, RootTagName);
     text.remove(QChar(0));
     return text;
 }
@@ -111,17 +96,8 @@ void TopicItem::Deserialize(const QVariant& SerialData)
     m_blobs.reset();
     if (m_xmlObject.isNull())
         return;
-    if (m_xmlObject.hasAttribute(u"id"_s))
-        m_id = m_xmlObject.attribute(u"id"_s);
     bool rebuild = false;
-    for (XmlNode child = m_xmlObject.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement())
-            continue;
-        try {
-            readChild(child, rebuild);
-        } catch (...) {
-        }
-    }
+    ItemXmlText::readChildElements(m_xmlObject, &m_id, [&](const XmlNode& child) { readChild(child, rebuild); });
     if (rebuild) {
         try {
             m_xmlObject = ItemXmlText::parsedElement(Serialize(sxmlDefault, 1, u"topicitem"_s));
@@ -132,41 +108,26 @@ void TopicItem::Deserialize(const QVariant& SerialData)
 
 void TopicItem::readChild(const XmlNode& child, bool& rebuild)
 {
+    const ItemXmlText::CommonFields common{.title = &m_title,
+                                           .isCustomTitle = &m_isCustomTitle,
+                                           .notes = &m_notes,
+                                           .lastModified = &m_lastModified,
+                                           .isAddedByUser = &m_isAddedByUser,
+                                           .isImportComponent = &m_isImportComponent,
+                                           .printPageBreak = &m_printPageBreak,
+                                           .otherProperty = &m_otherProperty};
+    if (ItemXmlText::readCommonChild(child, common))
+        return;
     const QString name = child.nodeName();
-    if (name == u"title"_s) {
-        m_title = child.text();
-    } else if (name == u"text"_s || name == u"body"_s) {
+    if (name == u"text"_s || name == u"body"_s) {
         m_text = child.text();
-    } else if (name == u"notes"_s) {
-        m_notes = child.text();
-    } else if (name == u"useradded"_s) {
-        m_isAddedByUser = Helper::TextToBool(child.text());
-    } else if (name == u"importcomponent"_s) {
-        m_isImportComponent = Helper::TextToBool(child.text());
-    } else if (name == u"pagebreak"_s) {
-        m_printPageBreak = Helper::TextToBool(child.text());
-    } else if (name == u"customtitle"_s) {
-        m_isCustomTitle = Helper::TextToBool(child.text());
     } else if (name == u"deleted"_s) {
         m_isDeleted = Helper::TextToBool(child.text());
-    } else if (name == u"lastmodified"_s) {
-        com::Date date;
-        if (ItemXmlText::readDate(child.text(), &date))
-            m_lastModified = date;
-    } else if (name == u"otherproperties"_s) {
-        auto properties = std::make_shared<OtherProperties>();
-        m_otherProperty = properties;
-        properties->Deserialize(QVariant::fromValue(child));
     } else if (name == u"children"_s) {
         emit DerializeChildren(m_id, child.xml());
     } else if (name == u"content"_s) {
-        const XmlNode text = child.selectSingleNode(u"./text"_s);
-        if (!text.isNull())
-            m_text = text.text();
-        const XmlNode images = child.selectSingleNode(u"./embeddedimages"_s);
-        if (!images.isNull()) {
-            if (!Blobs())
-                return;
+        const XmlNode images = ItemXmlText::readContent(child, &m_text);
+        if (!images.isNull() && Blobs()) {
             ItemXmlText::convertEmbeddedImages(m_xmlObject, images);
             m_blobs.reset();
             rebuild = true;
@@ -176,14 +137,8 @@ void TopicItem::readChild(const XmlNode& child, bool& rebuild)
 
 std::shared_ptr<IcolBlobs> TopicItem::Blobs()
 {
-    if (!m_blobs) {
-        if (m_xmlObject.isNull())
-            m_xmlObject = ItemXmlText::parsedElement(u"<topicitem/>"_s);
-        auto blobs = std::make_shared<XMLBlobs>();
-        blobs->setPictureFolder(m_pictureFolder);
-        blobs->Init(nullptr, m_xmlObject, 103, QString());
-        m_blobs = blobs;
-    }
+    if (!m_blobs)
+        m_blobs = ItemXmlText::attachments(m_xmlObject, u"topicitem"_s, m_pictureFolder);
     return m_blobs;
 }
 
