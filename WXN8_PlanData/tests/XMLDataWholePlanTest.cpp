@@ -139,7 +139,10 @@ TEST_P(WholePlanRoundTrip, TextReadIntoAnEmptyPlanIsWrittenAgainUnchanged)
                            "LOGO1",
                            "<status>-1</status>",
                            "TOC1",
-                           "AP1"})
+                           "AP1",
+                           "\"C1\"",
+                           "\"OC1\"",
+                           "\"SP1\""})
         EXPECT_TRUE(textB.contains(QString::fromUtf8(id))) << id;
     EXPECT_FALSE(textA.contains(QStringLiteral("reminder")));
 }
@@ -319,6 +322,16 @@ TEST_F(WholePlanReader, NamesAreComparedWithTheirCase)
     EXPECT_EQ(data->Topics()->Count(), 0);
     data->Deserialize(QString("<Topics><topicitem id=\"N1\"/></Topics>"));
     EXPECT_EQ(data->Topics()->Count(), 1);
+}
+
+TEST_F(WholePlanReader, TreeChartItemsReachThePlansTreeChartCollections)
+{
+    data->Deserialize(QString("<treechartitem id=\"P\"><title>Growth</title><type>16</type></treechartitem>"));
+    data->Deserialize(QString("<treechartitem id=\"O\"><title>Team</title><type>15</type></treechartitem>"));
+    EXPECT_NE(data->StrategyPyramids()->Item("P"), nullptr);
+    EXPECT_NE(data->OrgCharts()->Item("O"), nullptr);
+    EXPECT_EQ(data->StrategyPyramids()->Count(), 1);
+    EXPECT_EQ(data->OrgCharts()->Count(), 1);
 }
 
 TEST_F(WholePlanReader, TreeChartItemGoesByItsTypeNumber)
