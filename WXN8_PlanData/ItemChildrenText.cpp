@@ -4,6 +4,7 @@
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/IXMLObjectLoad.h"
 #include "WXN8_PlanData/MyChildren.h"
 
 #include "platform/com/ComError.h"
@@ -44,6 +45,33 @@ void deserialize(IData* store, const QString& id, const QString& sXML)
     for (XmlNode row = children.firstChild(); !row.isNull(); row = row.nextSibling()) {
         if (row.isElement() && row.nodeName() == u"parentchild"_s)
             relationships->Deserialize(QVariant::fromValue(row));
+    }
+}
+
+QString answerSerialize(IData* store, const IXMLObjectLoad* current, const QString& id, qint16 Level)
+{
+    try {
+        return (current && id == current->ID()) ? serialize(store, id, Level) : u"<children/>"_s;
+    } catch (...) {
+        return QString();
+    }
+}
+
+void answerDeserialize(
+    IData* store, const IXMLObjectLoad* current, const QString& id, const QString& sXML, bool lowerGuard)
+{
+    try {
+        const std::shared_ptr<IParentChild> guard = (lowerGuard && store) ? store->ParentChild() : nullptr;
+        if (lowerGuard && !guard)
+            return;
+        const bool disabled = guard && guard->DisableSetRelationship();
+        if (guard)
+            guard->setDisableSetRelationship(false);
+        if (current && id == current->ID())
+            deserialize(store, id, sXML);
+        if (guard)
+            guard->setDisableSetRelationship(disabled);
+    } catch (...) {
     }
 }
 

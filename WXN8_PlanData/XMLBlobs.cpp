@@ -53,11 +53,11 @@ void XMLBlobs::answerNewObject(std::shared_ptr<IXMLObjectLoad>& object)
     object = item;
 }
 
-void XMLBlobs::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
+std::shared_ptr<BlobItem> XMLBlobs::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
 {
     auto blob = std::dynamic_pointer_cast<BlobItem>(item);
     if (blob == m_currItem)
-        return;
+        return blob;
     if (m_currItem)
         QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
     m_currItem = blob;
@@ -67,6 +67,7 @@ void XMLBlobs::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
                          &m_items,
                          [this](const QVariant& bytes, const QString& name) { writeFile(bytes, name); });
     }
+    return blob;
 }
 
 void XMLBlobs::writeFile(const QVariant& bytes, const QString& fileName)
@@ -115,23 +116,17 @@ QVariant XMLBlobs::Add(const QVariant& Key, NodeTypeEnum GroupID, QVariant& Misc
 
 std::shared_ptr<BlobItem> XMLBlobs::Item(const QVariant& vntIndexKey)
 {
-    const auto item = std::dynamic_pointer_cast<BlobItem>(m_items.Item(vntIndexKey));
-    setCurrent(item);
-    return item;
+    return setCurrent(m_items.Item(vntIndexKey));
 }
 
 std::shared_ptr<BlobItem> XMLBlobs::ItemByIndex(qint32 Index)
 {
-    const auto item = std::dynamic_pointer_cast<BlobItem>(m_items.ItemByIndex(Index));
-    setCurrent(item);
-    return item;
+    return setCurrent(m_items.ItemByIndex(Index));
 }
 
 std::shared_ptr<BlobItem> XMLBlobs::ItemByPropertyValue(const QString& prop, const QString& propvalue)
 {
-    const auto item = std::dynamic_pointer_cast<BlobItem>(m_items.ItemByPropertyValue(prop, propvalue));
-    setCurrent(item);
-    return item;
+    return setCurrent(m_items.ItemByPropertyValue(prop, propvalue));
 }
 
 qint32 XMLBlobs::Count()
@@ -157,12 +152,7 @@ void XMLBlobs::Remove(const QVariant& Key)
 void XMLBlobs::RemoveAllData()
 {
     markDirty();
-    for (qint32 n = Count(); n >= 1; --n) {
-        const auto item = ItemByIndex(n);
-        if (!item)
-            com::raise(com::ComError::ObjectVariableNotSet);
-        m_items.RemoveItem(item->ID());
-    }
+    removeItemsFromLast([this](qint32 n) { return ItemByIndex(n); });
 }
 
 void XMLBlobs::RemoveByMiscID(const QVariant& Key)
@@ -191,15 +181,12 @@ QString XMLBlobs::Serialize(qint32 SerializeOptions,
                             NodeTypeEnum /*NodeType*/,
                             const QVariant& /*MiscID*/)
 {
-    QString text = Helper::Indent(Level) + u"<blobs>"_s;
-    const qint32 count = Count();
-    for (qint32 i = 1; i <= count; ++i) {
-        const auto item = ItemByIndex(i);
+    return sectionText(u"blobs"_s, Level, OnItemError::Raise, false, [&](qint32 index) {
+        const std::shared_ptr<BlobItem> item = ItemByIndex(index);
         if (!item)
             com::raise(com::ComError::ObjectVariableNotSet);
-        text += u"\r\n"_s + item->Serialize(SerializeOptions, qint16(Level + 1), u"blobitem"_s);
-    }
-    return text + u"\r\n"_s + Helper::Indent(Level) + u"</blobs>"_s;
+        return item->Serialize(SerializeOptions, qint16(Level + 1), u"blobitem"_s);
+    });
 }
 
 DeserXMLStatus XMLBlobs::Deserialize(const QVariant& SerialData)
@@ -282,13 +269,6 @@ void XMLBlobs::setTempPath(const QString& value)
 {
     m_tempPath =
         (value.endsWith(QLatin1Char('/')) || value.endsWith(QLatin1Char('\\'))) ? value : value + QLatin1Char('/');
-}
-
-QVariant XMLBlobs::Execute(const QString& Action, const QVariant& Args)
-{
-    if (Action == u"UseInitNewItem"_s)
-        m_useNewItem = com::CBool(Args);
-    return QVariant();
 }
 
 void XMLBlobs::setPictureFolder(const std::shared_ptr<PlanPictureFolder>& folder)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WXN8_PlanData/IcolBlobs.h"
-#include "WXN8_PlanData/XMLSectionCollection.h"
+#include "WXN8_PlanData/XMLItemCollection.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -10,14 +10,13 @@
 namespace WXN8_PlanData {
 
 class BlobItem;
-class PlanPictureFolder;
 
 /**
  * Binary attachments over a `blobs` element (of the plan, or of an item's own element). Loading a blob writes
  * its bytes as `ID.Extension` into the plan's private picture folder; ids and extensions that fail the folder's
  * checks are refused (nothing written, the reason kept in lastFileError()).
  */
-class XMLBlobs : public IcolBlobs, public XMLSectionCollection
+class XMLBlobs : public IcolBlobs, public XMLItemCollection
 {
 public:
     XMLBlobs();
@@ -49,7 +48,6 @@ public:
     QString TempPath() const override;
     void setTempPath(const QString& value) override;
 
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     IcolBlobs* Myself() { return this; }
 
     /** The folder where loaded blobs are written; the owner's plan folder, or a shared private one. */
@@ -62,15 +60,13 @@ public:
 
 private:
     void answerNewObject(std::shared_ptr<IXMLObjectLoad>& object);
-    void setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
+    std::shared_ptr<BlobItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
     void writeFile(const QVariant& bytes, const QString& fileName);
 
     std::shared_ptr<BlobItem> m_currItem;
-    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
     QString m_tempPath;
     QString m_lastFileError;
     QString m_lastFilePath;
-    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

@@ -20,9 +20,7 @@ XMLCharts::XMLCharts()
         setCurrent(chart);
         object = chart;
     });
-    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
-        use = m_store ? m_store->UseAutoLastModified() : false;
-    });
+    stampSavesAsStoreSays();
 }
 
 XMLCharts::~XMLCharts()
@@ -32,7 +30,7 @@ XMLCharts::~XMLCharts()
 
 void XMLCharts::Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType)
 {
-    bindCharts(oData, oXMLDocumentElement, PlanType, u"//charts"_s, u"charts"_s, u"chartitem"_s);
+    bindItems(oData, oXMLDocumentElement, PlanType, u"//charts"_s, u"charts"_s, u"chartitem"_s);
     auto first = std::make_shared<ChartItem>();
     first->setPictureFolder(m_pictureFolder);
     setCurrent(first);
@@ -99,23 +97,7 @@ qint32 XMLCharts::Count()
 
 void XMLCharts::Remove(const QVariant& Key)
 {
-    std::shared_ptr<ChartItem> removed;
-    try {
-        removed = std::dynamic_pointer_cast<ChartItem>(m_items.Item(Key));
-    } catch (...) {
-    }
-    try {
-        markDirty();
-        m_items.RemoveItem(Key);
-    } catch (...) {
-    }
-    // Only a chart that was there is reported as removed.
-    if (removed) {
-        try {
-            afterItemChange(removed, u"remove"_s);
-        } catch (...) {
-        }
-    }
+    removeWithNotice(Key);
 }
 
 void XMLCharts::RemoveAllData()
@@ -125,7 +107,7 @@ void XMLCharts::RemoveAllData()
 
 QString XMLCharts::Serialize(qint32 SerializeOptions, qint16 Level)
 {
-    return sectionText(Level, [&](qint32 index) {
+    return sectionText(m_sectionName, Level, OnItemError::Skip, true, [&](qint32 index) {
         const std::shared_ptr<ChartItem> item = ItemByIndex(index);
         if (!item)
             com::raise(com::ComError::ObjectVariableNotSet);
@@ -135,7 +117,7 @@ QString XMLCharts::Serialize(qint32 SerializeOptions, qint16 Level)
 
 DeserXMLStatus XMLCharts::Deserialize(const QVariant& SerialData)
 {
-    loadItems(SerialData, [this](const XmlNode& element) {
+    loadItems(SerialData, true, [this](const XmlNode& element) {
         std::shared_ptr<ChartItem> item = Add(element.attribute(u"id"_s), QString(), QString(), false);
         item->Deserialize(QVariant::fromValue(element));
         Save(item);

@@ -1,18 +1,10 @@
 #include "WXN8_PlanData/XMLOtherPlanElements.h"
 
 #include "WXN8_PlanData/Helper.h"
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IPlanProgressBar.h"
-#include "WXN8_PlanData/IParentChild.h"
 #include "WXN8_PlanData/ItemChildrenText.h"
-#include "WXN8_PlanData/PlanPictureFolder.h"
 #include "WXN8_PlanData/PlanStringItem.h"
-#include "WXN8_PlanData/XMLData.h"
 
 #include "platform/com/ComError.h"
-#include "platform/com/Variant.h"
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -27,9 +19,7 @@ XMLOtherPlanElements::XMLOtherPlanElements()
         setCurrent(item);
         object = item;
     });
-    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
-        use = m_store ? m_store->UseAutoLastModified() : false;
-    });
+    stampSavesAsStoreSays();
 }
 
 XMLOtherPlanElements::~XMLOtherPlanElements()
@@ -45,12 +35,10 @@ void XMLOtherPlanElements::Init(IData* oData,
                                 const QString& ItemElementName)
 {
     m_nodeType = NodeType;
-    if (auto* store = dynamic_cast<XMLData*>(oData))
-        m_pictureFolder = store->pictureFolder();
+    bindItems(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
     auto first = std::make_shared<PlanStringItem>();
     first->setPictureFolder(m_pictureFolder);
     setCurrent(first);
-    bindSection(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
     m_items.InitNewItem(m_currItem);
 }
 
@@ -68,21 +56,11 @@ void XMLOtherPlanElements::setCurrent(const std::shared_ptr<IXMLObjectLoad>& ite
                      &PlanStringItem::SerializeChildren,
                      &m_items,
                      [this](const QString& id, QString& sXML, qint16 Level) {
-                         try {
-                             sXML = (m_currItem && id == m_currItem->ID())
-                                        ? ItemChildrenText::serialize(m_store, id, Level)
-                                        : u"<children/>"_s;
-                         } catch (...) {
-                             sXML.clear();
-                         }
+                         sXML = ItemChildrenText::answerSerialize(m_store, m_currItem.get(), id, Level);
                      });
     QObject::connect(
         m_currItem.get(), &PlanStringItem::DerializeChildren, &m_items, [this](const QString& id, const QString& sXML) {
-            try {
-                if (m_currItem && id == m_currItem->ID())
-                    ItemChildrenText::deserialize(m_store, id, sXML);
-            } catch (...) {
-            }
+            ItemChildrenText::answerDeserialize(m_store, m_currItem.get(), id, sXML, false);
         });
 }
 
@@ -119,63 +97,21 @@ QString XMLOtherPlanElements::Serialize(qint32 SerializeOptions, qint16 Level, c
 {
     // The whole-plan text names the miscellaneous elements `miscplanelements`, not after their section.
     const QString name = m_nodeType == nodeOther ? u"miscplanelements"_s : m_sectionName;
-    QString text = Helper::Indent(Level) + u'<' + name + u'>';
-    qint32 count = 0;
-    try {
-        count = Count();
-    } catch (...) {
-    }
-    auto* progress = dynamic_cast<IPlanProgressBar*>(m_store);
-    for (qint32 i = 1; i <= count; ++i) {
-        try {
-            const auto item = ItemByIndex(i);
-            if (item) {
-                const QString itemText = item->Serialize(SerializeOptions, qint16(Level + 1), u"planstringitem"_s);
-                text += u"\r\n"_s + itemText;
-            }
-        } catch (...) {
-        }
-        try {
-            if (progress)
-                progress->ProgressBarChange(qint16(std::floor(double(i) / count * 100.0)), 1, u"serialize"_s);
-        } catch (...) {
-        }
-    }
-    return text + u"\r\n"_s + Helper::Indent(Level) + u"</"_s + name + u'>';
+    return sectionText(name, Level, OnItemError::Skip, true, [&](qint32 index) {
+        const std::shared_ptr<PlanStringItem> item = ItemByIndex(index);
+        if (!item)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        return item->Serialize(SerializeOptions, qint16(Level + 1), u"planstringitem"_s);
+    });
 }
 
 DeserXMLStatus XMLOtherPlanElements::Deserialize(const QVariant& SerialData)
 {
-    m_useNewItem = false;
-    const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
-    try {
-        if (relationships)
-            relationships->setDisableSetRelationship(true);
-    } catch (...) {
-    }
-    try {
-        const XmlNode element = Helper::GetXMLElement(SerialData, QString());
-        QList<XmlNode> pages;
-        for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (child.isElement() && child.nodeName() == m_items.KeyField())
-                pages.append(child);
-        }
-        for (const XmlNode& page : pages) {
-            try {
-                std::shared_ptr<PlanStringItem> item = Add(page.attribute(u"id"_s), QString(), QString(), false);
-                item->Deserialize(QVariant::fromValue(page));
-                Save(item);
-            } catch (...) {
-            }
-        }
-    } catch (...) {
-    }
-    m_useNewItem = true;
-    try {
-        if (relationships)
-            relationships->setDisableSetRelationship(false);
-    } catch (...) {
-    }
+    loadItems(SerialData, false, [this](const XmlNode& page) {
+        std::shared_ptr<PlanStringItem> item = Add(page.attribute(u"id"_s), QString(), QString(), false);
+        item->Deserialize(QVariant::fromValue(page));
+        Save(item);
+    });
     return dxmlFailed;
 }
 
@@ -189,13 +125,7 @@ std::shared_ptr<PlanStringItem> XMLOtherPlanElements::Add(const QVariant& Key,
     const std::shared_ptr<PlanStringItem> item = m_currItem;
     if (!item)
         com::raise(com::ComError::ObjectVariableNotSet);
-    if (ParentKey.isValid() && !ParentKey.toString().isEmpty()) {
-        const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
-        if (!relationships)
-            com::raise(com::ComError::ObjectVariableNotSet);
-        QVariant parent = ParentKey;
-        relationships->SetRelationship(m_nodeType, item->ID(), parent, Order, RemoveRelationships);
-    }
+    setRelationship(m_nodeType, item->ID(), ParentKey, Order, RemoveRelationships);
     return item;
 }
 
@@ -207,12 +137,7 @@ void XMLOtherPlanElements::Remove(const QVariant& Key)
 
 void XMLOtherPlanElements::RemoveAllData()
 {
-    for (qint32 n = Count(); n >= 1; --n) {
-        const auto item = ItemByIndex(n);
-        if (!item)
-            com::raise(com::ComError::ObjectVariableNotSet);
-        m_items.RemoveItem(item->ID());
-    }
+    removeItemsFromLast([this](qint32 n) { return ItemByIndex(n); });
 }
 
 QVariant XMLOtherPlanElements::NewEnum()
@@ -237,13 +162,6 @@ void XMLOtherPlanElements::Save(std::shared_ptr<PlanStringItem>& Item)
 QString XMLOtherPlanElements::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
 {
     return m_items.GetUniqueTitle(ProposedTitle, ID);
-}
-
-QVariant XMLOtherPlanElements::Execute(const QString& Action, const QVariant& Args)
-{
-    if (Action == u"UseInitNewItem"_s)
-        m_useNewItem = com::CBool(Args);
-    return QVariant();
 }
 
 } // namespace WXN8_PlanData

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WXN8_PlanData/IcolOtherPlanElements.h"
-#include "WXN8_PlanData/XMLSectionCollection.h"
+#include "WXN8_PlanData/XMLItemCollection.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -11,9 +11,8 @@ namespace WXN8_PlanData {
 
 /** One page container of plan strings (`coverpage`, `legalpage`, `tableofcontents`, `appendix`, `otherelements`). */
 class IXMLObjectLoad;
-class PlanPictureFolder;
 
-class XMLOtherPlanElements : public IcolOtherPlanElements, public XMLSectionCollection
+class XMLOtherPlanElements : public IcolOtherPlanElements, public XMLItemCollection
 {
 public:
     XMLOtherPlanElements();
@@ -42,7 +41,6 @@ public:
     void Save(std::shared_ptr<PlanStringItem>& Item) override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
 
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     IcolOtherPlanElements* Myself() { return this; }
 
 private:
@@ -52,8 +50,6 @@ private:
 
     NodeTypeEnum m_nodeType = nodeOther;
     std::shared_ptr<PlanStringItem> m_currItem;
-    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
-    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

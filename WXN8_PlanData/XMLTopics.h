@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WXN8_PlanData/IcolTopics.h"
-#include "WXN8_PlanData/XMLSectionCollection.h"
+#include "WXN8_PlanData/XMLItemCollection.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -10,10 +10,9 @@
 namespace WXN8_PlanData {
 
 class IXMLObjectLoad;
-class PlanPictureFolder;
 
 /** The plan's topics over the `topics` section; each lookup loads a fresh `TopicItem` from its element. */
-class XMLTopics : public IcolTopics, public XMLSectionCollection
+class XMLTopics : public IcolTopics, public XMLItemCollection
 {
 public:
     XMLTopics();
@@ -38,16 +37,12 @@ public:
     void Requery() override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
 
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     IcolTopics* Myself() { return this; }
 
 private:
-    void setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
-    void notify(const std::shared_ptr<TopicItem>& item, const QString& action);
+    std::shared_ptr<TopicItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
 
     std::shared_ptr<TopicItem> m_currItem;
-    std::shared_ptr<PlanPictureFolder> m_pictureFolder;
-    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData

@@ -18,9 +18,7 @@ XMLTreecharts::XMLTreecharts()
         setCurrent(chart);
         object = chart;
     });
-    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
-        use = m_store ? m_store->UseAutoLastModified() : false;
-    });
+    stampSavesAsStoreSays();
 }
 
 XMLTreecharts::~XMLTreecharts()
@@ -36,7 +34,7 @@ void XMLTreecharts::Init(IData* oData,
                          const QString& ItemElementName)
 {
     m_nodeType = NodeType;
-    bindCharts(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
+    bindItems(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
     auto first = std::make_shared<TreechartItem>();
     first->setPictureFolder(m_pictureFolder);
     setCurrent(first);
@@ -95,7 +93,7 @@ bool XMLTreecharts::Exists(const QString& /*Key*/)
 
 QString XMLTreecharts::Serialize(qint32 SerializeOptions, qint16 Level, const QString& /*RootTagName*/)
 {
-    return sectionText(Level, [&](qint32 index) {
+    return sectionText(m_sectionName, Level, OnItemError::Skip, true, [&](qint32 index) {
         const std::shared_ptr<TreechartItem> item = ItemByIndex(index);
         if (!item)
             com::raise(com::ComError::ObjectVariableNotSet);
@@ -105,7 +103,7 @@ QString XMLTreecharts::Serialize(qint32 SerializeOptions, qint16 Level, const QS
 
 DeserXMLStatus XMLTreecharts::Deserialize(const QVariant& SerialData)
 {
-    loadItems(SerialData, [this](const XmlNode& element) {
+    loadItems(SerialData, true, [this](const XmlNode& element) {
         std::shared_ptr<TreechartItem> item = Add(element.attribute(u"id"_s), QString(), QString(), false);
         item->Deserialize(QVariant::fromValue(element));
         Save(item);
@@ -129,23 +127,7 @@ XMLTreecharts::Add(const QVariant& Key, const QVariant& ParentKey, const QVarian
 
 void XMLTreecharts::Remove(const QVariant& Key)
 {
-    std::shared_ptr<TreechartItem> removed;
-    try {
-        removed = std::dynamic_pointer_cast<TreechartItem>(m_items.Item(Key));
-    } catch (...) {
-    }
-    try {
-        markDirty();
-        m_items.RemoveItem(Key);
-    } catch (...) {
-    }
-    // Only a tree chart that was there is reported as removed.
-    if (removed) {
-        try {
-            afterItemChange(removed, u"remove"_s);
-        } catch (...) {
-        }
-    }
+    removeWithNotice(Key);
 }
 
 QString XMLTreecharts::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)

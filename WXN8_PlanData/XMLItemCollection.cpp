@@ -1,0 +1,172 @@
+#include "WXN8_PlanData/XMLItemCollection.h"
+
+#include "WXN8_PlanData/Helper.h"
+#include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/IParentChild.h"
+#include "WXN8_PlanData/IPlanProgressBar.h"
+#include "WXN8_PlanData/IXMLObjectLoad.h"
+#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/XMLData.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+QVariant XMLItemCollection::Execute(const QString& Action, const QVariant& Args)
+{
+    if (Action == u"UseInitNewItem"_s)
+        m_useNewItem = com::CBool(Args);
+    return QVariant();
+}
+
+void XMLItemCollection::bindItems(IData* store,
+                                  const XmlNode& root,
+                                  qint32 planType,
+                                  const QString& query,
+                                  const QString& sectionName,
+                                  const QString& keyField)
+{
+    if (auto* plan = dynamic_cast<XMLData*>(store))
+        m_pictureFolder = plan->pictureFolder();
+    bindSection(store, root, planType, query, sectionName, keyField);
+}
+
+void XMLItemCollection::stampSavesAsStoreSays()
+{
+    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
+        use = m_store ? m_store->UseAutoLastModified() : false;
+    });
+}
+
+void XMLItemCollection::afterItemChange(const std::shared_ptr<QObject>& item, const QString& action)
+{
+    PlanData* plan = m_store ? m_store->Parent() : nullptr;
+    if (!plan)
+        return;
+    std::shared_ptr<QObject> object = item;
+    plan->AfterItemChange(object, action);
+}
+
+void XMLItemCollection::setRelationship(NodeTypeEnum NodeType,
+                                        const QString& ID,
+                                        const QVariant& ParentKey,
+                                        const QVariant& Order,
+                                        bool RemoveRelationships)
+{
+    if (!ParentKey.isValid() || ParentKey.toString().isEmpty())
+        return;
+    const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
+    if (!relationships)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    QVariant parent = ParentKey;
+    relationships->SetRelationship(NodeType, ID, parent, Order, RemoveRelationships);
+}
+
+void XMLItemCollection::removeWithNotice(const QVariant& Key)
+{
+    std::shared_ptr<IXMLObjectLoad> removed;
+    try {
+        removed = m_items.Item(Key);
+    } catch (...) {
+    }
+    try {
+        markDirty();
+    } catch (...) {
+    }
+    try {
+        m_items.RemoveItem(Key);
+    } catch (...) {
+    }
+    if (removed) {
+        try {
+            afterItemChange(removed->Myself(), u"remove"_s);
+        } catch (...) {
+        }
+    }
+}
+
+void XMLItemCollection::removeItemsFromLast(const std::function<std::shared_ptr<IXMLObjectLoad>(qint32)>& itemAt)
+{
+    for (qint32 n = m_items.Count(); n >= 1; --n) {
+        const std::shared_ptr<IXMLObjectLoad> item = itemAt(n);
+        if (!item)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        m_items.RemoveItem(item->ID());
+    }
+}
+
+QString XMLItemCollection::sectionText(const QString& name,
+                                       qint16 Level,
+                                       OnItemError onError,
+                                       bool reportProgress,
+                                       const std::function<QString(qint32)>& itemText)
+{
+    const bool skip = onError == OnItemError::Skip;
+    QString text = Helper::Indent(Level) + u'<' + name + u'>';
+    const qint32 count = m_items.Count();
+    auto* progress = reportProgress ? dynamic_cast<IPlanProgressBar*>(m_store) : nullptr;
+    for (qint32 i = 1; i <= count; ++i) {
+        try {
+            text += u"\r\n"_s + itemText(i);
+        } catch (...) {
+            if (!skip)
+                throw;
+        }
+        try {
+            if (progress)
+                progress->ProgressBarChange(qint16(std::floor(double(i) / count * 100.0)), 1, u"serialize"_s);
+        } catch (...) {
+            if (!skip)
+                throw;
+        }
+    }
+    return text + u"\r\n"_s + Helper::Indent(Level) + u"</"_s + name + u'>';
+}
+
+void XMLItemCollection::loadItems(const QVariant& SerialData,
+                                  bool wrapLoneItem,
+                                  const std::function<void(const XmlNode&)>& load)
+{
+    m_useNewItem = false;
+    const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
+    try {
+        if (relationships)
+            relationships->setDisableSetRelationship(true);
+    } catch (...) {
+    }
+    try {
+        const QString itemName = m_items.KeyField();
+        XmlNode element = Helper::GetXMLElement(SerialData, QString());
+        if (wrapLoneItem && !element.isNull() && element.baseName() == itemName) {
+            element = Helper::GetXMLElement(
+                QVariant(u'<' + m_sectionName + u'>' + element.xml() + u"</"_s + m_sectionName + u'>'), QString());
+        }
+        QList<XmlNode> elements;
+        for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
+             child = child.nextSibling()) {
+            if (child.isElement() && child.nodeName() == itemName)
+                elements.append(child);
+        }
+        for (const XmlNode& child : elements) {
+            try {
+                load(child);
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    m_useNewItem = true;
+    try {
+        if (relationships)
+            relationships->setDisableSetRelationship(false);
+    } catch (...) {
+    }
+}
+
+} // namespace WXN8_PlanData
