@@ -1,7 +1,8 @@
 #pragma once
 
 #include "WXN8_PlanData/IcolReminders.h"
-#include "WXN8_PlanData/XMLSectionCollection.h"
+#include "WXN8_PlanData/ReminderItem.h"
+#include "WXN8_PlanData/XMLEntryCollection.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -13,7 +14,9 @@ namespace WXN8_PlanData {
  * Plan reminders over the `reminders` section. One ReminderItem serves every lookup: each answer is that same
  * object, filled from the element asked for, and a new element is written from its state at that moment.
  */
-class XMLReminders : public IcolReminders, public XMLSectionCollection, public std::enable_shared_from_this<XMLReminders>
+class XMLReminders : public IcolReminders,
+                     public XMLEntryCollection<ReminderItem>,
+                     public std::enable_shared_from_this<XMLReminders>
 {
 public:
     XMLReminders();
@@ -36,16 +39,7 @@ public:
     /** Adds and saves each `reminderitem` child that has an id; other children are skipped. */
     DeserXMLStatus Deserialize(const QVariant& SerialData) override;
 
-    /** "UseInitNewItem" sets the use-new-item flag; other commands are ignored. */
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     std::shared_ptr<IcolReminders> Myself();
-    bool useInitNewItem() const { return m_useInitNewItem; }
-
-private:
-    std::shared_ptr<ReminderItem> current(const std::shared_ptr<IXMLObjectLoad>& answer);
-
-    bool m_useInitNewItem = true;
-    std::shared_ptr<ReminderItem> m_current;
 };
 
 } // namespace WXN8_PlanData

@@ -1,14 +1,7 @@
 #include "WXN8_PlanData/XMLStatuses.h"
 
-#include "WXN8_PlanData/Helper.h"
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IPlanProgressBar.h"
-#include "WXN8_PlanData/TaskStatusItem.h"
-
 #include "platform/com/ComError.h"
 #include "platform/com/KeyedCollection.h"
-
-#include <QtCore/QList>
 
 #include <limits>
 
@@ -19,7 +12,9 @@ namespace WXN8_PlanData {
 
 XMLStatuses::XMLStatuses()
 {
-    QObject::connect(&m_items, &MovingCollectionXML::GetNewObject, &m_items,
+    QObject::connect(&m_items,
+                     &MovingCollectionXML::GetNewObject,
+                     &m_items,
                      [](std::shared_ptr<IXMLObjectLoad>& object) { object = std::make_shared<TaskStatusItem>(); });
 }
 
@@ -35,18 +30,9 @@ void XMLStatuses::Init(IData* oData, const XmlNode& oXMLDocumentElement, qint32 
     m_items.InitNewItem(m_current);
 }
 
-std::shared_ptr<TaskStatusItem> XMLStatuses::current(const std::shared_ptr<IXMLObjectLoad>& answer)
-{
-    auto item = std::dynamic_pointer_cast<TaskStatusItem>(answer);
-    if (item)
-        m_current = item;
-    return item;
-}
-
 std::shared_ptr<TaskStatusItem> XMLStatuses::Add(const QVariant& ID, TaskStatusEnum Status)
 {
-    markDirty();
-    auto item = current(m_items.AddNew(ID, 0));
+    auto item = addEntry(ID);
     if (!item)
         com::raise(com::ComError::ObjectVariableNotSet);
     item->Status = Status;
@@ -56,17 +42,17 @@ std::shared_ptr<TaskStatusItem> XMLStatuses::Add(const QVariant& ID, TaskStatusE
 
 std::shared_ptr<TaskStatusItem> XMLStatuses::Item(const QVariant& vntIndexKey)
 {
-    return current(m_items.Item(vntIndexKey));
+    return entryByKey(vntIndexKey);
 }
 
 std::shared_ptr<TaskStatusItem> XMLStatuses::ItemByIndex(qint32 Index)
 {
-    return current(m_items.ItemByIndex(Index));
+    return entryAt(Index);
 }
 
 std::shared_ptr<TaskStatusItem> XMLStatuses::ItemByPropertyValue(const QString& prop, const QString& propvalue)
 {
-    return current(m_items.ItemByPropertyValue(prop, propvalue));
+    return entryWith(prop, propvalue);
 }
 
 qint32 XMLStatuses::Count()
@@ -76,28 +62,17 @@ qint32 XMLStatuses::Count()
 
 void XMLStatuses::Save(const std::shared_ptr<TaskStatusItem>& Item)
 {
-    markDirty();
-    if (!Item)
-        com::raise(com::ComError::ObjectVariableNotSet);
-    m_current = Item;
-    m_items.Save(Item->ID(), Item);
+    saveEntry(Item);
 }
 
 void XMLStatuses::Remove(const QVariant& Key)
 {
-    markDirty();
-    m_items.RemoveItem(Key);
+    removeEntry(Key);
 }
 
 void XMLStatuses::RemoveAllData()
 {
-    markDirty();
-    for (qint32 n = Count(); n >= 1; --n) {
-        const auto item = ItemByIndex(n);
-        if (!item)
-            com::raise(com::ComError::ObjectVariableNotSet);
-        m_items.RemoveItem(item->ID());
-    }
+    removeAllEntries();
 }
 
 QVariant XMLStatuses::NewEnum()
@@ -107,45 +82,17 @@ QVariant XMLStatuses::NewEnum()
 
 QString XMLStatuses::Serialize(qint32 SerializeOptions, qint16 Level)
 {
-    auto* progress = dynamic_cast<IPlanProgressBar*>(m_store);
-    QString text = Helper::Indent(Level) + u"<tasks>"_s;
-    const qint32 count = Count();
-    for (qint32 i = 1; i <= count; ++i) {
-        const auto item = ItemByIndex(i);
-        if (!item)
-            com::raise(com::ComError::ObjectVariableNotSet);
-        text += u"\r\n"_s + item->Serialize(SerializeOptions, qint16(Level + 1), u"taskitem"_s);
-        if (progress)
-            progress->ProgressBarChange(qint16(qint64(i) * 100 / count), 1, u"serialize"_s);
-    }
-    return text + u"\r\n"_s + Helper::Indent(Level) + u"</tasks>"_s;
+    return entriesText(SerializeOptions, Level);
 }
 
 DeserXMLStatus XMLStatuses::Deserialize(const QVariant& SerialData)
 {
-    m_useInitNewItem = false;
-    try {
-        const XmlNode element = Helper::GetXMLElement(SerialData, QString());
-        QList<XmlNode> entries;
-        for (XmlNode child = element.isNull() ? XmlNode() : element.firstChild(); !child.isNull();
-             child = child.nextSibling()) {
-            if (child.isElement() && child.nodeName() == u"taskitem"_s)
-                entries.append(child);
-        }
-        for (const XmlNode& entry : entries) {
-            // An entry without id has no key to be stored under.
-            if (!entry.hasAttribute(u"id"_s))
-                continue;
-            try {
-                const auto item = Add(entry.attribute(u"id"_s), TaskStatus_Incomplete);
-                item->Deserialize(QVariant::fromValue(entry));
-                Save(item);
-            } catch (const com::ComError&) {
-            }
-        }
-    } catch (const com::ComError&) {
-    }
-    m_useInitNewItem = true;
+    // Each status is written twice: by Add as incomplete, then as read.
+    loadEntries(SerialData, [this](const QString& id, const XmlNode& element) {
+        const auto item = Add(id, TaskStatus_Incomplete);
+        item->Deserialize(QVariant::fromValue(element));
+        Save(item);
+    });
     return dxmlFailed;
 }
 
@@ -167,13 +114,6 @@ XMLStatuses::GetAllTaskStatuses(const QString& /*SelectionCriteria*/)
 
 QVariant XMLStatuses::SaveTaskStatuses(QVariant& /*RHS*/)
 {
-    return QVariant();
-}
-
-QVariant XMLStatuses::Execute(const QString& Action, const QVariant& Args)
-{
-    if (Action.compare(u"UseInitNewItem"_s, Qt::CaseInsensitive) == 0)
-        m_useInitNewItem = Args.toBool();
     return QVariant();
 }
 

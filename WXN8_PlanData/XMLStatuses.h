@@ -1,7 +1,8 @@
 #pragma once
 
 #include "WXN8_PlanData/IcolTaskStatuses.h"
-#include "WXN8_PlanData/XMLSectionCollection.h"
+#include "WXN8_PlanData/TaskStatusItem.h"
+#include "WXN8_PlanData/XMLEntryCollection.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -10,7 +11,9 @@
 namespace WXN8_PlanData {
 
 /** Task statuses over the `tasks` section; every lookup hands out a new TaskStatusItem. */
-class XMLStatuses : public IcolTaskStatuses, public XMLSectionCollection, public std::enable_shared_from_this<XMLStatuses>
+class XMLStatuses : public IcolTaskStatuses,
+                    public XMLEntryCollection<TaskStatusItem>,
+                    public std::enable_shared_from_this<XMLStatuses>
 {
 public:
     XMLStatuses();
@@ -38,16 +41,7 @@ public:
     GetAllTaskStatuses(const QString& SelectionCriteria) override;
     QVariant SaveTaskStatuses(QVariant& RHS) override;
 
-    /** "UseInitNewItem" sets the use-new-item flag; other commands are ignored. */
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     std::shared_ptr<IcolTaskStatuses> Myself();
-    bool useInitNewItem() const { return m_useInitNewItem; }
-
-private:
-    std::shared_ptr<TaskStatusItem> current(const std::shared_ptr<IXMLObjectLoad>& answer);
-
-    bool m_useInitNewItem = true;
-    std::shared_ptr<TaskStatusItem> m_current;
 };
 
 } // namespace WXN8_PlanData
