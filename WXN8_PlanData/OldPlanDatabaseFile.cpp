@@ -44,7 +44,8 @@ bool hasDatabaseHeader(const QString& path)
  * Rows of a table as text, up to `maxRows` (all when negative), one entry per wanted column in the given order:
  * none for a column the table lacks, "" for a null value. None when the table cannot be read.
  */
-std::optional<QList<Row>> readTable(MdbHandle* mdb, const char* tableName, const QStringList& columns, qsizetype maxRows)
+std::optional<QList<Row>>
+readTable(MdbHandle* mdb, const char* tableName, const QStringList& columns, qsizetype maxRows)
 {
     QByteArray name(tableName);
     MdbTableDef* table = mdb_read_table_by_name(mdb, name.data(), MDB_TABLE);

@@ -88,8 +88,9 @@ TEST_P(OldPlanDatabaseFileRefuses, SoTheRecognizerReportsNoDatabase)
     EXPECT_EQ(info.errorText, "CreateObject(\"ADODB.Connection\") Failed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OldPlanDatabaseFileRefuses, ::testing::ValuesIn(kNotADatabase),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, OldPlanDatabaseFileRefuses, ::testing::ValuesIn(kNotADatabase), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(OldPlanDatabaseFile, CloseWithoutOpenIsHarmless)
 {
