@@ -12,10 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
 
-PlanOutline::PlanOutline(QObject* parent)
-    : QObject(parent), m_nodes(newList()), m_qualifiedItems(newList())
-{
-}
+PlanOutline::PlanOutline(QObject* parent) : QObject(parent), m_nodes(newList()), m_qualifiedItems(newList()) {}
 
 // The lists and nodes hold each other: an outline that ends breaks those cycles.
 PlanOutline::~PlanOutline()
@@ -142,7 +139,8 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
     releaseList(std::move(oldNodes));
 }
 
-bool PlanOutline::MatchesNodeFilter(qint32 NodeFilter, const std::shared_ptr<QObject>& item,
+bool PlanOutline::MatchesNodeFilter(qint32 NodeFilter,
+                                    const std::shared_ptr<QObject>& item,
                                     IcolPlanSettings* settings) const
 {
     if (!m_useQualifiers)

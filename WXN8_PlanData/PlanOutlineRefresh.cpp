@@ -213,8 +213,9 @@ void PlanOutline::addDocumentItems(OutlineNodes& list)
     step([&] { root = m_plan->Document().value<platform::xml::XmlDocument>().documentElement(); });
     if (root.isNull())
         return;
-    const std::pair<QString, qint32> sections[] = {
-        {u"//topics/topicitem"_s, nodeTopic}, {u"//tables/tableitem"_s, nodeTable}, {u"//charts/chartitem"_s, nodeChart}};
+    const std::pair<QString, qint32> sections[] = {{u"//topics/topicitem"_s, nodeTopic},
+                                                   {u"//tables/tableitem"_s, nodeTable},
+                                                   {u"//charts/chartitem"_s, nodeChart}};
     for (const auto& [query, type] : sections) {
         platform::xml::XmlNodeList elements;
         step([&] { elements = root.selectNodes(query); });
@@ -352,8 +353,12 @@ bool PlanOutline::AddOutlineBranch(qint32 NodeType,
         qint32 child = 1;
         for (const XMLParentChild::ChildRow& row : std::as_const(rows)) {
             step([&] {
-                if (AddOutlineBranch(row.type, row.id, row.order, item->ID(),
-                                     BranchNumber + u'.' + QString::number(child), Target) &&
+                if (AddOutlineBranch(row.type,
+                                     row.id,
+                                     row.order,
+                                     item->ID(),
+                                     BranchNumber + u'.' + QString::number(child),
+                                     Target) &&
                     row.type == nodeTopic)
                     ++child;
             });

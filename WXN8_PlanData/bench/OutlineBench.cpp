@@ -44,7 +44,8 @@ QByteArray planText()
                 "]]></text>\r\n";
         if (i % 4 == 0)
             text += "\t\t\t<otherproperties>\r\n\t\t\t\t<prop name=\"Inventory\" qualify=\"True\"><type>11</type>"
-                    "<value>" + QByteArray(i % 8 == 0 ? "False" : "True") + "</value></prop>\r\n\t\t\t</otherproperties>\r\n";
+                    "<value>" +
+                    QByteArray(i % 8 == 0 ? "False" : "True") + "</value></prop>\r\n\t\t\t</otherproperties>\r\n";
         text += "\t\t</topicitem>\r\n";
     }
     text += "\t</topics>\r\n\t<tables>\r\n";

@@ -1,14 +1,16 @@
+#include "WXN8_PlanData/PlanOutline.h"
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IcolPlanSettings.h"
 #include "WXN8_PlanData/IcolTopics.h"
 #include "WXN8_PlanData/OutlineNodeItem.h"
 #include "WXN8_PlanData/OutlineNodes.h"
 #include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanOutline.h"
 #include "WXN8_PlanData/TopicItem.h"
 #include "WXN8_PlanData/ValueItem.h"
 
 #include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -34,25 +36,39 @@ struct Row
 // Rows in tree order; a missing root item takes no chapter, an appendix page takes the current one without
 // consuming it, and the row that places X under Y (a cycle) adds nothing.
 const Row kBranches[] = {
-    {"CP", "CP", nodeCoverPage, "", 1, "CP", false},   {"A", "A", nodeTopic, "1.0", 1, "A", true},
-    {"A1", "A1", nodeTopic, "1.1", 2, "A", false},     {"A2", "A2", nodeTopic, "1.2", 2, "A", false},
-    {"A2x", "A2x", nodeTopic, "1.2.1", 3, "A2", false}, {"A3", "A3", nodeTopic, "1.3", 2, "A", false},
-    {"A3a", "A3a", nodeTopic, "1.3.1", 3, "A3", false}, {"T", "T", nodeTable, "", 2, "A", false},
-    {"B", "B", nodeTopic, "2.0", 1, "B", true},        {"B1", "B1", nodeTopic, "2.1", 2, "B", false},
-    {"C", "C", nodeTopic, "3.0", 1, "C", true},        {"C1", "C1", nodeTopic, "3.1", 2, "C", false},
-    {"AP", "AP", nodeAppendix, "", 1, "AP", false},    {"AP.T", "T", nodeTable, "", 2, "AP", false},
-    {"AP.AT", "AT", nodeTopic, "4.1", 2, "AP", false}, {"X", "X", nodeTopic, "4.0", 1, "X", true},
+    {"CP", "CP", nodeCoverPage, "", 1, "CP", false},
+    {"A", "A", nodeTopic, "1.0", 1, "A", true},
+    {"A1", "A1", nodeTopic, "1.1", 2, "A", false},
+    {"A2", "A2", nodeTopic, "1.2", 2, "A", false},
+    {"A2x", "A2x", nodeTopic, "1.2.1", 3, "A2", false},
+    {"A3", "A3", nodeTopic, "1.3", 2, "A", false},
+    {"A3a", "A3a", nodeTopic, "1.3.1", 3, "A3", false},
+    {"T", "T", nodeTable, "", 2, "A", false},
+    {"B", "B", nodeTopic, "2.0", 1, "B", true},
+    {"B1", "B1", nodeTopic, "2.1", 2, "B", false},
+    {"C", "C", nodeTopic, "3.0", 1, "C", true},
+    {"C1", "C1", nodeTopic, "3.1", 2, "C", false},
+    {"AP", "AP", nodeAppendix, "", 1, "AP", false},
+    {"AP.T", "T", nodeTable, "", 2, "AP", false},
+    {"AP.AT", "AT", nodeTopic, "4.1", 2, "AP", false},
+    {"X", "X", nodeTopic, "4.0", 1, "X", true},
     {"Y", "Y", nodeTopic, "4.1", 2, "X", false},
 };
 
 // A2 and B do not qualify: they go, with A2x and B1 below them, and the numbers close up.
 const Row kShown[] = {
-    {"CP", "CP", nodeCoverPage, "", 1, "CP", false},   {"A", "A", nodeTopic, "1.0", 1, "A", false},
-    {"A1", "A1", nodeTopic, "1.1", 2, "A", false},     {"A3", "A3", nodeTopic, "1.2", 2, "A", false},
-    {"A3a", "A3a", nodeTopic, "1.2.1", 3, "A3", false}, {"T", "T", nodeTable, "", 2, "A", false},
-    {"C", "C", nodeTopic, "2.0", 1, "C", false},       {"C1", "C1", nodeTopic, "2.1", 2, "C", false},
-    {"AP", "AP", nodeAppendix, "", 1, "AP", false},    {"AP.T", "T", nodeTable, "", 2, "AP", false},
-    {"AP.AT", "AT", nodeTopic, "2.2", 2, "AP", false}, {"X", "X", nodeTopic, "3.0", 1, "X", false},
+    {"CP", "CP", nodeCoverPage, "", 1, "CP", false},
+    {"A", "A", nodeTopic, "1.0", 1, "A", false},
+    {"A1", "A1", nodeTopic, "1.1", 2, "A", false},
+    {"A3", "A3", nodeTopic, "1.2", 2, "A", false},
+    {"A3a", "A3a", nodeTopic, "1.2.1", 3, "A3", false},
+    {"T", "T", nodeTable, "", 2, "A", false},
+    {"C", "C", nodeTopic, "2.0", 1, "C", false},
+    {"C1", "C1", nodeTopic, "2.1", 2, "C", false},
+    {"AP", "AP", nodeAppendix, "", 1, "AP", false},
+    {"AP.T", "T", nodeTable, "", 2, "AP", false},
+    {"AP.AT", "AT", nodeTopic, "2.2", 2, "AP", false},
+    {"X", "X", nodeTopic, "3.0", 1, "X", false},
     {"Y", "Y", nodeTopic, "3.1", 2, "X", false},
 };
 
@@ -227,8 +243,7 @@ TEST(PlanOutline, DocumentPathOfNewerPlansMatchesTheStorePath)
               describe(newer.Outline()->Nodes()).join('\n').toStdString());
     // The store path sets a topic's parent only once a previous outline shows it.
     old.Outline()->Refresh();
-    EXPECT_EQ(describe(old.Outline()->QualifiedItems()).filter("LOOSE"),
-              QStringList({"LOOSE|12|Loose||0|||0|||0|"}));
+    EXPECT_EQ(describe(old.Outline()->QualifiedItems()).filter("LOOSE"), QStringList({"LOOSE|12|Loose||0|||0|||0|"}));
     EXPECT_EQ(describe(old.Outline()->QualifiedItems()).filter("A3a"),
               describe(newer.Outline()->QualifiedItems()).filter("A3a"));
 }
@@ -340,7 +355,9 @@ TEST_P(PlanOutlineNodeItems, FollowTheFilter)
 INSTANTIATE_TEST_SUITE_P(PlanOutline,
                          PlanOutlineNodeItems,
                          testing::ValuesIn(kNodeItemsCases),
-                         [](const testing::TestParamInfo<NodeItemsCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NodeItemsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PlanOutlineWorkedExample, BranchOfAnItemCarriesBranchNumbers)
 {
@@ -397,4 +414,26 @@ TEST(PlanOutline, WithoutAPlanARefreshEndsWithEmptyListsAndItsEvents)
     EXPECT_EQ(events.seen, QStringList({"before", "after", "progress -1 ''"}));
     EXPECT_EQ(outline.Nodes()->Count(), 0);
     EXPECT_EQ(outline.QualifiedItems()->Count(), 0);
+}
+
+TEST(PlanOutline, RefreshKeepsTheFirstCopyOfADuplicatedItem)
+{
+    PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(testsupport::fixture("outline/duplicate-topics.xml")));
+    plan.Outline()->Refresh();
+    const auto items = plan.Outline()->itemNodes();
+    ASSERT_EQ(items->Count(), 2); // T1 and T2; ids differing in case are the same key
+    EXPECT_EQ(items->Item("T1")->Title(), "First copy");
+    const auto document = plan.Document().value<platform::xml::XmlDocument>();
+    const auto left = document.documentElement().selectNodes("//topicitem");
+    ASSERT_EQ(left.size(), 3);
+    EXPECT_EQ(left.item(0).selectSingleNode("title").text(), "First copy");
+}
+
+TEST(PlanOutline, ProgressOfItsListsIsRaisedWithoutTheIncrement)
+{
+    PlanOutline outline;
+    Events events(outline);
+    outline.ProgressBarChange(40, 7, "Writing");
+    EXPECT_EQ(events.seen, QStringList({"progress 40 'Writing'"}));
 }

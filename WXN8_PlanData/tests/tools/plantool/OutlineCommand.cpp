@@ -46,8 +46,8 @@ int outlineCommand(const QStringList& args)
     outline->Refresh();
     QTextStream out(stdout);
     for (const auto& node : outline->Nodes()->items()) {
-        out << node->Level() << '\t' << node->OutlineNumber() << '\t' << Helper::NodeTypeName(node->NodeType())
-            << '\t' << node->ID() << '\t' << node->Title() << '\n';
+        out << node->Level() << '\t' << node->OutlineNumber() << '\t' << Helper::NodeTypeName(node->NodeType()) << '\t'
+            << node->ID() << '\t' << node->Title() << '\n';
     }
     return 0;
 }
