@@ -248,3 +248,19 @@ TEST(PlanToolPublish, PrintsThePublishListOfTheCurrentOutline)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
 }
+
+TEST_F(PublishPlan, NestedOutlineHoldsOnlyTheChaptersAtItsTop)
+{
+    const QString text = outline->Nodes()->Serialize(sxmlNestOutline, 1, "planoutline");
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(text));
+    QStringList top;
+    for (const auto& item : document.documentElement().selectNodes("planitem"))
+        top << item.attribute("type");
+    EXPECT_EQ(top, QStringList({"coverpage", "topic", "topic", "orgchart", "pyramid", "appendix"}));
+    const auto under = document.documentElement().selectNodes("planitem/children/planitem");
+    ASSERT_EQ(under.size(), 3);
+    EXPECT_EQ(under.item(0).attribute("id"), "5151515151515151515151515151515A");
+    EXPECT_EQ(under.item(1).attribute("id"), kChart);
+    EXPECT_TRUE(under.item(2).selectSingleNode("appendix").text().contains("Jan"));
+}
