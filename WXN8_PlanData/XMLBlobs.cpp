@@ -18,10 +18,7 @@ namespace WXN8_PlanData {
 
 XMLBlobs::XMLBlobs()
 {
-    QObject::connect(&m_items,
-                     &MovingCollectionXML::GetNewObject,
-                     &m_items,
-                     [this](std::shared_ptr<IXMLObjectLoad>& object) { answerNewObject(object); });
+    answerNewObjects([this] { return newItem(); });
 }
 
 XMLBlobs::~XMLBlobs()
@@ -41,16 +38,13 @@ void XMLBlobs::Init(IData* oData,
             m_pictureFolder = store->pictureFolder();
     }
     const QString query = source.isEmpty() ? u"./blobs"_s : source;
-    setCurrent(std::make_shared<BlobItem>());
     bindSection(oData, oXMLDocumentElement, PlanType, query, u"blobs"_s, u"blobitem"_s);
-    m_items.InitNewItem(m_currItem);
+    startItems();
 }
 
-void XMLBlobs::answerNewObject(std::shared_ptr<IXMLObjectLoad>& object)
+std::shared_ptr<IXMLObjectLoad> XMLBlobs::newItem()
 {
-    auto item = std::make_shared<BlobItem>();
-    setCurrent(item);
-    object = item;
+    return setCurrent(std::make_shared<BlobItem>());
 }
 
 std::shared_ptr<BlobItem> XMLBlobs::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
@@ -77,8 +71,8 @@ void XMLBlobs::writeFile(const QVariant& bytes, const QString& fileName)
         const qsizetype dot = fileName.lastIndexOf(u'.');
         const QString id = dot < 0 ? fileName : fileName.left(dot);
         const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
-        const QByteArray data = bytes.metaType() == QMetaType::fromType<QByteArray>() ? bytes.toByteArray()
-                                                                                       : bytes.toString().toUtf8();
+        const QByteArray data =
+            bytes.metaType() == QMetaType::fromType<QByteArray>() ? bytes.toByteArray() : bytes.toString().toUtf8();
         if (!m_tempPath.isEmpty()) {
             m_lastFilePath = PlanPictureFolder::writePictureIn(m_tempPath, id, extension, data);
         } else {

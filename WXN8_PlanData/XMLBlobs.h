@@ -59,7 +59,7 @@ public:
     QString lastFilePath() const { return m_lastFilePath; }
 
 private:
-    void answerNewObject(std::shared_ptr<IXMLObjectLoad>& object);
+    std::shared_ptr<IXMLObjectLoad> newItem();
     std::shared_ptr<BlobItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
     void writeFile(const QVariant& bytes, const QString& fileName);
 

@@ -14,12 +14,7 @@ namespace WXN8_PlanData {
 
 XMLCharts::XMLCharts()
 {
-    QObject::connect(&m_items, &MovingCollectionXML::GetNewObject, &m_items, [this](auto& object) {
-        auto chart = std::make_shared<ChartItem>();
-        chart->setPictureFolder(m_pictureFolder);
-        setCurrent(chart);
-        object = chart;
-    });
+    answerNewObjects([this] { return newItem(); });
     stampSavesAsStoreSays();
 }
 
@@ -31,10 +26,14 @@ XMLCharts::~XMLCharts()
 void XMLCharts::Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType)
 {
     bindItems(oData, oXMLDocumentElement, PlanType, u"//charts"_s, u"charts"_s, u"chartitem"_s);
-    auto first = std::make_shared<ChartItem>();
-    first->setPictureFolder(m_pictureFolder);
-    setCurrent(first);
-    m_items.InitNewItem(m_currItem);
+    startItems();
+}
+
+std::shared_ptr<IXMLObjectLoad> XMLCharts::newItem()
+{
+    auto chart = std::make_shared<ChartItem>();
+    chart->setPictureFolder(m_pictureFolder);
+    return setCurrent(chart);
 }
 
 std::shared_ptr<ChartItem> XMLCharts::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)

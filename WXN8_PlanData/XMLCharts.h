@@ -41,6 +41,7 @@ public:
     std::shared_ptr<ChartItem> currentItem() const { return m_currItem; }
 
 private:
+    std::shared_ptr<IXMLObjectLoad> newItem();
     std::shared_ptr<ChartItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
     void answerGetPublishXML(const QVariant& ChartID, QString& sPublishXML, qint32 SerializeOptions);
 

@@ -37,6 +37,20 @@ void XMLItemCollection::bindItems(IData* store,
     bindSection(store, root, planType, query, sectionName, keyField);
 }
 
+void XMLItemCollection::answerNewObjects(std::function<std::shared_ptr<IXMLObjectLoad>()> newItem)
+{
+    m_newItem = std::move(newItem);
+    QObject::connect(&m_items,
+                     &MovingCollectionXML::GetNewObject,
+                     &m_items,
+                     [this](std::shared_ptr<IXMLObjectLoad>& object) { object = m_newItem(); });
+}
+
+void XMLItemCollection::startItems()
+{
+    m_items.InitNewItem(m_newItem ? m_newItem() : nullptr);
+}
+
 void XMLItemCollection::stampSavesAsStoreSays()
 {
     QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {

@@ -36,6 +36,10 @@ protected:
                    const QString& query,
                    const QString& sectionName,
                    const QString& keyField);
+    /** Every item object the moving collection asks for comes from `newItem`, which makes it the current one. */
+    void answerNewObjects(std::function<std::shared_ptr<IXMLObjectLoad>()> newItem);
+    /** Hands the moving collection its first item object, made as `answerNewObjects` was told. */
+    void startItems();
     /** Saves stamp `lastmodified` when the store asks for it. */
     void stampSavesAsStoreSays();
     void afterItemChange(const std::shared_ptr<QObject>& item, const QString& action);
@@ -71,6 +75,9 @@ protected:
 
     std::shared_ptr<PlanPictureFolder> m_pictureFolder;
     bool m_useNewItem = true;
+
+private:
+    std::function<std::shared_ptr<IXMLObjectLoad>()> m_newItem;
 };
 
 } // namespace WXN8_PlanData

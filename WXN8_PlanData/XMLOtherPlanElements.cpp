@@ -13,12 +13,7 @@ namespace WXN8_PlanData {
 
 XMLOtherPlanElements::XMLOtherPlanElements()
 {
-    QObject::connect(&m_items, &MovingCollectionXML::GetNewObject, &m_items, [this](auto& object) {
-        auto item = std::make_shared<PlanStringItem>();
-        item->setPictureFolder(m_pictureFolder);
-        setCurrent(item);
-        object = item;
-    });
+    answerNewObjects([this] { return newItem(); });
     stampSavesAsStoreSays();
 }
 
@@ -36,22 +31,26 @@ void XMLOtherPlanElements::Init(IData* oData,
 {
     m_nodeType = NodeType;
     bindItems(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
-    auto first = std::make_shared<PlanStringItem>();
-    first->setPictureFolder(m_pictureFolder);
-    setCurrent(first);
-    m_items.InitNewItem(m_currItem);
+    startItems();
 }
 
-void XMLOtherPlanElements::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
+std::shared_ptr<IXMLObjectLoad> XMLOtherPlanElements::newItem()
+{
+    auto page = std::make_shared<PlanStringItem>();
+    page->setPictureFolder(m_pictureFolder);
+    return setCurrent(page);
+}
+
+std::shared_ptr<PlanStringItem> XMLOtherPlanElements::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)
 {
     auto page = std::dynamic_pointer_cast<PlanStringItem>(item);
     if (page == m_currItem)
-        return;
+        return page;
     if (m_currItem)
         QObject::disconnect(m_currItem.get(), nullptr, &m_items, nullptr);
     m_currItem = page;
     if (!m_currItem)
-        return;
+        return page;
     QObject::connect(m_currItem.get(),
                      &PlanStringItem::SerializeChildren,
                      &m_items,
@@ -62,12 +61,12 @@ void XMLOtherPlanElements::setCurrent(const std::shared_ptr<IXMLObjectLoad>& ite
         m_currItem.get(), &PlanStringItem::DerializeChildren, &m_items, [this](const QString& id, const QString& sXML) {
             ItemChildrenText::answerDeserialize(m_store, m_currItem.get(), id, sXML, false);
         });
+    return page;
 }
 
 std::shared_ptr<PlanStringItem> XMLOtherPlanElements::typed(const std::shared_ptr<IXMLObjectLoad>& item)
 {
-    auto page = std::dynamic_pointer_cast<PlanStringItem>(item);
-    setCurrent(page);
+    const std::shared_ptr<PlanStringItem> page = setCurrent(item);
     if (page)
         page->setTypeID(qint16(Helper::NodeTypeFromName(m_sectionName)));
     return page;
@@ -121,8 +120,7 @@ std::shared_ptr<PlanStringItem> XMLOtherPlanElements::Add(const QVariant& Key,
                                                           bool RemoveRelationships)
 {
     markDirty();
-    setCurrent(m_items.AddNew(Key, 0));
-    const std::shared_ptr<PlanStringItem> item = m_currItem;
+    const std::shared_ptr<PlanStringItem> item = setCurrent(m_items.AddNew(Key, 0));
     if (!item)
         com::raise(com::ComError::ObjectVariableNotSet);
     setRelationship(m_nodeType, item->ID(), ParentKey, Order, RemoveRelationships);

@@ -44,7 +44,8 @@ public:
     IcolOtherPlanElements* Myself() { return this; }
 
 private:
-    void setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
+    std::shared_ptr<IXMLObjectLoad> newItem();
+    std::shared_ptr<PlanStringItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
     /** The kind of the container wins over the element's own `type`. */
     std::shared_ptr<PlanStringItem> typed(const std::shared_ptr<IXMLObjectLoad>& item);
 

@@ -12,12 +12,7 @@ namespace WXN8_PlanData {
 
 XMLTopics::XMLTopics()
 {
-    QObject::connect(&m_items, &MovingCollectionXML::GetNewObject, &m_items, [this](auto& object) {
-        auto topic = std::make_shared<TopicItem>();
-        topic->setPictureFolder(m_pictureFolder);
-        setCurrent(topic);
-        object = topic;
-    });
+    answerNewObjects([this] { return newItem(); });
     stampSavesAsStoreSays();
 }
 
@@ -29,10 +24,14 @@ XMLTopics::~XMLTopics()
 void XMLTopics::Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType)
 {
     bindItems(oData, oXMLDocumentElement, PlanType, u"//topics"_s, u"topics"_s, u"topicitem"_s);
-    auto first = std::make_shared<TopicItem>();
-    first->setPictureFolder(m_pictureFolder);
-    setCurrent(first);
-    m_items.InitNewItem(m_currItem);
+    startItems();
+}
+
+std::shared_ptr<IXMLObjectLoad> XMLTopics::newItem()
+{
+    auto topic = std::make_shared<TopicItem>();
+    topic->setPictureFolder(m_pictureFolder);
+    return setCurrent(topic);
 }
 
 std::shared_ptr<TopicItem> XMLTopics::setCurrent(const std::shared_ptr<IXMLObjectLoad>& item)

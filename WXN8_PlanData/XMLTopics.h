@@ -40,6 +40,7 @@ public:
     IcolTopics* Myself() { return this; }
 
 private:
+    std::shared_ptr<IXMLObjectLoad> newItem();
     std::shared_ptr<TopicItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
 
     std::shared_ptr<TopicItem> m_currItem;

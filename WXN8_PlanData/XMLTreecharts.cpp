@@ -12,12 +12,7 @@ namespace WXN8_PlanData {
 
 XMLTreecharts::XMLTreecharts()
 {
-    QObject::connect(&m_items, &MovingCollectionXML::GetNewObject, &m_items, [this](auto& object) {
-        auto chart = std::make_shared<TreechartItem>();
-        chart->setPictureFolder(m_pictureFolder);
-        setCurrent(chart);
-        object = chart;
-    });
+    answerNewObjects([this] { return newItem(); });
     stampSavesAsStoreSays();
 }
 
@@ -35,10 +30,14 @@ void XMLTreecharts::Init(IData* oData,
 {
     m_nodeType = NodeType;
     bindItems(oData, oXMLDocumentElement, PlanType, u"//"_s + ContainerName, ContainerName, ItemElementName);
-    auto first = std::make_shared<TreechartItem>();
-    first->setPictureFolder(m_pictureFolder);
-    setCurrent(first);
-    m_items.InitNewItem(m_currItem);
+    startItems();
+}
+
+std::shared_ptr<IXMLObjectLoad> XMLTreecharts::newItem()
+{
+    auto chart = std::make_shared<TreechartItem>();
+    chart->setPictureFolder(m_pictureFolder);
+    return setCurrent(chart);
 }
 
 QString XMLTreecharts::publishType() const

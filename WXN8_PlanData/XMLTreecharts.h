@@ -56,6 +56,7 @@ public:
     QString publishType() const;
 
 private:
+    std::shared_ptr<IXMLObjectLoad> newItem();
     std::shared_ptr<TreechartItem> setCurrent(const std::shared_ptr<IXMLObjectLoad>& item);
     void answerGetPublishXML(const QVariant& TreeChartID, QString& sPublishXML, qint32 SerializeOptions);
 
