@@ -17,11 +17,6 @@ namespace {
 
 const QString kNewLine = u"\r\n"_s;
 
-QString line(qint16 level, const QString& tag, const QString& value)
-{
-    return kNewLine + Helper::Indent(level) + u'<' + tag + u'>' + value + u"</"_s + tag + u'>';
-}
-
 /** Keeps the first child node of every row (and every style part) and writes "*null*" into the others. */
 void blankCells(const XmlNode& tableBlocks)
 {
@@ -122,22 +117,22 @@ QString TableItem::blocksText(qint32 options, qint16 level)
 QString TableItem::Serialize(qint32 SerializeOptions, qint16 Level)
 {
     const qint16 inner = qint16(Level + 1);
-    QString text = Helper::Indent(Level) + u"<tableitem id=\""_s
-                   + platform::xml::escapeAttribute(m_wxnId.toString().isEmpty() ? m_id : m_wxnId.toString())
-                   + u"\">"_s;
+    const QString tabs = Helper::Indent(inner);
+    QString text =
+        ItemXmlText::startTag(Level, u"tableitem"_s, m_wxnId.toString().isEmpty() ? m_id : m_wxnId.toString());
     if (m_lastSavedId.toString().isEmpty())
         m_lastSavedId = Helper::NewItemID();
-    text += line(inner, u"title"_s, ItemXmlText::cdata(m_title));
-    text += line(inner, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
-    text += line(inner, u"notes"_s, ItemXmlText::cdata(m_notes));
-    text += line(inner, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
-    text += line(inner, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
-    text += line(inner, u"views"_s, QString::number(m_view));
-    text += line(inner, u"printrange"_s, platform::xml::escapeText(m_printRange));
-    text += line(inner, u"lastsavedid"_s, platform::xml::escapeText(m_lastSavedId.toString()));
-    text += line(inner, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
-    text += line(inner, u"groupid"_s, platform::xml::escapeText(m_groupId.toString()));
-    text += line(inner, u"publishstyle"_s, QString::number(m_publishStyle));
+    text += ItemXmlText::line(tabs, u"title"_s, ItemXmlText::cdata(m_title));
+    text += ItemXmlText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
+    text += ItemXmlText::line(tabs, u"notes"_s, ItemXmlText::cdata(m_notes));
+    text += ItemXmlText::line(tabs, u"useradded"_s, Helper::BoolToText(m_isAddedByUser));
+    text += ItemXmlText::line(tabs, u"importcomponent"_s, Helper::BoolToText(m_isImportComponent));
+    text += ItemXmlText::line(tabs, u"views"_s, QString::number(m_view));
+    text += ItemXmlText::line(tabs, u"printrange"_s, platform::xml::escapeText(m_printRange));
+    text += ItemXmlText::line(tabs, u"lastsavedid"_s, platform::xml::escapeText(m_lastSavedId.toString()));
+    text += ItemXmlText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
+    text += ItemXmlText::line(tabs, u"groupid"_s, platform::xml::escapeText(m_groupId.toString()));
+    text += ItemXmlText::line(tabs, u"publishstyle"_s, QString::number(m_publishStyle));
     try {
         if (m_otherProperty)
             text += m_otherProperty->Serialize(SerializeOptions, inner, u"otherproperties"_s);
@@ -159,7 +154,7 @@ QString TableItem::Serialize(qint32 SerializeOptions, qint16 Level)
         text += publish;
     } catch (const std::exception&) {
     }
-    text += kNewLine + Helper::Indent(Level) + u"</tableitem>"_s;
+    text += ItemXmlText::endTag(Level, u"tableitem"_s);
     if (SerializeOptions & sxmlPlanComponent) {
         try {
             text = planComponentText(text, SerializeOptions);
@@ -232,36 +227,29 @@ void TableItem::Deserialize(const QVariant& SerialData)
 
 void TableItem::readChildren(const XmlNode& element)
 {
+    const ItemXmlText::CommonFields common{.title = &m_title,
+                                           .isCustomTitle = &m_isCustomTitle,
+                                           .notes = &m_notes,
+                                           .lastModified = &m_lastModified,
+                                           .isAddedByUser = &m_isAddedByUser,
+                                           .isImportComponent = &m_isImportComponent,
+                                           .otherProperty = &m_otherProperty};
+    // The walk ends at the first node that is not an element.
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             break;
+        if (ItemXmlText::readCommonChild(child, common))
+            continue;
         const QString name = child.nodeName();
         const QString value = child.text();
-        if (name == u"title"_s) {
-            m_title = value;
-        } else if (name == u"customtitle"_s) {
-            m_isCustomTitle = Helper::TextToBool(value);
-        } else if (name == u"notes"_s) {
-            m_notes = value;
-        } else if (name == u"useradded"_s) {
-            m_isAddedByUser = Helper::TextToBool(value);
-        } else if (name == u"importcomponent"_s) {
-            m_isImportComponent = Helper::TextToBool(value);
-        } else if (name == u"views"_s) {
+        if (name == u"views"_s) {
             m_view = value.trimmed().toInt();
         } else if (name == u"lastsavedid"_s) {
             m_lastSavedId = value;
         } else if (name == u"groupid"_s) {
             m_groupId = value;
-        } else if (name == u"otherproperties"_s) {
-            m_otherProperty = std::make_shared<OtherProperties>();
-            m_otherProperty->Deserialize(QVariant::fromValue(child));
         } else if (name == u"printrange"_s) {
             m_printRange = value;
-        } else if (name == u"lastmodified"_s) {
-            com::Date date;
-            if (ItemXmlText::readDate(value, &date))
-                m_lastModified = date;
         } else if (name == u"publishstyle"_s) {
             m_publishStyle = value.trimmed().toInt();
         } else if (name == u"tableblocks"_s) {

@@ -3,18 +3,14 @@
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IParentChild.h"
-#include "WXN8_PlanData/IPlanProgressBar.h"
 #include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/TableBlocks.h"
 #include "WXN8_PlanData/TableItem.h"
 
-#include "platform/com/Variant.h"
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
-#include "platform/xml/XmlNodeList.h"
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -23,17 +19,12 @@ namespace WXN8_PlanData {
 
 XMLTables::XMLTables()
 {
-    QObject::connect(&m_items,
-                     &MovingCollectionXML::GetNewObject,
-                     &m_items,
-                     [this](std::shared_ptr<IXMLObjectLoad>& object) {
-                         auto item = std::make_shared<TableItem>();
-                         setCurrent(item);
-                         object = item;
-                     });
-    QObject::connect(&m_items, &MovingCollectionXML::UseAutoLastModified, &m_items, [this](bool& use) {
-        use = m_store && m_store->UseAutoLastModified();
+    answerNewObjects([this] {
+        auto item = std::make_shared<TableItem>();
+        setCurrent(item);
+        return item;
     });
+    stampSavesAsStoreSays();
 }
 
 XMLTables::~XMLTables()
@@ -43,9 +34,8 @@ XMLTables::~XMLTables()
 
 void XMLTables::Init(IData* oData, const platform::xml::XmlNode& oXMLDocumentElement, qint32 PlanType)
 {
-    setCurrent(std::make_shared<TableItem>());
     bindSection(oData, oXMLDocumentElement, PlanType, u"//tables"_s, u"tables"_s, u"tableitem"_s);
-    m_items.InitNewItem(m_currItem);
+    startItems();
 }
 
 void XMLTables::setCurrent(const std::shared_ptr<TableItem>& item)
@@ -87,15 +77,6 @@ std::shared_ptr<TableItem> XMLTables::current(const std::shared_ptr<IXMLObjectLo
     auto table = std::dynamic_pointer_cast<TableItem>(item);
     setCurrent(table);
     return table;
-}
-
-void XMLTables::afterItemChange(const std::shared_ptr<TableItem>& item, const QString& action)
-{
-    PlanData* plan = m_store ? m_store->Parent() : nullptr;
-    if (!plan)
-        return;
-    std::shared_ptr<QObject> object = item;
-    plan->AfterItemChange(object, action);
 }
 
 std::shared_ptr<TableItem>
@@ -167,49 +148,24 @@ void XMLTables::RemoveAllData()
 
 QString XMLTables::Serialize(qint32 SerializeOptions, qint16 Level)
 {
-    QString text = Helper::Indent(Level) + u"<tables>"_s;
-    const qint32 count = Count();
-    auto* progress = dynamic_cast<IPlanProgressBar*>(m_store);
-    for (qint32 i = 1; i <= count; ++i) {
-        try {
-            const std::shared_ptr<TableItem> item = ItemByIndex(i);
-            if (item)
-                text += u"\r\n"_s + item->Serialize(SerializeOptions, qint16(Level + 1));
-            if (progress)
-                progress->ProgressBarChange(qint16(std::floor(double(i) / count * 100)), 1, u"serialize"_s);
-        } catch (const std::exception&) {
-        }
-    }
-    return text + u"\r\n"_s + Helper::Indent(Level) + u"</tables>"_s;
+    return sectionText(m_sectionName, Level, OnItemError::Skip, true, [&](qint32 index) {
+        const std::shared_ptr<TableItem> item = ItemByIndex(index);
+        if (!item)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        return item->Serialize(SerializeOptions, qint16(Level + 1));
+    });
 }
 
 DeserXMLStatus XMLTables::Deserialize(const QVariant& SerialData)
 {
-    m_useNewItem = false;
-    std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
-    if (relationships)
-        relationships->setDisableSetRelationship(true);
-    XmlNode root = Helper::GetXMLElement(SerialData, QString());
-    if (!root.isNull() && root.baseName() == u"tableitem"_s)
-        root = Helper::GetXMLElement(QString(u"<tables>"_s + root.xml() + u"</tables>"_s), QString());
-    if (!root.isNull()) {
-        const platform::xml::XmlNodeList elements = root.selectNodes(u"./tableitem"_s);
-        for (qsizetype i = 0; i < elements.size(); ++i) {
-            try {
-                const XmlNode element = elements.item(i);
-                std::shared_ptr<TableItem> item = Add(element.attribute(u"id"_s), QString(), QString(), false);
-                if (!item)
-                    continue;
-                item->Deserialize(QVariant::fromValue(element));
-                item->setLastSavedID(Helper::NewItemID());
-                Save(item);
-            } catch (const std::exception&) {
-            }
-        }
-    }
-    if (relationships)
-        relationships->setDisableSetRelationship(false);
-    m_useNewItem = true;
+    loadItems(SerialData, true, [this](const XmlNode& element) {
+        std::shared_ptr<TableItem> item = Add(element.attribute(u"id"_s), QString(), QString(), false);
+        if (!item)
+            return;
+        item->Deserialize(QVariant::fromValue(element));
+        item->setLastSavedID(Helper::NewItemID());
+        Save(item);
+    });
     return dxmlFailed;
 }
 
@@ -242,13 +198,6 @@ void XMLTables::Save(std::shared_ptr<TableItem>& Item)
 QString XMLTables::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
 {
     return m_items.GetUniqueTitle(ProposedTitle, ID);
-}
-
-QVariant XMLTables::Execute(const QString& Action, const QVariant& Args)
-{
-    if (Action == u"UseInitNewItem"_s)
-        m_useNewItem = com::CBool(Args);
-    return QVariant();
 }
 
 XmlNode XMLTables::tableElement(const QVariant& TableID) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WXN8_PlanData/IcolTables.h"
-#include "WXN8_PlanData/XMLSectionCollection.h"
+#include "WXN8_PlanData/XMLItemCollection.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -12,7 +12,7 @@ namespace WXN8_PlanData {
 class TableBlocks;
 
 /** The tables of table set "1" over the `tables` section. */
-class XMLTables : public IcolTables, public XMLSectionCollection
+class XMLTables : public IcolTables, public XMLItemCollection
 {
 public:
     XMLTables();
@@ -35,8 +35,6 @@ public:
     void Save(std::shared_ptr<TableItem>& Item) override;
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID) override;
 
-    /** "UseInitNewItem" sets the use-new-item flag from `Args`; every other action is ignored. */
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     IcolTables* Myself() { return this; }
 
     /** The item that last was handed out, added or saved; its events reach the collection. */
@@ -46,7 +44,6 @@ private:
     void setCurrent(const std::shared_ptr<TableItem>& item);
     std::shared_ptr<TableItem> current(const std::shared_ptr<IXMLObjectLoad>& item);
     platform::xml::XmlNode tableElement(const QVariant& TableID) const;
-    void afterItemChange(const std::shared_ptr<TableItem>& item, const QString& action);
     void answerGetTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks);
     void answerSaveTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks);
     void answerGetSerializedTableBlocks(const QVariant& TableID, QString& sSerializedBlocks, qint16 Level);
@@ -54,7 +51,6 @@ private:
     void answerGetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions);
 
     std::shared_ptr<TableItem> m_currItem;
-    bool m_useNewItem = true;
 };
 
 } // namespace WXN8_PlanData
