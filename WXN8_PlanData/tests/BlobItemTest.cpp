@@ -1,24 +1,18 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/BlobItem.h"
 
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
 
-#include <QtCore/QFile>
-
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::fileBytes;
 using testsupport::fixture;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 struct Recorded
 {

@@ -1,23 +1,14 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/AttachedItem.h"
 #include "WXN8_PlanData/MyChildren.h"
-
-#include "platform/com/ComError.h"
 
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::errorOf;
 
 namespace {
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 TEST(MyChildren, KeysAreTypeBangIdAndIgnoreCase)
 {

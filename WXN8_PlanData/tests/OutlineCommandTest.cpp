@@ -1,27 +1,14 @@
-#include "testsupport/Fixtures.h"
+#include "PlanTestSupport.h"
 
-#include <QtCore/QProcess>
+#include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
 
-using testsupport::built;
+using plantest::plantool;
+using plantest::ToolRun;
 using testsupport::fixture;
 
 namespace {
-
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-};
-
-ToolRun plantool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(built("WXN8_PlanData/tests/tools/plantool/plantool"), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
-}
 
 struct OutlineCase
 {

@@ -11,9 +11,12 @@
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/Fixtures.h"
 
+#include "PlanTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::errorOf;
 
 namespace {
 
@@ -41,16 +44,6 @@ std::shared_ptr<OutlineNodeItem> imageNode()
     node->setGroupID("G7");
     node->setIsChapter(true);
     return node;
-}
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/OutlineCollection.h"
 #include "WXN8_PlanData/OutlineNodeItem.h"
 #include "WXN8_PlanData/OutlineNodes.h"
@@ -12,18 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::errorOf;
 
 namespace {
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::shared_ptr<OutlineNodes> listOf(std::initializer_list<const char*> titles)
 {

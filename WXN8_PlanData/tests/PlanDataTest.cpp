@@ -1,10 +1,12 @@
-#include "WXN8_PlanData/PlanData.h"
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IParentChild.h"
 #include "WXN8_PlanData/IParentChild2.h"
 #include "WXN8_PlanData/IcolReminders.h"
 #include "WXN8_PlanData/IcolTaskStatuses.h"
 #include "WXN8_PlanData/OutlineCollection.h"
+#include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/PlanOutline.h"
 
 #include "PlanSettingsDouble.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::fileBytes;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 using platform::xml::XmlNodeType;
@@ -58,13 +61,6 @@ QString content(const XmlNode& node)
     default:
         return QString();
     }
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
 }
 
 QStringList childNames(const XmlNode& element)
@@ -230,7 +226,7 @@ TEST(PlanData, SavedPlanRoundTripsByteForByte)
         ASSERT_TRUE(plan.OpenPlan(first));
         plan.SavePlan(second);
     }
-    EXPECT_EQ(bytesOf(first), bytesOf(second));
+    EXPECT_EQ(fileBytes(first), fileBytes(second));
 }
 
 TEST(PlanData, SaveKeepsEveryElementAttributeTextAndCData)
@@ -267,7 +263,7 @@ TEST(PlanData, FailedSaveRaisesWithoutAfterSaveAndKeepsTheOldFile)
     QTemporaryDir dir;
     const QString target = dir.filePath("plan.xml");
     ASSERT_TRUE(QFile::copy(fixture("v6.xml"), target));
-    const QByteArray before = bytesOf(target);
+    const QByteArray before = fileBytes(target);
     PlanData plan;
     ASSERT_TRUE(plan.OpenPlan(target));
     bool raised = false;
@@ -277,7 +273,7 @@ TEST(PlanData, FailedSaveRaisesWithoutAfterSaveAndKeepsTheOldFile)
     ASSERT_TRUE(QDir(dir.path()).mkdir("blocked.xml"));
     EXPECT_THROW(plan.SavePlan(dir.filePath("blocked.xml")), com::ComError);
     EXPECT_FALSE(raised);
-    EXPECT_EQ(bytesOf(target), before);
+    EXPECT_EQ(fileBytes(target), before);
 }
 
 TEST(PlanData, MissingSectionsAreAppendedInFirstUseOrderAndKept)

@@ -1,10 +1,10 @@
-#include "testsupport/Fixtures.h"
+#include "PlanTestSupport.h"
 
-#include <QtCore/QProcess>
+#include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
 
-using testsupport::built;
+using plantest::plantool;
 using testsupport::fixture;
 
 namespace {
@@ -30,12 +30,9 @@ class PlanToolFinancialItems : public ::testing::TestWithParam<ListCase>
 
 TEST_P(PlanToolFinancialItems, ListsTheItemsInPlanOrder)
 {
-    QProcess process;
-    process.start(built("WXN8_PlanData/tests/tools/plantool/plantool"),
-                  {"items", fixture("tables/tables-plan.xml"), GetParam().type});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), GetParam().expected);
+    const plantest::ToolRun run = plantool({"items", fixture("tables/tables-plan.xml"), GetParam().type});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanToolItems,

@@ -1,32 +1,17 @@
+#include "PlanTestSupport.h"
+
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using testsupport::built;
+using plantest::plantool;
+using plantest::ToolRun;
 using testsupport::fixture;
 
 namespace {
-
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun plantool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(built("WXN8_PlanData/tests/tools/plantool/plantool"), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 TEST(PlanTool, OpenPrintsTheIdentityLines)
 {

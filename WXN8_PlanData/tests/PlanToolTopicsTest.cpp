@@ -1,3 +1,5 @@
+#include "PlanTestSupport.h"
+
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -7,27 +9,11 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::built;
+using plantest::plantool;
+using plantest::ToolRun;
 using testsupport::fixture;
 
 namespace {
-
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun plantool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(built("WXN8_PlanData/tests/tools/plantool/plantool"), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 /** Compares two files byte for byte with cmp. */
 bool sameBytes(const QString& a, const QString& b)

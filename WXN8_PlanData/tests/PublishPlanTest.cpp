@@ -1,4 +1,5 @@
 #include "DocumentBindingDouble.h"
+#include "PlanTestSupport.h"
 #include "PublishPipelineDouble.h"
 #include "TreeChartHostDouble.h"
 
@@ -21,6 +22,9 @@
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::errorOf;
+using plantest::fileText;
+using plantest::plantool;
 using testsupport::fixture;
 
 namespace {
@@ -30,23 +34,6 @@ const QString kCover = "C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0";
 const QString kChart = "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1";
 const QString kOrgChart = "0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C";
 const QString kPyramid = "9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F";
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
-
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 /** The fixture plan with its outline built, and the holders that answer for its tables, charts and tree charts. */
 class PublishPlan : public ::testing::Test
@@ -89,7 +76,7 @@ protected:
 TEST_F(PublishPlan, PublishPlanEqualsTheGoldenFile)
 {
     const QString text = outline->Serialize();
-    EXPECT_EQ(text, readText(fixture("publish/publish-plan.expected.xml")));
+    EXPECT_EQ(text, fileText(fixture("publish/publish-plan.expected.xml")));
 
     platform::xml::XmlDocument document;
     EXPECT_TRUE(document.loadXML(text));
@@ -230,12 +217,9 @@ TEST_F(PublishPlan, ReadingThePublishListBackGivesTheSameNodes)
 
 TEST(PlanToolPublish, PrintsThePublishListOfTheCurrentOutline)
 {
-    QProcess process;
-    process.start(testsupport::built("WXN8_PlanData/tests/tools/plantool/plantool"),
-                  {"publish", fixture("publish/publish-plan.xml"), "256"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0);
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const plantest::ToolRun run = plantool({"publish", fixture("publish/publish-plan.xml"), "256"});
+    EXPECT_EQ(run.status, 0);
+    const QString& out = run.out;
     EXPECT_TRUE(out.startsWith("\t<publishplan>\r\n\t\t<planoutline>\r\n")) << out.toStdString();
     platform::xml::XmlDocument document;
     ASSERT_TRUE(document.loadXML(out));
@@ -244,9 +228,7 @@ TEST(PlanToolPublish, PrintsThePublishListOfTheCurrentOutline)
     EXPECT_EQ(titles.item(0).text(), "Cover Page");
     EXPECT_EQ(titles.item(1).text(), "Executive Summary");
 
-    process.start(testsupport::built("WXN8_PlanData/tests/tools/plantool/plantool"), {"publish"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(plantool({"publish"}).status, 2);
 }
 
 TEST_F(PublishPlan, NestedOutlineHoldsOnlyTheChaptersAtItsTop)

@@ -1,3 +1,5 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/IcolBlobs.h"
 #include "WXN8_PlanData/OtherProperties.h"
@@ -12,18 +14,12 @@
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::fileText;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 using testsupport::fixture;
 
 namespace {
-
-QString fileText(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
 
 struct LayoutCase
 {

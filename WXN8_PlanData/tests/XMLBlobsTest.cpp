@@ -1,3 +1,5 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
 #include "WXN8_PlanData/XMLBlobs.h"
@@ -8,24 +10,17 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::fileBytes;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 using testsupport::fixture;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 QStringList blobIds(const XmlNode& container)
 {

@@ -1,3 +1,5 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/IAppData.h"
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IcolTaskStatuses.h"
@@ -13,16 +15,15 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::plantool;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
-using testsupport::built;
 using testsupport::fixture;
 
 namespace {
@@ -360,20 +361,17 @@ TEST_F(WholePlanReader, TreeChartItemGoesByItsTypeNumber)
 
 TEST(WholePlanTool, SerializePrintsTheWholePlanText)
 {
-    QProcess tool;
-    tool.start(built("WXN8_PlanData/tests/tools/plantool/plantool"), {"serialize", fixture("wholeplan/plan-103.xml")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    EXPECT_EQ(tool.exitCode(), 0);
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const plantest::ToolRun run = plantool({"serialize", fixture("wholeplan/plan-103.xml")});
+    EXPECT_EQ(run.status, 0);
+    const QString& out = run.out;
     PlanData plan;
     ASSERT_TRUE(plan.OpenPlan(fixture("wholeplan/plan-103.xml")));
     EXPECT_EQ(withoutFreshValues(out).toStdString(), withoutFreshValues(plan.Data()->Serialize() + "\n").toStdString());
 
-    tool.start(built("WXN8_PlanData/tests/tools/plantool/plantool"), {"serialize", fixture("no-plandata.xml")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    EXPECT_EQ(tool.exitCode(), 1);
-    EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
-    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains("Unknown XML file"));
+    const plantest::ToolRun refused = plantool({"serialize", fixture("no-plandata.xml")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("Unknown XML file"));
 }
 
 } // namespace

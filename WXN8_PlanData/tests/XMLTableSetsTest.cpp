@@ -1,3 +1,5 @@
+#include "PlanTestSupport.h"
+
 #include "WXN8_PlanData/IData.h"
 #include "WXN8_PlanData/IcolTableSets.h"
 #include "WXN8_PlanData/IcolTables.h"
@@ -10,20 +12,12 @@
 
 #include "platform/xml/XmlDocument.h"
 
-#include <QtCore/QFile>
-
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::fileText;
 
 namespace {
-
-QString fileText(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
 
 TEST(XMLTableSets, AnswersTheOneSetForEveryKeyAndIndex)
 {
