@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WXN8_PlanData/OutlineNodeItem.h"
+
 #include "platform/com/ComError.h"
 #include "testsupport/Fixtures.h"
 
@@ -58,6 +60,21 @@ inline QByteArray fileBytes(const QString& path)
 inline QString fileText(const QString& path)
 {
     return QString::fromUtf8(fileBytes(path));
+}
+
+/** A node read back carries the written node's type, title, place in the outline, view and group. */
+inline void expectSameNodeFields(const WXN8_PlanData::OutlineNodeItem& read,
+                                 const WXN8_PlanData::OutlineNodeItem& written)
+{
+    SCOPED_TRACE(written.ID().toStdString());
+    EXPECT_EQ(read.NodeType(), written.NodeType());
+    EXPECT_EQ(read.Title(), written.Title());
+    EXPECT_EQ(read.ParentID(), written.ParentID());
+    EXPECT_EQ(read.Level(), written.Level());
+    EXPECT_EQ(read.OutlineNumber(), written.OutlineNumber());
+    EXPECT_EQ(read.IsChapter(), written.IsChapter());
+    EXPECT_EQ(read.View(), written.View());
+    EXPECT_EQ(read.GroupID().toString(), written.GroupID().toString());
 }
 
 } // namespace plantest

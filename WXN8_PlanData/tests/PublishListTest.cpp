@@ -1,3 +1,4 @@
+#include "PlanTestSupport.h"
 #include "PublishPipelineDouble.h"
 
 #include "WXN8_PlanData/OutlineNodeItem.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
+using plantest::errorOf;
+using plantest::expectSameNodeFields;
 
 namespace {
 
@@ -291,14 +294,7 @@ TEST_F(FreeList, ReadsBackTheNodesItWrote)
         const auto a = list->Item(QVariant(i));
         const auto b = read->Item(QVariant(a->ID()));
         ASSERT_TRUE(b) << a->ID().toStdString();
-        EXPECT_EQ(b->NodeType(), a->NodeType());
-        EXPECT_EQ(b->Title(), a->Title());
-        EXPECT_EQ(b->ParentID(), a->ParentID());
-        EXPECT_EQ(b->Level(), a->Level());
-        EXPECT_EQ(b->OutlineNumber(), a->OutlineNumber());
-        EXPECT_EQ(b->IsChapter(), a->IsChapter());
-        EXPECT_EQ(b->View(), a->View());
-        EXPECT_EQ(b->GroupID().toString(), a->GroupID().toString());
+        expectSameNodeFields(*b, *a);
         EXPECT_EQ(b->ParentNodes(), read);
     }
     read->Execute("dispose");
@@ -374,12 +370,6 @@ TEST(PublishList, MoreNodesThanTheIndexHoldsIsAnOverflow)
     auto list = std::make_shared<OutlineNodes>();
     for (int i = 0; i <= 32767; ++i)
         list->Add(QString());
-    qint32 error = 0;
-    try {
-        list->Serialize();
-    } catch (const com::ComError& e) {
-        error = e.number();
-    }
-    EXPECT_EQ(error, com::ComError::Overflow);
+    EXPECT_EQ(errorOf([&] { list->Serialize(); }), com::ComError::Overflow);
     list->Execute("dispose");
 }

@@ -23,6 +23,7 @@
 
 using namespace WXN8_PlanData;
 using plantest::errorOf;
+using plantest::expectSameNodeFields;
 using plantest::fileText;
 using plantest::plantool;
 using testsupport::fixture;
@@ -203,14 +204,7 @@ TEST_F(PublishPlan, ReadingThePublishListBackGivesTheSameNodes)
         const auto a = written->Item(QVariant(i));
         const auto b = read->Item(QVariant(i));
         EXPECT_EQ(b->ID(), a->ID());
-        EXPECT_EQ(b->NodeType(), a->NodeType());
-        EXPECT_EQ(b->Title(), a->Title());
-        EXPECT_EQ(b->ParentID(), a->ParentID());
-        EXPECT_EQ(b->Level(), a->Level());
-        EXPECT_EQ(b->OutlineNumber(), a->OutlineNumber());
-        EXPECT_EQ(b->IsChapter(), a->IsChapter());
-        EXPECT_EQ(b->View(), a->View());
-        EXPECT_EQ(b->GroupID().toString(), a->GroupID().toString());
+        expectSameNodeFields(*b, *a);
     }
     read->Execute("dispose");
 }
