@@ -20,6 +20,11 @@ PlanOutline::~PlanOutline()
     DisposeNodes();
 }
 
+DeserXMLStatus PlanOutline::Deserialize(const QVariant& /*SerialData*/)
+{
+    return dxmlFailed;
+}
+
 QVariant PlanOutline::Execute(const QString& Action, const QVariant& /*Args*/)
 {
     const QString action = Action.toLower();

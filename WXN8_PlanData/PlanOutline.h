@@ -45,6 +45,8 @@ public:
     /** `publishplan` holding `Nodes` as "planoutline" and `QualifiedItems` as "qualifieditems"; errors reach the
      *  caller (91 before the first refresh, 6 for level 32767). */
     QString Serialize(qint32 SerializeOptions = sxmlDefault, qint16 Level = 1);
+    /** An outline is only ever rebuilt from its plan: reads nothing and answers `dxmlFailed`. */
+    DeserXMLStatus Deserialize(const QVariant& SerialData);
     /** Saves a topic item through the store; any other value is ignored. */
     Q_INVOKABLE void SaveDataItem(const QVariant& vItem);
     /** "cancel", "dispose" (breaks the node cycles), "forcefullrefresh"; always returns empty. */

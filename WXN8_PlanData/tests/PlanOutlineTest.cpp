@@ -406,6 +406,13 @@ TEST_F(PlanOutlineWorkedExample, RowsReadAsTheyStandMakeOneListForBoth)
     EXPECT_EQ(outline->Nodes()->Item("A1")->ParentID(), "A");
 }
 
+TEST_F(PlanOutlineWorkedExample, ReadingItsOwnPublishListChangesNothing)
+{
+    const qint32 count = outline->Nodes()->Count();
+    EXPECT_EQ(outline->Deserialize(outline->Serialize()), dxmlFailed);
+    EXPECT_EQ(outline->Nodes()->Count(), count);
+}
+
 TEST(PlanOutline, WithoutAPlanARefreshEndsWithEmptyListsAndItsEvents)
 {
     PlanOutline outline;
