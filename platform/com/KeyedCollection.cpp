@@ -33,10 +33,6 @@ QString foldKey(const QString& key)
     return folded;
 }
 
-namespace {
-
-} // namespace
-
 qsizetype KeyedCollectionIndex::find(const QString& key) const
 {
     if (key.isEmpty())
