@@ -2,7 +2,6 @@
 
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IXMLObjectLoad.h"
 #include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/PlanData.h"
 
@@ -13,22 +12,6 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
-
-bool XMLChartCollection::acceptTitle(IXMLObjectLoad& item)
-{
-    if (!m_store || !m_store->UsePreventDuplicateTitles())
-        return true;
-    QString proposed = m_items.GetUniqueTitle(item.Title(), item.ID());
-    if (proposed == item.Title())
-        return true;
-    bool cancel = false;
-    if (PlanData* plan = m_store->Parent())
-        plan->RaiseItemSaveDuplicateTitle(item.ID(), item.Title(), proposed, cancel);
-    if (cancel)
-        return false;
-    item.setTitle(proposed);
-    return true;
-}
 
 QString XMLChartCollection::pictureElement(PictureHost host, const QVariant& id, qint32 SerializeOptions)
 {

@@ -7,19 +7,12 @@
 
 namespace WXN8_PlanData {
 
-class IXMLObjectLoad;
-
 /** What the chart collection and the two tree chart collections do alike. */
 class XMLChartCollection : public XMLItemCollection
 {
 protected:
     enum class PictureHost { Chart, TreeChart };
 
-    /**
-     * Offers a duplicate title to the host when the store prevents duplicates; the item takes the title the
-     * host proposes. False when the host cancels the save.
-     */
-    bool acceptTitle(IXMLObjectLoad& item);
     /**
      * The publish fragment of one chart: its picture, asked of the host in the format the options choose and
      * embedded as typed base64, under the title (and the group line when `groupId` is given).

@@ -58,6 +58,22 @@ void XMLItemCollection::stampSavesAsStoreSays()
     });
 }
 
+bool XMLItemCollection::acceptTitle(IXMLObjectLoad& item)
+{
+    if (!m_store || !m_store->UsePreventDuplicateTitles())
+        return true;
+    QString proposed = m_items.GetUniqueTitle(item.Title(), item.ID());
+    if (proposed == item.Title())
+        return true;
+    bool cancel = false;
+    if (PlanData* plan = m_store->Parent())
+        plan->RaiseItemSaveDuplicateTitle(item.ID(), item.Title(), proposed, cancel);
+    if (cancel)
+        return false;
+    item.setTitle(proposed);
+    return true;
+}
+
 void XMLItemCollection::afterItemChange(const std::shared_ptr<QObject>& item, const QString& action)
 {
     PlanData* plan = m_store ? m_store->Parent() : nullptr;

@@ -42,6 +42,11 @@ protected:
     void startItems();
     /** Saves stamp `lastmodified` when the store asks for it. */
     void stampSavesAsStoreSays();
+    /**
+     * Offers a duplicate title to the host when the store prevents duplicates; the item takes the title the
+     * host proposes. False when the host cancels the save.
+     */
+    bool acceptTitle(IXMLObjectLoad& item);
     void afterItemChange(const std::shared_ptr<QObject>& item, const QString& action);
     /** Records the item under `ParentKey` when one is given. */
     void setRelationship(NodeTypeEnum NodeType,

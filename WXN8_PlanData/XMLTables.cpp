@@ -178,19 +178,8 @@ void XMLTables::Save(std::shared_ptr<TableItem>& Item)
 {
     markDirty();
     setCurrent(Item);
-    if (!Item)
+    if (!Item || !acceptTitle(*Item))
         return;
-    if (m_store && m_store->UsePreventDuplicateTitles()) {
-        QString proposed = m_items.GetUniqueTitle(Item->Title(), Item->ID());
-        if (proposed != Item->Title()) {
-            bool cancel = false;
-            if (PlanData* plan = m_store->Parent())
-                plan->RaiseItemSaveDuplicateTitle(Item->ID(), Item->Title(), proposed, cancel);
-            if (cancel)
-                return;
-            Item->setTitle(proposed);
-        }
-    }
     m_items.Save(Item->ID(), m_currItem);
     afterItemChange(m_currItem, u"save"_s);
 }
