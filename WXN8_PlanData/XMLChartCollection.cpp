@@ -23,7 +23,7 @@ QString XMLChartCollection::pictureElement(PictureHost host, const QVariant& id,
     image.setDataType(u"bin.base64"_s);
     QString path;
     try {
-        if (PlanData* plan = m_store ? m_store->Parent() : nullptr) {
+        if (PlanData* plan = ownerPlan()) {
             const qint32 request = wmf ? qint32(sxmlImagesAsWMF) : 0;
             if (host == PictureHost::Chart)
                 plan->RaiseSerializePublishChart(id, path, request);

@@ -49,7 +49,7 @@ std::shared_ptr<ChartItem> XMLCharts::setCurrent(const std::shared_ptr<IXMLObjec
     QObject::connect(
         m_currItem.get(), &ChartItem::SerializePlanComponent, &m_items, [this](XmlNode& element, qint32& options) {
             try {
-                if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+                if (PlanData* plan = ownerPlan())
                     plan->RaiseSerializePlanComponent(element, options);
             } catch (...) {
             }

@@ -76,7 +76,7 @@ bool XMLItemCollection::acceptTitle(IXMLObjectLoad& item)
 
 void XMLItemCollection::afterItemChange(const std::shared_ptr<QObject>& item, const QString& action)
 {
-    PlanData* plan = m_store ? m_store->Parent() : nullptr;
+    PlanData* plan = ownerPlan();
     if (!plan)
         return;
     std::shared_ptr<QObject> object = item;

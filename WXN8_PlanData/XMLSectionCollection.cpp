@@ -26,6 +26,11 @@ void XMLSectionCollection::markDirty()
         m_store->setIsDirty(true);
 }
 
+PlanData* XMLSectionCollection::ownerPlan() const
+{
+    return m_store ? m_store->Parent() : nullptr;
+}
+
 void XMLSectionCollection::removeAllChildren()
 {
     platform::xml::XmlNode section = container();

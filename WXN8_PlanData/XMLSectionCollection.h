@@ -9,6 +9,7 @@
 namespace WXN8_PlanData {
 
 class IData;
+class PlanData;
 
 /**
  * What every collection of the XML store shares: its store (borrowed; the store owns the collection), the plan
@@ -37,6 +38,8 @@ protected:
                      const QString& keyField);
     /** Marks the store changed, when there is one. */
     void markDirty();
+    /** The plan that owns the store; null without a store or plan. */
+    PlanData* ownerPlan() const;
     /** Removes every child node of the section, from the last to the first. */
     void removeAllChildren();
     /** `Level` tabs, the start tag, a line break, `Level` tabs and the end tag. */

@@ -120,7 +120,7 @@ void XMLTables::Remove(const QVariant& Key)
     } catch (const std::exception&) {
     }
     bool cancel = false;
-    if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+    if (PlanData* plan = ownerPlan())
         plan->RaiseBeforeItemRemove(Key.toString(), nodeTable, cancel);
     if (cancel)
         return; // a refused removal changes nothing and reports no change
@@ -134,7 +134,7 @@ void XMLTables::Remove(const QVariant& Key)
 
 void XMLTables::RemoveAllData()
 {
-    PlanData* plan = m_store ? m_store->Parent() : nullptr;
+    PlanData* plan = ownerPlan();
     for (qint32 n = Count(); n >= 1; --n) {
         const std::shared_ptr<TableItem> item = ItemByIndex(n);
         const QString id = item ? item->ID() : QString();
@@ -249,7 +249,7 @@ void XMLTables::answerGetSerializedTableBlocks(const QVariant& TableID, QString&
 
 void XMLTables::answerSerializePlanComponent(XmlNode& eleItem, qint32& SerializeOptions)
 {
-    if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+    if (PlanData* plan = ownerPlan())
         plan->RaiseSerializePlanComponent(eleItem, SerializeOptions);
 }
 
@@ -268,7 +268,7 @@ void XMLTables::answerGetPublishXML(const QVariant& TableID, QString& sPublishXM
         return;
     }
     QVariant contents = QVariant(QVariantList{QString(), QString(), QString()});
-    if (PlanData* plan = m_store ? m_store->Parent() : nullptr)
+    if (PlanData* plan = ownerPlan())
         plan->RaiseSerializePublishTable(TableID, contents, SerializeOptions);
     const QVariantList parts = contents.toList();
     const QString annual = parts.value(1).toString();
