@@ -46,14 +46,10 @@ std::shared_ptr<ChartItem> XMLCharts::setCurrent(const std::shared_ptr<IXMLObjec
     m_currItem = chart;
     if (!m_currItem)
         return chart;
-    QObject::connect(
-        m_currItem.get(), &ChartItem::SerializePlanComponent, &m_items, [this](XmlNode& element, qint32& options) {
-            try {
-                if (PlanData* plan = ownerPlan())
-                    plan->RaiseSerializePlanComponent(element, options);
-            } catch (...) {
-            }
-        });
+    QObject::connect(m_currItem.get(),
+                     &ChartItem::SerializePlanComponent,
+                     &m_items,
+                     [this](XmlNode& element, qint32& options) { forwardPlanComponent(element, options); });
     QObject::connect(
         m_currItem.get(),
         &ChartItem::GetPublishXML,

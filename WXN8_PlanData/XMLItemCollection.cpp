@@ -58,6 +58,16 @@ void XMLItemCollection::stampSavesAsStoreSays()
     });
 }
 
+void XMLItemCollection::forwardPlanComponent(platform::xml::XmlNode& eleItem, qint32& SerializeOptions)
+{
+    try {
+        if (PlanData* plan = ownerPlan())
+            plan->RaiseSerializePlanComponent(eleItem, SerializeOptions);
+    } catch (...) {
+        // A holder's failure leaves the element as the item wrote it.
+    }
+}
+
 bool XMLItemCollection::acceptTitle(IXMLObjectLoad& item)
 {
     if (!m_store || !m_store->UsePreventDuplicateTitles())

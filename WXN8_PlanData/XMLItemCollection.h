@@ -47,6 +47,8 @@ protected:
      * host proposes. False when the host cancels the save.
      */
     bool acceptTitle(IXMLObjectLoad& item);
+    /** Passes an item's plan-component element to the plan's holders; their errors stay here. */
+    void forwardPlanComponent(platform::xml::XmlNode& eleItem, qint32& SerializeOptions);
     void afterItemChange(const std::shared_ptr<QObject>& item, const QString& action);
     /** Records the item under `ParentKey` when one is given. */
     void setRelationship(NodeTypeEnum NodeType,

@@ -63,7 +63,7 @@ void XMLTables::setCurrent(const std::shared_ptr<TableItem>& item)
     QObject::connect(raw,
                      &TableItem::SerializePlanComponent,
                      &m_items,
-                     [this](XmlNode& element, qint32& options) { answerSerializePlanComponent(element, options); });
+                     [this](XmlNode& element, qint32& options) { forwardPlanComponent(element, options); });
     QObject::connect(raw,
                      &TableItem::GetPublishXML,
                      &m_items,
@@ -245,12 +245,6 @@ void XMLTables::answerGetSerializedTableBlocks(const QVariant& TableID, QString&
     } catch (const std::exception&) {
         sSerializedBlocks.clear();
     }
-}
-
-void XMLTables::answerSerializePlanComponent(XmlNode& eleItem, qint32& SerializeOptions)
-{
-    if (PlanData* plan = ownerPlan())
-        plan->RaiseSerializePlanComponent(eleItem, SerializeOptions);
 }
 
 void XMLTables::answerGetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions)

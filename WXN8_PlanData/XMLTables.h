@@ -47,7 +47,6 @@ private:
     void answerGetTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks);
     void answerSaveTableBlocks(const QVariant& TableID, std::shared_ptr<TableBlocks>& oTableBlocks);
     void answerGetSerializedTableBlocks(const QVariant& TableID, QString& sSerializedBlocks, qint16 Level);
-    void answerSerializePlanComponent(platform::xml::XmlNode& eleItem, qint32& SerializeOptions);
     void answerGetPublishXML(const QVariant& TableID, QString& sPublishXML, qint32& SerializeOptions);
 
     std::shared_ptr<TableItem> m_currItem;
