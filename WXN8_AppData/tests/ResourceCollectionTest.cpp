@@ -3,6 +3,7 @@
 #include "WXN8_AppData/ResourceCollection.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QBuffer>
@@ -31,15 +32,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 /** A store over a throw-away template folder holding a copy of the fixtures. */
 class ResourceStore : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/OutlineNodeItem.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QByteArray>
@@ -37,16 +38,7 @@ inline ToolRun plantool(const QStringList& arguments)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-/** The number of the error the call raises, 0 when it raises none. */
-inline qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 /** The bytes of the file; a file that does not open fails the test. */
 inline QByteArray fileBytes(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/settings/RegistryKey.h"
+#include "testsupport/ComErrors.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -13,15 +14,7 @@ namespace templatetest {
 
 inline const QString kBaseKey = "Software\\Quendral Software\\8.0";
 
-inline qint32 errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const com::ComError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "testsupport/ComErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +59,6 @@ inline ::testing::AssertionResult sameValue(const QVariant& actual, const QVaria
     return ::testing::AssertionSuccess();
 }
 
-/** The error number `f` raises, or 0. */
-inline int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 } // namespace vbtest
