@@ -82,6 +82,21 @@ void readChildElements(const XmlNode& element, QString* id, const std::function<
     }
 }
 
+void readChildElementsAndRebuild(XmlNode& element,
+                                 QString* id,
+                                 const std::function<void(const XmlNode&, bool&)>& read,
+                                 const std::function<QString()>& serialize)
+{
+    bool rebuild = false;
+    readChildElements(element, id, [&](const XmlNode& child) { read(child, rebuild); });
+    if (!rebuild)
+        return;
+    try {
+        element = parsedElement(serialize());
+    } catch (...) {
+    }
+}
+
 XmlNode readContent(const XmlNode& content, QString* text)
 {
     const XmlNode textNode = content.selectSingleNode(u"./text"_s);

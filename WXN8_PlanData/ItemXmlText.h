@@ -38,6 +38,14 @@ bool readCommonChild(const platform::xml::XmlNode& child, const CommonFields& fi
 void readChildElements(const platform::xml::XmlNode& element,
                        QString* id,
                        const std::function<void(const platform::xml::XmlNode&)>& read);
+/**
+ * As readChildElements, for items whose publish pictures turn into attachments: a child that set `rebuild`
+ * makes the item's own text, from `serialize`, replace `element` once all are read.
+ */
+void readChildElementsAndRebuild(platform::xml::XmlNode& element,
+                                 QString* id,
+                                 const std::function<void(const platform::xml::XmlNode&, bool&)>& read,
+                                 const std::function<QString()>& serialize);
 /** A publish `content` child: its `text` goes to `text`; returns its `embeddedimages` (null when none). */
 platform::xml::XmlNode readContent(const platform::xml::XmlNode& content, QString* text);
 

@@ -79,14 +79,11 @@ void PlanStringItem::Deserialize(const QVariant& SerialData)
     m_blobs.reset();
     if (m_xmlObject.isNull())
         return;
-    bool rebuild = false;
-    ItemXmlText::readChildElements(m_xmlObject, &m_id, [&](const XmlNode& child) { readChild(child, rebuild); });
-    if (rebuild) {
-        try {
-            m_xmlObject = ItemXmlText::parsedElement(Serialize(sxmlDefault, 1, u"planstringitem"_s));
-        } catch (...) {
-        }
-    }
+    ItemXmlText::readChildElementsAndRebuild(
+        m_xmlObject,
+        &m_id,
+        [this](const XmlNode& child, bool& rebuild) { readChild(child, rebuild); },
+        [this] { return Serialize(sxmlDefault, 1, u"planstringitem"_s); });
 }
 
 void PlanStringItem::readChild(const XmlNode& child, bool& rebuild)

@@ -96,14 +96,11 @@ void TopicItem::Deserialize(const QVariant& SerialData)
     m_blobs.reset();
     if (m_xmlObject.isNull())
         return;
-    bool rebuild = false;
-    ItemXmlText::readChildElements(m_xmlObject, &m_id, [&](const XmlNode& child) { readChild(child, rebuild); });
-    if (rebuild) {
-        try {
-            m_xmlObject = ItemXmlText::parsedElement(Serialize(sxmlDefault, 1, u"topicitem"_s));
-        } catch (...) {
-        }
-    }
+    ItemXmlText::readChildElementsAndRebuild(
+        m_xmlObject,
+        &m_id,
+        [this](const XmlNode& child, bool& rebuild) { readChild(child, rebuild); },
+        [this] { return Serialize(sxmlDefault, 1, u"topicitem"_s); });
 }
 
 void TopicItem::readChild(const XmlNode& child, bool& rebuild)
