@@ -631,6 +631,17 @@ void Book::setIteration(bool enabled, int maxIterations, double maxChange)
     d->invalidateGraph();
 }
 
+QString Book::circularReference() const
+{
+    if (d->cycleCell < 0 || d->cycleCell >= int(d->cells.size()))
+        return {};
+    const Cell& cell = d->cells[d->cycleCell];
+    const Sheet* sheet = d->sheetById(cell.sheet);
+    if (!cell.used || !cell.formula || !sheet)
+        return {};
+    return quotedSheetName(sheet->name) + u'!' + areaText(Area::absolute(cell.row, cell.col, cell.row, cell.col));
+}
+
 Value Book::evaluate(const QString& formula, int sheet)
 {
     QString error;

@@ -144,6 +144,11 @@ public:
     int maxIterations() const;
     double maxChange() const;
     void setIteration(bool enabled, int maxIterations = 100, double maxChange = 0.001);
+    /**
+     * A cell of a circular reference that the last recalculation left unresolved (iteration off; its cells then
+     * hold 0), as "Sheet1!$A$1"; empty when there is none.
+     */
+    QString circularReference() const;
     /** Computes a formula text (without "=") against the book's current values. */
     Value evaluate(const QString& formula, int sheet = 1);
     void setClock(std::function<QDateTime()> clock);

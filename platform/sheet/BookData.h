@@ -123,6 +123,7 @@ public:
     std::vector<qint32> volatileCells;
     std::vector<qint32> dynamicCells; // read references found at run time
     bool anyUnconverged = false;
+    qint32 cycleCell = -1; // a cell of a cycle left unresolved without iteration, -1 for none
     quint32 stamp = 0;
 
     bool iteration = true;

@@ -65,21 +65,12 @@ void fnDateValue(Evaluator& ev, Args a, int, Operand& out)
     QString s;
     if (!textArg(ev, a, 0, s, out))
         return;
-    s = s.trimmed();
-    static const char* const kForms[] = {"M/d/yyyy", "M/d/yy", "yyyy-M-d", "d-MMM-yyyy", "d-MMM-yy", "MMMM d, yyyy",
-        "MMM d, yyyy", "d MMMM yyyy", "d MMM yyyy"};
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    for (const char* form : kForms) {
-        QDate date = us.toDate(s, QString::fromLatin1(form));
-        if (!date.isValid())
-            continue;
-        // Two-digit years: 00-29 are 2000s, 30-99 are 1900s.
-        if (QString::fromLatin1(form).endsWith(QStringLiteral("yy")) && !QString::fromLatin1(form).endsWith(QStringLiteral("yyyy")))
-            date = QDate(date.year() % 100 < 30 ? 2000 + date.year() % 100 : 1900 + date.year() % 100, date.month(), date.day());
-        out = num(serialOfDate(date));
-        return;
-    }
-    out = err(ErrorCode::Value);
+    double serial = 0;
+    bool hasDate = false;
+    if (parseDateTimeText(s, serial, hasDate) && hasDate)
+        out = num(std::floor(serial));
+    else
+        out = err(ErrorCode::Value);
 }
 
 void fnDay(Evaluator& ev, Args a, int argc, Operand& out)
@@ -166,17 +157,12 @@ void fnTimeValue(Evaluator& ev, Args a, int, Operand& out)
     QString s;
     if (!textArg(ev, a, 0, s, out))
         return;
-    s = s.trimmed().toUpper();
-    static const char* const kForms[] = {"h:mm:ss AP", "h:mm AP", "H:mm:ss", "H:mm"};
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    for (const char* form : kForms) {
-        const QTime time = us.toTime(s, QString::fromLatin1(form));
-        if (time.isValid()) {
-            out = num(time.msecsSinceStartOfDay() / 86400000.0);
-            return;
-        }
-    }
-    out = err(ErrorCode::Value);
+    double serial = 0;
+    bool hasDate = false;
+    if (parseDateTimeText(s, serial, hasDate))
+        out = num(serial - std::floor(serial));
+    else
+        out = err(ErrorCode::Value);
 }
 
 void fnDays360(Evaluator& ev, Args a, int argc, Operand& out)
@@ -223,13 +209,6 @@ QString decimalsCode(int decimals)
     return decimals > 0 ? u'.' + QString(decimals, u'0') : QString();
 }
 
-// Rounds to `decimals` (which may be negative) as ROUND does.
-double roundTo(double x, int decimals)
-{
-    const double factor = std::pow(10.0, decimals);
-    return clean(std::round(clean(x * factor)) / factor);
-}
-
 } // namespace
 
 void fnDollar(Evaluator& ev, Args a, int argc, Operand& out)
@@ -240,7 +219,7 @@ void fnDollar(Evaluator& ev, Args a, int argc, Operand& out)
         return;
     const int d = int(decimals);
     const QString code = u"$#,##0" + decimalsCode(d) + u";-$#,##0" + decimalsCode(d);
-    out = text(NumberFormat::format(roundTo(x, d), code, QLocale(QLocale::English, QLocale::UnitedStates)));
+    out = text(NumberFormat::format(roundDecimal(x, d, Rounding::Nearest), code, QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
 void fnFixed(Evaluator& ev, Args a, int argc, Operand& out)
@@ -254,7 +233,7 @@ void fnFixed(Evaluator& ev, Args a, int argc, Operand& out)
         return;
     const int d = int(decimals);
     const QString code = (noCommas ? QStringLiteral("0") : QStringLiteral("#,##0")) + decimalsCode(d);
-    out = text(NumberFormat::format(roundTo(x, d), code, QLocale(QLocale::English, QLocale::UnitedStates)));
+    out = text(NumberFormat::format(roundDecimal(x, d, Rounding::Nearest), code, QLocale(QLocale::English, QLocale::UnitedStates)));
 }
 
 void fnChar(Evaluator& ev, Args a, int argc, Operand& out)

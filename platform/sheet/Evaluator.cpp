@@ -1,5 +1,7 @@
 #include "platform/sheet/Evaluator.h"
 
+#include "platform/sheet/NumberFormat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,23 +11,13 @@ namespace {
 
 using Op = Instr::Op;
 
-bool parseNumberText(QStringView text, double& number)
+// Numbers as typed (group separators, a currency sign, a percent) or dates and times, read in the process
+// locale that the book's shown texts follow.
+bool parseNumberText(const QString& text, double& number)
 {
-    text = text.trimmed();
-    if (text.isEmpty())
-        return false;
-    bool percent = false;
-    if (text.endsWith(u'%')) {
-        percent = true;
-        text.chop(1);
-    }
-    bool ok = false;
-    number = text.toDouble(&ok);
-    if (!ok)
-        return false;
-    if (percent)
-        number /= 100.0;
-    return true;
+    const QLocale locale;
+    bool hasDate = false;
+    return parseNumericText(text, number, locale) || parseDateTimeText(text, number, hasDate, locale);
 }
 
 } // namespace

@@ -592,7 +592,8 @@ void Formula::renameName(int fromId, int toId)
     }
 }
 
-bool parseReferenceList(QStringView text, const FormulaContext& context, int defaultSheet, std::vector<Area>& areas)
+bool parseReferenceList(QStringView text, const FormulaContext& context, int defaultSheet, std::vector<Area>& areas,
+    const AreaReader& readArea)
 {
     areas.clear();
     qsizetype pos = 0;
@@ -639,7 +640,7 @@ bool parseReferenceList(QStringView text, const FormulaContext& context, int def
             pos = bang + 1;
         }
         Area area;
-        if (!parseAreaAt(text, pos, area))
+        if (!readArea(text, pos, area))
             return false;
         area.sheet = sheet;
         areas.push_back(area);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,8 +93,15 @@ private:
     bool m_usesNames = false;
 };
 
-/** Reads "Sheet1!$A$1:$B$2,'My Sheet'!C3" (sheet parts optional); areas without a sheet get defaultSheet. */
-bool parseReferenceList(QStringView text, const FormulaContext& context, int defaultSheet, std::vector<Area>& areas);
+/** Reads one sheet-less reference at text[pos] and advances pos, as parseAreaAt does. */
+using AreaReader = std::function<bool(QStringView text, qsizetype& pos, Area& area)>;
+
+/**
+ * Reads "Sheet1!$A$1:$B$2,'My Sheet'!C3" (sheet parts optional); areas without a sheet get defaultSheet.
+ * readArea reads the references after the sheet parts (another notation than A1 where given).
+ */
+bool parseReferenceList(QStringView text, const FormulaContext& context, int defaultSheet, std::vector<Area>& areas,
+    const AreaReader& readArea = parseAreaAt);
 QString referenceListText(const std::vector<Area>& areas, const FormulaContext& context, bool withSheet);
 
 } // namespace platform::sheet

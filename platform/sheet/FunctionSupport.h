@@ -68,13 +68,25 @@ inline bool boolArg(Evaluator& ev, Args a, int i, bool& b, Operand& out)
     return true;
 }
 
-// Rounds to 15 significant digits first so that 2.675 rounds like the decimal it shows.
+// Rounds to 15 significant digits first so that 2.675 rounds like the decimal it shows. From 1E14 on, 15 digits
+// would drop the fraction or change a whole number, so such numbers stay as they are.
 inline double clean(double x)
 {
-    if (x == 0.0 || !std::isfinite(x))
+    if (x == 0.0 || !std::isfinite(x) || std::fabs(x) >= 1e14)
         return x;
     return QString::number(x, 'g', 15).toDouble();
 }
+
+enum class Rounding
+{
+    Nearest, // halves away from zero
+    Up,      // away from zero
+    Down,    // toward zero
+};
+
+// Rounds x to `digits` decimal places (negative: to tens, hundreds...) as its decimal text would round; a number
+// without digits to drop comes back unchanged.
+double roundDecimal(double x, int digits, Rounding mode);
 
 // Numbers of all arguments for SUM-like functions: cells count numbers only, direct values convert.
 template <typename F>
@@ -109,6 +121,40 @@ inline bool numbersOf(Evaluator& ev, Args a, int argc, Operand& out, std::vector
 {
     return collectNumbers(ev, a, argc, out, [&](double x) { values.push_back(x); });
 }
+
+/**
+ * A pattern of the spreadsheet's wildcards: "*" stands for any run of characters, "?" for any one, and "~" before
+ * "*", "?" or "~" takes that character as it is. Letter case does not matter; every other character is plain.
+ */
+class Wildcard
+{
+public:
+    explicit Wildcard(QStringView pattern);
+    /** Whether text has characters that make it a pattern rather than a plain text. */
+    static bool isPattern(QStringView text);
+    /** Whether the pattern matches the whole text. */
+    bool matches(QStringView text) const;
+    /** The first position from `from` at which the pattern matches a start of the rest of text, or -1. */
+    qsizetype find(QStringView text, qsizetype from = 0) const;
+
+private:
+    enum class Kind : quint8
+    {
+        Plain,
+        One,
+        Run,
+    };
+    struct Item
+    {
+        Kind kind;
+        QChar ch; // case-folded
+    };
+    bool matchAt(QStringView text, qsizetype start, bool whole) const;
+    std::vector<Item> m_items;
+};
+
+/** Reads an R1C1 reference at text[pos] ("R3C2", "R[-1]C", "R2C1:R3C4", "R5", "C[1]"), relative to a cell. */
+bool parseR1C1At(QStringView text, qsizetype& pos, int baseRow, int baseCol, Area& area);
 
 // Date, time and text functions.
 void fnDate(Evaluator&, Args, int, Operand&);

@@ -4,11 +4,41 @@
 #include "platform/sheet/FunctionSupport.h"
 
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::sheet {
+
+namespace functions {
+
+double roundDecimal(double x, int digits, Rounding mode)
+{
+    if (x == 0.0 || !std::isfinite(x) || (digits >= 0 && x == std::trunc(x)))
+        return x;
+    const double factor = std::pow(10.0, std::abs(digits));
+    if (!std::isfinite(factor))
+        return digits >= 0 ? x : 0.0;
+    double scaled = digits >= 0 ? x * factor : x / factor;
+    // From 2^52 on a double holds no fraction: nothing is left to round.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 0x1p52)
+        return x;
+    scaled = clean(scaled);
+    switch (mode) {
+    case Rounding::Nearest:
+        scaled = std::round(scaled);
+        break;
+    case Rounding::Up:
+        scaled = scaled < 0 ? -std::ceil(-scaled) : std::ceil(scaled);
+        break;
+    case Rounding::Down:
+        scaled = std::trunc(scaled);
+        break;
+    }
+    return digits >= 0 ? scaled / factor : scaled * factor;
+}
+
+} // namespace functions
 
 namespace {
 
@@ -164,34 +194,18 @@ void fnNa(Evaluator&, Args, int, Operand& out)
     out = err(ErrorCode::NA);
 }
 
-enum class RoundMode
-{
-    Nearest,
-    Up,
-    Down,
-};
-
-template <RoundMode Mode>
+template <Rounding Mode>
 void fnRound(Evaluator& ev, Args a, int argc, Operand& out)
 {
     double x = 0;
     double digits = 0;
-    if (!numberArg(ev, a, argc, 0, x, out) || !numberArg(ev, a, argc, 1, digits, out))
-        return;
-    const double factor = std::pow(10.0, std::trunc(digits));
-    double scaled = clean(x * factor);
-    if constexpr (Mode == RoundMode::Nearest)
-        scaled = std::round(scaled);
-    else if constexpr (Mode == RoundMode::Up)
-        scaled = scaled < 0 ? -std::ceil(-scaled) : std::ceil(scaled);
-    else
-        scaled = std::trunc(scaled);
-    out = num(clean(scaled / factor));
+    if (numberArg(ev, a, argc, 0, x, out) && numberArg(ev, a, argc, 1, digits, out))
+        out = num(roundDecimal(x, int(std::clamp(std::trunc(digits), -400.0, 400.0)), Mode));
 }
 
 void fnTrunc(Evaluator& ev, Args a, int argc, Operand& out)
 {
-    fnRound<RoundMode::Down>(ev, a, argc, out);
+    fnRound<Rounding::Down>(ev, a, argc, out);
 }
 
 template <double (*F)(double)>
@@ -363,10 +377,7 @@ void fnFind(Evaluator& ev, Args a, int argc, Operand& out)
     if constexpr (CaseSensitive) {
         at = hay.indexOf(needle, qsizetype(start) - 1, Qt::CaseSensitive);
     } else {
-        QString pattern = QRegularExpression::wildcardToRegularExpression(needle, QRegularExpression::UnanchoredWildcardConversion);
-        const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
-        const auto match = re.match(hay, qsizetype(start) - 1);
-        at = match.hasMatch() ? match.capturedStart() : -1;
+        at = Wildcard(needle).find(hay, qsizetype(start) - 1);
     }
     out = at < 0 ? err(ErrorCode::Value) : num(double(at + 1));
 }
@@ -642,9 +653,9 @@ const FunctionInfo kFunctions[] = {
     {u"REPLACE", fnReplace, 4, 4, None},
     {u"REPT", fnRept, 2, 2, None},
     {u"RIGHT", fnLeftRight<1>, 1, 2, None},
-    {u"ROUND", fnRound<RoundMode::Nearest>, 2, 2, None},
-    {u"ROUNDDOWN", fnRound<RoundMode::Down>, 2, 2, None},
-    {u"ROUNDUP", fnRound<RoundMode::Up>, 2, 2, None},
+    {u"ROUND", fnRound<Rounding::Nearest>, 2, 2, None},
+    {u"ROUNDDOWN", fnRound<Rounding::Down>, 2, 2, None},
+    {u"ROUNDUP", fnRound<Rounding::Up>, 2, 2, None},
     {u"ROW", fnRow, 0, 1, None},
     {u"ROWS", fnRows, 1, 1, None},
     {u"SEARCH", fnFind<false>, 2, 3, None},

@@ -1,8 +1,144 @@
 #include "platform/sheet/FunctionSupport.h"
 
-#include <QtCore/QRegularExpression>
+#include <optional>
 
 namespace platform::sheet::functions {
+
+Wildcard::Wildcard(QStringView pattern)
+{
+    m_items.reserve(size_t(pattern.size()));
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'~' && i + 1 < pattern.size() && (pattern[i + 1] == u'*' || pattern[i + 1] == u'?' || pattern[i + 1] == u'~'))
+            m_items.push_back({Kind::Plain, pattern[++i]});
+        else if (c == u'*')
+            m_items.push_back({Kind::Run, c});
+        else if (c == u'?')
+            m_items.push_back({Kind::One, c});
+        else
+            m_items.push_back({Kind::Plain, c.toCaseFolded()});
+    }
+}
+
+bool Wildcard::isPattern(QStringView text)
+{
+    return text.contains(u'*') || text.contains(u'?') || text.contains(u'~');
+}
+
+bool Wildcard::matches(QStringView text) const
+{
+    return matchAt(text, 0, true);
+}
+
+qsizetype Wildcard::find(QStringView text, qsizetype from) const
+{
+    for (qsizetype start = from; start <= text.size(); ++start) {
+        if (matchAt(text, start, false))
+            return start;
+    }
+    return -1;
+}
+
+bool Wildcard::matchAt(QStringView text, qsizetype start, bool whole) const
+{
+    // Greedy match that backs up to the last "*" on a mismatch.
+    size_t p = 0;
+    qsizetype t = start;
+    size_t runItem = 0;
+    qsizetype runText = -1;
+    while (true) {
+        if (p == m_items.size()) {
+            if (!whole || t == text.size())
+                return true;
+        } else if (m_items[p].kind == Kind::Run) {
+            runItem = p++;
+            runText = t;
+            continue;
+        } else if (t < text.size() && (m_items[p].kind == Kind::One || text[t].toCaseFolded() == m_items[p].ch)) {
+            ++p;
+            ++t;
+            continue;
+        }
+        if (runText < 0 || runText >= text.size())
+            return false;
+        p = runItem + 1;
+        t = ++runText;
+    }
+}
+
+namespace {
+
+// One part of an R1C1 reference: "R3" (absolute), "R[-1]" (relative to base), "R" (the base itself).
+bool readR1C1Part(QStringView text, qsizetype& pos, QChar letter, int base, int limit, int& value)
+{
+    if (pos >= text.size() || text[pos].toUpper() != letter)
+        return false;
+    qsizetype p = pos + 1;
+    value = base;
+    if (p < text.size() && text[p] == u'[') {
+        const qsizetype close = text.indexOf(u']', p);
+        bool ok = false;
+        const int offset = close > p ? text.mid(p + 1, close - p - 1).toInt(&ok) : 0;
+        if (!ok)
+            return false;
+        value = base + offset;
+        p = close + 1;
+    } else if (p < text.size() && text[p].isDigit()) {
+        const qsizetype start = p;
+        while (p < text.size() && text[p].isDigit())
+            ++p;
+        bool ok = false;
+        value = text.mid(start, p - start).toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    if (value < 1 || value > limit)
+        return false;
+    pos = p;
+    return true;
+}
+
+// A row, a column or a cell in R1C1 notation; a missing row or column part spans the whole sheet.
+bool readR1C1Corner(QStringView text, qsizetype& pos, int baseRow, int baseCol, int& row, int& col, bool& hasRow,
+    bool& hasCol)
+{
+    hasRow = readR1C1Part(text, pos, u'R', baseRow, kMaxRow, row);
+    hasCol = readR1C1Part(text, pos, u'C', baseCol, kMaxColumn, col);
+    return hasRow || hasCol;
+}
+
+} // namespace
+
+bool parseR1C1At(QStringView text, qsizetype& pos, int baseRow, int baseCol, Area& area)
+{
+    qsizetype p = pos;
+    int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
+    bool row1 = false, col1 = false, row2 = false, col2 = false;
+    if (!readR1C1Corner(text, p, baseRow, baseCol, r1, c1, row1, col1))
+        return false;
+    r2 = r1;
+    c2 = c1;
+    row2 = row1;
+    col2 = col1;
+    if (p < text.size() && text[p] == u':') {
+        ++p;
+        if (!readR1C1Corner(text, p, baseRow, baseCol, r2, c2, row2, col2) || row1 != row2 || col1 != col2)
+            return false;
+    }
+    if (p < text.size() && (text[p].isLetterOrNumber() || text[p] == u'_' || text[p] == u'.'))
+        return false;
+    if (!row1) {
+        r1 = 1;
+        r2 = kMaxRow;
+    }
+    if (!col1) {
+        c1 = 1;
+        c2 = kMaxColumn;
+    }
+    area = Area::range(qMin(r1, r2), qMin(c1, c2), qMax(r1, r2), qMax(c1, c2));
+    pos = p;
+    return true;
+}
 
 namespace {
 
@@ -37,11 +173,8 @@ bool matchesExactly(const Value& cell, const Value& wanted)
 {
     if (wanted.isText() && cell.isText()) {
         const QString& w = wanted.text();
-        if (w.contains(u'*') || w.contains(u'?')) {
-            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(w),
-                QRegularExpression::CaseInsensitiveOption);
-            return re.match(cell.text()).hasMatch();
-        }
+        if (Wildcard::isPattern(w))
+            return Wildcard(w).matches(cell.text());
         return cell.text().compare(w, Qt::CaseInsensitive) == 0;
     }
     if (cell.isEmpty())
@@ -140,8 +273,7 @@ struct Criterion
     };
     Op op = Op::Eq;
     Value value;
-    QRegularExpression pattern;
-    bool hasPattern = false;
+    std::optional<Wildcard> pattern;
 
     explicit Criterion(const Value& v)
     {
@@ -170,18 +302,15 @@ struct Criterion
             value = Value::fromBool(s.compare(u"TRUE", Qt::CaseInsensitive) == 0);
         } else {
             value = Value::fromText(s);
-            if ((op == Op::Eq || op == Op::Ne) && (s.contains(u'*') || s.contains(u'?'))) {
-                pattern = QRegularExpression(QRegularExpression::wildcardToRegularExpression(s),
-                    QRegularExpression::CaseInsensitiveOption);
-                hasPattern = true;
-            }
+            if ((op == Op::Eq || op == Op::Ne) && Wildcard::isPattern(s))
+                pattern.emplace(s);
         }
     }
 
     bool matches(const Value& cell) const
     {
-        if (hasPattern) {
-            const bool hit = cell.isText() && pattern.match(cell.text()).hasMatch();
+        if (pattern) {
+            const bool hit = cell.isText() && pattern->matches(cell.text());
             return op == Op::Eq ? hit : !hit;
         }
         if (value.isText() && value.text().isEmpty() && op == Op::Eq)
@@ -422,22 +551,22 @@ void fnIndirect(Evaluator& ev, Args a, int argc, Operand& out)
     QString s;
     if (!textArg(ev, a, 0, s, out))
         return;
-    if (argc > 1) {
-        bool a1 = true;
-        if (!boolArg(ev, a, 1, a1, out))
-            return;
-        if (!a1) {
-            out = err(ErrorCode::Ref);
-            return;
-        }
-    }
-    // Only references into this book: a name or "Sheet!A1"; anything else is #REF!.
+    bool a1 = true;
+    if (argc > 1 && !boolArg(ev, a, 1, a1, out))
+        return;
+    // Only references into this book: a name or "Sheet!A1" ("Sheet!R1C1"); anything else is #REF!.
     std::vector<Area> areas;
     const int name = ev.book().findName(s.trimmed());
     if (name >= 0 && ev.book().names[name].defined) {
         areas = ev.book().names[name].areas;
-    } else if (!parseReferenceList(s, ev.book(), ev.sheet(), areas)) {
-        areas.clear();
+    } else {
+        const int row = ev.row();
+        const int col = ev.col();
+        const AreaReader r1c1 = [row, col](QStringView text, qsizetype& pos, Area& area) {
+            return parseR1C1At(text, pos, row, col, area);
+        };
+        if (!parseReferenceList(s, ev.book(), ev.sheet(), areas, a1 ? AreaReader(parseAreaAt) : r1c1))
+            areas.clear();
     }
     if (areas.size() != 1 || !areas.front().isValid()) {
         out = err(ErrorCode::Ref);

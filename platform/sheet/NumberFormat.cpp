@@ -52,7 +52,8 @@ bool isDigitPlaceholder(QChar c)
     return c == u'0' || c == u'#' || c == u'?';
 }
 
-// The decimal digits of x >= 0 rounded half away from zero to `decimals` places, as shown (15 significant digits).
+// The decimal digits of x >= 0 rounded half away from zero to `decimals` places, as shown: 15 significant digits,
+// 17 from 1E15 on, where fewer would change whole numbers and lose halves.
 void decimalDigits(double x, int decimals, QString& integer, QString& fraction)
 {
     integer.clear();
@@ -62,8 +63,9 @@ void decimalDigits(double x, int decimals, QString& integer, QString& fraction)
         fraction = QString(decimals, u'0');
         return;
     }
-    const QString e = QString::number(x, 'e', 14); // d.dddddddddddddde±XX
-    QString digits = e.left(1) + e.mid(2, 14);
+    const int precision = x >= 1e15 ? 16 : 14;
+    const QString e = QString::number(x, 'e', precision); // d.ddd...e±XX
+    QString digits = e.left(1) + e.mid(2, precision);
     int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
     const int keep = exponent + 1 + decimals; // digits kept from the first significant one
     if (keep < 0) {
@@ -381,9 +383,17 @@ QLocale localeOfLcid(int lcid, const QLocale& fallback)
     }
 }
 
+// A locale without date conventions of its own (C/POSIX) writes and reads dates the en-US way.
+QLocale dateLocale(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
 QString dateSeparator(const QLocale& locale)
 {
-    for (QChar c : locale.dateFormat(QLocale::ShortFormat)) {
+    for (QChar c : dateLocale(locale).dateFormat(QLocale::ShortFormat)) {
         if (!c.isLetter())
             return QString(c);
     }
@@ -788,6 +798,192 @@ bool dateFromSerial(double serial, int& year, int& month, int& day)
     year = date.year();
     month = date.month();
     day = date.day();
+    return true;
+}
+
+namespace {
+
+// Order of day, month and year in the locale's short date: "dmy", "mdy" or "ymd".
+QString dateOrder(const QLocale& locale)
+{
+    QString order;
+    for (QChar c : dateLocale(locale).dateFormat(QLocale::ShortFormat)) {
+        const QChar k = c.toLower();
+        if ((k == u'd' || k == u'm' || k == u'y') && !order.contains(k))
+            order += k;
+    }
+    return order.size() == 3 ? order : QStringLiteral("mdy");
+}
+
+// Month 1..12 of a full or abbreviated month name, in the locale or in English; 0 for none.
+int monthOfName(QStringView word, const QLocale& locale)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const QLocale& l : {dateLocale(locale), english}) {
+        for (int m = 1; m <= 12; ++m) {
+            if (word.compare(l.monthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0
+                || word.compare(l.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+                return m;
+        }
+    }
+    return 0;
+}
+
+// A year as typed: two digits are 1930-2029.
+int yearOf(QStringView digits)
+{
+    const int y = digits.toInt();
+    if (digits.size() <= 2)
+        return y < 30 ? 2000 + y : 1900 + y;
+    return digits.size() == 4 ? y : -1;
+}
+
+// "1/2/2024" (in the locale's order), "2024-01-02", "2-Jan-2024", "January 2, 2024", "Jan 2024".
+bool readDate(QStringView text, const QLocale& locale, double& serial)
+{
+    struct Field
+    {
+        QStringView text;
+        bool word;
+    };
+    Field fields[3];
+    int count = 0;
+    bool blanks = false;
+    const QChar ownSeparator = dateSeparator(locale).front();
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c.isDigit() || c.isLetter()) {
+            qsizetype j = i;
+            while (j < text.size() && (c.isDigit() ? text[j].isDigit() : text[j].isLetter()))
+                ++j;
+            if (count == 3)
+                return false;
+            fields[count++] = {text.mid(i, j - i), c.isLetter()};
+            i = j;
+            continue;
+        }
+        if (c == u' ' || c == u',')
+            blanks = true;
+        else if (c != u'/' && c != u'-' && c != ownSeparator)
+            return false;
+        ++i;
+    }
+    int words = 0;
+    for (int k = 0; k < count; ++k)
+        words += fields[k].word ? 1 : 0;
+    int year = -1;
+    int month = 0;
+    int day = 1;
+    if (words == 0) {
+        if (count != 3 || blanks)
+            return false;
+        const QString order = fields[0].text.size() > 2 ? QStringLiteral("ymd") : dateOrder(locale);
+        for (int k = 0; k < 3; ++k) {
+            if (order[k] == u'y')
+                year = yearOf(fields[k].text);
+            else if (order[k] == u'm')
+                month = fields[k].text.toInt();
+            else
+                day = fields[k].text.toInt();
+        }
+    } else {
+        if (words != 1)
+            return false;
+        int numbers[2] = {0, 0};
+        QStringView numberTexts[2];
+        int n = 0;
+        for (int k = 0; k < count; ++k) {
+            if (fields[k].word) {
+                month = monthOfName(fields[k].text, locale);
+            } else {
+                numberTexts[n] = fields[k].text;
+                numbers[n++] = fields[k].text.toInt();
+            }
+        }
+        if (month == 0)
+            return false;
+        if (count == 3) {
+            day = numbers[0];
+            year = yearOf(numberTexts[1]);
+        } else if (count == 2 && fields[0].word) {
+            year = yearOf(numberTexts[0]);
+        } else {
+            return false;
+        }
+    }
+    if (year < 1900 || year > 9999 || !QDate::isValid(year, month, day))
+        return false;
+    serial = serialFromDate(year, month, day);
+    return true;
+}
+
+// "13:30", "1:30:15 PM", "9 AM", "25:00": the time as a fraction of a day (more than one past midnight).
+bool readTime(QStringView text, double& fraction)
+{
+    int half = 0; // 1 = AM, 2 = PM
+    for (const auto& [suffix, value] : {std::pair{u"AM", 1}, {u"PM", 2}, {u"A", 1}, {u"P", 2}}) {
+        if (text.endsWith(QStringView(suffix), Qt::CaseInsensitive)) {
+            half = value;
+            text.chop(QStringView(suffix).size());
+            text = text.trimmed();
+            break;
+        }
+    }
+    const auto parts = text.split(u':');
+    if (parts.size() > 3 || (parts.size() == 1 && half == 0))
+        return false;
+    double fields[3] = {0, 0, 0};
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QStringView part = parts[k];
+        if (part.isEmpty() || !part.front().isDigit())
+            return false;
+        bool ok = false;
+        fields[k] = k == 2 ? part.toDouble(&ok) : double(part.toInt(&ok));
+        if (!ok || (k > 0 && fields[k] >= 60))
+            return false;
+    }
+    double hours = fields[0];
+    if (half != 0) {
+        if (hours > 12)
+            return false;
+        hours = std::fmod(hours, 12) + (half == 2 ? 12 : 0);
+    }
+    fraction = (hours * 3600 + fields[1] * 60 + fields[2]) / 86400.0;
+    return true;
+}
+
+} // namespace
+
+bool parseDateTimeText(const QString& input, double& serial, bool& hasDate, const QLocale& locale)
+{
+    const QStringView text = QStringView(input).trimmed();
+    if (text.isEmpty() || !(text.front().isDigit() || text.front().isLetter()))
+        return false;
+    // The time starts with the digits before the first ":", or with the number before a trailing AM/PM.
+    qsizetype timeStart = text.size();
+    if (const qsizetype colon = text.indexOf(u':'); colon > 0) {
+        timeStart = colon;
+        while (timeStart > 0 && text[timeStart - 1].isDigit())
+            --timeStart;
+    } else if (const qsizetype blank = text.lastIndexOf(u' '); blank > 0) {
+        const QStringView last = text.mid(blank + 1);
+        if (last.compare(u"AM", Qt::CaseInsensitive) == 0 || last.compare(u"PM", Qt::CaseInsensitive) == 0) {
+            timeStart = blank;
+            while (timeStart > 0 && text[timeStart - 1] == u' ')
+                --timeStart;
+            while (timeStart > 0 && text[timeStart - 1].isDigit())
+                --timeStart;
+        }
+    }
+    double fraction = 0;
+    if (timeStart < text.size() && !readTime(text.mid(timeStart), fraction))
+        return false;
+    const QStringView datePart = text.left(timeStart).trimmed();
+    double days = 0;
+    hasDate = !datePart.isEmpty();
+    if (hasDate && !readDate(datePart, locale, days))
+        return false;
+    serial = days + fraction;
     return true;
 }
 

@@ -49,6 +49,13 @@ QString generalText(double value, const QLocale& locale = QLocale());
  */
 bool parseNumericText(const QString& text, double& value, const QLocale& locale = QLocale());
 
+/**
+ * Reads date and time text as typed: "1/2/2024" (day, month and year in the locale's order), "2024-01-02",
+ * "2-Jan-2024", "January 2, 2024", "13:30", "1:30 PM", or a date followed by a time. serial gets the date serial
+ * plus the fraction of a day; hasDate tells whether a date part was there.
+ */
+bool parseDateTimeText(const QString& text, double& serial, bool& hasDate, const QLocale& locale = QLocale());
+
 /** A date serial of the 1900 system (1 = 1900-01-01, with its 29 February 1900) and back. */
 double serialFromDate(int year, int month, int day);
 bool dateFromSerial(double serial, int& year, int& month, int& day);

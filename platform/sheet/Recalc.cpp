@@ -156,9 +156,16 @@ void evaluateGroup(BookData& book, Evaluator& evaluator, int groupIndex)
         evalCell(book.order[group.first]);
         return;
     }
-    // Without iteration a cycle is passed once, reading the values its cells held before.
-    const int passes = book.iteration ? qMax(1, book.maxIterations) : 1;
-    group.unconverged = book.iteration;
+    if (!book.iteration) {
+        // Without iteration a cycle stays unresolved: its cells hold 0 and the book names the first of them.
+        for (int k = 0; k < group.count; ++k)
+            book.cells[book.order[group.first + k]].value = Value::fromNumber(0);
+        if (book.cycleCell < 0)
+            book.cycleCell = book.order[group.first];
+        return;
+    }
+    const int passes = qMax(1, book.maxIterations);
+    group.unconverged = true;
     for (int pass = 0; pass < passes; ++pass) {
         double maxDelta = 0;
         for (int k = 0; k < group.count; ++k)
@@ -221,6 +228,7 @@ void recalculate(BookData& book)
     if (!book.graphValid) {
         buildGraph(book);
         book.anyUnconverged = false;
+        book.cycleCell = -1;
         for (int g = 0; g < int(book.groups.size()); ++g)
             evaluateGroup(book, evaluator, g);
         book.changed.clear();

@@ -91,9 +91,41 @@ TEST_F(Recalc, WithoutIterationACycleIsPassedOnce)
     book.setIteration(false);
     book.setFormula(1, 1, 1, "A1+1");
     book.recalc();
-    EXPECT_EQ(number(1, 1), 1);
+    EXPECT_EQ(number(1, 1), 0);
     book.recalc();
-    EXPECT_EQ(number(1, 1), 1);
+    EXPECT_EQ(number(1, 1), 0);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$1");
+}
+
+TEST_F(Recalc, WithoutIterationACycleHoldsZeroUntilItIsBroken)
+{
+    // Interest on the closing balance: the cycle's cells hold 0, what reads them goes on from there.
+    book.setIteration(false);
+    book.setValue(1, 1, 1, Value::fromNumber(1000));
+    book.setFormula(1, 2, 1, "A1+A3");
+    book.setFormula(1, 3, 1, "A2*0.05");
+    book.setFormula(1, 4, 1, "A3+1");
+    book.setFormula(1, 5, 1, "A1*2");
+    book.recalc();
+    EXPECT_EQ(book.value(1, 2, 1).toText(), "0");
+    EXPECT_EQ(book.value(1, 3, 1).toText(), "0");
+    EXPECT_EQ(number(4, 1), 1);
+    EXPECT_EQ(number(5, 1), 2000);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$2");
+    book.setValue(1, 1, 1, Value::fromNumber(500));
+    book.recalc();
+    EXPECT_EQ(number(2, 1), 0);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$2");
+    book.setValue(1, 3, 1, Value::fromNumber(50));
+    book.recalc();
+    EXPECT_EQ(number(2, 1), 550);
+    EXPECT_EQ(number(4, 1), 51);
+    EXPECT_EQ(book.circularReference(), "");
+    book.setIteration(true);
+    book.setFormula(1, 3, 1, "A2*0.05");
+    book.recalc();
+    EXPECT_NEAR(number(3, 1), 500 * 0.05 / 0.95, 1e-3);
+    EXPECT_EQ(book.circularReference(), "");
 }
 
 TEST_F(Recalc, DivergingCycleStopsAfterTheIterationLimit)
