@@ -156,6 +156,8 @@ Value Evaluator::scalar(const Operand& operand) const
         return operand.value;
     if (operand.kind == Operand::Kind::RefList)
         return Value::fromError(ErrorCode::Value);
+    if (operand.kind == Operand::Kind::Array)
+        return operand.array->values.empty() ? Value::fromError(ErrorCode::Value) : operand.array->values.front();
     const Area& a = operand.area;
     if (a.row1 == a.row2 && a.col1 == a.col2)
         return m_book.valueAt(a.sheet, a.row1, a.col1);
@@ -168,6 +170,49 @@ Value Evaluator::scalar(const Operand& operand) const
     if (a.row1 == a.row2 && m_col >= a.col1 && m_col <= a.col2)
         return m_book.valueAt(a.sheet, a.row1, m_col);
     return Value::fromError(ErrorCode::Value);
+}
+
+void Evaluator::shape(const Operand& operand, int& rows, int& cols)
+{
+    rows = 1;
+    cols = 1;
+    if (operand.kind == Operand::Kind::Ref) {
+        rows = operand.area.rows();
+        cols = operand.area.columns();
+    } else if (operand.kind == Operand::Kind::Array) {
+        rows = operand.array->rows;
+        cols = operand.array->cols;
+    }
+}
+
+Value Evaluator::element(const Operand& operand, int row, int col) const
+{
+    if (operand.kind == Operand::Kind::Value)
+        return operand.value;
+    if (operand.kind == Operand::Kind::RefList)
+        return Value::fromError(ErrorCode::Value);
+    int rows = 1;
+    int cols = 1;
+    shape(operand, rows, cols);
+    const int r = rows == 1 ? 0 : row;
+    const int c = cols == 1 ? 0 : col;
+    if (r >= rows || c >= cols)
+        return Value::fromError(ErrorCode::NA);
+    if (operand.kind == Operand::Kind::Array)
+        return operand.array->values[size_t(r) * cols + c];
+    return m_book.valueAt(operand.area.sheet, operand.area.row1 + r, operand.area.col1 + c);
+}
+
+Operand Evaluator::elementOperand(const Operand& operand, int row, int col) const
+{
+    if (operand.kind != Operand::Kind::Ref)
+        return Operand::of(element(operand, row, col));
+    const Area& a = operand.area;
+    const int r = a.rows() == 1 ? 0 : row;
+    const int c = a.columns() == 1 ? 0 : col;
+    if (r >= a.rows() || c >= a.columns())
+        return Operand::of(Value::fromError(ErrorCode::NA));
+    return Operand::ref(Area::cell(a.row1 + r, a.col1 + c, a.sheet));
 }
 
 namespace {
@@ -226,7 +271,66 @@ Value comparison(Op op, const Value& left, const Value& right)
     }
 }
 
+Value binary(Op op, const Value& left, const Value& right)
+{
+    switch (op) {
+    case Op::Concat:
+        if (left.isError())
+            return left;
+        if (right.isError())
+            return right;
+        return Value::fromText(left.toText() + right.toText());
+    case Op::Eq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Gt:
+    case Op::Le:
+    case Op::Ge:
+        return comparison(op, left, right);
+    default:
+        return arithmetic(op, left, right);
+    }
+}
+
+Value unary(Op op, const Value& v)
+{
+    double x = 0;
+    ErrorCode error = ErrorCode::None;
+    if (op == Op::Plus)
+        return v;
+    if (!toNumber(v, x, error))
+        return Value::fromError(error);
+    return Value::fromNumber(op == Op::Neg ? -x : x / 100.0);
+}
+
 } // namespace
+
+// Applies an operator to each element of the arrays or ranges on top of the stack (one operand for unary ones).
+void Evaluator::combineElements(Op op)
+{
+    const bool isUnary = op == Op::Neg || op == Op::Plus || op == Op::Percent;
+    Operand right = std::move(m_stack.back());
+    m_stack.pop_back();
+    Operand left;
+    if (!isUnary) {
+        left = std::move(m_stack.back());
+        m_stack.pop_back();
+    }
+    int lr = 1, lc = 1, rr = 1, rc = 1;
+    shape(left, lr, lc);
+    shape(right, rr, rc);
+    auto matrix = std::make_shared<Matrix>();
+    matrix->rows = lr == 1 ? rr : (rr == 1 ? lr : qMax(lr, rr));
+    matrix->cols = lc == 1 ? rc : (rc == 1 ? lc : qMax(lc, rc));
+    matrix->values.reserve(size_t(matrix->rows) * matrix->cols);
+    for (int r = 0; r < matrix->rows; ++r) {
+        for (int c = 0; c < matrix->cols; ++c) {
+            const Value b = element(right, r, c);
+            matrix->values.push_back(isUnary ? unary(op, b) : binary(op, element(left, r, c), b));
+        }
+    }
+    m_stack.push_back(Operand::of(std::shared_ptr<const Matrix>(std::move(matrix))));
+}
 
 Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
 {
@@ -266,15 +370,10 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
         case Op::Plus:
         case Op::Percent: {
             Operand& top = m_stack.back();
-            const Value v = scalar(top);
-            double x = 0;
-            ErrorCode error = ErrorCode::None;
-            if (in.op == Op::Plus)
-                top = Operand::of(v);
-            else if (!toNumber(v, x, error))
-                top = Operand::of(Value::fromError(error));
+            if (in.array && top.isMany())
+                combineElements(in.op);
             else
-                top = Operand::of(Value::fromNumber(in.op == Op::Neg ? -x : x / 100.0));
+                top = Operand::of(unary(in.op, scalar(top)));
             break;
         }
         case Op::Func: {
@@ -283,41 +382,20 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
             if (in.index < 0)
                 result = Operand::of(Value::fromError(ErrorCode::Name));
             else
-                callFunction(in.index, *this, m_stack.data() + first, in.argc, result);
+                callFunction(in.index, *this, m_stack.data() + first, in.argc, result, in.array);
             m_stack.resize(first);
             m_stack.push_back(std::move(result));
             break;
         }
-        case Op::Concat: {
-            const Value right = scalar(m_stack.back());
-            m_stack.pop_back();
-            Operand& top = m_stack.back();
-            const Value left = scalar(top);
-            if (left.isError())
-                top = Operand::of(left);
-            else if (right.isError())
-                top = Operand::of(right);
-            else
-                top = Operand::of(Value::fromText(left.toText() + right.toText()));
-            break;
-        }
-        case Op::Eq:
-        case Op::Ne:
-        case Op::Lt:
-        case Op::Gt:
-        case Op::Le:
-        case Op::Ge: {
-            const Value right = scalar(m_stack.back());
-            m_stack.pop_back();
-            Operand& top = m_stack.back();
-            top = Operand::of(comparison(in.op, scalar(top), right));
-            break;
-        }
         default: {
+            if (in.array && (m_stack.back().isMany() || m_stack[m_stack.size() - 2].isMany())) {
+                combineElements(in.op);
+                break;
+            }
             const Value right = scalar(m_stack.back());
             m_stack.pop_back();
             Operand& top = m_stack.back();
-            top = Operand::of(arithmetic(in.op, scalar(top), right));
+            top = Operand::of(binary(in.op, scalar(top), right));
             break;
         }
         }

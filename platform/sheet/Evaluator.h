@@ -2,11 +2,20 @@
 
 #include "platform/sheet/BookData.h"
 
+#include <memory>
 #include <vector>
 
 namespace platform::sheet {
 
-/** A value on the evaluation stack: a plain value, one area, or several areas of a defined name. */
+/** Values computed element by element from ranges: rows × columns, row by row. */
+struct Matrix
+{
+    int rows = 0;
+    int cols = 0;
+    std::vector<Value> values;
+};
+
+/** A value on the evaluation stack: a plain value, one area, several areas of a defined name, or an array. */
 struct Operand
 {
     enum class Kind : quint8
@@ -14,11 +23,13 @@ struct Operand
         Value,
         Ref,
         RefList,
+        Array,
     };
     Kind kind = Kind::Value;
     Value value;
     Area area; // its sheet is always a sheet id
     const std::vector<Area>* list = nullptr;
+    std::shared_ptr<const Matrix> array;
 
     static Operand of(Value v)
     {
@@ -33,7 +44,16 @@ struct Operand
         o.area = area;
         return o;
     }
-    bool isRef() const { return kind != Kind::Value; }
+    static Operand of(std::shared_ptr<const Matrix> matrix)
+    {
+        Operand o;
+        o.kind = Kind::Array;
+        o.array = std::move(matrix);
+        return o;
+    }
+    bool isRef() const { return kind == Kind::Ref || kind == Kind::RefList; }
+    /** An array, or a reference to more than one cell. */
+    bool isMany() const { return kind == Kind::Array || (kind == Kind::Ref && !area.isSingleCell()); }
     bool isError() const { return kind == Kind::Value && value.isError(); }
 };
 
@@ -52,6 +72,15 @@ public:
     int col() const { return m_col; }
     /** The single value of an operand; a range meets the formula's row or column, else #VALUE!. */
     Value scalar(const Operand& operand) const;
+    /** Rows and columns of an operand taken as an array; a single value is 1 × 1. */
+    static void shape(const Operand& operand, int& rows, int& cols);
+    /**
+     * Element (row, col), from 0, of an operand spread over a larger array: a single value, row or column
+     * repeats; #N/A beyond the operand's own size.
+     */
+    Value element(const Operand& operand, int row, int col) const;
+    /** The same element as an operand: a one-cell reference where the operand is a reference. */
+    Operand elementOperand(const Operand& operand, int row, int col) const;
     /** Calls f(value, fromReference) for each argument value and each cell of a reference argument. */
     template <typename F>
     void forEach(const Operand& operand, F&& f) const
@@ -60,6 +89,10 @@ public:
             f(operand.value, false);
         } else if (operand.kind == Operand::Kind::Ref) {
             forEachInArea(operand.area, f);
+        } else if (operand.kind == Operand::Kind::Array) {
+            // Arrays count like references: only their numbers.
+            for (const Value& v : operand.array->values)
+                f(v, true);
         } else {
             for (const Area& area : *operand.list)
                 forEachInArea(area, f);
@@ -87,6 +120,7 @@ public:
 
 private:
     Operand resolve(const Area& area) const;
+    void combineElements(Instr::Op op);
     void pushName(int nameId, Operand& out) const;
 
     BookData& m_book;
@@ -107,7 +141,10 @@ int compareValues(const Value& a, const Value& b);
 
 namespace platform::sheet {
 
-/** Runs built-in function id on args; result may be a value or a reference. */
-void callFunction(int id, Evaluator& evaluator, Operand* args, int argc, Operand& result);
+/**
+ * Runs built-in function id on args; result may be a value, a reference or an array. Inside an argument that takes
+ * arrays, a function of single values called with arrays or ranges runs once for each element.
+ */
+void callFunction(int id, Evaluator& evaluator, Operand* args, int argc, Operand& result, bool arrayContext = false);
 
 } // namespace platform::sheet

@@ -127,7 +127,7 @@ private:
     }
     void put(Op op, int index = 0, int argc = 0)
     {
-        m_formula.m_code.push_back(Instr{op, static_cast<quint8>(argc), index});
+        m_formula.m_code.push_back(Instr{op, static_cast<quint8>(argc), m_arrayDepth > 0, index});
     }
 
     Op readBinaryOperator(qsizetype& length) const
@@ -434,6 +434,30 @@ private:
     void parseCall(QStringView name)
     {
         int argc = 0;
+        int id = functionId(name);
+        const int arrays = takesArrayArguments(id) ? 1 : 0;
+        m_arrayDepth += arrays;
+        parseArguments(argc);
+        m_arrayDepth -= arrays;
+        if (!m_error.isEmpty())
+            return;
+        if (argc > 255) {
+            fail(u"too many arguments");
+            return;
+        }
+        if (id < 0) {
+            // Unknown functions keep their text and evaluate to #NAME?.
+            m_formula.m_strings.push_back(name.toString().toUpper());
+            id = -int(m_formula.m_strings.size());
+        } else {
+            m_formula.m_volatile = m_formula.m_volatile || isVolatileFunction(id);
+            m_formula.m_dynamic = m_formula.m_dynamic || isDynamicReferenceFunction(id);
+        }
+        put(Op::Func, id, argc);
+    }
+
+    void parseArguments(int& argc)
+    {
         skipSpaces();
         if (peek() == u')') {
             ++m_pos;
@@ -458,20 +482,6 @@ private:
                 return;
             }
         }
-        if (argc > 255) {
-            fail(u"too many arguments");
-            return;
-        }
-        int id = functionId(name);
-        if (id < 0) {
-            // Unknown functions keep their text and evaluate to #NAME?.
-            m_formula.m_strings.push_back(name.toString().toUpper());
-            id = -int(m_formula.m_strings.size());
-        } else {
-            m_formula.m_volatile = m_formula.m_volatile || isVolatileFunction(id);
-            m_formula.m_dynamic = m_formula.m_dynamic || isDynamicReferenceFunction(id);
-        }
-        put(Op::Func, id, argc);
     }
 
     QStringView m_text;
@@ -479,6 +489,7 @@ private:
     Formula& m_formula;
     qsizetype m_pos = 0;
     int m_depth = 0;
+    int m_arrayDepth = 0;
     QString m_error;
 };
 

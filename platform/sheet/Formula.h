@@ -56,6 +56,7 @@ struct Instr
     };
     Op op;
     quint8 argc = 0;
+    bool array = false; // inside an argument that takes arrays: ranges combine element by element
     qint32 index = 0;
 };
 

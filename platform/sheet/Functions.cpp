@@ -552,6 +552,8 @@ enum Flags : quint8
     Volatile = 1,
     DynamicRef = 2,
     Inspects = 4, // looks at error arguments instead of passing them on
+    Ranges = 8,   // reads whole ranges or arrays from its arguments: never runs element by element
+    Arrays = 16 | Ranges, // its arguments' expressions combine ranges element by element
 };
 
 struct FunctionInfo
@@ -567,19 +569,19 @@ constexpr qint16 kMany = 255;
 
 const FunctionInfo kFunctions[] = {
     {u"ABS", fnUnary<absOf>, 1, 1, None},
-    {u"AND", fnAndOr<true>, 1, kMany, None},
+    {u"AND", fnAndOr<true>, 1, kMany, Arrays},
     {u"ASC", fnSame, 1, 1, None},
-    {u"AVERAGE", fnAverage, 1, kMany, None},
+    {u"AVERAGE", fnAverage, 1, kMany, Arrays},
     {u"CEILING", fnCeiling, 2, 2, None},
     {u"CHAR", fnChar, 1, 1, None},
-    {u"CHOOSE", fnChoose, 2, kMany, None},
+    {u"CHOOSE", fnChoose, 2, kMany, Ranges},
     {u"CLEAN", fnClean, 1, 1, None},
-    {u"COLUMN", fnColumn, 0, 1, None},
-    {u"COLUMNS", fnColumns, 1, 1, None},
+    {u"COLUMN", fnColumn, 0, 1, Ranges},
+    {u"COLUMNS", fnColumns, 1, 1, Ranges},
     {u"CONCATENATE", fnConcatenate, 1, kMany, None},
-    {u"COUNT", fnCount, 1, kMany, None},
-    {u"COUNTA", fnCountA, 1, kMany, None},
-    {u"COUNTIF", fnCountIf, 2, 2, None},
+    {u"COUNT", fnCount, 1, kMany, Arrays},
+    {u"COUNTA", fnCountA, 1, kMany, Arrays},
+    {u"COUNTIF", fnCountIf, 2, 2, Ranges},
     {u"DATE", fnDate, 3, 3, None},
     {u"DATEVALUE", fnDateValue, 1, 1, None},
     {u"DAY", fnDay, 1, 1, None},
@@ -599,15 +601,15 @@ const FunctionInfo kFunctions[] = {
     {u"FIXED", fnFixed, 1, 3, None},
     {u"FLOOR", fnFloor, 2, 2, None},
     {u"FV", fnFv, 3, 5, None},
-    {u"HLOOKUP", fnHLookup, 3, 4, None},
+    {u"HLOOKUP", fnHLookup, 3, 4, Ranges},
     {u"HOUR", fnHour, 1, 1, None},
     {u"IF", fnIf, 1, 3, None},
     {u"IFERROR", fnIfError, 2, 2, Inspects},
-    {u"INDEX", fnIndex, 2, 3, None},
-    {u"INDIRECT", fnIndirect, 1, 2, Volatile | DynamicRef},
+    {u"INDEX", fnIndex, 2, 3, Ranges},
+    {u"INDIRECT", fnIndirect, 1, 2, Volatile | DynamicRef | Ranges},
     {u"INT", fnUnary<intOf>, 1, 1, None},
     {u"IPMT", fnIpmt, 4, 6, None},
-    {u"IRR", fnIrr, 1, 2, None},
+    {u"IRR", fnIrr, 1, 2, Arrays},
     {u"ISBLANK", fnIs<Is::Blank>, 1, 1, Inspects},
     {u"ISERR", fnIs<Is::Err>, 1, 1, Inspects},
     {u"ISERROR", fnIs<Is::Error>, 1, 1, Inspects},
@@ -615,21 +617,21 @@ const FunctionInfo kFunctions[] = {
     {u"ISNA", fnIs<Is::Na>, 1, 1, Inspects},
     {u"ISNONTEXT", fnIs<Is::NonText>, 1, 1, Inspects},
     {u"ISNUMBER", fnIs<Is::Number>, 1, 1, Inspects},
-    {u"ISREF", fnIsRef, 1, 1, Inspects},
+    {u"ISREF", fnIsRef, 1, 1, Inspects | Ranges},
     {u"ISTEXT", fnIs<Is::Text>, 1, 1, Inspects},
     {u"LEFT", fnLeftRight<0>, 1, 2, None},
     {u"LEN", fnLen, 1, 1, None},
     {u"LN", fnLn, 1, 1, None},
     {u"LOG", fnLog, 1, 2, None},
     {u"LOG10", fnLog10, 1, 1, None},
-    {u"LOOKUP", fnLookup, 2, 3, None},
+    {u"LOOKUP", fnLookup, 2, 3, Ranges},
     {u"LOWER", fnLower, 1, 1, None},
-    {u"MATCH", fnMatch, 2, 3, None},
-    {u"MAX", fnMax, 1, kMany, None},
+    {u"MATCH", fnMatch, 2, 3, Ranges},
+    {u"MAX", fnMax, 1, kMany, Arrays},
     {u"MID", fnMid, 3, 3, None},
-    {u"MIN", fnMin, 1, kMany, None},
+    {u"MIN", fnMin, 1, kMany, Arrays},
     {u"MINUTE", fnMinute, 1, 1, None},
-    {u"MIRR", fnMirr, 3, 3, None},
+    {u"MIRR", fnMirr, 3, 3, Arrays},
     {u"MOD", fnMod, 2, 2, None},
     {u"MONTH", fnMonth, 1, 1, None},
     {u"N", fnN, 1, 1, None},
@@ -637,15 +639,15 @@ const FunctionInfo kFunctions[] = {
     {u"NOT", fnNot, 1, 1, None},
     {u"NOW", fnNow, 0, 0, Volatile},
     {u"NPER", fnNper, 3, 5, None},
-    {u"NPV", fnNpv, 2, kMany, None},
+    {u"NPV", fnNpv, 2, kMany, Arrays},
     {u"ODD", fnOdd, 1, 1, None},
-    {u"OFFSET", fnOffset, 3, 5, Volatile | DynamicRef},
-    {u"OR", fnAndOr<false>, 1, kMany, None},
+    {u"OFFSET", fnOffset, 3, 5, Volatile | DynamicRef | Ranges},
+    {u"OR", fnAndOr<false>, 1, kMany, Arrays},
     {u"PI", fnPi, 0, 0, None},
     {u"PMT", fnPmt, 3, 5, None},
     {u"POWER", fnPower, 2, 2, None},
     {u"PPMT", fnPpmt, 4, 6, None},
-    {u"PRODUCT", fnProduct, 1, kMany, None},
+    {u"PRODUCT", fnProduct, 1, kMany, Arrays},
     {u"PROPER", fnProper, 1, 1, None},
     {u"PV", fnPv, 3, 5, None},
     {u"RAND", fnRand, 0, 0, Volatile},
@@ -656,19 +658,19 @@ const FunctionInfo kFunctions[] = {
     {u"ROUND", fnRound<Rounding::Nearest>, 2, 2, None},
     {u"ROUNDDOWN", fnRound<Rounding::Down>, 2, 2, None},
     {u"ROUNDUP", fnRound<Rounding::Up>, 2, 2, None},
-    {u"ROW", fnRow, 0, 1, None},
-    {u"ROWS", fnRows, 1, 1, None},
+    {u"ROW", fnRow, 0, 1, Ranges},
+    {u"ROWS", fnRows, 1, 1, Ranges},
     {u"SEARCH", fnFind<false>, 2, 3, None},
     {u"SECOND", fnSecond, 1, 1, None},
     {u"SIGN", fnUnary<signOf>, 1, 1, None},
     {u"SQRT", fnSqrt, 1, 1, None},
-    {u"STDEV", fnStdev, 1, kMany, None},
-    {u"STDEVP", fnStdevP, 1, kMany, None},
+    {u"STDEV", fnStdev, 1, kMany, Arrays},
+    {u"STDEVP", fnStdevP, 1, kMany, Arrays},
     {u"SUBSTITUTE", fnSubstitute, 3, 4, None},
-    {u"SUM", fnSum, 1, kMany, None},
-    {u"SUMIF", fnSumIf, 2, 3, None},
-    {u"SUMPRODUCT", fnSumProduct, 1, kMany, None},
-    {u"SUMSQ", fnSumSq, 1, kMany, None},
+    {u"SUM", fnSum, 1, kMany, Arrays},
+    {u"SUMIF", fnSumIf, 2, 3, Ranges},
+    {u"SUMPRODUCT", fnSumProduct, 1, kMany, Arrays},
+    {u"SUMSQ", fnSumSq, 1, kMany, Arrays},
     {u"SYD", fnSyd, 4, 4, None},
     {u"T", fnT, 1, 1, None},
     {u"TEXT", fnText, 2, 2, None},
@@ -678,14 +680,14 @@ const FunctionInfo kFunctions[] = {
     {u"TRIM", fnTrim, 1, 1, None},
     {u"TRUE", fnTrue, 0, 0, None},
     {u"TRUNC", fnTrunc, 1, 2, None},
-    {u"TYPE", fnType, 1, 1, Inspects},
+    {u"TYPE", fnType, 1, 1, Inspects | Ranges},
     {u"UPPER", fnUpper, 1, 1, None},
     {u"USDOLLAR", fnDollar, 1, 2, None},
     {u"VALUE", fnValue, 1, 1, None},
-    {u"VAR", fnVar, 1, kMany, None},
-    {u"VARP", fnVarP, 1, kMany, None},
+    {u"VAR", fnVar, 1, kMany, Arrays},
+    {u"VARP", fnVarP, 1, kMany, Arrays},
     {u"VDB", fnVdb, 5, 7, None},
-    {u"VLOOKUP", fnVLookup, 3, 4, None},
+    {u"VLOOKUP", fnVLookup, 3, 4, Ranges},
     {u"WEEKDAY", fnWeekday, 1, 2, None},
     {u"YEAR", fnYear, 1, 1, None},
 };
@@ -725,11 +727,44 @@ bool isDynamicReferenceFunction(int id)
     return id >= 0 && id < kFunctionCount && (kFunctions[id].flags & DynamicRef);
 }
 
-void callFunction(int id, Evaluator& evaluator, Operand* args, int argc, Operand& result)
+bool takesArrayArguments(int id)
+{
+    return id >= 0 && id < kFunctionCount && (kFunctions[id].flags & Arrays) == Arrays;
+}
+
+void callFunction(int id, Evaluator& evaluator, Operand* args, int argc, Operand& result, bool arrayContext)
 {
     const FunctionInfo& f = kFunctions[id];
     if (argc < f.minArgs || argc > f.maxArgs) {
         result = err(ErrorCode::Value);
+        return;
+    }
+    if (arrayContext && !(f.flags & Ranges) && std::any_of(args, args + argc, [](const Operand& o) { return o.isMany(); })) {
+        // A function of single values given arrays: once for each element, spread as operators spread them.
+        int rows = 1;
+        int cols = 1;
+        for (int i = 0; i < argc; ++i) {
+            int r = 1;
+            int c = 1;
+            Evaluator::shape(args[i], r, c);
+            rows = rows == 1 ? r : (r == 1 ? rows : qMax(rows, r));
+            cols = cols == 1 ? c : (c == 1 ? cols : qMax(cols, c));
+        }
+        auto matrix = std::make_shared<Matrix>();
+        matrix->rows = rows;
+        matrix->cols = cols;
+        matrix->values.reserve(size_t(rows) * cols);
+        std::vector<Operand> elements(static_cast<size_t>(argc));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                for (int i = 0; i < argc; ++i)
+                    elements[size_t(i)] = evaluator.elementOperand(args[i], r, c);
+                Operand one;
+                callFunction(id, evaluator, elements.data(), argc, one);
+                matrix->values.push_back(evaluator.scalar(one));
+            }
+        }
+        result = Operand::of(std::shared_ptr<const Matrix>(std::move(matrix)));
         return;
     }
     // Errors in plain arguments propagate, except where the function inspects them or picks one argument.

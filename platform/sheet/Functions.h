@@ -11,5 +11,7 @@ QString functionName(int id);
 bool isVolatileFunction(int id);
 /** Whether the function's result depends on references computed at run time (INDIRECT, OFFSET). */
 bool isDynamicReferenceFunction(int id);
+/** Whether the function takes arrays: ranges inside its arguments' expressions combine element by element. */
+bool takesArrayArguments(int id);
 
 } // namespace platform::sheet

@@ -516,22 +516,23 @@ void fnCountIf(Evaluator& ev, Args a, int argc, Operand& out)
 
 void fnSumProduct(Evaluator& ev, Args a, int argc, Operand& out)
 {
-    Area first;
-    if (!areaArg(a, 0, first, out))
-        return;
-    std::vector<double> products(size_t(first.rows()) * first.columns(), 1.0);
+    // Ranges and arrays of one size; what is not a number counts as 0.
+    int rows = 1;
+    int cols = 1;
+    Evaluator::shape(a[0], rows, cols);
+    std::vector<double> products(size_t(rows) * cols, 1.0);
     for (int i = 0; i < argc; ++i) {
-        Area area;
-        if (!areaArg(a, i, area, out))
-            return;
-        if (area.rows() != first.rows() || area.columns() != first.columns()) {
+        int r = 1;
+        int c = 1;
+        Evaluator::shape(a[i], r, c);
+        if (a[i].kind == Operand::Kind::RefList || r != rows || c != cols) {
             out = err(ErrorCode::Value);
             return;
         }
         size_t k = 0;
-        for (int r = 0; r < area.rows(); ++r) {
-            for (int c = 0; c < area.columns(); ++c, ++k) {
-                const Value& v = ev.book().valueAt(area.sheet, area.row1 + r, area.col1 + c);
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col, ++k) {
+                const Value v = ev.element(a[i], row, col);
                 if (v.isError()) {
                     out = Operand::of(v);
                     return;

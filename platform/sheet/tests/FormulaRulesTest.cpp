@@ -184,4 +184,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
         FormulaCase{"FIXED(1E15+0.5,0,TRUE)", "1000000000000001"}, FormulaCase{"TEXT(2^52,\"0\")", "4503599627370496"},
         FormulaCase{"TEXT(2^52,\"#,##0.00\")", "4,503,599,627,370,496.00"}, FormulaCase{"DOLLAR(2.675)", "$2.68"}));
 
+// Ranges inside the arguments of functions that take arrays combine element by element; elsewhere a range
+// still meets the formula's row.
+class ArrayArguments : public testing::TestWithParam<FormulaCase>
+{
+};
+
+TEST_P(ArrayArguments, CombineRangesElementByElement)
+{
+    Book book;
+    const char* kinds = "xyxzxyyx";
+    for (int r = 1; r <= 8; ++r) {
+        book.setValue(1, r, 1, Value::fromNumber(r));
+        book.setValue(1, r, 2, Value::fromNumber(r * 10));
+        book.setValue(1, r, 3, Value::fromText(QString(QChar::fromLatin1(kinds[r - 1]))));
+    }
+    book.setFormula(1, 10, 5, QString::fromUtf8(GetParam().formula));
+    book.setFormula(1, 3, 5, QStringLiteral("A1:A8*2"));
+    book.recalc();
+    EXPECT_EQ(book.value(1, 10, 5).toText(), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(book.value(1, 3, 5).toText(), "6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrayArguments,
+    testing::Values(FormulaCase{"SUMPRODUCT((A1:A8>4)*B1:B8)", "260"}, FormulaCase{"SUMPRODUCT(A1:A8*2)", "72"},
+        FormulaCase{"SUMPRODUCT(A1:A8,B1:B8)", "2040"}, FormulaCase{"SUMPRODUCT(--(A1:A8>4),B1:B8)", "260"},
+        FormulaCase{"SUMPRODUCT((A1:A8>4),B1:B8)", "0"}, FormulaCase{"SUMPRODUCT((C1:C8=\"x\")*B1:B8)", "170"},
+        FormulaCase{"SUMPRODUCT((C1:C8=\"y\")*(A1:A8>2),B1:B8)", "130"},
+        FormulaCase{"SUMPRODUCT(ROUND(A1:A8/3,0))", "12"}, FormulaCase{"SUMPRODUCT(IF(A1:A8>6,1,0))", "2"},
+        FormulaCase{"SUMPRODUCT(LEN(C1:C8&\"ab\"))", "24"}, FormulaCase{"SUMPRODUCT(A1:A8*B1:B4)", "#N/A"},
+        FormulaCase{"SUMPRODUCT(A1:A8,B1:B4)", "#VALUE!"}, FormulaCase{"SUMPRODUCT(A1:A8/(A1:A8-3))", "#DIV/0!"},
+        FormulaCase{"SUM(A1:A8*B1:B8)", "2040"},
+        FormulaCase{"SUM((A1:A8>4)*1)", "4"}, FormulaCase{"SUM(IFERROR(1/(A1:A8-4),0))", "0.25"},
+        FormulaCase{"MAX(A1:A8*(B1:B8<50))", "4"}, FormulaCase{"AND(A1:A8>0)", "TRUE"},
+        FormulaCase{"A1:A8*2", "#VALUE!"}, FormulaCase{"SUM(A1:A8)", "36"}));
+
 } // namespace
