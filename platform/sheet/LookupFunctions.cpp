@@ -187,14 +187,16 @@ bool sameKind(const Value& a, const Value& b)
     return (a.isNumber() && b.isNumber()) || (a.isText() && b.isText()) || (a.isBool() && b.isBool());
 }
 
-// Position (0-based) in a row or column vector, or -1.
-int lookupPosition(Evaluator& ev, const Area& vector, bool byRow, const Value& wanted, int mode)
+// Position (0-based) in a row or column vector (a reference or an array), or -1.
+int lookupPosition(Evaluator& ev, const Operand& vector, bool byRow, const Value& wanted, int mode)
 {
-    const int count = byRow ? vector.columns() : vector.rows();
+    int rows = 1;
+    int cols = 1;
+    Evaluator::shape(vector, rows, cols);
+    const int count = byRow ? cols : rows;
     int best = -1;
     for (int i = 0; i < count; ++i) {
-        const Value& v = byRow ? ev.book().valueAt(vector.sheet, vector.row1, vector.col1 + i)
-                               : ev.book().valueAt(vector.sheet, vector.row1 + i, vector.col1);
+        const Value v = ev.element(vector, byRow ? 0 : i, byRow ? i : 0);
         if (mode == 0) {
             if (matchesExactly(v, wanted))
                 return i;
@@ -249,7 +251,7 @@ void lookupInTable(Evaluator& ev, Args a, int argc, Operand& out, bool vertical)
         keys.col2 = keys.col1;
     else
         keys.row2 = keys.row1;
-    const int at = lookupPosition(ev, keys, !vertical, wanted, approximate ? 1 : 0);
+    const int at = lookupPosition(ev, Operand::ref(keys), !vertical, wanted, approximate ? 1 : 0);
     if (at < 0) {
         out = err(ErrorCode::NA);
         return;
@@ -417,19 +419,34 @@ void fnChoose(Evaluator& ev, Args a, int argc, Operand& out)
 void fnIndex(Evaluator& ev, Args a, int argc, Operand& out)
 {
     Area area;
-    if (!areaArg(a, 0, area, out))
+    if (a[0].kind != Operand::Kind::Array && !areaArg(a, 0, area, out))
         return;
     double row = 0;
     double col = 0;
     if (!numberArg(ev, a, argc, 1, row, out) || !numberArg(ev, a, argc, 2, col, out))
         return;
+    int rows = 1;
+    int cols = 1;
+    Evaluator::shape(a[0], rows, cols);
     // A one-row range takes the single index as a column.
-    if (argc < 3 && area.rows() == 1 && area.columns() > 1) {
+    if (argc < 3 && rows == 1 && cols > 1) {
         col = row;
         row = 0;
     }
-    if (row < 0 || col < 0 || row > area.rows() || col > area.columns()) {
+    if (row < 0 || col < 0 || row > rows || col > cols) {
         out = err(ErrorCode::Ref);
+        return;
+    }
+    if (a[0].kind == Operand::Kind::Array) {
+        // A whole row or column of an array when its index is 0.
+        auto part = std::make_shared<Matrix>();
+        part->rows = row >= 1 ? 1 : rows;
+        part->cols = col >= 1 ? 1 : cols;
+        for (int r = 0; r < part->rows; ++r) {
+            for (int c = 0; c < part->cols; ++c)
+                part->values.push_back(ev.element(a[0], row >= 1 ? int(row) - 1 : r, col >= 1 ? int(col) - 1 : c));
+        }
+        out = part->values.size() == 1 ? Operand::of(part->values.front()) : Operand::of(std::shared_ptr<const Matrix>(std::move(part)));
         return;
     }
     Area result = area;
@@ -457,17 +474,20 @@ void fnMatch(Evaluator& ev, Args a, int argc, Operand& out)
         out = Operand::of(wanted);
         return;
     }
-    Area range;
-    if (!areaArg(a, 1, range, out))
+    Area area;
+    if (a[1].kind != Operand::Kind::Array && !areaArg(a, 1, area, out))
         return;
     double mode = 1;
     if (!numberArg(ev, a, argc, 2, mode, out, 1))
         return;
-    if (range.rows() > 1 && range.columns() > 1) {
+    int rows = 1;
+    int cols = 1;
+    Evaluator::shape(a[1], rows, cols);
+    if (rows > 1 && cols > 1) {
         out = err(ErrorCode::NA);
         return;
     }
-    const int at = lookupPosition(ev, range, range.rows() == 1, wanted, mode > 0 ? 1 : (mode < 0 ? -1 : 0));
+    const int at = lookupPosition(ev, a[1], rows == 1, wanted, mode > 0 ? 1 : (mode < 0 ? -1 : 0));
     out = at < 0 ? err(ErrorCode::NA) : num(at + 1);
 }
 
@@ -493,7 +513,7 @@ void fnLookup(Evaluator& ev, Args a, int argc, Operand& out)
         keys.col2 = keys.col1;
         results.col1 = results.col2;
     }
-    const int at = lookupPosition(ev, keys, byRow, wanted, 1);
+    const int at = lookupPosition(ev, Operand::ref(keys), byRow, wanted, 1);
     if (at < 0) {
         out = err(ErrorCode::NA);
         return;

@@ -217,6 +217,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArrayArguments,
         FormulaCase{"SUM(A1:A8*B1:B8)", "2040"},
         FormulaCase{"SUM((A1:A8>4)*1)", "4"}, FormulaCase{"SUM(IFERROR(1/(A1:A8-4),0))", "0.25"},
         FormulaCase{"MAX(A1:A8*(B1:B8<50))", "4"}, FormulaCase{"AND(A1:A8>0)", "TRUE"},
-        FormulaCase{"A1:A8*2", "#VALUE!"}, FormulaCase{"SUM(A1:A8)", "36"}));
+        FormulaCase{"MATCH(1,(C1:C8=\"y\")*(A1:A8>2),0)", "6"},
+        FormulaCase{"INDEX(B1:B8,MATCH(1,(C1:C8=\"y\")*(A1:A8>2),0))", "60"},
+        FormulaCase{"INDEX(A1:A8*10,3)", "30"}, FormulaCase{"SUM(INDEX(A1:B8*1,0,2))", "360"},
+        FormulaCase{"INDEX(A1:A8*10,9)", "#REF!"}, FormulaCase{"A1:A8*2", "#VALUE!"},
+        FormulaCase{"SUM(A1:A8)", "36"}));
 
 } // namespace
