@@ -185,6 +185,16 @@ void Evaluator::shape(const Operand& operand, int& rows, int& cols)
     }
 }
 
+void Evaluator::spreadShape(const Operand& operand, int& rows, int& cols)
+{
+    int r = 1;
+    int c = 1;
+    shape(operand, r, c);
+    // A single row or column repeats; of two sizes the larger counts (the rest of the smaller is #N/A).
+    rows = rows == 1 ? r : (r == 1 ? rows : qMax(rows, r));
+    cols = cols == 1 ? c : (c == 1 ? cols : qMax(cols, c));
+}
+
 Value Evaluator::element(const Operand& operand, int row, int col) const
 {
     if (operand.kind == Operand::Kind::Value)
@@ -316,12 +326,11 @@ void Evaluator::combineElements(Op op)
         left = std::move(m_stack.back());
         m_stack.pop_back();
     }
-    int lr = 1, lc = 1, rr = 1, rc = 1;
-    shape(left, lr, lc);
-    shape(right, rr, rc);
     auto matrix = std::make_shared<Matrix>();
-    matrix->rows = lr == 1 ? rr : (rr == 1 ? lr : qMax(lr, rr));
-    matrix->cols = lc == 1 ? rc : (rc == 1 ? lc : qMax(lc, rc));
+    matrix->rows = 1;
+    matrix->cols = 1;
+    spreadShape(left, matrix->rows, matrix->cols);
+    spreadShape(right, matrix->rows, matrix->cols);
     matrix->values.reserve(size_t(matrix->rows) * matrix->cols);
     for (int r = 0; r < matrix->rows; ++r) {
         for (int c = 0; c < matrix->cols; ++c) {

@@ -74,6 +74,8 @@ public:
     Value scalar(const Operand& operand) const;
     /** Rows and columns of an operand taken as an array; a single value is 1 × 1. */
     static void shape(const Operand& operand, int& rows, int& cols);
+    /** Widens rows × cols to the size of an element-wise result that also takes in operand. */
+    static void spreadShape(const Operand& operand, int& rows, int& cols);
     /**
      * Element (row, col), from 0, of an operand spread over a larger array: a single value, row or column
      * repeats; #N/A beyond the operand's own size.

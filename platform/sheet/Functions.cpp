@@ -743,13 +743,8 @@ void callFunction(int id, Evaluator& evaluator, Operand* args, int argc, Operand
         // A function of single values given arrays: once for each element, spread as operators spread them.
         int rows = 1;
         int cols = 1;
-        for (int i = 0; i < argc; ++i) {
-            int r = 1;
-            int c = 1;
-            Evaluator::shape(args[i], r, c);
-            rows = rows == 1 ? r : (r == 1 ? rows : qMax(rows, r));
-            cols = cols == 1 ? c : (c == 1 ? cols : qMax(cols, c));
-        }
+        for (int i = 0; i < argc; ++i)
+            Evaluator::spreadShape(args[i], rows, cols);
         auto matrix = std::make_shared<Matrix>();
         matrix->rows = rows;
         matrix->cols = cols;

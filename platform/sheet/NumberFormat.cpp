@@ -905,7 +905,7 @@ bool readDate(QStringView text, const QLocale& locale, double& serial)
         if (count == 3) {
             day = numbers[0];
             year = yearOf(numberTexts[1]);
-        } else if (count == 2 && fields[0].word) {
+        } else if (count == 2 && fields[0].word && numberTexts[0].size() == 4) {
             year = yearOf(numberTexts[0]);
         } else {
             return false;

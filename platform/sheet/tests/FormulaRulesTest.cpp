@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextToNumber,
         FormulaCase{"\"1/2/2024 12:00\"+0", "45293.5"}, FormulaCase{"VALUE(\"1:30 PM\")", "0.5625"},
         FormulaCase{"SUM(\"1,000\",1)", "1001"}, FormulaCase{"TEXT(\"1/2/2024\",\"yyyy-mm-dd\")", "2024-01-02"},
         FormulaCase{"DATEVALUE(\"1/2/2024 10:00\")", "45293"}, FormulaCase{"TIMEVALUE(\"2-Jan-2024 6:00\")", "0.25"},
-        FormulaCase{"DATEVALUE(\"12:00\")", "#VALUE!"}, FormulaCase{"\"abc\"+0", "#VALUE!"},
+        FormulaCase{"DATEVALUE(\"12:00\")", "#VALUE!"}, FormulaCase{"DATEVALUE(\"Mar 2024\")", "45352"},
+        FormulaCase{"VALUE(\"Mar 1\")", "#VALUE!"}, FormulaCase{"\"abc\"+0", "#VALUE!"},
         FormulaCase{"\"1.2.2024\"+0", "#VALUE!"}, FormulaCase{"\"2/30/2024\"+0", "#VALUE!"},
         FormulaCase{"\"TRUE\"+0", "#VALUE!"}, FormulaCase{"VALUE(TRUE)", "#VALUE!"}));
 
