@@ -624,7 +624,7 @@ const FunctionInfo kFunctions[] = {
     {u"LN", fnLn, 1, 1, None},
     {u"LOG", fnLog, 1, 2, None},
     {u"LOG10", fnLog10, 1, 1, None},
-    {u"LOOKUP", fnLookup, 2, 3, Ranges},
+    {u"LOOKUP", fnLookup, 2, 3, Arrays},
     {u"LOWER", fnLower, 1, 1, None},
     {u"MATCH", fnMatch, 2, 3, Arrays},
     {u"MAX", fnMax, 1, kMany, Arrays},

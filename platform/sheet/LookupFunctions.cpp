@@ -153,6 +153,39 @@ bool areaArg(Args a, int i, Area& area, Operand& out)
     return false;
 }
 
+// A reference or an array argument.
+bool rangeArg(Args a, int i, Operand& out)
+{
+    Area area;
+    return a[i].kind == Operand::Kind::Array || areaArg(a, i, area, out);
+}
+
+// The first or last row (byRow) or column of a reference or an array.
+Operand edgeOf(const Evaluator& ev, const Operand& o, bool byRow, bool last)
+{
+    if (o.kind == Operand::Kind::Ref) {
+        Area area = o.area;
+        if (byRow && last)
+            area.row1 = area.row2;
+        else if (byRow)
+            area.row2 = area.row1;
+        else if (last)
+            area.col1 = area.col2;
+        else
+            area.col2 = area.col1;
+        return Operand::ref(area);
+    }
+    int rows = 1;
+    int cols = 1;
+    Evaluator::shape(o, rows, cols);
+    auto edge = std::make_shared<Matrix>();
+    edge->rows = byRow ? 1 : rows;
+    edge->cols = byRow ? cols : 1;
+    for (int i = 0; i < (byRow ? cols : rows); ++i)
+        edge->values.push_back(ev.element(o, byRow ? (last ? rows - 1 : 0) : i, byRow ? i : (last ? cols - 1 : 0)));
+    return Operand::of(std::shared_ptr<const Matrix>(std::move(edge)));
+}
+
 void fnRowColumn(Evaluator& ev, Args a, int argc, Operand& out, bool row)
 {
     if (argc == 0 || a[0].kind == Operand::Kind::Value) {
@@ -474,8 +507,7 @@ void fnMatch(Evaluator& ev, Args a, int argc, Operand& out)
         out = Operand::of(wanted);
         return;
     }
-    Area area;
-    if (a[1].kind != Operand::Kind::Array && !areaArg(a, 1, area, out))
+    if (!rangeArg(a, 1, out))
         return;
     double mode = 1;
     if (!numberArg(ev, a, argc, 2, mode, out, 1))
@@ -498,29 +530,30 @@ void fnLookup(Evaluator& ev, Args a, int argc, Operand& out)
         out = Operand::of(wanted);
         return;
     }
-    Area keys;
-    if (!areaArg(a, 1, keys, out))
+    if (!rangeArg(a, 1, out) || (argc > 2 && !rangeArg(a, 2, out)))
         return;
-    Area results = keys;
-    const bool byRow = keys.columns() > keys.rows();
-    if (argc > 2) {
-        if (!areaArg(a, 2, results, out))
-            return;
-    } else if (byRow) {
-        keys.row2 = keys.row1;
-        results.row1 = results.row2;
-    } else {
-        keys.col2 = keys.col1;
-        results.col1 = results.col2;
-    }
-    const int at = lookupPosition(ev, Operand::ref(keys), byRow, wanted, 1);
+    int rows = 1;
+    int cols = 1;
+    Evaluator::shape(a[1], rows, cols);
+    const bool byRow = cols > rows;
+    // Without a result vector, the first row or column holds the keys and the last one the results.
+    const Operand keys = argc > 2 ? a[1] : edgeOf(ev, a[1], byRow, false);
+    const Operand results = argc > 2 ? a[2] : edgeOf(ev, a[1], byRow, true);
+    const int at = lookupPosition(ev, keys, byRow, wanted, 1);
     if (at < 0) {
         out = err(ErrorCode::NA);
         return;
     }
-    const bool resultsByRow = results.columns() > results.rows();
-    const Value& v = resultsByRow ? ev.book().valueAt(results.sheet, results.row1, results.col1 + at)
-                                  : ev.book().valueAt(results.sheet, results.row1 + at, results.col1);
+    Evaluator::shape(results, rows, cols);
+    const bool resultsByRow = cols > rows;
+    Value v;
+    if (results.kind == Operand::Kind::Ref) {
+        // A shorter result vector reads on past its end, as a longer one would.
+        const Area& r = results.area;
+        v = resultsByRow ? ev.book().valueAt(r.sheet, r.row1, r.col1 + at) : ev.book().valueAt(r.sheet, r.row1 + at, r.col1);
+    } else {
+        v = ev.element(results, resultsByRow ? 0 : at, resultsByRow ? at : 0);
+    }
     out = v.isEmpty() ? num(0) : Operand::of(v);
 }
 

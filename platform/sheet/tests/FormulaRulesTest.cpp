@@ -221,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArrayArguments,
         FormulaCase{"MATCH(1,(C1:C8=\"y\")*(A1:A8>2),0)", "6"},
         FormulaCase{"INDEX(B1:B8,MATCH(1,(C1:C8=\"y\")*(A1:A8>2),0))", "60"},
         FormulaCase{"INDEX(A1:A8*10,3)", "30"}, FormulaCase{"SUM(INDEX(A1:B8*1,0,2))", "360"},
-        FormulaCase{"INDEX(A1:A8*10,9)", "#REF!"}, FormulaCase{"A1:A8*2", "#VALUE!"},
+        FormulaCase{"INDEX(A1:A8*10,9)", "#REF!"}, FormulaCase{"LOOKUP(2,1/(C1:C8=\"y\"),B1:B8)", "70"},
+        FormulaCase{"LOOKUP(25,A1:A8*10)", "20"}, FormulaCase{"LOOKUP(2,1/(C1:C8=\"q\"),B1:B8)", "#N/A"}, FormulaCase{"A1:A8*2", "#VALUE!"},
         FormulaCase{"SUM(A1:A8)", "36"}));
 
 } // namespace
