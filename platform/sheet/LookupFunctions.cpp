@@ -74,26 +74,21 @@ bool readR1C1Part(QStringView text, qsizetype& pos, QChar letter, int base, int 
     if (pos >= text.size() || text[pos].toUpper() != letter)
         return false;
     qsizetype p = pos + 1;
-    value = base;
+    qint64 number = base;
+    bool ok = true;
     if (p < text.size() && text[p] == u'[') {
         const qsizetype close = text.indexOf(u']', p);
-        bool ok = false;
-        const int offset = close > p ? text.mid(p + 1, close - p - 1).toInt(&ok) : 0;
-        if (!ok)
-            return false;
-        value = base + offset;
+        number = close > p ? qint64(base) + text.mid(p + 1, close - p - 1).toInt(&ok) : 0;
         p = close + 1;
     } else if (p < text.size() && text[p].isDigit()) {
         const qsizetype start = p;
         while (p < text.size() && text[p].isDigit())
             ++p;
-        bool ok = false;
-        value = text.mid(start, p - start).toInt(&ok);
-        if (!ok)
-            return false;
+        number = text.mid(start, p - start).toInt(&ok);
     }
-    if (value < 1 || value > limit)
+    if (!ok || number < 1 || number > limit)
         return false;
+    value = int(number);
     pos = p;
     return true;
 }
