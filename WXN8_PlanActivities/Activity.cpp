@@ -23,15 +23,6 @@ const QString kSource = u"WXN8_PlanActivities.Activity"_s;
     com::raise(com::ComError::InvalidProcedureCall, kSource, what);
 }
 
-XmlNode requiredChild(const XmlNode& element, const QString& name)
-{
-    for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.nodeName() == name)
-            return child;
-    }
-    raiseBadElement(u"The reminder has no "_s + name + u" element."_s);
-}
-
 XmlNode optionalChild(const XmlNode& element, const QString& name)
 {
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -39,6 +30,14 @@ XmlNode optionalChild(const XmlNode& element, const QString& name)
             return child;
     }
     return XmlNode();
+}
+
+XmlNode requiredChild(const XmlNode& element, const QString& name)
+{
+    const XmlNode child = optionalChild(element, name);
+    if (child.isNull())
+        raiseBadElement(u"The reminder has no "_s + name + u" element."_s);
+    return child;
 }
 
 /** A number (non-zero is true) or the words true and false; `fallback` when missing or unreadable. */
