@@ -220,8 +220,11 @@ struct DimItem
     std::unique_ptr<NameExpr> name;
     std::vector<ExprPtr> bounds; // upper bounds; empty with `isArray` for "Dim a()"
     bool isArray = false;
+    bool fixedTarget = false; // ReDim of an array that Dim gave fixed bounds
     ExprPtr value; // Const only
 };
+
+struct DimStmt;
 
 struct DimStmt : Stmt
 {
@@ -234,6 +237,7 @@ struct EraseStmt : Stmt
 {
     EraseStmt(int l) : Stmt(StmtKind::Erase, l) {}
     ExprPtr target;
+    bool fixed = false; // the array has fixed bounds: Erase clears its elements instead of freeing it
 };
 
 struct OnErrorStmt : Stmt
@@ -276,6 +280,7 @@ struct Procedure
     Block body;
     // Slot 0 holds the result; parameters follow, then the declared and implicit locals.
     QStringList locals;
+    std::vector<const DimStmt*> consts; // set before the body runs, wherever they stand in it
     ClassDef* owner = nullptr;
 };
 using ProcPtr = std::shared_ptr<Procedure>;
@@ -334,6 +339,7 @@ struct Unit
     QStringList globals;         // names declared at global level
     QStringList assignedGlobals; // names only assigned at global level: made on first assignment
     ExprPtr expression;  // the parsed expression of an Eval
+    std::vector<const DimStmt*> consts; // global Consts, set before the code runs
 };
 
 } // namespace platform::script

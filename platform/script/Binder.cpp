@@ -128,29 +128,31 @@ void walkBlock(Block& block, const NameVisitor& visit)
         walkStmt(*s, visit);
 }
 
-void collectDeclarations(Block& block, QStringList& names)
+void collectDeclarations(Block& block, QStringList& names, std::vector<const DimStmt*>& consts)
 {
     for (auto& s : block) {
         switch (s->kind) {
         case StmtKind::Dim:
         case StmtKind::ReDim:
         case StmtKind::Const:
+            if (s->kind == StmtKind::Const)
+                consts.push_back(static_cast<const DimStmt*>(s.get()));
             for (auto& item : static_cast<DimStmt&>(*s).items)
                 if (!names.contains(item.name->key))
                     names.push_back(item.name->key);
             break;
         case StmtKind::If:
             for (auto& b : static_cast<IfStmt&>(*s).blocks)
-                collectDeclarations(b, names);
+                collectDeclarations(b, names, consts);
             break;
         case StmtKind::Select:
             for (auto& c : static_cast<SelectStmt&>(*s).clauses)
-                collectDeclarations(c.body, names);
+                collectDeclarations(c.body, names, consts);
             break;
-        case StmtKind::For: collectDeclarations(static_cast<ForStmt&>(*s).body, names); break;
-        case StmtKind::ForEach: collectDeclarations(static_cast<ForEachStmt&>(*s).body, names); break;
-        case StmtKind::Do: collectDeclarations(static_cast<DoStmt&>(*s).body, names); break;
-        case StmtKind::With: collectDeclarations(static_cast<WithStmt&>(*s).body, names); break;
+        case StmtKind::For: collectDeclarations(static_cast<ForStmt&>(*s).body, names, consts); break;
+        case StmtKind::ForEach: collectDeclarations(static_cast<ForEachStmt&>(*s).body, names, consts); break;
+        case StmtKind::Do: collectDeclarations(static_cast<DoStmt&>(*s).body, names, consts); break;
+        case StmtKind::With: collectDeclarations(static_cast<WithStmt&>(*s).body, names, consts); break;
         default: break;
         }
     }
@@ -170,7 +172,8 @@ void Parser::bindProcedure(Procedure& proc)
             fail(ScriptErrors::NameRedefined);
         locals.push_back(key);
     }
-    collectDeclarations(proc.body, locals);
+    proc.consts.clear();
+    collectDeclarations(proc.body, locals, proc.consts);
     ClassDef* cls = proc.owner;
     const bool explicitOnly = m_unit->optionExplicit;
     walkBlock(proc.body, [&](NameExpr& n, bool isTarget, bool isCallee) {
@@ -212,7 +215,7 @@ void Parser::bindProcedure(Procedure& proc)
 void Parser::bindGlobal()
 {
     QStringList& globals = m_unit->globals;
-    collectDeclarations(m_unit->code, globals);
+    collectDeclarations(m_unit->code, globals, m_unit->consts);
     if (!m_unit->optionExplicit) {
         walkBlock(m_unit->code, [&](NameExpr& n, bool isTarget, bool) {
             if (isTarget && !globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key))
@@ -247,10 +250,6 @@ void Parser::bindGlobal()
             for (ProcPtr* p : {&m.method, &m.get, &m.let, &m.set})
                 if (*p)
                     bindProcedure(**p);
-        if (c->initialize)
-            bindProcedure(*c->initialize);
-        if (c->terminate)
-            bindProcedure(*c->terminate);
     }
 }
 

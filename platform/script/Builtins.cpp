@@ -7,13 +7,17 @@
 #include "platform/script/ScriptUi.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/DynamicObject.h"
 #include "platform/com/Clock.h"
 #include "platform/com/VariantArray.h"
 #include "platform/com/VariantOps.h"
 
 #include <QtCore/QHash>
 
+#include <bit>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace platform::script {
 
@@ -45,7 +49,10 @@ qint32 intArg(const ArgList& a, size_t i, qint32 fallback)
 
 com::CompareMode compareArg(const ArgList& a, size_t i)
 {
-    return intArg(a, i, 0) == 1 ? com::CompareMode::Text : com::CompareMode::Binary;
+    const qint32 mode = intArg(a, i, 0);
+    if (mode != 0 && mode != 1)
+        fail(ScriptErrors::InvalidProcedureCall);
+    return mode == 1 ? com::CompareMode::Text : com::CompareMode::Binary;
 }
 
 Qt::CaseSensitivity sensitivity(com::CompareMode mode)
@@ -521,7 +528,9 @@ bool isIntegerType(const QVariant& v)
 
 QVariant numberArg(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString || com::isEmpty(v) || v.typeId() == QMetaType::Bool)
+    if (v.typeId() == QMetaType::Bool) // a Boolean counts as the Integer -1 or 0
+        return QVariant::fromValue(qint16(v.toBool() ? -1 : 0));
+    if (v.typeId() == QMetaType::QString || com::isEmpty(v))
         return QVariant(com::CDbl(v));
     return com::normalized(v);
 }
@@ -566,7 +575,10 @@ QVariant fRound(Interpreter&, ArgList& a)
         fail(ScriptErrors::InvalidProcedureCall);
     if (com::isNull(val(a, 0)))
         return com::NullValue();
-    return com::Round(numberArg(val(a, 0)), digits);
+    const QVariant n = numberArg(val(a, 0));
+    if (isIntegerType(n))
+        return n;
+    return com::Round(n, digits);
 }
 
 QVariant fSgn(Interpreter&, ArgList& a)
@@ -604,16 +616,19 @@ QVariant fCos(Interpreter&, ArgList& a) { return QVariant(std::cos(com::CDbl(val
 QVariant fTan(Interpreter&, ArgList& a) { return QVariant(std::tan(com::CDbl(val(a, 0)))); }
 QVariant fAtn(Interpreter&, ArgList& a) { return QVariant(std::atan(com::CDbl(val(a, 0)))); }
 
+// The language's generator: a 24-bit linear congruential sequence. Rnd(0) repeats the last number, a negative
+// argument restarts the sequence from that number, so that equal arguments give equal sequences.
 QVariant fRnd(Interpreter& in, ArgList& a)
 {
-    const double n = has(a, 0) ? com::CDbl(val(a, 0)) : 1.0;
+    const float n = has(a, 0) ? com::CSng(val(a, 0)) : 1.0f;
+    quint32& state = in.randomSeed();
     if (n < 0) {
-        in.random().seed(quint32(qint64(n * 1000.0)));
-        in.lastRandom() = float(in.random().generateDouble());
-    } else if (n > 0) {
-        in.lastRandom() = float(in.random().generateDouble());
+        const quint32 bits = std::bit_cast<quint32>(n);
+        state = (bits + (bits >> 24)) & 0xFFFFFFu;
     }
-    return QVariant(in.lastRandom());
+    if (n != 0)
+        state = (state * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return QVariant(float(state) / 16777216.0f);
 }
 
 QVariant radix(const ArgList& a, int base)
@@ -670,7 +685,7 @@ QString formatNumberText(double value, qint32 digits, qint32 leading, qint32 par
 QVariant formatWith(const ArgList& a, double factor, const QString& prefix, const QString& suffix, bool parens)
 {
     if (com::isNull(val(a, 0)))
-        return com::NullValue();
+        fail(ScriptErrors::TypeMismatch);
     return formatNumberText(com::CDbl(val(a, 0)) * factor, intArg(a, 1, -1), intArg(a, 2, -2), intArg(a, 3, -2),
                             intArg(a, 4, -2), prefix, suffix, parens);
 }
@@ -731,6 +746,110 @@ QVariant fCreateObject(Interpreter&, ArgList& a)
 }
 
 QVariant fErr(Interpreter& in, ArgList&) { return in.errValue(); }
+
+/** What GetRef returns: an object whose default member calls a global procedure. */
+class ProcedureRef : public QObject, public com::DynamicObject
+{
+public:
+    ProcedureRef(ProcPtr procedure, Interpreter* interpreter, std::weak_ptr<bool> alive)
+        : m_procedure(std::move(procedure))
+        , m_interpreter(interpreter)
+        , m_alive(std::move(alive))
+    {
+    }
+    int memberId(const QString& name) const override { return name.isEmpty() ? 0 : -1; }
+    QVariant invokeMember(int, com::Dispatch::CallType, QVariantList& args) override
+    {
+        const std::shared_ptr<bool> alive = m_alive.lock();
+        if (!alive || !*alive)
+            fail(ScriptErrors::ObjectNotSet);
+        return m_interpreter->callProcedureWith(*m_procedure, args);
+    }
+
+private:
+    ProcPtr m_procedure;
+    Interpreter* m_interpreter;
+    std::weak_ptr<bool> m_alive;
+};
+
+QVariant fGetRef(Interpreter& in, ArgList& a)
+{
+    ProcPtr p = in.procedure(text(val(a, 0)).toLower());
+    if (!p)
+        fail(ScriptErrors::InvalidProcedureCall);
+    return com::fromObject(std::make_shared<ProcedureRef>(std::move(p), &in, in.aliveToken()));
+}
+
+// Locale ids and the regions they name.
+struct LocaleId
+{
+    qint32 id;
+    const char* name;
+};
+constexpr LocaleId kLocaleIds[] = {
+    {1033, "en-US"}, {2057, "en-GB"}, {3081, "en-AU"}, {4105, "en-CA"}, {1031, "de-DE"}, {2055, "de-CH"},
+    {3079, "de-AT"}, {1036, "fr-FR"}, {3084, "fr-CA"}, {2060, "fr-BE"}, {1040, "it-IT"}, {3082, "es-ES"},
+    {2058, "es-MX"}, {1043, "nl-NL"}, {2067, "nl-BE"}, {1046, "pt-BR"}, {2070, "pt-PT"}, {1053, "sv-SE"},
+    {1030, "da-DK"}, {1044, "nb-NO"}, {1035, "fi-FI"}, {1045, "pl-PL"}, {1029, "cs-CZ"}, {1038, "hu-HU"},
+    {1049, "ru-RU"}, {1055, "tr-TR"}, {1032, "el-GR"}, {1041, "ja-JP"}, {1042, "ko-KR"}, {2052, "zh-CN"},
+    {1028, "zh-TW"},
+};
+
+qint32 systemLocaleId()
+{
+    const QString name = QLocale().bcp47Name();
+    for (const LocaleId& l : kLocaleIds)
+        if (name.compare(QLatin1StringView(l.name), Qt::CaseInsensitive) == 0)
+            return l.id;
+    const QString language = name.section(u'-', 0, 0);
+    for (const LocaleId& l : kLocaleIds)
+        if (QLatin1StringView(l.name).startsWith(language, Qt::CaseInsensitive))
+            return l.id;
+    return 1033;
+}
+
+qint32& currentLocale(Interpreter& in)
+{
+    qint32& id = in.localeId();
+    if (id == 0)
+        id = systemLocaleId();
+    return id;
+}
+
+QVariant fGetLocale(Interpreter& in, ArgList&) { return QVariant::fromValue(currentLocale(in)); }
+
+// SetLocale records the locale id that GetLocale reports; conversions keep the program's region.
+QVariant fSetLocale(Interpreter& in, ArgList& a)
+{
+    const qint32 previous = currentLocale(in);
+    qint32 next = 0;
+    const QVariant& v = has(a, 0) ? val(a, 0) : QVariant();
+    if (v.typeId() == QMetaType::QString) {
+        const QString name = v.toString().trimmed();
+        for (const LocaleId& l : kLocaleIds) {
+            const QLatin1StringView full(l.name);
+            if (name.compare(full, Qt::CaseInsensitive) == 0 || name.compare(full.left(2), Qt::CaseInsensitive) == 0) {
+                next = l.id;
+                break;
+            }
+        }
+        if (name.isEmpty())
+            next = systemLocaleId();
+    } else {
+        next = has(a, 0) ? com::CLng(v) : 0;
+        if (next == 0 || next == 1024 || next == 2048)
+            next = systemLocaleId();
+        bool known = false;
+        for (const LocaleId& l : kLocaleIds)
+            known = known || l.id == next;
+        if (!known)
+            next = 0;
+    }
+    if (next == 0)
+        fail(ScriptErrors::InvalidProcedureCall);
+    in.localeId() = next;
+    return QVariant::fromValue(previous);
+}
 
 QVariant fScriptEngine(Interpreter&, ArgList&) { return QStringLiteral("VBScript"); }
 QVariant fScriptEngineMajor(Interpreter&, ArgList&) { return QVariant::fromValue(qint32(5)); }
@@ -809,6 +928,9 @@ const BuiltinDef kBuiltins[] = {
     {u"executeglobal", 1, 1, fExecuteGlobal},
     {u"createobject", 1, 2, fCreateObject},
     {u"err", 0, 0, fErr},
+    {u"getref", 1, 1, fGetRef},
+    {u"getlocale", 0, 0, fGetLocale},
+    {u"setlocale", 0, 1, fSetLocale},
     {u"scriptengine", 0, 0, fScriptEngine},
     {u"scriptenginemajorversion", 0, 0, fScriptEngineMajor},
     {u"scriptengineminorversion", 0, 0, fScriptEngineMinor},
@@ -876,6 +998,10 @@ struct Tables
             {QStringLiteral("vbdefaultbutton4"), i16(768)},
             {QStringLiteral("vbapplicationmodal"), i16(0)},
             {QStringLiteral("vbsystemmodal"), i16(4096)},
+            {QStringLiteral("vbmsgboxhelpbutton"), i16(16384)},
+            {QStringLiteral("vbmsgboxsetforeground"), i32(65536)},
+            {QStringLiteral("vbmsgboxright"), i32(524288)},
+            {QStringLiteral("vbmsgboxrtlreading"), i32(1048576)},
             {QStringLiteral("vbok"), i16(1)},
             {QStringLiteral("vbcancel"), i16(2)},
             {QStringLiteral("vbabort"), i16(3)},
@@ -922,6 +1048,20 @@ const Tables& tables()
 }
 
 } // namespace
+
+bool isNumericConversion(const BuiltinDef& b)
+{
+    static const QStringList names = {u"cbool"_s, u"cbyte"_s, u"ccur"_s, u"cdbl"_s, u"cint"_s, u"clng"_s, u"csng"_s};
+    return names.contains(QStringView(b.name));
+}
+
+void randomize(quint32& state, double seed)
+{
+    const quint64 bits = std::bit_cast<quint64>(seed);
+    quint32 high = quint32(bits >> 32);
+    high = ((high & 0xFFFFu) ^ (high >> 16)) << 8;
+    state = ((state & 0xFF0000FFu) | high) & 0xFFFFFFu;
+}
 
 const BuiltinDef* findBuiltin(const QString& key)
 {

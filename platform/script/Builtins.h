@@ -13,6 +13,11 @@ struct BuiltinDef
     QVariant (*fn)(Interpreter& interp, ArgList& args);
 };
 
+/** True for the numeric conversions (CInt, CDbl...), whose value a Call statement may not drop. */
+bool isNumericConversion(const BuiltinDef& b);
+/** Randomize: mixes `seed` into the generator state as the language does. */
+void randomize(quint32& state, double seed);
+
 /** The built-in function of that lower-case name, or nullptr. */
 const BuiltinDef* findBuiltin(const QString& key);
 /** The built-in constant of that lower-case name (vbCrLf, Null, Nothing...), or nullptr. */

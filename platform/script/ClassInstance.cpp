@@ -34,7 +34,10 @@ void ClassInstance::initialize()
 
 int ClassInstance::memberId(const QString& name) const
 {
-    const QString key = name.toLower();
+    // "" asks for the Default member, as conversions and operators do.
+    const QString key = name.isEmpty() ? m_class->defaultMember : name.toLower();
+    if (key.isEmpty())
+        return -1;
     for (size_t i = 0; i < m_class->members.size(); ++i)
         if (m_class->members[i].first == key)
             return int(i);

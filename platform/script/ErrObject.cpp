@@ -21,6 +21,11 @@ void ErrObject::Raise(qint32 number, const QVariant& source, const QVariant& des
 {
     Q_UNUSED(helpFile);
     Q_UNUSED(helpContext);
+    if (number == 0)
+        ScriptErrors::raise(ScriptErrors::InvalidProcedureCall);
+    // The language's own error codes (facility 0x0A) read as their short numbers.
+    if ((quint32(number) & 0xFFFF0000u) == 0x800A0000u)
+        number &= 0xFFFF;
     const bool hasSource = source.isValid() && !com::isMissing(source);
     const bool hasDescription = description.isValid() && !com::isMissing(description);
     QString text = hasDescription ? com::CStr(description) : ScriptErrors::description(number);

@@ -1,6 +1,7 @@
 #include "platform/script/Interpreter.h"
 
 #include "platform/script/ArrayAccess.h"
+#include "platform/script/Builtins.h"
 #include "platform/script/ClassInstance.h"
 #include "platform/script/ErrObject.h"
 #include "platform/script/FastVariant.h"
@@ -23,7 +24,6 @@ using fast::isDouble;
 
 Interpreter::Interpreter()
     : m_err(std::make_shared<ErrObject>())
-    , m_random(quint32(QDateTime::currentMSecsSinceEpoch()))
     , m_alive(std::make_shared<bool>(true))
 {
     m_frame = &m_globalFrame;
@@ -118,6 +118,7 @@ void Interpreter::runGlobal(const QString& code)
     } restore{this, saved, savedResume};
     Unit& kept = *unit;
     m_units.push_back(std::move(unit));
+    execConsts(kept.consts);
     execBlock(kept.code);
 }
 
@@ -137,6 +138,7 @@ void Interpreter::runLocal(const QString& code)
     } restore{frame, savedResume};
     Unit& kept = *unit;
     m_units.push_back(std::move(unit));
+    execConsts(kept.consts);
     execBlock(kept.code);
 }
 
@@ -203,7 +205,15 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
     case StmtKind::Call: {
         const Expr* call = static_cast<const CallStmt&>(s).call.get();
         if (call->kind == ExprKind::Call) {
-            evalCall(static_cast<const CallExpr&>(*call));
+            const auto& c = static_cast<const CallExpr&>(*call);
+            evalCall(c);
+            // A conversion's value cannot be dropped by a call statement.
+            if (c.target->kind == ExprKind::Name) {
+                const auto& n = static_cast<const NameExpr&>(*c.target);
+                if (n.bind == Bind::Dynamic && lookup(n) == Found::Builtin
+                    && isNumericConversion(*static_cast<const BuiltinDef*>(n.cachePtr)))
+                    raise(ScriptErrors::InvalidTypeForVBScript);
+            }
         } else if (call->kind == ExprKind::Member) {
             const auto& m = static_cast<const MemberExpr&>(*call);
             ArgList none;
@@ -244,13 +254,19 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
         default: return Flow::ExitProc;
         }
     case StmtKind::Dim:
-    case StmtKind::ReDim:
-    case StmtKind::Const: execDim(static_cast<const DimStmt&>(s)); return Flow::Next;
+    case StmtKind::ReDim: execDim(static_cast<const DimStmt&>(s)); return Flow::Next;
+    case StmtKind::Const: return Flow::Next; // set before the code ran
     case StmtKind::Erase: {
-        QVariant* slot = slotOf(static_cast<const NameExpr&>(*static_cast<const EraseStmt&>(s).target), true);
+        const auto& erase = static_cast<const EraseStmt&>(s);
+        QVariant* slot = slotOf(static_cast<const NameExpr&>(*erase.target), true);
         if (com::VariantArray* a = slot ? arrayIn(*slot) : nullptr) {
-            for (QVariant& e : a->elements())
-                e = QVariant();
+            // A fixed array keeps its size with cleared elements; a dynamic one is freed.
+            if (erase.fixed) {
+                for (QVariant& e : a->elements())
+                    e = QVariant();
+            } else {
+                *a = com::VariantArray();
+            }
         } else {
             raise(ScriptErrors::TypeMismatch);
         }
@@ -272,10 +288,9 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
     }
     case StmtKind::Randomize: {
         const auto& r = static_cast<const RandomizeStmt&>(s);
-        if (r.seed)
-            m_random.seed(quint32(com::CDbl(eval(r.seed.get())) * 1000.0));
-        else
-            m_random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+        const double seed = r.seed ? com::CDbl(defaultValue(eval(r.seed.get())))
+                                   : double(float(QDateTime::currentMSecsSinceEpoch() % 86400000 / 1000.0));
+        randomize(m_randomSeed, seed);
         return Flow::Next;
     }
     case StmtKind::Nop: return Flow::Next;
@@ -336,21 +351,30 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s)
 Interpreter::Flow Interpreter::execFor(const ForStmt& s)
 {
     const auto& var = static_cast<const NameExpr&>(*s.variable);
-    const QVariant from = defaultValue(eval(s.from.get()));
-    const QVariant to = defaultValue(eval(s.to.get()));
-    const QVariant step = s.step ? defaultValue(eval(s.step.get())) : QVariant::fromValue(qint16(1));
-    if (com::isNull(from) || com::isNull(to) || com::isNull(step))
-        raise(ScriptErrors::InvalidUseOfNull);
     double toNumber;
-    if (!fastNumber(to, toNumber))
-        toNumber = com::CDbl(to);
     double stepNumber;
-    if (!fastNumber(step, stepNumber))
-        stepNumber = com::CDbl(step);
-    // The counter keeps the widest type of the three values.
-    QVariant counter = com::add(from, com::multiply(step, QVariant::fromValue(qint16(0))));
-    if (com::varTypeOf(to) == com::vbDouble || com::varTypeOf(to) == com::vbLong)
-        counter = com::add(counter, com::multiply(to, QVariant::fromValue(qint16(0))));
+    QVariant step;
+    QVariant counter;
+    try {
+        const QVariant from = defaultValue(eval(s.from.get()));
+        const QVariant to = defaultValue(eval(s.to.get()));
+        step = s.step ? defaultValue(eval(s.step.get())) : QVariant::fromValue(qint16(1));
+        if (com::isNull(from) || com::isNull(to) || com::isNull(step))
+            raise(ScriptErrors::InvalidUseOfNull);
+        if (!fastNumber(to, toNumber))
+            toNumber = com::CDbl(to);
+        if (!fastNumber(step, stepNumber))
+            stepNumber = com::CDbl(step);
+        // The counter keeps the widest type of the three values.
+        counter = com::add(from, com::multiply(step, QVariant::fromValue(qint16(0))));
+        if (com::varTypeOf(to) == com::vbDouble || com::varTypeOf(to) == com::vbLong)
+            counter = com::add(counter, com::multiply(to, QVariant::fromValue(qint16(0))));
+    } catch (const com::ComError&) {
+        // Resumed past a failing bound, the loop never started: the variable keeps its value.
+        if (m_frame->resumeNext)
+            raise(ScriptErrors::ForNotInitialized);
+        throw;
+    }
     assignTo(&var, counter, false);
     while (true) {
         checkInterrupt();
@@ -423,10 +447,10 @@ Interpreter::Flow Interpreter::execDo(const DoStmt& s)
     return Flow::Next;
 }
 
-void Interpreter::execDim(const DimStmt& s)
+void Interpreter::execConsts(const std::vector<const DimStmt*>& consts)
 {
-    for (const DimItem& item : s.items) {
-        if (s.kind == StmtKind::Const) {
+    for (const DimStmt* s : consts) {
+        for (const DimItem& item : s->items) {
             QVariant value = eval(item.value.get());
             QVariant* slot = slotOf(*item.name, true);
             *slot = std::move(value);
@@ -435,8 +459,15 @@ void Interpreter::execDim(const DimStmt& s)
                 if (it != m_globalIndex.constEnd())
                     m_globalConst[size_t(*it)] = true;
             }
-            continue;
         }
+    }
+}
+
+void Interpreter::execDim(const DimStmt& s)
+{
+    for (const DimItem& item : s.items) {
+        if (s.kind == StmtKind::ReDim && item.fixedTarget)
+            raise(ScriptErrors::ArrayFixed);
         if (!item.isArray) {
             if (s.kind == StmtKind::Dim)
                 slotOf(*item.name, true);

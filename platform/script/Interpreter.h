@@ -7,7 +7,6 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
-#include <QtCore/QRandomGenerator>
 
 #include <atomic>
 #include <deque>
@@ -71,8 +70,14 @@ public:
 
     // Used by builtins and class instances.
     QVariant callClassMember(ClassInstance& self, int memberIndex, unsigned callType, QVariantList& args);
-    QRandomGenerator& random() { return m_random; }
-    float& lastRandom() { return m_lastRandom; }
+    quint32& randomSeed() { return m_randomSeed; }
+    /** The locale id that GetLocale reports and SetLocale changes. */
+    qint32& localeId() { return m_localeId; }
+    /** A global Sub or Function by lower-case name, or nullptr. */
+    ProcPtr procedure(const QString& key) const { return m_procedures.value(key); }
+    /** Calls a global procedure from outside the script; `args` are passed by reference. */
+    QVariant callProcedureWith(const Procedure& p, QVariantList& args);
+    std::weak_ptr<bool> aliveToken() const { return m_alive; }
     /** The value of an object used where a value is needed: its default member. */
     QVariant defaultValue(const QVariant& v);
     [[noreturn]] static void raise(int number);
@@ -111,6 +116,7 @@ private:
     Flow execForEach(const ForEachStmt& s);
     Flow execDo(const DoStmt& s);
     void execDim(const DimStmt& s);
+    void execConsts(const std::vector<const DimStmt*>& consts);
     void execAssign(const AssignStmt& s);
     Flow execSelect(const SelectStmt& s);
     void checkInterrupt();
@@ -132,6 +138,7 @@ private:
     QVariant indexValue(const QVariant& container, ArgList& args);
     void assignTo(const Expr* target, QVariant value, bool isSet);
     void assignIndexed(QVariant& container, ArgList& args, QVariant value);
+    QVariant& elementOf(const CallExpr& c);
     QVariant callProcedure(const Procedure& p, ClassInstance* me, ArgList& args);
     QVariant newInstance(const QString& className);
     QVariant withObject() const;
@@ -162,8 +169,8 @@ private:
     int m_timeoutMs = -1;
     QElapsedTimer m_clock;
     quint32 m_ticks = 0;
-    QRandomGenerator m_random;
-    float m_lastRandom = 0.0f;
+    quint32 m_randomSeed = 0x50000; // the language's 24-bit generator state
+    qint32 m_localeId = 0;
     std::shared_ptr<bool> m_alive;
 };
 

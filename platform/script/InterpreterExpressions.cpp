@@ -515,6 +515,16 @@ QVariant Interpreter::invokeObject(const QVariant& object, const QString& member
     return result;
 }
 
+QVariant Interpreter::callProcedureWith(const Procedure& p, QVariantList& args)
+{
+    ArgList list(size_t(args.size()));
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        list[size_t(i)].value = args[i];
+        list[size_t(i)].ref = &args[i];
+    }
+    return callProcedure(p, nullptr, list);
+}
+
 QVariant Interpreter::callClassMember(ClassInstance& self, int memberIndex, unsigned callType, QVariantList& args)
 {
     const ClassDef& cls = self.classDef();
@@ -573,6 +583,8 @@ QVariant Interpreter::callProcedure(const Procedure& p, ClassInstance* me, ArgLi
             --self->m_depth;
         }
     } restore{this, saved};
+    if (!p.consts.empty())
+        execConsts(p.consts);
     execBlock(p.body);
     return std::move(storage[0]);
 }
@@ -655,10 +667,32 @@ void Interpreter::assignTo(const Expr* target, QVariant value, bool isSet)
             invokeObject(object, m.name, com::Dispatch::PropertyPut, args);
             return;
         }
+        if (t->kind == ExprKind::Call) {
+            // "a(0)(1) = v": the element of an element, changed in place.
+            assignIndexed(elementOf(static_cast<const CallExpr&>(*t)), args, std::move(value));
+            return;
+        }
         raise(ScriptErrors::IllegalAssignment);
     }
     default: raise(ScriptErrors::IllegalAssignment);
     }
+}
+
+QVariant& Interpreter::elementOf(const CallExpr& c)
+{
+    ArgList args;
+    evalArgs(c.args, args);
+    const Expr* t = c.target.get();
+    QVariant* container = nullptr;
+    if (t->kind == ExprKind::Name)
+        container = slotOf(static_cast<const NameExpr&>(*t), false);
+    else if (t->kind == ExprKind::Call)
+        container = &elementOf(static_cast<const CallExpr&>(*t));
+    com::VariantArray* a = container ? arrayIn(*container) : nullptr;
+    if (!a)
+        raise(ScriptErrors::IllegalAssignment);
+    const std::vector<qint32> idx = indicesOf(args, args.size());
+    return a->at(idx.data(), int(idx.size()));
 }
 
 void Interpreter::assignIndexed(QVariant& container, ArgList& args, QVariant value)

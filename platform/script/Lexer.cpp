@@ -56,6 +56,7 @@ void Lexer::skipBlanks(Token& t)
                 m_pos = p + 1;
                 ++m_line;
                 t.spaceBefore = true;
+                t.continued = true;
                 continue;
             }
         }
@@ -104,6 +105,7 @@ std::vector<Token> Lexer::tokenize()
                     break;
                 }
                 t.text = m_src.mid(m_pos + 1, close - m_pos - 1);
+                t.bracketed = true;
                 m_pos = close + 1;
             } else {
                 const qsizetype start = m_pos;
@@ -167,14 +169,18 @@ std::vector<Token> Lexer::tokenize()
             continue;
         }
         if (c == u'&') {
-            if (m_pos + 1 < n && (m_src[m_pos + 1] == u'H' || m_src[m_pos + 1] == u'h')) {
+            // "&h" starts a hex literal only when a hex digit follows: `"x" &hi` joins with the variable hi.
+            if (m_pos + 2 < n && (m_src[m_pos + 1] == u'H' || m_src[m_pos + 1] == u'h')
+                && isxdigit(m_src[m_pos + 2].toLatin1())) {
                 m_pos += 2;
                 if (!readHex(t, 16))
                     break;
                 out.push_back(t);
                 continue;
             }
-            if (m_pos + 1 < n && (m_src[m_pos + 1] == u'O' || m_src[m_pos + 1] == u'o' || m_src[m_pos + 1].isDigit())) {
+            const bool octal = m_pos + 2 < n && (m_src[m_pos + 1] == u'O' || m_src[m_pos + 1] == u'o')
+                && m_src[m_pos + 2] >= u'0' && m_src[m_pos + 2] <= u'7';
+            if (octal || (m_pos + 1 < n && m_src[m_pos + 1].isDigit())) {
                 m_pos += m_src[m_pos + 1].isDigit() ? 1 : 2;
                 if (!readHex(t, 8))
                     break;
@@ -196,7 +202,18 @@ std::vector<Token> Lexer::tokenize()
         case u'\\': t.kind = Tok::Backslash; break;
         case u'^': t.kind = Tok::Caret; break;
         case u'&': t.kind = Tok::Amp; break;
-        case u'=': t.kind = Tok::Eq; break;
+        case u'=':
+            // "=>" and "=<" are the same operators as ">=" and "<=".
+            if (m_pos < n && m_src[m_pos] == u'>') {
+                ++m_pos;
+                t.kind = Tok::Ge;
+            } else if (m_pos < n && m_src[m_pos] == u'<') {
+                ++m_pos;
+                t.kind = Tok::Le;
+            } else {
+                t.kind = Tok::Eq;
+            }
+            break;
         case u'<':
             if (m_pos < n && m_src[m_pos] == u'>') {
                 ++m_pos;

@@ -40,6 +40,8 @@ struct Token
     int line = 1;
     bool spaceBefore = false; // a blank stood right before this token
     bool dotAfterName = false; // the name follows a "." (member names may be keywords)
+    bool bracketed = false;    // written as [name]: never a keyword
+    bool continued = false;    // a "_" line continuation came right before this token
     QString text;             // names and strings
     double number = 0.0;      // float literals
     qint64 integer = 0;       // integer literals; `hexWidth` marks &H/&O forms

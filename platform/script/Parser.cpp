@@ -48,7 +48,7 @@ const Token& Parser::peek(int n) const
 bool Parser::isKw(const char16_t* kw, int ahead) const
 {
     const Token& t = ahead ? peek(ahead) : cur();
-    return t.kind == Tok::Name && !t.dotAfterName && sameWord(t.text, kw);
+    return t.kind == Tok::Name && !t.dotAfterName && !t.bracketed && sameWord(t.text, kw);
 }
 
 bool Parser::acceptKw(const char16_t* kw)
@@ -91,8 +91,8 @@ bool Parser::atStatementEnd() const
     const Tok k = cur().kind;
     if (k == Tok::Newline || k == Tok::Colon || k == Tok::End)
         return true;
-    // In a single-line If, "Else" ends the statement before it.
-    return m_singleLine && isKw(u"else");
+    // In a single-line If, "Else" and "End If" end the statement before them.
+    return m_singleLine && (isKw(u"else") || isKw(u"end"));
 }
 
 void Parser::endStatement()
@@ -106,7 +106,7 @@ void Parser::endStatement()
     }
     if (cur().kind == Tok::Newline || cur().kind == Tok::Colon)
         ++m_pos;
-    else if (cur().kind != Tok::End)
+    else if (cur().kind != Tok::End && !isKw(u"end")) // "x = 1 End Sub" on one line
         fail(ScriptErrors::ExpectedEndOfStatement);
 }
 
@@ -118,7 +118,7 @@ void Parser::skipNewlines()
 
 bool Parser::isReserved(const Token& t) const
 {
-    if (t.kind != Tok::Name || t.dotAfterName)
+    if (t.kind != Tok::Name || t.dotAfterName || t.bracketed)
         return false;
     for (const char16_t* kw : kReserved)
         if (sameWord(t.text, kw))
@@ -204,8 +204,11 @@ StmtPtr Parser::parseStatement()
         ++m_pos;
     }
     bool isDefault = false;
-    if (hasScope && acceptKw(u"default"))
+    // "Public Default" is a field named Default unless a procedure follows.
+    if (hasScope && isKw(u"default") && (isKw(u"sub", 1) || isKw(u"function", 1) || isKw(u"property", 1))) {
+        ++m_pos;
         isDefault = true;
+    }
     if (isKw(u"sub") || isKw(u"function") || isKw(u"property")) {
         if (m_proc || m_singleLine)
             fail(ScriptErrors::SyntaxError);
@@ -312,7 +315,9 @@ StmtPtr Parser::parseStatement()
         return parseAssignOrCall(false);
     if (acceptKw(u"erase")) {
         auto s = std::make_unique<EraseStmt>(line);
-        s->target = std::make_unique<NameExpr>(cur().line, expectName());
+        auto target = std::make_unique<NameExpr>(cur().line, expectName());
+        s->fixed = isFixedArray(target->key);
+        s->target = std::move(target);
         endStatement();
         return s;
     }
@@ -408,19 +413,20 @@ StmtPtr Parser::parseIf()
         m_singleLine = true;
         accept(Tok::Colon);
         s->blocks.emplace_back();
-        while (cur().kind != Tok::Newline && cur().kind != Tok::End && !isKw(u"else")) {
+        while (cur().kind != Tok::Newline && cur().kind != Tok::End && !isKw(u"else") && !isKw(u"end")) {
             if (StmtPtr st = parseStatement())
                 s->blocks.back().push_back(std::move(st));
         }
         if (acceptKw(u"else")) {
             s->blocks.emplace_back();
-            while (cur().kind != Tok::Newline && cur().kind != Tok::End && !(outer && isKw(u"else"))) {
+            while (cur().kind != Tok::Newline && cur().kind != Tok::End && !(outer && isKw(u"else"))
+                   && !isKw(u"end")) {
                 if (StmtPtr st = parseStatement())
                     s->blocks.back().push_back(std::move(st));
             }
         }
-        if (acceptKw(u"end")) // tolerated: "If x Then y End If" on one line
-            expectKw(u"if", ScriptErrors::ExpectedIf);
+        if (isKw(u"end") && isKw(u"if", 1)) // "If x Then y Else z End If" on one line
+            m_pos += 2;
         m_singleLine = outer;
         if (!outer)
             endStatement();
@@ -592,6 +598,10 @@ StmtPtr Parser::parseDim(StmtKind kind)
         } else if (kind == StmtKind::ReDim) {
             fail(ScriptErrors::ExpectedLParen);
         }
+        if (kind == StmtKind::ReDim)
+            item.fixedTarget = isFixedArray(item.name->key);
+        else if (!item.bounds.empty())
+            (m_proc ? m_fixedLocals : m_fixedGlobals).push_back(item.name->key);
         s->items.push_back(std::move(item));
     } while (accept(Tok::Comma));
     endStatement();
@@ -673,6 +683,22 @@ StmtPtr Parser::parseOnError()
     return std::make_unique<OnErrorStmt>(line, resumeNext);
 }
 
+bool Parser::isFixedArray(const QString& key) const
+{
+    if (m_proc) {
+        if (m_fixedLocals.contains(key))
+            return true;
+        for (const Param& p : m_proc->params)
+            if (p.name.compare(key, Qt::CaseInsensitive) == 0)
+                return false;
+    }
+    if (m_class) {
+        if (const ClassMember* m = m_class->member(key))
+            return m->field >= 0 && !m_class->fields[size_t(m->field)].bounds.empty();
+    }
+    return m_fixedGlobals.contains(key);
+}
+
 void Parser::parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassDef* owner)
 {
     auto proc = std::make_shared<Procedure>();
@@ -681,7 +707,10 @@ void Parser::parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassD
     proc->isDefault = isDefault;
     proc->owner = owner;
     proc->line = cur().line;
-    proc->name = expectName();
+    if (owner && cur().kind == Tok::Name) // a member may be named like a keyword ("Property Get Error")
+        proc->name = m_tokens[m_pos++].text;
+    else
+        proc->name = expectName();
     proc->key = proc->name.toLower();
     if (accept(Tok::LParen)) {
         if (cur().kind != Tok::RParen) {
@@ -701,8 +730,11 @@ void Parser::parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassD
         }
         expect(Tok::RParen, ScriptErrors::ExpectedRParen);
     }
-    endStatement();
+    // The body may start on the header's line: "Sub S x = 1 End Sub".
+    if (cur().kind == Tok::Newline || cur().kind == Tok::Colon)
+        ++m_pos;
     m_proc = proc.get();
+    m_fixedLocals.clear();
     const int loops = m_loopDepth;
     m_loopDepth = 0;
     parseBlock(proc->body);
@@ -717,14 +749,11 @@ void Parser::parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassD
     endStatement();
 
     if (owner) {
-        if (proc->key == u"class_initialize" && kind == ProcKind::Sub) {
+        // Class_Initialize and Class_Terminate run on their own and may also be called as members.
+        if (proc->key == u"class_initialize" && kind == ProcKind::Sub)
             owner->initialize = proc;
-            return;
-        }
-        if (proc->key == u"class_terminate" && kind == ProcKind::Sub) {
+        if (proc->key == u"class_terminate" && kind == ProcKind::Sub)
             owner->terminate = proc;
-            return;
-        }
         ClassMember& m = owner->memberFor(proc->key);
         ProcPtr* slot = nullptr;
         switch (kind) {
@@ -741,9 +770,13 @@ void Parser::parseProcedure(ProcKind kind, bool isPublic, bool isDefault, ClassD
         if (isDefault)
             owner->defaultMember = proc->key;
     } else {
-        for (const ProcPtr& p : m_unit->procedures)
-            if (p->key == proc->key)
-                fail(ScriptErrors::NameRedefined);
+        // A later Sub or Function of the same name replaces the earlier one, as in the language.
+        for (ProcPtr& p : m_unit->procedures) {
+            if (p->key == proc->key) {
+                p = proc;
+                return;
+            }
+        }
         m_unit->procedures.push_back(proc);
     }
 }
@@ -839,7 +872,9 @@ ExprPtr Parser::parseCompare()
         }
         const int line = cur().line;
         ++m_pos;
-        left = std::make_unique<BinaryExpr>(line, op, std::move(left), parseConcat());
+        // "1 > Not 5 > 3": a Not after a comparison takes the rest of the comparison.
+        ExprPtr right = isKw(u"not") ? parseNot() : parseConcat();
+        left = std::make_unique<BinaryExpr>(line, op, std::move(left), std::move(right));
     }
 }
 
@@ -885,7 +920,7 @@ ExprPtr Parser::parsePostfix(bool stopAtSpacedParen)
 {
     ExprPtr e = parsePrimary();
     while (true) {
-        if (cur().kind == Tok::Dot && !cur().spaceBefore && e->kind != ExprKind::Literal) {
+        if (cur().kind == Tok::Dot && (!cur().spaceBefore || cur().continued) && e->kind != ExprKind::Literal) {
             ++m_pos;
             if (cur().kind != Tok::Name)
                 fail(ScriptErrors::ExpectedIdentifier);
@@ -894,7 +929,8 @@ ExprPtr Parser::parsePostfix(bool stopAtSpacedParen)
             continue;
         }
         if (cur().kind == Tok::LParen && e->kind != ExprKind::Literal) {
-            if (stopAtSpacedParen && cur().spaceBefore)
+            // In "Name(x) + 1, y" as a statement the last parentheses open the first argument.
+            if (stopAtSpacedParen && (cur().spaceBefore || finalParenGroup()))
                 return e;
             const int line = cur().line;
             ++m_pos;
@@ -905,6 +941,25 @@ ExprPtr Parser::parsePostfix(bool stopAtSpacedParen)
         }
         return e;
     }
+}
+
+bool Parser::finalParenGroup() const
+{
+    int depth = 0;
+    for (size_t i = m_pos; i < m_tokens.size(); ++i) {
+        const Tok k = m_tokens[i].kind;
+        if (k == Tok::LParen) {
+            ++depth;
+        } else if (k == Tok::RParen) {
+            if (--depth == 0) {
+                const Tok next = i + 1 < m_tokens.size() ? m_tokens[i + 1].kind : Tok::End;
+                return next != Tok::Dot && next != Tok::LParen;
+            }
+        } else if (k == Tok::Newline || k == Tok::End) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void Parser::parseArgs(std::vector<ExprPtr>& args, Tok close)

@@ -84,6 +84,7 @@ private:
     ExprPtr parsePostfix(bool stopAtSpacedParen);
     ExprPtr parsePrimary();
     void parseArgs(std::vector<ExprPtr>& args, Tok close);
+    bool finalParenGroup() const;
 
     void bindProcedure(Procedure& proc);
     void bindGlobal();
@@ -102,6 +103,9 @@ private:
     int m_loopDepth = 0;
     bool m_singleLine = false;
     std::function<bool(const QString&)> m_isGlobal;
+    QStringList m_fixedGlobals; // arrays declared with bounds, by scope
+    QStringList m_fixedLocals;
+    bool isFixedArray(const QString& key) const;
     const Procedure* m_outerProc = nullptr;
     const ClassDef* m_outerClass = nullptr;
 };

@@ -18,6 +18,8 @@ QString description(int number)
     case UserInterrupt: return QStringLiteral("User interrupt occurred");
     case OutOfStack: return QStringLiteral("Out of stack space");
     case SubNotDefined: return QStringLiteral("Sub or Function not defined");
+    case ForNotInitialized: return QStringLiteral("For loop not initialized");
+    case InvalidTypeForVBScript: return QStringLiteral("Variable uses an Automation type not supported in VBScript");
     case ObjectNotSet: return QStringLiteral("Object variable not set");
     case InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
     case ObjectRequired: return QStringLiteral("Object required");

@@ -18,6 +18,8 @@ enum : int {
     OutOfStringSpace = 14,
     SubNotDefined = 35,
     OutOfStack = 28,
+    ForNotInitialized = 92,
+    InvalidTypeForVBScript = 458,
     ObjectNotSet = 91,
     InvalidUseOfNull = 94,
     UserInterrupt = 18,
