@@ -299,9 +299,9 @@ LogicOperand logicOperand(const QVariant& v)
     LogicOperand result;
     switch (o.kind()) {
     case Kind::Null: result.null = true; break;
-    case Kind::Empty:
+    case Kind::Empty: // a Long 0 to the logical operators (an Integer 0 to arithmetic)
         result.empty = true;
-        result.type = LogicType::Integer;
+        result.type = LogicType::Long;
         break;
     case Kind::Boolean: result.bits = o.whole(); break;
     case Kind::String: result.bits = CBool(o.value()) ? -1 : 0; break;
@@ -363,9 +363,6 @@ QVariant logical(const QVariant& a, const QVariant& b, LogicOp op)
 {
     LogicOperand x = logicOperand(a);
     LogicOperand y = logicOperand(b);
-    // Empty counts as 0 next to Null.
-    if (x.null && y.empty)
-        y.type = LogicType::Integer;
     if (x.null || y.null) {
         if (x.null && y.null)
             return NullValue();
@@ -444,15 +441,17 @@ Ordering flip(Ordering o)
 Ordering compareTextWithNumber(const Operand& text, bool textLiteral, const Operand& number, bool numberLiteral,
                                CompareMode mode)
 {
-    if (numberLiteral && !textLiteral) {
+    if (number.kind() == Kind::Boolean) // "True" = True: the Boolean's text, letter case and all
+        return orderOfText(compareText(text.text(), CStr(number.value()), CompareMode::Binary));
+    if (numberLiteral) {
         double value = 0;
-        if (readNumber(text.text(), QLocale(), &value)) {
-            const QVariant asNumber(value);
-            return compareNumbers(Operand(asNumber), number);
-        }
-        return Ordering::Greater;
+        if (!readNumber(text.text(), QLocale(), &value))
+            raise(ComError::TypeMismatch);
+        const QVariant asNumber(value);
+        return compareNumbers(Operand(asNumber), number);
     }
-    if (textLiteral && !numberLiteral)
+    const Kind k = number.kind();
+    if (textLiteral || k == Kind::Double || k == Kind::Single || k == Kind::Currency || k == Kind::Byte)
         return orderOfText(compareText(text.text(), CStr(number.value()), mode));
     return Ordering::Greater;
 }

@@ -34,10 +34,10 @@ enum class CompareMode { Binary, Text };
 enum class Ordering { Less = -1, Equal = 0, Greater = 1, Null = 2 };
 
 /**
- * A number against a string: when neither side (or both) is a literal, the number is less than the string (never
- * equal). When only the number side is a literal, a string that reads as a number compares as that number (any
- * other string stays greater); when only the string side is a literal, the number is written as text and the two
- * compare as strings. Booleans and dates count as numbers; Empty against a string is "".
+ * A number against a string: when the number side is a literal, the string is read as a number (TypeMismatch when
+ * it is none). Otherwise, when the string side is a literal or the number is a Double, Single, Currency or Byte, the
+ * number is written as text and the two compare as strings; an Integer or Long is less than the string. A Boolean
+ * always compares as its text ("True"). Dates count as numbers; Empty against a string is "".
  */
 enum CompareFlag : unsigned { LeftIsLiteral = 1, RightIsLiteral = 2 };
 

@@ -83,6 +83,12 @@ Part partOf(const QVariant& v)
     fail(ScriptErrors::InvalidProcedureCall);
 }
 
+// The time of day rounded to the whole second, as Hour, Minute and Second read it.
+int secondOfDay(const com::Date& d)
+{
+    return (d.time().msecsSinceStartOfDay() + 500) / 1000 % 86400;
+}
+
 #define WXN8_DATE_PART(fname, expr)                                                                                  \
     QVariant fname(Interpreter&, ArgList& a)                                                                         \
     {                                                                                                                \
@@ -95,9 +101,9 @@ Part partOf(const QVariant& v)
 WXN8_DATE_PART(fYear, d.date().year())
 WXN8_DATE_PART(fMonth, d.date().month())
 WXN8_DATE_PART(fDay, d.date().day())
-WXN8_DATE_PART(fHour, d.time().hour())
-WXN8_DATE_PART(fMinute, d.time().minute())
-WXN8_DATE_PART(fSecond, d.time().second())
+WXN8_DATE_PART(fHour, secondOfDay(d) / 3600)
+WXN8_DATE_PART(fMinute, secondOfDay(d) / 60 % 60)
+WXN8_DATE_PART(fSecond, secondOfDay(d) % 60)
 
 #undef WXN8_DATE_PART
 

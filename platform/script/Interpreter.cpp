@@ -315,6 +315,16 @@ void Interpreter::execAssign(const AssignStmt& s)
 Interpreter::Flow Interpreter::execSelect(const SelectStmt& s)
 {
     const QVariant subject = defaultValue(eval(s.subject.get()));
+    // A text that reads as no number never matches a number's Case, without an error.
+    auto caseOrder = [](const QVariant& a, const QVariant& b, unsigned flags) {
+        try {
+            return com::compare(a, b, com::CompareMode::Binary, flags);
+        } catch (const com::ComError& e) {
+            if (e.number() != ScriptErrors::TypeMismatch)
+                throw;
+            return com::Ordering::Null;
+        }
+    };
     for (const CaseClause& c : s.clauses) {
         bool hit = c.items.empty();
         for (const CaseItem& item : c.items) {
@@ -323,12 +333,12 @@ Interpreter::Flow Interpreter::execSelect(const SelectStmt& s)
             if (item.upper) {
                 const QVariant u = defaultValue(eval(item.upper.get()));
                 const unsigned uflags = item.upper->kind == ExprKind::Literal ? com::RightIsLiteral : 0u;
-                const com::Ordering lo = com::compare(subject, v, com::CompareMode::Binary, flags);
-                const com::Ordering hi = com::compare(subject, u, com::CompareMode::Binary, uflags);
+                const com::Ordering lo = caseOrder(subject, v, flags);
+                const com::Ordering hi = caseOrder(subject, u, uflags);
                 hit = lo != com::Ordering::Null && hi != com::Ordering::Null && lo != com::Ordering::Less
                     && hi != com::Ordering::Greater;
             } else {
-                const com::Ordering o = com::compare(subject, v, com::CompareMode::Binary, flags);
+                const com::Ordering o = caseOrder(subject, v, flags);
                 switch (item.op) {
                 case Op::Eq: hit = o == com::Ordering::Equal; break;
                 case Op::Ne: hit = o == com::Ordering::Less || o == com::Ordering::Greater; break;

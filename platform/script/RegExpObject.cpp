@@ -45,7 +45,9 @@ bool RegExpObject::Test(const QString& text) const
 QString RegExpObject::Replace(const QString& text, const QVariant& replacement) const
 {
     const QRegularExpression re = compile(m_pattern, m_ignoreCase, m_multiline);
-    const QString with = com::CStr(replacement);
+    // A Boolean replacement is written as its number ("-1"), as the language's own conversion does here.
+    const QString with = replacement.typeId() == QMetaType::Bool ? QString::number(replacement.toBool() ? -1 : 0)
+                                                                 : com::CStr(replacement);
     QString out;
     qsizetype last = 0;
     auto it = re.globalMatch(text);

@@ -153,7 +153,7 @@ std::vector<OpCase> logic()
         {"And_NullAndTrue", logicalAnd, N(), B(true), N()},
         {"And_NullAndFalse", logicalAnd, N(), B(false), B(false)},
         {"And_NullAndZero", logicalAnd, N(), I(0), I(0)},
-        {"And_EmptyAndNull", logicalAnd, E(), N(), I(0)},
+        {"And_EmptyAndNull", logicalAnd, E(), N(), L(0)},
         {"And_TextTrue", logicalAnd, S("True"), B(true), B(true)},
         {"And_Word", logicalAnd, S("abc"), B(true), {}, 13},
         {"Or_NullAndTrue", logicalOr, N(), B(true), B(true)},
@@ -211,7 +211,7 @@ TEST(Operator, NegationAndNot)
         {"Not_Byte", logicalNot, By(0), By(255)},
         {"Not_Long", logicalNot, L(5), L(-6)},
         {"Not_DoubleRoundsHalfToEven", logicalNot, D(2.5), L(-3)},
-        {"Not_Empty", logicalNot, E(), I(-1)},
+        {"Not_Empty", logicalNot, E(), L(-1)},
         {"Not_Null", logicalNot, N(), N()},
         {"Not_FalseText", logicalNot, S("#FALSE#"), B(true)},
     };
@@ -249,10 +249,12 @@ TEST(Comparison, OrdersAsVBScript)
         {"NumberBelowText", I(10), S("10"), Ordering::Less},
         {"NumberLiteralReadsText", S("10"), I(10), Ordering::Equal, CompareMode::Binary, RightIsLiteral},
         {"NumberLiteralNumericOrder", S("9"), I(10), Ordering::Less, CompareMode::Binary, RightIsLiteral},
-        {"NumberLiteralWordStaysAbove", S("abc"), I(10), Ordering::Greater, CompareMode::Binary, RightIsLiteral},
         {"TextLiteralWritesNumber", S("9"), I(10), Ordering::Greater, CompareMode::Binary, LeftIsLiteral},
         {"TextLiteralOnRight", I(10), S("10"), Ordering::Equal, CompareMode::Binary, RightIsLiteral},
-        {"BothLiterals", S("10"), I(10), Ordering::Greater, CompareMode::Binary, LeftIsLiteral | RightIsLiteral},
+        {"BothLiterals", S("10"), I(10), Ordering::Equal, CompareMode::Binary, LeftIsLiteral | RightIsLiteral},
+        {"DoubleVariableWritesText", S("10"), D(5), Ordering::Less},
+        {"BooleanAsItsText", S("True"), B(true), Ordering::Equal},
+        {"BooleanTextKeepsCase", S("true"), B(true), Ordering::Greater},
         {"NullLeft", N(), I(1), Ordering::Null},
         {"NullBoth", N(), N(), Ordering::Null},
         {"DateAndNumber", Dt(1900, 1, 1), I(2), Ordering::Equal},
@@ -283,6 +285,7 @@ TEST(Comparison, OperatorsGiveBooleanOrNull)
 TEST(Comparison, ErrorsAndArraysDoNotCompare)
 {
     EXPECT_EQ(errorOf([] { compare(QVariant(QVariantList{1}), I(1)); }), 13);
+    EXPECT_EQ(errorOf([] { compare(S("abc"), I(10), CompareMode::Binary, RightIsLiteral); }), 13);
     EXPECT_EQ(errorOf([] { compare(Missing(), I(1)); }), 13);
 }
 
