@@ -219,4 +219,62 @@ const ExprCase kFormats[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Formats, Expressions, ::testing::ValuesIn(kFormats));
 
+// A string against a number or Boolean: literals and variables follow different rules.
+const ExprCase kMixedComparisons[] = {
+    {"\"42\" = 42", "Boolean:True"},
+    {"\"0\" < 30", "Boolean:True"},
+    {"\"10\" > 9", "Boolean:True"},
+    {"9 < \"10\"", "Boolean:True"},
+    {"\"10\" > \"9\"", "Boolean:False"},
+    {"\" 5\" = 5", "Boolean:True"},
+    {"\"10\" > CDbl(5)", "Boolean:False"},
+    {"\"010\" = CInt(10)", "Boolean:False"},
+    {"Len(\"ab\") < Space(3)", "Boolean:True"},
+    {"\"True\" = True", "Boolean:True"},
+    {"\"true\" = True", "Boolean:False"},
+    {"\"abc\" = True", "Boolean:False"},
+    {"\"abc\" = -5", "Boolean:False"},
+};
+INSTANTIATE_TEST_SUITE_P(MixedComparisons, Expressions, ::testing::ValuesIn(kMixedComparisons));
+
+const ExprCase kEmptyAndNull[] = {
+    {"Not Empty", "Long:-1"},
+    {"Empty And Empty", "Long:0"},
+    {"Empty Or CInt(5)", "Long:5"},
+    {"Empty Imp Null", "Long:-1"},
+    {"Empty + Empty", "Integer:0"},
+    {"IsNull(Null And True)", "Boolean:True"},
+    {"Null And False", "Boolean:False"},
+    {"Null Or True", "Boolean:True"},
+};
+INSTANTIATE_TEST_SUITE_P(EmptyAndNull, Expressions, ::testing::ValuesIn(kEmptyAndNull));
+
+// Operators and the lexer's less common forms.
+const ExprCase kLexer[] = {
+    {"2 => 1", "Boolean:True"},
+    {"1 =< 1", "Boolean:True"},
+    {"&h01or&h02", "Integer:3"},
+    {"1 > Not 5 > 3", "Boolean:True"},
+    {"1 <> Not 0 = 0", "Boolean:True"},
+    {"Not 1 > 2", "Boolean:True"},
+};
+INSTANTIATE_TEST_SUITE_P(Lexer, Expressions, ::testing::ValuesIn(kLexer));
+
+const ExprCase kBuiltinResults[] = {
+    {"Round(True)", "Integer:-1"},
+    {"Int(True)", "Integer:-1"},
+    {"Abs(True)", "Integer:1"},
+    {"Minute(2.02083)", "Integer:30"},
+    {"Hour(0.99999)", "Integer:23"},
+    {"Second(#1:05:09 PM#)", "Integer:9"},
+    {"GetLocale() > 0", "Boolean:True"},
+    {"vbMsgBoxHelpButton", "Integer:16384"},
+    {"vbMsgBoxSetForeground", "Long:65536"},
+    {"vbMsgBoxRight", "Long:524288"},
+    {"vbMsgBoxRtlReading", "Long:1048576"},
+    {"Rnd(-1)", "Single:0.224007"},
+    {"Rnd(0) = Rnd(0)", "Boolean:True"},
+};
+INSTANTIATE_TEST_SUITE_P(BuiltinResults, Expressions, ::testing::ValuesIn(kBuiltinResults));
+
 } // namespace

@@ -57,6 +57,14 @@ const ErrorCase kErrors[] = {
     {"SyntaxAfterStatement", "x = 1 2", 1025, "Expected end of statement", 1},
     {"ExitOutsideLoop", "Exit For", 1039, "Invalid 'exit' statement", 1},
     {"HugeText", "s = Space(2000000000)", 14, "Out of string space", 1},
+    {"ErrRaiseZero", "Err.Raise 0", 5, "Invalid procedure call or argument", 1},
+    {"ErrRaiseLanguageCode", "Err.Raise &H800A000D", 13, "Type mismatch", 1},
+    {"CallDropsAConversion", "Call CByte(1)", 458, "Variable uses an Automation type not supported in VBScript", 1},
+    {"InStrBadCompare", "x = InStr(1, \"a\", \"a\", 3)", 5, "Invalid procedure call or argument", 1},
+    {"FormatNumberOfNull", "x = FormatNumber(Null)", 13, "Type mismatch", 1},
+    {"TextAgainstNumberLiteral", "x = (\"abc\" = 5)", 13, "Type mismatch", 1},
+    {"GetRefOfUnknown", "Set f = GetRef(\"Nowhere\")", 5, "Invalid procedure call or argument", 1},
+    {"ForWithNullBound", "For i = 1 To Null\nNext", 94, "Invalid use of Null", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors),
                          [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });

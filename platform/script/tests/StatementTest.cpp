@@ -253,4 +253,172 @@ Response.Output " done")vbs",
 };
 INSTANTIATE_TEST_SUITE_P(Classes, Statements, ::testing::ValuesIn(kClasses), nameOf);
 
+const StmtCase kDefaultMembers[] = {
+    {"ConversionsReadTheDefaultProperty", R"vbs(
+Class Holder
+    Public Value
+    Public Default Property Get Current
+        Current = Value
+    End Property
+End Class
+Set h = New Holder
+h.Value = 2.5
+Response.Output CInt(h) & " " & CDbl(h) & " " & CBool(h) & " " & Fix(h) & " " & Int(h) & " " & Hex(h))vbs",
+     "2 2.5 True 2 2 2"},
+    {"OperatorsReadTheDefaultFunction", R"vbs(
+Class Seven
+    Public Default Function Value()
+        Value = 7
+    End Function
+End Class
+Set s = New Seven
+Response.Output (s + 1) & " " & (s = 7) & " " & -s & " " & s())vbs",
+     "8 True -7 7"},
+    {"InitializeCallableAsMember", R"vbs(
+Class Counter
+    Public N
+    Public Sub Class_Initialize
+        N = N + 1
+    End Sub
+End Class
+Set c = New Counter
+c.Class_Initialize
+Response.Output c.N)vbs",
+     "2"},
+    {"KeywordLikeMemberNames", R"vbs(
+Class Names
+    Public Default
+    Public Property Get Error
+        Error = "e"
+    End Property
+    Public Property Get [Class]
+        [Class] = "c" & Default
+    End Property
+End Class
+Set n = New Names
+n.Default = 1
+Response.Output n.Error & n.Class)vbs",
+     "ec1"},
+};
+INSTANTIATE_TEST_SUITE_P(DefaultMembers, Statements, ::testing::ValuesIn(kDefaultMembers), nameOf);
+
+const StmtCase kCallSyntax[] = {
+    {"ParenthesisedFirstArgumentTakesTheRest", R"vbs(
+Sub Take(a)
+    Response.Output a & " "
+End Sub
+Sub Two(a, b)
+    Response.Output a & "/" & b & " "
+End Sub
+Take(10)+5
+Take(10) * 3
+Two(10)+5, 7
+Take (2) * 8)vbs",
+     "15 30 15/7 16 "},
+    {"CallWithAndWithoutParentheses", R"vbs(
+Sub Inc(v)
+    v = v + 1
+End Sub
+x = 1 : Call Inc(x) : Inc x : Inc(x) : Call Inc((x))
+Sub Hello
+    Response.Output "hi "
+End Sub
+Call Hello
+Call Hello()
+Response.Output x)vbs",
+     "hi hi 3"},
+    {"ContinuedMemberChain", R"vbs(
+Class Node
+    Public Function Self()
+        Set Self = Me
+    End Function
+    Public Function Value()
+        Value = 5
+    End Function
+End Class
+Set n = New Node
+Response.Output n _
+    .Self() _
+    .Value())vbs",
+     "5"},
+    {"GetRefCallsTheProcedure", R"vbs(
+Function Twice(v)
+    Twice = v * 2
+End Function
+Sub Show(v)
+    Response.Output "[" & v & "]"
+End Sub
+Set f = GetRef("Twice")
+Set s = GetRef("show")
+s f(21))vbs",
+     "[42]"},
+    {"LaterProcedureOfTheSameNameWins", "Response.Output Dup()\nFunction Dup\n Dup = 1\nEnd Function\n"
+                                        "Function Dup\n Dup = 2\nEnd Function",
+     "2"},
+};
+INSTANTIATE_TEST_SUITE_P(CallSyntax, Statements, ::testing::ValuesIn(kCallSyntax), nameOf);
+
+const StmtCase kOneLineForms[] = {
+    {"OneLineSubAndFunction", "Dim x\nSub S x = 5 End Sub\nFunction F() F = x * 2 End Function\nS : Response.Output F()",
+     "10"},
+    {"OneLineIfWithEndIf", "If False Then x = 1 Else x = 2 End If\nIf True Then y = 3 End If\nResponse.Output x & y",
+     "23"},
+    {"BracketedNames", "[my value] = 3 : [dim] = 4\nResponse.Output [my value] + [dim]", "7"},
+    {"AmpersandBeforeNameStartingWithH", "hi = \"y\"\nResponse.Output \"x\" &hi", "xy"},
+};
+INSTANTIATE_TEST_SUITE_P(OneLineForms, Statements, ::testing::ValuesIn(kOneLineForms), nameOf);
+
+const StmtCase kDeclarationsAndArrays[] = {
+    {"ConstIsSetBeforeTheCodeRuns", R"vbs(
+Response.Output Size & " "
+Const Size = 3
+Sub Show
+    Response.Output Unit
+    Const Unit = "cm"
+End Sub
+Show)vbs",
+     "3 cm"},
+    {"NestedElementAssignment", "a = Array(Array(1, 2), Array(3, 4))\na(0)(1) = 5\na(1)(0) = a(0)(1) * 2\n"
+                                "Response.Output a(0)(1) & a(1)(0)",
+     "510"},
+    {"EraseOfBothKinds", R"vbs(
+On Error Resume Next
+Dim fixed(2), dynamic()
+fixed(0) = 1
+ReDim dynamic(2)
+Erase fixed
+Erase dynamic
+Response.Output UBound(fixed) & IsEmpty(fixed(0)) & " "
+n = UBound(dynamic)
+Response.Output Err.Number)vbs",
+     "2True 9"},
+    {"ReDimOfAFixedArray", "On Error Resume Next\nDim a(2)\nReDim a(5)\nResponse.Output Err.Number & \" \" & UBound(a)",
+     "10 2"},
+    {"ForWithFailingBoundUnderResumeNext", R"vbs(
+On Error Resume Next
+x = 6
+For x = 1 / 0 To 10
+    y = 1
+Next
+Response.Output Err.Number & " " & x)vbs",
+     "92 6"},
+};
+INSTANTIATE_TEST_SUITE_P(DeclarationsAndArrays, Statements, ::testing::ValuesIn(kDeclarationsAndArrays), nameOf);
+
+const StmtCase kRandomAndRegExp[] = {
+    {"RndRepeatsAfterANegativeArgument", R"vbs(
+a = Rnd(-3) : b = Rnd : c = Rnd(0)
+d = Rnd(-3) : e = Rnd
+Response.Output (a = d) & (b = e) & (b = c))vbs",
+     "TrueTrueTrue"},
+    {"RandomizeWithASeedRepeatsAfterRndMinusOne", R"vbs(
+x = Rnd(-1) : Randomize 7 : a = Rnd
+x = Rnd(-1) : Randomize 7 : b = Rnd
+Response.Output (a = b))vbs",
+     "True"},
+    {"RegExpReplaceWithBoolean", "Set r = New RegExp\nr.Pattern = \"b\"\nResponse.Output r.Replace(\"abc\", True)",
+     "a-1c"},
+};
+INSTANTIATE_TEST_SUITE_P(RandomAndRegExp, Statements, ::testing::ValuesIn(kRandomAndRegExp), nameOf);
+
 } // namespace
