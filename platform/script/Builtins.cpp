@@ -454,12 +454,39 @@ QVariant fIsDate(Interpreter&, ArgList& a) { return QVariant(com::IsDate(val(a, 
 QVariant fIsObject(Interpreter&, ArgList& a) { return QVariant(com::isObject(val(a, 0))); }
 QVariant fIsArray(Interpreter&, ArgList& a) { return QVariant(com::isArray(val(a, 0))); }
 
+/** What GetRef returns: an object whose default member calls a global procedure. */
+class ProcedureRef : public QObject, public com::DynamicObject
+{
+public:
+    ProcedureRef(ProcPtr procedure, Interpreter* interpreter, std::weak_ptr<bool> alive)
+        : m_procedure(std::move(procedure))
+        , m_interpreter(interpreter)
+        , m_alive(std::move(alive))
+    {
+    }
+    int memberId(const QString& name) const override { return name.isEmpty() ? 0 : -1; }
+    QVariant invokeMember(int, com::Dispatch::CallType, QVariantList& args) override
+    {
+        const std::shared_ptr<bool> alive = m_alive.lock();
+        if (!alive || !*alive)
+            fail(ScriptErrors::ObjectNotSet);
+        return m_interpreter->callProcedureWith(*m_procedure, args);
+    }
+
+private:
+    ProcPtr m_procedure;
+    Interpreter* m_interpreter;
+    std::weak_ptr<bool> m_alive;
+};
+
 QVariant fTypeName(Interpreter&, ArgList& a)
 {
     const QVariant& v = val(a, 0);
     if (QObject* o = com::objectOf(v)) {
         if (auto* inst = dynamic_cast<ClassInstance*>(o))
             return inst->classDef().name;
+        if (dynamic_cast<ProcedureRef*>(o))
+            return QStringLiteral("Object");
         if (qobject_cast<RegExpObject*>(o))
             return QStringLiteral("IRegExp2");
         if (qobject_cast<RegExpMatch*>(o))
@@ -746,31 +773,6 @@ QVariant fCreateObject(Interpreter&, ArgList& a)
 }
 
 QVariant fErr(Interpreter& in, ArgList&) { return in.errValue(); }
-
-/** What GetRef returns: an object whose default member calls a global procedure. */
-class ProcedureRef : public QObject, public com::DynamicObject
-{
-public:
-    ProcedureRef(ProcPtr procedure, Interpreter* interpreter, std::weak_ptr<bool> alive)
-        : m_procedure(std::move(procedure))
-        , m_interpreter(interpreter)
-        , m_alive(std::move(alive))
-    {
-    }
-    int memberId(const QString& name) const override { return name.isEmpty() ? 0 : -1; }
-    QVariant invokeMember(int, com::Dispatch::CallType, QVariantList& args) override
-    {
-        const std::shared_ptr<bool> alive = m_alive.lock();
-        if (!alive || !*alive)
-            fail(ScriptErrors::ObjectNotSet);
-        return m_interpreter->callProcedureWith(*m_procedure, args);
-    }
-
-private:
-    ProcPtr m_procedure;
-    Interpreter* m_interpreter;
-    std::weak_ptr<bool> m_alive;
-};
 
 QVariant fGetRef(Interpreter& in, ArgList& a)
 {

@@ -136,6 +136,7 @@ private:
     QVariant invokeFound(const NameExpr& n, Found found, ArgList& args, bool hasArgs);
     QVariant invokeObject(const QVariant& object, const QString& member, unsigned callType, ArgList& args);
     QVariant indexValue(const QVariant& container, ArgList& args);
+    QVariant callValue(const QVariant& v, ArgList& args);
     void assignTo(const Expr* target, QVariant value, bool isSet);
     void assignIndexed(QVariant& container, ArgList& args, QVariant value);
     QVariant& elementOf(const CallExpr& c);

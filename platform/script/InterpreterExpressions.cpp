@@ -292,7 +292,8 @@ QVariant Interpreter::evalName(const NameExpr& n)
 QVariant Interpreter::invokeFound(const NameExpr& n, Found found, ArgList& args, bool hasArgs)
 {
     switch (found) {
-    case Found::Global: return indexValue(m_globals[size_t(n.cacheIndex)], args);
+    case Found::Global:
+        return hasArgs ? callValue(m_globals[size_t(n.cacheIndex)], args) : m_globals[size_t(n.cacheIndex)];
     case Found::Procedure: return callProcedure(*static_cast<const Procedure*>(n.cachePtr), nullptr, args);
     case Found::Builtin: return callBuiltin(*static_cast<const BuiltinDef*>(n.cachePtr), args);
     case Found::Constant:
@@ -388,16 +389,24 @@ QVariant Interpreter::evalCall(const CallExpr& c)
     if (t->kind == ExprKind::Name) {
         const auto& n = static_cast<const NameExpr&>(*t);
         if (n.bind == Bind::Local)
-            return indexValue(*m_frame->vars[n.index], args);
+            return callValue(*m_frame->vars[n.index], args);
         if (n.bind == Bind::Field)
-            return indexValue(m_frame->me->fields[size_t(n.index)], args);
+            return callValue(m_frame->me->fields[size_t(n.index)], args);
         return invokeFound(n, lookup(n), args, true);
     }
     if (t->kind == ExprKind::Member) {
         const auto& m = static_cast<const MemberExpr&>(*t);
         return invokeObject(objectOfExpr(m.object.get()), m.name, com::Dispatch::MethodOrGet, args);
     }
-    return indexValue(eval(t), args);
+    return callValue(eval(t), args);
+}
+
+QVariant Interpreter::callValue(const QVariant& v, ArgList& args)
+{
+    // "f()" on an object (a GetRef result) calls its default member.
+    if (args.empty() && com::objectOf(v))
+        return invokeObject(v, QString(), com::Dispatch::MethodOrGet, args);
+    return indexValue(v, args);
 }
 
 QVariant Interpreter::evalMember(const MemberExpr& m)

@@ -27,6 +27,13 @@ TEST(VbsRun, PrintsWhatTheScriptWrote)
     EXPECT_EQ(p.output, "Hello, World\r\n3 items\nsum 6\n");
 }
 
+TEST(VbsRun, LanguageRulesHold)
+{
+    const Probe p = runProbe("language.vbs");
+    EXPECT_EQ(p.exitCode, 0);
+    EXPECT_EQ(p.output, "all checks hold\n");
+}
+
 TEST(VbsRun, ReportsTheLineOfAScriptErrorAndFails)
 {
     const Probe p = runProbe("error.vbs");
