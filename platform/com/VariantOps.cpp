@@ -374,6 +374,8 @@ QVariant logical(const QVariant& a, const QVariant& b, LogicOp op)
         case LogicOp::Or:
             return known.bits != 0 ? logicResult(known.bits, type) : NullValue();
         case LogicOp::Imp:
+            if (y.null && type == LogicType::Byte) // a Byte keeps its width: the complement of its bits
+                return logicResult(~x.bits, type);
             if (x.null)
                 return allBits(y) ? logicResult(y.bits, type) : NullValue();
             return x.bits == 0 ? logicResult(-1, type) : NullValue();
@@ -453,7 +455,7 @@ Ordering compareTextWithNumber(const Operand& text, bool textLiteral, const Oper
     const Kind k = number.kind();
     if (textLiteral || k == Kind::Double || k == Kind::Single || k == Kind::Currency || k == Kind::Byte)
         return orderOfText(compareText(text.text(), CStr(number.value()), mode));
-    return Ordering::Greater;
+    return text.text().isEmpty() ? Ordering::Less : Ordering::Greater;
 }
 
 QVariant comparisonResult(Ordering o, bool (*test)(Ordering))

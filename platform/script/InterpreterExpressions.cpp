@@ -29,6 +29,11 @@ using fast::isDouble;
 using fast::isSmallInt;
 using fast::smallInt;
 
+bool indexable(const QVariant& v)
+{
+    return com::isArray(v) || com::isObject(v);
+}
+
 } // namespace
 
 // --- Expressions ---
@@ -482,6 +487,8 @@ QVariant Interpreter::invokeObject(const QVariant& object, const QString& member
         if (callType & (com::Dispatch::PropertyPut | com::Dispatch::PropertyPutRef)) {
             QVariant value = args.back().value;
             if (m.field >= 0) {
+                if (args.size() > 1 && !indexable(inst->fields[size_t(m.field)]))
+                    raise(ScriptErrors::MemberNotSupported);
                 if (args.size() == 1) {
                     inst->fields[size_t(m.field)] = value;
                 } else {
@@ -497,8 +504,12 @@ QVariant Interpreter::invokeObject(const QVariant& object, const QString& member
             callProcedure(*p, inst, args);
             return {};
         }
-        if (m.field >= 0)
+        if (m.field >= 0) {
+            // A field holding a plain value takes no index.
+            if (!args.empty() && !indexable(inst->fields[size_t(m.field)]))
+                raise(ScriptErrors::MemberNotSupported);
             return indexValue(inst->fields[size_t(m.field)], args);
+        }
         const Procedure* p = m.get ? m.get.get() : m.method.get();
         if (!p)
             raise(ScriptErrors::MemberNotSupported);

@@ -226,7 +226,10 @@ std::vector<Token> Lexer::tokenize()
             }
             break;
         case u'>':
-            if (m_pos < n && m_src[m_pos] == u'=') {
+            if (m_pos < n && m_src[m_pos] == u'<') { // "><" is "<>"
+                ++m_pos;
+                t.kind = Tok::Ne;
+            } else if (m_pos < n && m_src[m_pos] == u'=') {
                 ++m_pos;
                 t.kind = Tok::Ge;
             } else {

@@ -209,7 +209,9 @@ StmtPtr Parser::parseStatement()
         ++m_pos;
         isDefault = true;
     }
-    if (isKw(u"sub") || isKw(u"function") || isKw(u"property")) {
+    // "Property" alone is a name; with Get, Let or Set it starts a property.
+    const bool isProperty = isKw(u"property") && (isKw(u"get", 1) || isKw(u"let", 1) || isKw(u"set", 1));
+    if (isKw(u"sub") || isKw(u"function") || isProperty) {
         if (m_proc || m_singleLine)
             fail(ScriptErrors::SyntaxError);
         ProcKind kind = ProcKind::Sub;
@@ -414,6 +416,8 @@ StmtPtr Parser::parseIf()
         accept(Tok::Colon);
         s->blocks.emplace_back();
         while (cur().kind != Tok::Newline && cur().kind != Tok::End && !isKw(u"else") && !isKw(u"end")) {
+            if (accept(Tok::Colon))
+                continue;
             if (StmtPtr st = parseStatement())
                 s->blocks.back().push_back(std::move(st));
         }
@@ -421,6 +425,8 @@ StmtPtr Parser::parseIf()
             s->blocks.emplace_back();
             while (cur().kind != Tok::Newline && cur().kind != Tok::End && !(outer && isKw(u"else"))
                    && !isKw(u"end")) {
+                if (accept(Tok::Colon))
+                    continue;
                 if (StmtPtr st = parseStatement())
                     s->blocks.back().push_back(std::move(st));
             }
