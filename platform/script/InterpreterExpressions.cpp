@@ -486,7 +486,10 @@ QVariant Interpreter::invokeObject(const QVariant& object, const QString& member
         std::shared_ptr<ClassInstance> hold = inst->weak_from_this().lock();
         if (callType & (com::Dispatch::PropertyPut | com::Dispatch::PropertyPutRef)) {
             QVariant value = args.back().value;
+            const bool putRef = callType & com::Dispatch::PropertyPutRef;
             if (m.field >= 0) {
+                if (!putRef && com::isObject(value))
+                    value = defaultValue(value);
                 if (args.size() > 1 && !indexable(inst->fields[size_t(m.field)]))
                     raise(ScriptErrors::MemberNotSupported);
                 if (args.size() == 1) {
@@ -497,8 +500,8 @@ QVariant Interpreter::invokeObject(const QVariant& object, const QString& member
                 }
                 return {};
             }
-            const Procedure* p = (callType & com::Dispatch::PropertyPutRef) ? (m.set ? m.set.get() : m.let.get())
-                                                                           : (m.let ? m.let.get() : m.set.get());
+            // Set needs a Property Set; a plain assignment takes Let (or Set when that is all there is).
+            const Procedure* p = putRef ? m.set.get() : (m.let ? m.let.get() : m.set.get());
             if (!p)
                 raise(ScriptErrors::MemberNotSupported);
             callProcedure(*p, inst, args);
@@ -614,7 +617,7 @@ void Interpreter::assignTo(const Expr* target, QVariant value, bool isSet)
     if (isSet) {
         if (!com::isObject(value))
             raise(ScriptErrors::ObjectRequired);
-    } else if (com::isObject(value)) {
+    } else if (com::isObject(value) && target->kind != ExprKind::Member) {
         value = defaultValue(value);
     }
     switch (target->kind) {
@@ -642,9 +645,12 @@ void Interpreter::assignTo(const Expr* target, QVariant value, bool isSet)
     case ExprKind::Member: {
         const auto& m = static_cast<const MemberExpr&>(*target);
         const QVariant object = objectOfExpr(m.object.get());
+        const bool script = dynamic_cast<ClassInstance*>(com::objectOf(object)) != nullptr;
+        // A script's Property Let receives an object as it is; elsewhere its default value is assigned.
+        if (!isSet && !script && com::isObject(value))
+            value = defaultValue(value);
         ArgList args(1);
         args[0].value = std::move(value);
-        const bool script = dynamic_cast<ClassInstance*>(com::objectOf(object)) != nullptr;
         invokeObject(object, m.name,
                      isSet && script ? com::Dispatch::PropertyPutRef : com::Dispatch::PropertyPut, args);
         return;
