@@ -747,17 +747,37 @@ QVariant fInputBox(Interpreter& in, ArgList& a)
     return answer.isValid() ? QVariant(CStr(answer)) : QVariant(QString());
 }
 
-QVariant fEval(Interpreter& in, ArgList& a) { return in.evaluate(text(val(a, 0))); }
+// The code that Eval and Execute compile: an object gives its default value; Execute takes text only.
+QString dynamicCode(Interpreter& in, const QVariant& v)
+{
+    const QVariant code = in.defaultValue(v);
+    if (code.typeId() != QMetaType::QString)
+        fail(ScriptErrors::TypeMismatch);
+    return code.toString();
+}
+
+QVariant fEval(Interpreter& in, ArgList& a)
+{
+    const QVariant v = in.defaultValue(val(a, 0));
+    if (v.typeId() != QMetaType::QString) // any other value is its own result
+        return v;
+    const Interpreter::DynamicCode scope(in);
+    return in.evaluate(v.toString());
+}
 
 QVariant fExecute(Interpreter& in, ArgList& a)
 {
-    in.runLocal(text(val(a, 0)));
+    const QString code = dynamicCode(in, val(a, 0));
+    const Interpreter::DynamicCode scope(in);
+    in.runLocal(code);
     return {};
 }
 
 QVariant fExecuteGlobal(Interpreter& in, ArgList& a)
 {
-    in.runGlobal(text(val(a, 0)));
+    const QString code = dynamicCode(in, val(a, 0));
+    const Interpreter::DynamicCode scope(in);
+    in.runGlobal(code);
     return {};
 }
 

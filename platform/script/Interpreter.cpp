@@ -66,8 +66,12 @@ std::unique_ptr<Unit> Interpreter::parse(const QString& code, bool expression, b
                 return true;
         return false;
     });
-    if (!unit)
-        compileError(parser.errorNumber(), parser.errorLine());
+    if (!unit) {
+        int number = parser.errorNumber();
+        if (m_dynamicCode && number == ScriptErrors::ExpectedExpression)
+            number = ScriptErrors::SyntaxError;
+        compileError(number, parser.errorLine());
+    }
     return unit;
 }
 
@@ -218,6 +222,12 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
             const auto& m = static_cast<const MemberExpr&>(*call);
             ArgList none;
             invokeObject(objectOfExpr(m.object.get()), m.name, com::Dispatch::MethodOrGet, none);
+        } else if (const QVariant* variable = call->kind == ExprKind::Name ? peek(call) : nullptr) {
+            // A variable alone as a statement calls its object's default member; other values cannot be called.
+            if (!com::isObject(*variable))
+                raise(ScriptErrors::TypeMismatch);
+            ArgList none;
+            invokeObject(QVariant(*variable), QString(), com::Dispatch::MethodOrGet, none);
         } else {
             eval(call);
         }

@@ -56,6 +56,17 @@ public:
     void setAllowUi(bool allow) { m_allowUi = allow; }
     bool allowUi() const { return m_allowUi; }
 
+    /** While alive, compiled code comes from Eval or Execute: a missing expression is reported as a syntax error. */
+    struct DynamicCode
+    {
+        explicit DynamicCode(Interpreter& in) : self(in), saved(in.m_dynamicCode) { in.m_dynamicCode = true; }
+        ~DynamicCode() { self.m_dynamicCode = saved; }
+        DynamicCode(const DynamicCode&) = delete;
+        DynamicCode& operator=(const DynamicCode&) = delete;
+        Interpreter& self;
+        bool saved;
+    };
+
     /** Line of the statement that raised the last unhandled error (1-based within its code), 0 when none. */
     int errorLine() const { return m_errorLine; }
     /** Starts an outermost call from the program: no error line yet, and the time limit counts from now. */
@@ -157,6 +168,7 @@ private:
     std::vector<std::unique_ptr<Unit>> m_units;
     quint32 m_generation = 1;
     bool m_optionExplicit = false;
+    bool m_dynamicCode = false;
 
     Frame* m_frame = nullptr;
     Frame m_globalFrame;

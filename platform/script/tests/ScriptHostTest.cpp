@@ -65,6 +65,15 @@ const ErrorCase kErrors[] = {
     {"TextAgainstNumberLiteral", "x = (\"abc\" = 5)", 13, "Type mismatch", 1},
     {"GetRefOfUnknown", "Set f = GetRef(\"Nowhere\")", 5, "Invalid procedure call or argument", 1},
     {"ForWithNullBound", "For i = 1 To Null\nNext", 94, "Invalid use of Null", 1},
+    {"EvalOfIncompleteExpression", "x = 1\nx = Eval(\"1 + \")", 1002, "Syntax error", 1},
+    {"ExecuteOfIncompleteStatement", "Execute \"x = \"", 1002, "Syntax error", 1},
+    {"EvalOfAStatement", "x = Eval(\"Dim y\")", 1002, "Syntax error", 1},
+    {"ExecuteOfANumber", "Execute 42", 13, "Type mismatch", 1},
+    {"NumberVariableAsStatement", "n = 42\nn", 13, "Type mismatch", 2},
+    {"PlainFieldWithIndex", "Class C\nPublic v\nEnd Class\nSet o = New C\nx = o.v(0)", 438,
+     "Object doesn't support this property or method", 5},
+    {"SetWithOnlyPropertyLet", "Class C\nProperty Let P(v)\nEnd Property\nEnd Class\nSet o = New C\nSet o.P = o", 438,
+     "Object doesn't support this property or method", 6},
 };
 INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors),
                          [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });

@@ -419,6 +419,46 @@ Response.Output (a = b))vbs",
     {"RegExpReplaceWithBoolean", "Set r = New RegExp\nr.Pattern = \"b\"\nResponse.Output r.Replace(\"abc\", True)",
      "a-1c"},
 };
+const StmtCase kDynamicCode[] = {
+    {"EvalOfAValueReturnsIt", "Response.Output TypeName(Eval(42)) & IsNull(Eval(Null))", "IntegerTrue"},
+    {"ExecuteOfAnObjectRunsItsDefaultText", R"vbs(
+Class Code
+    Public Default Function Text()
+        Text = "result = 99"
+    End Function
+End Class
+Execute New Code
+Response.Output result)vbs",
+     "99"},
+    {"ObjectVariableAsStatementCallsItsDefault", R"vbs(
+Class Greeter
+    Public Default Sub Greet(name)
+        Response.Output "hi " & name & " "
+    End Sub
+End Class
+Set g = New Greeter
+g "ann"
+g("bob"))vbs",
+     "hi ann hi bob "},
+    {"PropertyLetReceivesTheObject", R"vbs(
+Class Box
+    Public Kind
+    Public Property Let Content(v)
+        Kind = TypeName(v)
+    End Property
+End Class
+Class Thing
+    Public Default Property Get Value
+        Value = 1
+    End Property
+End Class
+Set b = New Box
+b.Content = New Thing
+Response.Output b.Kind)vbs",
+     "Thing"},
+};
+INSTANTIATE_TEST_SUITE_P(DynamicCode, Statements, ::testing::ValuesIn(kDynamicCode), nameOf);
+
 INSTANTIATE_TEST_SUITE_P(RandomAndRegExp, Statements, ::testing::ValuesIn(kRandomAndRegExp), nameOf);
 
 } // namespace
