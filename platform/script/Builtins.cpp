@@ -7,6 +7,7 @@
 #include "platform/script/ScriptUi.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
 #include "platform/com/DynamicObject.h"
 #include "platform/com/Clock.h"
 #include "platform/com/VariantArray.h"
@@ -169,8 +170,8 @@ QVariant fInStr(Interpreter&, ArgList& a)
 
 QVariant fInStrRev(Interpreter&, ArgList& a)
 {
-    if (com::isNull(val(a, 0)) || com::isNull(val(a, 1)))
-        return com::NullValue();
+    if (com::isNull(val(a, 0)) || com::isNull(val(a, 1)) || (has(a, 2) && com::isNull(val(a, 2))))
+        fail(ScriptErrors::InvalidUseOfNull);
     const QString s = CStr(val(a, 0));
     const QString find = CStr(val(a, 1));
     const qint32 start = intArg(a, 2, -1);
@@ -449,7 +450,19 @@ QVariant fUnescape(Interpreter&, ArgList& a)
 
 QVariant fIsEmpty(Interpreter&, ArgList& a) { return QVariant(com::isEmpty(val(a, 0))); }
 QVariant fIsNull(Interpreter&, ArgList& a) { return QVariant(com::isNull(val(a, 0))); }
-QVariant fIsNumeric(Interpreter&, ArgList& a) { return QVariant(com::IsNumeric(val(a, 0))); }
+QVariant fIsNumeric(Interpreter& in, ArgList& a)
+{
+    QVariant v = val(a, 0);
+    if (com::objectOf(v)) {
+        // An object counts by its default value; one without a default value is no number.
+        try {
+            v = in.defaultValue(v);
+        } catch (const com::ComError&) {
+            return QVariant(false);
+        }
+    }
+    return QVariant(com::IsNumeric(v));
+}
 QVariant fIsDate(Interpreter&, ArgList& a) { return QVariant(com::IsDate(val(a, 0))); }
 QVariant fIsObject(Interpreter&, ArgList& a) { return QVariant(com::isObject(val(a, 0))); }
 QVariant fIsArray(Interpreter&, ArgList& a) { return QVariant(com::isArray(val(a, 0))); }
@@ -557,7 +570,9 @@ QVariant numberArg(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool) // a Boolean counts as the Integer -1 or 0
         return QVariant::fromValue(qint16(v.toBool() ? -1 : 0));
-    if (v.typeId() == QMetaType::QString || com::isEmpty(v))
+    if (com::isEmpty(v))
+        return QVariant::fromValue(qint16(0));
+    if (v.typeId() == QMetaType::QString)
         return QVariant(com::CDbl(v));
     return com::normalized(v);
 }
@@ -602,6 +617,8 @@ QVariant fRound(Interpreter&, ArgList& a)
         fail(ScriptErrors::InvalidProcedureCall);
     if (com::isNull(val(a, 0)))
         return com::NullValue();
+    if (val(a, 0).typeId() == QMetaType::Bool) // whole already: keeps its type
+        return val(a, 0);
     const QVariant n = numberArg(val(a, 0));
     if (isIntegerType(n))
         return n;

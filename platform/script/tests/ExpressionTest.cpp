@@ -261,9 +261,13 @@ const ExprCase kLexer[] = {
 INSTANTIATE_TEST_SUITE_P(Lexer, Expressions, ::testing::ValuesIn(kLexer));
 
 const ExprCase kBuiltinResults[] = {
-    {"Round(True)", "Integer:-1"},
+    {"Round(True)", "Boolean:True"},
     {"Int(True)", "Integer:-1"},
     {"Abs(True)", "Integer:1"},
+    {"Int(Empty)", "Integer:0"},
+    {"2 >< 1", "Boolean:True"},
+    {"Len(\"ab\") > \"\"", "Boolean:True"},
+    {"CByte(170) Imp Null", "Byte:85"},
     {"Minute(2.02083)", "Integer:30"},
     {"Hour(0.99999)", "Integer:23"},
     {"Second(#1:05:09 PM#)", "Integer:9"},

@@ -285,6 +285,20 @@ Set c = New Counter
 c.Class_Initialize
 Response.Output c.N)vbs",
      "2"},
+    {"IsNumericReadsTheDefault", R"vbs(
+Class Holder
+    Public Value
+    Public Default Property Get Current
+        Current = Value
+    End Property
+End Class
+Class Bare
+End Class
+Set h = New Holder
+h.Value = "12"
+Response.Output IsNumeric(h) & IsNumeric(New Bare))vbs",
+     "TrueFalse"},
+    {"PropertyIsAnOrdinaryName", "Sub S\n Dim Property\n Property = 2\n Response.Output Property\nEnd Sub\nS", "2"},
     {"KeywordLikeMemberNames", R"vbs(
 Class Names
     Public Default
