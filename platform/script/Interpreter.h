@@ -136,11 +136,22 @@ private:
     QVariant eval(const Expr* e);
     QVariant evalName(const NameExpr& n);
     QVariant evalCall(const CallExpr& c);
+    QVariant invokeCall(const CallExpr& c, ArgList& args);
     QVariant evalMember(const MemberExpr& m);
     QVariant evalBinary(const BinaryExpr& b);
     const QVariant* peek(const Expr* e);
     QVariant objectOfExpr(const Expr* e);
-    void evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args);
+    /** An array element passed as an argument: its value travels in the argument and is written back after the
+     *  call, so that a ByRef parameter changes the element. */
+    struct ElementArg
+    {
+        size_t arg;
+        QVariant* container;
+        std::vector<qint32> indices;
+    };
+    void evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args, std::vector<ElementArg>* elements = nullptr);
+    bool elementArg(const Expr* e, size_t index, ArgList& args, std::vector<ElementArg>& elements);
+    void writeBack(ArgList& args, const std::vector<ElementArg>& elements);
     QVariant* refOf(const Expr* e);
     QVariant* slotOf(const NameExpr& n, bool forWrite);
     Found lookup(const NameExpr& n);

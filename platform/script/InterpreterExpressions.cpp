@@ -347,7 +347,7 @@ QVariant Interpreter::callBuiltin(const BuiltinDef& b, ArgList& args)
     return b.fn(*this, args);
 }
 
-void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args)
+void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args, std::vector<ElementArg>* elements)
 {
     args.resize(exprs.size());
     for (size_t i = 0; i < exprs.size(); ++i) {
@@ -356,6 +356,8 @@ void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args)
             args[i].value = com::Missing();
             continue;
         }
+        if (elements && e->kind == ExprKind::Call && elementArg(e, i, args, *elements))
+            continue;
         if (e->kind == ExprKind::Name) {
             if (QVariant* slot = refOf(e)) {
                 args[i].value = *slot;
@@ -364,6 +366,41 @@ void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgList& args)
             }
         }
         args[i].value = eval(e);
+    }
+}
+
+bool Interpreter::elementArg(const Expr* e, size_t index, ArgList& args, std::vector<ElementArg>& elements)
+{
+    const auto& c = static_cast<const CallExpr&>(*e);
+    if (c.target->kind != ExprKind::Name || c.args.empty())
+        return false;
+    QVariant* container = refOf(c.target.get());
+    if (!container || container->typeId() != qMetaTypeId<com::VariantArray>())
+        return false;
+    ArgList indexArgs;
+    evalArgs(c.args, indexArgs);
+    std::vector<qint32> indices = indicesOf(indexArgs, indexArgs.size());
+    // The indices may have run code that changed the variable: read it again.
+    const com::VariantArray* a = arrayIn(*container);
+    if (!a)
+        raise(ScriptErrors::TypeMismatch);
+    args[index].value = a->at(indices.data(), int(indices.size()));
+    args[index].ref = &args[index].value;
+    elements.push_back({index, container, std::move(indices)});
+    return true;
+}
+
+void Interpreter::writeBack(ArgList& args, const std::vector<ElementArg>& elements)
+{
+    for (const ElementArg& e : elements) {
+        com::VariantArray* a = arrayIn(*e.container);
+        if (!a || a->dimensions() != int(e.indices.size()))
+            continue; // the array went away or changed shape during the call
+        bool inside = true;
+        for (int d = 0; d < a->dimensions(); ++d)
+            inside = inside && e.indices[size_t(d)] >= a->lbound(d + 1) && e.indices[size_t(d)] <= a->ubound(d + 1);
+        if (inside)
+            a->at(e.indices.data(), int(e.indices.size())) = args[e.arg].value;
     }
 }
 
@@ -389,7 +426,17 @@ QVariant* Interpreter::refOf(const Expr* e)
 QVariant Interpreter::evalCall(const CallExpr& c)
 {
     ArgList args;
-    evalArgs(c.args, args);
+    std::vector<ElementArg> elements;
+    evalArgs(c.args, args, &elements);
+    if (elements.empty())
+        return invokeCall(c, args);
+    QVariant result = invokeCall(c, args);
+    writeBack(args, elements);
+    return result;
+}
+
+QVariant Interpreter::invokeCall(const CallExpr& c, ArgList& args)
+{
     const Expr* t = c.target.get();
     if (t->kind == ExprKind::Name) {
         const auto& n = static_cast<const NameExpr&>(*t);

@@ -395,6 +395,27 @@ Show)vbs",
     {"NestedElementAssignment", "a = Array(Array(1, 2), Array(3, 4))\na(0)(1) = 5\na(1)(0) = a(0)(1) * 2\n"
                                 "Response.Output a(0)(1) & a(1)(0)",
      "510"},
+    {"ElementPassedByReference", R"vbs(
+Sub Change(v)
+    v = v * 10
+End Sub
+a = Array(1, Array(2, 3))
+Change a(0)
+Change (a(0))
+Dim grid(1, 1)
+grid(1, 0) = 4
+Change grid(1, 0)
+Response.Output a(0) & " " & grid(1, 0))vbs",
+     "10 40"},
+    {"ElementOfAnArrayResizedDuringTheCall", R"vbs(
+a = Array(1, 2, 3)
+Sub Shrink(v)
+    a = Array(0)
+    v = 9
+End Sub
+Shrink a(2)
+Response.Output UBound(a) & a(0))vbs",
+     "00"},
     {"EraseOfBothKinds", R"vbs(
 On Error Resume Next
 Dim fixed(2), dynamic()
