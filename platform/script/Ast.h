@@ -291,6 +291,7 @@ struct FieldDef
     bool isPublic = true;
     bool isArray = false;
     std::vector<ExprPtr> bounds;
+    ExprPtr value; // a class Const's value
 };
 
 struct ClassMember

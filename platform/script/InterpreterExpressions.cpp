@@ -807,6 +807,8 @@ QVariant Interpreter::newInstance(const QString& className)
     inst->fields.resize(cls->fields.size());
     for (size_t i = 0; i < cls->fields.size(); ++i) {
         const FieldDef& f = cls->fields[i];
+        if (f.value)
+            inst->fields[i] = eval(f.value.get());
         if (!f.isArray)
             continue;
         std::vector<QVariant> uppers;

@@ -237,6 +237,22 @@ StmtPtr Parser::parseStatement()
     }
     if (isDefault)
         fail(ScriptErrors::SyntaxError);
+    if (m_class && !m_proc && isKw(u"const")) {
+        // A class's Const is a private field set when an instance is made.
+        StmtPtr s = parseConst();
+        for (DimItem& item : static_cast<DimStmt&>(*s).items) {
+            const QString key = item.name->key;
+            if (m_class->member(key))
+                fail(ScriptErrors::NameRedefined);
+            FieldDef f;
+            f.isPublic = false;
+            f.name = item.name->name;
+            f.value = std::move(item.value);
+            m_class->memberFor(key).field = int(m_class->fields.size());
+            m_class->fields.push_back(std::move(f));
+        }
+        return nullptr;
+    }
     if (hasScope) {
         if (isKw(u"const"))
             return parseConst();

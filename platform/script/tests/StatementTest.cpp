@@ -298,6 +298,17 @@ Set h = New Holder
 h.Value = "12"
 Response.Output IsNumeric(h) & IsNumeric(New Bare))vbs",
      "TrueFalse"},
+    {"ClassConstants", R"vbs(
+Class Labels
+    Private Const Prefix = "item"
+    Const Size = 3
+    Public Default Property Get Item(index)
+        Item = Prefix & index & "/" & Size
+    End Property
+End Class
+Set l = New Labels
+Response.Output l(2))vbs",
+     "item2/3"},
     {"PropertyIsAnOrdinaryName", "Sub S\n Dim Property\n Property = 2\n Response.Output Property\nEnd Sub\nS", "2"},
     {"KeywordLikeMemberNames", R"vbs(
 Class Names
