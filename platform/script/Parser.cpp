@@ -360,7 +360,7 @@ StmtPtr Parser::parseStatement()
         endStatement();
         return s;
     }
-    if (isReserved(cur()))
+    if (isReserved(cur()) && !isKw(u"me")) // "Me.Field = v" and "Me.Method" are statements
         fail(ScriptErrors::ExpectedStatement);
     return parseAssignOrCall(false);
 }
@@ -1056,8 +1056,7 @@ ExprPtr Parser::parsePrimary()
             return std::make_unique<NameExpr>(line, m_tokens[m_pos++].text);
         }
         if (isKw(u"me")) {
-            if (!m_class)
-                fail(ScriptErrors::InvalidMe);
+            // Checked when it runs: code that Execute runs inside a method may use Me too.
             ++m_pos;
             return std::make_unique<Expr>(ExprKind::Me, line);
         }

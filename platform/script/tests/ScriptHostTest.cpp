@@ -69,6 +69,7 @@ const ErrorCase kErrors[] = {
     {"ExecuteOfIncompleteStatement", "Execute \"x = \"", 1002, "Syntax error", 1},
     {"EvalOfAStatement", "x = Eval(\"Dim y\")", 1002, "Syntax error", 1},
     {"ExecuteOfANumber", "Execute 42", 13, "Type mismatch", 1},
+    {"MeOutsideAClass", "x = 1\nSet x = Me", 1037, "Invalid use of 'Me' keyword", 2},
     {"InStrRevOfNull", "x = InStrRev(\"abc\", Null)", 94, "Invalid use of Null", 1},
     {"NumberVariableAsStatement", "n = 42\nn", 13, "Type mismatch", 2},
     {"PlainFieldWithIndex", "Class C\nPublic v\nEnd Class\nSet o = New C\nx = o.v(0)", 438,

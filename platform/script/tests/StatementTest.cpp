@@ -298,6 +298,18 @@ Set h = New Holder
 h.Value = "12"
 Response.Output IsNumeric(h) & IsNumeric(New Bare))vbs",
      "TrueFalse"},
+    {"MeInCodeThatExecuteRunsInAMethod", R"vbs(
+Class Counter
+    Public N
+    Public Sub Bump
+        Execute "Me.N = Me.N + 1"
+    End Sub
+End Class
+Set c = New Counter
+c.N = 1
+c.Bump
+Response.Output c.N)vbs",
+     "2"},
     {"ClassConstants", R"vbs(
 Class Labels
     Private Const Prefix = "item"
