@@ -438,6 +438,9 @@ QVariant Interpreter::evalCall(const CallExpr& c)
 QVariant Interpreter::invokeCall(const CallExpr& c, ArgList& args)
 {
     const Expr* t = c.target.get();
+    // "(f)(x)" calls f as "f(x)" does.
+    while (t->kind == ExprKind::Unary && static_cast<const UnaryExpr*>(t)->op == Op::Paren)
+        t = static_cast<const UnaryExpr*>(t)->operand.get();
     if (t->kind == ExprKind::Name) {
         const auto& n = static_cast<const NameExpr&>(*t);
         if (n.bind == Bind::Local)

@@ -389,6 +389,18 @@ Set f = GetRef("Twice")
 Set s = GetRef("show")
 s f(21))vbs",
      "[42]"},
+    {"ParenthesisedProcedureName", R"vbs(
+Function SetFirst(arr)
+    arr(0) = 2
+    SetFirst = 1
+End Function
+x = Array(1)
+y = (SetFirst)(x)
+Call (((SetFirst))) ((x))
+z = Array(1)
+Call (SetFirst) (z)
+Response.Output y & x(0) & z(0))vbs",
+     "122"},
     {"LaterProcedureOfTheSameNameWins", "Response.Output Dup()\nFunction Dup\n Dup = 1\nEnd Function\n"
                                         "Function Dup\n Dup = 2\nEnd Function",
      "2"},
