@@ -443,7 +443,8 @@ Ordering flip(Ordering o)
 Ordering compareTextWithNumber(const Operand& text, bool textLiteral, const Operand& number, bool numberLiteral,
                                CompareMode mode)
 {
-    if (number.kind() == Kind::Boolean) // "True" = True: the Boolean's text, letter case and all
+    // "True" = True: next to a literal a Boolean compares as its text, letter case and all.
+    if (number.kind() == Kind::Boolean && (textLiteral || numberLiteral))
         return orderOfText(compareText(text.text(), CStr(number.value()), CompareMode::Binary));
     if (numberLiteral) {
         double value = 0;

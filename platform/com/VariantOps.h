@@ -37,8 +37,8 @@ enum class Ordering { Less = -1, Equal = 0, Greater = 1, Null = 2 };
  * A number against a string: when the number side is a literal, the string is read as a number (TypeMismatch when
  * it is none). Otherwise, when the string side is a literal or the number is a Double, Single, Currency or Byte, the
  * number is written as text and the two compare as strings; an Integer or Long is less than the string (greater
- * than ""). A Boolean
- * always compares as its text ("True"). Dates count as numbers; Empty against a string is "".
+ * than ""). Next to a literal
+ * a Boolean compares as its text ("True"). Dates count as numbers; Empty against a string is "".
  */
 enum CompareFlag : unsigned { LeftIsLiteral = 1, RightIsLiteral = 2 };
 
