@@ -286,17 +286,14 @@ c.Class_Initialize
 Response.Output c.N)vbs",
      "2"},
     {"IsNumericReadsTheDefault", R"vbs(
-Class Holder
-    Public Value
-    Public Default Property Get Current
-        Current = Value
-    End Property
+Class Amount
+    Public Default Function Text()
+        Text = "12"
+    End Function
 End Class
 Class Bare
 End Class
-Set h = New Holder
-h.Value = "12"
-Response.Output IsNumeric(h) & IsNumeric(New Bare))vbs",
+Response.Output IsNumeric(New Amount) & IsNumeric(New Bare))vbs",
      "TrueFalse"},
     {"MeInCodeThatExecuteRunsInAMethod", R"vbs(
 Class Counter
