@@ -128,7 +128,9 @@ void walkBlock(Block& block, const NameVisitor& visit)
         walkStmt(*s, visit);
 }
 
-void collectDeclarations(Block& block, QStringList& names, std::vector<const DimStmt*>& consts)
+// `outer` tells the names a ReDim resizes where they already live (a global, a class field) instead of declaring.
+void collectDeclarations(Block& block, QStringList& names, std::vector<const DimStmt*>& consts,
+                         const std::function<bool(const QString&)>& outer = {})
 {
     for (auto& s : block) {
         switch (s->kind) {
@@ -137,22 +139,26 @@ void collectDeclarations(Block& block, QStringList& names, std::vector<const Dim
         case StmtKind::Const:
             if (s->kind == StmtKind::Const)
                 consts.push_back(static_cast<const DimStmt*>(s.get()));
-            for (auto& item : static_cast<DimStmt&>(*s).items)
-                if (!names.contains(item.name->key))
-                    names.push_back(item.name->key);
+            for (auto& item : static_cast<DimStmt&>(*s).items) {
+                const QString& key = item.name->key;
+                if (s->kind == StmtKind::ReDim && outer && !names.contains(key) && outer(key))
+                    continue;
+                if (!names.contains(key))
+                    names.push_back(key);
+            }
             break;
         case StmtKind::If:
             for (auto& b : static_cast<IfStmt&>(*s).blocks)
-                collectDeclarations(b, names, consts);
+                collectDeclarations(b, names, consts, outer);
             break;
         case StmtKind::Select:
             for (auto& c : static_cast<SelectStmt&>(*s).clauses)
-                collectDeclarations(c.body, names, consts);
+                collectDeclarations(c.body, names, consts, outer);
             break;
-        case StmtKind::For: collectDeclarations(static_cast<ForStmt&>(*s).body, names, consts); break;
-        case StmtKind::ForEach: collectDeclarations(static_cast<ForEachStmt&>(*s).body, names, consts); break;
-        case StmtKind::Do: collectDeclarations(static_cast<DoStmt&>(*s).body, names, consts); break;
-        case StmtKind::With: collectDeclarations(static_cast<WithStmt&>(*s).body, names, consts); break;
+        case StmtKind::For: collectDeclarations(static_cast<ForStmt&>(*s).body, names, consts, outer); break;
+        case StmtKind::ForEach: collectDeclarations(static_cast<ForEachStmt&>(*s).body, names, consts, outer); break;
+        case StmtKind::Do: collectDeclarations(static_cast<DoStmt&>(*s).body, names, consts, outer); break;
+        case StmtKind::With: collectDeclarations(static_cast<WithStmt&>(*s).body, names, consts, outer); break;
         default: break;
         }
     }
@@ -173,8 +179,10 @@ void Parser::bindProcedure(Procedure& proc)
         locals.push_back(key);
     }
     proc.consts.clear();
-    collectDeclarations(proc.body, locals, proc.consts);
     ClassDef* cls = proc.owner;
+    collectDeclarations(proc.body, locals, proc.consts, [&](const QString& key) {
+        return (cls && cls->member(key)) || m_unit->globals.contains(key) || (m_isGlobal && m_isGlobal(key));
+    });
     const bool explicitOnly = m_unit->optionExplicit;
     walkBlock(proc.body, [&](NameExpr& n, bool isTarget, bool isCallee) {
         qsizetype i = locals.indexOf(n.key);

@@ -427,6 +427,26 @@ Show)vbs",
     {"NestedElementAssignment", "a = Array(Array(1, 2), Array(3, 4))\na(0)(1) = 5\na(1)(0) = a(0)(1) * 2\n"
                                 "Response.Output a(0)(1) & a(1)(0)",
      "510"},
+    {"ReDimInAProcedureResizesTheGlobalOrField", R"vbs(
+Dim items()
+ReDim items(-1)
+Sub Add(v)
+    ReDim Preserve items(UBound(items) + 1)
+    items(UBound(items)) = v
+End Sub
+Class Table
+    Public Rows
+    Sub Class_Initialize
+        ReDim Rows(2)
+    End Sub
+End Class
+Sub Scratch
+    ReDim temp(1)
+End Sub
+Add "a" : Add "b" : Scratch
+Set t = New Table
+Response.Output Join(items, ",") & " " & UBound(t.Rows) & " " & IsEmpty(temp))vbs",
+     "a,b 2 True"},
     {"ElementPassedByReference", R"vbs(
 Sub Change(v)
     v = v * 10
