@@ -1,0 +1,367 @@
+#include "EditionTestSupport.h"
+
+#include "WXN8_AppData/AppData.h"
+#include "WXN8_AppData/ResourceCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+
+using namespace editiontest;
+using namespace Qt::StringLiterals;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Every resource file of the edition and of the program is well-formed.
+
+struct ResourceFile
+{
+    QString folder;
+    QString name;
+};
+
+std::vector<ResourceFile> allResourceFiles()
+{
+    std::vector<ResourceFile> files;
+    const QStringList markup = {QStringLiteral(".xml"), QStringLiteral(".htm"), QStringLiteral(".svg"),
+                                QStringLiteral(".sbp")};
+    for (const QString& name : filesUnder(kSource, markup))
+        files.push_back({kSource, name});
+    for (const QString& name : filesUnder(kAppResources, markup))
+        files.push_back({kAppResources, name});
+    return files;
+}
+
+class ResourceFileTest : public ::testing::TestWithParam<ResourceFile>
+{
+};
+
+TEST_P(ResourceFileTest, IsWellFormed)
+{
+    XmlDocument document;
+    const QString path = GetParam().folder + u'/' + GetParam().name;
+    ASSERT_TRUE(document.load(path)) << path.toStdString() << ": " << document.parseError().reason().toStdString();
+    EXPECT_FALSE(document.documentElement().isNull());
+}
+
+std::string fileTestName(const ::testing::TestParamInfo<ResourceFile>& info)
+{
+    const QString prefix = info.param.folder == kSource ? QStringLiteral("edition_") : QStringLiteral("program_");
+    QString name = prefix + info.param.name;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, ResourceFileTest, ::testing::ValuesIn(allResourceFiles()), fileTestName);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Action elements name known engines, and what they point at exists.
+
+const QStringList kActionFiles = {QStringLiteral("instructions.xml"), QStringLiteral("workspace.xml"),
+                                  QStringLiteral("events.xml"), QStringLiteral("application.xml"),
+                                  QStringLiteral("taskwizard.xml")};
+
+const QSet<QString> kEngineTypes = {
+    u"evaluate"_s,   u"anchor"_s,     u"qualified"_s,     u"eval"_s,          u"script"_s,
+    u"asp"_s,        u"filter"_s,     u"switch"_s,        u"exclusiveif"_s,   u"link"_s,
+    u"updatesetting"_s, u"invoke"_s,  u"showitem"_s,      u"promptaction"_s,  u"gettitle"_s,
+    u"launchurl"_s,  u"report"_s,     u"resources"_s,     u"examples"_s,      u"pdf"_s,
+    u"remote"_s,     u"getsetting"_s, u"planreview"_s,    u"help"_s,          u"transform"_s,
+    u"updateitem"_s, u"wizard"_s,     u"template"_s,      u"print"_s,         u"showsample"_s,
+    u"actions"_s,    u"firstchild"_s, u"display"_s,       u"inputmonthyear"_s, u"inputdropdown"_s,
+    u"inputradio"_s, u"inputtext"_s,  u"multiple"_s,      u"url"_s};
+
+/** Every element with a `type` attribute that is an action (the month/year kind of an input is not). */
+QList<XmlNode> actionsOf(const XmlNode& root)
+{
+    QList<XmlNode> actions;
+    for (const XmlNode& node : root.selectNodes(QStringLiteral("descendant-or-self::*[@type]"))) {
+        if (node.nodeName() != u"userinput"_s)
+            actions.append(node);
+    }
+    return actions;
+}
+
+TEST(EditionActions, NameKnownEngines)
+{
+    for (const QString& file : kActionFiles) {
+        for (const XmlNode& action : actionsOf(editionDocument(file).documentElement()))
+            EXPECT_TRUE(kEngineTypes.contains(action.attribute(u"type"_s)))
+                << file.toStdString() << ": <" << action.nodeName().toStdString() << " type=\""
+                << action.attribute(u"type"_s).toStdString() << "\">";
+    }
+}
+
+/** The target of an action: its `id` attribute, else its text. */
+QString targetOf(const XmlNode& action)
+{
+    return action.hasAttribute(u"id"_s) ? action.attribute(u"id"_s) : action.text().trimmed();
+}
+
+QSet<QString> menuKeys()
+{
+    XmlDocument app;
+    app.load(kAppResources + u"/App.xml"_s);
+    QSet<QString> keys;
+    for (const XmlNode& key : app.documentElement().selectNodes(u"resource[@id='menubar']/resource"_s))
+        keys.insert(key.attribute(u"id"_s));
+    return keys;
+}
+
+bool hasExample(const QString& itemId)
+{
+    WXN8_AppData::AppData store;
+    store.setPath(kStaged);
+    const auto examples = store.Resources(u"examples"_s);
+    if (!examples)
+        return false;
+    const XmlNode found = examples->Item(u"examples."_s + itemId);
+    return !found.isNull() && !found.selectSingleNode(u"example"_s).isNull();
+}
+
+struct Reference
+{
+    const char* engine;
+    const char* condition;
+    const char* what;
+};
+
+// What the target of each kind of action must name.
+const Reference kReferences[] = {
+    {"showitem", "", "an outline item or a workspace page"},
+    {"help", "", "a context of the help map"},
+    {"examples", "", "an examples entry of the examples resource"},
+    {"invoke", "MenuBar", "a command key of the program's menu bar"},
+};
+
+class ReferenceTest : public ::testing::TestWithParam<Reference>
+{
+protected:
+    bool resolves(const XmlNode& action) const
+    {
+        const QString engine = QString::fromLatin1(GetParam().engine);
+        const QString target = targetOf(action);
+        if (engine == u"showitem"_s)
+            return m_items.contains(target) || m_pages.contains(target);
+        if (engine == u"help"_s)
+            return m_help.contains(target);
+        if (engine == u"examples"_s)
+            return hasExample(target);
+        return m_menu.contains(action.text().trimmed());
+    }
+
+    const QSet<QString> m_items = outlineItemIds();
+    const QSet<QString> m_pages = workspacePageIds();
+    const QSet<QString> m_help = helpContextIds();
+    const QSet<QString> m_menu = menuKeys();
+};
+
+TEST_P(ReferenceTest, Resolves)
+{
+    const QString engine = QString::fromLatin1(GetParam().engine);
+    const QString condition = QString::fromLatin1(GetParam().condition);
+    int seen = 0;
+    for (const QString& file : kActionFiles) {
+        for (const XmlNode& action : actionsOf(editionDocument(file).documentElement())) {
+            if (action.attribute(u"type"_s) != engine)
+                continue;
+            if (!condition.isEmpty() && action.attribute(u"id"_s) != condition)
+                continue;
+            ++seen;
+            EXPECT_TRUE(resolves(action)) << file.toStdString() << ": " << engine.toStdString() << " \""
+                                          << targetOf(action).toStdString() << "\" is not "
+                                          << GetParam().what;
+        }
+    }
+    EXPECT_GT(seen, 0) << "the edition uses no " << engine.toStdString() << " action";
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, ReferenceTest, ::testing::ValuesIn(kReferences),
+                         [](const auto& info) { return std::string(info.param.engine); });
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pages: every wxn: link runs an island of its page, and every island is reached.
+
+const QSet<QString> kPageTypes = {u"display"_s, u"inputtext"_s, u"inputradio"_s, u"inputdropdown"_s,
+                                  u"inputmonthyear"_s};
+
+QSet<QString> linksOf(const XmlNode& page)
+{
+    static const QRegularExpression link(QStringLiteral("wxn:([A-Za-z0-9_]+)"));
+    QSet<QString> names;
+    for (const QString& child : {u"text"_s, u"aftertext"_s}) {
+        const XmlNode node = page.selectSingleNode(child);
+        if (node.isNull())
+            continue;
+        for (auto it = link.globalMatch(node.text()); it.hasNext();)
+            names.insert(it.next().captured(1).toLower());
+    }
+    return names;
+}
+
+QSet<QString> islandsOf(const XmlNode& page)
+{
+    QSet<QString> names;
+    for (const XmlNode& island : page.selectNodes(u"action/*"_s))
+        names.insert(island.nodeName().toLower());
+    if (!page.selectSingleNode(u"moreinfo"_s).isNull())
+        names.insert(u"moreinfo"_s);
+    return names;
+}
+
+TEST(EditionPages, LinksRunIslandsOfTheirPage)
+{
+    int pages = 0;
+    for (const QString& file : {u"instructions.xml"_s, u"workspace.xml"_s}) {
+        for (const XmlNode& page : actionsOf(editionDocument(file).documentElement())) {
+            if (!kPageTypes.contains(page.attribute(u"type"_s)))
+                continue;
+            ++pages;
+            const QSet<QString> links = linksOf(page);
+            const QSet<QString> islands = islandsOf(page);
+            const QString where = file + u": page of "_s + page.parentNode().attribute(u"id"_s);
+            for (const QString& name : links)
+                EXPECT_TRUE(islands.contains(name)) << where.toStdString() << " links wxn:" << name.toStdString()
+                                                    << " without an island";
+            for (const QString& name : islands) {
+                const bool runByViewer = name == u"initialize"_s || name == u"terminate"_s;
+                EXPECT_TRUE(runByViewer || links.contains(name) || name == u"moreinfo"_s)
+                    << where.toStdString() << " has island " << name.toStdString() << " that no link runs";
+            }
+        }
+    }
+    EXPECT_GT(pages, 30);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Instructions and examples cover the outline.
+
+TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsOrKinds)
+{
+    const QSet<QString> items = outlineItemIds();
+    const QSet<QString> kinds = {u"topic"_s, u"table"_s, u"chart"_s, u"orgchart"_s, u"strategypyramid"_s};
+    QSet<QString> instructed;
+    for (const XmlNode& instruction : editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s)) {
+        const QString id = instruction.attribute(u"id"_s);
+        EXPECT_TRUE(items.contains(id) || kinds.contains(id)) << "instruction for unknown item " << id.toStdString();
+        EXPECT_FALSE(instruction.selectSingleNode(u"html"_s).isNull()) << id.toStdString();
+        instructed.insert(id);
+    }
+    for (const QString& id : items)
+        EXPECT_TRUE(instructed.contains(id)) << "no instruction for outline item " << id.toStdString();
+    for (const QString& kind : kinds)
+        EXPECT_TRUE(instructed.contains(kind)) << "no default instruction for " << kind.toStdString();
+}
+
+TEST(EditionInstructions, ReachThePackedResourceByItemPath)
+{
+    WXN8_AppData::AppData store;
+    store.setPath(kStaged);
+    const auto instructions = store.Resources(u"instructions"_s);
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_TRUE(instructions->Filename().endsWith(u".xmlc"_s));
+    const XmlNode summary = instructions->Item(u"instruction.10000000000000000000000000000100"_s);
+    ASSERT_FALSE(summary.isNull());
+    EXPECT_TRUE(summary.selectSingleNode(u"html/text"_s).text().contains(u"Executive Summary"_s));
+}
+
+TEST(EditionExamples, EveryTopicHasAtLeastOne)
+{
+    const XmlDocument plan = editionDocument(u"default.xml"_s);
+    const auto topics = plan.documentElement().selectNodes(u"topics/topicitem"_s);
+    ASSERT_GE(topics.size(), 25);
+    for (const XmlNode& topic : topics)
+        EXPECT_TRUE(hasExample(topic.attribute(u"id"_s))) << topic.attribute(u"id"_s).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Events, tasks, How-do-I lists, row help and the help map.
+
+TEST(EditionEvents, BelongToOutlineItemsAndCarryAnAction)
+{
+    const QSet<QString> items = outlineItemIds();
+    const auto entries = editionDocument(u"events.xml"_s).documentElement().selectNodes(u"item"_s);
+    ASSERT_FALSE(entries.isEmpty());
+    for (const XmlNode& item : entries) {
+        EXPECT_TRUE(items.contains(item.attribute(u"id"_s))) << item.attribute(u"id"_s).toStdString();
+        for (const XmlNode& event : item.selectNodes(u"event"_s)) {
+            const QString id = event.attribute(u"id"_s);
+            EXPECT_TRUE(id == u"onexit"_s || id == u"onfirstfocus"_s) << id.toStdString();
+            EXPECT_FALSE(event.selectSingleNode(u"action"_s).isNull());
+        }
+    }
+}
+
+TEST(EditionTasks, OneTreePerOutlineGroupWhoseTasksShowSomething)
+{
+    const XmlDocument plan = editionDocument(u"default.xml"_s);
+    QSet<QString> groups;
+    for (const XmlNode& group : plan.documentElement().selectNodes(u"relationshipGroups/relationships"_s))
+        groups.insert(group.attribute(u"id"_s));
+    const QSet<QString> items = outlineItemIds();
+    const QSet<QString> pages = workspacePageIds();
+    const auto wizards = editionDocument(u"taskwizard.xml"_s).documentElement().selectNodes(u"wizard"_s);
+    ASSERT_EQ(wizards.size(), groups.size());
+    for (const XmlNode& wizard : wizards) {
+        EXPECT_TRUE(groups.contains(wizard.attribute(u"id"_s)));
+        QSet<QString> stepIds;
+        for (const XmlNode& step : wizard.selectNodes(u".//step"_s)) {
+            const QString id = step.attribute(u"id"_s);
+            EXPECT_FALSE(stepIds.contains(id)) << "step id used twice: " << id.toStdString();
+            stepIds.insert(id);
+            const XmlNode taskId = step.selectSingleNode(u"taskid"_s);
+            const QString shown = taskId.isNull() ? id : taskId.text();
+            EXPECT_TRUE(items.contains(shown) || pages.contains(shown)) << "task " << id.toStdString()
+                                                                        << " shows nothing: " << shown.toStdString();
+            EXPECT_FALSE(step.selectSingleNode(u"caption"_s).text().isEmpty()) << id.toStdString();
+        }
+    }
+}
+
+TEST(EditionHowDoI, ListsHaveCaptionsAndKnownHelpIds)
+{
+    const QSet<QString> help = helpContextIds();
+    const XmlNode root = editionDocument(u"howdoi.xml"_s).documentElement();
+    EXPECT_FALSE(root.selectSingleNode(u"search"_s).text().isEmpty());
+    for (const QString& section : {u"main"_s, u"topics"_s, u"tables"_s, u"charts"_s, u"orgcharts"_s,
+                                   u"strategypyramids"_s}) {
+        const auto items = root.selectNodes(section + u"/item"_s);
+        EXPECT_FALSE(items.isEmpty()) << section.toStdString();
+        for (const XmlNode& item : items) {
+            EXPECT_FALSE(item.selectSingleNode(u"caption"_s).text().isEmpty());
+            EXPECT_TRUE(help.contains(item.selectSingleNode(u"helpid"_s).text())) << section.toStdString();
+        }
+    }
+}
+
+TEST(EditionRowHelp, HasTheFallbacksAndNormalisedRowIds)
+{
+    static const QRegularExpression normalised(QStringLiteral("^[a-z0-9_\\-]+$"));
+    WXN8_AppData::AppData store;
+    store.setPath(kStaged);
+    const auto rows = store.Resources(u"rowbyrow"_s);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->Item(u"behavior.user_added_table"_s).isNull());
+    EXPECT_FALSE(rows->Item(u"behavior.not_available"_s).isNull());
+    EXPECT_TRUE(rows->Item(u"behavior.gross_margin_percent"_s).text().contains(u"#RowLabel#"_s));
+    for (const XmlNode& row : rows->DomDocument().documentElement().selectNodes(u"behavior"_s))
+        EXPECT_TRUE(normalised.match(row.attribute(u"id"_s)).hasMatch()) << row.attribute(u"id"_s).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kStaged + u"/rowbyrow.htm"_s));
+}
+
+TEST(EditionHelp, EveryContextOpensAWellFormedPage)
+{
+    const auto contexts = editionDocument(u"help/contextmap.xml"_s).documentElement().selectNodes(u"context"_s);
+    ASSERT_GE(contexts.size(), 20);
+    for (const XmlNode& context : contexts) {
+        XmlDocument page;
+        const QString file = kSource + u"/help/"_s + context.attribute(u"page"_s);
+        EXPECT_TRUE(page.load(file)) << context.attribute(u"id"_s).toStdString() << ": " << file.toStdString();
+    }
+}
+
+} // namespace
