@@ -33,8 +33,9 @@ void say(const QString& message)
 
 QString registeredFolder(const QString& templateId)
 {
-    const auto value =
-        platform::settings::RegistryKey(platform::settings::Scope::Machine, kBaseKey).subkey(templateId).value(QString());
+    const auto value = platform::settings::RegistryKey(platform::settings::Scope::Machine, kBaseKey)
+                           .subkey(templateId)
+                           .value(QString());
     return value ? QDir::cleanPath(value->toText()) : QString();
 }
 

@@ -27,8 +27,8 @@ struct ResourceFile
 std::vector<ResourceFile> allResourceFiles()
 {
     std::vector<ResourceFile> files;
-    const QStringList markup = {QStringLiteral(".xml"), QStringLiteral(".htm"), QStringLiteral(".svg"),
-                                QStringLiteral(".sbp")};
+    const QStringList markup = {
+        QStringLiteral(".xml"), QStringLiteral(".htm"), QStringLiteral(".svg"), QStringLiteral(".sbp")};
     for (const QString& name : filesUnder(kSource, markup))
         files.push_back({kSource, name});
     for (const QString& name : filesUnder(kAppResources, markup))
@@ -61,19 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Edition, ResourceFileTest, ::testing::ValuesIn(allResou
 // ---------------------------------------------------------------------------------------------------------------
 // Action elements name known engines, and what they point at exists.
 
-const QStringList kActionFiles = {QStringLiteral("instructions.xml"), QStringLiteral("workspace.xml"),
-                                  QStringLiteral("events.xml"), QStringLiteral("application.xml"),
+const QStringList kActionFiles = {QStringLiteral("instructions.xml"),
+                                  QStringLiteral("workspace.xml"),
+                                  QStringLiteral("events.xml"),
+                                  QStringLiteral("application.xml"),
                                   QStringLiteral("taskwizard.xml")};
 
 const QSet<QString> kEngineTypes = {
-    u"evaluate"_s,   u"anchor"_s,     u"qualified"_s,     u"eval"_s,          u"script"_s,
-    u"asp"_s,        u"filter"_s,     u"switch"_s,        u"exclusiveif"_s,   u"link"_s,
-    u"updatesetting"_s, u"invoke"_s,  u"showitem"_s,      u"promptaction"_s,  u"gettitle"_s,
-    u"launchurl"_s,  u"report"_s,     u"resources"_s,     u"examples"_s,      u"pdf"_s,
-    u"remote"_s,     u"getsetting"_s, u"planreview"_s,    u"help"_s,          u"transform"_s,
-    u"updateitem"_s, u"wizard"_s,     u"template"_s,      u"print"_s,         u"showsample"_s,
-    u"actions"_s,    u"firstchild"_s, u"display"_s,       u"inputmonthyear"_s, u"inputdropdown"_s,
-    u"inputradio"_s, u"inputtext"_s,  u"multiple"_s,      u"url"_s};
+    u"evaluate"_s,  u"anchor"_s,       u"qualified"_s,   u"eval"_s,           u"script"_s,        u"asp"_s,
+    u"filter"_s,    u"switch"_s,       u"exclusiveif"_s, u"link"_s,           u"updatesetting"_s, u"invoke"_s,
+    u"showitem"_s,  u"promptaction"_s, u"gettitle"_s,    u"launchurl"_s,      u"report"_s,        u"resources"_s,
+    u"examples"_s,  u"pdf"_s,          u"remote"_s,      u"getsetting"_s,     u"planreview"_s,    u"help"_s,
+    u"transform"_s, u"updateitem"_s,   u"wizard"_s,      u"template"_s,       u"print"_s,         u"showsample"_s,
+    u"actions"_s,   u"firstchild"_s,   u"display"_s,     u"inputmonthyear"_s, u"inputdropdown"_s, u"inputradio"_s,
+    u"inputtext"_s, u"multiple"_s,     u"url"_s};
 
 /** Every element with a `type` attribute that is an action (the month/year kind of an input is not). */
 QList<XmlNode> actionsOf(const XmlNode& root)
@@ -173,21 +174,21 @@ TEST_P(ReferenceTest, Resolves)
                 continue;
             ++seen;
             EXPECT_TRUE(resolves(action)) << file.toStdString() << ": " << engine.toStdString() << " \""
-                                          << targetOf(action).toStdString() << "\" is not "
-                                          << GetParam().what;
+                                          << targetOf(action).toStdString() << "\" is not " << GetParam().what;
         }
     }
     EXPECT_GT(seen, 0) << "the edition uses no " << engine.toStdString() << " action";
 }
 
-INSTANTIATE_TEST_SUITE_P(Edition, ReferenceTest, ::testing::ValuesIn(kReferences),
-                         [](const auto& info) { return std::string(info.param.engine); });
+INSTANTIATE_TEST_SUITE_P(Edition, ReferenceTest, ::testing::ValuesIn(kReferences), [](const auto& info) {
+    return std::string(info.param.engine);
+});
 
 // ---------------------------------------------------------------------------------------------------------------
 // Pages: every wxn: link runs an island of its page, and every island is reached.
 
-const QSet<QString> kPageTypes = {u"display"_s, u"inputtext"_s, u"inputradio"_s, u"inputdropdown"_s,
-                                  u"inputmonthyear"_s};
+const QSet<QString> kPageTypes = {
+    u"display"_s, u"inputtext"_s, u"inputradio"_s, u"inputdropdown"_s, u"inputmonthyear"_s};
 
 QSet<QString> linksOf(const XmlNode& page)
 {
@@ -225,8 +226,8 @@ TEST(EditionPages, LinksRunIslandsOfTheirPage)
             const QSet<QString> islands = islandsOf(page);
             const QString where = file + u": page of "_s + page.parentNode().attribute(u"id"_s);
             for (const QString& name : links)
-                EXPECT_TRUE(islands.contains(name)) << where.toStdString() << " links wxn:" << name.toStdString()
-                                                    << " without an island";
+                EXPECT_TRUE(islands.contains(name))
+                    << where.toStdString() << " links wxn:" << name.toStdString() << " without an island";
             for (const QString& name : islands) {
                 const bool runByViewer = name == u"initialize"_s || name == u"terminate"_s;
                 EXPECT_TRUE(runByViewer || links.contains(name) || name == u"moreinfo"_s)
@@ -245,7 +246,8 @@ TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsOrKinds)
     const QSet<QString> items = outlineItemIds();
     const QSet<QString> kinds = {u"topic"_s, u"table"_s, u"chart"_s, u"orgchart"_s, u"strategypyramid"_s};
     QSet<QString> instructed;
-    for (const XmlNode& instruction : editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s)) {
+    for (const XmlNode& instruction :
+         editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s)) {
         const QString id = instruction.attribute(u"id"_s);
         EXPECT_TRUE(items.contains(id) || kinds.contains(id)) << "instruction for unknown item " << id.toStdString();
         EXPECT_FALSE(instruction.selectSingleNode(u"html"_s).isNull()) << id.toStdString();
@@ -315,8 +317,8 @@ TEST(EditionTasks, OneTreePerOutlineGroupWhoseTasksShowSomething)
             stepIds.insert(id);
             const XmlNode taskId = step.selectSingleNode(u"taskid"_s);
             const QString shown = taskId.isNull() ? id : taskId.text();
-            EXPECT_TRUE(items.contains(shown) || pages.contains(shown)) << "task " << id.toStdString()
-                                                                        << " shows nothing: " << shown.toStdString();
+            EXPECT_TRUE(items.contains(shown) || pages.contains(shown))
+                << "task " << id.toStdString() << " shows nothing: " << shown.toStdString();
             EXPECT_FALSE(step.selectSingleNode(u"caption"_s).text().isEmpty()) << id.toStdString();
         }
     }
@@ -327,8 +329,8 @@ TEST(EditionHowDoI, ListsHaveCaptionsAndKnownHelpIds)
     const QSet<QString> help = helpContextIds();
     const XmlNode root = editionDocument(u"howdoi.xml"_s).documentElement();
     EXPECT_FALSE(root.selectSingleNode(u"search"_s).text().isEmpty());
-    for (const QString& section : {u"main"_s, u"topics"_s, u"tables"_s, u"charts"_s, u"orgcharts"_s,
-                                   u"strategypyramids"_s}) {
+    for (const QString& section :
+         {u"main"_s, u"topics"_s, u"tables"_s, u"charts"_s, u"orgcharts"_s, u"strategypyramids"_s}) {
         const auto items = root.selectNodes(section + u"/item"_s);
         EXPECT_FALSE(items.isEmpty()) << section.toStdString();
         for (const XmlNode& item : items) {

@@ -34,7 +34,7 @@ namespace {
 
 const QString kBaseKey = u"Software\\Quendral Software\\8.0"_s;
 
-struct Run
+struct InstallerRun
 {
     int exitCode = -1;
     QString output;
@@ -59,12 +59,12 @@ protected:
         qputenv("WXN8_USER_SETTINGS", m_oldUser);
     }
 
-    static Run install(const QStringList& arguments)
+    static InstallerRun install(const QStringList& arguments)
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(kInstaller, arguments);
-        Run run;
+        InstallerRun run;
         if (!process.waitForFinished(60000))
             return run;
         run.exitCode = process.exitCode();
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(InstalledEdition, InstallerWritesTemplateKeyFolderAndVersion)
 {
-    const Run run = install({kStaged});
+    const InstallerRun run = install({kStaged});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(u"registered SBP (edition SBP)"_s)) << run.output.toStdString();
     EXPECT_EQ(QDir::cleanPath(machineValue(u"SBP"_s, QString())), QDir::cleanPath(kStaged));
@@ -108,7 +108,7 @@ TEST_F(InstalledEdition, InstallerLeavesARegisteredEditionAloneWhenAskedTo)
     ASSERT_EQ(install({kStaged}).exitCode, 0);
     RegistryKey(Scope::Machine, kBaseKey).subkey(u"SBP"_s).setString(u"Version"_s, u"edited"_s);
 
-    const Run again = install({u"--if-missing"_s, kStaged});
+    const InstallerRun again = install({u"--if-missing"_s, kStaged});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.output.contains(u"registered already"_s)) << again.output.toStdString();
     EXPECT_EQ(machineValue(u"SBP"_s, u"Version"_s), u"edited"_s);
@@ -131,7 +131,7 @@ TEST_P(InstallerRefusal, WritesNothingAndSaysWhy)
     QTemporaryDir empty;
     QStringList arguments = GetParam().arguments;
     arguments.replaceInStrings(u"EMPTY"_s, empty.path());
-    const Run run = install(arguments);
+    const InstallerRun run = install(arguments);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_TRUE(run.output.contains(QString::fromUtf8(GetParam().message))) << run.output.toStdString();
     EXPECT_FALSE(RegistryKey(Scope::Machine, kBaseKey).subkeyNames().has_value());
@@ -169,8 +169,17 @@ TEST_F(InstalledEdition, OpensThroughTheTemplateRegistry)
     ASSERT_NE(rules->Item(WXN8_PlanData::nodeCoverPage), nullptr);
     EXPECT_FALSE(rules->Item(WXN8_PlanData::nodeCoverPage)->AllowDelete());
 
-    for (const QString& key : {u"application"_s, u"Sampleplans"_s, u"instructions"_s, u"workspace"_s, u"events"_s,
-                               u"howdoi"_s, u"taskwizard"_s, u"rowbyrow"_s, u"examples"_s, u"appmanager"_s, u"outline"_s})
+    for (const QString& key : {u"application"_s,
+                               u"Sampleplans"_s,
+                               u"instructions"_s,
+                               u"workspace"_s,
+                               u"events"_s,
+                               u"howdoi"_s,
+                               u"taskwizard"_s,
+                               u"rowbyrow"_s,
+                               u"examples"_s,
+                               u"appmanager"_s,
+                               u"outline"_s})
         EXPECT_NE(edition->Resources(key), nullptr) << key.toStdString();
 }
 
@@ -198,17 +207,18 @@ struct PlanCount
     int atLeast;
 };
 
-class SeedPlan : public ::testing::TestWithParam<QString>
+class SeedPlan : public ::testing::TestWithParam<std::string>
 {
 };
 
 TEST_P(SeedPlan, OpensAndBuildsItsOutline)
 {
     WXN8_PlanData::PlanData plan;
-    ASSERT_TRUE(plan.OpenPlan(kSource + u'/' + GetParam()));
+    ASSERT_TRUE(plan.OpenPlan(kSource + u'/' + QString::fromStdString(GetParam())));
     EXPECT_EQ(plan.MajorVersion(), 8);
     const auto outline = plan.Outline();
     ASSERT_NE(outline, nullptr);
+    outline->Refresh();
     ASSERT_NE(plan.outlineCollection(), nullptr);
     EXPECT_EQ(plan.outlineCollection()->ItemByIndex(1)->ID(), u"main"_s);
 
@@ -218,29 +228,35 @@ TEST_P(SeedPlan, OpensAndBuildsItsOutline)
     EXPECT_EQ(nodes.first()->ID(), u"40000000000000000000000000000001"_s);
     EXPECT_EQ(nodes.last()->NodeType(), WXN8_PlanData::nodeTable) << "monthly tables close the appendix";
 
-    const PlanCount counts[] = {{WXN8_PlanData::nodeTopic, 25},    {WXN8_PlanData::nodeTable, 8},
-                                {WXN8_PlanData::nodeChart, 4},     {WXN8_PlanData::nodeOrgChart, 1},
-                                {WXN8_PlanData::nodeAppendix, 1},  {WXN8_PlanData::nodeLegalPage, 1},
+    const PlanCount counts[] = {{WXN8_PlanData::nodeTopic, 25},
+                                {WXN8_PlanData::nodeTable, 8},
+                                {WXN8_PlanData::nodeChart, 4},
+                                {WXN8_PlanData::nodeOrgChart, 1},
+                                {WXN8_PlanData::nodeAppendix, 1},
+                                {WXN8_PlanData::nodeLegalPage, 1},
                                 {WXN8_PlanData::nodeTOC, 1}};
     for (const PlanCount& count : counts) {
-        const auto found = std::count_if(nodes.begin(), nodes.end(),
-                                         [&](const auto& node) { return node->NodeType() == count.nodeType; });
+        const auto found = std::count_if(
+            nodes.begin(), nodes.end(), [&](const auto& node) { return node->NodeType() == count.nodeType; });
         EXPECT_GE(found, count.atLeast) << "node type " << count.nodeType;
     }
-    const auto chapters = std::count_if(nodes.begin(), nodes.end(), [](const auto& node) { return node->IsChapter(); });
+    const auto chapters = std::count_if(nodes.begin(), nodes.end(), [](const auto& node) {
+        return node->NodeType() == WXN8_PlanData::nodeTopic && node->Level() == 1;
+    });
     EXPECT_EQ(chapters, 7);
     EXPECT_EQ(outline->Nodes()->Item(u"10000000000000000000000000000100"_s)->Title(), u"Executive Summary"_s);
     EXPECT_EQ(outline->Nodes()->Item(u"10000000000000000000000000000100"_s)->OutlineNumber(), u"1.0"_s);
 
     const auto brief = plan.outlineCollection()->Item(u"brief"_s);
     ASSERT_NE(brief, nullptr);
+    brief->Refresh();
     EXPECT_LT(brief->Nodes()->Count(), outline->Nodes()->Count());
 }
 
 TEST_P(SeedPlan, HoldsTheSettingsThePagesAndWizardsRead)
 {
     WXN8_PlanData::PlanData plan;
-    ASSERT_TRUE(plan.OpenPlan(kSource + u'/' + GetParam()));
+    ASSERT_TRUE(plan.OpenPlan(kSource + u'/' + QString::fromStdString(GetParam())));
     const auto settings = plan.Data()->PlanSettings();
     for (const QString& name : {u"PlanTitle"_s, u"OutlineType"_s, u"StartMonth"_s, u"StartYear"_s})
         EXPECT_TRUE(settings->Exists(name)) << name.toStdString();
@@ -264,7 +280,9 @@ TEST_P(SeedPlan, HoldsTheSettingsThePagesAndWizardsRead)
 
 INSTANTIATE_TEST_SUITE_P(Edition,
                          SeedPlan,
-                         ::testing::Values(u"default.xml"_s, u"Samples/HarbourStreetBakery.sbp"_s),
-                         [](const auto& info) { return info.index == 0 ? std::string("Seed") : std::string("Sample"); });
+                         ::testing::Values("default.xml", "Samples/HarbourStreetBakery.sbp"),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("Seed") : std::string("Sample");
+                         });
 
 } // namespace

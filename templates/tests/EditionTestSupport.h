@@ -48,8 +48,12 @@ inline QSet<QString> outlineItemIds()
 {
     QSet<QString> ids;
     const auto plan = editionDocument(QStringLiteral("default.xml"));
-    for (const auto& row : plan.documentElement().selectNodes(QStringLiteral("relationshipGroups/relationships/parentchild")))
-        ids.insert(row.attribute(QStringLiteral("id")));
+    for (const auto& row :
+         plan.documentElement().selectNodes(QStringLiteral("relationshipGroups/relationships/parentchild"))) {
+        // A row under an appendix page is keyed "page.item".
+        const QString key = row.attribute(QStringLiteral("id"));
+        ids.insert(key.mid(key.indexOf(u'.') + 1));
+    }
     return ids;
 }
 
@@ -57,7 +61,8 @@ inline QSet<QString> outlineItemIds()
 inline QSet<QString> workspacePageIds()
 {
     QSet<QString> ids;
-    for (const auto& page : editionDocument(QStringLiteral("workspace.xml")).documentElement().selectNodes(QStringLiteral("behavior")))
+    for (const auto& page :
+         editionDocument(QStringLiteral("workspace.xml")).documentElement().selectNodes(QStringLiteral("behavior")))
         ids.insert(page.attribute(QStringLiteral("id")));
     return ids;
 }
@@ -66,7 +71,9 @@ inline QSet<QString> workspacePageIds()
 inline QSet<QString> helpContextIds()
 {
     QSet<QString> ids;
-    for (const auto& entry : editionDocument(QStringLiteral("help/contextmap.xml")).documentElement().selectNodes(QStringLiteral("context")))
+    for (const auto& entry : editionDocument(QStringLiteral("help/contextmap.xml"))
+                                 .documentElement()
+                                 .selectNodes(QStringLiteral("context")))
         ids.insert(entry.attribute(QStringLiteral("id")));
     return ids;
 }

@@ -28,14 +28,29 @@ struct Group
 };
 
 const Group kGroups[] = {
-    {"menubar", "Edit_FormulaBackstep"}, {"pageview", "showinstructions"}, {"misc", "notinstalled"},
-    {"resources", "caption"},            {"examples", "paste"},           {"desktop", "caption_outline"},
-    {"startup", "samplebrowser"},        {"restore", "confirm_delete"},   {"about", "coreversion"},
-    {"appmanager", "productinstalled"},  {"saveastemplate", "insufficientpermissions"},
-    {"templatemanager", "prompt_remove"}, {"publish", "caption"},         {"outlineselector", "unselectall"},
-    {"options", "ok"},                   {"options_desktop", "caption"},  {"options_printing", "caption"},
-    {"options_tables", "caption"},       {"options_charts", "caption"},   {"options_topics", "caption"},
-    {"options_orgcharts", "caption"},    {"options_pyramids", "caption"}, {"collaborate", "caption"},
+    {"menubar", "Edit_FormulaBackstep"},
+    {"pageview", "showinstructions"},
+    {"misc", "notinstalled"},
+    {"resources", "caption"},
+    {"examples", "paste"},
+    {"desktop", "caption_outline"},
+    {"startup", "samplebrowser"},
+    {"restore", "confirm_delete"},
+    {"about", "coreversion"},
+    {"appmanager", "productinstalled"},
+    {"saveastemplate", "insufficientpermissions"},
+    {"templatemanager", "prompt_remove"},
+    {"publish", "caption"},
+    {"outlineselector", "unselectall"},
+    {"options", "ok"},
+    {"options_desktop", "caption"},
+    {"options_printing", "caption"},
+    {"options_tables", "caption"},
+    {"options_charts", "caption"},
+    {"options_topics", "caption"},
+    {"options_orgcharts", "caption"},
+    {"options_pyramids", "caption"},
+    {"collaborate", "caption"},
 };
 
 class ProgramGroup : public ::testing::TestWithParam<Group>
@@ -49,8 +64,9 @@ TEST_P(ProgramGroup, IsThereWithItsTexts)
     EXPECT_FALSE(group->ItemValue(QString::fromLatin1(GetParam().item)).trimmed().isEmpty()) << GetParam().item;
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramGroup, ::testing::ValuesIn(kGroups),
-                         [](const auto& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramGroup, ::testing::ValuesIn(kGroups), [](const auto& info) {
+    return std::string(info.param.id);
+});
 
 TEST(ProgramResources, MenuCaptionsKeepTheirAccessKeys)
 {
@@ -77,17 +93,21 @@ class RegionFallback : public ::testing::TestWithParam<RegionCase>
 
 TEST_P(RegionFallback, PrefersTheRegionsOwnTextElseTheCommonOne)
 {
-    const auto texts =
-        programResources(QString::fromLatin1(GetParam().locale))->resources(u"options_topics"_s)->resources(u"resources"_s);
+    const auto texts = programResources(QString::fromLatin1(GetParam().locale))
+                           ->resources(u"options_topics"_s)
+                           ->resources(u"resources"_s);
     EXPECT_EQ(texts->ItemValue(u"fontcolor"_s), QString::fromUtf8(GetParam().expected));
     EXPECT_EQ(texts->ItemValue(u"defaultfont"_s), u"Default font"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program,
                          RegionFallback,
-                         ::testing::Values(RegionCase{"en-us", "Font color"}, RegionCase{"en-gb", "Font colour"},
+                         ::testing::Values(RegionCase{"en-us", "Font color"},
+                                           RegionCase{"en-gb", "Font colour"},
                                            RegionCase{"en-au", "Font color"}),
-                         [](const auto& info) { return std::string(info.param.locale).replace(2, 1, "_"); });
+                         [](const auto& info) {
+                             return QString::fromLatin1(info.param.locale).replace(u'-', u'_').toStdString();
+                         });
 
 TEST(ProgramResources, WindowIconIsAnIconFileOfThreeSizes)
 {
@@ -98,14 +118,15 @@ TEST(ProgramResources, WindowIconIsAnIconFileOfThreeSizes)
 }
 
 // Every drawn icon comes rendered at 16 and 32 pixels.
-class ProgramIcon : public ::testing::TestWithParam<QString>
+class ProgramIcon : public ::testing::TestWithParam<std::string>
 {
 };
 
 TEST_P(ProgramIcon, HasItsRenderings)
 {
-    const QString base = kAppResources + u"/icons/"_s + GetParam();
-    const QList<int> sizes = GetParam() == u"app"_s ? QList<int>{16, 32, 48} : QList<int>{16, 32};
+    const QString name = QString::fromStdString(GetParam());
+    const QString base = kAppResources + u"/icons/"_s + name;
+    const QList<int> sizes = name == u"app"_s ? QList<int>{16, 32, 48} : QList<int>{16, 32};
     for (int size : sizes) {
         const QImage image(base + u'-' + QString::number(size) + u".png"_s);
         ASSERT_FALSE(image.isNull()) << size;
@@ -122,16 +143,26 @@ QStringList iconNames()
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramIcon, ::testing::ValuesIn(iconNames()),
-                         [](const auto& info) { return info.param.toStdString(); });
+std::vector<std::string> iconParams()
+{
+    std::vector<std::string> params;
+    for (const QString& name : iconNames())
+        params.push_back(name.toStdString());
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramIcon, ::testing::ValuesIn(iconParams()), [](const auto& info) {
+    return info.param;
+});
 
 TEST(ProgramResources, IconSetCoversItemTypesCheckMarksAndToolBarKeys)
 {
     const QStringList names = iconNames();
-    for (const QString& key : {u"topic"_s, u"table"_s, u"chart"_s, u"orgchart"_s, u"pyramid"_s, u"coverpage"_s,
-                               u"appendix"_s, u"check"_s, u"uncheck"_s, u"plansetup"_s, u"save"_s, u"print"_s,
-                               u"preview"_s, u"reports"_s, u"import"_s, u"export"_s, u"samples"_s, u"tasks"_s,
-                               u"outline"_s, u"review"_s, u"resources"_s, u"howdoi"_s, u"app"_s})
+    for (const QString& key :
+         {u"topic"_s,    u"table"_s,   u"chart"_s,     u"orgchart"_s,  u"pyramid"_s, u"coverpage"_s,
+          u"appendix"_s, u"check"_s,   u"uncheck"_s,   u"plansetup"_s, u"save"_s,    u"print"_s,
+          u"preview"_s,  u"reports"_s, u"import"_s,    u"export"_s,    u"samples"_s, u"tasks"_s,
+          u"outline"_s,  u"review"_s,  u"resources"_s, u"howdoi"_s,    u"app"_s})
         EXPECT_TRUE(names.contains(key)) << key.toStdString();
 }
 
