@@ -268,7 +268,7 @@ TEST(EditionInstructions, ReachThePackedResourceByItemPath)
     EXPECT_TRUE(instructions->Filename().endsWith(u".xmlc"_s));
     const XmlNode summary = instructions->Item(u"instruction.10000000000000000000000000000100"_s);
     ASSERT_FALSE(summary.isNull());
-    EXPECT_TRUE(summary.selectSingleNode(u"html/text"_s).text().contains(u"Executive Summary"_s));
+    EXPECT_TRUE(summary.selectSingleNode(u"html"_s).text().contains(u"Executive Summary"_s));
 }
 
 TEST(EditionExamples, EveryTopicHasAtLeastOne)
@@ -364,6 +364,44 @@ TEST(EditionHelp, EveryContextOpensAWellFormedPage)
         const QString file = kSource + u"/help/"_s + context.attribute(u"page"_s);
         EXPECT_TRUE(page.load(file)) << context.attribute(u"id"_s).toStdString() << ": " << file.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Guidance that depends on the set-up answers names a plan setting of the seed plan and a value it can take.
+TEST(EditionInstructions, ConditionsNameSeedSettingsAndValuesTheyCanTake)
+{
+    QHash<QString, QString> types;
+    for (const XmlNode& setting :
+         editionDocument(u"default.xml"_s).documentElement().selectNodes(u"plansettings/setting"_s))
+        types.insert(setting.attribute(u"id"_s), setting.selectSingleNode(u"type"_s).text());
+    QHash<QString, QSet<QString>> options;
+    for (const XmlNode& input : editionDocument(u"workspace.xml"_s)
+                                    .documentElement()
+                                    .selectNodes(u"//html[@type='inputdropdown']/userinput"_s)) {
+        for (const XmlNode& option : input.selectNodes(u"options/option"_s))
+            options[input.attribute(u"id"_s)].insert(option.attribute(u"id"_s));
+    }
+
+    int conditions = 0;
+    for (const XmlNode& part :
+         editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"//*[@setting1]"_s)) {
+        for (int n = 1; part.hasAttribute(u"setting"_s + QString::number(n)); ++n) {
+            ++conditions;
+            const QString setting = part.attribute(u"setting"_s + QString::number(n));
+            const QString value = part.attribute(u"value"_s + QString::number(n));
+            ASSERT_TRUE(types.contains(setting)) << setting.toStdString();
+            if (types.value(setting) == u"11"_s) {
+                EXPECT_TRUE(value == u"True"_s || value == u"False"_s) << setting.toStdString();
+            } else if (options.contains(setting)) {
+                EXPECT_TRUE(options.value(setting).contains(value))
+                    << setting.toStdString() << "=" << value.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(conditions, 5);
 }
 
 } // namespace
