@@ -405,3 +405,19 @@ TEST(EditionInstructions, ConditionsNameSeedSettingsAndValuesTheyCanTake)
 }
 
 } // namespace
+
+namespace {
+
+// The staged edition is what the program registers: every source file is there, plain or packed.
+TEST(EditionStaging, HoldsEveryFileOfTheEditionPlainOrPacked)
+{
+    const QStringList files = filesUnder(kSource, {QString()});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const bool plain = QFileInfo::exists(kStaged + u'/' + file);
+        const bool packed = file.endsWith(u".xml"_s) && QFileInfo::exists(kStaged + u'/' + file + u'c');
+        EXPECT_TRUE(plain != packed) << file.toStdString();
+    }
+}
+
+} // namespace
