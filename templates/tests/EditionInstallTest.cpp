@@ -280,9 +280,12 @@ TEST_P(SeedPlan, HoldsTheSettingsThePagesAndWizardsRead)
 
 INSTANTIATE_TEST_SUITE_P(Edition,
                          SeedPlan,
-                         ::testing::Values("default.xml", "Samples/HarbourStreetBakery.sbp"),
+                         ::testing::Values("default.xml",
+                                           "Samples/HarbourStreetBakery.sbp",
+                                           "Samples/GreenLaneGardenServices.sbp"),
                          [](const auto& info) {
-                             return info.index == 0 ? std::string("Seed") : std::string("Sample");
+                             const std::string& file = info.param;
+                             return file.substr(file.rfind('/') + 1, file.find('.') - file.rfind('/') - 1);
                          });
 
 } // namespace
