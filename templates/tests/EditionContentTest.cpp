@@ -421,3 +421,31 @@ TEST(EditionStaging, HoldsEveryFileOfTheEditionPlainOrPacked)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditionReview, PagesHaveTitlesAndChecksNameTablesOfThePlan)
+{
+    const QSet<QString> items = outlineItemIds();
+    const auto groups = editionDocument(u"review.xml"_s).documentElement().selectNodes(u"group"_s);
+    ASSERT_FALSE(groups.isEmpty());
+    int checks = 0;
+    for (const XmlNode& group : groups) {
+        EXPECT_FALSE(group.selectSingleNode(u"title"_s).text().isEmpty());
+        for (const XmlNode& page : group.selectNodes(u"review"_s)) {
+            EXPECT_FALSE(page.selectSingleNode(u"title"_s).text().isEmpty());
+            if (page.attribute(u"type"_s) == u"info"_s) {
+                EXPECT_FALSE(page.selectSingleNode(u"text"_s).text().isEmpty());
+                continue;
+            }
+            ++checks;
+            for (const QString& part : {u"expression"_s, u"successtext"_s, u"failuretext"_s})
+                EXPECT_FALSE(page.selectSingleNode(part).text().isEmpty()) << part.toStdString();
+            for (const XmlNode& id : page.selectNodes(u"tables/id"_s))
+                EXPECT_TRUE(items.contains(id.text())) << id.text().toStdString();
+        }
+    }
+    EXPECT_GT(checks, 0);
+}
+
+} // namespace

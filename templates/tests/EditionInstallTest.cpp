@@ -179,7 +179,8 @@ TEST_F(InstalledEdition, OpensThroughTheTemplateRegistry)
                                u"rowbyrow"_s,
                                u"examples"_s,
                                u"appmanager"_s,
-                               u"outline"_s})
+                               u"outline"_s,
+                               u"review"_s})
         EXPECT_NE(edition->Resources(key), nullptr) << key.toStdString();
 }
 
