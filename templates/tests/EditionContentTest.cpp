@@ -449,3 +449,35 @@ TEST(EditionReview, PagesHaveTitlesAndChecksNameTablesOfThePlan)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditionReports, ReportsAreTitledAndPrintItemsOfThePlan)
+{
+    const QSet<QString> items = outlineItemIds();
+    const QSet<QString> generated = {u"outline"_s,
+                                     u"appendixtables"_s,
+                                     u"outlinetables"_s,
+                                     u"outlineappendixtables"_s,
+                                     u"alltables"_s,
+                                     u"outlinecharts"_s};
+    const auto reports = editionDocument(u"reports.xml"_s).documentElement().selectNodes(u"group/report"_s);
+    ASSERT_FALSE(reports.isEmpty());
+    for (const XmlNode& report : reports) {
+        const QString id = report.attribute(u"id"_s);
+        EXPECT_FALSE(report.selectSingleNode(u"title"_s).text().isEmpty()) << id.toStdString();
+        EXPECT_FALSE(report.selectSingleNode(u"description"_s).text().isEmpty()) << id.toStdString();
+        const XmlNode job = report.selectSingleNode(u"printjob"_s);
+        ASSERT_FALSE(job.isNull()) << id.toStdString();
+        if (job.hasAttribute(u"type"_s)) {
+            EXPECT_TRUE(generated.contains(job.attribute(u"type"_s))) << id.toStdString();
+            continue;
+        }
+        const auto listed = job.selectNodes(u"printjob/body/item"_s);
+        EXPECT_FALSE(listed.isEmpty()) << id.toStdString();
+        for (const XmlNode& item : listed)
+            EXPECT_TRUE(items.contains(item.attribute(u"id"_s))) << id.toStdString();
+    }
+}
+
+} // namespace

@@ -180,7 +180,8 @@ TEST_F(InstalledEdition, OpensThroughTheTemplateRegistry)
                                u"examples"_s,
                                u"appmanager"_s,
                                u"outline"_s,
-                               u"review"_s})
+                               u"review"_s,
+                               u"reports"_s})
         EXPECT_NE(edition->Resources(key), nullptr) << key.toStdString();
 }
 
