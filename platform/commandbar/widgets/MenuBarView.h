@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtWidgets/QMenuBar>
+
+class QHBoxLayout;
+class QProgressBar;
+
+namespace platform::commandbar {
+
+class BarBinder;
+class CommandBar;
+class ImageList;
+
+/**
+ * A menu strip shown as a menu bar: menus and drop-down buttons open their sub-items, commands standing on the
+ * strip run at once, progress items sit at the right end. A gap takes no room here.
+ */
+class MenuBarView : public QMenuBar
+{
+    Q_OBJECT
+
+public:
+    /** `images` may be nullptr and must outlive the view. */
+    MenuBarView(CommandBar* bar, const ImageList* images, QWidget* parent = nullptr);
+    ~MenuBarView() override;
+
+    CommandBar* bar() const { return m_bar; }
+    /** The action of the item of that key, nullptr when it has none here. */
+    QAction* actionOf(const QString& key) const;
+    QMenu* menuOf(const QString& key) const;
+    QProgressBar* progressOf(const QString& key) const;
+
+private:
+    CommandBar* m_bar;
+    BarBinder* m_binder;
+    QWidget* m_corner;
+    QHBoxLayout* m_cornerLayout;
+};
+
+} // namespace platform::commandbar
