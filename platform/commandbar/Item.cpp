@@ -5,8 +5,8 @@ using namespace Qt::StringLiterals;
 
 namespace platform::commandbar {
 
-Item::Item(CommandBar* bar, Item* parent, const QString& key, const QString& caption, ItemKind kind,
-           const QString& imageKey)
+Item::Item(
+    CommandBar* bar, Item* parent, const QString& key, const QString& caption, ItemKind kind, const QString& imageKey)
     : m_bar(bar), m_parent(parent), m_key(key), m_kind(kind), m_caption(caption), m_imageKey(imageKey),
       m_subItems(bar, this)
 {

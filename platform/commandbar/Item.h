@@ -85,7 +85,11 @@ public:
 private:
     friend class ItemCollection;
     friend class CommandBar;
-    Item(CommandBar* bar, Item* parent, const QString& key, const QString& caption, ItemKind kind,
+    Item(CommandBar* bar,
+         Item* parent,
+         const QString& key,
+         const QString& caption,
+         ItemKind kind,
          const QString& imageKey);
     void changed(const QString& property);
 

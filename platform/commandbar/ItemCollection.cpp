@@ -13,8 +13,8 @@ ItemCollection::ItemCollection(CommandBar* bar, Item* owner) : m_bar(bar), m_own
 
 ItemCollection::~ItemCollection() = default;
 
-Item* ItemCollection::add(const QString& key, const QString& caption, ItemKind kind, const QString& imageKey,
-                          qint32 position)
+Item* ItemCollection::add(
+    const QString& key, const QString& caption, ItemKind kind, const QString& imageKey, qint32 position)
 {
     if (position < 0 || position > count() + 1)
         throw com::ComError(com::ComError::SubscriptOutOfRange);

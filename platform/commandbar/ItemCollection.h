@@ -32,8 +32,8 @@ public:
      * Adds an item before the 1-based `position`, or at the end when `position` is 0. An empty key gives an item
      * that is found only by position.
      */
-    Item* add(const QString& key, const QString& caption, ItemKind kind, const QString& imageKey = {},
-              qint32 position = 0);
+    Item*
+    add(const QString& key, const QString& caption, ItemKind kind, const QString& imageKey = {}, qint32 position = 0);
     Item* item(qint32 position) const;
     Item* item(const QString& key) const;
     /** The item of that key at any depth below, or nullptr. */

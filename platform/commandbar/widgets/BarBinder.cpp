@@ -7,6 +7,7 @@
 
 #include <QtCore/QDebug>
 #include <QtGui/QAction>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -40,7 +41,7 @@ void removeFromWidgets(QAction* action)
 } // namespace
 
 BarBinder::BarBinder(CommandBar* bar, ItemCollection* root, const ImageList* images, QWidget* container)
-    : QObject(container), m_bar(bar), m_root(root), m_images(images), m_container(container)
+    : QObject(container), m_bar(bar), m_root(root), m_images(images), m_container(container), m_shortcutHost(container)
 {
     connect(bar, &CommandBar::itemInserted, this, &BarBinder::insert);
     connect(bar, &CommandBar::itemAboutToBeRemoved, this, &BarBinder::drop);
@@ -88,9 +89,16 @@ void BarBinder::guarded(const std::function<void()>& call)
     }
 }
 
-void BarBinder::attachWidget(Item* item, QWidget* widget)
+QMenu* BarBinder::createMenu(Item* item, QWidget* parent)
+{
+    return makeMenu(item, parent);
+}
+
+void BarBinder::attachWidget(Item* item, QWidget* widget, bool ownVisibility)
 {
     m_widgets.insert(item, widget);
+    if (ownVisibility)
+        m_ownVisibility.insert(item);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         connect(edit, &QLineEdit::textEdited, this, [this, item](const QString& text) {
             if (!m_syncing)
@@ -231,9 +239,11 @@ void BarBinder::drop(Item* item)
 
 void BarBinder::forget(const Item* item)
 {
+    delete m_shortcuts.take(item);
     m_actions.remove(item);
     m_menus.remove(item);
     m_widgets.remove(item);
+    m_ownVisibility.remove(item);
     for (const auto& child : item->subItems().items())
         forget(child.get());
 }
@@ -258,6 +268,7 @@ void BarBinder::sync(Item* item)
         const bool heading = item->kind() == ItemKind::Separator && !item->caption().isEmpty();
         if (!action->isSeparator())
             action->setText(item->caption());
+        syncShortcut(item, action);
         if (m_images)
             action->setIcon(m_images->icon(item->imageKey()));
         action->setToolTip(item->toolTip());
@@ -265,7 +276,6 @@ void BarBinder::sync(Item* item)
         action->setVisible(item->isShown());
         if (action->isCheckable())
             action->setChecked(item->isChecked());
-        action->setShortcut(shortcutSequence(item->shortcut()));
         if (heading) {
             QFont font = action->font();
             font.setBold(true);
@@ -273,12 +283,32 @@ void BarBinder::sync(Item* item)
         }
     }
     if (QWidget* widget = m_widgets.value(item))
-        syncWidget(item, widget, !action);
+        syncWidget(item, widget, !action || m_ownVisibility.contains(item));
     if (isBoxKind(item->kind()))
         syncBoxEntries(item);
     if (m_decorator && item->parentItem() == m_root->owner())
         m_decorator(item, action);
     --m_syncing;
+}
+
+void BarBinder::syncShortcut(Item* item, QAction* action)
+{
+    const QKeySequence sequence = shortcutSequence(item->shortcut());
+    QShortcut* shortcut = m_shortcuts.value(item);
+    if (sequence.isEmpty() || !m_shortcutHost) {
+        delete m_shortcuts.take(item);
+        return;
+    }
+    if (!shortcut) {
+        shortcut = new QShortcut(m_shortcutHost);
+        connect(shortcut, &QShortcut::activated, this, [this, item] { triggered(item); });
+        m_shortcuts.insert(item, shortcut);
+    }
+    shortcut->setKey(sequence);
+    shortcut->setEnabled(item->isEnabled() && item->isShown());
+    // A menu shows the key in its shortcut column, after a tab.
+    if (qobject_cast<QMenu*>(containerOf(item)) && !action->isSeparator())
+        action->setText(item->caption() + u'\t' + sequence.toString(QKeySequence::NativeText));
 }
 
 void BarBinder::syncWidget(Item* item, QWidget* widget, bool ownVisibility)
@@ -321,7 +351,7 @@ void BarBinder::syncBoxEntries(Item* box, const Item* skip)
         if (entry->isShown() && entry.get() != skip)
             combo->addItem(captionPlainText(entry->caption()));
     }
-    syncWidget(box, combo, !m_actions.value(box));
+    syncWidget(box, combo, !m_actions.value(box) || m_ownVisibility.contains(box));
     --m_syncing;
 }
 

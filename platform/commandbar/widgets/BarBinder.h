@@ -3,11 +3,13 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 
 #include <functional>
 
 class QAction;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 namespace platform::commandbar {
@@ -39,6 +41,8 @@ public:
 
     void setPlacer(Placer placer) { m_placer = std::move(placer); }
     void setDecorator(Decorator decorator) { m_decorator = std::move(decorator); }
+    /** The widget whose window the items' shortcuts work in; the container unless set. */
+    void setShortcutHost(QWidget* host) { m_shortcutHost = host; }
     /** Creates what the items of the root collection need; call once, after the placer is set. */
     void build();
 
@@ -47,9 +51,12 @@ public:
     QMenu* menu(const Item* item) const;
     QWidget* widget(const Item* item) const;
     Item* itemOf(const QAction* action) const;
-    /** A widget that shows the item (a box, a progress bar, a label, a gap); the binder keeps it in step and
-     * reports what the user does in it. */
-    void attachWidget(Item* item, QWidget* widget);
+    /** A widget that shows the item (a box, a progress bar, a label, a gap, a button); the binder keeps it in
+     * step and reports what the user does in it. With `ownVisibility` the widget itself shows and hides with the
+     * item, else the item's action does that. */
+    void attachWidget(Item* item, QWidget* widget, bool ownVisibility = false);
+    /** The menu of an item's sub-items, for a placer that shows it in a widget of its own. */
+    QMenu* createMenu(Item* item, QWidget* parent);
 
     /** Runs a bar call made for the user, keeping handlers' errors out of Qt. */
     static void guarded(const std::function<void()>& call);
@@ -68,6 +75,7 @@ private:
     void drop(Item* item);
     void forget(const Item* item);
     void sync(Item* item);
+    void syncShortcut(Item* item, QAction* action);
     void syncWidget(Item* item, QWidget* widget, bool ownVisibility);
     void syncBoxEntries(Item* box, const Item* skip = nullptr);
     void changed(Item* item, const QString& property);
@@ -77,11 +85,15 @@ private:
     ItemCollection* m_root;
     const ImageList* m_images;
     QPointer<QWidget> m_container;
+    QPointer<QWidget> m_shortcutHost;
     Placer m_placer;
     Decorator m_decorator;
     QHash<const Item*, QPointer<QAction>> m_actions;
     QHash<const Item*, QPointer<QMenu>> m_menus;
     QHash<const Item*, QPointer<QWidget>> m_widgets;
+    QSet<const Item*> m_ownVisibility;
+    // Shortcuts live beside the actions, so that entries of a hidden submenu keep theirs.
+    QHash<const Item*, QShortcut*> m_shortcuts;
     int m_syncing = 0;
 };
 

@@ -12,8 +12,9 @@ class CommandBar;
 class ImageList;
 
 /**
- * A menu strip shown as a menu bar: menus and drop-down buttons open their sub-items, commands standing on the
- * strip run at once, progress items sit at the right end. A gap takes no room here.
+ * A menu strip shown as a menu bar: menus open their sub-items and commands standing on the strip run at once.
+ * Progress items and drop-down buttons (which show picture and caption) sit at the right end, in their order;
+ * a gap takes no room of its own.
  */
 class MenuBarView : public QMenuBar
 {
@@ -31,6 +32,9 @@ public:
     QProgressBar* progressOf(const QString& key) const;
 
 private:
+    bool place(class Item* item, QAction** placed);
+    void relayoutCorner();
+
     CommandBar* m_bar;
     BarBinder* m_binder;
     QWidget* m_corner;

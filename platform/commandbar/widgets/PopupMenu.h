@@ -17,7 +17,8 @@ class PopupMenu : public QMenu
     Q_OBJECT
 
 public:
-    /** Shows the bar's own items when `owner` is nullptr, else the owner's sub-items. */
+    /** Shows the bar's own items when `owner` is nullptr, else the owner's sub-items. The entries' shortcuts
+     * work in the window of `parent` (or only while the menu shows, when there is none). */
     PopupMenu(CommandBar* bar, Item* owner, const ImageList* images, QWidget* parent = nullptr);
     ~PopupMenu() override;
 
