@@ -14,52 +14,42 @@ Item::Item(
 
 Item::~Item() = default;
 
+template <class T> void Item::update(T& field, const T& value, const QString& property)
+{
+    if (field == value)
+        return;
+    field = value;
+    changed(property);
+}
+
 void Item::setCaption(const QString& caption)
 {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    changed(u"Caption"_s);
+    update(m_caption, caption, u"Caption"_s);
 }
 
 void Item::setShortcut(const QString& shortcut)
 {
-    if (shortcut == m_shortcut)
-        return;
-    m_shortcut = shortcut;
-    changed(u"Shortcut"_s);
+    update(m_shortcut, shortcut, u"Shortcut"_s);
 }
 
 void Item::setImageKey(const QString& imageKey)
 {
-    if (imageKey == m_imageKey)
-        return;
-    m_imageKey = imageKey;
-    changed(u"Image"_s);
+    update(m_imageKey, imageKey, u"Image"_s);
 }
 
 void Item::setToolTip(const QString& toolTip)
 {
-    if (toolTip == m_toolTip)
-        return;
-    m_toolTip = toolTip;
-    changed(u"ToolTipText"_s);
+    update(m_toolTip, toolTip, u"ToolTipText"_s);
 }
 
 void Item::setTag(const QString& tag)
 {
-    if (tag == m_tag)
-        return;
-    m_tag = tag;
-    changed(u"Tag"_s);
+    update(m_tag, tag, u"Tag"_s);
 }
 
 void Item::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    changed(u"Enabled"_s);
+    update(m_enabled, enabled, u"Enabled"_s);
 }
 
 void Item::setChecked(bool checked)
@@ -78,10 +68,7 @@ void Item::setChecked(bool checked)
 
 void Item::setVisibility(qint32 visibility)
 {
-    if (visibility == m_visibility)
-        return;
-    m_visibility = visibility;
-    changed(u"Visible"_s);
+    update(m_visibility, visibility, u"Visible"_s);
 }
 
 void Item::setValue(const QVariant& value)
@@ -94,10 +81,7 @@ void Item::setValue(const QVariant& value)
 
 void Item::setSize(float size)
 {
-    if (size == m_size)
-        return;
-    m_size = size;
-    changed(u"Size"_s);
+    update(m_size, size, u"Size"_s);
 }
 
 qint32 Item::position() const

@@ -91,6 +91,8 @@ private:
          const QString& caption,
          ItemKind kind,
          const QString& imageKey);
+    /** Stores a changed value and reports the property; an equal value changes nothing. */
+    template <class T> void update(T& field, const T& value, const QString& property);
     void changed(const QString& property);
 
     CommandBar* m_bar;

@@ -492,6 +492,29 @@ TEST(Views, AHandlersErrorStaysOutOfTheEventLoop)
     EXPECT_EQ(w.clicked, QStringList{"File_New"});
 }
 
+TEST(Views, AHandlerMayRemoveTheEntryItRuns)
+{
+    Window w;
+    ASSERT_TRUE(w.show());
+    // As a list rebuilt on every click: the clicked entry and its menu go while their signals run.
+    QObject::connect(&w.menuBar, &CommandBar::itemClicked, [&](Item* item) {
+        if (item->key() == "File_New")
+            w.menuBar.find("Desktop_File")->subItems().clear();
+        else if (item->key() == "SendTo_Email")
+            w.menuBar.items().remove(QStringLiteral("Desktop_File"));
+    });
+    press(w, Qt::CTRL | Qt::Key_N);
+    QApplication::processEvents();
+    EXPECT_EQ(w.menuBar.find("File_Open"), nullptr);
+    w.menuBar.find("Desktop_File")->subItems().add("File_SendTo", "Sen&d To", ItemKind::SubMenu);
+    w.menuBar.find("File_SendTo")->subItems().add("SendTo_Email", "&Email", ItemKind::Command)->setShortcut("F8");
+    press(w, QKeyCombination(Qt::Key_F8));
+    QApplication::processEvents();
+    EXPECT_EQ(w.menuBar.find("Desktop_File"), nullptr);
+    EXPECT_EQ(w.menuView->actionOf("Desktop_File"), nullptr);
+    EXPECT_EQ(w.clicked, (QStringList{"File_New", "SendTo_Email"}));
+}
+
 TEST(Views, TabStripSelectsByUserAndShowsProgramChoicesQuietly)
 {
     ImageList images;

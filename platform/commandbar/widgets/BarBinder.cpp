@@ -239,7 +239,9 @@ void BarBinder::drop(Item* item)
 
 void BarBinder::forget(const Item* item)
 {
-    delete m_shortcuts.take(item);
+    // A shortcut may be removing its own item: let it finish first.
+    if (QShortcut* shortcut = m_shortcuts.take(item))
+        shortcut->deleteLater();
     m_actions.remove(item);
     m_menus.remove(item);
     m_widgets.remove(item);
@@ -296,7 +298,8 @@ void BarBinder::syncShortcut(Item* item, QAction* action)
     const QKeySequence sequence = shortcutSequence(item->shortcut());
     QShortcut* shortcut = m_shortcuts.value(item);
     if (sequence.isEmpty() || !m_shortcutHost) {
-        delete m_shortcuts.take(item);
+        if (shortcut)
+            m_shortcuts.take(item)->deleteLater();
         return;
     }
     if (!shortcut) {

@@ -3,9 +3,8 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/BarBinder.h"
+#include "platform/commandbar/widgets/BarRows.h"
 #include "platform/commandbar/widgets/ImageList.h"
-
-#include "platform/com/KeyedCollection.h"
 
 namespace platform::commandbar {
 
@@ -13,35 +12,24 @@ CheckListView::CheckListView(CommandBar* bar, const ImageList* images, QWidget* 
     : QListWidget(parent), m_bar(bar), m_images(images)
 {
     setObjectName(bar->name());
-    rebuild();
-    connect(bar, &CommandBar::itemInserted, this, [this](Item* item) {
-        if (!item->parentItem())
-            rebuild();
-    });
-    connect(bar, &CommandBar::itemAboutToBeRemoved, this, [this](Item* item) {
-        if (!item->parentItem())
-            rebuild(item);
-    });
-    connect(bar, &CommandBar::itemChanged, this, [this](Item* item) {
-        for (int row = 0; row < int(m_rows.size()); ++row) {
-            if (m_rows[size_t(row)].get() == item)
-                syncRow(row);
-        }
-    });
-    connect(bar, &CommandBar::currentItemChanged, this, &CheckListView::showCurrent);
+    m_rows =
+        new BarRows(bar, {[this] { rebuild(); }, [this](int row) { syncRow(row); }, [this] { showCurrent(); }}, this);
+    m_rows->reload();
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* rowItem) {
         const int row = this->row(rowItem);
-        if (m_syncing || row < 0 || row >= int(m_rows.size()))
+        Item* item = m_rows->at(row);
+        if (m_syncing || !item)
             return;
-        const std::shared_ptr<Item> item = m_rows[size_t(row)];
+        const std::shared_ptr<Item> keep = item->shared_from_this();
         if ((rowItem->checkState() == Qt::Checked) != item->isChecked())
-            BarBinder::guarded([&] { m_bar->click(item.get()); });
-        syncRow(row);
+            BarBinder::guarded([&] { m_bar->click(item); });
+        if (m_rows->rowOf(item) == row)
+            syncRow(row);
     });
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_syncing || row < 0 || row >= int(m_rows.size()))
-            return;
-        BarBinder::guarded([&] { m_bar->select(m_rows[size_t(row)].get()); });
+        Item* item = m_rows->at(row);
+        if (!m_syncing && item)
+            BarBinder::guarded([&] { m_bar->select(item); });
     });
     if (!bar->isVisible())
         hide();
@@ -52,35 +40,24 @@ CheckListView::~CheckListView() = default;
 
 int CheckListView::rowOf(const QString& key) const
 {
-    const QString folded = com::foldKey(key);
-    for (int row = 0; row < int(m_rows.size()); ++row) {
-        if (!m_rows[size_t(row)]->isDetached() && com::foldKey(m_rows[size_t(row)]->key()) == folded)
-            return row;
-    }
-    return -1;
+    return m_rows->rowOf(key);
 }
 
-void CheckListView::rebuild(const Item* leaving)
+void CheckListView::rebuild()
 {
     ++m_syncing;
     clear();
-    m_rows.clear();
-    for (const auto& item : m_bar->items().items()) {
-        if (item.get() == leaving)
-            continue;
-        m_rows.push_back(item);
-        auto* rowItem = new QListWidgetItem(this);
-        rowItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    for (size_t i = 0; i < m_rows->rows().size(); ++i) {
+        new QListWidgetItem(this);
         syncRow(count() - 1);
     }
     --m_syncing;
-    showCurrent();
 }
 
 void CheckListView::syncRow(int row)
 {
     ++m_syncing;
-    const Item* item = m_rows[size_t(row)].get();
+    const Item* item = m_rows->at(row);
     QListWidgetItem* rowItem = this->item(row);
     rowItem->setText(captionPlainText(item->caption()));
     rowItem->setIcon(m_images ? m_images->icon(item->imageKey()) : QIcon());
@@ -96,11 +73,10 @@ void CheckListView::syncRow(int row)
 
 void CheckListView::showCurrent()
 {
+    const int row = m_rows->rowOf(m_bar->currentItem());
     ++m_syncing;
-    for (int row = 0; row < int(m_rows.size()); ++row) {
-        if (m_rows[size_t(row)].get() == m_bar->currentItem())
-            setCurrentRow(row);
-    }
+    if (row >= 0)
+        setCurrentRow(row);
     --m_syncing;
 }
 

@@ -2,14 +2,11 @@
 
 #include <QtWidgets/QListWidget>
 
-#include <memory>
-#include <vector>
-
 namespace platform::commandbar {
 
+class BarRows;
 class CommandBar;
 class ImageList;
-class Item;
 
 /**
  * A check list: one row per item standing on the bar, with a check box. Ticking a row is a click on its item
@@ -21,7 +18,7 @@ class CheckListView : public QListWidget
     Q_OBJECT
 
 public:
-    /** `images` may be nullptr and must outlive the view. */
+    /** `images` may be nullptr; the bar and the images must outlive the view. */
     CheckListView(CommandBar* bar, const ImageList* images, QWidget* parent = nullptr);
     ~CheckListView() override;
 
@@ -30,14 +27,13 @@ public:
     int rowOf(const QString& key) const;
 
 private:
-    /** Lists the bar's items again, leaving out `leaving` (an item being removed). */
-    void rebuild(const Item* leaving = nullptr);
+    void rebuild();
     void syncRow(int row);
     void showCurrent();
 
     CommandBar* m_bar;
     const ImageList* m_images;
-    std::vector<std::shared_ptr<Item>> m_rows;
+    BarRows* m_rows = nullptr;
     int m_syncing = 0;
 };
 

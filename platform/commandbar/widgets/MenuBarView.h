@@ -21,7 +21,7 @@ class MenuBarView : public QMenuBar
     Q_OBJECT
 
 public:
-    /** `images` may be nullptr and must outlive the view. */
+    /** `images` may be nullptr; the bar and the images must outlive the view. */
     MenuBarView(CommandBar* bar, const ImageList* images, QWidget* parent = nullptr);
     ~MenuBarView() override;
 

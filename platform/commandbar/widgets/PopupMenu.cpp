@@ -10,9 +10,9 @@ PopupMenu::PopupMenu(CommandBar* bar, Item* owner, const ImageList* images, QWid
       m_binder(new BarBinder(bar, owner ? &owner->subItems() : &bar->items(), images, this))
 {
     setObjectName(owner ? owner->key() : bar->name());
-    // Entries keep their shortcuts while the menu is closed, in the window it pops up over.
-    if (parent)
-        m_binder->setShortcutHost(parent);
+    // A band's entries keep their shortcuts while the menu is closed, in the window it pops up over. An item's
+    // entries have theirs from the view of their bar already.
+    m_binder->setShortcutHost(owner ? nullptr : parent);
     m_binder->build();
     connect(m_binder, &BarBinder::itemTriggered, this, [this](Item* item) { m_chosen = item->shared_from_this(); });
     if (owner) {

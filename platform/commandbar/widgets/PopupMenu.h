@@ -17,8 +17,11 @@ class PopupMenu : public QMenu
     Q_OBJECT
 
 public:
-    /** Shows the bar's own items when `owner` is nullptr, else the owner's sub-items. The entries' shortcuts
-     * work in the window of `parent` (or only while the menu shows, when there is none). */
+    /**
+     * Shows the bar's own items when `owner` is nullptr, else the owner's sub-items. A band's shortcuts work in
+     * the window of `parent` (only while the menu shows when there is none); an item's entries leave theirs to
+     * the view of the item's bar. The bar must outlive the menu.
+     */
     PopupMenu(CommandBar* bar, Item* owner, const ImageList* images, QWidget* parent = nullptr);
     ~PopupMenu() override;
 

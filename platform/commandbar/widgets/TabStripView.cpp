@@ -1,11 +1,9 @@
 #include "platform/commandbar/widgets/TabStripView.h"
-#include "platform/commandbar/CaptionText.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/BarBinder.h"
+#include "platform/commandbar/widgets/BarRows.h"
 #include "platform/commandbar/widgets/ImageList.h"
-
-#include "platform/com/KeyedCollection.h"
 
 namespace platform::commandbar {
 
@@ -13,26 +11,13 @@ TabStripView::TabStripView(CommandBar* bar, const ImageList* images, QWidget* pa
     : QTabBar(parent), m_bar(bar), m_images(images)
 {
     setObjectName(bar->name());
-    rebuild();
-    connect(bar, &CommandBar::itemInserted, this, [this](Item* item) {
-        if (!item->parentItem())
-            rebuild();
-    });
-    connect(bar, &CommandBar::itemAboutToBeRemoved, this, [this](Item* item) {
-        if (!item->parentItem())
-            rebuild(item);
-    });
-    connect(bar, &CommandBar::itemChanged, this, [this](Item* item) {
-        for (int i = 0; i < int(m_tabs.size()); ++i) {
-            if (m_tabs[size_t(i)].get() == item)
-                syncTab(i);
-        }
-    });
-    connect(bar, &CommandBar::currentItemChanged, this, &TabStripView::showCurrent);
+    m_rows =
+        new BarRows(bar, {[this] { rebuild(); }, [this](int row) { syncTab(row); }, [this] { showCurrent(); }}, this);
+    m_rows->reload();
     connect(this, &QTabBar::currentChanged, this, [this](int index) {
-        if (m_syncing || index < 0 || index >= int(m_tabs.size()))
+        Item* item = m_rows->at(index);
+        if (m_syncing || !item)
             return;
-        Item* item = m_tabs[size_t(index)].get();
         BarBinder::guarded([&] { m_bar->select(item); });
         showCurrent();
     });
@@ -45,34 +30,24 @@ TabStripView::~TabStripView() = default;
 
 int TabStripView::tabOf(const QString& key) const
 {
-    const QString folded = com::foldKey(key);
-    for (int i = 0; i < int(m_tabs.size()); ++i) {
-        if (!m_tabs[size_t(i)]->isDetached() && com::foldKey(m_tabs[size_t(i)]->key()) == folded)
-            return i;
-    }
-    return -1;
+    return m_rows->rowOf(key);
 }
 
-void TabStripView::rebuild(const Item* leaving)
+void TabStripView::rebuild()
 {
     ++m_syncing;
     while (count() > 0)
         removeTab(count() - 1);
-    m_tabs.clear();
-    for (const auto& item : m_bar->items().items()) {
-        if (item.get() == leaving)
-            continue;
-        m_tabs.push_back(item);
+    for (size_t i = 0; i < m_rows->rows().size(); ++i) {
         addTab(QString());
         syncTab(count() - 1);
     }
     --m_syncing;
-    showCurrent();
 }
 
 void TabStripView::syncTab(int index)
 {
-    const Item* item = m_tabs[size_t(index)].get();
+    const Item* item = m_rows->at(index);
     setTabText(index, item->caption());
     setTabIcon(index, m_images ? m_images->icon(item->imageKey()) : QIcon());
     setTabToolTip(index, item->toolTip());
@@ -82,11 +57,10 @@ void TabStripView::syncTab(int index)
 
 void TabStripView::showCurrent()
 {
+    const int index = m_rows->rowOf(m_bar->currentItem());
     ++m_syncing;
-    for (int i = 0; i < int(m_tabs.size()); ++i) {
-        if (m_tabs[size_t(i)].get() == m_bar->currentItem())
-            setCurrentIndex(i);
-    }
+    if (index >= 0)
+        setCurrentIndex(index);
     --m_syncing;
 }
 

@@ -2,14 +2,11 @@
 
 #include <QtWidgets/QTabBar>
 
-#include <memory>
-#include <vector>
-
 namespace platform::commandbar {
 
+class BarRows;
 class CommandBar;
 class ImageList;
-class Item;
 
 /**
  * A tab strip: one tab per item standing on the bar, with its caption, picture, tool tip, enabled state and
@@ -21,7 +18,7 @@ class TabStripView : public QTabBar
     Q_OBJECT
 
 public:
-    /** `images` may be nullptr and must outlive the view. */
+    /** `images` may be nullptr; the bar and the images must outlive the view. */
     TabStripView(CommandBar* bar, const ImageList* images, QWidget* parent = nullptr);
     ~TabStripView() override;
 
@@ -30,14 +27,13 @@ public:
     int tabOf(const QString& key) const;
 
 private:
-    /** Lists the bar's items again, leaving out `leaving` (an item being removed). */
-    void rebuild(const Item* leaving = nullptr);
+    void rebuild();
     void syncTab(int index);
     void showCurrent();
 
     CommandBar* m_bar;
     const ImageList* m_images;
-    std::vector<std::shared_ptr<Item>> m_tabs; // index-aligned with the tabs
+    BarRows* m_rows = nullptr;
     int m_syncing = 0;
 };
 

@@ -18,7 +18,7 @@ class ToolBarView : public QToolBar
     Q_OBJECT
 
 public:
-    /** `images` may be nullptr and must outlive the view. */
+    /** `images` may be nullptr; the bar and the images must outlive the view. */
     ToolBarView(CommandBar* bar, const ImageList* images, QWidget* parent = nullptr);
     ~ToolBarView() override;
 
