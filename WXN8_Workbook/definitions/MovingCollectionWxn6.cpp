@@ -190,6 +190,8 @@ bool MovingCollectionWxn6::writeRow(int row, const ItemPtr& item)
                 m_view->setTextRC(row, col, text);
         }
         m_view->FitRowHeights(row, 1, row, 1, true);
+        // The grid shows computed values at once: the list's end is found by the shown texts.
+        m_view->book().recalc();
         return true;
     } catch (const std::exception&) {
         return false;
