@@ -138,9 +138,9 @@ QString ChartDefItem::serializeBuilderText(int level) const
 {
     QStringList lines;
     lines << Indent(level) + u"<builderDef>";
-    lines << Indent(level + 1) + u"<pavObject>" + CData(BoolToText(PAVObject)) + u"</pavObject>";
-    lines << Indent(level + 1) + u"<pavNumber>" + CData(QString::number(PAVNumber)) + u"</pavNumber>";
-    lines << Indent(level + 1) + u"<groupID>" + CData(GroupID) + u"</groupID>";
+    lines << CDataElement(level + 1, QStringLiteral("pavObject"), BoolToText(PAVObject));
+    lines << CDataElement(level + 1, QStringLiteral("pavNumber"), QString::number(PAVNumber));
+    lines << CDataElement(level + 1, QStringLiteral("groupID"), GroupID);
     lines << Indent(level) + u"</builderDef>";
     return lines.join(kCrLf);
 }
@@ -217,9 +217,9 @@ QString ChartDefItem::Serialize(int serializeOptions, int level)
 {
     QStringList lines;
     lines << Indent(level) + u"<chartDefItem id=\"" + platform::xml::escapeAttribute(m_id) + u"\">";
-    lines << Indent(level + 1) + u"<title>" + CData(m_title) + u"</title>";
-    lines << Indent(level + 1) + u"<worksheetName>" + CData(Worksheet) + u"</worksheetName>";
-    lines << Indent(level + 1) + u"<rangeName>" + CData(RangeName) + u"</rangeName>";
+    lines << CDataElement(level + 1, QStringLiteral("title"), m_title);
+    lines << CDataElement(level + 1, QStringLiteral("worksheetName"), Worksheet);
+    lines << CDataElement(level + 1, QStringLiteral("rangeName"), RangeName);
     try {
         const QString format = SerializeChartFormat(serializeOptions, 1);
         if (!format.isEmpty())
@@ -233,29 +233,19 @@ QString ChartDefItem::Serialize(int serializeOptions, int level)
 
 int ChartDefItem::DeserializeElement(const QVariant& serialData)
 {
-    const XmlNode element = GetXMLElement(serialData, QStringLiteral("chartDefItem"));
-    if (element.isNull())
-        return 0;
-    if (element.hasAttribute(QStringLiteral("id")))
-        m_id = element.attribute(QStringLiteral("id"));
-    for (XmlNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
+    ReadElement(serialData, QStringLiteral("chartDefItem"), m_id, [&](const XmlNode& node) {
         const QString name = node.nodeName();
-        try {
-            if (name == u"title")
-                m_title = node.text();
-            else if (name == u"worksheetName")
-                Worksheet = node.text();
-            else if (name == u"rangeName")
-                RangeName = node.text();
-            else if (name == u"chartformat" || name == u"chartFormat")
-                ParseChartFormatXML(node.xml());
-            else if (name == u"builderDef")
-                readBuilderText(node.xml());
-        } catch (const std::exception&) {
-        }
-    }
+        if (name == u"title")
+            m_title = node.text();
+        else if (name == u"worksheetName")
+            Worksheet = node.text();
+        else if (name == u"rangeName")
+            RangeName = node.text();
+        else if (name == u"chartformat" || name == u"chartFormat")
+            ParseChartFormatXML(node.xml());
+        else if (name == u"builderDef")
+            readBuilderText(node.xml());
+    });
     return 0;
 }
 

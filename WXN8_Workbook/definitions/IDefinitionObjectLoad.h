@@ -15,6 +15,8 @@ public:
     /** Reads the item from its element: XML text or a platform::xml::XmlNode in the variant. */
     virtual void Deserialize(const QVariant& vXML) = 0;
     virtual QString Serialize() = 0;
+    /** The element at an indentation level, as the collections write it. */
+    virtual QString SerializeAt(int serializeOptions, int level) = 0;
     /** The implementing object, whose other members are read by name. */
     virtual QObject* Myself() = 0;
     virtual QString Title() const = 0;

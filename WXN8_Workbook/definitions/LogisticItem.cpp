@@ -88,33 +88,25 @@ QString LogisticItem::Serialize(int, int level) const
     QStringList lines;
     lines << Indent(level) + u"<logisticItem id=\"" + platform::xml::escapeAttribute(Name) + u"\">";
     try {
-        lines << Indent(level + 1) + u"<value>" + CData(com::CStr(Value)) + u"</value>";
+        lines << CDataElement(level + 1, QStringLiteral("value"), com::CStr(Value));
     } catch (const std::exception&) {
     }
-    lines << Indent(level + 1) + u"<type>" + CData(QString::number(DataType)) + u"</type>";
+    lines << CDataElement(level + 1, QStringLiteral("type"), QString::number(DataType));
     lines << Indent(level) + u"</logisticItem>";
     return lines.join(QStringLiteral("\r\n"));
 }
 
 int LogisticItem::DeserializeElement(const QVariant& serialData)
 {
-    const XmlNode element = GetXMLElement(serialData, QStringLiteral("logisticItem"));
-    if (element.isNull())
-        return 0;
-    if (element.hasAttribute(QStringLiteral("id")))
-        Name = element.attribute(QStringLiteral("id"));
     QString value;
-    for (XmlNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        try {
-            if (node.nodeName() == u"value")
-                value = node.text();
-            else if (node.nodeName() == u"type")
-                DataType = com::CInt(node.text());
-        } catch (const std::exception&) {
-        }
-    }
+    const bool found = ReadElement(serialData, QStringLiteral("logisticItem"), Name, [&](const XmlNode& node) {
+        if (node.nodeName() == u"value")
+            value = node.text();
+        else if (node.nodeName() == u"type")
+            DataType = com::CInt(node.text());
+    });
+    if (!found)
+        return 0;
     try {
         double number = 0;
         if (value.startsWith(u'='))

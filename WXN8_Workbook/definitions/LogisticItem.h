@@ -30,6 +30,7 @@ public:
     // IDefinitionObjectLoad
     void Deserialize(const QVariant& vXML) override { DeserializeElement(vXML); }
     QString Serialize() override { return Serialize(0, 1); }
+    QString SerializeAt(int serializeOptions, int level) override { return Serialize(serializeOptions, level); }
     QObject* Myself() override { return this; }
     QString Title() const override { return Name; }
     void setTitle(const QString& title) override { Name = title; }

@@ -50,11 +50,6 @@ QString textAt(const QVariantList& values, int column)
     return com::isEmpty(value) ? QString() : com::CStr(value);
 }
 
-QString child(int level, const QString& name, const QString& value)
-{
-    return Indent(level) + u'<' + name + u'>' + CData(value) + u"</" + name + u'>';
-}
-
 XmlNode emptyRules()
 {
     XmlDocument document;
@@ -201,10 +196,10 @@ QString TableDefItem::SerializeBuilderDef(int level) const
         return QString();
     QStringList lines;
     lines << Indent(level) + u"<builderDef>";
-    lines << child(level + 1, QStringLiteral("pavObject"), BoolToText(PAVObject));
-    lines << child(level + 1, QStringLiteral("pavNumber"), QString::number(PAVNumber));
-    lines << child(level + 1, QStringLiteral("groupID"), GroupID);
-    lines << child(level + 1, QStringLiteral("dataRanges"), JoinList(colDataRanges));
+    lines << CDataElement(level + 1, QStringLiteral("pavObject"), BoolToText(PAVObject));
+    lines << CDataElement(level + 1, QStringLiteral("pavNumber"), QString::number(PAVNumber));
+    lines << CDataElement(level + 1, QStringLiteral("groupID"), GroupID);
+    lines << CDataElement(level + 1, QStringLiteral("dataRanges"), JoinList(colDataRanges));
     lines << Indent(level + 1) + objInsertRules.xml();
     lines << Indent(level) + u"</builderDef>";
     return lines.join(kCrLf);
@@ -346,20 +341,20 @@ QString TableDefItem::Serialize(int, int level)
     QStringList lines;
     const int inner = level + 1;
     lines << Indent(level) + u"<tableDefItem id=\"" + platform::xml::escapeAttribute(m_id) + u"\">";
-    lines << child(inner, QStringLiteral("title"), m_title);
-    lines << child(inner, QStringLiteral("worksheetName"), Worksheet);
-    lines << child(inner, QStringLiteral("rangeNames"), JoinList(RangeNames));
-    lines << child(inner, QStringLiteral("dbGroupName"), dbRangeGroupName);
-    lines << child(inner, QStringLiteral("views"), BoolToText(Views));
-    lines << child(inner, QStringLiteral("fixedRows"), QString::number(FixedRows));
-    lines << child(inner, QStringLiteral("insertRows"), BoolToText(InsertRows));
-    lines << child(inner, QStringLiteral("dupInsertCol"), ColumnLetters(DuplicateInsertCol));
-    lines << child(inner, QStringLiteral("sortRows"), BoolToText(SortRows));
-    lines << child(inner, QStringLiteral("printCols"), PrintCols);
-    lines << child(inner, QStringLiteral("appCols"), AppCols);
-    lines << child(inner, QStringLiteral("hideRanges"), JoinList(colHideRanges));
+    lines << CDataElement(inner, QStringLiteral("title"), m_title);
+    lines << CDataElement(inner, QStringLiteral("worksheetName"), Worksheet);
+    lines << CDataElement(inner, QStringLiteral("rangeNames"), JoinList(RangeNames));
+    lines << CDataElement(inner, QStringLiteral("dbGroupName"), dbRangeGroupName);
+    lines << CDataElement(inner, QStringLiteral("views"), BoolToText(Views));
+    lines << CDataElement(inner, QStringLiteral("fixedRows"), QString::number(FixedRows));
+    lines << CDataElement(inner, QStringLiteral("insertRows"), BoolToText(InsertRows));
+    lines << CDataElement(inner, QStringLiteral("dupInsertCol"), ColumnLetters(DuplicateInsertCol));
+    lines << CDataElement(inner, QStringLiteral("sortRows"), BoolToText(SortRows));
+    lines << CDataElement(inner, QStringLiteral("printCols"), PrintCols);
+    lines << CDataElement(inner, QStringLiteral("appCols"), AppCols);
+    lines << CDataElement(inner, QStringLiteral("hideRanges"), JoinList(colHideRanges));
     lines << SerializeFormulaResets(inner);
-    lines << child(inner, QStringLiteral("linkedTables"), JoinList(LinkedTables));
+    lines << CDataElement(inner, QStringLiteral("linkedTables"), JoinList(LinkedTables));
     lines << SerializeBuilderDef(1);
     lines << Indent(level) + u"</tableDefItem>";
     return lines.join(kCrLf);
@@ -367,67 +362,58 @@ QString TableDefItem::Serialize(int, int level)
 
 int TableDefItem::DeserializeElement(const QVariant& serialData)
 {
-    const XmlNode element = GetXMLElement(serialData, QStringLiteral("tableDefItem"));
-    if (element.isNull())
-        return 0;
-    if (element.hasAttribute(QStringLiteral("id")))
-        m_id = element.attribute(QStringLiteral("id"));
-    for (XmlNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
+    ReadElement(serialData, QStringLiteral("tableDefItem"), m_id, [&](const XmlNode& node) {
         const QString name = node.nodeName();
         const QString value = node.text();
-        step([&] {
-            if (name == u"title")
-                m_title = value;
-            else if (name == u"worksheetName")
-                Worksheet = value;
-            else if (name == u"rangeNames")
-                RangeNames = SplitList(value);
-            else if (name == u"views")
-                Views = TextToBool(value);
-            else if (name == u"fixedRows")
-                FixedRows = com::CInt(value);
-            else if (name == u"fixedCols") {
-                if (value.toUpper() == u"TRUE" || value.toUpper() == u"FALSE") {
-                    FixedCols = TextToBool(value);
-                    FixedCols2 = FixedCols ? 1 : 0;
-                } else {
-                    FixedCols2 = com::CInt(value);
-                    FixedCols = FixedCols2 != 0;
-                }
-            } else if (name == u"insertRows")
-                InsertRows = TextToBool(value);
-            else if (name == u"dupInsertRows")
-                DuplicateInsertCol = value.toLower() == u"true" ? 21 : 0;
-            else if (name == u"dupInsertCol")
-                DuplicateInsertCol = qint16(ColumnNumber(value));
-            else if (name == u"sortRows")
-                SortRows = TextToBool(value);
-            else if (name == u"printCols")
-                PrintCols = value;
-            else if (name == u"appCols")
-                AppCols = value;
-            else if (name == u"hideRanges")
-                colHideRanges = SplitList(value);
-            else if (name == u"formulaResets")
-                colFormulaResets = ParseFormulaResets(node.xml());
-            else if (name == u"linkedTables")
-                LinkedTables = SplitList(value);
-            else if (name == u"builderDef")
-                ReadBuilderDef(node.xml());
-            else if (name == u"dbGroupName")
-                dbRangeGroupName = value;
-            else if (name == u"insertRulesCol")
-                InsertRulesCol = com::CInt(value);
-            else if (name == u"rowHelpCol")
-                RowHelpCol = com::CInt(value);
-            else if (name == u"rowIDCol")
-                RowIDCol = com::CInt(value);
-            else if (name == u"hideRangesFormula")
-                ApplyHideRangesFormula(value);
-        });
-    }
+        if (name == u"title")
+            m_title = value;
+        else if (name == u"worksheetName")
+            Worksheet = value;
+        else if (name == u"rangeNames")
+            RangeNames = SplitList(value);
+        else if (name == u"views")
+            Views = TextToBool(value);
+        else if (name == u"fixedRows")
+            FixedRows = com::CInt(value);
+        else if (name == u"fixedCols") {
+            if (value.toUpper() == u"TRUE" || value.toUpper() == u"FALSE") {
+                FixedCols = TextToBool(value);
+                FixedCols2 = FixedCols ? 1 : 0;
+            } else {
+                FixedCols2 = com::CInt(value);
+                FixedCols = FixedCols2 != 0;
+            }
+        } else if (name == u"insertRows")
+            InsertRows = TextToBool(value);
+        else if (name == u"dupInsertRows")
+            DuplicateInsertCol = value.toLower() == u"true" ? 21 : 0;
+        else if (name == u"dupInsertCol")
+            DuplicateInsertCol = qint16(ColumnNumber(value));
+        else if (name == u"sortRows")
+            SortRows = TextToBool(value);
+        else if (name == u"printCols")
+            PrintCols = value;
+        else if (name == u"appCols")
+            AppCols = value;
+        else if (name == u"hideRanges")
+            colHideRanges = SplitList(value);
+        else if (name == u"formulaResets")
+            colFormulaResets = ParseFormulaResets(node.xml());
+        else if (name == u"linkedTables")
+            LinkedTables = SplitList(value);
+        else if (name == u"builderDef")
+            ReadBuilderDef(node.xml());
+        else if (name == u"dbGroupName")
+            dbRangeGroupName = value;
+        else if (name == u"insertRulesCol")
+            InsertRulesCol = com::CInt(value);
+        else if (name == u"rowHelpCol")
+            RowHelpCol = com::CInt(value);
+        else if (name == u"rowIDCol")
+            RowIDCol = com::CInt(value);
+        else if (name == u"hideRangesFormula")
+            ApplyHideRangesFormula(value);
+    });
     return 0;
 }
 

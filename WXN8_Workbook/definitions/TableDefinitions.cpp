@@ -14,44 +14,17 @@ using namespace WorkbookHelper;
 using platform::sheet::View;
 using platform::xml::XmlNode;
 
-namespace {
-
-const QString kSheetName = QStringLiteral("Table Definitions");
-
-IBookviewMaster& masterOf(Builder* builder)
-{
-    if (!builder || !builder->BookviewMaster())
-        throw com::ComError(com::ComError::ObjectVariableNotSet);
-    return *builder->BookviewMaster();
-}
-
-/** The id of the family member named by digit (the id's second character). */
-QString memberKey(const QString& key, QChar digit)
-{
-    return key.left(1) + digit + key.mid(2);
-}
-
-} // namespace
-
 TableDefinitions::TableDefinitions()
 {
-    m_rows.setIsTableDefinitions(true);
-    connect(&m_rows, &MovingCollectionWxn6::GetNewObject, this, &TableDefinitions::supplyItem);
+    rows().setIsTableDefinitions(true);
+    connect(&rows(), &MovingCollectionWxn6::GetNewObject, this, &TableDefinitions::supplyItem);
 }
 
 TableDefinitions::~TableDefinitions() = default;
 
 void TableDefinitions::Init(Builder& builder)
 {
-    m_builder = &builder;
-    View* master = masterOf(&builder).BookView();
-    if (!master)
-        throw com::ComError(com::ComError::ObjectVariableNotSet);
-    auto view = std::make_unique<View>();
-    view->AttachBook(master->BookHandle());
-    m_view = std::move(view);
-    m_view->setCurrentSheet(SheetIndex(*m_view, kSheetName, kSheetName));
-    m_rows.InitCollection(*m_view, 3, 25, 2, QStringLiteral("PS_"));
+    bind(builder, QStringLiteral("Table Definitions"), 3, 25, 2);
 }
 
 void TableDefinitions::supplyItem(MovingCollectionWxn6::ItemPtr& newObject)
@@ -66,65 +39,40 @@ void TableDefinitions::supplyItem(MovingCollectionWxn6::ItemPtr& newObject)
     newObject = m_item;
 }
 
-void TableDefinitions::setUseLoadFormulas(bool on)
-{
-    m_useLoadFormulas = on;
-    m_rows.setUseLoadFormulas(on);
-}
-
 TableDefinitions::ItemPtr TableDefinitions::Item(const QString& key)
 {
-    return std::dynamic_pointer_cast<TableDefItem>(m_rows.Item(key));
+    return std::dynamic_pointer_cast<TableDefItem>(rows().Item(key));
 }
 
 TableDefinitions::ItemPtr TableDefinitions::ItemByIndex(int index)
 {
-    return std::dynamic_pointer_cast<TableDefItem>(m_rows.ItemByIndex(index));
+    return std::dynamic_pointer_cast<TableDefItem>(rows().ItemByIndex(index));
 }
 
 TableDefinitions::ItemPtr TableDefinitions::ItemByPropertyValue(const QString& prop, const QString& propValue)
 {
-    return std::dynamic_pointer_cast<TableDefItem>(m_rows.ItemByPropertyValue(prop, propValue));
-}
-
-int TableDefinitions::Count() const
-{
-    return m_rows.Count();
-}
-
-void TableDefinitions::Remove(const QString& key)
-{
-    m_rows.RemoveItem(key);
-}
-
-void TableDefinitions::RemoveAllData()
-{
-    for (int index = Count(); index >= 1; --index) {
-        const ItemPtr item = ItemByIndex(index);
-        if (!item)
-            return;
-        m_rows.RemoveItem(item->ID());
-    }
+    return std::dynamic_pointer_cast<TableDefItem>(rows().ItemByPropertyValue(prop, propValue));
 }
 
 TableDefinitions::ItemPtr TableDefinitions::Add(const QString& key, const QString& title, const QString& worksheetName)
 {
     QString worksheet = worksheetName;
-    if (worksheet.isEmpty() && m_builder && m_view)
-        worksheet = m_builder->dialogs().chooseWorksheet(*m_view, title);
+    if (worksheet.isEmpty() && builder() && BookView())
+        worksheet = builder()->dialogs().chooseWorksheet(*BookView(), title);
     if (worksheet.isEmpty())
         return nullptr;
-    IBookviewMaster& master = masterOf(m_builder);
-    const ItemPtr item = std::dynamic_pointer_cast<TableDefItem>(m_rows.AddNew(key, title, worksheet));
+    IBookviewMaster& master = this->master();
+    View& view = *BookView();
+    const ItemPtr item = std::dynamic_pointer_cast<TableDefItem>(rows().AddNew(key, title, worksheet));
     if (!item)
         throw com::ComError(
             com::ComError::ObjectVariableNotSet, QStringLiteral("TableDefinitions"), u"No definition row for " + key);
-    m_rows.DefineRange(key, 19, u"dba_" + key, QStringLiteral("Future LastSavedID"));
-    m_view->setCurrentSheet(SheetIndex(*m_view, worksheet, worksheet));
+    rows().DefineRange(key, 19, u"dba_" + key, QStringLiteral("Future LastSavedID"));
+    view.setCurrentSheet(SheetIndex(view, worksheet, worksheet));
 
     QString templateId;
-    if (m_builder->UseDialogs())
-        templateId = m_builder->dialogs().chooseTemplate(*m_builder);
+    if (builder()->UseDialogs())
+        templateId = builder()->dialogs().chooseTemplate(*builder());
     QString displayRange;
     if (!templateId.isEmpty()) {
         master.Execute(QStringLiteral("ApplyTableTemplate"), {key, templateId, worksheet});
@@ -139,7 +87,7 @@ TableDefinitions::ItemPtr TableDefinitions::Add(const QString& key, const QStrin
     } else {
         displayRange = SheetReference(worksheet, QStringLiteral("$A$1:$F$20"));
     }
-    m_view->setDefinedName(u"table_" + key, displayRange);
+    view.setDefinedName(u"table_" + key, displayRange);
     item->RangeNames = std::make_shared<StringCollection>();
     item->RangeNames->add(u"table_" + key);
     item->dbRangeGroupName = u"dba_" + key;
@@ -161,54 +109,36 @@ void TableDefinitions::Save(const ItemPtr& item)
     if (!stored)
         stored = item;
     try {
-        m_rows.Save(id, item);
+        rows().Save(id, item);
     } catch (const std::exception&) {
     }
     try {
-        IBookviewMaster& master = masterOf(m_builder);
         if (stored->Title() != item->Title())
-            master.RefreshTableTitles();
+            master().RefreshTableTitles();
         else
-            master.RefreshTableDefinition(id);
+            master().RefreshTableDefinition(id);
     } catch (const std::exception&) {
     }
-}
-
-QString TableDefinitions::Serialize(int serializeOptions, int level)
-{
-    QString text = Indent(level) + u"<tableDefinitions>";
-    const int count = Count();
-    for (int index = 1; index <= count; ++index) {
-        const ItemPtr item = ItemByIndex(index);
-        if (!item)
-            throw com::ComError(com::ComError::ObjectVariableNotSet);
-        text += u"\r\n" + item->Serialize(serializeOptions, level + 1);
-    }
-    return text + u"\r\n" + Indent(level) + u"</tableDefinitions>";
 }
 
 void TableDefinitions::determineIsPAVobject(const QString& key, bool& pav)
 {
-    if (key.size() < 2 || key.at(1) != u'0') {
-        pav = true;
-        return;
-    }
-    pav = m_rows.ItemExists(memberKey(key, u'4')) || m_rows.ItemExists(memberKey(key, u'2'));
+    pav = isFamilyMember(key);
 }
 
 void TableDefinitions::getDBARangeInfo(const QString& dbaRange, StringCollectionPtr& ranges, QString& lastSavedID)
 {
-    if (dbaRange.isEmpty() || !m_view)
+    if (dbaRange.isEmpty() || !BookView())
         return;
     try {
-        m_view->setSelection(dbaRange);
+        BookView()->setSelection(dbaRange);
     } catch (const std::exception&) {
         return;
     }
     try {
-        for (int row = m_view->SelectionTopRow(); row <= m_view->SelectionBottomRow(); ++row) {
-            for (int col = m_view->SelectionLeftColumn(); col <= m_view->SelectionRightColumn(); ++col) {
-                const QString text = m_view->CellText(row, col);
+        for (int row = BookView()->SelectionTopRow(); row <= BookView()->SelectionBottomRow(); ++row) {
+            for (int col = BookView()->SelectionLeftColumn(); col <= BookView()->SelectionRightColumn(); ++col) {
+                const QString text = BookView()->CellText(row, col);
                 if (text.left(2).toUpper() == u"DB") {
                     if (!ranges->contains(text))
                         ranges->add(text, text);
@@ -223,20 +153,20 @@ void TableDefinitions::getDBARangeInfo(const QString& dbaRange, StringCollection
 
 void TableDefinitions::getInsertRulesObject(const QString&, StringCollectionPtr& rangeNames, XmlNode& rules)
 {
-    if (!rangeNames || !m_view)
+    if (!rangeNames || !BookView())
         return;
     for (const QString& name : *rangeNames) {
         try {
-            m_view->setSelection(name);
-            const QString group = m_view->CellText(m_view->SelectionTopRow(), 35);
+            BookView()->setSelection(name);
+            const QString group = BookView()->CellText(BookView()->SelectionTopRow(), 35);
             if (!group.contains(u"insertgroup", Qt::CaseInsensitive))
                 continue;
-            m_view->setSelection(group);
+            BookView()->setSelection(group);
             bool member = false;
             QStringList others;
-            const int col = m_view->SelectionLeftColumn();
-            for (int row = m_view->SelectionTopRow(); row <= m_view->SelectionBottomRow(); ++row) {
-                const QString text = m_view->CellText(row, col);
+            const int col = BookView()->SelectionLeftColumn();
+            for (int row = BookView()->SelectionTopRow(); row <= BookView()->SelectionBottomRow(); ++row) {
+                const QString text = BookView()->CellText(row, col);
                 if (text == name)
                     member = true;
                 else
@@ -265,8 +195,8 @@ void TableDefinitions::getSelection(
     const QString& rangeName, qint32& row1, qint32& col1, qint32& row2, qint32& col2, bool& failed)
 {
     try {
-        m_view->setSelection(rangeName);
-        m_view->GetSelectionBounds(0, row1, col1, row2, col2);
+        BookView()->setSelection(rangeName);
+        BookView()->GetSelectionBounds(0, row1, col1, row2, col2);
     } catch (const std::exception&) {
         failed = true;
     }

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "WXN8_Workbook/definitions/MovingCollectionWxn6.h"
+#include "WXN8_Workbook/definitions/DefinitionCollection.h"
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 
-#include <QtCore/QObject>
-#include <QtCore/QPointer>
-
 #include <memory>
-
-namespace platform::sheet {
-class View;
-}
 
 namespace WXN8_Workbook {
 
@@ -20,7 +13,7 @@ class Builder;
  * The table definitions of one plan workbook: the rows of "Table Definitions", handed out as new TableDefItem
  * objects. It answers the events by which a definition being read asks for facts of the workbook.
  */
-class TableDefinitions : public QObject
+class TableDefinitions : public DefinitionCollection
 {
     Q_OBJECT
 
@@ -35,20 +28,13 @@ public:
     ItemPtr Item(const QString& key);
     ItemPtr ItemByIndex(int index);
     ItemPtr ItemByPropertyValue(const QString& prop, const QString& propValue);
-    int Count() const;
-    void Remove(const QString& key);
-    void RemoveAllData();
-    QString Serialize(int serializeOptions = 0, int level = 1);
-    int Deserialize(const QVariant&) { return 0; }
-    QObject* NewEnum() const { return nullptr; }
+    QString Serialize(int serializeOptions = 0, int level = 1)
+    {
+        return serializeRows(QStringLiteral("tableDefinitions"), serializeOptions, level);
+    }
     /** Writes the definition into its row, then has the master refresh titles or that definition. */
     void Save(const ItemPtr& item);
-    platform::sheet::View* BookView() const { return m_view.get(); }
-    bool UseLoadFormulas() const { return m_useLoadFormulas; }
-    void setUseLoadFormulas(bool on);
     void Init(Builder& builder);
-
-    MovingCollectionWxn6& rows() { return m_rows; }
 
 private:
     void supplyItem(MovingCollectionWxn6::ItemPtr& newObject);
@@ -57,11 +43,7 @@ private:
     void getInsertRulesObject(const QString& key, StringCollectionPtr& rangeNames, platform::xml::XmlNode& rules);
     void getSelection(const QString& rangeName, qint32& row1, qint32& col1, qint32& row2, qint32& col2, bool& failed);
 
-    QPointer<Builder> m_builder;
-    std::unique_ptr<platform::sheet::View> m_view;
-    MovingCollectionWxn6 m_rows;
     ItemPtr m_item;
-    bool m_useLoadFormulas = true;
 };
 
 } // namespace WXN8_Workbook

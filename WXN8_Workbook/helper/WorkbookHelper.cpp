@@ -220,6 +220,32 @@ QString CData(const QString& value)
     return u"<![CDATA[" + text + u"]]>";
 }
 
+QString CDataElement(int level, const QString& name, const QString& value)
+{
+    return Indent(level) + u'<' + name + u'>' + CData(value) + u"</" + name + u'>';
+}
+
+bool ReadElement(const QVariant& data,
+                 const QString& name,
+                 QString& id,
+                 const std::function<void(const platform::xml::XmlNode& child)>& read)
+{
+    const XmlNode element = GetXMLElement(data, name);
+    if (element.isNull())
+        return false;
+    if (element.hasAttribute(QStringLiteral("id")))
+        id = element.attribute(QStringLiteral("id"));
+    for (XmlNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        try {
+            read(node);
+        } catch (const std::exception&) {
+        }
+    }
+    return true;
+}
+
 QString SheetReference(const QString& sheetName, const QString& reference)
 {
     return platform::sheet::quotedSheetName(sheetName) + u'!' + reference;

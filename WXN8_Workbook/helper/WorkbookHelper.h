@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace platform::sheet {
@@ -50,6 +51,17 @@ StringCollectionPtr FormulaNames(const QString& formula, platform::sheet::View* 
 
 /** A value as a CDATA section that reads back unchanged, also when it holds "]]>". */
 QString CData(const QString& value);
+/** One line of written XML: level tabs and the element name holding the value as a CDATA section. */
+QString CDataElement(int level, const QString& name, const QString& value);
+/**
+ * Finds the element named name in data (text or node), reads its id attribute into id when it has one and
+ * hands each child element to read in order; a child whose reading raises is passed over. False when there
+ * is no such element.
+ */
+bool ReadElement(const QVariant& data,
+                 const QString& name,
+                 QString& id,
+                 const std::function<void(const platform::xml::XmlNode& child)>& read);
 /** "sheet!reference" with the sheet name quoted where a reference needs it ('My Sales'!$A$1). */
 QString SheetReference(const QString& sheetName, const QString& reference);
 

@@ -1,8 +1,11 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 
+#include "WorkbookTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_Workbook;
+using workbooktest::items;
 
 namespace {
 
@@ -13,16 +16,6 @@ QVariantList row(std::initializer_list<std::pair<int, QString>> cells)
     for (const auto& [column, text] : cells)
         values[column - 1] = text;
     return values;
-}
-
-QStringList items(const StringCollectionPtr& list)
-{
-    QStringList out;
-    if (list) {
-        for (const QString& item : *list)
-            out << item;
-    }
-    return out;
 }
 
 struct ColumnCase

@@ -23,16 +23,6 @@ const QString kCash = QStringLiteral("A0CA5F00000000000000000000000005");
 const QString kBreakEven = QStringLiteral("A0BE0000000000000000000000000007");
 const QString kMilestones = QStringLiteral("A0D1E500000000000000000000000008");
 
-QStringList items(const StringCollectionPtr& list)
-{
-    QStringList out;
-    if (list) {
-        for (const QString& item : *list)
-            out << item;
-    }
-    return out;
-}
-
 int sheetOf(Fixture& f, const QString& name)
 {
     return f.book().sheetIndex(name);

@@ -5,19 +5,14 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 
+#include "WorkbookTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_Workbook;
+using workbooktest::items;
 
 namespace {
-
-QStringList items(const StringCollectionPtr& list)
-{
-    QStringList out;
-    for (const QString& item : *list)
-        out << item;
-    return out;
-}
 
 struct ColumnCase
 {

@@ -3,6 +3,7 @@
 #include "WXN8_Workbook/definitions/Builder.h"
 #include "WXN8_Workbook/definitions/BuilderDialogs.h"
 #include "WXN8_Workbook/definitions/IBookviewMaster.h"
+#include "WXN8_Workbook/helper/WorkbookHelper.h"
 
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -14,6 +15,17 @@
 #include <memory>
 
 namespace workbooktest {
+
+/** The texts of a list, in order. */
+inline QStringList items(const WXN8_Workbook::StringCollectionPtr& list)
+{
+    QStringList out;
+    if (list) {
+        for (const QString& item : *list)
+            out << item;
+    }
+    return out;
+}
 
 inline QString seedPath()
 {
