@@ -148,29 +148,21 @@ QString ChartDefItem::serializeBuilderText(int level) const
 void ChartDefItem::readBuilderText(const QString& text)
 {
     if (!text.isEmpty()) {
-        XmlDocument document;
-        if (!document.loadXML(text))
-            return;
-        const XmlNode root = document.documentElement();
-        if (root.nodeName() != u"builderDef")
-            return;
-        for (XmlNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-            if (!node.isElement())
-                continue;
+        QString id;
+        ReadElement(text, QStringLiteral("builderDef"), id, [&](const XmlNode& node) {
             if (node.nodeName() == u"pavObject")
                 PAVObject = TextToBool(node.text());
             else if (node.nodeName() == u"pavNumber")
                 PAVNumber = qint32(com::roundHalfEven(com::CDbl(node.text())));
             else if (node.nodeName() == u"groupID")
                 GroupID = node.text();
-        }
+        });
         return;
     }
     bool pav = false;
     emit DetermineIsPAVobject(m_id, pav);
     PAVObject = pav;
-    const QChar member = m_id.size() >= 2 ? m_id.at(1) : QChar();
-    PAVNumber = member == u'1' ? tbActual : member == u'2' ? tbVariance : member == u'4' ? tbPlannedYear2 : tbplanned;
+    PAVNumber = TableDefItem::FamilyMember(m_id);
 }
 
 void ChartDefItem::setDefinitionArray(const QVariantList& a)

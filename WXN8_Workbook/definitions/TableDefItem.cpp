@@ -248,6 +248,12 @@ FormulaResetCollectionPtr TableDefItem::ParseFormulaResets(const QString& formul
     return resets;
 }
 
+qint32 TableDefItem::FamilyMember(const QString& id)
+{
+    const QChar member = id.size() >= 2 ? id.at(1) : QChar();
+    return member == u'1' ? tbActual : member == u'2' ? tbVariance : member == u'4' ? tbPlannedYear2 : tbplanned;
+}
+
 qint16 TableDefItem::firstMonthColumn()
 {
     if (!PAVObject)
@@ -272,15 +278,8 @@ void TableDefItem::ReadBuilderDef(const QString& text)
         emit GetDBARangeInfo(dbRangeGroupName, colDataRanges, lastSaved);
         LastSavedID = lastSaved;
         if (!text.isEmpty()) {
-            XmlDocument document;
-            if (!document.loadXML(text))
-                return;
-            const XmlNode root = document.documentElement();
-            if (root.nodeName() != u"builderDef")
-                return;
-            for (XmlNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-                if (!node.isElement())
-                    continue;
+            QString id;
+            ReadElement(text, QStringLiteral("builderDef"), id, [&](const XmlNode& node) {
                 const QString name = node.nodeName();
                 const QString value = node.text();
                 if (name == u"pavObject")
@@ -297,17 +296,13 @@ void TableDefItem::ReadBuilderDef(const QString& text)
                     RowHelpCol = qint16(leadingNumber(value));
                 else if (name == u"duplicateInsertRules")
                     objInsertRules = node;
-            }
+            });
             return;
         }
         bool pav = false;
         emit DetermineIsPAVobject(m_id, pav);
         PAVObject = pav;
-        const QChar member = m_id.size() >= 2 ? m_id.at(1) : QChar();
-        PAVNumber = member == u'1'   ? tbActual
-                    : member == u'2' ? tbVariance
-                    : member == u'4' ? tbPlannedYear2
-                                     : tbplanned;
+        PAVNumber = TableDefItem::FamilyMember(m_id);
         PAVFirstMonthColumn = firstMonthColumn();
         if (DuplicateInsertCol != 0) {
             XmlNode rules = emptyRules();

@@ -124,6 +124,8 @@ public:
     QString NormaliseFormulaResets(const QString& text) const;
     void ReadBuilderDef(const QString& text);
     void ApplyHideRangesFormula(const QString& text);
+    /** The family member an id names by its second character. */
+    static qint32 FamilyMember(const QString& id);
 
 signals:
     void DetermineIsPAVobject(const QString& key, bool& bPAVObject);
