@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE int SelectionRightColumn() const { return SelEndCol(); }
     /** Bounds of selection area index (0-based). */
     Area selectionArea(int index) const;
+    /** Bounds of selection area index (0-based) as row1, col1, row2, col2. */
+    void GetSelectionBounds(int index, int& row1, int& col1, int& row2, int& col2) const;
     Q_INVOKABLE int ActiveRow() const { return m_activeRow; }
     Q_INVOKABLE void setActiveRow(int row);
     Q_INVOKABLE int ActiveCol() const { return m_activeCol; }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "WXN8_Workbook/definitions/BuilderDialogs.h"
+
+namespace WXN8_Workbook {
+
+/** The library's own answers: the template dialog; no worksheet chooser is offered, so none is chosen. */
+class SelectTemplateDialogs : public BuilderDialogs
+{
+public:
+    QString chooseWorksheet(platform::sheet::View& view, const QString& title) override;
+    QString chooseTemplate(Builder& builder) override;
+};
+
+} // namespace WXN8_Workbook

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/com/KeyedCollection.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace platform::sheet {
+class View;
+}
+
+namespace WXN8_Workbook {
+
+/** A list of texts, each with an optional key (keys ignore letter case). */
+using StringCollection = com::KeyedCollection<QString>;
+using StringCollectionPtr = std::shared_ptr<StringCollection>;
+
+/** Routines shared by the definition classes of the workbook library. */
+namespace WorkbookHelper {
+
+/** 32 upper-case hex digits of a new GUID. */
+QString NewItemID();
+/** The text up to its first NUL character. */
+QString TrimNull(const QString& text);
+QString GetTempFolder();
+/**
+ * 1-based index of the sheet named sheetName (any letter case). When there is none, a non-empty newName adds a
+ * sheet of that name (made current with (1,1) selected, unless it is "userdefinedinfo"); an empty one raises
+ * the object error 0.
+ */
+int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QString& newName = QString());
+/** Last used row and column of the view's current sheet, never below 3 and 3. */
+void UsedExtent(platform::sheet::View& view, int& row, int& col);
+/** The whole text of a file (UTF-8, else the Western code page); empty when it cannot be read. */
+QString ReadTextFile(const QString& path);
+bool TextToBool(const QString& text);
+QString BoolToText(bool value);
+QString Indent(int count);
+/** The element of the text or node when its name is name (any name when name is empty); a null node otherwise. */
+platform::xml::XmlNode GetXMLElement(const QVariant& data, const QString& name);
+StringCollectionPtr ListToCollection(const QString& text);
+QString CollectionToList(const StringCollectionPtr& collection);
+int ColumnNumber(const QString& letters);
+QString ColumnLetters(int column);
+/** The name tokens of a formula; with a view, only those that select a range in it. */
+StringCollectionPtr FormulaNames(const QString& formula, platform::sheet::View* view = nullptr);
+
+/** A value as a CDATA section that reads back unchanged, also when it holds "]]>". */
+QString CData(const QString& value);
+/** One line of written XML: level tabs and the element name holding the value as a CDATA section. */
+QString CDataElement(int level, const QString& name, const QString& value);
+/**
+ * Finds the element named name in data (text or node), reads its id attribute into id when it has one and
+ * hands each child element to read in order; a child whose reading raises is passed over. False when there
+ * is no such element.
+ */
+bool ReadElement(const QVariant& data,
+                 const QString& name,
+                 QString& id,
+                 const std::function<void(const platform::xml::XmlNode& child)>& read);
+/** "sheet!reference" with the sheet name quoted where a reference needs it ('My Sales'!$A$1). */
+QString SheetReference(const QString& sheetName, const QString& reference);
+
+} // namespace WorkbookHelper
+} // namespace WXN8_Workbook

@@ -1,0 +1,45 @@
+#include "WXN8_Workbook/helper/WorkbookResources.h"
+
+#include "common/ResourcesGlobal.h"
+#include "common/widgets/ResXMLDeserialize.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+
+namespace WXN8_Workbook {
+
+common::ResourcesGlobal& resourcesGlobal()
+{
+    static common::ResourcesGlobal global(
+        QStringLiteral("Workbook"),
+        common::ResourcesGlobal::moduleFolder(reinterpret_cast<const void*>(&resourcesGlobal)));
+    return global;
+}
+
+QString localeFilePath(const QString& locale)
+{
+    // The locale becomes part of a file name: only a language tag is taken.
+    static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$"));
+    if (!tag.match(locale).hasMatch())
+        return QString();
+    return QDir(resourcesGlobal().LibraryFolder()).filePath(u"Workbook-" + locale + u".xml");
+}
+
+std::unique_ptr<common::ResXMLDeserialize>
+ApplyLocaleResources(QObject* target, const QString& locale, bool keepUnclaimed)
+{
+    const QString path = localeFilePath(locale);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return nullptr;
+    platform::xml::XmlDocument document;
+    if (!document.load(path))
+        return nullptr;
+    auto applier = std::make_unique<common::ResXMLDeserialize>();
+    applier->Init(target, document.documentElement(), keepUnclaimed);
+    applier->Go();
+    return applier;
+}
+
+} // namespace WXN8_Workbook

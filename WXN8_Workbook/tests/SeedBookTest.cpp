@@ -1,0 +1,67 @@
+#include "tools/seedbook/SeedBook.h"
+
+#include "WorkbookTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace workbooktest;
+
+namespace {
+
+double number(platform::sheet::Book& book, const QString& sheet, int row, int col)
+{
+    return book.value(book.sheetIndex(sheet), row, col).number();
+}
+
+TEST(SeedBook, CommittedFileMatchesTheGenerator)
+{
+    const auto generated = seedbook::buildSeedBook();
+    const auto committed = platform::sheet::io::WorkbookFile::load(seedPath());
+    ASSERT_EQ(committed->sheetCount(), generated->sheetCount());
+    for (int sheet = 1; sheet <= generated->sheetCount(); ++sheet) {
+        ASSERT_EQ(committed->sheetName(sheet), generated->sheetName(sheet));
+        for (int row = 1; row <= generated->lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= generated->lastUsedColumn(sheet); ++col)
+                ASSERT_EQ(committed->entry(sheet, row, col), generated->entry(sheet, row, col))
+                    << generated->sheetName(sheet).toStdString() << " " << row << "," << col;
+        }
+    }
+    EXPECT_EQ(committed->nameCount(), generated->nameCount());
+}
+
+TEST(SeedBook, ModelBalancesAndItsCircularInterestSettles)
+{
+    auto book = saveAndReopen(*platform::sheet::io::WorkbookFile::load(seedPath()));
+    EXPECT_TRUE(book->isIterationEnabled());
+    book->recalcAll();
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 14, 2), 0.0, 1e-9);
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 14, 3), 0.0, 0.01);
+    // Each month's interest is earned on the closing balance that includes it.
+    for (int col = 3; col <= 14; ++col) {
+        const double balance = number(*book, QStringLiteral("Cash Flow"), 15, col);
+        const double interest = number(*book, QStringLiteral("Cash Flow"), 14, col);
+        EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
+    }
+    EXPECT_GT(number(*book, QStringLiteral("Sales Forecast"), 14, 15), 0.0);
+}
+
+TEST(SeedBook, HoldsTheNamesThePlanUses)
+{
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    for (const char* name : {"release",
+                             "evaluatethis",
+                             "PS_currencysymbol",
+                             "PS_StartingMonth",
+                             "PS_StartingYear",
+                             "IS_CompanyName",
+                             "chart_breakeven_values",
+                             "chart_milestones",
+                             "fr_breakeven_inputs",
+                             "fr_profit_payroll",
+                             "insertgroup_personnel",
+                             "db_sales_units"})
+        EXPECT_TRUE(book->hasName(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(book->evaluate(QStringLiteral("release")).toText(), QStringLiteral("1.0"));
+}
+
+} // namespace

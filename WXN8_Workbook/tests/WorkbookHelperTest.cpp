@@ -1,0 +1,154 @@
+#include "WXN8_Workbook/helper/WorkbookHelper.h"
+
+#include "testsupport/ComErrors.h"
+
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+
+#include "WorkbookTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_Workbook;
+using workbooktest::items;
+
+namespace {
+
+struct ColumnCase
+{
+    QString letters;
+    int number;
+};
+
+class ColumnLettersAndNumbers : public testing::TestWithParam<ColumnCase>
+{
+};
+
+TEST_P(ColumnLettersAndNumbers, MatchBothWays)
+{
+    const ColumnCase& c = GetParam();
+    EXPECT_EQ(WorkbookHelper::ColumnNumber(c.letters), c.number);
+    EXPECT_EQ(WorkbookHelper::ColumnLetters(c.number), c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ColumnLettersAndNumbers,
+                         testing::Values(ColumnCase{QStringLiteral("(None)"), 0},
+                                         ColumnCase{QStringLiteral("A"), 1},
+                                         ColumnCase{QStringLiteral("Z"), 26},
+                                         ColumnCase{QStringLiteral("AA"), 27},
+                                         ColumnCase{QStringLiteral("U"), 21},
+                                         ColumnCase{QStringLiteral("AI"), 35},
+                                         ColumnCase{QStringLiteral("AZ"), 52},
+                                         ColumnCase{QStringLiteral("BA"), 53},
+                                         ColumnCase{QStringLiteral("DZ"), 130}));
+
+TEST(WorkbookHelper, ColumnsOutsideTheRangeHaveNoLetters)
+{
+    EXPECT_EQ(WorkbookHelper::ColumnLetters(131), QString());
+    EXPECT_EQ(WorkbookHelper::ColumnLetters(-1), QString());
+    EXPECT_EQ(WorkbookHelper::ColumnNumber(QString()), 0);
+    EXPECT_EQ(WorkbookHelper::ColumnNumber(QStringLiteral("(NONE)")), 0);
+}
+
+struct NamesCase
+{
+    const char* name;
+    QString formula;
+    QStringList names;
+};
+
+class FormulaNames : public testing::TestWithParam<NamesCase>
+{
+};
+
+TEST_P(FormulaNames, TakesNameTokensOnce)
+{
+    const NamesCase& c = GetParam();
+    EXPECT_EQ(items(WorkbookHelper::FormulaNames(c.formula)), c.names);
+}
+
+const NamesCase kNamesCases[] = {
+    {"KeywordsAndNumbersLeftOut",
+     QStringLiteral("IF(a,colhide_jan,rowhide_tot)+other*2.5"),
+     {"a", "colhide_jan", "rowhide_tot", "other"}},
+    {"EachOnce", QStringLiteral("x+X+y"), {"x", "y"}},
+    {"QuotedSheetKeepsItsBlanks", QStringLiteral("SUM('My Sales'!$A$1:B2)"), {"SUM", "'My Sales'!$A$1", "B2"}},
+    {"LeadingAmpersandSkipped", QStringLiteral("a & &b"), {"a", "b"}},
+    {"LogicalWords", QStringLiteral("NOT(TRUE) and FALSE or then else"), {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaNames, testing::ValuesIn(kNamesCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(WorkbookHelper, FormulaNamesWithAViewKeepOnlyRanges)
+{
+    platform::sheet::View view;
+    view.book().defineName(QStringLiteral("known"), QStringLiteral("Sheet1!$A$1"));
+    EXPECT_EQ(items(WorkbookHelper::FormulaNames(QStringLiteral("known+unknown+B3"), &view)),
+              (QStringList{"known", "B3"}));
+}
+
+TEST(WorkbookHelper, SheetIndexFindsAddsOrRaises)
+{
+    platform::sheet::View view;
+    EXPECT_EQ(WorkbookHelper::SheetIndex(view, QStringLiteral("SHEET1")), 1);
+    EXPECT_EQ(testsupport::errorOf([&] { WorkbookHelper::SheetIndex(view, QStringLiteral("Missing")); }),
+              qint32(0x80040000u));
+    EXPECT_EQ(WorkbookHelper::SheetIndex(view, QStringLiteral("Plan"), QStringLiteral("Plan")), 2);
+    EXPECT_EQ(view.CurrentSheet(), 2);
+    EXPECT_EQ(WorkbookHelper::SheetIndex(view, QStringLiteral("userdefinedinfo"), QStringLiteral("userdefinedinfo")),
+              3);
+    EXPECT_EQ(view.CurrentSheet(), 2);
+}
+
+TEST(WorkbookHelper, UsedExtentIsAtLeastThreeByThree)
+{
+    platform::sheet::View view;
+    int row = 0;
+    int col = 0;
+    WorkbookHelper::UsedExtent(view, row, col);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(col, 3);
+    view.setTextRC(7, 2, QStringLiteral("x"));
+    WorkbookHelper::UsedExtent(view, row, col);
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 3);
+}
+
+TEST(WorkbookHelper, SmallConversions)
+{
+    EXPECT_TRUE(WorkbookHelper::TextToBool(QStringLiteral("tRuE")));
+    EXPECT_FALSE(WorkbookHelper::TextToBool(QStringLiteral("yes")));
+    EXPECT_EQ(WorkbookHelper::BoolToText(true), QStringLiteral("True"));
+    EXPECT_EQ(WorkbookHelper::Indent(2), QStringLiteral("\t\t"));
+    EXPECT_EQ(WorkbookHelper::Indent(-1), QString());
+    EXPECT_EQ(WorkbookHelper::TrimNull(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), QStringLiteral("ab"));
+    EXPECT_EQ(items(WorkbookHelper::ListToCollection(QStringLiteral("a, b,,c"))), (QStringList{"a", " b", "", "c"}));
+    EXPECT_EQ(items(WorkbookHelper::ListToCollection(QStringLiteral("=x,y"))), QStringList{"=x,y"});
+    EXPECT_EQ(WorkbookHelper::CollectionToList(WorkbookHelper::ListToCollection(QStringLiteral("a,b"))),
+              QStringLiteral("a,b"));
+    EXPECT_EQ(WorkbookHelper::CollectionToList(nullptr), QString());
+    EXPECT_EQ(WorkbookHelper::NewItemID().size(), 32);
+}
+
+TEST(WorkbookHelper, ElementsAreTakenByTheirExactName)
+{
+    EXPECT_FALSE(WorkbookHelper::GetXMLElement(QStringLiteral("<a><b/></a>"), QStringLiteral("a")).isNull());
+    EXPECT_TRUE(WorkbookHelper::GetXMLElement(QStringLiteral("<a><b/></a>"), QStringLiteral("A")).isNull());
+    EXPECT_FALSE(WorkbookHelper::GetXMLElement(QStringLiteral("<a/>"), QString()).isNull());
+    EXPECT_TRUE(WorkbookHelper::GetXMLElement(QStringLiteral("<a>"), QString()).isNull());
+}
+
+TEST(WorkbookHelper, SheetReferencesQuoteWhereNeeded)
+{
+    EXPECT_EQ(WorkbookHelper::SheetReference(QStringLiteral("Sheet9"), QStringLiteral("$A$1")),
+              QStringLiteral("Sheet9!$A$1"));
+    EXPECT_EQ(WorkbookHelper::SheetReference(QStringLiteral("My Sales"), QStringLiteral("$A$1:$D$3")),
+              QStringLiteral("'My Sales'!$A$1:$D$3"));
+    EXPECT_EQ(WorkbookHelper::SheetReference(QStringLiteral("Owner's"), QStringLiteral("$A$1")),
+              QStringLiteral("'Owner''s'!$A$1"));
+}
+
+} // namespace
