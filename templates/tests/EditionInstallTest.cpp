@@ -193,8 +193,7 @@ TEST_F(InstalledEdition, NamesItsSeedWorkbook)
     const QString name = u"default."_s + edition->WorkbookExtension();
     EXPECT_EQ(name, u"default.xlsx"_s);
     const QString seed = edition->ResourceFile(name);
-    if (seed.isEmpty())
-        GTEST_SKIP() << "the seed workbook " << name.toStdString() << " is not in the edition yet";
+    ASSERT_FALSE(seed.isEmpty()) << "the seed workbook " << name.toStdString() << " is missing";
     QFile workbook(seed);
     ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
     EXPECT_EQ(workbook.read(2), QByteArray("PK")) << "an xlsx workbook is a zip package";
