@@ -39,10 +39,11 @@ function(wxn8_add_executable name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
-# wxn8_add_test(NAME SOURCES ... [LINKS ...] [GUI])
-# Fixtures are found through WXN8_FIXTURES_DIR, the tests/fixtures folder beside the sources.
+# wxn8_add_test(NAME SOURCES ... [LINKS ...] [GUI] [ONE_PROCESS] [ENVIRONMENT VAR=value ...])
+# Fixtures are found through WXN8_FIXTURES_DIR, the tests/fixtures folder beside the sources. ONE_PROCESS runs the
+# whole program as one test (for programs whose start is costly, such as those that start a browser engine).
 function(wxn8_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;ONE_PROCESS" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     wxn8_setup_target(${name})
     if(ARG_GUI)
@@ -55,9 +56,15 @@ function(wxn8_add_test name)
         WXN8_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
         WXN8_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant>)
+    set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1" ${ARG_ENVIRONMENT})
+    if(ARG_ONE_PROCESS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        return()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+        PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # wxn8_add_benchmark(NAME SOURCES ... [LINKS ...]); built, never run by the suite.
@@ -87,5 +94,11 @@ function(wxn8_copy_resources target)
     add_custom_target(${target}_resources ALL DEPENDS ${copies})
     add_dependencies(${target} ${target}_resources)
 endfunction()
+
+# What Chromium needs to run as root and without a GPU, for tests that start a browser engine.
+set(WXN8_WEBENGINE_TEST_ENVIRONMENT
+    "QTWEBENGINE_DISABLE_SANDBOX=1"
+    "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
+    "QT_QUICK_BACKEND=software")
 
 include(GoogleTest)

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace platform::html {
+
+/** Text made safe to stand in an HTML page, as element content or as a quoted attribute value: shows as text. */
+QString escapeHtml(const QString& text);
+
+} // namespace platform::html

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+#include <functional>
+
+namespace platform::html {
+
+/**
+ * The bounded local waits of the browser layer. While one runs, timer work of the program (autosave and the
+ * like) must not act: such timers check isWaiting() and come back at their next tick.
+ */
+class SyncWait
+{
+public:
+    /** Lets events other than user input run until `done` answers true or `timeoutMs` has passed. */
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+    /** True while any such wait runs. */
+    static bool isWaiting();
+};
+
+} // namespace platform::html

@@ -1,0 +1,399 @@
+#include "platform/html/WebBrowser.h"
+#include "platform/html/BridgeScript.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/SyncWait.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include "common/AnsiCodePage.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUuid>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWebEngineCore/QWebEngineLoadingInfo>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineScript>
+#include <QtWebEngineCore/QWebEngineScriptCollection>
+#include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineCore/QWebEngineUrlRequestJob>
+#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
+#include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace platform::html {
+
+namespace {
+
+// setHtml() carries the page in a data URL, which Chromium limits.
+constexpr qint64 kMaxInlinePage = 1500 * 1024;
+
+// "wxn:" addresses name actions, never content.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+// One profile for every browser of the process: nothing is kept on disk.
+QWebEngineProfile* sharedProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile();
+        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        p->installUrlSchemeHandler(QByteArrayLiteral("wxn"), new RefusingSchemeHandler(p));
+        return p;
+    }();
+    return profile;
+}
+
+bool isActionScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"wxn" || scheme == u"javascript";
+}
+
+QJsonValue toJson(const QVariant& value)
+{
+    if (const auto* object = qobject_cast<HtmlObject*>(com::objectOf(value)))
+        return QJsonObject{{QStringLiteral("h"), object->handle()}, {QStringLiteral("d"), object->documentId()}};
+    if (com::isEmpty(value) || com::isNull(value) || com::isNothing(value) || com::isMissing(value))
+        return QJsonValue();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (com::isNumericType(value, false))
+        return com::CDbl(value);
+    return com::CStr(value);
+}
+
+QString toScript(const QJsonArray& array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class WebPage : public QWebEnginePage
+{
+public:
+    WebPage(WebBrowser* browser)
+        : QWebEnginePage(sharedProfile(), browser)
+        , m_browser(browser)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        return m_browser->acceptNavigation(url, int(type), isMainFrame);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override
+    {
+        QWidget* window = m_browser->createWindow();
+        return window ? static_cast<QWebEngineView*>(window)->page() : nullptr;
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override
+    {
+        m_browser->consoleMessage(message);
+    }
+
+private:
+    WebBrowser* m_browser;
+};
+
+WebBrowser::WebBrowser(QWidget* parent)
+    : QWidget(parent)
+    , m_token(QUuid::createUuid().toString(QUuid::Id128))
+{
+    m_view = new QWebEngineView(this);
+    m_page = new WebPage(this);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("wxn-bridge"));
+    bridge.setWorldId(QWebEngineScript::ApplicationWorld);
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setRunsOnSubFrames(true);
+    bridge.setSourceCode(bridgeScript(m_token));
+    m_page->scripts().insert(bridge);
+
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebBrowser::loadingChanged);
+}
+
+WebBrowser::~WebBrowser() = default;
+
+void WebBrowser::navigate(const QString& url)
+{
+    QUrl target = QUrl::fromUserInput(url);
+    m_islands.clear();
+    m_currentUrl = url;
+    m_busy = true;
+    m_ownNavigation = true;
+    const QFileInfo file(target.toLocalFile());
+    const QString suffix = file.suffix().toLower();
+    if (target.isLocalFile() && (suffix == u"htm" || suffix == u"html") && file.isFile()
+        && file.size() < kMaxInlinePage) {
+        QFile in(file.filePath());
+        if (in.open(QIODevice::ReadOnly)) {
+            const QString html = m_islands.extract(common::AnsiCodePage::decodeText(in.readAll()));
+            m_page->setHtml(html, target);
+            return;
+        }
+    }
+    m_page->setUrl(target);
+}
+
+bool WebBrowser::waitWhileBusy(int timeoutMs)
+{
+    return SyncWait::waitUntil([this] { return !m_busy; }, timeoutMs);
+}
+
+std::shared_ptr<HtmlObject> WebBrowser::document()
+{
+    return std::make_shared<HtmlObject>(this, 0, QString(), false);
+}
+
+QList<WebBrowser::Frame> WebBrowser::frames()
+{
+    QList<Frame> result;
+    const QVariantList list = evaluate(QStringLiteral("__wxn.frames()"), false).toList();
+    for (const QVariant& item : list) {
+        const QVariantMap map = item.toMap();
+        result.append({map.value(QStringLiteral("name")).toString(), map.value(QStringLiteral("url")).toString(),
+                       map.value(QStringLiteral("path")).toString()});
+    }
+    return result;
+}
+
+std::shared_ptr<HtmlObject> WebBrowser::frameDocument(int index)
+{
+    try {
+        const auto frames = document()->object(QStringLiteral("frames"));
+        if (!frames)
+            return nullptr;
+        const auto window = frames->object(QString(), {index});
+        return window ? window->object(QStringLiteral("document")) : nullptr;
+    } catch (const com::ComError&) {
+        return nullptr;
+    }
+}
+
+QVariant WebBrowser::runPageScript(const QString& script, int timeoutMs)
+{
+    return evaluate(script, true, timeoutMs);
+}
+
+bool WebBrowser::isCommandEnabled(Command command)
+{
+    if (command == Print)
+        return true;
+    const QVariantMap state = evaluate(QStringLiteral("window.__wxn ? __wxn.commandState() : {}"), false).toMap();
+    switch (command) {
+    case Cut: return state.value(QStringLiteral("cut")).toBool();
+    case Copy: return state.value(QStringLiteral("copy")).toBool();
+    case Paste: return state.value(QStringLiteral("paste")).toBool();
+    case Undo: return state.value(QStringLiteral("undo")).toBool();
+    case Redo: return state.value(QStringLiteral("redo")).toBool();
+    case SelectAll: return state.value(QStringLiteral("selectall")).toBool();
+    case Delete: return state.value(QStringLiteral("del")).toBool();
+    case Print: break;
+    }
+    return false;
+}
+
+void WebBrowser::execCommand(Command command)
+{
+    switch (command) {
+    case Cut: m_page->triggerAction(QWebEnginePage::Cut); break;
+    case Copy: m_page->triggerAction(QWebEnginePage::Copy); break;
+    case Paste: m_page->triggerAction(QWebEnginePage::Paste); break;
+    case Undo: evaluate(QStringLiteral("__wxn.exec('undo')"), false); break;
+    case Redo: evaluate(QStringLiteral("__wxn.exec('redo')"), false); break;
+    case SelectAll: evaluate(QStringLiteral("__wxn.exec('selectAll')"), false); break;
+    case Delete: evaluate(QStringLiteral("__wxn.exec('delete')"), false); break;
+    case Print: {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            m_view->print(&printer);
+        break;
+    }
+    }
+    // The engine carries out its own commands asynchronously: one round trip makes them done.
+    evaluate(QStringLiteral("0"), false);
+}
+
+bool WebBrowser::printToPdf(const QString& path)
+{
+    bool finished = false;
+    bool ok = false;
+    const auto connection = connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+                                    [&](const QString&, bool success) {
+                                        finished = true;
+                                        ok = success;
+                                    });
+    m_page->printToPdf(path);
+    SyncWait::waitUntil([&] { return finished; }, 20000);
+    disconnect(connection);
+    return ok;
+}
+
+QVariant WebBrowser::bridgeMember(int handle, const QString& documentId, const QString& name,
+                                  const QVariantList& args, bool put, const QVariant& value)
+{
+    QJsonArray values;
+    for (const QVariant& arg : args)
+        values.append(toJson(arg));
+    const QJsonArray call{handle, documentId, name, values, put, toJson(value)};
+    return fromBridge(evaluate(u"__wxn.member.apply(null, "_s + toScript(call) + u')', false));
+}
+
+QVariantList WebBrowser::bridgeItems(int handle, const QString& documentId)
+{
+    const QJsonArray call{handle, documentId};
+    const QVariantList replies = evaluate(u"__wxn.items.apply(null, "_s + toScript(call) + u')', false).toList();
+    QVariantList items;
+    for (const QVariant& reply : replies)
+        items.append(fromBridge(reply));
+    return items;
+}
+
+QVariant WebBrowser::fromBridge(const QVariant& reply)
+{
+    const QVariantMap map = reply.toMap();
+    const QString kind = map.value(QStringLiteral("t")).toString();
+    if (kind == u"v") {
+        const QVariant value = map.value(QStringLiteral("v"));
+        if (value.typeId() == QMetaType::Double) {
+            const double number = value.toDouble();
+            if (number == double(qint32(number)))
+                return qint32(number);
+        }
+        return value;
+    }
+    if (kind == u"o") {
+        return com::fromObject(std::make_shared<HtmlObject>(this, map.value(QStringLiteral("h")).toInt(),
+                                                            map.value(QStringLiteral("d")).toString(),
+                                                            map.value(QStringLiteral("l")).toBool()));
+    }
+    if (kind == u"n")
+        return com::Nothing();
+    if (kind == u"x") {
+        const QString message = map.value(QStringLiteral("m")).toString();
+        if (message == u"stale")
+            com::raise(com::ComError::ObjectVariableNotSet);
+        com::raise(com::ComError::InvalidProcedureCall, QStringLiteral("HTML document"), message);
+    }
+    return QVariant();
+}
+
+QVariant WebBrowser::evaluate(const QString& script, bool pageWorld, int timeoutMs)
+{
+    bool done = false;
+    QVariant result;
+    // The reply may come after a time-out: it then lands in a flag that outlives this call.
+    auto alive = std::make_shared<bool>(true);
+    m_page->runJavaScript(script, pageWorld ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld,
+                          [&, alive](const QVariant& value) {
+                              if (!*alive)
+                                  return;
+                              result = value;
+                              done = true;
+                          });
+    const bool ok = SyncWait::waitUntil([&] { return done; }, timeoutMs);
+    *alive = false;
+    if (!ok)
+        com::raise(com::ComError::InvalidProcedureCall, QStringLiteral("HTML document"),
+                   QStringLiteral("The page did not answer in time."));
+    return result;
+}
+
+bool WebBrowser::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
+{
+    if (isMainFrame && m_ownNavigation && type == QWebEnginePage::NavigationTypeTyped) {
+        m_ownNavigation = false;
+        return true;
+    }
+    return offerNavigation(url.toString(QUrl::FullyEncoded), QString());
+}
+
+bool WebBrowser::offerNavigation(const QString& url, const QString& targetFrame)
+{
+    bool cancel = false;
+    emit beforeNavigate(url, targetFrame, cancel);
+    if (cancel)
+        m_refused.insert(url);
+    return !cancel;
+}
+
+void WebBrowser::consoleMessage(const QString& message)
+{
+    if (!message.startsWith(m_token + u' '))
+        return;
+    const QString rest = message.mid(m_token.size() + 1);
+    const QString kind = rest.section(u' ', 0, 0);
+    const QString data = rest.section(u' ', 1);
+    if (kind == u"popup") {
+        emit popupRequested(QPoint(data.section(u' ', 0, 0).toInt(), data.section(u' ', 1, 1).toInt()));
+    } else if (kind == u"script") {
+        const QJsonObject link = QJsonDocument::fromJson(data.toUtf8()).object();
+        const QString url = link.value(QStringLiteral("url")).toString();
+        if (offerNavigation(url, link.value(QStringLiteral("target")).toString())) {
+            const QString code = QUrl::fromPercentEncoding(url.mid(url.indexOf(u':') + 1).toUtf8());
+            m_page->runJavaScript(code);
+        }
+    }
+}
+
+void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    const QString url = info.url().toString(QUrl::FullyEncoded);
+    if (isActionScheme(info.url()) || m_refused.remove(url))
+        return;
+    if (!m_busy && info.url().scheme() == u"data")
+        return;
+    if (!m_busy)
+        m_currentUrl = url;
+    m_ownNavigation = false;
+    try {
+        for (const Frame& frame : frames())
+            emit documentComplete(frame.url);
+    } catch (const com::ComError&) {
+        // A page that does not answer has no frames to report.
+    }
+    emit documentComplete(m_currentUrl);
+    m_busy = false;
+}
+
+QWidget* WebBrowser::createWindow()
+{
+    bool cancel = false;
+    emit newWindow(cancel);
+    if (cancel)
+        return nullptr;
+    auto* window = new QWebEngineView();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setPage(new QWebEnginePage(sharedProfile(), window));
+    window->resize(size());
+    window->show();
+    return window;
+}
+
+} // namespace platform::html
