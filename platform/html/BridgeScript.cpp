@@ -14,9 +14,14 @@ var ids = new Map([[document, 0]]);
 var nameCache = new Map();
 var lastEvent = null;
 function say(kind, text) { console.log(token + ' ' + kind + ' ' + text); }
+// Objects of frames come from other script realms: they are recognised by their traits, not their classes.
+function isWindow(o) { return !!o && o.window === o; }
+function isDocument(o) { return !!o && o.nodeType === 9; }
+function isElement(o) { return !!o && o.nodeType === 1; }
+function isBody(o) { return isElement(o) && o.tagName === 'BODY'; }
+function isLocation(o) { return !!o && typeof o.href === 'string' && typeof o.reload === 'function'; }
 function isList(o) {
-    return o && typeof o === 'object' && typeof o.length === 'number' && !(o instanceof Window) &&
-        !(o instanceof HTMLSelectElement) && !(o instanceof HTMLFormElement);
+    return !!o && typeof o === 'object' && typeof o.length === 'number' && !isWindow(o) && !isElement(o);
 }
 function ref(o) {
     if (o === null) return {t: 'n'};
@@ -53,16 +58,15 @@ function byId(doc, id) {
     for (var i = 0; i < all.length; ++i) if (all[i].id.toLowerCase() === lower) return all[i];
     return null;
 }
-function isBody(o) { return o instanceof HTMLBodyElement; }
 var margins = {leftmargin: 'marginLeft', rightmargin: 'marginRight', topmargin: 'marginTop', bottommargin: 'marginBottom'};
 // Older members that pages and hosts use, answered in today's terms.
 function special(o, lower, args, put, value) {
-    if (o instanceof Document) {
+    if (isDocument(o)) {
         if (lower === 'getelementbyid' && !put) return {r: byId(o, args[0])};
         if (lower === 'frames' && !put) return {r: Array.from(o.defaultView ? o.defaultView.frames : [])};
         if (lower === 'parentwindow' && !put) return {r: o.defaultView};
     }
-    if (o instanceof Window && lower === 'event' && !put) return {r: lastEvent};
+    if (isWindow(o) && lower === 'event' && !put) return {r: lastEvent};
     if (isBody(o)) {
         if (lower === 'bgcolor') {
             if (put) { o.style.backgroundColor = value; return {r: undefined}; }
@@ -84,7 +88,7 @@ function special(o, lower, args, put, value) {
         if (lower === 'doscroll' && !put) { o.ownerDocument.defaultView.scrollTo(0, 0); return {r: undefined}; }
         if (lower === 'all' && !put) return {r: o.getElementsByTagName('*')};
     }
-    if (o instanceof Window && lower === 'location' && !put) return {r: o.location};
+    if (isWindow(o) && lower === 'location' && !put) return {r: o.location};
     return null;
 }
 function member(h, d, name, args, put, value) {
@@ -93,10 +97,14 @@ function member(h, d, name, args, put, value) {
         args = (args || []).map(arg);
         var lower = String(name).toLowerCase();
         var s = special(o, lower, args, put, value);
-        if (s) return ref(s.r);
+        if (s) {
+            var r = s.r;
+            if (args.length && isList(r) && lower !== 'getelementbyid') r = r.item ? r.item(args[0]) : r[args[0]];
+            return ref(r);
+        }
         if (name === '') {
             if (isList(o) && args.length) return ref(typeof o.item === 'function' ? o.item(args[0]) : o[args[0]]);
-            if (o instanceof Location) return ref(o.href);
+            if (isLocation(o)) return ref(o.href);
             if ('value' in o) return ref(o.value);
             return ref(o);
         }
@@ -161,6 +169,10 @@ document.addEventListener('click', function (e) {
     if (/^\s*javascript:/i.test(href)) {
         e.preventDefault();
         say('script', JSON.stringify({url: href.trim(), target: a.target || ''}));
+    } else if (/^\s*https?:/i.test(href)) {
+        // Web links are offered as the page wrote them, before the engine tidies the address.
+        e.preventDefault();
+        say('link', JSON.stringify({url: href.trim(), target: a.target || ''}));
     }
 }, true);
 })();

@@ -200,20 +200,16 @@ QVariant WebBrowser::runPageScript(const QString& script, int timeoutMs)
 
 bool WebBrowser::isCommandEnabled(Command command)
 {
-    if (command == Print)
-        return true;
+    return command == Print || commandStates().value(command);
+}
+
+QHash<int, bool> WebBrowser::commandStates()
+{
     const QVariantMap state = evaluate(QStringLiteral("window.__wxn ? __wxn.commandState() : {}"), false).toMap();
-    switch (command) {
-    case Cut: return state.value(QStringLiteral("cut")).toBool();
-    case Copy: return state.value(QStringLiteral("copy")).toBool();
-    case Paste: return state.value(QStringLiteral("paste")).toBool();
-    case Undo: return state.value(QStringLiteral("undo")).toBool();
-    case Redo: return state.value(QStringLiteral("redo")).toBool();
-    case SelectAll: return state.value(QStringLiteral("selectall")).toBool();
-    case Delete: return state.value(QStringLiteral("del")).toBool();
-    case Print: break;
-    }
-    return false;
+    const auto flag = [&state](const char16_t* key) { return state.value(QString::fromUtf16(key)).toBool(); };
+    return {{Cut, flag(u"cut")},     {Copy, flag(u"copy")},           {Paste, flag(u"paste")},
+            {Undo, flag(u"undo")},   {Redo, flag(u"redo")},           {SelectAll, flag(u"selectall")},
+            {Delete, flag(u"del")},  {Print, true}};
 }
 
 void WebBrowser::execCommand(Command command)
@@ -329,7 +325,15 @@ bool WebBrowser::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
         m_ownNavigation = false;
         return true;
     }
-    return offerNavigation(url.toString(QUrl::FullyEncoded), QString());
+    const QString text = url.toString(QUrl::FullyEncoded);
+    if (isActionScheme(url)) {
+        // An action address never loads. Its actions may run scripts that wait on the page, so it is offered
+        // once the engine has left this call.
+        m_refused.insert(text);
+        QMetaObject::invokeMethod(this, [this, text] { offerNavigation(text, QString()); }, Qt::QueuedConnection);
+        return false;
+    }
+    return offerNavigation(text, QString());
 }
 
 bool WebBrowser::offerNavigation(const QString& url, const QString& targetFrame)
@@ -345,17 +349,30 @@ void WebBrowser::consoleMessage(const QString& message)
 {
     if (!message.startsWith(m_token + u' '))
         return;
+    QMetaObject::invokeMethod(this, [this, message] { bridgeReport(message); }, Qt::QueuedConnection);
+}
+
+void WebBrowser::bridgeReport(const QString& message)
+{
     const QString rest = message.mid(m_token.size() + 1);
     const QString kind = rest.section(u' ', 0, 0);
     const QString data = rest.section(u' ', 1);
     if (kind == u"popup") {
         emit popupRequested(QPoint(data.section(u' ', 0, 0).toInt(), data.section(u' ', 1, 1).toInt()));
-    } else if (kind == u"script") {
+    } else if (kind == u"script" || kind == u"link") {
         const QJsonObject link = QJsonDocument::fromJson(data.toUtf8()).object();
         const QString url = link.value(QStringLiteral("url")).toString();
-        if (offerNavigation(url, link.value(QStringLiteral("target")).toString())) {
-            const QString code = QUrl::fromPercentEncoding(url.mid(url.indexOf(u':') + 1).toUtf8());
-            m_page->runJavaScript(code);
+        const QString target = link.value(QStringLiteral("target")).toString();
+        if (!offerNavigation(url, target))
+            return;
+        if (kind == u"script") {
+            m_page->runJavaScript(QUrl::fromPercentEncoding(url.mid(url.indexOf(u':') + 1).toUtf8()));
+        } else if (target.isEmpty() || target == u"_self" || target == u"_top") {
+            m_ownNavigation = true;
+            m_page->load(QUrl(url));
+        } else {
+            const QJsonArray args{url, target};
+            m_page->runJavaScript(u"window.open.apply(window, "_s + toScript(args) + u')');
         }
     }
 }
@@ -369,6 +386,12 @@ void WebBrowser::loadingChanged(const QWebEngineLoadingInfo& info)
         return;
     if (!m_busy && info.url().scheme() == u"data")
         return;
+    // Handlers read the page synchronously: they run once the engine has left this call.
+    QMetaObject::invokeMethod(this, [this, url] { completeLoad(url); }, Qt::QueuedConnection);
+}
+
+void WebBrowser::completeLoad(const QString& url)
+{
     if (!m_busy)
         m_currentUrl = url;
     m_ownNavigation = false;

@@ -2,6 +2,7 @@
 
 #include "platform/html/DataIslands.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QSet>
@@ -24,7 +25,9 @@ class WebPage;
  * events that can cancel, completion per document and per frame, refused new windows, the edit and print
  * commands by their numbers, and the data islands of the pages it reads or is given.
  *
- * Navigations that the control starts itself (navigate()) raise no beforeNavigate; every other one does.
+ * Navigations that the control starts itself (navigate()) raise no beforeNavigate; every other one does. Action
+ * addresses ("wxn:", script links) never load: they are offered once the engine has left its call, so that
+ * handlers may wait on the page.
  */
 class WebBrowser : public QWidget
 {
@@ -70,6 +73,8 @@ public:
     QVariant runPageScript(const QString& script, int timeoutMs = 5000);
 
     bool isCommandEnabled(Command command);
+    /** Every command's enabled state, asked of the page at once. */
+    QHash<int, bool> commandStates();
     void execCommand(Command command);
     /** Writes the page as PDF; false when that failed. */
     bool printToPdf(const QString& path);
@@ -99,7 +104,9 @@ private:
     bool acceptNavigation(const QUrl& url, int type, bool isMainFrame);
     bool offerNavigation(const QString& url, const QString& targetFrame);
     void consoleMessage(const QString& message);
+    void bridgeReport(const QString& message);
     void loadingChanged(const QWebEngineLoadingInfo& info);
+    void completeLoad(const QString& url);
     QWidget* createWindow();
     QVariant evaluate(const QString& script, bool pageWorld, int timeoutMs = 5000);
     QVariant fromBridge(const QVariant& reply);

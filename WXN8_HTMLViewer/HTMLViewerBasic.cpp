@@ -1,0 +1,498 @@
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_HTMLViewer/DecodeURLText.h"
+#include "WXN8_HTMLViewer/LibraryResources.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/html/HtmlEscape.h"
+#include "platform/html/HtmlObject.h"
+
+#include "common/Resources.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QUrl>
+#include <QtGui/QIcon>
+#include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::html::HtmlObject;
+using platform::html::WebBrowser;
+
+namespace WXN8_HTMLViewer {
+
+namespace {
+
+struct PopupItem
+{
+    const char16_t* key; // empty: separator
+    const char16_t* caption;
+    const char16_t* resourceId;
+    const char16_t* icon;
+    QKeySequence::StandardKey shortcut;
+    WebBrowser::Command command;
+};
+
+const PopupItem kPopupItems[] = {
+    {u"Undo", u"Undo", u"undo", nullptr, QKeySequence::Undo, WebBrowser::Undo},
+    {u"Redo", u"Redo", u"redo", nullptr, QKeySequence::Redo, WebBrowser::Redo},
+    {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, WebBrowser::Print},
+    {u"Cut", u"Cu&t", u"cut", u"edit-cut", QKeySequence::Cut, WebBrowser::Cut},
+    {u"Copy", u"&Copy", u"copy", u"edit-copy", QKeySequence::Copy, WebBrowser::Copy},
+    {u"Paste", u"&Paste", u"paste", u"edit-paste", QKeySequence::Paste, WebBrowser::Paste},
+    {u"SelectAll", u"&Select All", u"selectall", nullptr, QKeySequence::SelectAll, WebBrowser::SelectAll},
+    {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, WebBrowser::Print},
+    {u"Print", u"Print", u"print", u"document-print", QKeySequence::Print, WebBrowser::Print},
+};
+
+// Fixed shortcuts: Ctrl+Y for redo on every platform.
+QKeySequence shortcutOf(const PopupItem& item)
+{
+    if (item.shortcut == QKeySequence::Redo)
+        return QKeySequence(Qt::CTRL | Qt::Key_Y);
+    return QKeySequence(item.shortcut);
+}
+
+QString urlOfFile(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+// A name from page text reduced to a plain file name: it never leaves the folder it is looked up in.
+QString plainFileName(const QString& name)
+{
+    const QString plain = name.section(u'/', -1).section(u'\\', -1);
+    return plain == u".." || plain == u"." ? QString() : plain;
+}
+
+template <class F>
+void ignoringErrors(F&& step)
+{
+    try {
+        step();
+    } catch (const com::ComError&) {
+    }
+}
+
+} // namespace
+
+HTMLViewerBasic::HTMLViewerBasic(QWidget* parent)
+    : QWidget(parent)
+{
+    const QString page = libraryFile(QStringLiteral("default.htm"));
+    m_defaultPage = page.isEmpty() ? QStringLiteral("about:blank") : urlOfFile(page);
+    m_markerImage = libraryFile(QStringLiteral("remote.gif"));
+
+    m_frame = new QFrame(this);
+    m_frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_frame->setLineWidth(2);
+    auto* layout = new QVBoxLayout(m_frame);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_browser = new WebBrowser(m_frame);
+    m_browser->setObjectName(QStringLiteral("WebBrowser"));
+    layout->addWidget(m_browser);
+
+    connect(m_browser, &WebBrowser::beforeNavigate, this, &HTMLViewerBasic::beforeNavigate);
+    connect(m_browser, &WebBrowser::documentComplete, this, &HTMLViewerBasic::documentComplete);
+    connect(m_browser, &WebBrowser::popupRequested, this, &HTMLViewerBasic::showPopup);
+    connect(m_browser, &WebBrowser::newWindow, this, [this](bool& cancel) { cancel = m_cancelNewWindow; });
+
+    buildPopup();
+    ShowDefaultPage();
+    layoutBrowser();
+}
+
+HTMLViewerBasic::~HTMLViewerBasic() = default;
+
+QVariant HTMLViewerBasic::Doc()
+{
+    return com::fromObject(document());
+}
+
+std::shared_ptr<HtmlObject> HTMLViewerBasic::document() const
+{
+    return m_browser->document();
+}
+
+void HTMLViewerBasic::Init(const QString& LangID)
+{
+    resourcesGlobal().setLocaleID(LangID);
+    const auto resources = resourcesGlobal().GetResources();
+    for (const PopupItem& item : kPopupItems) {
+        if (item.key) {
+            if (QAction* action = popupItem(QString::fromUtf16(item.key)))
+                action->setText(resources->ItemValue(QString::fromUtf16(item.resourceId)));
+        }
+    }
+}
+
+void HTMLViewerBasic::ShowDefaultPage()
+{
+    LoadURL(m_defaultPage, true);
+}
+
+void HTMLViewerBasic::LoadURL(const QString& URL, bool Wait)
+{
+    if (m_inProgress)
+        return;
+    m_inProgress = true;
+    m_internalNavigation = true;
+    m_browser->navigate(URL);
+    if (Wait)
+        m_browser->waitWhileBusy();
+    m_internalNavigation = false;
+    ignoringErrors([this] { RefreshToolbar(); });
+    m_inProgress = false;
+}
+
+void HTMLViewerBasic::LoadHTML(const QString& HTML)
+{
+    if (m_inProgress)
+        return;
+    m_inProgress = true;
+    ignoringErrors([&] {
+        m_browser->islands().clear();
+        const QString html = m_browser->islands().extract(HTML);
+        if (const auto page = body()) {
+            page->set(QStringLiteral("innerHTML"), html);
+            page->call(QStringLiteral("doScroll"), {QStringLiteral("top")});
+        }
+        fillPass(document());
+        RefreshToolbar();
+    });
+    m_inProgress = false;
+}
+
+void HTMLViewerBasic::RefreshToolbar()
+{
+    const QHash<int, bool> states = m_browser->commandStates();
+    for (const PopupItem& item : kPopupItems) {
+        if (item.key && item.command != WebBrowser::Print) {
+            if (QAction* action = popupItem(QString::fromUtf16(item.key)))
+                action->setEnabled(states.value(item.command));
+        }
+    }
+    emit StateChanged();
+}
+
+void HTMLViewerBasic::PrintDoc()
+{
+    ignoringErrors([this] { m_browser->execCommand(WebBrowser::Print); });
+}
+
+bool HTMLViewerBasic::CanClear() { return m_browser->isCommandEnabled(WebBrowser::Delete); }
+void HTMLViewerBasic::Clear() { runCommand(WebBrowser::Delete, true); }
+bool HTMLViewerBasic::CanSelectAll() { return m_browser->isCommandEnabled(WebBrowser::SelectAll); }
+void HTMLViewerBasic::SelectAll() { runCommand(WebBrowser::SelectAll, true); }
+bool HTMLViewerBasic::CanUndo() { return m_browser->isCommandEnabled(WebBrowser::Undo); }
+void HTMLViewerBasic::Undo() { runCommand(WebBrowser::Undo, true); }
+bool HTMLViewerBasic::CanRedo() { return m_browser->isCommandEnabled(WebBrowser::Redo); }
+void HTMLViewerBasic::Redo() { runCommand(WebBrowser::Redo, true); }
+bool HTMLViewerBasic::CanCut() { return m_browser->isCommandEnabled(WebBrowser::Cut); }
+void HTMLViewerBasic::Cut() { runCommand(WebBrowser::Cut, true); }
+bool HTMLViewerBasic::CanCopy() { return m_browser->isCommandEnabled(WebBrowser::Copy); }
+void HTMLViewerBasic::Copy() { runCommand(WebBrowser::Copy, false); }
+bool HTMLViewerBasic::CanPaste() { return m_browser->isCommandEnabled(WebBrowser::Paste); }
+
+void HTMLViewerBasic::Paste()
+{
+    if (CanPaste())
+        runCommand(WebBrowser::Paste, true);
+}
+
+void HTMLViewerBasic::runCommand(WebBrowser::Command command, bool refresh)
+{
+    m_browser->execCommand(command);
+    if (refresh)
+        RefreshToolbar();
+}
+
+void HTMLViewerBasic::setBgColor(const QString& color)
+{
+    m_bgColor = color;
+    if (!color.isEmpty()) {
+        if (const auto page = body())
+            page->set(QStringLiteral("bgColor"), color);
+    }
+    emit PropertyChanged(QStringLiteral("bgColor"));
+}
+
+void HTMLViewerBasic::setBorder(bool border)
+{
+    m_border = border;
+    layoutBrowser();
+    emit PropertyChanged(QStringLiteral("Border"));
+}
+
+void HTMLViewerBasic::setScrollBars(bool scrollBars)
+{
+    m_scrollBars = scrollBars;
+    if (!scrollBars) {
+        if (const auto page = body())
+            page->set(QStringLiteral("scroll"), QStringLiteral("no"));
+    }
+    emit PropertyChanged(QStringLiteral("scrollbars"));
+}
+
+void HTMLViewerBasic::setMargins(bool margins)
+{
+    m_margins = margins;
+    if (!margins) {
+        if (const auto page = body()) {
+            for (const char16_t* side : {u"leftMargin", u"rightMargin", u"topMargin", u"bottomMargin"})
+                page->set(QString::fromUtf16(side), 0);
+        }
+    }
+    emit PropertyChanged(QStringLiteral("Margins"));
+}
+
+QVariant HTMLViewerBasic::GetElement(const QString& ID, const QString& Framename)
+{
+    const auto found = element(ID, Framename);
+    return found ? com::fromObject(found) : com::Nothing();
+}
+
+std::shared_ptr<HtmlObject> HTMLViewerBasic::element(const QString& id, const QString& frameName)
+{
+    try {
+        if (frameName.isEmpty())
+            return document()->object(QStringLiteral("getElementById"), {id});
+        const auto frames = m_browser->frames();
+        for (int i = 0; i < frames.size(); ++i) {
+            if (frames.at(i).name == frameName) {
+                const auto doc = m_browser->frameDocument(i);
+                return doc ? doc->object(QStringLiteral("getElementById"), {id}) : nullptr;
+            }
+        }
+    } catch (const com::ComError&) {
+    }
+    return nullptr;
+}
+
+void HTMLViewerBasic::setContextHelpID(int id)
+{
+    m_browser->setHelpContextId(id);
+    emit PropertyChanged(QStringLiteral("ContextHelpID"));
+}
+
+void HTMLViewerBasic::setCatchShortcuts(bool catchShortcuts)
+{
+    m_catchShortcuts = catchShortcuts;
+    if (!catchShortcuts) {
+        for (const PopupItem& item : kPopupItems) {
+            if (QAction* action = item.key ? popupItem(QString::fromUtf16(item.key)) : nullptr)
+                action->setShortcut(QKeySequence());
+        }
+    }
+    emit PropertyChanged(QStringLiteral("CatchShortcuts"));
+}
+
+void HTMLViewerBasic::setHelpContextID(int id)
+{
+    m_helpContextId = id;
+    m_browser->setHelpContextId(id);
+}
+
+void HTMLViewerBasic::setDefaultFontName(const QString& name)
+{
+    m_fontName = name;
+    ignoringErrors([this] { applyDefaultFont(); });
+}
+
+void HTMLViewerBasic::setDefaultFontSize(const QString& size)
+{
+    m_fontSize = size;
+    ignoringErrors([this] { applyDefaultFont(); });
+}
+
+void HTMLViewerBasic::setMargin(qint16 margin)
+{
+    m_margin = margin;
+    if (m_margins) {
+        if (const auto page = body()) {
+            for (const char16_t* side : {u"leftMargin", u"rightMargin", u"topMargin", u"bottomMargin"})
+                page->set(QString::fromUtf16(side), margin);
+        }
+    }
+    emit PropertyChanged(QStringLiteral("Margin"));
+}
+
+QAction* HTMLViewerBasic::popupItem(const QString& key) const
+{
+    for (QAction* action : m_popup->actions()) {
+        if (!action->isSeparator() && action->objectName().compare(key, Qt::CaseInsensitive) == 0)
+            return action;
+    }
+    return nullptr;
+}
+
+void HTMLViewerBasic::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutBrowser();
+}
+
+void HTMLViewerBasic::beforeNavigate(const QString& url, const QString& targetFrame, bool& cancel)
+{
+    if (m_internalNavigation)
+        return;
+    if (url.compare(m_defaultPage, Qt::CaseInsensitive) == 0) {
+        cancel = true;
+        return;
+    }
+    emit LoadURLEvent(url, targetFrame, cancel);
+}
+
+void HTMLViewerBasic::documentComplete(const QString& url)
+{
+    if (!url.isEmpty())
+        applyBodySettings();
+    ignoringErrors([&] {
+        const auto frames = m_browser->frames();
+        if (frames.isEmpty()) {
+            fillPass(document());
+            return;
+        }
+        const QString completed = DecodeURLText(url).toLower();
+        for (int i = 0; i < frames.size(); ++i) {
+            if (DecodeURLText(frames.at(i).url).toLower() == completed) {
+                if (const auto doc = m_browser->frameDocument(i))
+                    fillPass(doc);
+            }
+        }
+    });
+}
+
+void HTMLViewerBasic::applyBodySettings()
+{
+    std::shared_ptr<HtmlObject> page;
+    ignoringErrors([&] { page = body(); });
+    if (!page)
+        return;
+    for (const char16_t* side : {u"leftMargin", u"rightMargin", u"topMargin", u"bottomMargin"})
+        ignoringErrors([&] { page->set(QString::fromUtf16(side), m_margins ? m_margin : qint16(0)); });
+    if (!m_scrollBars)
+        ignoringErrors([&] { page->set(QStringLiteral("scroll"), QStringLiteral("no")); });
+    if (!m_bgColor.isEmpty())
+        ignoringErrors([&] { page->set(QStringLiteral("bgColor"), m_bgColor); });
+    ignoringErrors([this] { applyDefaultFont(); });
+}
+
+void HTMLViewerBasic::applyDefaultFont()
+{
+    const auto sheets = document()->object(QStringLiteral("styleSheets"));
+    if (!sheets || com::CLng(sheets->get(QStringLiteral("length"))) < 1)
+        return;
+    const auto sheet = sheets->object(QString(), {0});
+    if (!sheet)
+        return;
+    sheet->call(QStringLiteral("addRule"), {QStringLiteral("*"), QString(u"Font-Family: "_s + m_fontName + u';')});
+    sheet->call(QStringLiteral("addRule"), {QStringLiteral("*"), QString(u"Font-Size: "_s + m_fontSize + u';')});
+}
+
+void HTMLViewerBasic::fillPass(const std::shared_ptr<HtmlObject>& doc)
+{
+    if (!doc)
+        return;
+    fillImages(doc);
+    if (!m_markerImage.isEmpty())
+        fillMarkers(doc);
+    fillSubstitutes(doc);
+}
+
+void HTMLViewerBasic::fillImages(const std::shared_ptr<HtmlObject>& doc)
+{
+    const auto images = doc->object(QStringLiteral("querySelectorAll"), {QStringLiteral("img[id]")});
+    for (const QVariant& item : images ? images->items() : QVariantList()) {
+        auto* image = qobject_cast<HtmlObject*>(com::objectOf(item));
+        const QString id = com::CStr(image->get(QStringLiteral("id")));
+        if (id.left(6).compare(u"WXN://", Qt::CaseInsensitive) != 0)
+            continue;
+        QString name = plainFileName(id.mid(id.lastIndexOf(u'/') + 1));
+        if (!name.contains(u'.')) {
+            const QString source = com::CStr(image->get(QStringLiteral("src")));
+            const qsizetype dot = source.lastIndexOf(u'.');
+            if (dot >= 0)
+                name += plainFileName(source.mid(dot));
+        }
+        QString path;
+        emit LoadImage(name, path);
+        image->set(QStringLiteral("src"), QDir::isAbsolutePath(path) ? urlOfFile(path) : path);
+    }
+}
+
+void HTMLViewerBasic::fillMarkers(const std::shared_ptr<HtmlObject>& doc)
+{
+    const auto page = doc->object(QStringLiteral("body"));
+    const auto remote = page ? page->object(QStringLiteral("querySelectorAll"), {QStringLiteral("[class*=remote]")})
+                             : nullptr;
+    const QString marker = u"&nbsp;<img src=\""_s + platform::html::escapeHtml(urlOfFile(m_markerImage)) + u"\">"_s;
+    for (const QVariant& item : remote ? remote->items() : QVariantList())
+        qobject_cast<HtmlObject*>(com::objectOf(item))
+            ->call(QStringLiteral("insertAdjacentHTML"), {QStringLiteral("afterEnd"), marker});
+}
+
+void HTMLViewerBasic::fillSubstitutes(const std::shared_ptr<HtmlObject>& doc)
+{
+    const auto spans = doc->object(QStringLiteral("querySelectorAll"),
+                                   {QStringLiteral("span[class=\"text\"], span[class=\"substitute\"]")});
+    for (const QVariant& item : spans ? spans->items() : QVariantList()) {
+        auto* span = qobject_cast<HtmlObject*>(com::objectOf(item));
+        QString result;
+        emit SubstituteText(com::CStr(span->get(QStringLiteral("innerHTML"))), result);
+        span->set(QStringLiteral("outerHTML"), platform::html::escapeHtml(result));
+    }
+}
+
+void HTMLViewerBasic::showPopup(const QPoint& position)
+{
+    ignoringErrors([this] { RefreshToolbar(); });
+    m_popup->popup(m_browser->view()->mapToGlobal(position));
+}
+
+void HTMLViewerBasic::buildPopup()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("popup"));
+    for (const PopupItem& item : kPopupItems) {
+        if (!item.key) {
+            m_popup->addSeparator();
+            continue;
+        }
+        QAction* action = m_popup->addAction(QString::fromUtf16(item.caption));
+        action->setObjectName(QString::fromUtf16(item.key));
+        if (item.icon)
+            action->setIcon(QIcon::fromTheme(QString::fromUtf16(item.icon)));
+        action->setShortcut(shortcutOf(item));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        const WebBrowser::Command command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            ignoringErrors([&] {
+                switch (command) {
+                case WebBrowser::Print: PrintDoc(); break;
+                case WebBrowser::Paste: Paste(); break;
+                case WebBrowser::Copy: Copy(); break;
+                default: runCommand(command, true); break;
+                }
+            });
+        });
+    }
+}
+
+void HTMLViewerBasic::layoutBrowser()
+{
+    if (m_border)
+        m_frame->setGeometry(0, 0, width(), height());
+    else
+        m_frame->setGeometry(-2, -2, width() + 4, height() + 4);
+}
+
+std::shared_ptr<HtmlObject> HTMLViewerBasic::body() const
+{
+    return document()->object(QStringLiteral("body"));
+}
+
+} // namespace WXN8_HTMLViewer

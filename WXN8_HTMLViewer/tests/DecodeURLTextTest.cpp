@@ -1,0 +1,37 @@
+#include "WXN8_HTMLViewer/DecodeURLText.h"
+
+#include <gtest/gtest.h>
+
+using WXN8_HTMLViewer::DecodeURLText;
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    QString input;
+    QString expected;
+};
+
+const Case kCases[] = {
+    {"PlusAndPercent", "a+b%41", "a bA"},
+    {"WesternCodePage", "caf%E9+%80", QStringLiteral("caf\u00e9 \u20ac")},
+    {"PercentAtTheEnd", "ab%", QStringLiteral("ab") + QChar(0)},
+    {"PercentAndOneDigitAtTheEnd", "ab%4", QStringLiteral("ab\u0004")},
+    {"NoDigitsGiveCodeZero", "%zz", QString(QChar(0))},
+    {"NoUtf8Decoding", "%C3%A9", QStringLiteral("\u00c3\u00a9")},
+};
+
+class DecodeURLTextCases : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(DecodeURLTextCases, DecodesEachCodeToOneCharacter)
+{
+    EXPECT_EQ(DecodeURLText(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeURLTextCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "ViewerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWebEngineWidgets/QWebEngineView>
+
+using namespace viewertest;
+using platform::html::HtmlObject;
+using WXN8_HTMLViewer::HTMLViewerBasic;
+
+namespace {
+
+HtmlObject* objectOf(const QVariant& value)
+{
+    return qobject_cast<HtmlObject*>(com::objectOf(value));
+}
+
+class HTMLViewerBasicTest : public ::testing::Test
+{
+protected:
+    HTMLViewerBasicTest()
+    {
+        view.resize(480, 320);
+        view.show();
+    }
+
+    QString read(const QString& id, const QString& member, const QString& frame = QString())
+    {
+        const auto element = view.element(id, frame);
+        return element ? text(element->get(member)) : QStringLiteral("(none)");
+    }
+
+    HTMLViewerBasic view;
+};
+
+TEST_F(HTMLViewerBasicTest, FillPassAsksForPicturesTextsAndAddsMarkers)
+{
+    QStringList pictures;
+    QStringList sources;
+    QObject::connect(&view, &HTMLViewerBasic::LoadImage, [&](const QString& id, QString& path) {
+        pictures.append(id);
+        path = QStringLiteral("/pictures/") + id;
+    });
+    QObject::connect(&view, &HTMLViewerBasic::SubstituteText, [&](const QString& source, QString& result) {
+        sources.append(source);
+        result = QStringLiteral("Filled");
+    });
+    view.LoadHTML(readFixture(QStringLiteral("fill.htm")));
+
+    EXPECT_EQ(pictures, QStringList({QStringLiteral("logo.gif"), QStringLiteral("chart.png")}));
+    EXPECT_EQ(sources, QStringList({QStringLiteral("<plan field=\"title\"></plan>"),
+                                    QStringLiteral("<plan field=\"owner\"></plan>")}));
+    const auto doc = view.document();
+    const QVariantList images = doc->object(QStringLiteral("getElementsByTagName"), {QStringLiteral("img")})->items();
+    QStringList srcs;
+    for (const QVariant& image : images)
+        srcs.append(QUrl(text(objectOf(image)->get(QStringLiteral("src")))).fileName());
+    EXPECT_EQ(srcs, QStringList({QStringLiteral("logo.gif"), QStringLiteral("chart.png"), QStringLiteral("keep.gif"),
+                                 QStringLiteral("remote.gif"), QStringLiteral("remote.gif")}));
+    const QString body = text(doc->object(QStringLiteral("body"))->get(QStringLiteral("textContent")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Plan: Filled stays")));
+    EXPECT_TRUE(body.contains(QStringLiteral("stays too Filled")));
+    view.grab().save(testsupport::built(QStringLiteral("WXN8_HTMLViewer/tests/fill.png")));
+}
+
+TEST_F(HTMLViewerBasicTest, PopupCaptionsComeFromTheResourceFile)
+{
+    view.Init(QStringLiteral("en-us"));
+    EXPECT_EQ(view.popupItem(QStringLiteral("selectall"))->text(), QStringLiteral("Select &All"));
+    EXPECT_EQ(view.popupItem(QStringLiteral("PRINT"))->text(), QStringLiteral("&Print..."));
+    EXPECT_EQ(view.popupItem(QStringLiteral("Redo"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    view.setCatchShortcuts(false);
+    EXPECT_TRUE(view.popupItem(QStringLiteral("Copy"))->shortcut().isEmpty());
+}
+
+TEST_F(HTMLViewerBasicTest, LinksAreOfferedToTheHostButTheDefaultPageIsRefusedSilently)
+{
+    QStringList offered;
+    QObject::connect(&view, &HTMLViewerBasic::LoadURLEvent, [&](const QString& url, const QString&, bool& cancel) {
+        offered.append(url);
+        cancel = true;
+    });
+    view.LoadHTML(QStringLiteral("<a id=\"home\" href=\"%1\">home</a><a id=\"next\" href=\"wxn:next+page\">next</a>")
+                      .arg(view.defaultPage().toUpper()));
+    view.element(QStringLiteral("home"))->call(QStringLiteral("click"));
+    view.element(QStringLiteral("next"))->call(QStringLiteral("click"));
+    ASSERT_TRUE(waitFor([&] { return !offered.isEmpty(); }));
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("wxn:next+page")}));
+}
+
+TEST_F(HTMLViewerBasicTest, NewWindowsAreRefusedUnlessAllowed)
+{
+    const auto windows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<QWebEngineView*>(widget) != nullptr;
+        return count;
+    };
+    const int before = windows();
+    view.LoadHTML(QStringLiteral("<a id=\"out\" target=\"_blank\" href=\"about:blank\">out</a>"));
+    view.element(QStringLiteral("out"))->call(QStringLiteral("click"));
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(windows(), before);
+    view.setCancelNewWindow(false);
+    view.element(QStringLiteral("out"))->call(QStringLiteral("click"));
+    EXPECT_TRUE(waitFor([&] { return windows() == before + 1; }));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QWebEngineView*>(widget))
+            widget->close();
+    }
+}
+
+TEST_F(HTMLViewerBasicTest, CompletionComesPerFrameAndFramesAreSearchedByName)
+{
+    QStringList completed;
+    QObject::connect(view.browser(), &platform::html::WebBrowser::documentComplete,
+                     [&](const QString& url) { completed.append(QUrl(url).fileName()); });
+    QObject::connect(&view, &HTMLViewerBasic::SubstituteText,
+                     [](const QString&, QString& result) { result = QStringLiteral("in frame"); });
+    view.LoadURL(testsupport::fixture(QStringLiteral("frames.htm")));
+    EXPECT_EQ(completed, QStringList({QStringLiteral("frame-left.htm"), QStringLiteral("frame-right.htm"),
+                                      QStringLiteral("frames.htm")}));
+    EXPECT_EQ(read(QStringLiteral("total"), QStringLiteral("textContent"), QStringLiteral("right")),
+              QStringLiteral("Right"));
+    EXPECT_EQ(read(QStringLiteral("TOTAL"), QStringLiteral("textContent"), QStringLiteral("left")),
+              QStringLiteral("Left"));
+    EXPECT_EQ(read(QStringLiteral("total"), QStringLiteral("textContent"), QStringLiteral("Left")),
+              QStringLiteral("(none)"));
+    const auto left = view.browser()->frameDocument(0);
+    EXPECT_TRUE(text(left->object(QStringLiteral("body"))->get(QStringLiteral("textContent")))
+                    .contains(QStringLiteral("in frame")));
+}
+
+TEST_F(HTMLViewerBasicTest, BodySettingsApplyAtLoadAndScrollBarsComeBackOnlyWithTheNextLoad)
+{
+    view.setMargins(false);
+    view.setScrollBars(false);
+    view.setBgColor(QStringLiteral("infobackground"));
+    view.ShowDefaultPage();
+    const auto body = view.document()->object(QStringLiteral("body"));
+    EXPECT_EQ(text(body->get(QStringLiteral("leftMargin"))), QStringLiteral("0"));
+    EXPECT_EQ(text(body->get(QStringLiteral("scroll"))), QStringLiteral("no"));
+    EXPECT_EQ(text(body->get(QStringLiteral("bgColor"))), QStringLiteral("infobackground"));
+    view.setScrollBars(true);
+    EXPECT_EQ(text(body->get(QStringLiteral("scroll"))), QStringLiteral("no"));
+    view.setMargins(true);
+    view.setMargin(5);
+    EXPECT_EQ(text(body->get(QStringLiteral("topMargin"))), QStringLiteral("5"));
+    view.ShowDefaultPage();
+    EXPECT_EQ(text(view.document()->object(QStringLiteral("body"))->get(QStringLiteral("scroll"))),
+              QStringLiteral("auto"));
+}
+
+TEST_F(HTMLViewerBasicTest, TheNewestDefaultFontIsInForce)
+{
+    view.LoadHTML(QStringLiteral("<p id=\"p\">text</p>"));
+    view.setDefaultFontName(QStringLiteral("Courier New"));
+    view.setDefaultFontSize(QStringLiteral("14pt"));
+    const QString style = QStringLiteral("getComputedStyle(document.getElementById('p'))");
+    const auto browser = view.browser();
+    EXPECT_TRUE(browser->runPageScript(style + QStringLiteral(".fontFamily")).toString().contains(
+        QStringLiteral("Courier New")));
+    EXPECT_EQ(browser->runPageScript(style + QStringLiteral(".fontSize")).toString(), QStringLiteral("18.6667px"));
+}
+
+struct CommandCase
+{
+    const char* name;
+    QString setup; // script run in the page first
+    bool copy;
+    bool cut;
+    bool paste;
+    bool selectAll;
+};
+
+const CommandCase kCommands[] = {
+    {"NothingSelected", "", false, false, false, true},
+    {"TextSelectedInAField", "var f = document.getElementById('f'); f.focus(); f.select();", true, true, true, true},
+    {"PageTextSelected", "getSelection().selectAllChildren(document.getElementById('p'));", true, false, false, true},
+    {"CaretInAnEmptyField", "document.getElementById('e').focus();", false, false, true, true},
+};
+
+class HTMLViewerBasicCommands : public HTMLViewerBasicTest, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(HTMLViewerBasicCommands, EditCommandsAreEnabledByWhatIsSelected)
+{
+    view.LoadHTML(QStringLiteral("<p id=\"p\">Some text</p><input id=\"f\" value=\"field\"><input id=\"e\">"));
+    if (!GetParam().setup.isEmpty())
+        view.browser()->runPageScript(GetParam().setup);
+    EXPECT_EQ(view.CanCopy(), GetParam().copy);
+    EXPECT_EQ(view.CanCut(), GetParam().cut);
+    EXPECT_EQ(view.CanPaste(), GetParam().paste);
+    EXPECT_EQ(view.CanSelectAll(), GetParam().selectAll);
+    view.RefreshToolbar();
+    EXPECT_EQ(view.popupItem(QStringLiteral("Copy"))->isEnabled(), GetParam().copy);
+    EXPECT_EQ(view.popupItem(QStringLiteral("cut"))->isEnabled(), GetParam().cut);
+    EXPECT_TRUE(view.popupItem(QStringLiteral("Print"))->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerBasicCommands, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HTMLViewerBasicTest, EditCommandsChangeTheField)
+{
+    view.LoadHTML(QStringLiteral("<input id=\"f\" value=\"draft\">"));
+    view.browser()->runPageScript(QStringLiteral("document.getElementById('f').focus()"));
+    view.SelectAll();
+    EXPECT_TRUE(view.CanClear());
+    view.Clear();
+    EXPECT_EQ(read(QStringLiteral("f"), QStringLiteral("value")), QString());
+    EXPECT_TRUE(view.CanUndo());
+    view.Undo();
+    EXPECT_EQ(read(QStringLiteral("f"), QStringLiteral("value")), QStringLiteral("draft"));
+    EXPECT_TRUE(view.CanRedo());
+}
+
+TEST_F(HTMLViewerBasicTest, RightClickShowsTheProgramsPopupNotTheEngines)
+{
+    view.LoadHTML(QStringLiteral("<p id=\"p\">Some text</p>"));
+    view.browser()->runPageScript(QStringLiteral(
+        "document.getElementById('p').dispatchEvent(new MouseEvent('mouseup', {button: 2, clientX: 20, clientY: 10,"
+        " bubbles: true}))"));
+    ASSERT_TRUE(waitFor([&] { return view.popupMenu()->isVisible(); }));
+    EXPECT_FALSE(view.popupItem(QStringLiteral("Cut"))->isEnabled());
+    EXPECT_FALSE(view.popupItem(QStringLiteral("Copy"))->isEnabled());
+    EXPECT_TRUE(view.popupItem(QStringLiteral("Print"))->isEnabled());
+    view.popupMenu()->grab().save(testsupport::built(QStringLiteral("WXN8_HTMLViewer/tests/popup.png")));
+    view.popupMenu()->close();
+    const bool shown = view.browser()->runPageScript(QStringLiteral(
+        "!document.getElementById('p').dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))"))
+                           .toBool();
+    EXPECT_TRUE(shown) << "the engine's own menu was not cancelled";
+}
+
+TEST_F(HTMLViewerBasicTest, PrintsToPdf)
+{
+    view.LoadHTML(QStringLiteral("<h1>Business plan</h1>"));
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/plan.pdf");
+    ASSERT_TRUE(view.browser()->printToPdf(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "ViewerFixture.h"
+
+#include "platform/com/ComError.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QUrl>
+
+using namespace viewertest;
+using platform::html::HtmlObject;
+using platform::html::WebBrowser;
+
+namespace {
+
+const QString kDomPage = QStringLiteral(
+    "<!DOCTYPE html><html><head><style>p { color: black; }</style></head><body>"
+    "<p id=\"Intro\" class=\"lead\">Hello</p>"
+    "<input id=\"Price\" value=\"12.5\"><input type=\"checkbox\" id=\"Ok\">"
+    "<select id=\"Month\"><option>Jan</option><option>Feb</option><option>Mar</option></select>"
+    "<xml id=\"Island\"><action type=\"script\"><![CDATA[If a < b Then]]></action></xml>"
+    "<div id=\"box\"><span>a</span><span>b</span></div></body></html>");
+
+class WebBrowserTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_browser = new WebBrowser();
+        s_browser->resize(400, 300);
+        s_browser->show();
+        s_folder = new QTemporaryDir();
+        QFile file(s_folder->path() + QStringLiteral("/dom.htm"));
+        file.open(QIODevice::WriteOnly);
+        file.write(kDomPage.toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_browser;
+        delete s_folder;
+    }
+    void SetUp() override
+    {
+        s_browser->navigate(s_folder->path() + QStringLiteral("/dom.htm"));
+        ASSERT_TRUE(s_browser->waitWhileBusy());
+    }
+
+    static WebBrowser* s_browser;
+    static QTemporaryDir* s_folder;
+};
+
+WebBrowser* WebBrowserTest::s_browser = nullptr;
+QTemporaryDir* WebBrowserTest::s_folder = nullptr;
+
+struct ScriptCase
+{
+    const char* name;
+    QString statements; // run first; may be empty
+    QString expression;
+    QString expected;
+};
+
+const ScriptCase kScripts[] = {
+    {"IdsIgnoreCase", "", "Doc.getElementById(\"intro\").innerHTML", "Hello"},
+    {"MissingIdIsNothing", "", "Doc.getElementById(\"nope\") Is Nothing", "True"},
+    {"ValueWrittenAndRead", "Doc.getElementById(\"price\").Value = \"99\"", "Doc.getElementById(\"Price\").value", "99"},
+    {"CheckedWritten", "Doc.getElementById(\"ok\").Checked = True", "Doc.getElementById(\"OK\").checked", "True"},
+    {"SelectedIndexWritten", "Doc.getElementById(\"month\").selectedIndex = 2",
+     "Doc.getElementById(\"month\").Value", "Mar"},
+    {"TagListWithCountAndItem", "", "Doc.getElementsByTagName(\"span\").length & Doc.getElementsByTagName(\"SPAN\")(1).innerHTML",
+     "2b"},
+    {"OuterHtmlReplacesTheElement", "Doc.getElementById(\"box\").outerHTML = \"<b id=x>new</b>\"",
+     "Doc.getElementById(\"X\").tagName", "B"},
+    {"InsertAfterEnd", "Doc.getElementById(\"intro\").insertAdjacentHTML \"afterEnd\", \"<i id=after>i</i>\"",
+     "Doc.getElementById(\"intro\").nextSibling.id", "after"},
+    {"StyleWritten", "Doc.getElementById(\"intro\").style.color = \"red\"",
+     "Doc.getElementById(\"intro\").style.Color", "red"},
+    {"BodyAllAndClassName", "", "Doc.body.all(0).className", "lead"},
+    {"StyleSheetRules",
+     "Doc.styleSheets(0).addRule \"*\", \"font-size: 9pt\"",
+     "Doc.styleSheets(0).rules.length & Doc.styleSheets(0).rules(1).selectorText", "2*"},
+    {"StyleSheetRuleRemoved", "Doc.styleSheets(0).removeRule 0", "Doc.styleSheets(0).rules.length", "0"},
+    {"BodyMarginsAndScroll", "Doc.body.leftMargin = 3 : Doc.body.scroll = \"no\"",
+     "Doc.body.leftMargin & Doc.body.scroll", "3no"},
+    {"IslandIsNotInTheHtml", "", "Doc.getElementsByTagName(\"xml\").length", "0"},
+    {"IslandFoundById", "", "Doc.getElementById(\"ISLAND\").tagName", "XML"},
+    {"LocationReadable", "", "Right(Doc.location.href, 7)", "dom.htm"},
+    {"ForEachWalksACollection", "s = \"\" : For Each e In Doc.getElementsByTagName(\"span\") : s = s & e.innerHTML : Next",
+     "s", "ab"},
+};
+
+class WebBrowserScripts : public WebBrowserTest, public ::testing::WithParamInterface<ScriptCase>
+{
+};
+
+TEST_P(WebBrowserScripts, ScriptsReachTheDocumentByName)
+{
+    platform::script::ScriptHost script;
+    script.AddObject(QStringLiteral("Doc"), com::ObjectRef(s_browser->document()));
+    if (!GetParam().statements.isEmpty())
+        script.ExecuteStatement(GetParam().statements);
+    EXPECT_EQ(text(script.Eval(GetParam().expression)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebBrowserScripts, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebBrowserTest, IslandsOfALocalFileAreKeptApartWithTheirCdata)
+{
+    EXPECT_EQ(s_browser->islands().count(), 1);
+    const auto island = s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("island")});
+    ASSERT_NE(island, nullptr);
+    EXPECT_EQ(island->XMLDocument().documentElement().text(), QStringLiteral("If a < b Then"));
+}
+
+TEST_F(WebBrowserTest, ObjectsOfAReplacedDocumentAnswerObjectNotSet)
+{
+    const auto intro = s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("intro")});
+    s_browser->navigate(s_folder->path() + QStringLiteral("/dom.htm"));
+    ASSERT_TRUE(s_browser->waitWhileBusy());
+    try {
+        intro->get(QStringLiteral("innerHTML"));
+        FAIL() << "a stale element answered";
+    } catch (const com::ComError& error) {
+        EXPECT_EQ(error.number(), com::ComError::ObjectVariableNotSet);
+    }
+}
+
+TEST_F(WebBrowserTest, NavigationsItDidNotStartAreOfferedAndCanBeCancelled)
+{
+    QStringList offered;
+    const auto connection = QObject::connect(s_browser, &WebBrowser::beforeNavigate,
+                                             [&](const QString& url, const QString&, bool& cancel) {
+                                                 offered.append(url);
+                                                 cancel = true;
+                                             });
+    s_browser->document()->set(QStringLiteral("location"), QStringLiteral("wxn:some%20thing"));
+    const QString other = QUrl::fromLocalFile(s_folder->path()).toString() + QStringLiteral("/other.htm");
+    s_browser->document()->set(QStringLiteral("location"), other);
+    waitFor([&] { return offered.size() == 2; });
+    QObject::disconnect(connection);
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered.at(0), QStringLiteral("wxn:some%20thing"));
+    EXPECT_TRUE(offered.at(1).endsWith(QStringLiteral("/other.htm")));
+    EXPECT_TRUE(s_browser->currentUrl().endsWith(QStringLiteral("dom.htm")));
+    EXPECT_NE(s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("intro")}), nullptr);
+}
+
+} // namespace
