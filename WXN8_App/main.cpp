@@ -1,7 +1,10 @@
+#include "platform/html/WebEngineSetup.h"
+
 #include <QtWidgets/QApplication>
 
 int main(int argc, char** argv)
 {
+    platform::html::prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quendral Software"));
     QApplication::setApplicationName(QStringLiteral("WXN8"));

@@ -47,9 +47,9 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
     UserInputBlocker blocker;
     QCoreApplication::instance()->installEventFilter(&blocker);
     const QDeadlineTimer deadline(timeoutMs);
-    // Wakes the wait now and then, so that the deadline is seen when no other event comes.
+    // Wakes the wait every millisecond: the engine hands some answers over on timers that do not wake the loop.
     QTimer wake;
-    wake.start(20);
+    wake.start(1);
     while (!ok && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ok = done();
