@@ -2,6 +2,7 @@
 #include "WXN8_HTMLViewer/DecodeURLText.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_HTMLViewer/LibraryResources.h"
+#include "WXN8_HTMLViewer/PlainFileName.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -45,12 +46,6 @@ bool isElementName(const QString& id)
 {
     static const QRegularExpression name(QStringLiteral(R"re(^[A-Za-z_][A-Za-z0-9_.\-]*$)re"));
     return name.match(id).hasMatch();
-}
-
-QString plainFileName(const QString& name)
-{
-    const QString plain = name.section(u'/', -1).section(u'\\', -1);
-    return plain == u".." || plain == u"." ? QString() : plain;
 }
 
 QVariant nodeOrNothing(const XmlNode& node)

@@ -1,6 +1,7 @@
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_HTMLViewer/DecodeURLText.h"
 #include "WXN8_HTMLViewer/LibraryResources.h"
+#include "WXN8_HTMLViewer/PlainFileName.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -58,13 +59,6 @@ QKeySequence shortcutOf(const PopupItem& item)
 QString urlOfFile(const QString& path)
 {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-}
-
-// A name from page text reduced to a plain file name: it never leaves the folder it is looked up in.
-QString plainFileName(const QString& name)
-{
-    const QString plain = name.section(u'/', -1).section(u'\\', -1);
-    return plain == u".." || plain == u"." ? QString() : plain;
 }
 
 template <class F>

@@ -106,7 +106,7 @@ signals:
     void StateChanged();
     void LoadImage(const QString& ID, QString& Path);
     void SubstituteText(const QString& SourceText, QString& ResultText);
-    /** Raised before a navigation the control did not start; the spec's event of the same name as LoadURL. */
+    /** Raised before a navigation the control did not start; a handler sets Cancel to stop it. */
     void LoadURLEvent(const QString& URL, const QString& TargetFrameName, bool& Cancel);
     /** A saved property changed (its property-bag name). */
     void PropertyChanged(const QString& name);
