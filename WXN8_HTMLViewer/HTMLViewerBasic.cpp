@@ -1,14 +1,14 @@
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
-#include "WXN8_HTMLViewer/DecodeURLText.h"
 #include "WXN8_HTMLViewer/LibraryResources.h"
 #include "WXN8_HTMLViewer/PlainFileName.h"
+
+#include "common/AnsiCodePage.h"
+#include "common/Resources.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlEscape.h"
 #include "platform/html/HtmlObject.h"
-
-#include "common/Resources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QUrl>
@@ -349,9 +349,9 @@ void HTMLViewerBasic::documentComplete(const QString& url)
             fillPass(document());
             return;
         }
-        const QString completed = DecodeURLText(url).toLower();
+        const QString completed = common::AnsiCodePage::decodeUrl(url).toLower();
         for (int i = 0; i < frames.size(); ++i) {
-            if (DecodeURLText(frames.at(i).url).toLower() == completed) {
+            if (common::AnsiCodePage::decodeUrl(frames.at(i).url).toLower() == completed) {
                 if (const auto doc = m_browser->frameDocument(i))
                     fillPass(doc);
             }

@@ -62,4 +62,46 @@ QString decodeText(const QByteArray& bytes)
     return text;
 }
 
+namespace {
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString decodeUrl(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'+') {
+            result += u' ';
+        } else if (c == u'%') {
+            // The next two characters are read as far as they are hexadecimal digits; none gives code 0.
+            int code = 0;
+            for (qsizetype k = i + 1; k <= i + 2 && k < text.size(); ++k) {
+                const int digit = hexValue(text.at(k));
+                if (digit < 0)
+                    break;
+                code = code * 16 + digit;
+            }
+            result += decode(QByteArray(1, char(code)));
+            i += 2;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 } // namespace common::AnsiCodePage

@@ -14,6 +14,11 @@ QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
 /** Text of a file in the "ANSI" form: UTF-8 (a BOM dropped) when the bytes are valid UTF-8, else the code page. */
 QString decodeText(const QByteArray& bytes);
+/**
+ * URL text decoded in the code page: "+" is a blank, "%" and up to two hexadecimal digits is the character of
+ * that code (no digits give code 0); each code is one character, with no UTF-8 decoding.
+ */
+QString decodeUrl(const QString& text);
 
 } // namespace AnsiCodePage
 

@@ -1,8 +1,8 @@
-#include "WXN8_HTMLViewer/DecodeURLText.h"
+#include "common/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
-using WXN8_HTMLViewer::DecodeURLText;
+using common::AnsiCodePage::decodeUrl;
 
 namespace {
 
@@ -22,16 +22,16 @@ const Case kCases[] = {
     {"NoUtf8Decoding", "%C3%A9", QStringLiteral("\u00c3\u00a9")},
 };
 
-class DecodeURLTextCases : public ::testing::TestWithParam<Case>
+class DecodeUrl : public ::testing::TestWithParam<Case>
 {
 };
 
-TEST_P(DecodeURLTextCases, DecodesEachCodeToOneCharacter)
+TEST_P(DecodeUrl, DecodesEachCodeToOneCharacter)
 {
-    EXPECT_EQ(DecodeURLText(GetParam().input), GetParam().expected);
+    EXPECT_EQ(decodeUrl(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecodeURLTextCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeUrl, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
