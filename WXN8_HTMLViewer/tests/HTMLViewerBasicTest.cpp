@@ -136,6 +136,21 @@ TEST_F(HTMLViewerBasicTest, CompletionComesPerFrameAndFramesAreSearchedByName)
                     .contains(QStringLiteral("in frame")));
 }
 
+TEST_F(HTMLViewerBasicTest, LoadsThatArriveWhileALoadRunsAreIgnored)
+{
+    int nested = 0;
+    QObject::connect(view.browser(), &platform::html::WebBrowser::documentComplete, [&](const QString&) {
+        ++nested;
+        view.LoadHTML(QStringLiteral("<p id=\"nested\">nested</p>"));
+        view.LoadURL(testsupport::fixture(QStringLiteral("frame-left.htm")));
+    });
+    view.LoadURL(testsupport::fixture(QStringLiteral("frame-right.htm")));
+    EXPECT_EQ(nested, 1);
+    EXPECT_FALSE(view.InProgress());
+    EXPECT_EQ(read(QStringLiteral("total"), QStringLiteral("textContent")), QStringLiteral("Right"));
+    EXPECT_EQ(view.element(QStringLiteral("nested")), nullptr);
+}
+
 TEST_F(HTMLViewerBasicTest, BodySettingsApplyAtLoadAndScrollBarsComeBackOnlyWithTheNextLoad)
 {
     view.setMargins(false);
