@@ -6,19 +6,24 @@
 #include "common/Resources.h"
 
 #include "platform/com/ComError.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemCollection.h"
+#include "platform/commandbar/widgets/PopupMenu.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlEscape.h"
 #include "platform/html/HtmlObject.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QUrl>
-#include <QtGui/QIcon>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using platform::commandbar::CommandBar;
+using platform::commandbar::Item;
+using platform::commandbar::ItemKind;
 using platform::html::HtmlObject;
 using platform::html::WebBrowser;
 
@@ -31,30 +36,21 @@ struct PopupItem
     const char16_t* key; // empty: separator
     const char16_t* caption;
     const char16_t* resourceId;
-    const char16_t* icon;
-    QKeySequence::StandardKey shortcut;
+    const char16_t* shortcut;
     WebBrowser::Command command;
 };
 
 const PopupItem kPopupItems[] = {
-    {u"Undo", u"Undo", u"undo", nullptr, QKeySequence::Undo, WebBrowser::Undo},
-    {u"Redo", u"Redo", u"redo", nullptr, QKeySequence::Redo, WebBrowser::Redo},
-    {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, WebBrowser::Print},
-    {u"Cut", u"Cu&t", u"cut", u"edit-cut", QKeySequence::Cut, WebBrowser::Cut},
-    {u"Copy", u"&Copy", u"copy", u"edit-copy", QKeySequence::Copy, WebBrowser::Copy},
-    {u"Paste", u"&Paste", u"paste", u"edit-paste", QKeySequence::Paste, WebBrowser::Paste},
-    {u"SelectAll", u"&Select All", u"selectall", nullptr, QKeySequence::SelectAll, WebBrowser::SelectAll},
-    {nullptr, nullptr, nullptr, nullptr, QKeySequence::UnknownKey, WebBrowser::Print},
-    {u"Print", u"Print", u"print", u"document-print", QKeySequence::Print, WebBrowser::Print},
+    {u"Undo", u"Undo", u"undo", u"Ctrl+Z", WebBrowser::Undo},
+    {u"Redo", u"Redo", u"redo", u"Ctrl+Y", WebBrowser::Redo},
+    {nullptr, nullptr, nullptr, nullptr, WebBrowser::Print},
+    {u"Cut", u"Cu&t", u"cut", u"Ctrl+X", WebBrowser::Cut},
+    {u"Copy", u"&Copy", u"copy", u"Ctrl+C", WebBrowser::Copy},
+    {u"Paste", u"&Paste", u"paste", u"Ctrl+V", WebBrowser::Paste},
+    {u"SelectAll", u"&Select All", u"selectall", u"Ctrl+A", WebBrowser::SelectAll},
+    {nullptr, nullptr, nullptr, nullptr, WebBrowser::Print},
+    {u"Print", u"Print", u"print", u"Ctrl+P", WebBrowser::Print},
 };
-
-// Fixed shortcuts: Ctrl+Y for redo on every platform.
-QKeySequence shortcutOf(const PopupItem& item)
-{
-    if (item.shortcut == QKeySequence::Redo)
-        return QKeySequence(Qt::CTRL | Qt::Key_Y);
-    return QKeySequence(item.shortcut);
-}
 
 QString urlOfFile(const QString& path)
 {
@@ -116,8 +112,8 @@ void HTMLViewerBasic::Init(const QString& LangID)
     const auto resources = resourcesGlobal().GetResources();
     for (const PopupItem& item : kPopupItems) {
         if (item.key) {
-            if (QAction* action = popupItem(QString::fromUtf16(item.key)))
-                action->setText(resources->ItemValue(QString::fromUtf16(item.resourceId)));
+            if (Item* entry = popupItem(QString::fromUtf16(item.key)))
+                entry->setCaption(resources->ItemValue(QString::fromUtf16(item.resourceId)));
         }
     }
 }
@@ -164,8 +160,8 @@ void HTMLViewerBasic::RefreshToolbar()
     const QHash<int, bool> states = m_browser->commandStates();
     for (const PopupItem& item : kPopupItems) {
         if (item.key && item.command != WebBrowser::Print) {
-            if (QAction* action = popupItem(QString::fromUtf16(item.key)))
-                action->setEnabled(states.value(item.command));
+            if (Item* entry = popupItem(QString::fromUtf16(item.key)))
+                entry->setEnabled(states.value(item.command));
         }
     }
     emit StateChanged();
@@ -276,8 +272,8 @@ void HTMLViewerBasic::setCatchShortcuts(bool catchShortcuts)
     m_catchShortcuts = catchShortcuts;
     if (!catchShortcuts) {
         for (const PopupItem& item : kPopupItems) {
-            if (QAction* action = item.key ? popupItem(QString::fromUtf16(item.key)) : nullptr)
-                action->setShortcut(QKeySequence());
+            if (Item* entry = item.key ? popupItem(QString::fromUtf16(item.key)) : nullptr)
+                entry->setShortcut(QString());
         }
     }
     emit PropertyChanged(QStringLiteral("CatchShortcuts"));
@@ -313,13 +309,9 @@ void HTMLViewerBasic::setMargin(qint16 margin)
     emit PropertyChanged(QStringLiteral("Margin"));
 }
 
-QAction* HTMLViewerBasic::popupItem(const QString& key) const
+Item* HTMLViewerBasic::popupItem(const QString& key) const
 {
-    for (QAction* action : m_popup->actions()) {
-        if (!action->isSeparator() && action->objectName().compare(key, Qt::CaseInsensitive) == 0)
-            return action;
-    }
-    return nullptr;
+    return m_toolbar->find(key);
 }
 
 void HTMLViewerBasic::resizeEvent(QResizeEvent* event)
@@ -443,27 +435,27 @@ void HTMLViewerBasic::fillSubstitutes(const std::shared_ptr<HtmlObject>& doc)
 void HTMLViewerBasic::showPopup(const QPoint& position)
 {
     ignoringErrors([this] { RefreshToolbar(); });
-    m_popup->popup(m_browser->view()->mapToGlobal(position));
+    m_popup->popupAt(m_browser->view()->mapToGlobal(position));
 }
 
 void HTMLViewerBasic::buildPopup()
 {
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("popup"));
+    m_toolbar = new CommandBar(QStringLiteral("popup"), CommandBar::Style::PopupBand, this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
     for (const PopupItem& item : kPopupItems) {
         if (!item.key) {
-            m_popup->addSeparator();
+            m_toolbar->items().add(QString(), QString(), ItemKind::Separator);
             continue;
         }
-        QAction* action = m_popup->addAction(QString::fromUtf16(item.caption));
-        action->setObjectName(QString::fromUtf16(item.key));
-        if (item.icon)
-            action->setIcon(QIcon::fromTheme(QString::fromUtf16(item.icon)));
-        action->setShortcut(shortcutOf(item));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        const WebBrowser::Command command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] {
+        auto entry = m_toolbar->items().add(QString::fromUtf16(item.key), QString::fromUtf16(item.caption),
+                                            ItemKind::Command);
+        entry->setShortcut(QString::fromUtf16(item.shortcut));
+    }
+    connect(m_toolbar, &CommandBar::itemClicked, this, [this](Item* item) {
+        for (const PopupItem& known : kPopupItems) {
+            if (!known.key || item->key().compare(QString::fromUtf16(known.key), Qt::CaseInsensitive) != 0)
+                continue;
+            const WebBrowser::Command command = known.command;
             ignoringErrors([&] {
                 switch (command) {
                 case WebBrowser::Print: PrintDoc(); break;
@@ -472,8 +464,10 @@ void HTMLViewerBasic::buildPopup()
                 default: runCommand(command, true); break;
                 }
             });
-        });
-    }
+        }
+    });
+    m_popup = new platform::commandbar::PopupMenu(m_toolbar, nullptr, nullptr, this);
+    m_popup->setObjectName(QStringLiteral("popup"));
 }
 
 void HTMLViewerBasic::layoutBrowser()

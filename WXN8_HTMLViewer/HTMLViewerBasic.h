@@ -8,10 +8,13 @@
 
 #include <memory>
 
-class QAction;
 class QFrame;
-class QMenu;
 
+namespace platform::commandbar {
+class CommandBar;
+class Item;
+class PopupMenu;
+}
 namespace platform::html {
 class HtmlObject;
 }
@@ -96,9 +99,11 @@ public:
     std::shared_ptr<platform::html::HtmlObject> document() const;
     std::shared_ptr<platform::html::HtmlObject> element(const QString& id, const QString& frameName = QString());
     platform::html::WebBrowser* browser() const { return m_browser; }
-    QMenu* popupMenu() const { return m_popup; }
+    /** The tool-bar component; the control uses its band "popup". */
+    platform::commandbar::CommandBar* toolbar() const { return m_toolbar; }
+    platform::commandbar::PopupMenu* popupMenu() const { return m_popup; }
     /** The popup item of that key (letter case ignored); nullptr when there is none. */
-    QAction* popupItem(const QString& key) const;
+    platform::commandbar::Item* popupItem(const QString& key) const;
     QString defaultPage() const { return m_defaultPage; }
     QString markerImage() const { return m_markerImage; }
 
@@ -131,7 +136,8 @@ private:
 
     QFrame* m_frame = nullptr;
     platform::html::WebBrowser* m_browser = nullptr;
-    QMenu* m_popup = nullptr;
+    platform::commandbar::CommandBar* m_toolbar = nullptr;
+    platform::commandbar::PopupMenu* m_popup = nullptr;
     QString m_defaultPage;
     QString m_markerImage;
     QString m_bgColor;

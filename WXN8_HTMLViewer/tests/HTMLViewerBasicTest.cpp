@@ -1,11 +1,15 @@
 #include "ViewerFixture.h"
 
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/PopupMenu.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
+#include <QtCore/QTimer>
 #include <QtWebEngineWidgets/QWebEngineView>
 
 using namespace viewertest;
@@ -70,9 +74,9 @@ TEST_F(HTMLViewerBasicTest, FillPassAsksForPicturesTextsAndAddsMarkers)
 TEST_F(HTMLViewerBasicTest, PopupCaptionsComeFromTheResourceFile)
 {
     view.Init(QStringLiteral("en-us"));
-    EXPECT_EQ(view.popupItem(QStringLiteral("selectall"))->text(), QStringLiteral("Select &All"));
-    EXPECT_EQ(view.popupItem(QStringLiteral("PRINT"))->text(), QStringLiteral("&Print..."));
-    EXPECT_EQ(view.popupItem(QStringLiteral("Redo"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    EXPECT_EQ(view.popupItem(QStringLiteral("selectall"))->caption(), QStringLiteral("Select &All"));
+    EXPECT_EQ(view.popupItem(QStringLiteral("PRINT"))->caption(), QStringLiteral("&Print..."));
+    EXPECT_EQ(view.popupItem(QStringLiteral("Redo"))->shortcut(), QStringLiteral("Ctrl+Y"));
     view.setCatchShortcuts(false);
     EXPECT_TRUE(view.popupItem(QStringLiteral("Copy"))->shortcut().isEmpty());
 }
@@ -239,19 +243,46 @@ TEST_F(HTMLViewerBasicTest, EditCommandsChangeTheField)
 TEST_F(HTMLViewerBasicTest, RightClickShowsTheProgramsPopupNotTheEngines)
 {
     view.LoadHTML(QStringLiteral("<p id=\"p\">Some text</p>"));
+    bool shown = false;
+    bool cut = true;
+    bool copy = true;
+    bool print = false;
+    // The popup waits for the user: look at it while it shows, then dismiss it.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!view.popupMenu()->isVisible())
+            return;
+        shown = true;
+        cut = view.popupMenu()->actionOf(QStringLiteral("Cut"))->isEnabled();
+        copy = view.popupMenu()->actionOf(QStringLiteral("Copy"))->isEnabled();
+        print = view.popupMenu()->actionOf(QStringLiteral("Print"))->isEnabled();
+        view.popupMenu()->grab().save(testsupport::built(QStringLiteral("WXN8_HTMLViewer/tests/popup.png")));
+        view.popupMenu()->close();
+        watcher.stop();
+    });
+    watcher.start(20);
     view.browser()->runPageScript(QStringLiteral(
         "document.getElementById('p').dispatchEvent(new MouseEvent('mouseup', {button: 2, clientX: 20, clientY: 10,"
         " bubbles: true}))"));
-    ASSERT_TRUE(waitFor([&] { return view.popupMenu()->isVisible(); }));
-    EXPECT_FALSE(view.popupItem(QStringLiteral("Cut"))->isEnabled());
-    EXPECT_FALSE(view.popupItem(QStringLiteral("Copy"))->isEnabled());
-    EXPECT_TRUE(view.popupItem(QStringLiteral("Print"))->isEnabled());
-    view.popupMenu()->grab().save(testsupport::built(QStringLiteral("WXN8_HTMLViewer/tests/popup.png")));
-    view.popupMenu()->close();
-    const bool shown = view.browser()->runPageScript(QStringLiteral(
+    ASSERT_TRUE(waitFor([&] { return shown; }));
+    EXPECT_FALSE(cut);
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(print);
+    const bool cancelled = view.browser()->runPageScript(QStringLiteral(
         "!document.getElementById('p').dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))"))
-                           .toBool();
-    EXPECT_TRUE(shown) << "the engine's own menu was not cancelled";
+                               .toBool();
+    EXPECT_TRUE(cancelled) << "the engine's own menu was not cancelled";
+}
+
+TEST_F(HTMLViewerBasicTest, PopupItemsRunTheirCommands)
+{
+    view.LoadHTML(QStringLiteral("<input id=\"f\" value=\"draft\">"));
+    view.browser()->runPageScript(QStringLiteral("document.getElementById('f').focus()"));
+    view.RefreshToolbar();
+    EXPECT_FALSE(view.CanCopy());
+    view.toolbar()->click(view.popupItem(QStringLiteral("selectall")));
+    EXPECT_TRUE(view.CanCopy());
+    EXPECT_TRUE(view.popupItem(QStringLiteral("Copy"))->isEnabled());
 }
 
 TEST_F(HTMLViewerBasicTest, PrintsToPdf)
