@@ -14,14 +14,14 @@ using namespace workbooktest;
 
 namespace {
 
-const QString kSales = QStringLiteral("B05A1E50000000000000000000000002");
-const QString kSalesActual = QStringLiteral("B15A1E50000000000000000000000002");
-const QString kSalesVariance = QStringLiteral("B25A1E50000000000000000000000002");
-const QString kPersonnel = QStringLiteral("A0E50000000000000000000000000003");
-const QString kProfit = QStringLiteral("A0B10000000000000000000000000004");
-const QString kCash = QStringLiteral("A0CA5F00000000000000000000000005");
-const QString kBreakEven = QStringLiteral("A0BE0000000000000000000000000007");
-const QString kMilestones = QStringLiteral("A0D1E500000000000000000000000008");
+const QString kSales = QStringLiteral("20000000000000000000000000000400");
+const QString kSalesActual = QStringLiteral("20000000000000000000000000000410");
+const QString kSalesVariance = QStringLiteral("20000000000000000000000000000420");
+const QString kPersonnel = QStringLiteral("20000000000000000000000000000500");
+const QString kProfit = QStringLiteral("20000000000000000000000000001000");
+const QString kCash = QStringLiteral("20000000000000000000000000001100");
+const QString kBreakEven = QStringLiteral("20000000000000000000000000001300");
+const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
 
 int sheetOf(Fixture& f, const QString& name)
 {
@@ -431,7 +431,7 @@ TEST(TableDefinitions, SerializeWrapsEveryDefinition)
 {
     auto f = seedFixture();
     const QString text = f->builder.tableDefinitions()->Serialize(0, 1);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"A0C0FFEE")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"20000000000000000000000000000100")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\t\t</tableDefItem>\r\n\t</tableDefinitions>")));
     EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 10);
     platform::xml::XmlDocument document;

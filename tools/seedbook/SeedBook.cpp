@@ -37,16 +37,16 @@ const QString kPercent = QStringLiteral("0.0%");
 const QString kDate = QStringLiteral("m/d/yyyy");
 
 // Table ids: 32 hex digits; the second names the family member (0 planned, 1 actual, 2 variance).
-const QString kStartupId = QStringLiteral("A0C0FFEE000000000000000000000001");
-const QString kSalesId = QStringLiteral("B05A1E50000000000000000000000002");
-const QString kSalesActualId = QStringLiteral("B15A1E50000000000000000000000002");
-const QString kSalesVarianceId = QStringLiteral("B25A1E50000000000000000000000002");
-const QString kPersonnelId = QStringLiteral("A0E50000000000000000000000000003");
-const QString kProfitId = QStringLiteral("A0B10000000000000000000000000004");
-const QString kCashId = QStringLiteral("A0CA5F00000000000000000000000005");
-const QString kBalanceId = QStringLiteral("A0BA1A00000000000000000000000006");
-const QString kBreakEvenId = QStringLiteral("A0BE0000000000000000000000000007");
-const QString kMilestonesId = QStringLiteral("A0D1E500000000000000000000000008");
+const QString kStartupId = QStringLiteral("20000000000000000000000000000100");
+const QString kSalesId = QStringLiteral("20000000000000000000000000000400");
+const QString kSalesActualId = QStringLiteral("20000000000000000000000000000410");
+const QString kSalesVarianceId = QStringLiteral("20000000000000000000000000000420");
+const QString kPersonnelId = QStringLiteral("20000000000000000000000000000500");
+const QString kProfitId = QStringLiteral("20000000000000000000000000001000");
+const QString kCashId = QStringLiteral("20000000000000000000000000001100");
+const QString kBalanceId = QStringLiteral("20000000000000000000000000001200");
+const QString kBreakEvenId = QStringLiteral("20000000000000000000000000001300");
+const QString kMilestonesId = QStringLiteral("20000000000000000000000000000700");
 
 QString col(int column)
 {
