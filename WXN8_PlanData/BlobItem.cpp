@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/Helper.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
@@ -49,18 +50,24 @@ QString BlobItem::Serialize(qint32 /*SerializeOptions*/, qint16 Level, const QSt
     return text;
 }
 
+QByteArray BlobItem::pictureBytes() const
+{
+    if (m_value.metaType() == QMetaType::fromType<QByteArray>())
+        return m_value.toByteArray();
+    // Text that came from a plan is kept as text: a received plan must not make us read a local file.
+    if (m_value.metaType() != QMetaType::fromType<QString>() || m_textFromData)
+        com::raise(com::ComError::TypeMismatch);
+    return Helper::ReadFileBytes(m_value.toString());
+}
+
 QString BlobItem::dataElementText() const
 {
     try {
         if (m_value.metaType() == QMetaType::fromType<QString>() && m_value.toString().isEmpty())
             return u"<data/>"_s;
-        QByteArray bytes;
-        if (m_value.metaType() == QMetaType::fromType<QString>())
-            bytes = Helper::ReadFileBytes(m_value.toString());
-        else if (m_value.metaType() == QMetaType::fromType<QByteArray>())
-            bytes = m_value.toByteArray();
-        else
-            return QString();
+        if (m_textFromData)
+            return u"<data>"_s + platform::xml::escapeText(com::CStr(m_value)) + u"</data>"_s;
+        const QByteArray bytes = pictureBytes();
         XmlDocument document;
         XmlNode data = document.createElement(u"data"_s);
         document.appendChild(data);
@@ -70,6 +77,13 @@ QString BlobItem::dataElementText() const
     } catch (...) {
         return QString();
     }
+}
+
+void BlobItem::setValueFromData(const QVariant& value)
+{
+    m_value = value;
+    // Only bytes are a picture; any other content of a plan is plain text and never names a file.
+    m_textFromData = value.metaType() != QMetaType::fromType<QByteArray>();
 }
 
 void BlobItem::raiseFile()
@@ -86,7 +100,7 @@ void BlobItem::Deserialize(const QVariant& vXML)
     if (element.hasAttribute(u"extension"_s)) {
         m_extension = element.attribute(u"extension"_s);
         try {
-            m_value = typedContent(element);
+            setValueFromData(typedContent(element));
             raiseFile();
         } catch (...) {
         }
@@ -106,7 +120,7 @@ void BlobItem::Deserialize(const QVariant& vXML)
             } else if (name == u"extension"_s) {
                 m_extension = child.text();
             } else if (name == u"data"_s) {
-                m_value = typedContent(child);
+                setValueFromData(typedContent(child));
                 raiseFile();
             }
         } catch (...) {

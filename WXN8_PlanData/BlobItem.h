@@ -25,9 +25,19 @@ public:
 
     QVariant id() const { return m_id; }
     void setId(const QVariant& value) { m_id = value; }
-    /** A QByteArray (the picture) or a QString naming the file that holds it; "" for none. */
+    /**
+     * A QByteArray (the picture) or a QString naming the file that holds it; "" for none. Content read from an
+     * element that is not base64 bytes is plain text and never names a file (isTextFromData()).
+     */
     QVariant value() const { return m_value; }
-    void setValue(const QVariant& value) { m_value = value; }
+    void setValue(const QVariant& value)
+    {
+        m_value = value;
+        m_textFromData = false;
+    }
+    bool isTextFromData() const { return m_textFromData; }
+    /** The picture's bytes: the array itself or the named file's content; raises when there are none. */
+    QByteArray pictureBytes() const;
     qint16 groupId() const { return m_groupId; }
     void setGroupId(qint16 value) { m_groupId = value; }
     QVariant miscId() const { return m_miscId; }
@@ -59,10 +69,12 @@ signals:
 
 private:
     QString dataElementText() const;
+    void setValueFromData(const QVariant& value);
     void raiseFile();
 
     QVariant m_id;
     QVariant m_value = QString();
+    bool m_textFromData = false;
     qint16 m_groupId = 0;
     QVariant m_miscId;
     QString m_extension;

@@ -77,14 +77,6 @@ QByteArray hostPicture(const QString& path)
     return Helper::ReadFileBytes(path);
 }
 
-QByteArray blobBytes(const BlobItem& blob)
-{
-    const QVariant value = blob.value();
-    if (value.metaType() == QMetaType::fromType<QByteArray>())
-        return value.toByteArray();
-    return Helper::ReadFileBytes(com::CStr(value));
-}
-
 /** `embeddedimages` with one typed `image` per picture, or "" when there is none. */
 QString embeddedImages(IcolBlobs& blobs)
 {
@@ -96,13 +88,16 @@ QString embeddedImages(IcolBlobs& blobs)
         return QString();
     XmlNode root = document.documentElement();
     for (const std::shared_ptr<BlobItem>& blob : *all) {
+        // A picture read as plain text has no bytes to publish.
+        if (blob->isTextFromData())
+            continue;
         XmlNode image = root.appendChild(document.createElement(u"image"_s));
         image.setAttribute(u"id"_s, com::CStr(blob->id()));
         image.setAttribute(u"extension"_s, blob->extension());
         image.setDataType(u"bin.base64"_s);
-        image.setNodeTypedValue(blobBytes(*blob));
+        image.setNodeTypedValue(blob->pictureBytes());
     }
-    return root.xml();
+    return root.hasChildNodes() ? root.xml() : QString();
 }
 
 QString textContent(const QString& text, const QString& textClass, const QString& pictures)

@@ -148,4 +148,42 @@ TEST(BlobItem, EmptyDataRaisesTheEventWithAnEmptyValue)
     EXPECT_EQ(events.names.at(0), "E.png");
 }
 
+struct NamedFileCase
+{
+    const char* name;
+    const char* open; // the data element's start tag
+};
+
+const NamedFileCase kNamedFileCases[] = {
+    {"Untyped", "<data>"},
+    {"TypedAsText", "<data xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"string\">"},
+};
+
+class BlobItemNamingAFile : public testing::TestWithParam<NamedFileCase>
+{};
+
+TEST_P(BlobItemNamingAFile, KeepsTheTextAndNeverReadsTheFile)
+{
+    const QString file = fixture("topics/red.png");
+    BlobItem item;
+    const QString element =
+        QString("<blobitem id=\"P\"><extension>png</extension>") + GetParam().open + file + "</data></blobitem>";
+    item.Deserialize(QVariant(element));
+    EXPECT_TRUE(item.isTextFromData());
+    EXPECT_EQ(item.value().toString(), file);
+    const QString text = item.Serialize(0, 1);
+    EXPECT_TRUE(text.contains("\r\n<data>" + file + "</data>\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromLatin1(fileBytes(file).toBase64().left(16))));
+    EXPECT_EQ(plantest::errorOf([&] { (void)item.pictureBytes(); }), com::ComError::TypeMismatch);
+
+    // A file name that the program itself hands over is read.
+    item.setValue(file);
+    EXPECT_FALSE(item.isTextFromData());
+    EXPECT_EQ(item.pictureBytes(), fileBytes(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataForms, BlobItemNamingAFile, testing::ValuesIn(kNamedFileCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 } // namespace

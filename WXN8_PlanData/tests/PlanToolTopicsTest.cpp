@@ -54,4 +54,62 @@ TEST(PlanToolBlobs, RefusesHostileNamesAndWritesOnlyInsideTheFolder)
     EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
 }
 
+/** A received plan whose pictures name a local file in untyped text; the file and the plan sit in `dir`. */
+QString planNamingALocalFile(const QTemporaryDir& dir, const QByteArray& secret)
+{
+    QFile file(dir.filePath("secret.png"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(secret);
+    file.close();
+    QString text = plantest::fileText(fixture("topics/file-naming-blobs.xml"));
+    text.replace("@FILE@", file.fileName());
+    QFile plan(dir.filePath("received.xml"));
+    EXPECT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write(text.toUtf8());
+    return plan.fileName();
+}
+
+struct OutputCase
+{
+    const char* name;
+    QStringList arguments;
+};
+
+class PlanOutput : public testing::TestWithParam<OutputCase>
+{};
+
+TEST_P(PlanOutput, NeverCarriesAFileThatThePlanNames)
+{
+    QTemporaryDir dir;
+    const QByteArray secret("LOCAL-SECRET-CONTENT-OF-THE-USER");
+    const QString plan = planNamingALocalFile(dir, secret);
+    QStringList arguments = GetParam().arguments;
+    arguments.insert(1, plan);
+    const ToolRun run = plantool(arguments);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.isEmpty());
+    EXPECT_FALSE(run.out.contains(QString::fromLatin1(secret.toBase64().left(24))));
+    EXPECT_FALSE(run.out.contains(QString::fromLatin1(secret)));
+}
+
+const OutputCase kOutputs[] = {
+    {"WholePlanText", {"serialize"}},
+    {"PublishList", {"publish"}},
+    {"PublishListWithNotes", {"publish", "1048576"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReceivedPlan, PlanOutput, testing::ValuesIn(kOutputs), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(PlanOutput, KeepsUntypedPictureTextAsText)
+{
+    QTemporaryDir dir;
+    const QString plan = planNamingALocalFile(dir, "LOCAL");
+    const ToolRun run = plantool({"serialize", plan});
+    // The notes, both pictures of the topic and the plan's own picture keep the text as it was.
+    EXPECT_EQ(run.out.count(dir.filePath("secret.png")), 4) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\n<data>" + dir.filePath("secret.png") + "</data>\r\n"));
+}
+
 } // namespace
