@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/Helper.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
@@ -13,6 +14,8 @@ using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.BlobItem", BlobItem);
 
 namespace {
 

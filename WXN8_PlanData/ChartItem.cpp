@@ -6,6 +6,7 @@
 #include "WXN8_PlanData/ItemXmlText.h"
 #include "WXN8_PlanData/OtherProperties.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -13,6 +14,8 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.ChartItem", ChartItem);
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/OldPlanRecognizer.h"
 
+#include "WXN8_PlanData/PlanTexts.h"
+
 #include "common/AppGlobal.h"
 
 using namespace Qt::StringLiterals;
@@ -68,7 +70,7 @@ OldPlanInfo OldPlanRecognizer::recognize(OldPlanDatabase& database, const QStrin
 
     if (!database.open(path, password)) {
         info.errorNumber = kObjectErrorBase + 2000;
-        info.errorText = u"CreateObject(\"ADODB.Connection\") Failed"_s;
+        info.errorText = PlanTexts::text(u"databasenotopened"_s, u"CreateObject(\"ADODB.Connection\") Failed"_s);
         return info;
     }
     if (const auto rows = database.registryStrings()) {
@@ -89,7 +91,7 @@ OldPlanInfo OldPlanRecognizer::recognize(OldPlanDatabase& database, const QStrin
     const auto row = database.firstPlanRow();
     if (!row) {
         info.errorNumber = kObjectErrorBase + 2100;
-        info.errorText = u"Unknown ADO file"_s;
+        info.errorText = PlanTexts::text(u"unknownadofile"_s, u"Unknown ADO file"_s);
         return info;
     }
     info.planType = wxnZURO4;
@@ -97,7 +99,7 @@ OldPlanInfo OldPlanRecognizer::recognize(OldPlanDatabase& database, const QStrin
     info.majorVersion = 4;
     if (!row->version) {
         info.errorNumber = kObjectErrorBase;
-        info.errorText = u"Early version 4 product not supported"_s;
+        info.errorText = PlanTexts::text(u"earlyversion4"_s, u"Early version 4 product not supported"_s);
         info.product = wxnVZT;
         info.planType = wxnEarly4;
         return info;

@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/ValueItem.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlNode.h"
 
@@ -10,6 +11,8 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.OtherProperties", OtherProperties);
 
 OtherProperties::OtherProperties(QObject* parent) : QObject(parent) {}
 

@@ -20,6 +20,7 @@
 #include "WXN8_PlanData/TopicItem.h"
 #include "WXN8_PlanData/TreechartItem.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
@@ -32,6 +33,8 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.OutlineNodeItem", OutlineNodeItem);
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "WXN8_PlanData/OutlineNodeItem.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/PlanOutline.h"
+#include "WXN8_PlanData/PlanTexts.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
@@ -16,6 +18,8 @@
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.OutlineNodes", OutlineNodes);
 
 namespace {
 
@@ -132,7 +136,7 @@ QVariant OutlineNodes::Execute(const QString& Action, const QVariant& /*Args*/)
             const QString id = element.attribute(u"id"_s);
             try {
                 holder.removeChild(element);
-                qCInfo(lcOutline).noquote() << "Removed a second copy of plan item" << id;
+                qCInfo(lcOutline).noquote() << PlanTexts::text(u"secondcopyremoved"_s, u"Removed a second copy of plan item %1"_s, {id});
             } catch (const std::exception&) {
             }
         }

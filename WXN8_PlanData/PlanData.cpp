@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/OutlineCollection.h"
 #include "WXN8_PlanData/PlanOutline.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
+#include "WXN8_PlanData/PlanTexts.h"
 #include "WXN8_PlanData/TableSetItem.h"
 #include "WXN8_PlanData/ValueItem.h"
 #include "WXN8_PlanData/XMLData.h"
@@ -70,7 +71,7 @@ bool PlanData::readPlanDocument(const XmlDocument& document)
     XmlNode root = document.documentElement();
     XmlNode plan = root.isNull() ? XmlNode() : root.selectSingleNode(u"//plandata"_s);
     if (plan.isNull()) {
-        setErrorElement(com::ComError::objectNumber(kErrorUnknownXmlFile), u"Unknown XML file"_s);
+        setErrorElement(com::ComError::objectNumber(kErrorUnknownXmlFile), PlanTexts::text(u"unknownxmlfile"_s, u"Unknown XML file"_s));
         m_planType = wxnUnknownType;
         return false;
     }
@@ -93,7 +94,7 @@ bool PlanData::readPlanDocument(const XmlDocument& document)
     } else if (isNumber && major == 8) {
         m_planType = wxnZEZA8;
     } else {
-        setErrorElement(com::ComError::objectNumber(kErrorVersionNotSupported), u"Version number not supported"_s);
+        setErrorElement(com::ComError::objectNumber(kErrorVersionNotSupported), PlanTexts::text(u"versionnotsupported"_s, u"Version number not supported"_s));
         m_planType = wxnUnknownType;
         return false;
     }
@@ -155,7 +156,7 @@ bool PlanData::openPlanFile(const QString& PlanFile)
     if (PlanFile.endsWith(u".doc"_s)) {
         // Plans kept in word-processor documents cannot be attached in this build.
         setErrorElement(com::ComError::objectNumber(kErrorWordProcessorPlan),
-                        u"Plans kept in word-processor documents are not supported"_s);
+                        PlanTexts::text(u"wordprocessorplan"_s, u"Plans kept in word-processor documents are not supported"_s));
         return false;
     }
     success = loadPlanFile();

@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/PlanPictureFolder.h"
 
+#include "WXN8_PlanData/PlanTexts.h"
+
 #include "platform/com/ComError.h"
 
 #include <QtCore/QDir>
@@ -46,7 +48,7 @@ QString PlanPictureFolder::writePicture(const QString& id, const QString& extens
     checkedFileName(id, extension);
     const QString folder = path();
     if (folder.isEmpty())
-        refuse(u"The picture folder of the plan is closed or cannot be created."_s);
+        refuse(PlanTexts::text(u"picturefoldermissing"_s, u"The picture folder of the plan is closed or cannot be created."_s));
     return writePictureIn(folder, id, extension, bytes);
 }
 
@@ -61,11 +63,11 @@ QString PlanPictureFolder::writePictureIn(const QString& folder,
     QFile::remove(target);
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        refuse(u"The picture file "_s + name + u" cannot be created: "_s + file.errorString());
+        refuse(PlanTexts::text(u"picturefilenotcreated"_s, u"The picture file %1 cannot be created: %2"_s, {name, file.errorString()}));
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.close();
         QFile::remove(target);
-        refuse(u"The picture file "_s + name + u" cannot be written."_s);
+        refuse(PlanTexts::text(u"picturefilenotwritten"_s, u"The picture file %1 cannot be written."_s, {name}));
     }
     file.close();
     return target;
@@ -92,10 +94,13 @@ bool PlanPictureFolder::isAllowedExtension(const QString& extension)
 QString PlanPictureFolder::checkedFileName(const QString& id, const QString& extension)
 {
     if (!isValidId(id))
-        refuse(u"The picture id \""_s + id + u"\" is not a valid id (letters, digits, \"_\" and \"-\", at most 64)."_s);
+        refuse(PlanTexts::text(u"pictureidrefused"_s,
+                              u"The picture id \"%1\" is not a valid id (letters, digits, \"_\" and \"-\", at most 64)."_s,
+                              {id}));
     if (!isAllowedExtension(extension)) {
-        refuse(u"The picture extension \""_s + extension +
-               u"\" is not one of png, jpg, jpeg, gif, bmp, wmf, emf."_s);
+        refuse(PlanTexts::text(u"pictureextensionrefused"_s,
+                               u"The picture extension \"%1\" is not one of png, jpg, jpeg, gif, bmp, wmf, emf."_s,
+                               {extension}));
     }
     return id + QLatin1Char('.') + extension;
 }

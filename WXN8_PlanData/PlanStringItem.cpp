@@ -5,12 +5,15 @@
 #include "WXN8_PlanData/MyChildren.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.PlanStringItem", PlanStringItem);
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/Helper.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -10,6 +11,8 @@ using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.TableBlockItem", TableBlockItem);
 
 namespace {
 

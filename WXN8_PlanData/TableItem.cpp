@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/TableBlocks.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.TableItem", TableItem);
 
 namespace {
 

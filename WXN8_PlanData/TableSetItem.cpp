@@ -4,11 +4,14 @@
 #include "WXN8_PlanData/IcolCharts.h"
 #include "WXN8_PlanData/IcolTables.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.TableSetItem", TableSetItem);
 
 TableSetItem::TableSetItem(QObject* parent) : QObject(parent) {}
 

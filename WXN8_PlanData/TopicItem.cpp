@@ -5,10 +5,14 @@
 #include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
 
+#include "platform/com/ClassRegistry.h"
+
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.TopicItem", TopicItem);
 
 namespace {
 

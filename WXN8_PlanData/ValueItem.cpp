@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/Helper.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
@@ -16,6 +17,8 @@ using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.ValueItem", ValueItem);
 
 namespace {
 
@@ -40,10 +43,12 @@ qint16 ValueItem::GetVarType() const
 {
     if (m_value.metaType() == QMetaType::fromType<XmlNode>())
         return m_value.value<XmlNode>().isNull() ? qint16(com::vbObject) : XmlValueType;
+    if (m_decimal && m_value.metaType() == QMetaType::fromType<double>())
+        return qint16(com::vbDecimal);
     return qint16(com::varTypeOf(m_value));
 }
 
-QString ValueItem::valueText(const QVariant& value, qint16 varType)
+QString ValueItem::plainValueText(const QVariant& value, qint16 varType)
 {
     switch (varType) {
     case com::vbEmpty:
@@ -54,8 +59,14 @@ QString ValueItem::valueText(const QVariant& value, qint16 varType)
         return value.value<XmlNode>().xml();
     default:
         // CStr writes the en-US form and raises for Null, arrays and objects without a text.
-        return Helper::EscapeXMLText(com::CStr(value));
+        return com::CStr(value);
     }
+}
+
+QString ValueItem::valueText(const QVariant& value, qint16 varType)
+{
+    const QString plain = plainValueText(value, varType);
+    return varType == XmlValueType ? plain : Helper::EscapeXMLText(plain);
 }
 
 QVariant ValueItem::valueFromText(const QString& text, qint16 varType)
@@ -147,10 +158,8 @@ DeserXMLStatus ValueItem::Deserialize(const QVariant& SerialData, const QString&
             }
         }
     }
-    if (haveValue)
-        m_value = valueFromText(text, m_storedVarType);
-    else
-        m_value = valueFromText(QString(), m_storedVarType);
+    m_value = valueFromText(haveValue ? text : QString(), m_storedVarType);
+    m_decimal = m_storedVarType == com::vbDecimal;
     return dxmlFailed;
 }
 
@@ -172,6 +181,7 @@ void ValueItem::readValueText(const QString& source)
     if (start >= 0)
         text = Helper::UnescapeXMLText(text.mid(start + 7));
     m_value = m_storedVarType == XmlValueType ? QVariant(text) : valueFromText(text, m_storedVarType);
+    m_decimal = m_storedVarType == com::vbDecimal;
 }
 
 void ValueItem::Deserialize(const QVariant& vXML)

@@ -32,7 +32,18 @@ public:
     QString Name() const { return m_name; }
     void setName(const QString& value) { m_name = value; }
     QVariant Value() const { return m_value; }
-    void setValue(const QVariant& value) { m_value = value; }
+    /** A new value of its own type; a decimal read from an element stays a decimal only until replaced. */
+    void setValue(const QVariant& value)
+    {
+        m_value = value;
+        m_decimal = false;
+    }
+    /** Takes the other item's value with its type number. */
+    void setValueOf(const ValueItem& other)
+    {
+        m_value = other.m_value;
+        m_decimal = other.m_decimal;
+    }
     /** Stored only: never written to or read from XML. */
     qint16 TypeID() const { return m_typeId; }
     void setTypeID(qint16 value) { m_typeId = value; }
@@ -63,6 +74,8 @@ public:
 
     /** The text a value is written as (Booleans "True"/"False", elements their markup); raises without one. */
     static QString valueText(const QVariant& value, qint16 varType);
+    /** As valueText, with text unescaped: what a reader of the value sees. */
+    static QString plainValueText(const QVariant& value, qint16 varType);
     /** The value that a text of the given type number stands for; raises when the text is no such value. */
     static QVariant valueFromText(const QString& text, qint16 varType);
 
@@ -77,6 +90,8 @@ private:
     bool m_useToQualify = false;
     ValueItemRootType m_rootType = vitemSetting;
     qint16 m_storedVarType = 0;
+    // A decimal is held as a double; the flag keeps its type number.
+    bool m_decimal = false;
     QString m_basename;
 };
 

@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/BlobItem.h"
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/PlanPictureFolder.h"
+#include "WXN8_PlanData/PlanTexts.h"
 #include "WXN8_PlanData/XMLData.h"
 
 #include "platform/com/ComError.h"
@@ -86,7 +87,7 @@ void XMLBlobs::writeFile(const QVariant& bytes, const QString& fileName)
         m_lastFilePath.clear();
         qWarning().noquote() << m_lastFileError;
     } catch (...) {
-        m_lastFileError = u"The picture file "_s + fileName + u" cannot be written."_s;
+        m_lastFileError = PlanTexts::text(u"picturefilenotwritten"_s, u"The picture file %1 cannot be written."_s, {fileName});
         m_lastFilePath.clear();
     }
 }

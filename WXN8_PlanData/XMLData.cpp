@@ -806,8 +806,14 @@ void XMLData::RaiseBeforePropertyUpdate(const QString& Property,
 
 void XMLData::SetInitNewObjectItems(bool Value)
 {
-    // The typed collections take "UseInitNewItem" once they create their items themselves.
     m_initNewObjectItems = Value;
+    auto pass = [Value](auto* collection) {
+        if (auto* items = dynamic_cast<XMLItemCollection*>(collection))
+            items->Execute(u"UseInitNewItem"_s, QVariant(Value));
+    };
+    pass(Topics().get());
+    pass(Tables().get());
+    pass(Charts().get());
 }
 
 namespace {

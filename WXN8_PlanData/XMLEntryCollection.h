@@ -20,9 +20,6 @@ namespace WXN8_PlanData {
  */
 template <typename Entry> class XMLEntryCollection : public XMLItemCollection
 {
-public:
-    bool useInitNewItem() const { return m_useNewItem; }
-
 protected:
     /** The entry the moving collection answered, which becomes the current one; none for another kind. */
     std::shared_ptr<Entry> current(const std::shared_ptr<IXMLObjectLoad>& answer)

@@ -150,10 +150,13 @@ QString XMLItemCollection::sectionText(const QString& name,
     const bool skip = onError == OnItemError::Skip;
     QString text = Helper::Indent(Level) + u'<' + name + u'>';
     const qint32 count = m_items.Count();
+    const XmlNode section = m_items.XML();
     auto* progress = reportProgress ? dynamic_cast<IPlanProgressBar*>(m_store) : nullptr;
     for (qint32 i = 1; i <= count; ++i) {
         try {
-            text += u"\r\n"_s + itemText(i);
+            // A comment or other non-element child is no item and writes nothing.
+            if (section.isNull() || section.childAt(i - 1).isElement())
+                text += u"\r\n"_s + itemText(i);
         } catch (...) {
             if (!skip)
                 throw;

@@ -24,6 +24,7 @@ class XMLItemCollection : public XMLSectionCollection
 public:
     /** "UseInitNewItem" sets the use-new-item flag; every other command is ignored. */
     QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    bool useInitNewItem() const { return m_useNewItem; }
 
 protected:
     /** How a section's text treats an item that fails to write. */

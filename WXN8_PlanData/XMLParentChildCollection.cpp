@@ -2,12 +2,13 @@
 
 #include "WXN8_PlanData/Helper.h"
 #include "WXN8_PlanData/IData.h"
+#include "WXN8_PlanData/PlanTexts.h"
+#include "WXN8_PlanData/UiHooks.h"
 #include "WXN8_PlanData/XMLParentChild.h"
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 
-#include <QtCore/QDebug>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -126,13 +127,16 @@ void XMLParentChildCollection::Remove(const QVariant& Key)
 
 void XMLParentChildCollection::RemoveAllData()
 {
-    // Not implemented by any store: logged, nothing removed, no message shown.
-    qInfo("IParentChildCollection_RemoveAllData not implemented");
+    // Not implemented by any store: the user is told, nothing is removed.
+    UiHooks::showMessage(PlanTexts::text(u"removeallgroups"_s, u"IParentChildCollection_RemoveAllData not implemented"_s));
 }
 
 QVariant XMLParentChildCollection::NewEnum()
 {
-    return QVariant();
+    QVariantList groups;
+    for (const auto& group : m_groups)
+        groups.append(QVariant::fromValue(std::static_pointer_cast<IParentChild>(group)));
+    return groups;
 }
 
 QString XMLParentChildCollection::Serialize(qint32 SerializeOptions, qint16 Level)

@@ -6,6 +6,7 @@
 #include "WXN8_PlanData/OtherProperties.h"
 #include "WXN8_PlanData/PlanData.h"
 #include "WXN8_PlanData/ChartItem.h"
+#include "WXN8_PlanData/PlanTexts.h"
 #include "WXN8_PlanData/TableItem.h"
 #include "WXN8_PlanData/TopicItem.h"
 #include "WXN8_PlanData/TreechartItem.h"
@@ -15,6 +16,8 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+
+#include <QtCore/QDebug>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -76,11 +79,22 @@ void XMLPlanSettingWXN6::Init(IData* oData, const XmlNode& oXMLDocumentElement, 
     m_current = std::make_shared<ValueItem>();
     m_cache.clear();
     const qint32 count = m_items.Count();
+    QList<XmlNode> repeated;
     for (qint32 i = 1; i <= count; ++i) {
         const std::shared_ptr<ValueItem> item = asValueItem(m_items.ItemByIndex(i));
-        // Of two settings with one id the first wins; the rest of the plan still loads.
-        if (item && cacheIndex(item->Name()) < 0)
+        if (!item)
+            continue;
+        if (cacheIndex(item->Name()) < 0)
             m_cache.append(item);
+        else
+            repeated.append(container().childAt(i - 1));
+    }
+    // Of two settings with one id the first wins everywhere: the later one leaves the plan.
+    for (XmlNode& node : repeated) {
+        qWarning().noquote() << PlanTexts::text(u"repeatedsetting"_s,
+                                                u"Plan setting %1 appears more than once; the first one is kept."_s,
+                                                {node.attribute(u"id"_s)});
+        container().removeChild(node);
     }
 }
 
@@ -122,7 +136,7 @@ void XMLPlanSettingWXN6::putInCache(const std::shared_ptr<ValueItem>& item)
 {
     const qsizetype index = cacheIndex(item->Name());
     if (index >= 0)
-        m_cache.at(index)->setValue(item->Value());
+        m_cache.at(index)->setValueOf(*item);
     else
         m_cache.append(item);
 }

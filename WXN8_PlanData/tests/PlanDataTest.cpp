@@ -173,6 +173,28 @@ TEST(PlanData, IsCreatedByName)
     EXPECT_TRUE(plan->OpenPlan(fixture("v8.xml")));
 }
 
+class CreatableClass : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(CreatableClass, IsCreatedByTheLibraryNameAndItsOwnName)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const std::shared_ptr<QObject> object = com::ClassRegistry::create("WXN8_PlanData." + name);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(QString::fromLatin1(object->metaObject()->className()), "WXN8_PlanData::" + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes,
+                         CreatableClass,
+                         ::testing::Values("PlanData", "PlanOutline", "OutlineCollection", "OutlineNodes",
+                                           "OutlineNodeItem", "PlanXMLHelper", "TopicItem", "BlobItem",
+                                           "PlanStringItem", "TableItem", "TableBlocks", "TableBlockItem",
+                                           "TableSetItem", "ChartItem", "TreechartItem", "ValueItem",
+                                           "OtherProperties", "AttachedItem", "MyChildren", "LinkObject",
+                                           "ReminderItem", "TaskStatusItem", "SyncItem"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST(PlanData, WordProcessorPlanIsRefusedWithAnError)
 {
     PlanData plan;

@@ -39,6 +39,13 @@ TEST(PlanTool, RoundTripSucceedsOnlyWhenOpenAndSaveDo)
     EXPECT_NE(plantool({"roundtrip", fixture("v8.xml"), dir.filePath("no/such/out.xml")}).status, 0);
 }
 
+TEST(PlanTool, SettingsPrintsEachSettingOnceWithItsTypeAndPlainValue)
+{
+    const ToolRun run = plantool({"settings", fixture("settings-plan.xml")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "CompanyName\t8\tR&D <North>\nTaxRate\t14\t0.19\n");
+}
+
 TEST(PlanTool, BadArgumentsExitWithStatus2)
 {
     const ToolRun run = plantool({"frobnicate"});

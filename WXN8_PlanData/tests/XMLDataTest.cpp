@@ -4,8 +4,11 @@
 #include "WXN8_PlanData/IParentChildCollection.h"
 #include "WXN8_PlanData/IcolOtherSettings.h"
 #include "WXN8_PlanData/IcolTableSets.h"
+#include "WXN8_PlanData/IcolCharts.h"
 #include "WXN8_PlanData/IcolTables.h"
+#include "WXN8_PlanData/IcolTopics.h"
 #include "WXN8_PlanData/TableSetItem.h"
+#include "WXN8_PlanData/XMLItemCollection.h"
 
 #include "PlanSettingsDouble.h"
 
@@ -240,6 +243,26 @@ TEST_F(Store, ExecuteCommandsAreCaseSensitive)
     EXPECT_EQ(store.Execute("inittemplatefile", QVariantList{"/nonexistent"}).toString(), "WXN8_Plan.dot");
     EXPECT_EQ(store.Execute("inittemplatefilexml", QVariantList{"/nonexistent"}).toString(), "WXN8_PlanXML.dot");
     EXPECT_EQ(store.Execute("inittemplatefile", QVariantList{"/nonexistent", "../evil.dot"}).toString(), "../evil.dot");
+}
+
+TEST_F(Store, NewObjectFlagReachesTopicsTablesAndCharts)
+{
+    open("<plandata/>");
+    const auto flags = [this] {
+        QList<bool> values;
+        for (auto* collection : {dynamic_cast<XMLItemCollection*>(store.Topics().get()),
+                                 dynamic_cast<XMLItemCollection*>(store.Tables().get()),
+                                 dynamic_cast<XMLItemCollection*>(store.Charts().get())}) {
+            EXPECT_TRUE(collection);
+            values << (collection && collection->useInitNewItem());
+        }
+        return values;
+    };
+    store.Execute("InitNewObjectItems", false);
+    EXPECT_FALSE(store.GetInitNewObjectItems());
+    EXPECT_EQ(flags(), (QList<bool>{false, false, false}));
+    store.Execute("InitNewObjectItems", true);
+    EXPECT_EQ(flags(), (QList<bool>{true, true, true}));
 }
 
 TEST_F(Store, DeserializeOfTextThatDoesNotParseIsBadArgument)

@@ -37,6 +37,16 @@ QString withoutFreshValues(QString text)
         .replace(lastSavedId, QStringLiteral("<lastsavedid/>"));
 }
 
+/** The plan text written as "plan.xml" in the folder; its path. */
+QString writtenPlan(const QTemporaryDir& folder, const QString& text)
+{
+    const QString path = folder.filePath(QStringLiteral("plan.xml"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    return path;
+}
+
 QStringList childNames(const QString& text)
 {
     XmlDocument document;
@@ -175,11 +185,7 @@ TEST_P(WholePlanRoot, FollowsTypeAndProduct)
 {
     const RootCase& c = GetParam();
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("plan.xml"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<plandata ver=\"%1\" product=\"%2\"/>").arg(c.ver, c.product).toUtf8());
-    file.close();
+    const QString path = writtenPlan(folder, QStringLiteral("<plandata ver=\"%1\" product=\"%2\"/>").arg(c.ver, c.product));
     com::FakeClock clock{2024, 1, 31, 23, 59};
     PlanData plan;
     ASSERT_TRUE(plan.OpenPlan(path));
@@ -206,6 +212,48 @@ TEST(WholePlanText, StoreOfNoPlanTypeWritesOnlyTheCommonSections)
     EXPECT_EQ(childNames(text),
               (QStringList{"createdate", "plansettings", "relationships", "coverpage", "legalpage", "topics"}));
 }
+
+struct SectionCase
+{
+    const char* name;
+    const char* body;
+    const char* section;
+    const char* expected;
+};
+
+const SectionCase kSectionCases[] = {
+    {"CommentBeforeATopic",
+     "<topics><!-- kept out --><topicitem id=\"T1\"><title>Summary</title></topicitem></topics>",
+     "topics",
+     "<topicitem id=\"T1\">"},
+    {"CommentBetweenPictures",
+     "<blobs><blobitem id=\"B1\"><extension>txt</extension></blobitem><!-- c --><blobitem id=\"B2\"/></blobs>",
+     "blobs",
+     "<blobitem id=\"B2\">"},
+    {"TopicsOfLayoutOnly", "<topics>\r\n\t\t</topics>", "topics", "<topics>"},
+    {"BlobsOfLayoutOnly", "<blobs>\r\n\t</blobs>", "blobs", "<blobs>"},
+    {"TasksOfLayoutOnly", "<tasks>\n\t\t\n</tasks>", "tasks", "<tasks>"},
+};
+
+class WholePlanSection : public ::testing::TestWithParam<SectionCase>
+{
+};
+
+TEST_P(WholePlanSection, IsWrittenWithItsItems)
+{
+    const SectionCase& c = GetParam();
+    QTemporaryDir folder;
+    PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(
+        writtenPlan(folder, "<plandata ver=\"8.00.00\" product=\"VZT\">\r\n\t" + QString::fromUtf8(c.body) + "\r\n</plandata>")));
+    const QString text = plan.Data()->Serialize();
+    EXPECT_TRUE(childNames(text).contains(QString::fromUtf8(c.section))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.expected))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, WholePlanSection, ::testing::ValuesIn(kSectionCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 class WholePlanProgress : public ::testing::Test
 {

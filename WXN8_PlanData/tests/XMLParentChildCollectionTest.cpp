@@ -55,6 +55,10 @@ TEST_F(Groups, OneGroupPerElementAndTheFirstOfADuplicateId)
     EXPECT_EQ(groups.ItemByIndex(1)->GetNodeType("DUP"), nodePlansetting);
     EXPECT_EQ(groups.ItemByIndex(3), nullptr);
     EXPECT_EQ(groups.Item("zz"), nullptr);
+    const QVariantList enumerated = groups.NewEnum().toList();
+    ASSERT_EQ(enumerated.size(), 2);
+    EXPECT_EQ(enumerated.at(0).value<std::shared_ptr<IParentChild>>(), groups.ItemByIndex(1));
+    EXPECT_EQ(enumerated.at(1).value<std::shared_ptr<IParentChild>>(), groups.ItemByIndex(2));
 
     const QString text = groups.Serialize(0, 1);
     EXPECT_FALSE(text.contains("DUP"));

@@ -224,6 +224,23 @@ TEST_F(PlanSettings, RepeatedIdKeepsTheFirstAndLoadsTheRest)
          "<setting id=\"A\"><type>8</type><value>second</value></setting>"
          "<setting id=\"B\"><type>8</type><value>b</value></setting></plansettings>");
     EXPECT_EQ(cachedNames(), QStringList({"A=first", "B=b"}));
+    EXPECT_EQ(storedIds(), QStringList({"A", "B"}));
+    ASSERT_EQ(settings->Count(), 2);
+    EXPECT_EQ(settings->ItemByIndex(1)->Value(), QVariant(QString("first")));
+    EXPECT_EQ(settings->Item("A")->Value(), QVariant(QString("first")));
+    EXPECT_FALSE(settings->Serialize(0, 1).contains("second"));
+}
+
+TEST_F(PlanSettings, DecimalKeepsItsTypeThroughSaveAndText)
+{
+    open("<plansettings><setting id=\"Rate\"><type>14</type><value>2.5</value></setting></plansettings>");
+    EXPECT_EQ(settings->Item("Rate")->GetVarType(), com::vbDecimal);
+    auto item = settings->Item("Rate");
+    settings->Save(item);
+    EXPECT_EQ(settings->ItemByIndex(1)->GetVarType(), com::vbDecimal);
+    EXPECT_TRUE(settings->Serialize(0, 1).contains("<type>14</type><value>2.5</value>"));
+    settings->Add("Rate", 3.5);
+    EXPECT_EQ(settings->Item("Rate")->GetVarType(), com::vbDouble);
 }
 
 TEST_F(PlanSettings, SettingsAddedAfterRemoveAllDataAreWritten)

@@ -26,7 +26,7 @@ int settingsCommand(const QStringList& args)
         if (!item)
             continue;
         const qint16 type = item->GetVarType();
-        out << item->Name() << '\t' << type << '\t' << WXN8_PlanData::ValueItem::valueText(item->Value(), type)
+        out << item->Name() << '\t' << type << '\t' << WXN8_PlanData::ValueItem::plainValueText(item->Value(), type)
             << '\n';
     }
     return 0;
