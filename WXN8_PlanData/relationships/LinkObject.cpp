@@ -1,0 +1,33 @@
+#include "WXN8_PlanData/relationships/LinkObject.h"
+
+#include "WXN8_PlanData/interfaces/ILinkObjectLoad.h"
+#include "WXN8_PlanData/plan/Helper.h"
+
+#include "platform/com/ClassRegistry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_PlanData {
+
+WXN8_REGISTER_CLASS("WXN8_PlanData.LinkObject", LinkObject);
+
+LinkObject::LinkObject(QObject* parent) : QObject(parent) {}
+
+LinkObject::~LinkObject() = default;
+
+QString LinkObject::Serialize(qint32& /*SerializeOptions*/, qint16 Level) const
+{
+    return Serialize(Level);
+}
+
+QString LinkObject::Serialize(qint16 Level) const
+{
+    try {
+        const QString indent = Helper::Indent(Level);
+        return indent + u"<linkobject>\r\n"_s + indent + u"</linkobject>"_s;
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace WXN8_PlanData
