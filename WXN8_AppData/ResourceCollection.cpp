@@ -9,6 +9,7 @@
 #include "platform/xml/SaxReader.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -238,8 +239,10 @@ XmlNode ResourceCollection::streamedItem(const QString& key)
             reader.parseFile(m_filename);
         if (m_writer)
             result = m_writer->output().documentElement();
-    } catch (...) {
+    } catch (const com::ComError& error) {
         // The streamed search reports no error: a broken or missing file finds nothing.
+        qInfo().noquote() << u"Streamed search for %1 in %2 went on after error %3: %4"_s.arg(
+            key, m_filename, QString::number(error.number()), error.description());
     }
     m_searchKey.clear();
     m_declarations.clear();

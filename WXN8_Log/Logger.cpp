@@ -79,21 +79,18 @@ void Logger::LogEntry(const QString& Message)
 {
     if (!m_loggingEnabled)
         return;
-    try {
-        if (!m_openMark)
-            openLogFile();
-        if (m_fd < 0)
+    // Logging never disturbs the caller: a log that cannot be opened or written is given up quietly.
+    if (!m_openMark)
+        openLogFile();
+    if (m_fd < 0)
+        return;
+    const QByteArray line = (oleDateText(toOleDate(com::Clock::now())) + u'\t' + Message + u"\r\n"_s).toUtf8();
+    qint64 written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(m_fd, line.constData() + written, size_t(line.size() - written));
+        if (n <= 0)
             return;
-        const QByteArray line = (oleDateText(toOleDate(com::Clock::now())) + u'\t' + Message + u"\r\n"_s).toUtf8();
-        qint64 written = 0;
-        while (written < line.size()) {
-            const ssize_t n = ::write(m_fd, line.constData() + written, size_t(line.size() - written));
-            if (n <= 0)
-                return;
-            written += n;
-        }
-    } catch (...) {
-        // Logging never disturbs the caller.
+        written += n;
     }
 }
 

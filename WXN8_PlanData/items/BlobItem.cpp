@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/items/BlobItem.h"
 
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
@@ -77,7 +78,8 @@ QString BlobItem::dataElementText() const
         data.setDataType(u"bin.base64"_s);
         data.setNodeTypedValue(bytes);
         return data.xml();
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"BlobItem::dataElementText"_s);
         return QString();
     }
 }
@@ -105,7 +107,8 @@ void BlobItem::Deserialize(const QVariant& vXML)
         try {
             setValueFromData(typedContent(element));
             raiseFile();
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"BlobItem::Deserialize"_s);
         }
     }
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -126,7 +129,8 @@ void BlobItem::Deserialize(const QVariant& vXML)
                 setValueFromData(typedContent(child));
                 raiseFile();
             }
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"BlobItem::Deserialize"_s);
         }
     }
 }

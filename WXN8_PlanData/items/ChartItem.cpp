@@ -5,7 +5,9 @@
 #include "WXN8_PlanData/items/ItemXmlText.h"
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
@@ -61,18 +63,21 @@ QString ChartItem::Serialize(qint32 SerializeOptions, qint16 Level)
     text += ItemXmlText::line(tabs, u"initdata"_s, Helper::BoolToText(InitData()));
     try {
         text += ItemXmlText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"ChartItem::Serialize"_s);
     }
     text += ItemXmlText::line(tabs, u"views"_s, QString::number(m_view));
     text += ItemXmlText::line(tabs, u"defaultformat"_s, Helper::BoolToText(m_useDefaultFormat));
     try {
         text += ItemXmlText::line(tabs, u"groupid"_s, platform::xml::escapeText(ItemValueText::keyText(m_groupId)));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"ChartItem::Serialize"_s);
     }
     text += ItemXmlText::otherPropertiesText(m_otherProperty, SerializeOptions, Level, false);
     try {
         text += ItemXmlText::blobsMarkup(m_element);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"ChartItem::Serialize"_s);
     }
     text += publishText(SerializeOptions);
     text += ItemXmlText::endTag(Level, u"chartitem"_s);
@@ -81,7 +86,8 @@ QString ChartItem::Serialize(qint32 SerializeOptions, qint16 Level)
     if (SerializeOptions & sxmlPlanComponent) {
         try {
             text = planComponentText(text, SerializeOptions);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"ChartItem::Serialize"_s);
         }
     }
     return text;
@@ -96,7 +102,8 @@ QString ChartItem::publishText(qint32 SerializeOptions)
             emit GetPublishXML(QVariant(m_id), publish, options);
         }
         return ChartItemText::publishMarkup(publish, m_publishElement);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"ChartItem::publishText"_s);
         return QString();
     }
 }

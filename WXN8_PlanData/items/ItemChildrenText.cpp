@@ -4,6 +4,7 @@
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
 
@@ -52,7 +53,8 @@ QString answerSerialize(IData* store, const IXMLObjectLoad* current, const QStri
 {
     try {
         return (current && id == current->ID()) ? serialize(store, id, Level) : u"<children/>"_s;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"answerSerialize"_s);
         return QString();
     }
 }
@@ -71,7 +73,8 @@ void answerDeserialize(
             deserialize(store, id, sXML);
         if (guard)
             guard->setDisableSetRelationship(disabled);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"answerDeserialize"_s);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/store/XMLBlobs.h"
 
 #include "platform/com/ComError.h"
@@ -77,7 +78,8 @@ void readChildElements(const XmlNode& element, QString* id, const std::function<
             continue;
         try {
             read(child);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"readChildElements"_s);
         }
     }
 }
@@ -93,7 +95,8 @@ void readChildElementsAndRebuild(XmlNode& element,
         return;
     try {
         element = parsedElement(serialize());
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"readChildElementsAndRebuild"_s);
     }
 }
 
@@ -154,7 +157,8 @@ QString otherPropertiesText(const std::shared_ptr<OtherProperties>& properties,
         return QString();
     try {
         return properties->Serialize(SerializeOptions, inner, u"otherproperties"_s);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"otherPropertiesText"_s);
         return QString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
@@ -60,7 +61,8 @@ QString OtherProperties::Serialize(qint32 /*SerializeOptions*/, qint16 Level, co
         for (const std::shared_ptr<ValueItem>& item : m_items)
             text += u"\r\n"_s + Helper::Indent(qint16(Level + 1)) + item->Serialize(sxmlDefault, 1, QString());
         return text + u"\r\n"_s + Helper::Indent(Level) + u"</otherproperties>"_s;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"OtherProperties::Serialize"_s);
         return QString();
     }
 }
@@ -90,7 +92,8 @@ DeserXMLStatus OtherProperties::Deserialize(const QVariant& SerialData)
             // Read from the element itself: writing it out and parsing it again gives the same value.
             read.Deserialize(QVariant::fromValue(prop), u"prop"_s);
             Add(prop.attribute(u"name"_s), read.Value())->setUseToQualify(read.UseToQualify());
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"OtherProperties::Deserialize"_s);
             // A property that cannot be read is skipped.
         }
     }

@@ -3,8 +3,10 @@
 #include "WXN8_PlanData/items/ItemXmlText.h"
 #include "WXN8_PlanData/items/PlanPictureFolder.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 
@@ -71,7 +73,8 @@ QString PlanStringItem::serializeBlobs(qint16 Level)
             return other;
         }
         return ItemXmlText::blobsLine(m_xmlObject, Level);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanStringItem::serializeBlobs"_s);
         return QString();
     }
 }

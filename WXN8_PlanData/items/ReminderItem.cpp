@@ -2,7 +2,9 @@
 
 #include "WXN8_PlanData/items/ItemValueText.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlEscape.h"
@@ -47,7 +49,8 @@ QString ReminderItem::Serialize(qint32 SerializeOptions, qint16 Level, const QSt
         text += u"\r\n"_s + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
         text.remove(QChar(0));
         return text;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"ReminderItem::Serialize"_s);
         return QString();
     }
 }
@@ -57,7 +60,8 @@ void ReminderItem::Deserialize(const QVariant& SerialData)
     XmlNode element;
     try {
         element = Helper::GetXMLElement(SerialData, u"reminderitem"_s);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"ReminderItem::Deserialize"_s);
         return;
     }
     if (element.isNull())
@@ -91,7 +95,8 @@ void ReminderItem::Deserialize(const QVariant& SerialData)
                 RecurringFactor = com::CLng(QVariant(value), QLocale());
             else if (name == u"timesshown"_s)
                 TimesShown = ItemValueText::leadingLong(value);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"ReminderItem::Deserialize"_s);
             // A value that does not convert leaves its field as it was.
         }
     }

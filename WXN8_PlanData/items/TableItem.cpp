@@ -4,7 +4,9 @@
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/items/TableBlocks.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNodeList.h"
@@ -80,7 +82,8 @@ void TableItem::SaveBlocks(std::shared_ptr<TableBlocks> oTableBlocks)
             m_element.appendChild(blocks);
         else
             m_element.replaceChild(blocks, old);
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TableItem::SaveBlocks"_s);
     }
 }
 
@@ -139,12 +142,14 @@ QString TableItem::Serialize(qint32 SerializeOptions, qint16 Level)
     try {
         if (m_otherProperty)
             text += m_otherProperty->Serialize(SerializeOptions, inner, u"otherproperties"_s);
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TableItem::Serialize"_s);
     }
     try {
         if (!(SerializeOptions & (sxmlPlanComponent | sxmlExludeTableBlocks)))
             text += blocksText(SerializeOptions, Level);
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TableItem::Serialize"_s);
     }
     try {
         QString publish;
@@ -155,13 +160,15 @@ QString TableItem::Serialize(qint32 SerializeOptions, qint16 Level)
         if (publish.isEmpty() && !m_publishElement.isNull())
             publish = m_publishElement.xml();
         text += publish;
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TableItem::Serialize"_s);
     }
     text += ItemXmlText::endTag(Level, u"tableitem"_s);
     if (SerializeOptions & sxmlPlanComponent) {
         try {
             text = planComponentText(text, SerializeOptions);
-        } catch (const std::exception&) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"TableItem::Serialize"_s);
         }
     }
     text.remove(QChar(u'\0'));

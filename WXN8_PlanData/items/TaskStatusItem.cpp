@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/items/ItemValueText.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
@@ -39,7 +40,8 @@ void TaskStatusItem::Deserialize(const QVariant& SerialData)
     XmlNode element;
     try {
         element = Helper::GetXMLElement(SerialData, u"taskitem"_s);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TaskStatusItem::Deserialize"_s);
         return;
     }
     if (element.isNull())
@@ -50,7 +52,8 @@ void TaskStatusItem::Deserialize(const QVariant& SerialData)
             continue;
         try {
             Status = ItemValueText::leadingLong(part.text());
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"TaskStatusItem::Deserialize"_s);
             // An out-of-range number leaves the status as it was.
         }
     }

@@ -4,7 +4,9 @@
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/items/PlanPictureFolder.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 
 using namespace Qt::StringLiterals;
@@ -55,7 +57,8 @@ QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QStrin
         text += ItemXmlText::line(tabs, u"text"_s, ItemXmlText::cdata(m_text));
     try {
         text += ItemXmlText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TopicItem::Serialize"_s);
     }
     text += ItemXmlText::notesAndFlagLines(tabs, m_notes, m_isAddedByUser, m_isImportComponent, m_printPageBreak);
     text += ItemXmlText::line(tabs, u"deleted"_s, Helper::BoolToText(m_isDeleted));
@@ -67,7 +70,8 @@ QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QStrin
             emit SerializeChildren(id, children, inner);
             if (!children.isEmpty())
                 text += kNewLine + children;
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"TopicItem::Serialize"_s);
         }
     }
     text += ItemXmlText::endTag(Level, RootTagName);
@@ -86,7 +90,8 @@ QString TopicItem::serializeBlobs(qint32 SerializeOptions, qint16 Level)
             return other;
         }
         return ItemXmlText::blobsMarkup(m_xmlObject);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TopicItem::serializeBlobs"_s);
         return QString();
     }
 }

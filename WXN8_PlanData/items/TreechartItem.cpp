@@ -4,8 +4,10 @@
 #include "WXN8_PlanData/items/ItemXmlText.h"
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlEscape.h"
 
@@ -56,7 +58,8 @@ QString TreechartItem::Serialize(qint32 SerializeOptions, qint16 Level, const QS
     text += ItemXmlText::line(tabs, u"type"_s, QString::number(m_typeId));
     try {
         text += ItemXmlText::line(tabs, u"lastmodified"_s, ItemXmlText::dateText(m_lastModified));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TreechartItem::Serialize"_s);
     }
     text += ItemXmlText::line(tabs, u"lastmodifiedby"_s, platform::xml::escapeText(m_lastModifiedBy));
     // The editor's document goes in as it is; only the section end is kept out of it.
@@ -82,7 +85,8 @@ QString TreechartItem::attachmentsText(qint16 Level, bool quiet)
         QString other;
         emit SerializeOther(other, qint16(Level + 2));
         return other;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TreechartItem::attachmentsText"_s);
         return QString();
     }
 }
@@ -96,7 +100,8 @@ QString TreechartItem::publishText(qint32 SerializeOptions, bool quiet)
             emit GetPublishXML(QVariant(m_id), publish, options);
         }
         return ChartItemText::publishMarkup(publish, m_publishElement);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"TreechartItem::publishText"_s);
         return QString();
     }
 }

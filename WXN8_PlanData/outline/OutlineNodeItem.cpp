@@ -17,6 +17,7 @@
 #include "WXN8_PlanData/outline/OutlinePublishContent.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/relationships/LinkObject.h"
 
@@ -174,7 +175,8 @@ QString OutlineNodeItem::Serialize(qint32 SerializeOptions,
             QString content;
             try {
                 content = OutlinePublishContent::Build(*this, SerializeOptions);
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"OutlineNodeItem::Serialize"_s);
             }
             if (!content.isEmpty())
                 text += kNewLine + content;
@@ -183,7 +185,8 @@ QString OutlineNodeItem::Serialize(qint32 SerializeOptions,
             text += nestedChildren(SerializeOptions, Level, RootTagName);
         text += kNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
         return text;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"OutlineNodeItem::Serialize"_s);
         return QString();
     }
 }
@@ -261,7 +264,8 @@ DeserXMLStatus OutlineNodeItem::Deserialize(const QVariant& SerialData)
     const auto step = [](const auto& read) {
         try {
             read();
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"OutlineNodeItem::Deserialize"_s);
         }
     };
     step([&] {

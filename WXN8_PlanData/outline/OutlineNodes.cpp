@@ -4,6 +4,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
 
@@ -137,7 +138,8 @@ QVariant OutlineNodes::Execute(const QString& Action, const QVariant& /*Args*/)
             try {
                 holder.removeChild(element);
                 qCInfo(lcOutline).noquote() << PlanTexts::text(u"secondcopyremoved"_s, u"Removed a second copy of plan item %1"_s, {id});
-            } catch (const std::exception&) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"OutlineNodes::Execute"_s);
             }
         }
         m_duplicates.reset();
@@ -186,7 +188,8 @@ void OutlineNodes::recordDuplicates(const OutlineNodeItem& held, const QString& 
             root.selectNodes(u"//"_s + name + u"[@id = $key]"_s, QVariantMap{{u"key"_s, key}});
         for (qsizetype i = found.size() - 1; i >= 1; --i)
             m_duplicates->append(found.item(i));
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"OutlineNodes::recordDuplicates"_s);
     }
 }
 

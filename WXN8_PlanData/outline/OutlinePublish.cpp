@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlNode.h"
@@ -84,19 +85,22 @@ DeserXMLStatus OutlineNodes::Deserialize(const QVariant& SerialData)
             } else if (parentId == kGroupTopID) {
                 key = parentId + u'.' + id;
             }
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"OutlineNodes::Deserialize"_s);
         }
         std::shared_ptr<OutlineNodeItem> node;
         try {
             node = Add(id, key);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"OutlineNodes::Deserialize"_s);
         }
         if (!node)
             continue;
         node->Deserialize(QVariant::fromValue(element));
         try {
             Save(node, key);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"OutlineNodes::Deserialize"_s);
         }
     }
     return dxmlFailed;

@@ -10,6 +10,7 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
@@ -195,13 +196,15 @@ QString chartContent(OutlineNodeItem& node, const Hosts& hosts, qint32 options)
     try {
         if (!(options & sxmlExcludeChartBinaryImage))
             content = pictureElement(node, hosts, options);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"chartContent"_s);
     }
     try {
         const QString data = chartData(node, hosts, options);
         if (!data.isEmpty())
             content += dataBehind(data);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"chartContent"_s);
     }
     return content;
 }
@@ -283,7 +286,8 @@ QString Build(OutlineNodeItem& node, qint32 SerializeOptions)
             if (const std::shared_ptr<IcolBlobs> blobs = load->Blobs())
                 pictures = embeddedImages(*blobs);
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"Build"_s);
     }
     return textContent(text, type == nodeTopic ? u"body"_s : u"default"_s, pictures);
 }

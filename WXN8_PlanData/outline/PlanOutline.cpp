@@ -6,7 +6,10 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/OutlineNumbering.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/com/ComError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,7 +159,8 @@ bool PlanOutline::MatchesNodeFilter(qint32 NodeFilter,
         std::shared_ptr<QObject> asked = item;
         try {
             return settings->QualifyItem(asked);
-        } catch (const std::exception&) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"PlanOutline::MatchesNodeFilter"_s);
             return false;
         }
     };
@@ -185,7 +189,8 @@ std::shared_ptr<IcolPlanSettings> PlanOutline::planSettings() const
         return nullptr;
     try {
         return m_plan->Data()->PlanSettings();
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanOutline::planSettings"_s);
         return nullptr;
     }
 }
@@ -197,7 +202,8 @@ bool PlanOutline::qualifies(const std::shared_ptr<OtherProperties>& properties, 
     std::shared_ptr<QObject> item = properties;
     try {
         return settings->QualifyItem(item);
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanOutline::qualifies"_s);
         return false;
     }
 }
@@ -218,7 +224,8 @@ void PlanOutline::releaseList(std::shared_ptr<OutlineNodes> list)
             if (node->ParentNodes() == list)
                 ++ownNodes;
         }
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanOutline::releaseList"_s);
         return; // disposed already
     }
     if (held || list.use_count() > 1 + ownNodes) {

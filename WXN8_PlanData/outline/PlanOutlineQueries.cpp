@@ -16,8 +16,10 @@
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
 using namespace Qt::StringLiterals;
@@ -30,7 +32,8 @@ template <class Step> void step(Step&& run)
 {
     try {
         run();
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanOutlineQueries"_s);
     }
 }
 

@@ -20,11 +20,13 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
 #include "WXN8_PlanData/relationships/XMLParentChild.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
@@ -46,7 +48,8 @@ template <class Step> void step(Step&& run)
 {
     try {
         run();
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanOutlineRefresh"_s);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/plan/Helper.h"
 
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/UiHooks.h"
 
 #include "platform/com/ComError.h"
@@ -241,7 +242,8 @@ platform::xml::XmlNode GetXMLElement(const QVariant& SerialData, const QString& 
         if (!RootName.isEmpty() && element.nodeName() != RootName)
             return XmlNode();
         return element;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"GetXMLElement"_s);
         return platform::xml::XmlNode();
     }
 }

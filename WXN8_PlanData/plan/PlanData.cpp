@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/outline/OutlineCollection.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/OldPlanDatabaseFile.h"
 #include "WXN8_PlanData/plan/OldPlanRecognizer.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
@@ -139,8 +140,6 @@ bool PlanData::OpenPlan(const QString& PlanFile)
         return openPlanFile(PlanFile);
     } catch (const com::ComError& error) {
         setErrorElement(error.number(), error.description());
-    } catch (const std::exception& error) {
-        setErrorElement(com::ComError::objectNumber(0), QString::fromLocal8Bit(error.what()));
     }
     TerminateWordObjects();
     releaseAll();
@@ -174,9 +173,6 @@ bool PlanData::openPlanFile(const QString& PlanFile)
             buildStore();
         } catch (const com::ComError& error) {
             setErrorElement(error.number(), error.description());
-            success = false;
-        } catch (const std::exception& error) {
-            setErrorElement(com::ComError::objectNumber(0), QString::fromLocal8Bit(error.what()));
             success = false;
         }
         if (!success) {
@@ -236,7 +232,8 @@ void PlanData::buildStore()
     if ((m_planType >= 1 && m_planType <= 3) || (m_planType >= 100 && m_planType <= 103)) {
         try {
             m_data->setActiveTableSet(m_data->TableSets()->ItemByIndex(1));
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"PlanData::buildStore"_s);
             // A plan without table sets opens all the same.
         }
     }
@@ -267,7 +264,8 @@ QString PlanData::planLanguage()
         default:
             return QString();
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::planLanguage"_s);
         return QString();
     }
 }
@@ -287,7 +285,8 @@ std::shared_ptr<PlanOutline> PlanData::Outline()
         const auto setting = m_data ? m_data->PlanSettings()->Item(m_outlineSettingId) : nullptr;
         if (setting)
             wanted = com::CStr(setting->Value());
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::Outline"_s);
         wanted.clear();
     }
     if (!wanted.isEmpty() && (!m_outline || m_outline->ID() != wanted)) {
@@ -300,7 +299,8 @@ std::shared_ptr<PlanOutline> PlanData::Outline()
         if (m_outline) {
             try {
                 m_outline->Execute(u"forcefullrefresh"_s);
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"PlanData::Outline"_s);
             }
             try {
                 const auto active = std::dynamic_pointer_cast<IParentChild2>(m_data->ParentChild());
@@ -308,7 +308,8 @@ std::shared_ptr<PlanOutline> PlanData::Outline()
                     if (const auto groups = std::dynamic_pointer_cast<IData2>(m_data))
                         m_data->setParentChild(groups->ParentChildCollection()->Item(m_outline->ID()));
                 }
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"PlanData::Outline"_s);
             }
         }
         std::shared_ptr<QObject> args = m_outline;
@@ -350,7 +351,8 @@ void PlanData::TerminateWordObjects()
     if (m_outline) {
         try {
             m_outline->Execute(u"dispose"_s);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"PlanData::TerminateWordObjects"_s);
         }
         m_outline.reset();
     }
@@ -386,7 +388,8 @@ void PlanData::TerminateWordObjects()
         for (const auto& release : releases) {
             try {
                 release();
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"PlanData::TerminateWordObjects"_s);
             }
         }
         m_data.reset();
@@ -427,7 +430,8 @@ QVariant PlanData::Execute(const QString& Action, const QVariant& /*Args*/)
             const auto setting = m_data ? m_data->PlanSettings()->Item(u"PlanTitle"_s) : nullptr;
             return setting ? com::CStr(setting->Value()) : QString();
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanData::Execute"_s);
         if (Action.toLower() == u"plantitle"_s)
             return QString();
     }

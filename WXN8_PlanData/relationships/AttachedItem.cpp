@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
@@ -68,7 +69,8 @@ QString AttachedItem::Serialize(qint32 SerializeOptions, qint16 Level, const QSt
             text += u" title=\""_s + title + u'"';
         }
         return text + u"/>"_s;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"AttachedItem::Serialize"_s);
         return QString();
     }
 }

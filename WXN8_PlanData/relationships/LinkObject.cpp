@@ -2,7 +2,9 @@
 
 #include "WXN8_PlanData/interfaces/ILinkObjectLoad.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 
 using namespace Qt::StringLiterals;
@@ -25,7 +27,8 @@ QString LinkObject::Serialize(qint16 Level) const
     try {
         const QString indent = Helper::Indent(Level);
         return indent + u"<linkobject>\r\n"_s + indent + u"</linkobject>"_s;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"LinkObject::Serialize"_s);
         return QString();
     }
 }

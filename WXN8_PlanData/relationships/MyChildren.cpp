@@ -1,7 +1,9 @@
 #include "WXN8_PlanData/relationships/MyChildren.h"
 
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Variant.h"
 
@@ -30,7 +32,8 @@ std::shared_ptr<AttachedItem> MyChildren::Add(qint32 NodeType, const QVariant& K
         row->setParentID(ParentKey);
         m_rows.add(row, composeKey(NodeType, Key));
         return row;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MyChildren::Add"_s);
         return nullptr;
     }
 }

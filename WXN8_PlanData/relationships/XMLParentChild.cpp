@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/relationships/XMLParentChild.h"
 
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
 
@@ -317,7 +318,8 @@ std::shared_ptr<AttachedItem> XMLParentChild::Item(const QVariant& ChildKey)
         const std::shared_ptr<AttachedItem> row = newRowObject();
         row->Deserialize(QVariant::fromValue(stored));
         return row;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::Item"_s);
         return nullptr;
     }
 }
@@ -348,7 +350,8 @@ void addChildRow(MyChildren& children, const XmlNode& row)
                      row.attribute(u"id"_s),
                      storedOrder(row),
                      row.attribute(u"parentid"_s));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"addChildRow"_s);
         // An unreadable row is left out.
     }
 }
@@ -383,7 +386,8 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent
                 continue;
             seen.insert(key);
             byParent[parent].append(child);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLParentChild::ChildrenByParent"_s);
             // An unreadable row is left out.
         }
     }
@@ -395,7 +399,8 @@ NodeTypeEnum XMLParentChild::GetNodeType(const QVariant& Key)
     try {
         const std::shared_ptr<AttachedItem> row = Item(Key);
         return row ? NodeTypeEnum(row->TypeID()) : nodePlansetting;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::GetNodeType"_s);
         return nodePlansetting;
     }
 }
@@ -428,14 +433,16 @@ void XMLParentChild::SortParentChildElements()
         Record record;
         try {
             record.xml = child.xml();
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
         }
         if (child.isElement()) {
             record.parentId = child.attribute(u"parentid"_s);
             try {
                 record.order = com::CLng(child.hasAttribute(u"order"_s) ? QVariant(child.attribute(u"order"_s))
                                                                          : com::NullValue());
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
                 record.order = 0;
             }
         }
@@ -471,7 +478,8 @@ void XMLParentChild::SortParentChildElements()
         const XmlNode placed = parent.replaceChild(rebuilt, element);
         Q_UNUSED(placed);
         m_items.SetContainerElement(rebuilt);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
         // The old element stays.
     }
 }
@@ -505,11 +513,13 @@ DeserXMLStatus XMLParentChild::Deserialize(const QVariant& SerialData)
                 row.Deserialize(QVariant::fromValue(child));
                 QVariant parentKey = row.ParentID();
                 SetRelationship(NodeTypeEnum(row.TypeID()), row.IDValue(), parentKey, row.Order(), true);
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLParentChild::Deserialize"_s);
                 // A row that cannot be read or placed is skipped.
             }
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::Deserialize"_s);
     }
     return dxmlFailed;
 }

@@ -2,10 +2,12 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/plan/UiHooks.h"
 #include "WXN8_PlanData/relationships/XMLParentChild.h"
 
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 
@@ -26,7 +28,8 @@ void XMLParentChildCollection::Init(IData* oData, const XmlNode& oXMLDocumentEle
     m_groups.clear();
     try {
         m_groupsElement = oXMLDocumentElement.selectSingleNode(u"//relationshipGroups"_s);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Init"_s);
         m_groupsElement = XmlNode();
     }
     if (!m_groupsElement.isNull()) {
@@ -38,7 +41,8 @@ void XMLParentChildCollection::Init(IData* oData, const XmlNode& oXMLDocumentEle
                 // A later element with an id already used stays in the document, outside the groups.
                 if (!m_groups.contains(id))
                     addGroup(child);
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLParentChildCollection::Init"_s);
             }
         }
         return;
@@ -52,7 +56,8 @@ void XMLParentChildCollection::Init(IData* oData, const XmlNode& oXMLDocumentEle
         }
         lone.setAttribute(u"id"_s, u"main"_s);
         addGroup(lone);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Init"_s);
     }
 }
 
@@ -77,7 +82,8 @@ std::shared_ptr<IParentChild> XMLParentChildCollection::Add(const QString& Key)
         if (m_store)
             m_store->setIsDirty(true);
         return addGroup(element);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Add"_s);
         return nullptr;
     }
 }
@@ -116,12 +122,14 @@ void XMLParentChildCollection::Remove(const QVariant& Key)
                     m_store->setIsDirty(true);
             }
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Remove"_s);
     }
     try {
         if (m_groups.contains(key))
             m_groups.remove(key);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Remove"_s);
     }
 }
 
@@ -146,7 +154,8 @@ QString XMLParentChildCollection::Serialize(qint32 SerializeOptions, qint16 Leve
         for (const auto& group : m_groups)
             text += u"\r\n"_s + Helper::Indent(Level + 1) + group->Serialize(SerializeOptions, Level + 1);
         return text + u"\r\n"_s + Helper::Indent(Level) + u"</relationshipGroups>"_s;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Serialize"_s);
         return QString();
     }
 }
@@ -172,10 +181,12 @@ DeserXMLStatus XMLParentChildCollection::Deserialize(const QVariant& SerialData)
                     group = Add(id);
                 if (group)
                     group->Deserialize(QVariant::fromValue(child));
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLParentChildCollection::Deserialize"_s);
             }
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChildCollection::Deserialize"_s);
     }
     return dxmlFailed;
 }

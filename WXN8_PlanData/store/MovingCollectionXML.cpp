@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/Clock.h"
 #include "platform/com/ComError.h"
@@ -133,7 +134,8 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::Item(const QVariant& Key)
     try {
         const XmlNode element = findByKey(Key);
         return element.isNull() ? nullptr : load(element);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MovingCollectionXML::Item"_s);
         return nullptr;
     }
 }
@@ -145,7 +147,8 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::ItemByIndex(qint32 Index)
             return nullptr;
         const XmlNode node = m_container.childAt(Index - 1);
         return node.isElement() ? load(node) : nullptr;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MovingCollectionXML::ItemByIndex"_s);
         return nullptr;
     }
 }
@@ -246,7 +249,8 @@ QString MovingCollectionXML::GetUniqueTitle(const QString& ProposedTitle, const 
                 return candidate;
         }
         return ProposedTitle;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MovingCollectionXML::GetUniqueTitle"_s);
         return ProposedTitle;
     }
 }

@@ -4,6 +4,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/store/XMLData.h"
 
@@ -87,11 +88,13 @@ void XMLAppData::TriggerConditionUpdate(const QString& Setting, QVariant& Value)
                 continue;
             try {
                 ApplyConditionTriggers(CollectConditionTriggers(condition));
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLAppData::TriggerConditionUpdate"_s);
                 // A rule whose actions cannot be collected contributes nothing.
             }
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLAppData::TriggerConditionUpdate"_s);
     }
     m_running.removeAll(Setting);
     if (m_running.isEmpty())
@@ -136,7 +139,8 @@ void XMLAppData::forcePlanEvent(const QString& actionId)
     std::shared_ptr<QObject> noArgs;
     try {
         plan->ForceEvent(actionId, noArgs);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLAppData::forcePlanEvent"_s);
     }
 }
 
@@ -188,7 +192,8 @@ void XMLAppData::ApplyConditionTriggers(const QList<Action>& actions)
                     break;
                 }
             }
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLAppData::ApplyConditionTriggers"_s);
             // A failing action is skipped; the next one runs.
         }
     }
@@ -202,7 +207,8 @@ void XMLAppData::RunConditionById(const XmlNode& condition)
     m_running.append(guard);
     try {
         ApplyConditionTriggers(CollectConditionTriggers(condition));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLAppData::RunConditionById"_s);
     }
     m_running.removeAll(guard);
 }
@@ -229,7 +235,8 @@ void XMLAppData::applyItem(const Action& action)
         } else {
             oldValue = com::Dispatch::get(object, action.property);
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLAppData::applyItem"_s);
         // An item without the property still gets the update announced.
     }
     QVariant value(action.value);
@@ -261,7 +268,8 @@ void XMLAppData::applyItem(const Action& action)
         } else {
             com::Dispatch::set(object, action.property, value);
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLAppData::applyItem"_s);
         // A property the item lacks leaves it unchanged; it is still saved.
     }
     m_store->Save(item);
@@ -312,7 +320,8 @@ QVariant XMLAppData::ExpandSettingPlaceholders(const QVariant& value)
             from = a + 1;
         }
         return s;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLAppData::ExpandSettingPlaceholders"_s);
         return value;
     }
 }

@@ -3,7 +3,7 @@
 #include "WXN8_PlanData/items/BlobItem.h"
 #include "WXN8_PlanData/items/PlanPictureFolder.h"
 #include "WXN8_PlanData/plan/Helper.h"
-#include "WXN8_PlanData/plan/PlanTexts.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/store/XMLData.h"
 
 #include "platform/com/ComError.h"
@@ -86,9 +86,6 @@ void XMLBlobs::writeFile(const QVariant& bytes, const QString& fileName)
         m_lastFileError = error.description();
         m_lastFilePath.clear();
         qWarning().noquote() << m_lastFileError;
-    } catch (...) {
-        m_lastFileError = PlanTexts::text(u"picturefilenotwritten"_s, u"The picture file %1 cannot be written."_s, {fileName});
-        m_lastFilePath.clear();
     }
 }
 
@@ -212,11 +209,13 @@ DeserXMLStatus XMLBlobs::Deserialize(const QVariant& SerialData)
                         section.appendChild(copy);
                     else
                         section.replaceChild(copy, found);
-                } catch (...) {
+                } catch (const com::ComError& error) {
+                    logIgnoredError(error, u"XMLBlobs::Deserialize"_s);
                 }
             }
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLBlobs::Deserialize"_s);
     }
     m_useNewItem = true;
     return dxmlFailed;

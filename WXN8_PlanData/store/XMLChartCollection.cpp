@@ -3,8 +3,10 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/items/ItemXmlText.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 
@@ -30,12 +32,14 @@ QString XMLChartCollection::pictureElement(PictureHost host, const QVariant& id,
             else
                 plan->RaiseSerializePublishTreeChart(id, path, request);
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLChartCollection::pictureElement"_s);
     }
     try {
         // No picture: the element stays without content.
         image.setNodeTypedValue(Helper::ReadFileBytes(path));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLChartCollection::pictureElement"_s);
     }
     return image.xml();
 }
@@ -50,7 +54,8 @@ QString XMLChartCollection::publishFragment(PictureHost host,
     QString image;
     try {
         image = pictureElement(host, id, SerializeOptions);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLChartCollection::publishFragment"_s);
     }
     QString text = u"\r\n\t<publishitem type=\""_s + type + u"\" id=\""_s +
                    platform::xml::escapeAttribute(id.toString()) + u"\">"_s;

@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/ItemValueText.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
@@ -151,11 +152,13 @@ void XMLCharts::answerGetPublishXML(const QVariant& ChartID, QString& sPublishXM
             title = item->Title();
             group = ItemValueText::keyText(item->GroupID());
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLCharts::answerGetPublishXML"_s);
     }
     try {
         sPublishXML = publishFragment(PictureHost::Chart, u"chart"_s, ChartID, title, &group, SerializeOptions);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLCharts::answerGetPublishXML"_s);
     }
     setCurrent(raising);
 }

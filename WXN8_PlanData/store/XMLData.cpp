@@ -11,6 +11,7 @@
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/relationships/XMLParentChild.h"
 #include "WXN8_PlanData/relationships/XMLParentChildCollection.h"
@@ -292,7 +293,8 @@ QVariant XMLData::Save(std::shared_ptr<QObject>& Item)
             PlanSettings()->Save(setting);
             Item = setting;
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLData::Save"_s);
         // A failing collection leaves the item unsaved.
     }
     return QVariant();
@@ -334,7 +336,8 @@ std::shared_ptr<QObject> XMLData::Item(const QVariant& Key, NodeTypeEnum NodeTyp
         if (NodeType == nodePlansetting)
             NodeType = FindNodeType(Key);
         return itemOfType(NodeType, Key);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLData::Item"_s);
         return nullptr;
     }
 }
@@ -671,7 +674,8 @@ std::shared_ptr<IAppData> XMLData::AppData()
             }
             appData->setXMLObject(element);
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLData::AppData"_s);
         // The object made so far stays and is handed out by later reads.
         return nullptr;
     }
@@ -770,7 +774,8 @@ QString XMLData::GetDefaultTitle(const QVariant& Key)
         if (!current)
             return QString();
         return com::CStr(com::Dispatch::get(current.get(), u"Title"_s));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLData::GetDefaultTitle"_s);
         return QString();
     }
 }
@@ -876,7 +881,8 @@ QString XMLData::Serialize(qint32 SerializeOptions, qint16 Level)
     auto countOf = [](const auto& count) -> qint32 {
         try {
             return count();
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLData::Serialize"_s);
             return 0;
         }
     };
@@ -892,7 +898,8 @@ QString XMLData::Serialize(qint32 SerializeOptions, qint16 Level)
         try {
             const QString part = write();
             text += u"\r\n"_s + part;
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLData::Serialize"_s);
         }
     };
     child([inner]() -> QString {
@@ -1028,7 +1035,8 @@ DeserXMLStatus XMLData::Deserialize(const QVariant& SerialData)
         } else if (SerialData.metaType() == QMetaType::fromType<XmlNode>()) {
             root = SerialData.value<XmlNode>();
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLData::Deserialize"_s);
         return dxmlBadArgument;
     }
     if (root.isNull() || !root.isElement())
@@ -1053,7 +1061,8 @@ DeserXMLStatus XMLData::Deserialize(const QVariant& SerialData)
     if (planElementNames.contains(root.nodeName())) {
         try {
             deserializeSection(root);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLData::Deserialize"_s);
         }
         return dxmlFailed;
     }
@@ -1069,7 +1078,8 @@ DeserXMLStatus XMLData::Deserialize(const QVariant& SerialData)
         emit progressBarChange(qint16(std::floor(double(done) / total * 100.0)), u"deserialize"_s);
         try {
             deserializeSection(child);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLData::Deserialize"_s);
             // An element that cannot be read is passed over; the next one is read.
         }
     }

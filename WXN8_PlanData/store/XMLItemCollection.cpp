@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/interfaces/IPlanProgressBar.h"
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/store/XMLData.h"
 
@@ -63,7 +64,8 @@ void XMLItemCollection::forwardPlanComponent(platform::xml::XmlNode& eleItem, qi
     try {
         if (PlanData* plan = ownerPlan())
             plan->RaiseSerializePlanComponent(eleItem, SerializeOptions);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::forwardPlanComponent"_s);
         // A holder's failure leaves the element as the item wrote it.
     }
 }
@@ -113,20 +115,24 @@ void XMLItemCollection::removeWithNotice(const QVariant& Key)
     std::shared_ptr<IXMLObjectLoad> removed;
     try {
         removed = m_items.Item(Key);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::removeWithNotice"_s);
     }
     try {
         markDirty();
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::removeWithNotice"_s);
     }
     try {
         m_items.RemoveItem(Key);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::removeWithNotice"_s);
     }
     if (removed) {
         try {
             afterItemChange(removed->Myself(), u"remove"_s);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLItemCollection::removeWithNotice"_s);
         }
     }
 }
@@ -157,16 +163,18 @@ QString XMLItemCollection::sectionText(const QString& name,
             // A comment or other non-element child is no item and writes nothing.
             if (section.isNull() || section.childAt(i - 1).isElement())
                 text += u"\r\n"_s + itemText(i);
-        } catch (...) {
+        } catch (const com::ComError& error) {
             if (!skip)
                 throw;
+            logIgnoredError(error, u"XMLItemCollection::sectionText"_s);
         }
         try {
             if (progress)
                 progress->ProgressBarChange(qint16(std::floor(double(i) / count * 100.0)), 1, u"serialize"_s);
-        } catch (...) {
+        } catch (const com::ComError& error) {
             if (!skip)
                 throw;
+            logIgnoredError(error, u"XMLItemCollection::sectionText"_s);
         }
     }
     return text + u"\r\n"_s + Helper::Indent(Level) + u"</"_s + name + u'>';
@@ -181,7 +189,8 @@ void XMLItemCollection::loadItems(const QVariant& SerialData,
     try {
         if (relationships)
             relationships->setDisableSetRelationship(true);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::loadItems"_s);
     }
     try {
         const QString itemName = m_items.KeyField();
@@ -199,16 +208,19 @@ void XMLItemCollection::loadItems(const QVariant& SerialData,
         for (const XmlNode& child : elements) {
             try {
                 load(child);
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLItemCollection::loadItems"_s);
             }
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::loadItems"_s);
     }
     m_useNewItem = true;
     try {
         if (relationships)
             relationships->setDisableSetRelationship(false);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLItemCollection::loadItems"_s);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/KeyedCollection.h"
@@ -171,7 +172,8 @@ void XMLOtherSettings::Save(std::shared_ptr<ValueItem>& oPlanSettingItem)
             return;
         m_current = oPlanSettingItem;
         group(oPlanSettingItem->TypeID()).Save(oPlanSettingItem->Name(), oPlanSettingItem);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLOtherSettings::Save"_s);
         // A setting of no group, or one that cannot be written, is not stored.
     }
 }
@@ -186,7 +188,8 @@ QString XMLOtherSettings::serializeGroup(qint32 SerializeOptions, PreferencesEnu
         try {
             if (const std::shared_ptr<ValueItem> item = asValueItem(g.ItemByIndex(i)))
                 text += item->Serialize(SerializeOptions, qint16(Level + 1), u"setting"_s);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLOtherSettings::serializeGroup"_s);
             // A setting that cannot be written is left out.
         }
     }
@@ -202,7 +205,8 @@ QString XMLOtherSettings::Serialize(qint32 SerializeOptions, qint16 Level, Prefe
             continue;
         try {
             text += serializeGroup(SerializeOptions, code, inner);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLOtherSettings::Serialize"_s);
         }
     }
     return text + u"</othersettings>"_s;

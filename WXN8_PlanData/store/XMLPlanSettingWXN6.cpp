@@ -9,6 +9,7 @@
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/store/XMLData.h"
@@ -146,7 +147,8 @@ bool XMLPlanSettingWXN6::writeElement(const std::shared_ptr<ValueItem>& item)
     try {
         m_items.Save(item->Name(), item);
         return true;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::writeElement"_s);
         return false;
     }
 }
@@ -160,7 +162,8 @@ void XMLPlanSettingWXN6::notifyPlan(bool after, std::shared_ptr<ValueItem> item,
             m_store->Parent()->AfterPlanSettingChange(item, action);
         else
             m_store->Parent()->BeforePlanSettingChange(item, action);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::notifyPlan"_s);
         // A failing listener does not stop the change.
     }
 }
@@ -173,7 +176,8 @@ std::shared_ptr<ValueItem> XMLPlanSettingWXN6::notifyBeforeItemSave(const std::s
     QVariant handed = objectVariant(newItem);
     try {
         m_store->Parent()->BeforeItemSave(nodePlansetting, objectVariant(oldItem), handed);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::notifyBeforeItemSave"_s);
         return newItem;
     }
     const auto replaced = std::dynamic_pointer_cast<ValueItem>(com::objectRefOf(handed));
@@ -189,7 +193,8 @@ void XMLPlanSettingWXN6::runContentUpdate(const QString& name, const QVariant& v
             QVariant argument = value;
             appData->TriggerConditionUpdate(name, argument);
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::runContentUpdate"_s);
         // The content update never stops the change.
     }
     if (!m_loading)
@@ -209,7 +214,8 @@ std::shared_ptr<ValueItem> XMLPlanSettingWXN6::Add(const QString& Key, const QVa
     std::shared_ptr<ValueItem> item;
     try {
         item = asValueItem(m_items.AddNew(Key));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::Add"_s);
         return nullptr;
     }
     if (!item)
@@ -265,7 +271,8 @@ void XMLPlanSettingWXN6::Remove(const QVariant& Key)
     try {
         if (m_store && m_store->Parent())
             m_store->Parent()->RaiseBeforeItemRemove(key, nodePlansetting, cancel);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::Remove"_s);
         // A failing listener cancels nothing.
     }
     if (cancel)
@@ -311,7 +318,8 @@ std::shared_ptr<ValueItem> XMLPlanSettingWXN6::ChangeName(const QString& OldKey,
         QVariant handed = objectVariant(renamed);
         try {
             m_store->Parent()->AfterKeyChange(nodePlansetting, objectVariant(old), handed);
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLPlanSettingWXN6::ChangeName"_s);
         }
     }
     notifyPlan(true, renamed, u"changename"_s);
@@ -345,7 +353,8 @@ bool XMLPlanSettingWXN6::Exists(const QString& Key)
 {
     try {
         return Item(Key) != nullptr;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::Exists"_s);
         return false;
     }
 }
@@ -356,7 +365,8 @@ QString XMLPlanSettingWXN6::Serialize(qint32 SerializeOptions, qint16 Level)
     for (const std::shared_ptr<ValueItem>& item : m_cache) {
         try {
             text += item->Serialize(SerializeOptions, Level, QString());
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLPlanSettingWXN6::Serialize"_s);
             // A value without a text form is left out.
         }
     }
@@ -378,14 +388,16 @@ DeserXMLStatus XMLPlanSettingWXN6::Deserialize(const QVariant& SerialData)
                 std::shared_ptr<ValueItem> item;
                 try {
                     item = Add(child.attribute(u"id"_s), QString());
-                } catch (...) {
+                } catch (const com::ComError& error) {
+                    logIgnoredError(error, u"XMLPlanSettingWXN6::Deserialize"_s);
                 }
                 m_useAutoContentUpdate = automatic;
                 if (!item)
                     continue;
                 item->Deserialize(QVariant::fromValue(child), u"setting"_s);
                 Save(item);
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLPlanSettingWXN6::Deserialize"_s);
                 // A setting that cannot be read is skipped.
             }
         }
@@ -462,7 +474,8 @@ bool XMLPlanSettingWXN6::QualifyItem(OtherProperties* colOtherProperty)
                     continue;
                 result = result && *equal;
             }
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLPlanSettingWXN6::QualifyItem"_s);
             continue;
         }
         if (!result)
@@ -483,7 +496,8 @@ bool XMLPlanSettingWXN6::qualifyObject(QObject* item, bool checkUsed)
             return true;
         const QVariant properties = com::Dispatch::get(item, u"OtherProperty"_s);
         return QualifyItem(qobject_cast<OtherProperties*>(com::objectOf(properties)));
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::qualifyObject"_s);
         return true;
     }
 }
@@ -551,13 +565,15 @@ bool XMLPlanSettingWXN6::QualifyItemNode(const XmlNode& ItemNode, bool Reload)
                         result = *equal;
                     break;
                 }
-            } catch (...) {
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLPlanSettingWXN6::QualifyItemNode"_s);
                 continue;
             }
             if (!result)
                 return false;
         }
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLPlanSettingWXN6::QualifyItemNode"_s);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "WXN8_PlanData/items/TableBlocks.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
@@ -117,7 +118,8 @@ void XMLTables::Remove(const QVariant& Key)
     std::shared_ptr<TableItem> item;
     try {
         item = std::dynamic_pointer_cast<TableItem>(m_items.Item(Key));
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTables::Remove"_s);
     }
     bool cancel = false;
     if (PlanData* plan = ownerPlan())
@@ -127,7 +129,8 @@ void XMLTables::Remove(const QVariant& Key)
     markDirty();
     try {
         m_items.RemoveItem(Key);
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTables::Remove"_s);
     }
     afterItemChange(item, u"remove"_s);
 }
@@ -207,7 +210,8 @@ void XMLTables::answerGetTableBlocks(const QVariant& TableID, std::shared_ptr<Ta
         blocks->TableID = element.attribute(u"id"_s);
         blocks->Deserialize(stored.xml());
         oTableBlocks = blocks;
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTables::answerGetTableBlocks"_s);
         oTableBlocks.reset();
     }
 }
@@ -230,7 +234,8 @@ void XMLTables::answerSaveTableBlocks(const QVariant& TableID, std::shared_ptr<T
             element.appendChild(blocks);
         else
             element.replaceChild(blocks, old);
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTables::answerSaveTableBlocks"_s);
     }
 }
 
@@ -242,7 +247,8 @@ void XMLTables::answerGetSerializedTableBlocks(const QVariant& TableID, QString&
         const XmlNode element = tableElement(TableID);
         const XmlNode stored = element.isNull() ? XmlNode() : element.selectSingleNode(u"./tableblocks"_s);
         sSerializedBlocks = stored.isNull() ? QString() : Helper::Indent(Level) + stored.xml();
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTables::answerGetSerializedTableBlocks"_s);
         sSerializedBlocks.clear();
     }
 }
@@ -258,7 +264,8 @@ void XMLTables::answerGetPublishXML(const QVariant& TableID, QString& sPublishXM
             return;
         title = item->Title();
         group = item->GroupID().toString();
-    } catch (const std::exception&) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTables::answerGetPublishXML"_s);
         return;
     }
     QVariant contents = QVariant(QVariantList{QString(), QString(), QString()});

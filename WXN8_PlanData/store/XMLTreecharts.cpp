@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
 
 #include "platform/com/ComError.h"
 
@@ -169,12 +170,14 @@ void XMLTreecharts::answerGetPublishXML(const QVariant& TreeChartID, QString& sP
     try {
         if (const std::shared_ptr<TreechartItem> item = Item(TreeChartID))
             title = item->Title();
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTreecharts::answerGetPublishXML"_s);
     }
     try {
         sPublishXML =
             publishFragment(PictureHost::TreeChart, publishType(), TreeChartID, title, nullptr, SerializeOptions);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLTreecharts::answerGetPublishXML"_s);
     }
     setCurrent(raising);
 }

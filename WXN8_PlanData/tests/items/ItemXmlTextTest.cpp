@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/items/ItemXmlText.h"
 #include "WXN8_PlanData/items/OtherProperties.h"
 
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(ItemXmlText, FailingChildIsSkippedAndTheWalkGoesOn)
     ItemXmlText::readChildElements(element("<item><a/>text<b/><!--c--><d/></item>"), &id, [&](const XmlNode& child) {
         seen << child.nodeName();
         if (child.nodeName() == "b")
-            throw std::runtime_error("unreadable");
+            com::raise(com::ComError::TypeMismatch);
     });
     EXPECT_EQ(id, "before");
     EXPECT_EQ(seen, (QStringList{"a", "b", "d"}));
