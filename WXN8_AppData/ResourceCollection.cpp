@@ -9,9 +9,11 @@
 #include "platform/xml/SaxReader.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlDocument;
@@ -20,6 +22,14 @@ using platform::xml::XmlNode;
 namespace WXN8_AppData {
 
 namespace {
+
+// The XML parser's number for an expression it cannot use.
+constexpr qint32 kXPathError = qint32(0x80004005u);
+
+bool isNamespaceDeclaration(const QString& qName)
+{
+    return qName == u"xmlns"_s || qName.startsWith(u"xmlns:"_s);
+}
 
 bool isPlainName(const QString& name)
 {
@@ -133,7 +143,10 @@ XmlNode ResourceCollection::Item(const QString& key)
     const XmlNode root = document.documentElement();
     if (root.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
-    const XmlNode node = root.selectSingleNode(key);
+    platform::xml::XPathError error;
+    const XmlNode node = root.selectSingleNode(key, &error);
+    if (error.isError())
+        com::raise(kXPathError, u"WXN8_AppData.ResourceCollection"_s, error.reason() + u": "_s + key);
     if (!node.isNull() && !node.isElement())
         com::raise(com::ComError::TypeMismatch);
     return node;
@@ -215,6 +228,7 @@ XmlNode ResourceCollection::streamedItem(const QString& key)
     m_depth = 0;
     m_matchedLevel = 1;
     m_path = std::make_unique<pathStack>();
+    m_declarations.clear();
     XmlNode result;
     try {
         platform::xml::SaxReader reader;
@@ -225,10 +239,13 @@ XmlNode ResourceCollection::streamedItem(const QString& key)
             reader.parseFile(m_filename);
         if (m_writer)
             result = m_writer->output().documentElement();
-    } catch (...) {
+    } catch (const com::ComError& error) {
         // The streamed search reports no error: a broken or missing file finds nothing.
+        qInfo().noquote() << u"Streamed search for %1 in %2 went on after error %3: %4"_s.arg(
+            key, m_filename, QString::number(error.number()), error.description());
     }
     m_searchKey.clear();
+    m_declarations.clear();
     m_path.reset();
     m_writer.reset();
     m_capturing = false;
@@ -257,8 +274,32 @@ bool ResourceCollection::startElement(const QString& namespaceUri,
             m_matchedLevel = m_depth;
         }
     }
-    if (m_capturing)
-        m_writer->startElement(namespaceUri, localName, qName, attributes);
+    if (m_capturing) {
+        if (m_matchedLevel == m_depth && !m_declarations.isEmpty()) {
+            // The copy stands alone: it takes the declarations in scope that it does not make itself.
+            platform::xml::SaxAttributes copied = attributes;
+            QStringList declared;
+            for (int i = 0; i < attributes.length(); ++i)
+                declared << attributes.qName(i);
+            for (qsizetype level = m_declarations.size() - 1; level >= 0; --level) {
+                for (const auto& declaration : m_declarations.at(level)) {
+                    if (declared.contains(declaration.qName))
+                        continue;
+                    declared << declaration.qName;
+                    copied.append(declaration);
+                }
+            }
+            m_writer->startElement(namespaceUri, localName, qName, copied);
+        } else {
+            m_writer->startElement(namespaceUri, localName, qName, attributes);
+        }
+    }
+    QList<platform::xml::SaxAttributes::Attribute> declarations;
+    for (int i = 0; i < attributes.length(); ++i) {
+        if (isNamespaceDeclaration(attributes.qName(i)))
+            declarations.append({attributes.uri(i), attributes.localName(i), attributes.qName(i), attributes.value(i)});
+    }
+    m_declarations.append(declarations);
     ++m_depth;
     return true;
 }
@@ -273,6 +314,8 @@ bool ResourceCollection::endElement(const QString& namespaceUri, const QString& 
         }
     }
     --m_depth;
+    if (!m_declarations.isEmpty())
+        m_declarations.removeLast();
     if (m_matchedLevel >= m_depth)
         m_path->RemovePath();
     return true;

@@ -8,6 +8,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -84,6 +85,8 @@ private:
     qint16 m_matchedLevel = 1;
     bool m_capturing = false;
     std::unique_ptr<platform::xml::SaxDomWriter> m_writer;
+    // The namespace declarations of each open element, outermost first.
+    QList<QList<platform::xml::SaxAttributes::Attribute>> m_declarations;
 };
 
 } // namespace WXN8_AppData

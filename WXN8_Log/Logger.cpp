@@ -12,7 +12,9 @@
 #include <QtCore/QStringDecoder>
 #include <QtCore/QUuid>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -77,21 +79,18 @@ void Logger::LogEntry(const QString& Message)
 {
     if (!m_loggingEnabled)
         return;
-    try {
-        if (!m_openMark)
-            openLogFile();
-        if (m_fd < 0)
+    // Logging never disturbs the caller: a log that cannot be opened or written is given up quietly.
+    if (!m_openMark)
+        openLogFile();
+    if (m_fd < 0)
+        return;
+    const QByteArray line = (oleDateText(toOleDate(com::Clock::now())) + u'\t' + Message + u"\r\n"_s).toUtf8();
+    qint64 written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(m_fd, line.constData() + written, size_t(line.size() - written));
+        if (n <= 0)
             return;
-        const QByteArray line = (oleDateText(toOleDate(com::Clock::now())) + u'\t' + Message + u"\r\n"_s).toUtf8();
-        qint64 written = 0;
-        while (written < line.size()) {
-            const ssize_t n = ::write(m_fd, line.constData() + written, size_t(line.size() - written));
-            if (n <= 0)
-                return;
-            written += n;
-        }
-    } catch (...) {
-        // Logging never disturbs the caller.
+        written += n;
     }
 }
 
@@ -250,10 +249,43 @@ bool Logger::logsBelowMaxSize() const
     return total < qint64(m_maxSize);
 }
 
+namespace {
+
+/** Gives the file `from` the name `to` unless a file of that name exists. */
+bool moveWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a second link, then the staging name goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+} // namespace
+
 void Logger::openLogFile()
 {
     m_openMark = true;
-    const int fd = ::open(QFile::encodeName(m_logFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray target = QFile::encodeName(m_logFile);
+    // A new log is made under a name that is no log's, locked, and only then given its own name: another
+    // program's clean-up never finds it unlocked.
+    const QByteArray staging = QFile::encodeName(m_logFile + u".new"_s);
+    ::unlink(staging.constData());
+    int fd = ::open(staging.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && moveWithoutReplacing(staging, target)) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+        ::unlink(staging.constData());
+    }
+    // This run's log exists already (logging was switched off and on again): it is opened as it is.
+    fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

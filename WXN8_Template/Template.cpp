@@ -16,6 +16,7 @@
 #include "platform/settings/RegistryKey.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
@@ -62,6 +63,13 @@ common::ResourcesGlobal& resourcesGlobal()
     static const int anchor = 0;
     static common::ResourcesGlobal global(u"WXN8_Template"_s, common::ResourcesGlobal::moduleFolder(&anchor));
     return global;
+}
+
+/** Logs an error that `step` went on after. */
+void logIgnored(const com::ComError& error, const QString& step)
+{
+    qInfo().noquote() << u"%1 went on after error %2: %3"_s.arg(step, QString::number(error.number()),
+                                                                 error.description());
 }
 
 bool isPrefixIgnoringCase(const QString& prefix, const QString& text)
@@ -141,14 +149,16 @@ bool Template::Init(const QString& TemplateID, const QString& TemplatePath)
     if (path.isEmpty()) {
         try {
             path = GetSetting(false, QString());
-        } catch (...) {
+        } catch (const com::ComError& error) {
+            logIgnored(error, u"Template::Init"_s);
             ok = false;
         }
     }
     try {
         m_store = std::make_unique<WXN8_AppData::AppData>();
         m_store->setPath(path);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnored(error, u"Template::Init"_s);
         return false;
     }
     try {
@@ -157,7 +167,8 @@ bool Template::Init(const QString& TemplateID, const QString& TemplatePath)
             com::raise(com::ComError::ObjectVariableNotSet);
         if (!Deserialize(description->DomDocument()))
             ok = false;
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnored(error, u"Template::Init"_s);
         ok = false;
     }
     chooseMode();
@@ -428,7 +439,8 @@ void Template::chooseMode()
         wanted = GetSetting(true, u"Mode"_s);
         if (wanted.isEmpty())
             wanted = GetSetting(false, u"Mode"_s);
-    } catch (...) {
+    } catch (const com::ComError& error) {
+        logIgnored(error, u"Template::chooseMode"_s);
         wanted.clear();
     }
     m_mode = !wanted.isEmpty() && m_modes.contains(wanted) ? m_modes.item(wanted) : m_modes.at(0);

@@ -51,6 +51,18 @@ void moveIntoPlace(const QString& staging, const QString& target)
         QDir(backup).removeRecursively();
 }
 
+/** The folder of an installed template: ids ignore letter case, so "VZT" finds a folder "vzt". */
+QString installedFolder(const QString& parentFolder, const QString& id)
+{
+    const QDir parent(parentFolder);
+    const QStringList names = parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name.compare(id, Qt::CaseInsensitive) == 0)
+            return parent.filePath(name);
+    }
+    return parent.filePath(id);
+}
+
 } // namespace
 
 void Template::Export(const QString& Filename)
@@ -62,7 +74,8 @@ void Template::Export(const QString& Filename)
     XmlNode root = document.documentElement();
     root.setAttribute(u"xmlns:dt"_s, QString::fromUtf16(platform::xml::kDataTypesNamespace));
     XmlNode files = root.appendChild(document.createElement(u"appdata"_s));
-    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    // Regular files only: a link (above all one pointing outside the folder) is never followed.
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
         if (info.fileName().toLower() == u"appdata.xml"_s)
             continue;
         XmlNode file = document.createElement(u"file"_s);
@@ -107,9 +120,9 @@ void Template::Import(const QString& Filename)
     }
 
     const QString parentFolder = templatesFolder();
-    const QString target = parentFolder + u'/' + probe.ID();
     if (!QDir().mkpath(parentFolder))
         com::raise(com::ComError::PathNotFound, kSource, parentFolder);
+    const QString target = installedFolder(parentFolder, probe.ID());
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         TemplateHooks* hooks = TemplateHooks::installed();

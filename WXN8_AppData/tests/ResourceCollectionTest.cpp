@@ -105,6 +105,43 @@ INSTANTIATE_TEST_SUITE_P(Keys,
 
 } // namespace
 
+struct TypedCase
+{
+    const char* name;
+    const char* key;
+    QVariant value;
+};
+
+const TypedCase kTyped[] = {
+    {"BytesByXPath", "picture", QVariant(QByteArray("Hi"))},
+    {"BytesByElementPath", "picture.logo", QVariant(QByteArray("Hi"))},
+    {"NumberByXPath", "count", QVariant(qint32(42))},
+    {"NumberByElementPath", "count.n", QVariant(qint32(42))},
+};
+
+class ResourceTypedValues : public ResourceStore, public ::testing::WithParamInterface<TypedCase>
+{
+};
+
+TEST_P(ResourceTypedValues, KeepTheTypeThatTheRootDeclares)
+{
+    const TypedCase& c = GetParam();
+    auto collection = resources("sample");
+    const QVariant value = collection->ItemValue(QString::fromUtf8(c.key));
+    EXPECT_EQ(value.metaType(), c.value.metaType()) << value.metaType().name();
+    EXPECT_EQ(value, c.value);
+    if (c.value.metaType() == QMetaType::fromType<QByteArray>()) {
+        const QString file = m_folder.filePath(QString::fromUtf8(c.name));
+        EXPECT_EQ(collection->ItemFile(QString::fromUtf8(c.key), file), file);
+        EXPECT_EQ(readAll(file), c.value.toByteArray());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values,
+                         ResourceTypedValues,
+                         ::testing::ValuesIn(kTyped),
+                         [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ResourceStore, StreamedCopyKeepsAttributesAndChildrenButNoComments)
 {
     const XmlNode item = resources("sample")->Item("instruction.table");
@@ -131,6 +168,8 @@ TEST_F(ResourceStore, XPathErrors)
     auto collection = resources("sample");
     EXPECT_EQ(errorOf([&] { collection->Item("url_resources/url/@id"); }), com::ComError::TypeMismatch);
     EXPECT_EQ(errorOf([&] { collection->Item("url_resources[2]/text()"); }), com::ComError::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { collection->Item("entry["); }), qint32(0x80004005u));
+    EXPECT_EQ(errorOf([&] { collection->Item("count(url)"); }), qint32(0x80004005u));
     collection->setFilename(m_folder.filePath("missing.xml"));
     EXPECT_EQ(errorOf([&] { collection->Item("url_resources"); }), com::ComError::ObjectVariableNotSet);
     EXPECT_TRUE(collection->Item("instruction.chart").isNull());

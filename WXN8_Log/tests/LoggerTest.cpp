@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using WXN8_Log::Logger;
 
 namespace {
@@ -190,6 +193,32 @@ TEST_F(LoggerTest, AnotherProcessSeesTheRunningLogLocked)
     EXPECT_NE(QProcess::execute(flock, {"--shared", "--nonblock", logger.LogFile(), "true"}), 0);
     const QString finished = makeFile(kOldLog);
     EXPECT_EQ(QProcess::execute(flock, {"--shared", "--nonblock", finished, "true"}), 0);
+}
+
+TEST_F(LoggerTest, TheLogGetsItsNameOnlyOnceLocked)
+{
+    Logger logger(folder());
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    logger.LogEntry("x");
+    QStringList created;
+    QStringList movedIn;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n = ::read(watch, buffer, sizeof buffer); n > 0; n = ::read(watch, buffer, sizeof buffer)) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const QString name = QFile::decodeName(event->len ? event->name : "");
+            (event->mask & IN_CREATE ? created : movedIn) << name;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    for (const QString& name : created)
+        EXPECT_FALSE(Logger::IsLogFileName(name)) << name.toStdString();
+    EXPECT_EQ(movedIn, QStringList{QFileInfo(logger.LogFile()).fileName()});
+    EXPECT_TRUE(Logger::IsLockedForRead(logger.LogFile()));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), movedIn);
 }
 
 TEST_F(LoggerTest, ALogIsReleasedWhenItsLoggerEnds)

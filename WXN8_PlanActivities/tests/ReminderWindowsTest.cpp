@@ -6,10 +6,10 @@
 #include "WXN8_PlanActivities/frmProperties.h"
 #include "WXN8_PlanActivities/frmReminders.h"
 
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IcolOtherSettings.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/ValueItem.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/FakeClock.h"
 #include "platform/xml/XmlDocument.h"

@@ -1,8 +1,8 @@
 // Outline building of a generated plan of 2,000 topics and 200 tables, beside libxml2 parsing the same file.
 
-#include "WXN8_PlanData/OutlineNodes.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanOutline.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

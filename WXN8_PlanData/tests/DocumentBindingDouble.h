@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"

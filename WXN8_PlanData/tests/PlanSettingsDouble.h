@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WXN8_PlanData/IcolPlanSettings.h"
-#include "WXN8_PlanData/ValueItem.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 
 #include <QtCore/QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_PlanData/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 
 #include "platform/com/ComError.h"
 #include "testsupport/ComErrors.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WXN8_PlanData/OutlineNodes.h"
-#include "WXN8_PlanData/PlanPictureFolder.h"
+#include "WXN8_PlanData/items/PlanPictureFolder.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanDataEnums.h"
-#include "WXN8_PlanData/PlanPictureFolder.h"
+#include "WXN8_PlanData/items/PlanPictureFolder.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>

@@ -249,3 +249,32 @@ TEST_F(Transfer, ReplacingALinkedFolderRemovesOnlyTheLink)
     EXPECT_FALSE(QFileInfo(installed("vzt")).isSymLink());
     EXPECT_TRUE(QFile::exists(installed("vzt") + "/menu.xml"));
 }
+
+TEST_F(Transfer, AnIdInOtherLettersReplacesTheInstalledTemplate)
+{
+    const QString file = exportFile([](QByteArray& text) { text.replace("id=\"vzt\"", "id=\"VZT\""); });
+    writeFile(installed("vzt") + "/old-only.txt", "old");
+    m_answers.answer = true;
+    Template imported;
+    imported.Import(file);
+    EXPECT_EQ(m_answers.asked, QStringList({"VZT"}));
+    EXPECT_EQ(QDir(m_common.path() + "/Quendral Software/8.0").entryList(QDir::AllEntries | QDir::Hidden |
+                                                                          QDir::NoDotAndDotDot),
+              QStringList({"vzt"}));
+    EXPECT_EQ(imported.Path(), installed("vzt"));
+    EXPECT_FALSE(QFile::exists(installed("vzt") + "/old-only.txt"));
+    EXPECT_TRUE(QFile::exists(installed("vzt") + "/menu.xml"));
+}
+
+TEST_F(Transfer, ExportCarriesNoLinkedFile)
+{
+    writeFile(m_dir.path() + "/outside/secret.txt", "private");
+    ASSERT_TRUE(QFile::link(m_dir.path() + "/outside/secret.txt", m_source + "/secret.txt"));
+    ASSERT_TRUE(QFile::link(m_source + "/menu.xml", m_source + "/menu-link.xml"));
+    XmlDocument exported;
+    ASSERT_TRUE(exported.load(exportFile()));
+    QStringList ids;
+    for (const auto& element : exported.documentElement().selectNodes("appdata/file"))
+        ids << element.attribute("id");
+    EXPECT_EQ(ids, QStringList({"empty.bin", "instructions.xmlc", "menu.xml"}));
+}

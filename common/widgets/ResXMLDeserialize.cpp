@@ -54,7 +54,7 @@ QString textOf(const QVariant& value)
     return com::isEmpty(value) ? QString() : com::CStr(value);
 }
 
-/** The class name without its namespace, as the spec's type names are written. */
+/** The class name without its namespace ("Form" for "app::Form"), as resource files name types. */
 QString typeName(const QObject* object)
 {
     const QString name = QString::fromLatin1(object->metaObject()->className());

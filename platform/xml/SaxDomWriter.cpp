@@ -67,10 +67,10 @@ bool SaxDomWriter::endElement(const QString& namespaceUri, const QString& localN
     if (!element)
         return true;
     // Same white-space rule as a load: blank text beside other nodes is dropped.
-    if (!m_document.preserveWhiteSpace() && element->children && element->children->next) {
+    if (!m_document.preserveWhiteSpace()) {
         for (xmlNodePtr child = element->children; child;) {
             xmlNodePtr next = child->next;
-            if (child->type == XML_TEXT_NODE && !child->_private && xmlIsBlankNode(child)) {
+            if (!child->_private && detail::isDroppedBlank(child)) {
                 xmlUnlinkNode(child);
                 xmlFreeNode(child);
             }

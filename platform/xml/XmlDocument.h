@@ -20,8 +20,9 @@ struct DocData;
  * An XML document. Copies share the same document (a handle, as node handles are). A new document is empty.
  * Every parse refuses external entities, DTD loading and network access. Whitespace-only text between
  * elements is dropped on load unless preserveWhiteSpace is set: a text node that consists of white space
- * alone is removed when it has a sibling (so "<a>\r\n\t<b/>\r\n</a>" has one child) and kept when it is the
- * only child of its element ("<x> </x>" keeps its text). CDATA sections are always kept.
+ * alone is removed when it has a sibling (so "<a>\r\n\t<b/>\r\n</a>" has one child) or when it spans lines
+ * ("<a>\r\n\t</a>" has none), and kept when it is the only child of its element and on one line ("<x> </x>"
+ * keeps its text). CDATA sections are always kept.
  */
 class XmlDocument
 {

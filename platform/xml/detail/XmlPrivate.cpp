@@ -850,15 +850,21 @@ qint64 offsetOfLine(const QByteArray& bytes, int line, int column)
     return qMax<qint64>(1, offset + qMax(0, column - 1));
 }
 
+bool isDroppedBlank(xmlNodePtr node)
+{
+    if (node->type != XML_TEXT_NODE || !xmlIsBlankNode(node))
+        return false;
+    if (node->prev || node->next)
+        return true;
+    return node->content && (xmlStrchr(node->content, '\n') || xmlStrchr(node->content, '\r'));
+}
+
 void stripBlankText(xmlNodePtr top)
 {
     forEachElement(top, [](xmlNodePtr element) {
-        xmlNodePtr child = element->children;
-        if (!child || !child->next)
-            return;
-        while (child) {
+        for (xmlNodePtr child = element->children; child;) {
             xmlNodePtr next = child->next;
-            if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
+            if (isDroppedBlank(child)) {
                 xmlUnlinkNode(child);
                 xmlFreeNode(child);
             }

@@ -216,6 +216,12 @@ struct ParseOptions
 xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error);
 /** Parse error for a fault reported at a line (schema violations), placed at that line's offset in the bytes. */
 qint64 offsetOfLine(const QByteArray& bytes, int line, int column);
+/**
+ * True for white-space text that a load drops: text beside other nodes, or a lone text that spans lines (the
+ * layout of an element written empty over two lines). A single-line blank that is an element's only text stays.
+ */
+bool isDroppedBlank(xmlNodePtr node);
+/** Drops, in every element under `element` (itself included), the children that isDroppedBlank names. */
 void stripBlankText(xmlNodePtr root);
 
 /** Lets local files (never the network) through the entity loader while alive: for schema and stylesheet

@@ -109,6 +109,8 @@ const BlankCase kBlankCases[] = {
     {"LayoutBetweenElements", "<a>\r\n\t<b/>\r\n</a>", 1, ""},
     {"NestedLayout", "<a>\r\n\t<b>\r\n\t\t<c/>\r\n\t</b>\r\n\t<d/>\r\n</a>", 2, ""},
     {"TextOnlyElementKeepsItsBlank", "<a> </a>", 1, " "},
+    {"LayoutOfAnEmptyElementDropped", "<a>\r\n\t\t</a>", 0, ""},
+    {"NestedEmptyLayoutDropped", "<a>\n\t<b>\n\t</b>\n</a>", 1, ""},
     {"CDataKeptBlanksAroundDropped", "<a>\n <![CDATA[ x ]]>\n</a>", 1, " x "},
     {"BlankCDataKept", "<a><![CDATA[  ]]><b/></a>", 2, "  "},
     {"MixedContentKeepsRealText", "<a>one <b>two</b> three</a>", 3, "one two three"},

@@ -2,14 +2,14 @@
 // "id.extension", one line per file; refused names go to stderr and make the status 1.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/BlobItem.h"
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IcolOtherPlanElements.h"
-#include "WXN8_PlanData/IcolTopics.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanStringItem.h"
-#include "WXN8_PlanData/TopicItem.h"
-#include "WXN8_PlanData/XMLBlobs.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/BlobItem.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/store/XMLBlobs.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>

@@ -2,18 +2,18 @@
 // otherelements, tables, charts, orgcharts, pyramids) as "id<TAB>title" lines.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/ChartItem.h"
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IcolCharts.h"
-#include "WXN8_PlanData/IcolOtherPlanElements.h"
-#include "WXN8_PlanData/IcolTables.h"
-#include "WXN8_PlanData/IcolTopics.h"
-#include "WXN8_PlanData/IcolTreeCharts.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanStringItem.h"
-#include "WXN8_PlanData/TableItem.h"
-#include "WXN8_PlanData/TopicItem.h"
-#include "WXN8_PlanData/TreechartItem.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QTextStream>
 

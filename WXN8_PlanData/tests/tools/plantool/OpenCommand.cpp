@@ -1,7 +1,7 @@
 // plantool open FILE: the identity of the plan and the error of OpenPlan.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QTextStream>
 

@@ -1,11 +1,11 @@
 // plantool othersettings FILE: the other settings by group, as group, name, type and value, one a line.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IcolOtherSettings.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/ValueItem.h"
-#include "WXN8_PlanData/XMLOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/store/XMLOtherSettings.h"
 
 #include <QtCore/QTextStream>
 

@@ -2,15 +2,15 @@
 // one when none is named), one node a line: level, number, type, id, title.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/Helper.h"
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IData2.h"
-#include "WXN8_PlanData/IParentChildCollection.h"
-#include "WXN8_PlanData/OutlineCollection.h"
-#include "WXN8_PlanData/OutlineNodeItem.h"
-#include "WXN8_PlanData/OutlineNodes.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanOutline.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IData2.h"
+#include "WXN8_PlanData/interfaces/IParentChildCollection.h"
+#include "WXN8_PlanData/outline/OutlineCollection.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QTextStream>
 

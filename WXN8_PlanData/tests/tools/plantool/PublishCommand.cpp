@@ -2,8 +2,8 @@
 // option bit set as a decimal number (default 0). Nothing answers for table, chart and tree chart content here.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/PlanOutline.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QTextStream>
 

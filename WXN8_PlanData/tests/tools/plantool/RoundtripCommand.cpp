@@ -1,7 +1,7 @@
 // plantool roundtrip FILE OUT: opens FILE and saves it to OUT; status 0 only when both succeed.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
 

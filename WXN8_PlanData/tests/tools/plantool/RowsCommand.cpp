@@ -1,15 +1,15 @@
 // plantool rows FILE: each relationship group's rows in outline order.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/AttachedItem.h"
-#include "WXN8_PlanData/Helper.h"
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IData2.h"
-#include "WXN8_PlanData/IParentChild.h"
-#include "WXN8_PlanData/IParentChild2.h"
-#include "WXN8_PlanData/IParentChildCollection.h"
-#include "WXN8_PlanData/MyChildren.h"
-#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IData2.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IParentChild2.h"
+#include "WXN8_PlanData/interfaces/IParentChildCollection.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
+#include "WXN8_PlanData/relationships/MyChildren.h"
 
 #include "platform/com/KeyedCollection.h"
 

@@ -1,8 +1,8 @@
 // plantool serialize FILE: the whole-plan text of the plan, as the store writes it.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/PlanData.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>

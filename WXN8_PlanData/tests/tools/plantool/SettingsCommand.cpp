@@ -1,10 +1,10 @@
 // plantool settings FILE: every plan setting as name, type and value, one a line.
 #include "PlanToolCommand.h"
 
-#include "WXN8_PlanData/IData.h"
-#include "WXN8_PlanData/IcolPlanSettings.h"
-#include "WXN8_PlanData/PlanData.h"
-#include "WXN8_PlanData/ValueItem.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QTextStream>
 
@@ -26,7 +26,7 @@ int settingsCommand(const QStringList& args)
         if (!item)
             continue;
         const qint16 type = item->GetVarType();
-        out << item->Name() << '\t' << type << '\t' << WXN8_PlanData::ValueItem::valueText(item->Value(), type)
+        out << item->Name() << '\t' << type << '\t' << WXN8_PlanData::ValueItem::plainValueText(item->Value(), type)
             << '\n';
     }
     return 0;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <memory>
+
+namespace WXN8_PlanData {
+
+class TableItem;
+
+/** The tables of the active table set, keyed by item id. */
+class IcolTables
+{
+public:
+    virtual ~IcolTables() = default;
+
+    virtual std::shared_ptr<TableItem> Add(const QVariant& Key = QString(),
+                                           const QVariant& ParentKey = QString(),
+                                           const QVariant& Order = QString(),
+                                           bool RemoveRelationships = false) = 0;
+    virtual std::shared_ptr<TableItem> Item(const QVariant& Key) = 0;
+    virtual std::shared_ptr<TableItem> ItemByIndex(qint32 Index) = 0;
+    virtual std::shared_ptr<TableItem> ItemByPropertyValue(const QString& prop, const QString& propvalue) = 0;
+    virtual qint32 Count() = 0;
+    virtual void Remove(const QVariant& Key) = 0;
+    virtual void RemoveAllData() = 0;
+    virtual QString Serialize(qint32 SerializeOptions = sxmlDefault, qint16 Level = 1) = 0;
+    virtual DeserXMLStatus Deserialize(const QVariant& SerialData) = 0;
+    virtual QVariant NewEnum() = 0;
+    virtual void Save(std::shared_ptr<TableItem>& Item) = 0;
+    virtual QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID = QString()) = 0;
+};
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,405 @@
+#include "WXN8_PlanData/outline/PlanOutline.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IData2.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IParentChildCollection.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTableSets.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/OtherProperties.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TableSetItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
+#include "WXN8_PlanData/relationships/MyChildren.h"
+#include "WXN8_PlanData/relationships/XMLParentChild.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+struct PlanOutline::ChildIndex
+{
+    QHash<QString, QList<XMLParentChild::ChildRow>> byParent;
+};
+
+namespace {
+
+/** Runs one step of a refresh; a step that fails is passed over and the next one runs. */
+template <class Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"PlanOutlineRefresh"_s);
+    }
+}
+
+/** The item a relationship key stands for: the part after the first ".", or the whole key. */
+QString itemIdOf(const QString& key)
+{
+    const qsizetype dot = key.indexOf(u'.');
+    return dot < 0 ? key : key.mid(dot + 1);
+}
+
+/** A new node under `id`, or nothing when the list holds that id already (the first copy stays). */
+std::shared_ptr<OutlineNodeItem> addItemNode(OutlineNodes& list, const QString& id, qint32 nodeType)
+{
+    // A held id leaves the count as it is; the list then records the plan's second copy.
+    const qint32 before = list.Count();
+    const std::shared_ptr<OutlineNodeItem> node = list.Add(id, id);
+    if (list.Count() == before)
+        return nullptr;
+    node->setNodeType(nodeType);
+    return node;
+}
+
+template <class Collection> void addPages(OutlineNodes& list, const std::shared_ptr<Collection>& pages, qint32 type)
+{
+    if (!pages)
+        return;
+    const qint32 count = pages->Count();
+    for (qint32 i = 1; i <= count; ++i) {
+        step([&] {
+            const auto page = pages->ItemByIndex(i);
+            if (const auto node = page ? addItemNode(list, page->ID(), type) : nullptr)
+                node->setTitle(page->Title());
+        });
+    }
+}
+
+template <class Item> void copyItemFields(OutlineNodeItem& node, Item& item)
+{
+    step([&] { node.setTitle(item.Title()); });
+    step([&] { node.setIsAddedByUser(item.IsAddedByUser()); });
+    step([&] { node.setItemProperties(item.OtherProperty()); });
+}
+
+template <class Item> void copyTableFields(OutlineNodeItem& node, Item& item)
+{
+    copyItemFields(node, item);
+    step([&] { node.setGroupID(item.GroupID()); });
+    step([&] { node.setView(item.View()); });
+}
+
+} // namespace
+
+void PlanOutline::Refresh()
+{
+    m_forceFullRefresh = false;
+    bool cancel = false;
+    emit beforeRefresh(cancel);
+    if (cancel)
+        return;
+    if (m_plan && m_plan->PlanDataStorage() == u"WXNWordDoc"_s) {
+        BuildNodesFromRows();
+        emit afterRefresh();
+        return;
+    }
+
+    step([&] {
+        if (m_plan)
+            m_plan->Execute(u"InitNewObjectItems"_s, true);
+    });
+    std::shared_ptr<OutlineNodes> oldItems = std::exchange(m_itemNodes, BuildOutlineNodes());
+    // Without a parent while it is built, a repeated key records no plan duplicates.
+    std::shared_ptr<OutlineNodes> oldBranches = std::exchange(m_branchNodes, std::make_shared<OutlineNodes>());
+
+    step([&] {
+        const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+        const auto groups = std::dynamic_pointer_cast<IData2>(store);
+        if (!groups)
+            return;
+        const std::shared_ptr<IParentChild> group = groups->ParentChildCollection()->Item(m_id);
+        if (!group)
+            return;
+        group->Refresh();
+        const auto roots = group->GetRootOutline(QString());
+        // Children come from the store's current group; read its rows once instead of once per node.
+        if (const auto current = std::dynamic_pointer_cast<XMLParentChild>(store->ParentChild()))
+            m_children = std::make_shared<ChildIndex>(ChildIndex{current->ChildrenByParent()});
+        qint32 chapter = 1;
+        for (const QVariantList& row : *roots) {
+            step([&] {
+                const QString key = com::CStr(row.value(0));
+                const qint32 type = row.value(1).toInt();
+                if (AddOutlineBranch(type, key, row.value(2).toInt(), key, QString::number(chapter), *m_branchNodes) &&
+                    type == nodeTopic)
+                    ++chapter;
+            });
+        }
+    });
+    m_children.reset();
+    m_branchNodes->setParent(this);
+
+    NumberOutline();
+    step([&] {
+        if (m_plan)
+            m_plan->Execute(u"InitNewObjectItems"_s, true);
+    });
+    releaseList(std::move(oldItems));
+    releaseList(std::move(oldBranches));
+    emit afterRefresh();
+    emit progressBarChange(-1, QString());
+}
+
+void PlanOutline::RefreshOptimized()
+{
+    bool cancel = false;
+    emit beforeRefresh(cancel);
+    if (cancel)
+        return;
+    if (m_itemNodes && m_branchNodes && !m_forceFullRefresh) {
+        NumberOutline();
+        emit afterRefresh();
+        return;
+    }
+    Refresh();
+}
+
+std::shared_ptr<OutlineNodes> PlanOutline::BuildOutlineNodes()
+{
+    const std::shared_ptr<OutlineNodes> list = newList();
+    list->Init();
+    const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+    if (!store)
+        return list;
+
+    step([&] { addPages(*list, store->CoverPage(), nodeCoverPage); });
+    step([&] { addPages(*list, store->LegalPage(), nodeLegalPage); });
+    step([&] { addPages(*list, store->TableOfContents(), nodeTOC); });
+    if (m_plan->PlanDataStorage() == u"XML"_s && m_plan->PlanType() >= wxnVODO7)
+        addDocumentItems(*list);
+    else
+        addStoreItems(*list);
+    for (const auto& [charts, type] : {std::pair{&IData::OrgCharts, qint32(nodeOrgChart)},
+                                       std::pair{&IData::StrategyPyramids, qint32(nodeStrategyPyramid)}}) {
+        step([&] {
+            const std::shared_ptr<IcolTreeCharts> collection = (store.get()->*charts)();
+            const qint32 count = collection ? collection->Count() : 0;
+            for (qint32 i = 1; i <= count; ++i) {
+                step([&] {
+                    const auto chart = collection->ItemByIndex(i);
+                    if (const auto node = chart ? addItemNode(*list, chart->ID(), type) : nullptr)
+                        copyItemFields(*node, *chart);
+                });
+            }
+        });
+    }
+    step([&] { addPages(*list, store->Appendix(), nodeAppendix); });
+    step([&] { list->Execute(u"removeduplicateitems"_s); });
+    return list;
+}
+
+// Plans from version 7 on: topics, tables and charts straight from the plan document, without item objects.
+void PlanOutline::addDocumentItems(OutlineNodes& list)
+{
+    XmlNode root;
+    step([&] { root = m_plan->Document().value<platform::xml::XmlDocument>().documentElement(); });
+    if (root.isNull())
+        return;
+    const std::pair<QString, qint32> sections[] = {{u"//topics/topicitem"_s, nodeTopic},
+                                                   {u"//tables/tableitem"_s, nodeTable},
+                                                   {u"//charts/chartitem"_s, nodeChart}};
+    for (const auto& [query, type] : sections) {
+        platform::xml::XmlNodeList elements;
+        step([&] { elements = root.selectNodes(query); });
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const XmlNode element = elements.item(i);
+            const auto node = addItemNode(list, element.attribute(u"id"_s), type);
+            if (!node)
+                continue;
+            node->setParentID(node->ID());
+            auto properties = std::make_shared<OtherProperties>();
+            node->setItemProperties(properties);
+            // The first child of each name counts, as "./name" would select it.
+            bool seenTitle = false, seenUserAdded = false, seenGroup = false, seenViews = false, seenProps = false;
+            for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+                if (!child.isElement())
+                    continue;
+                const QString name = child.nodeName();
+                if (name == u"title"_s && !std::exchange(seenTitle, true)) {
+                    node->setTitle(child.text());
+                } else if (name == u"useradded"_s && !std::exchange(seenUserAdded, true)) {
+                    node->setIsAddedByUser(Helper::TextToBool(child.text()));
+                } else if (type != nodeTopic && name == u"groupid"_s && !std::exchange(seenGroup, true)) {
+                    node->setGroupID(child.text());
+                } else if (type != nodeTopic && name == u"views"_s && !std::exchange(seenViews, true)) {
+                    step([&] { node->setView(com::CLng(child.text())); });
+                } else if (name == u"otherproperties"_s && !std::exchange(seenProps, true)) {
+                    step([&] { properties->Deserialize(QVariant::fromValue(child)); });
+                }
+            }
+        }
+    }
+}
+
+void PlanOutline::addStoreItems(OutlineNodes& list)
+{
+    const std::shared_ptr<IData> store = m_plan->Data();
+    step([&] {
+        const std::shared_ptr<IcolTopics> topics = store->Topics();
+        const qint32 count = topics->Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            step([&] {
+                const auto topic = topics->ItemByIndex(i);
+                const auto node = topic ? addItemNode(list, topic->ID(), nodeTopic) : nullptr;
+                if (!node)
+                    return;
+                copyItemFields(*node, *topic);
+                if (m_nodes && m_nodes->Item(topic->ID()))
+                    node->setParentID(topic->ID());
+            });
+        }
+    });
+    std::shared_ptr<TableSetItem> tableSet;
+    step([&] { tableSet = store->TableSets()->ItemByIndex(1); });
+    if (!tableSet)
+        return;
+    step([&] {
+        const std::shared_ptr<IcolTables> tables = tableSet->Tables();
+        const qint32 count = tables->Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            step([&] {
+                const auto table = tables->ItemByIndex(i);
+                if (const auto node = table ? addItemNode(list, table->ID(), nodeTable) : nullptr)
+                    copyTableFields(*node, *table);
+            });
+        }
+    });
+    step([&] {
+        const std::shared_ptr<IcolCharts> charts = tableSet->Charts();
+        const qint32 count = charts->Count();
+        for (qint32 i = 1; i <= count; ++i) {
+            step([&] {
+                const auto chart = charts->ItemByIndex(i);
+                if (const auto node = chart ? addItemNode(list, chart->ID(), nodeChart) : nullptr)
+                    copyTableFields(*node, *chart);
+            });
+        }
+    });
+}
+
+bool PlanOutline::AddOutlineBranch(qint32 NodeType,
+                                   const QString& Key,
+                                   qint32 Order,
+                                   const QString& ParentKey,
+                                   const QString& BranchNumber,
+                                   OutlineNodes& Target)
+{
+    const std::shared_ptr<OutlineNodeItem> item = m_itemNodes ? m_itemNodes->Item(itemIdOf(Key)) : nullptr;
+    if (!item)
+        return false;
+    // A key already placed ends the branch: a row that stands twice, or a cycle of rows. The list then keeps
+    // its count and hands back the node it holds, which stays as it is.
+    const qint32 before = Target.Count();
+    const std::shared_ptr<OutlineNodeItem> node = Target.Add(item->ID(), Key);
+    if (Target.Count() == before)
+        return false;
+    node->setNodeType(NodeType);
+    node->setTitle(item->Title());
+    const bool topic = NodeType == nodeTopic;
+    if (!BranchNumber.contains(u'.')) {
+        if (topic) {
+            node->setOutlineNumber(BranchNumber + u".0"_s);
+            node->setIsChapter(true);
+        }
+        node->setLevel(1);
+    } else {
+        if (topic)
+            node->setOutlineNumber(BranchNumber);
+        node->setLevel(qint16(BranchNumber.count(u'.') + 1));
+    }
+    node->setParentID(ParentKey);
+    node->setWxnID(m_plan && m_plan->PlanType() >= wxnZURI6 ? Key : item->WxnID());
+    node->setOrder(Order);
+    node->setHasRelationship(true);
+    node->setIsAddedByUser(item->IsAddedByUser());
+    node->setGroupID(item->GroupID());
+    node->setView(item->View());
+    node->setNodeKey(Key);
+
+    if (topic || NodeType == nodeAppendix) {
+        QList<XMLParentChild::ChildRow> rows;
+        if (m_children) {
+            rows = m_children->byParent.value(item->ID());
+        } else {
+            step([&] {
+                const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
+                const std::shared_ptr<IParentChild> relationships = store ? store->ParentChild() : nullptr;
+                const std::shared_ptr<MyChildren> children =
+                    relationships ? relationships->GetChildren(item->ID()) : nullptr;
+                if (!children)
+                    return;
+                for (const std::shared_ptr<AttachedItem>& row : children->rows())
+                    step([&] { rows.append({row->TypeID(), row->ID(), row->Order()}); });
+            });
+        }
+        qint32 child = 1;
+        for (const XMLParentChild::ChildRow& row : std::as_const(rows)) {
+            step([&] {
+                if (AddOutlineBranch(row.type,
+                                     row.id,
+                                     row.order,
+                                     item->ID(),
+                                     BranchNumber + u'.' + QString::number(child),
+                                     Target) &&
+                    row.type == nodeTopic)
+                    ++child;
+            });
+        }
+    }
+    return true;
+}
+
+void PlanOutline::BuildNodesFromRows()
+{
+    if (!m_nodes)
+        m_nodes = newList();
+    XmlNode rows;
+    step([&] {
+        const std::shared_ptr<IParentChild> relationships = m_plan->Data()->ParentChild();
+        rows = Helper::GetXMLElement(relationships->Serialize(0, 1), QString());
+    });
+    m_nodes->Init();
+    for (XmlNode row = rows.isNull() ? XmlNode() : rows.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (!row.isElement())
+            continue;
+        const QString id = row.attribute(u"id"_s);
+        const std::shared_ptr<OutlineNodeItem> node = m_nodes->Add(id, id);
+        step([&] { node->setTitle(row.attribute(u"title"_s).trimmed()); });
+        step([&] { node->setNodeType(Helper::NodeTypeFromName(row.attribute(u"type"_s))); });
+        const QString parentId = row.attribute(u"parentid"_s);
+        node->setParentID(parentId.isEmpty() ? id : parentId);
+        step([&] { node->setLevel(com::CInt(row.attribute(u"level"_s))); });
+        node->setWxnID(id);
+        step([&] { node->setOrder(com::CLng(row.attribute(u"order"_s))); });
+        node->setOutlineNumber(row.attribute(u"outlinenumber"_s));
+        node->setIsAddedByUser(com::IsNumeric(id));
+        node->setHasRelationship(true);
+    }
+    if (m_qualifiedItems != m_nodes) {
+        std::shared_ptr<OutlineNodes> old = std::exchange(m_qualifiedItems, m_nodes);
+        releaseList(std::move(old));
+    }
+}
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,541 @@
+#include "WXN8_PlanData/relationships/XMLParentChild.h"
+
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
+#include "WXN8_PlanData/relationships/MyChildren.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/KeyedCollection.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlEscape.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+constexpr qint32 kReservedOrder = 32000;
+
+const QString& rowName()
+{
+    static const QString name = u"parentchild"_s;
+    return name;
+}
+
+/** A key as text; empty for Empty and Null. */
+QString keyText(const QVariant& value)
+{
+    if (com::isEmpty(value) || com::isNull(value))
+        return QString();
+    return com::CStr(value);
+}
+
+bool isEmptyText(const QVariant& value)
+{
+    return !value.isValid() || (value.metaType() == QMetaType::fromType<QString>() && value.toString().isEmpty());
+}
+
+/** The leading number of the text (sign, digits, a decimal part), 0 when there is none. */
+double leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    while (i < text.size() && text.at(i).isDigit())
+        ++i;
+    if (i < text.size() && text.at(i) == u'.') {
+        ++i;
+        while (i < text.size() && text.at(i).isDigit())
+            ++i;
+    }
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+/** The stored order of a row; raises when it is missing or not a 16-bit number. */
+qint16 storedOrder(const XmlNode& row)
+{
+    return com::CInt(row.hasAttribute(u"order"_s) ? QVariant(row.attribute(u"order"_s)) : com::NullValue());
+}
+
+} // namespace
+
+XMLParentChild::XMLParentChild() = default;
+
+XMLParentChild::~XMLParentChild()
+{
+    m_rootList.reset();
+    m_currentRow.reset();
+}
+
+void XMLParentChild::Init(IData* oData, const XmlNode& oXMLDocumentElement, qint32 PlanType, const QString& Query)
+{
+    m_currentRow = std::make_shared<AttachedItem>();
+    const QString query = Query.isEmpty() ? u"//relationships"_s : Query;
+    bindSection(oData, oXMLDocumentElement, PlanType, query, u"relationships"_s, rowName());
+}
+
+void XMLParentChild::InitFromElement(IData* oData, const XmlNode& Element, qint32 PlanType)
+{
+    m_store = oData;
+    m_planType = PlanType;
+    m_sectionName = u"relationships"_s;
+    m_currentRow = std::make_shared<AttachedItem>();
+    m_items.InitCollection2(Element, rowName(), nullptr);
+    m_groupId = Element.hasAttribute(u"id"_s) ? Element.attribute(u"id"_s) : u"unknown"_s;
+}
+
+QString XMLParentChild::ID() const
+{
+    return m_groupId;
+}
+
+void XMLParentChild::setID(const QString& value)
+{
+    m_groupId = value;
+}
+
+bool XMLParentChild::DisableSetRelationship() const
+{
+    return m_disableSetRelationship;
+}
+
+void XMLParentChild::setDisableSetRelationship(bool value)
+{
+    m_disableSetRelationship = value;
+}
+
+QList<XmlNode> XMLParentChild::rowsWhere(const QString& name, const QString& value) const
+{
+    // Keys are compared here, exactly, and never put into an XPath expression.
+    QList<XmlNode> rows;
+    const XmlNode element = container();
+    if (element.isNull())
+        return rows;
+    for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName() == rowName() && child.hasAttribute(name) &&
+            child.attribute(name) == value)
+            rows.append(child);
+    }
+    return rows;
+}
+
+XmlNode XMLParentChild::firstRowOf(const QString& key) const
+{
+    const QList<XmlNode> rows = rowsWhere(u"id"_s, key);
+    return rows.isEmpty() ? XmlNode() : rows.first();
+}
+
+std::shared_ptr<AttachedItem> XMLParentChild::newRowObject()
+{
+    if (m_useNewItem || !m_currentRow)
+        m_currentRow = std::make_shared<AttachedItem>();
+    return m_currentRow;
+}
+
+void XMLParentChild::markChanged()
+{
+    markDirty();
+    m_refreshNeeded = true;
+}
+
+std::shared_ptr<com::KeyedCollection<QVariantList>> XMLParentChild::GetRootOutline(const QString& /*SelectionCriteria*/)
+{
+    if (m_refreshNeeded || !m_rootList) {
+        auto list = std::make_shared<com::KeyedCollection<QVariantList>>();
+        const std::shared_ptr<MyChildren> roots = GetChildren(QString());
+        for (const auto& row : roots->rows())
+            list->add(QVariantList{keyText(row->IDValue()), qint32(row->TypeID()), qint16(row->Order())});
+        m_rootList = list;
+    }
+    return m_rootList;
+}
+
+void XMLParentChild::RemoveRelationship(const QVariant& Key, const QVariant& ParentKey)
+{
+    markChanged();
+    m_rootList.reset();
+    const QString parent = keyText(ParentKey);
+    XmlNode element = container();
+    for (const XmlNode& row : rowsWhere(u"id"_s, keyText(Key))) {
+        if (parent.isEmpty() || (row.hasAttribute(u"parentid"_s) && row.attribute(u"parentid"_s) == parent))
+            element.removeChild(row);
+    }
+}
+
+void XMLParentChild::RemoveChildRelationships(const QVariant& ParentKey, bool IncludeDescendants)
+{
+    markChanged();
+    QSet<QString> visiting;
+    removeChildRows(keyText(ParentKey), IncludeDescendants, visiting);
+}
+
+void XMLParentChild::removeChildRows(const QString& parentKey, bool includeDescendants, QSet<QString>& visiting)
+{
+    // Rows that place two items under each other would otherwise recurse without end.
+    if (visiting.contains(parentKey))
+        return;
+    visiting.insert(parentKey);
+    XmlNode element = container();
+    for (const XmlNode& row : rowsWhere(u"parentid"_s, parentKey)) {
+        if (includeDescendants)
+            removeChildRows(row.attribute(u"id"_s), true, visiting);
+        if (row.parentNode() == element)
+            element.removeChild(row);
+    }
+}
+
+void XMLParentChild::RemoveAllRelationships()
+{
+    markChanged();
+    m_rootList.reset();
+    XmlNode element = container();
+    if (element.isNull())
+        return;
+    XmlNode child = element.firstChild();
+    while (!child.isNull()) {
+        const XmlNode next = child.nextSibling();
+        if (child.isElement() && child.nodeName() == rowName())
+            element.removeChild(child);
+        child = next;
+    }
+}
+
+void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
+                                     const QVariant& Key,
+                                     QVariant& ParentKey,
+                                     const QVariant& Order,
+                                     bool RemoveRelationships)
+{
+    if (m_disableSetRelationship)
+        return;
+    const QString key = keyText(Key);
+    if (keyText(ParentKey) == key)
+        ParentKey = QString();
+    const QString parent = keyText(ParentKey);
+    if (parent.isEmpty())
+        m_rootList.reset();
+    markChanged();
+
+    const QList<XmlNode> siblings = rowsWhere(u"parentid"_s, parent);
+    qint16 order = 0;
+    if (isEmptyText(Order)) {
+        // After the last sibling; the item keeps its number when it is the last one already.
+        qint32 running = 1;
+        for (const XmlNode& row : siblings) {
+            const qint32 o = storedOrder(row);
+            if (o >= running && o < kReservedOrder)
+                running = row.attribute(u"id"_s) == key ? o : o + 1;
+        }
+        order = qint16(running);
+    } else {
+        // Siblings from n on move down by one, in the order they stand in the document.
+        order = com::CInt(Order);
+        qint32 counter = order;
+        for (XmlNode row : siblings) {
+            const double o = leadingNumber(row.attribute(u"order"_s));
+            if (o >= order && o < kReservedOrder) {
+                ++counter;
+                if (counter > 32767)
+                    com::raise(com::ComError::Overflow);
+                row.setAttribute(u"order"_s, QString::number(counter));
+            }
+        }
+    }
+
+    if (RemoveRelationships)
+        RemoveRelationship(Key, QString());
+
+    const std::shared_ptr<AttachedItem> row = newRowObject();
+    // Only the four fields below are kept: the row is written anew from them.
+    const XmlNode stored = firstRowOf(key);
+    row->setIDValue(key);
+    row->setTypeID(NodeType);
+    row->setParentID(parent);
+    row->setOrder(order);
+    const XmlNode written = Helper::GetXMLElement(row->Serialize(), rowName());
+    XmlNode element = container();
+    if (written.isNull() || element.isNull())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    if (stored.isNull())
+        element.appendChild(written);
+    else
+        element.replaceChild(written, stored);
+}
+
+void XMLParentChild::SetRelationship2(std::shared_ptr<QObject>& Item,
+                                      const QVariant& ParentKey,
+                                      const QVariant& Order,
+                                      bool RemoveRelationships)
+{
+    if (m_disableSetRelationship)
+        return;
+    if (!Item)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    markChanged();
+    const QString id = com::CStr(com::Dispatch::get(Item.get(), u"ID"_s));
+    QString parent = keyText(ParentKey);
+    if (parent == id)
+        parent.clear();
+    if (parent.isEmpty()) {
+        if (const std::shared_ptr<AttachedItem> present = this->Item(id))
+            parent = keyText(present->ParentID());
+    } else if (parent == u"plan"_s) {
+        parent.clear();
+    }
+
+    NodeTypeEnum type = nodePlansetting;
+    if (Item->inherits("WXN8_PlanData::TopicItem"))
+        type = nodeTopic;
+    else if (Item->inherits("WXN8_PlanData::TableItem"))
+        type = nodeTable;
+    else if (Item->inherits("WXN8_PlanData::ChartItem"))
+        type = nodeChart;
+    else if (Item->inherits("WXN8_PlanData::PlanStringItem") || Item->inherits("WXN8_PlanData::TreechartItem"))
+        type = NodeTypeEnum(com::CLng(com::Dispatch::get(Item.get(), u"TypeID"_s)));
+
+    QString key = id;
+    if (!parent.isEmpty() && GetNodeType(parent) == nodeAppendix)
+        key = parent + u'.' + id;
+    QVariant parentKey = parent;
+    SetRelationship(type, key, parentKey, Order, RemoveRelationships);
+}
+
+std::shared_ptr<AttachedItem> XMLParentChild::Item(const QVariant& ChildKey)
+{
+    try {
+        const XmlNode stored = firstRowOf(keyText(ChildKey));
+        if (stored.isNull())
+            return nullptr;
+        const std::shared_ptr<AttachedItem> row = newRowObject();
+        row->Deserialize(QVariant::fromValue(stored));
+        return row;
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::Item"_s);
+        return nullptr;
+    }
+}
+
+void XMLParentChild::SaveChildren(const QVariant& Key, std::shared_ptr<MyChildren>& Children)
+{
+    markChanged();
+    XmlNode parentRow = firstRowOf(keyText(Key));
+    if (parentRow.isNull())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    while (parentRow.hasChildNodes())
+        parentRow.removeChild(parentRow.firstChild());
+    if (!Children)
+        return;
+    const QList<std::shared_ptr<AttachedItem>> rows = Children->rows();
+    for (const auto& child : rows) {
+        QVariant parentKey = child->ParentID();
+        SetRelationship(NodeTypeEnum(child->TypeID()), child->IDValue(), parentKey, child->Order(), false);
+    }
+}
+
+namespace {
+
+void addChildRow(MyChildren& children, const XmlNode& row)
+{
+    try {
+        children.Add(Helper::NodeTypeFromName(row.attribute(u"type"_s)),
+                     row.attribute(u"id"_s),
+                     storedOrder(row),
+                     row.attribute(u"parentid"_s));
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"addChildRow"_s);
+        // An unreadable row is left out.
+    }
+}
+
+} // namespace
+
+std::shared_ptr<MyChildren> XMLParentChild::GetChildren(const QVariant& Key)
+{
+    auto children = std::make_shared<MyChildren>();
+    for (const XmlNode& row : rowsWhere(u"parentid"_s, keyText(Key)))
+        addChildRow(*children, row);
+    return children;
+}
+
+QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent() const
+{
+    QHash<QString, QList<ChildRow>> byParent;
+    QHash<QString, QSet<QString>> keys; // per parent, as MyChildren keys its rows: one row per type and id
+    const XmlNode element = container();
+    if (element.isNull())
+        return byParent;
+    for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (!row.isElement() || row.nodeName() != rowName() || !row.hasAttribute(u"parentid"_s))
+            continue;
+        try {
+            const ChildRow child{Helper::NodeTypeFromName(row.attribute(u"type"_s)), row.attribute(u"id"_s),
+                                 storedOrder(row)};
+            const QString parent = row.attribute(u"parentid"_s);
+            QSet<QString>& seen = keys[parent];
+            const QString key = com::foldKey(MyChildren::composeKey(child.type, child.id));
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            byParent[parent].append(child);
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLParentChild::ChildrenByParent"_s);
+            // An unreadable row is left out.
+        }
+    }
+    return byParent;
+}
+
+NodeTypeEnum XMLParentChild::GetNodeType(const QVariant& Key)
+{
+    try {
+        const std::shared_ptr<AttachedItem> row = Item(Key);
+        return row ? NodeTypeEnum(row->TypeID()) : nodePlansetting;
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::GetNodeType"_s);
+        return nodePlansetting;
+    }
+}
+
+void XMLParentChild::Refresh()
+{
+    if (!m_refreshNeeded)
+        return;
+    SortParentChildElements();
+    m_refreshNeeded = false;
+}
+
+void XMLParentChild::SortParentChildElements()
+{
+    struct Record
+    {
+        QString xml;
+        QString parentId;
+        qint32 order = 0;
+    };
+    const XmlNode element = container();
+    if (element.isNull())
+        return;
+    const int n = element.childCount();
+    if (n == 0)
+        return;
+    QList<Record> records;
+    records.reserve(n);
+    for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        Record record;
+        try {
+            record.xml = child.xml();
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
+        }
+        if (child.isElement()) {
+            record.parentId = child.attribute(u"parentid"_s);
+            try {
+                record.order = com::CLng(child.hasAttribute(u"order"_s) ? QVariant(child.attribute(u"order"_s))
+                                                                         : com::NullValue());
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
+                record.order = 0;
+            }
+        }
+        records.append(record);
+    }
+
+    // Bubble passes from the end; a row moves up past one of a greater parent id or of a greater order.
+    for (int i = 1; i != n; ++i) {
+        for (int j = n; j >= i + 1; --j) {
+            Record& lower = records[j - 1];
+            Record& upper = records[j - 2];
+            if (lower.parentId < upper.parentId || lower.order < upper.order)
+                std::swap(lower, upper);
+        }
+    }
+
+    QString groupId = m_groupId;
+    // An element bound without a group id keeps the id it carries, so the group is found again on the next open.
+    if (groupId.isEmpty() && element.hasAttribute(u"id"_s))
+        groupId = element.attribute(u"id"_s);
+    QString text = groupId.isEmpty()
+                       ? u"<relationships>"_s
+                       : u"<relationships id=\""_s + platform::xml::escapeAttribute(groupId) + u"\">"_s;
+    for (const Record& record : std::as_const(records))
+        text += u"\r\n"_s + record.xml;
+    text += u"\r\n</relationships>"_s;
+
+    try {
+        const XmlNode rebuilt = Helper::GetXMLElement(text, QString());
+        XmlNode parent = element.parentNode();
+        if (rebuilt.isNull() || parent.isNull())
+            return;
+        const XmlNode placed = parent.replaceChild(rebuilt, element);
+        Q_UNUSED(placed);
+        m_items.SetContainerElement(rebuilt);
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
+        // The old element stays.
+    }
+}
+
+QString XMLParentChild::Serialize(qint32 /*SerializeOptions*/, qint16 /*Level*/)
+{
+    const XmlNode element = container();
+    return element.isNull() ? QString() : element.xml();
+}
+
+DeserXMLStatus XMLParentChild::Deserialize(const QVariant& SerialData)
+{
+    markChanged();
+    try {
+        XmlNode element = Helper::GetXMLElement(SerialData, QString());
+        if (element.isNull())
+            return dxmlFailed;
+        if (element.baseName() == rowName())
+            element = Helper::GetXMLElement(QString(u"<relationships>"_s + element.xml() + u"</relationships>"_s),
+                                            QString());
+        if (element.isNull())
+            return dxmlFailed;
+        QList<XmlNode> rows;
+        for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isElement() && child.nodeName() == rowName())
+                rows.append(child);
+        }
+        for (const XmlNode& child : std::as_const(rows)) {
+            try {
+                AttachedItem row;
+                row.Deserialize(QVariant::fromValue(child));
+                QVariant parentKey = row.ParentID();
+                SetRelationship(NodeTypeEnum(row.TypeID()), row.IDValue(), parentKey, row.Order(), true);
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"XMLParentChild::Deserialize"_s);
+                // A row that cannot be read or placed is skipped.
+            }
+        }
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::Deserialize"_s);
+    }
+    return dxmlFailed;
+}
+
+qint32 XMLParentChild::Count()
+{
+    return m_items.Count();
+}
+
+void XMLParentChild::SetFormatting(NodeTypeEnum /*NodeType*/, const QVariant& /*Key*/, QVariant& /*ParentKey*/) {}
+
+QVariant XMLParentChild::Execute(const QString& Action, const QVariant& Args)
+{
+    if (Action.compare(u"UseInitNewItem"_s, Qt::CaseInsensitive) == 0)
+        m_useNewItem = com::CBool(Args);
+    return QVariant();
+}
+
+} // namespace WXN8_PlanData

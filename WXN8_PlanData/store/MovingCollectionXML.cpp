@@ -1,0 +1,267 @@
+#include "WXN8_PlanData/store/MovingCollectionXML.h"
+
+#include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
+
+#include "platform/com/Clock.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Date.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+QString foldAsciiCase(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return folded;
+}
+
+/** Parses an item's text; raises when it is not well-formed, before anything is changed. */
+XmlNode parseItemText(const QString& text)
+{
+    XmlDocument document;
+    if (!document.loadXML(text) || document.documentElement().isNull()) {
+        throw com::ComError(
+            com::ComError::ObjectVariableNotSet, u"MovingCollectionXML"_s, document.parseError().reason());
+    }
+    return document.documentElement();
+}
+
+} // namespace
+
+MovingCollectionXML::MovingCollectionXML(QObject* parent) : QObject(parent) {}
+
+MovingCollectionXML::~MovingCollectionXML()
+{
+    m_current.reset();
+    m_container = XmlNode();
+}
+
+XmlNode MovingCollectionXML::findByKey(const QVariant& Key) const
+{
+    if (m_container.isNull())
+        return XmlNode();
+    // Matched in code: a key is never pasted into an XPath expression.
+    const QString key = Key.toString();
+    for (XmlNode child = m_container.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName() == m_keyField && child.hasAttribute(u"id"_s) &&
+            child.attribute(u"id"_s) == key)
+            return child;
+    }
+    return XmlNode();
+}
+
+std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::load(const XmlNode& element)
+{
+    emit GetNewObject(m_current);
+    if (!m_current)
+        return nullptr;
+    m_current->Deserialize(QVariant::fromValue(element));
+    return m_current;
+}
+
+std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::AddNew(const QVariant& Key, qint16 GroupID)
+{
+    Q_UNUSED(GroupID);
+    const bool hasKey = Key.isValid() && !Key.toString().isEmpty();
+    if (hasKey) {
+        const XmlNode stored = findByKey(Key);
+        if (!stored.isNull())
+            return load(stored);
+    }
+    emit GetNewObject(m_current);
+    if (!m_current)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    m_current->setTitle(GetUniqueTitle(m_current->Title(), m_current->ID()));
+    m_current->setID(hasKey ? Key.toString() : Helper::NewItemID());
+    XmlNode element = parseItemText(m_current->Serialize());
+    if (m_container.isNull())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    m_container.appendChild(element);
+    return m_current;
+}
+
+qint32 MovingCollectionXML::Count() const
+{
+    return m_container.isNull() ? 0 : m_container.childCount();
+}
+
+QVariant MovingCollectionXML::Execute(const QString& Action, const QVariant& Args)
+{
+    Q_UNUSED(Action);
+    Q_UNUSED(Args);
+    return QVariant();
+}
+
+void MovingCollectionXML::InitCollection(const XmlNode& oXMLDocumentElement,
+                                         const QString& sQuery,
+                                         const QString& skeyfield,
+                                         const std::shared_ptr<IXMLObjectLoad>& MovingObject,
+                                         const QString& ElementName)
+{
+    m_container = oXMLDocumentElement.selectSingleNode(sQuery);
+    if (m_container.isNull() && !ElementName.isEmpty()) {
+        XmlDocument fresh;
+        fresh.appendChild(fresh.createElement(ElementName));
+        XmlNode root = oXMLDocumentElement;
+        root.appendChild(fresh.documentElement());
+        m_container = oXMLDocumentElement.selectSingleNode(sQuery);
+    }
+    m_keyField = skeyfield;
+    m_current = MovingObject;
+}
+
+void MovingCollectionXML::InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject)
+{
+    m_current = NewMovingObject;
+}
+
+std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::Item(const QVariant& Key)
+{
+    try {
+        const XmlNode element = findByKey(Key);
+        return element.isNull() ? nullptr : load(element);
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MovingCollectionXML::Item"_s);
+        return nullptr;
+    }
+}
+
+std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::ItemByIndex(qint32 Index)
+{
+    try {
+        if (m_container.isNull() || Index < 1 || Index > m_container.childCount())
+            return nullptr;
+        const XmlNode node = m_container.childAt(Index - 1);
+        return node.isElement() ? load(node) : nullptr;
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MovingCollectionXML::ItemByIndex"_s);
+        return nullptr;
+    }
+}
+
+std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::ItemByPropertyValue(const QString& prop, const QString& propvalue)
+{
+    if (m_container.isNull())
+        return nullptr;
+    for (XmlNode child = m_container.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const auto item = load(child);
+        if (!item)
+            continue;
+        const std::shared_ptr<QObject> object = item->Myself();
+        const QString value = Helper::TrimNull(com::CStr(com::Dispatch::get(object.get(), prop)));
+        if (value == propvalue)
+            return item;
+    }
+    return nullptr;
+}
+
+void MovingCollectionXML::RemoveItem(const QVariant& Key)
+{
+    const XmlNode element = findByKey(Key);
+    if (!element.isNull())
+        m_container.removeChild(element);
+}
+
+void MovingCollectionXML::Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject)
+{
+    if (!MovingObject)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    XmlNode element = parseItemText(MovingObject->Serialize());
+    if (m_container.isNull())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const XmlNode stored = findByKey(Key);
+    // A publish fragment goes only with the element being replaced, never another item's.
+    if (!stored.isNull()) {
+        const XmlNode fragment = stored.selectSingleNode(u".//publishitem"_s);
+        if (!fragment.isNull())
+            fragment.parentNode().removeChild(fragment);
+    }
+    bool stamp = false;
+    emit UseAutoLastModified(stamp);
+    if (stamp) {
+        XmlNode lastModified = element.selectSingleNode(u"descendant-or-self::lastmodified"_s);
+        if (!lastModified.isNull()) {
+            const com::Date now = com::Date::fromDateTime(com::Clock::now());
+            lastModified.setText(com::dateText(now, com::invariantLocale()));
+        }
+    }
+    if (stored.isNull())
+        m_container.appendChild(element);
+    else
+        m_container.replaceChild(element, stored);
+}
+
+qsizetype MovingCollectionXML::countTitles(const QString& title) const
+{
+    const QString wanted = foldAsciiCase(title);
+    qsizetype count = 0;
+    for (XmlNode child = m_container.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement() || child.nodeName() != m_keyField)
+            continue;
+        for (XmlNode part = child.firstChild(); !part.isNull(); part = part.nextSibling()) {
+            if (part.isElement() && part.nodeName() == u"title"_s && foldAsciiCase(part.text()) == wanted)
+                ++count;
+        }
+    }
+    return count;
+}
+
+QString MovingCollectionXML::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
+{
+    if (ProposedTitle.isEmpty())
+        return QString();
+    try {
+        if (m_container.isNull())
+            return ProposedTitle;
+        const qsizetype clashes = countTitles(ProposedTitle);
+        if (clashes == 0)
+            return ProposedTitle;
+        const XmlNode own = findByKey(ID);
+        QString storedTitle;
+        if (!own.isNull()) {
+            const XmlNode titleNode = own.selectSingleNode(u"./title"_s);
+            if (!titleNode.isNull())
+                storedTitle = titleNode.text();
+        }
+        if (clashes == 1 && !own.isNull() && foldAsciiCase(storedTitle) == foldAsciiCase(ProposedTitle))
+            return ProposedTitle;
+        if (!storedTitle.isEmpty() && countTitles(storedTitle) < 2)
+            return storedTitle;
+        for (qint32 counter = 2; counter <= 32767; ++counter) {
+            const QString candidate = ProposedTitle + QLatin1Char('-') + QString::number(counter);
+            if (countTitles(candidate) == 0)
+                return candidate;
+        }
+        return ProposedTitle;
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"MovingCollectionXML::GetUniqueTitle"_s);
+        return ProposedTitle;
+    }
+}
+
+void MovingCollectionXML::InitCollection2(const XmlNode& XMLElement,
+                                          const QString& skeyfield,
+                                          const std::shared_ptr<IXMLObjectLoad>& MovingObject)
+{
+    m_container = XMLElement;
+    m_keyField = skeyfield;
+    m_current = MovingObject;
+}
+
+} // namespace WXN8_PlanData

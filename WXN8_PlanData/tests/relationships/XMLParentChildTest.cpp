@@ -1,0 +1,406 @@
+#include "WXN8_PlanData/relationships/AttachedItem.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/relationships/MyChildren.h"
+#include "WXN8_PlanData/relationships/XMLParentChild.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/KeyedCollection.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_PlanData;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+/** Item objects with the properties a group reads by name. */
+class TestTopic : public TopicItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ID MEMBER id)
+public:
+    QString id;
+};
+
+class TestTable : public TableItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ID MEMBER id)
+public:
+    QString id;
+};
+
+class TestPage : public PlanStringItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ID MEMBER id)
+    Q_PROPERTY(qint32 TypeID MEMBER typeId)
+public:
+    QString id;
+    qint32 typeId = 0;
+};
+
+/** Rows written as `id/parentid/order` attributes. */
+QString rowsXml(const QStringList& rows)
+{
+    QString text = "<plandata><relationships>";
+    for (const QString& row : rows) {
+        const QStringList parts = row.split('/');
+        text += QString("<parentchild id=\"%1\" type=\"topic\" parentid=\"%2\" order=\"%3\" level=\"0\" "
+                        "outlinenumber=\"\"/>")
+                    .arg(parts.at(0), parts.at(1), parts.at(2));
+    }
+    return text + "</relationships></plandata>";
+}
+
+class Group : public ::testing::Test
+{
+protected:
+    void open(const QString& text)
+    {
+        ASSERT_TRUE(document.loadXML(text));
+        group.Init(nullptr, document.documentElement(), 0);
+    }
+    void openRows(const QStringList& rows) { open(rowsXml(rows)); }
+    /** The interface, with its default arguments. */
+    IParentChild& api() { return group; }
+    XmlNode element() const { return document.documentElement().selectSingleNode("relationships"); }
+    /** The rows in document order as `id/parentid/order`. */
+    QStringList rows() const
+    {
+        QStringList list;
+        for (XmlNode row = element().firstChild(); !row.isNull(); row = row.nextSibling())
+            list << row.attribute("id") + '/' + row.attribute("parentid") + '/' + row.attribute("order");
+        return list;
+    }
+    void place(const QString& key, const QString& parent, const QVariant& order = QString(), bool remove = false)
+    {
+        QVariant parentKey = parent;
+        group.SetRelationship(nodeTopic, key, parentKey, order, remove);
+    }
+
+    XmlDocument document;
+    XMLParentChild group;
+};
+
+struct PlaceCase
+{
+    const char* name;
+    QStringList before;
+    const char* key;
+    const char* parent;
+    QVariant order;
+    bool remove;
+    QStringList after;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"AppendUnderParentWithoutRowsGivesOne", {"Q/X/1"}, "T", "P", QString(), false, {"Q/X/1", "T/P/1"}},
+    {"AppendAfterOneTwoThreeGivesFour", {"A/P/1", "B/P/2", "C/P/3"}, "T", "P", QString(), false,
+     {"A/P/1", "B/P/2", "C/P/3", "T/P/4"}},
+    {"AppendAfterThreeOneTwoGivesFour", {"A/P/3", "B/P/1", "C/P/2"}, "T", "P", QString(), false,
+     {"A/P/3", "B/P/1", "C/P/2", "T/P/4"}},
+    {"AppendSkipsReservedRows", {"A/P/1", "B/P/2", "R/P/32000"}, "T", "P", QString(), false,
+     {"A/P/1", "B/P/2", "R/P/32000", "T/P/3"}},
+    {"AppendOfTheLastChildKeepsItsOrderAndPlace", {"A/P/1", "T/P/4", "B/P/2", "C/P/3"}, "T", "P", QString(), false,
+     {"A/P/1", "T/P/4", "B/P/2", "C/P/3"}},
+    {"AppendIgnoresOtherParents", {"A/P/1", "B/Q/7"}, "T", "P", QString(), false, {"A/P/1", "B/Q/7", "T/P/2"}},
+    {"AppendToTopLevel", {"A//1", "B/A/5"}, "T", "", QString(), false, {"A//1", "B/A/5", "T//2"}},
+    {"InsertAtTwoMovesTwoAndThreeDown", {"A/P/1", "B/P/2", "C/P/3"}, "T", "P", 2, false,
+     {"A/P/1", "B/P/3", "C/P/4", "T/P/2"}},
+    {"InsertAtOneLeavesReservedRow", {"A/P/1", "B/P/2", "R/P/32000"}, "T", "P", 1, false,
+     {"A/P/2", "B/P/3", "R/P/32000", "T/P/1"}},
+    {"InsertAtTwoAmongReserved", {"A/P/1", "B/P/2", "C/P/3", "R/P/32000"}, "T", "P", 2, false,
+     {"A/P/1", "B/P/3", "C/P/4", "R/P/32000", "T/P/2"}},
+    {"InsertRenumbersInDocumentOrder", {"A/P/5", "B/P/3", "C/P/4"}, "T", "P", 3, false,
+     {"A/P/4", "B/P/5", "C/P/6", "T/P/3"}},
+    {"InsertReadsTheLeadingNumberOfAnOrder", {"A/P/2x", "B/P/x"}, "T", "P", 1, false, {"A/P/2", "B/P/x", "T/P/1"}},
+    {"InsertOfAPlacedItemRewritesItsRowWhereItStands", {"T/Q/1", "A/P/1"}, "T", "P", 1, false, {"T/P/1", "A/P/2"}},
+    {"RemoveRelationshipsLeavesOneRowAtTheEnd", {"T/X/1", "A/P/1", "T/Y/1"}, "T", "P", QString(), true,
+     {"A/P/1", "T/P/2"}},
+    {"WithoutRemoveOnlyTheFirstRowOfTheKeyMoves", {"T/X/1", "A/P/1", "T/Y/1"}, "T", "P", QString(), false,
+     {"T/P/2", "A/P/1", "T/Y/1"}},
+};
+
+class Place : public Group, public ::testing::WithParamInterface<PlaceCase>
+{
+};
+
+TEST_P(Place, FollowsTheOrderRules)
+{
+    const PlaceCase& c = GetParam();
+    openRows(c.before);
+    place(c.key, c.parent, c.order, c.remove);
+    EXPECT_EQ(rows(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Place, ::testing::ValuesIn(kPlaceCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(Group, WrittenRowCarriesTypeLevelZeroAndEmptyOutlineNumber)
+{
+    openRows({});
+    QVariant parent = "P";
+    group.SetRelationship(nodeTable, "T", parent, QString(), false);
+    EXPECT_EQ(element().firstChild().xml(),
+              "<parentchild id=\"T\" type=\"table\" parentid=\"P\" order=\"1\" level=\"0\" outlinenumber=\"\"/>");
+}
+
+TEST_F(Group, ParentEqualToKeyPlacesAtTopLevelAndClearsTheCallersParent)
+{
+    openRows({"B//1"});
+    QVariant parent = "A";
+    group.SetRelationship(nodeTable, "A", parent, QString(), false);
+    EXPECT_EQ(parent.toString(), "");
+    EXPECT_EQ(rows(), (QStringList{"B//1", "A//2"}));
+}
+
+TEST_F(Group, AppendingBelowAnUnreadableOrderRaises)
+{
+    openRows({"A/P/x"});
+    EXPECT_THROW(place("T", "P"), com::ComError);
+}
+
+TEST_F(Group, DisabledGroupChangesNoRow)
+{
+    openRows({"A/P/1"});
+    group.setDisableSetRelationship(true);
+    place("T", "P", 1);
+    auto topic = std::make_shared<TestTopic>();
+    topic->id = "T";
+    std::shared_ptr<QObject> item = topic;
+    api().SetRelationship2(item, "P");
+    group.Deserialize("<parentchild id=\"X\" type=\"topic\" parentid=\"P\" order=\"1\"/>");
+    EXPECT_EQ(rows(), QStringList{"A/P/1"});
+}
+
+TEST_F(Group, SetRelationship2PlacesItemsByTheirClass)
+{
+    open("<plandata><relationships>"
+         "<parentchild id=\"APX\" type=\"appendix\" parentid=\"\" order=\"1\"/>"
+         "<parentchild id=\"T1\" type=\"topic\" parentid=\"\" order=\"2\"/>"
+         "<parentchild id=\"S\" type=\"topic\" parentid=\"T1\" order=\"1\"/>"
+         "</relationships></plandata>");
+    auto table = std::make_shared<TestTable>();
+    table->id = "TB";
+    std::shared_ptr<QObject> item = table;
+    api().SetRelationship2(item, "T1");
+    api().SetRelationship2(item, "APX");
+    EXPECT_EQ(group.GetNodeType("TB"), nodeTable);
+    EXPECT_EQ(group.Item("TB")->ParentID().toString(), "T1");
+    const auto appendixRow = group.Item("APX.TB");
+    ASSERT_TRUE(appendixRow);
+    EXPECT_EQ(appendixRow->ParentID().toString(), "APX");
+
+    auto topic = std::make_shared<TestTopic>();
+    topic->id = "S";
+    item = topic;
+    api().SetRelationship2(item); // keeps its parent
+    EXPECT_EQ(group.Item("S")->ParentID().toString(), "T1");
+    api().SetRelationship2(item, "plan");
+    EXPECT_EQ(group.Item("S")->ParentID().toString(), "");
+    EXPECT_EQ(group.Item("S")->Order(), 3);
+
+    auto page = std::make_shared<TestPage>();
+    page->id = "CP";
+    page->typeId = nodeCoverPage;
+    item = page;
+    api().SetRelationship2(item, "plan");
+    EXPECT_EQ(group.GetNodeType("CP"), nodeCoverPage);
+
+    std::shared_ptr<QObject> plain = std::make_shared<AttachedItem>();
+    plain->setProperty("ID", "O");
+    api().SetRelationship2(plain, "plan");
+    EXPECT_EQ(group.Item("O")->TypeID(), nodeOther); // type 0 is written as "other"
+}
+
+TEST_F(Group, RemoveRelationshipLeavesTheChildrensRows)
+{
+    openRows({"A//1", "B/A/1", "A/Q/1"});
+    group.RemoveRelationship("A", "Q");
+    EXPECT_EQ(rows(), (QStringList{"A//1", "B/A/1"}));
+    group.RemoveRelationship("A", QString());
+    EXPECT_EQ(rows(), QStringList{"B/A/1"});
+    EXPECT_EQ(group.GetRootOutline({})->count(), 0);
+}
+
+TEST_F(Group, RemoveChildRelationshipsRemovesTheSubtreeOrTheChildren)
+{
+    openRows({"P//1", "C1/P/1", "G1/C1/1", "C2/P/2", "G2/C2/1", "X//2"});
+    group.RemoveChildRelationships("P", false);
+    EXPECT_EQ(rows(), (QStringList{"P//1", "G1/C1/1", "G2/C2/1", "X//2"}));
+
+    openRows({"P//1", "C1/P/1", "G1/C1/1", "C2/P/2", "G2/C2/1", "X//2"});
+    group.RemoveChildRelationships("P", true);
+    EXPECT_EQ(rows(), (QStringList{"P//1", "X//2"}));
+}
+
+TEST_F(Group, RemoveChildRelationshipsEndsOnRowsThatFormACycle)
+{
+    openRows({"A/B/1", "B/A/1", "C/A/2"});
+    group.RemoveChildRelationships("A", true);
+    EXPECT_EQ(rows(), QStringList{});
+}
+
+TEST_F(Group, RemoveAllRelationshipsKeepsOtherNodes)
+{
+    open("<plandata><relationships><parentchild id=\"A\" type=\"topic\" parentid=\"\" order=\"1\"/>"
+         "<!--note--></relationships></plandata>");
+    group.RemoveAllRelationships();
+    EXPECT_EQ(group.Count(), 1);
+    EXPECT_EQ(element().firstChild().xml(), "<!--note-->");
+}
+
+TEST_F(Group, GetChildrenListsReadableRowsInDocumentOrder)
+{
+    open("<plandata><relationships>"
+         "<parentchild id=\"B\" type=\"table\" parentid=\"P\" order=\"2\"/>"
+         "<parentchild id=\"A\" type=\"topic\" parentid=\"P\" order=\"1\"/>"
+         "<parentchild id=\"Z\" type=\"topic\" parentid=\"P\" order=\"oops\"/>"
+         "<parentchild id=\"A\" type=\"topic\" parentid=\"P\" order=\"3\"/>"
+         "<parentchild id=\"Q\" type=\"topic\" parentid=\"Other\" order=\"1\"/>"
+         "</relationships></plandata>");
+    const auto children = group.GetChildren("P");
+    ASSERT_EQ(children->Count(), 2);
+    EXPECT_EQ(children->ItemByIndex(1)->IDValue().toString(), "B");
+    EXPECT_EQ(children->ItemByIndex(1)->TypeID(), nodeTable);
+    EXPECT_EQ(children->ItemByIndex(2)->Order(), 1);
+    EXPECT_EQ(children->ItemByIndex(2)->ParentID().toString(), "P");
+}
+
+TEST_F(Group, RootOutlineIsHeldFromRefreshToTheNextChange)
+{
+    openRows({"B//2", "A//1", "C/A/1"});
+    group.Refresh();
+    const auto roots = group.GetRootOutline({});
+    ASSERT_EQ(roots->count(), 2);
+    EXPECT_EQ(roots->item(1), (QVariantList{QString("A"), qint32(nodeTopic), qint16(1)}));
+    EXPECT_EQ(group.GetRootOutline({}), roots);
+    place("D", "A");
+    EXPECT_NE(group.GetRootOutline({}), roots);
+}
+
+TEST_F(Group, RefreshSortsEachParentsRowsWithTheBubblePasses)
+{
+    openRows({"X/P/2", "Y/Q/0", "Z/P/1"});
+    group.Refresh();
+    EXPECT_EQ(rows(), (QStringList{"Z/P/1", "Y/Q/0", "X/P/2"}));
+}
+
+TEST_F(Group, RefreshOfMixedParentsInterleavesAsTheComparatorDoes)
+{
+    openRows({"C/B/3", "A/A/5", "D/B/1", "E//2"});
+    group.Refresh();
+    // Passes from the end: a row rises past a greater parent id or a greater order.
+    EXPECT_EQ(rows(), (QStringList{"E//2", "D/B/1", "A/A/5", "C/B/3"}));
+}
+
+TEST_F(Group, RefreshKeepsOnlyTheIdAttributeAndRunsOnlyAfterChanges)
+{
+    open("<plandata><relationshipGroups><relationships id=\"g\" extra=\"1\">"
+         "<parentchild id=\"B\" type=\"topic\" parentid=\"\" order=\"2\"/>"
+         "<parentchild id=\"A\" type=\"topic\" parentid=\"\" order=\"1\"/>"
+         "</relationships></relationshipGroups></plandata>");
+    XMLParentChild g;
+    g.InitFromElement(nullptr, document.documentElement().selectSingleNode("//relationships"), 0);
+    g.Refresh();
+    const XmlNode rebuilt = document.documentElement().selectSingleNode("//relationships");
+    EXPECT_EQ(rebuilt.attributes().size(), 1);
+    EXPECT_EQ(rebuilt.attribute("id"), "g");
+    EXPECT_EQ(rebuilt.firstChild().attribute("id"), "A");
+    g.Refresh();
+    EXPECT_EQ(document.documentElement().selectSingleNode("//relationships"), rebuilt);
+    QVariant parent = QString();
+    g.SetRelationship(nodeTopic, "C", parent, QString(), false);
+    EXPECT_EQ(rebuilt.childCount(), 3); // the group goes on with the rebuilt element
+}
+
+TEST_F(Group, RefreshOfAnEmptyElementChangesNothing)
+{
+    open("<plandata><relationships keep=\"1\"/></plandata>");
+    const XmlNode before = element();
+    group.Refresh();
+    EXPECT_EQ(element(), before);
+    EXPECT_EQ(element().attribute("keep"), "1");
+}
+
+TEST_F(Group, ElementWithoutIdBecomesUnknown)
+{
+    open("<plandata><relationshipGroups><relationships>"
+         "<parentchild id=\"A\" type=\"topic\" parentid=\"\" order=\"1\"/>"
+         "</relationships></relationshipGroups></plandata>");
+    XMLParentChild g;
+    g.InitFromElement(nullptr, document.documentElement().selectSingleNode("//relationships"), 0);
+    EXPECT_EQ(g.ID(), "unknown");
+    g.Refresh();
+    EXPECT_EQ(document.documentElement().selectSingleNode("//relationships").attribute("id"), "unknown");
+}
+
+TEST_F(Group, DeserializeMergesRowsWithTheInsertRule)
+{
+    openRows({});
+    group.Deserialize("<relationships>"
+                      "<parentchild id=\"X\" type=\"topic\" parentid=\"P\" order=\"1\"/>"
+                      "<parentchild id=\"Y\" type=\"topic\" parentid=\"P\" order=\"1\"/>"
+                      "<parentchild id=\"bad\" type=\"topic\" parentid=\"P\"/>"
+                      "</relationships>");
+    EXPECT_EQ(rows(), (QStringList{"X/P/2", "Y/P/1"}));
+}
+
+TEST_F(Group, DeserializeOfASingleRowLoadsIt)
+{
+    openRows({"A/P/1"});
+    group.Deserialize("<parentchild id=\"A\" type=\"table\" parentid=\"Q\" order=\"4\"/>");
+    EXPECT_EQ(rows(), QStringList{"A/Q/4"});
+    EXPECT_EQ(group.GetNodeType("A"), nodeTable);
+}
+
+TEST_F(Group, MissingKeyGivesNothingAndZero)
+{
+    openRows({"A/P/1"});
+    EXPECT_EQ(group.Item("nope"), nullptr);
+    EXPECT_EQ(group.GetNodeType("nope"), nodePlansetting);
+}
+
+TEST_F(Group, SaveChildrenPlacesEachChildUnderItsOwnParent)
+{
+    openRows({"P//1", "A/P/1"});
+    auto children = std::make_shared<MyChildren>();
+    children->Add(nodeTopic, "N", 1, "P");
+    children->Add(nodeTopic, "M", 1, "Q");
+    group.SaveChildren("P", children);
+    EXPECT_EQ(rows(), (QStringList{"P//1", "A/P/2", "N/P/1", "M/Q/1"}));
+
+    try {
+        group.SaveChildren("nope", children);
+        FAIL();
+    } catch (const com::ComError& error) {
+        EXPECT_EQ(error.number(), com::ComError::ObjectVariableNotSet);
+    }
+}
+
+TEST_F(Group, CountCountsEveryChildNode)
+{
+    open("<plandata><relationships><parentchild id=\"A\" type=\"topic\" parentid=\"\" order=\"1\"/>"
+         "<!--x--></relationships></plandata>");
+    EXPECT_EQ(group.Count(), 2);
+}
+
+TEST_F(Group, KeysWithQuotesAreComparedAsText)
+{
+    openRows({});
+    place("a\"b", "p'q");
+    EXPECT_EQ(group.Item("a\"b")->ParentID().toString(), "p'q");
+    EXPECT_EQ(group.GetChildren("p'q")->Count(), 1);
+}
+
+} // namespace
+
+#include "XMLParentChildTest.moc"
