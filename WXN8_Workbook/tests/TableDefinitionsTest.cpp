@@ -15,8 +15,8 @@ using namespace workbooktest;
 namespace {
 
 const QString kSales = QStringLiteral("20000000000000000000000000000400");
-const QString kSalesActual = QStringLiteral("20000000000000000000000000000410");
-const QString kSalesVariance = QStringLiteral("20000000000000000000000000000420");
+const QString kSalesActual = QStringLiteral("21000000000000000000000000000400");
+const QString kSalesVariance = QStringLiteral("22000000000000000000000000000400");
 const QString kPersonnel = QStringLiteral("20000000000000000000000000000500");
 const QString kProfit = QStringLiteral("20000000000000000000000000001000");
 const QString kCash = QStringLiteral("20000000000000000000000000001100");
@@ -397,7 +397,7 @@ TEST(TableDefinitions, LookupsOutsideTheListAnswerNothing)
     auto tables = f->builder.tableDefinitions();
     EXPECT_FALSE(tables->ItemByIndex(0));
     EXPECT_FALSE(tables->ItemByIndex(tables->Count() + 1));
-    EXPECT_FALSE(tables->Item(kSales.toLower()));
+    EXPECT_FALSE(tables->Item(kSales + u'0'));
     EXPECT_FALSE(tables->Item(u' ' + kSales));
     auto found = tables->ItemByPropertyValue(QStringLiteral("worksheet"), QStringLiteral("Cash Flow"));
     ASSERT_TRUE(found);

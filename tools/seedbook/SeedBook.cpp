@@ -39,8 +39,8 @@ const QString kDate = QStringLiteral("m/d/yyyy");
 // Table ids: 32 hex digits; the second names the family member (0 planned, 1 actual, 2 variance).
 const QString kStartupId = QStringLiteral("20000000000000000000000000000100");
 const QString kSalesId = QStringLiteral("20000000000000000000000000000400");
-const QString kSalesActualId = QStringLiteral("20000000000000000000000000000410");
-const QString kSalesVarianceId = QStringLiteral("20000000000000000000000000000420");
+const QString kSalesActualId = QStringLiteral("21000000000000000000000000000400");
+const QString kSalesVarianceId = QStringLiteral("22000000000000000000000000000400");
 const QString kPersonnelId = QStringLiteral("20000000000000000000000000000500");
 const QString kProfitId = QStringLiteral("20000000000000000000000000001000");
 const QString kCashId = QStringLiteral("20000000000000000000000000001100");
