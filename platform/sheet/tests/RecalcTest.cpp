@@ -287,6 +287,8 @@ const HostileFormula kHostileFormulas[] = {
     {"TextFunctionPastTheLimit", "UPPER(REPLACE(REPT(\"a\",30000),1,1,REPT(\"b\",5000)))", "#VALUE!", 0},
     {"DdbOverTenBillionPeriods", "DDB(10000,1000,1E10,5E9)", nullptr, 7.3575882e-7},
     {"DbOverBillionsOfPeriods", "DB(10000,1000,1E10,5E9)", "0", 0},
+    {"DollarWithHugeDecimals", "DOLLAR(-1234.567,1999999999991)", "#VALUE!", 0},
+    {"FixedWithHugeNegativeDecimals", "FIXED(1,-3E9)", "#VALUE!", 0},
     {"VdbOverTooManyPeriods", "VDB(10000,1000,1E10,0,5E9)", "#NUM!", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Recalc, HostileFormulas, testing::ValuesIn(kHostileFormulas),
