@@ -619,7 +619,8 @@ QVariant Interpreter::callProcedure(const Procedure& p, ClassInstance* me, ArgLi
 {
     if (args.size() != p.params.size())
         raise(ScriptErrors::WrongArguments);
-    if (m_depth >= kMaxDepth)
+    const char here = 0;
+    if (m_depth >= kMaxDepth || quintptr(&here) < m_stackLimit)
         raise(ScriptErrors::OutOfStack);
     const size_t n = size_t(p.locals.size());
     std::vector<QVariant> storage(n);
