@@ -2,6 +2,8 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 namespace com {
@@ -25,13 +27,19 @@ QVariant initialElement(int elementType)
     }
 }
 
+// More elements than any script can use: refused as Out of memory before anything is allocated.
+constexpr qsizetype kMaxElements = qsizetype(1) << 28;
+
 qsizetype elementCount(const QList<VariantArray::Bounds>& bounds)
 {
     qsizetype count = bounds.isEmpty() ? 0 : 1;
     for (const auto& b : bounds) {
-        if (b.count() < 0)
+        const qint64 n = b.count();
+        if (n < 0)
             raise(ComError::SubscriptOutOfRange);
-        count *= b.count();
+        if (n > 0 && count > kMaxElements / n)
+            raise(ComError::OutOfMemory);
+        count *= n;
     }
     return count;
 }
@@ -41,7 +49,12 @@ qsizetype elementCount(const QList<VariantArray::Bounds>& bounds)
 VariantArray::VariantArray(QList<Bounds> bounds, int elementType)
     : m_bounds(std::move(bounds)), m_elementType(elementType)
 {
-    m_data = QVariantList(elementCount(m_bounds), initialElement(m_elementType));
+    const qsizetype count = elementCount(m_bounds);
+    try {
+        m_data = QVariantList(count, initialElement(m_elementType));
+    } catch (const std::bad_alloc&) {
+        raise(ComError::OutOfMemory);
+    }
 }
 
 VariantArray VariantArray::fromList(const QVariantList& items, int elementType)
@@ -77,7 +90,7 @@ qsizetype VariantArray::offsetOf(const qint32* indices, int count) const
         const Bounds& b = m_bounds[i];
         if (indices[i] < b.lower || indices[i] > b.upper)
             raise(ComError::SubscriptOutOfRange);
-        offset = offset * b.count() + (indices[i] - b.lower);
+        offset = offset * b.count() + (qsizetype(indices[i]) - b.lower);
     }
     return offset;
 }

@@ -18,7 +18,7 @@ public:
     {
         qint32 lower = 0;
         qint32 upper = -1;
-        qint32 count() const { return upper - lower + 1; }
+        qint64 count() const { return qint64(upper) - lower + 1; }
         friend bool operator==(const Bounds&, const Bounds&) = default;
     };
 

@@ -1,5 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
 namespace platform::files {
@@ -23,6 +24,13 @@ bool AtomicFile::save(const QString& path, const QByteArray& data, QString* erro
 
 bool AtomicFile::save(const QString& path, const Writer& writer, QString* error)
 {
+    // A device, pipe or folder at the path is never replaced by a file (a link to a regular file is followed).
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a regular file").arg(path);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

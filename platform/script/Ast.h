@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -312,18 +313,21 @@ struct ClassDef
     ProcPtr terminate;
     QString defaultMember; // lower case; empty when none
 
+    QHash<QString, int> memberIndex; // position in members by lower-case name
+
+    /** Position of a member in members, or -1. */
+    int memberId(const QString& key) const { return memberIndex.value(key, -1); }
     const ClassMember* member(const QString& key) const
     {
-        for (const auto& [name, m] : members)
-            if (name == key)
-                return &m;
-        return nullptr;
+        const int id = memberId(key);
+        return id < 0 ? nullptr : &members[size_t(id)].second;
     }
     ClassMember& memberFor(const QString& key)
     {
-        for (auto& [name, m] : members)
-            if (name == key)
-                return m;
+        const int id = memberId(key);
+        if (id >= 0)
+            return members[size_t(id)].second;
+        memberIndex.insert(key, int(members.size()));
         members.emplace_back(key, ClassMember{});
         return members.back().second;
     }

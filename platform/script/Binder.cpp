@@ -128,8 +128,31 @@ void walkBlock(Block& block, const NameVisitor& visit)
         walkStmt(*s, visit);
 }
 
+// Names in first-seen order, with an index to find each in constant time.
+struct NameList
+{
+    QStringList& names;
+    QHash<QString, qsizetype> index;
+
+    explicit NameList(QStringList& list) : names(list)
+    {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (!index.contains(names[i]))
+                index.insert(names[i], i);
+    }
+    qsizetype indexOf(const QString& key) const { return index.value(key, -1); }
+    bool contains(const QString& key) const { return index.contains(key); }
+    void push_back(const QString& key)
+    {
+        if (!index.contains(key))
+            index.insert(key, names.size());
+        names.push_back(key);
+    }
+    qsizetype size() const { return names.size(); }
+};
+
 // `outer` tells the names a ReDim resizes where they already live (a global, a class field) instead of declaring.
-void collectDeclarations(Block& block, QStringList& names, std::vector<const DimStmt*>& consts,
+void collectDeclarations(Block& block, NameList& names, std::vector<const DimStmt*>& consts,
                          const std::function<bool(const QString&)>& outer = {})
 {
     for (auto& s : block) {
@@ -168,8 +191,8 @@ void collectDeclarations(Block& block, QStringList& names, std::vector<const Dim
 
 void Parser::bindProcedure(Procedure& proc)
 {
-    QStringList& locals = proc.locals;
-    locals.clear();
+    proc.locals.clear();
+    NameList locals(proc.locals);
     const bool hasResult = proc.kind == ProcKind::Function || proc.kind == ProcKind::PropertyGet;
     locals.push_back(hasResult ? proc.key : QString());
     for (const Param& p : proc.params) {
@@ -204,12 +227,8 @@ void Parser::bindProcedure(Procedure& proc)
                 return;
             }
         }
-        if (isTarget && !explicitOnly && !m_unit->globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key)
-            && !(m_isGlobal && m_isGlobal(n.key))) {
-            bool isProc = false;
-            for (const ProcPtr& p : m_unit->procedures)
-                isProc = isProc || p->key == n.key;
-            if (!isProc) {
+        if (isTarget && !explicitOnly && !m_globalNames.contains(n.key) && !(m_isGlobal && m_isGlobal(n.key))) {
+            if (!m_procedureNames.contains(n.key)) {
                 n.bind = Bind::Local;
                 n.index = int(locals.size());
                 locals.push_back(n.key);
@@ -222,14 +241,20 @@ void Parser::bindProcedure(Procedure& proc)
 
 void Parser::bindGlobal()
 {
-    QStringList& globals = m_unit->globals;
+    NameList globals(m_unit->globals);
     collectDeclarations(m_unit->code, globals, m_unit->consts);
+    NameList assigned(m_unit->assignedGlobals);
     if (!m_unit->optionExplicit) {
         walkBlock(m_unit->code, [&](NameExpr& n, bool isTarget, bool) {
-            if (isTarget && !globals.contains(n.key) && !m_unit->assignedGlobals.contains(n.key))
-                m_unit->assignedGlobals.push_back(n.key);
+            if (isTarget && !globals.contains(n.key) && !assigned.contains(n.key))
+                assigned.push_back(n.key);
         });
     }
+    m_globalNames = QSet<QString>(m_unit->globals.begin(), m_unit->globals.end());
+    m_globalNames.unite(QSet<QString>(m_unit->assignedGlobals.begin(), m_unit->assignedGlobals.end()));
+    m_procedureNames.clear();
+    for (const ProcPtr& p : m_unit->procedures)
+        m_procedureNames.insert(p->key);
     const NameVisitor bindOuter = [this](NameExpr& n, bool, bool) {
         n.bind = Bind::Dynamic;
         if (m_outerProc) {

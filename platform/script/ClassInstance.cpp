@@ -38,10 +38,7 @@ int ClassInstance::memberId(const QString& name) const
     const QString key = name.isEmpty() ? m_class->defaultMember : name.toLower();
     if (key.isEmpty())
         return -1;
-    for (size_t i = 0; i < m_class->members.size(); ++i)
-        if (m_class->members[i].first == key)
-            return int(i);
-    return -1;
+    return m_class->memberId(key);
 }
 
 QVariant ClassInstance::invokeMember(int memberId, com::Dispatch::CallType type, QVariantList& args)

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+#include <pthread.h>
+
 namespace platform::script {
 
 using fast::fastArith;
@@ -28,6 +30,15 @@ Interpreter::Interpreter()
 {
     m_frame = &m_globalFrame;
     m_clock.start();
+    // Script calls stop while a good share of the thread's stack is left, whatever a frame costs in this build.
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* low = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &low, &size) == 0)
+            m_stackLimit = quintptr(low) + size / 4;
+        pthread_attr_destroy(&attributes);
+    }
 }
 
 Interpreter::~Interpreter()

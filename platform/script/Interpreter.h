@@ -184,6 +184,7 @@ private:
     Frame* m_frame = nullptr;
     Frame m_globalFrame;
     int m_depth = 0;
+    quintptr m_stackLimit = 0; // calls below this stack address raise Out of stack space
     int m_errorLine = 0;
 
     std::shared_ptr<ErrObject> m_err;

@@ -196,13 +196,10 @@ Interpreter::Found Interpreter::lookup(const NameExpr& n)
     n.cacheIndex = -1;
     n.cachePtr = nullptr;
     if (m_frame->me) {
-        const ClassDef& cls = m_frame->me->classDef();
-        for (size_t i = 0; i < cls.members.size(); ++i) {
-            if (cls.members[i].first == n.key) {
-                found = Found::ClassMember;
-                n.cacheIndex = int(i);
-                break;
-            }
+        const int id = m_frame->me->classDef().memberId(n.key);
+        if (id >= 0) {
+            found = Found::ClassMember;
+            n.cacheIndex = id;
         }
     }
     if (found == Found::None) {
@@ -520,10 +517,7 @@ QVariant Interpreter::invokeObject(const QVariant& object, const QString& member
     if (auto* inst = dynamic_cast<ClassInstance*>(o)) {
         const ClassDef& cls = inst->classDef();
         const QString key = member.isEmpty() ? cls.defaultMember : member.toLower();
-        int id = -1;
-        for (size_t i = 0; i < cls.members.size(); ++i)
-            if (cls.members[i].first == key)
-                id = int(i);
+        const int id = cls.memberId(key);
         if (id < 0)
             raise(ScriptErrors::MemberNotSupported);
         const ClassMember& m = cls.members[size_t(id)].second;
@@ -625,7 +619,8 @@ QVariant Interpreter::callProcedure(const Procedure& p, ClassInstance* me, ArgLi
 {
     if (args.size() != p.params.size())
         raise(ScriptErrors::WrongArguments);
-    if (m_depth >= kMaxDepth)
+    const char here = 0;
+    if (m_depth >= kMaxDepth || quintptr(&here) < m_stackLimit)
         raise(ScriptErrors::OutOfStack);
     const size_t n = size_t(p.locals.size());
     std::vector<QVariant> storage(n);

@@ -17,7 +17,8 @@ const char16_t* const kReserved[] = {
 
 // Nesting beyond this is refused rather than risking the stack (while parsing and while evaluating).
 constexpr int kMaxNesting = 2000;
-constexpr int kMaxChain = 10000;
+// Expression trees are walked recursively (binding, evaluation, destruction): their depth is bounded too.
+constexpr int kMaxExprDepth = 2000;
 
 struct Nesting
 {
@@ -821,7 +822,15 @@ void Parser::parseClass()
     m_unit->classes.push_back(cls);
 }
 
-// Expressions, lowest precedence first.
+// Expressions, lowest precedence first. m_exprDepth holds the depth of the tree last returned.
+
+ExprPtr Parser::grown(ExprPtr e, int childDepth)
+{
+    m_exprDepth = qMax(m_exprDepth, childDepth) + 1;
+    if (m_exprDepth > kMaxExprDepth)
+        fail(ScriptErrors::OutOfStack);
+    return e;
+}
 
 ExprPtr Parser::parseExpr()
 {
@@ -835,14 +844,13 @@ ExprPtr Parser::parseExpr()
     ExprPtr Parser::name()                                                                                       \
     {                                                                                                            \
         ExprPtr left = next();                                                                                   \
-        int chain = 0;                                                                                           \
         while (cond) {                                                                                           \
-            if (++chain > kMaxChain)                                                                             \
-                fail(ScriptErrors::OutOfStack);                                                                  \
+            const int depth = m_exprDepth;                                                                       \
             const int line = cur().line;                                                                         \
             const Op op = opExpr;                                                                                \
             ++m_pos;                                                                                             \
-            left = std::make_unique<BinaryExpr>(line, op, std::move(left), next());                              \
+            ExprPtr right = next();                                                                              \
+            left = grown(std::make_unique<BinaryExpr>(line, op, std::move(left), std::move(right)), depth);      \
         }                                                                                                        \
         return left;                                                                                             \
     }
@@ -870,7 +878,8 @@ ExprPtr Parser::parseNot()
     if (isKw(u"not")) {
         const int line = cur().line;
         ++m_pos;
-        return std::make_unique<UnaryExpr>(line, Op::Not, parseNot());
+        ExprPtr operand = parseNot();
+        return grown(std::make_unique<UnaryExpr>(line, Op::Not, std::move(operand)), 0);
     }
     return parseCompare();
 }
@@ -892,11 +901,12 @@ ExprPtr Parser::parseCompare()
                 return left;
             op = Op::Is;
         }
+        const int depth = m_exprDepth;
         const int line = cur().line;
         ++m_pos;
         // "1 > Not 5 > 3": a Not after a comparison takes the rest of the comparison.
         ExprPtr right = isKw(u"not") ? parseNot() : parseConcat();
-        left = std::make_unique<BinaryExpr>(line, op, std::move(left), std::move(right));
+        left = grown(std::make_unique<BinaryExpr>(line, op, std::move(left), std::move(right)), depth);
     }
 }
 
@@ -912,7 +922,7 @@ ExprPtr Parser::parseUnary()
         ExprPtr operand = parseUnary();
         if (!neg)
             return operand;
-        return std::make_unique<UnaryExpr>(line, Op::Neg, std::move(operand));
+        return grown(std::make_unique<UnaryExpr>(line, Op::Neg, std::move(operand)), 0);
     }
     return parsePow();
 }
@@ -921,6 +931,7 @@ ExprPtr Parser::parsePow()
 {
     ExprPtr left = parsePostfix(false);
     while (cur().kind == Tok::Caret) {
+        const int depth = m_exprDepth;
         const int line = cur().line;
         ++m_pos;
         ExprPtr right;
@@ -929,11 +940,11 @@ ExprPtr Parser::parsePow()
             ++m_pos;
             right = parsePostfix(false);
             if (neg)
-                right = std::make_unique<UnaryExpr>(line, Op::Neg, std::move(right));
+                right = grown(std::make_unique<UnaryExpr>(line, Op::Neg, std::move(right)), 0);
         } else {
             right = parsePostfix(false);
         }
-        left = std::make_unique<BinaryExpr>(line, Op::Pow, std::move(left), std::move(right));
+        left = grown(std::make_unique<BinaryExpr>(line, Op::Pow, std::move(left), std::move(right)), depth);
     }
     return left;
 }
@@ -947,18 +958,20 @@ ExprPtr Parser::parsePostfix(bool stopAtSpacedParen)
             if (cur().kind != Tok::Name)
                 fail(ScriptErrors::ExpectedIdentifier);
             const int line = cur().line;
-            e = std::make_unique<MemberExpr>(line, std::move(e), m_tokens[m_pos++].text);
+            e = grown(std::make_unique<MemberExpr>(line, std::move(e), m_tokens[m_pos++].text), 0);
             continue;
         }
         if (cur().kind == Tok::LParen && e->kind != ExprKind::Literal) {
             // In "Name(x) + 1, y" as a statement the last parentheses open the first argument.
             if (stopAtSpacedParen && (cur().spaceBefore || finalParenGroup()))
                 return e;
+            const int depth = m_exprDepth;
             const int line = cur().line;
             ++m_pos;
             auto call = std::make_unique<CallExpr>(line, std::move(e));
-            parseArgs(call->args, Tok::RParen);
-            e = std::move(call);
+            const int argsDepth = parseArgs(call->args, Tok::RParen);
+            m_exprDepth = depth;
+            e = grown(std::move(call), argsDepth);
             continue;
         }
         return e;
@@ -984,28 +997,31 @@ bool Parser::finalParenGroup() const
     return false;
 }
 
-void Parser::parseArgs(std::vector<ExprPtr>& args, Tok close)
+int Parser::parseArgs(std::vector<ExprPtr>& args, Tok close)
 {
+    int depth = 0;
     if (accept(close))
-        return;
+        return depth;
     while (true) {
         if (cur().kind == Tok::Comma) {
             args.push_back(nullptr);
         } else if (cur().kind == close) {
             args.push_back(nullptr);
             ++m_pos;
-            return;
+            return depth;
         } else {
             args.push_back(parseExpr());
+            depth = qMax(depth, m_exprDepth);
         }
         if (accept(close))
-            return;
+            return depth;
         expect(Tok::Comma, ScriptErrors::ExpectedRParen);
     }
 }
 
 ExprPtr Parser::parsePrimary()
 {
+    m_exprDepth = 1;
     const Token& t = cur();
     const int line = t.line;
     switch (t.kind) {
@@ -1025,13 +1041,14 @@ ExprPtr Parser::parsePrimary()
         // The text is converted by the evaluator's date rules; mark it so.
         auto e = std::make_unique<CallExpr>(line, std::make_unique<NameExpr>(line, QStringLiteral("CDate")));
         e->args.push_back(std::make_unique<LiteralExpr>(line, QVariant(t.text)));
+        m_exprDepth = 2;
         return e;
     }
     case Tok::LParen: {
         ++m_pos;
         ExprPtr inner = parseExpr();
         expect(Tok::RParen, ScriptErrors::ExpectedRParen);
-        return std::make_unique<UnaryExpr>(line, Op::Paren, std::move(inner));
+        return grown(std::make_unique<UnaryExpr>(line, Op::Paren, std::move(inner)), 0);
     }
     case Tok::Dot: {
         if (m_withDepth == 0)

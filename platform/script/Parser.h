@@ -3,6 +3,8 @@
 #include "platform/script/Ast.h"
 #include "platform/script/Lexer.h"
 
+#include <QtCore/QSet>
+
 #include <functional>
 
 namespace platform::script {
@@ -83,8 +85,11 @@ private:
     ExprPtr parsePow();
     ExprPtr parsePostfix(bool stopAtSpacedParen);
     ExprPtr parsePrimary();
-    void parseArgs(std::vector<ExprPtr>& args, Tok close);
     bool finalParenGroup() const;
+    /** Returns the depth of the deepest argument. */
+    int parseArgs(std::vector<ExprPtr>& args, Tok close);
+    /** `e` one level above the deeper of m_exprDepth and `childDepth`; refuses a tree deeper than the limit. */
+    ExprPtr grown(ExprPtr e, int childDepth);
 
     void bindProcedure(Procedure& proc);
     void bindGlobal();
@@ -100,12 +105,15 @@ private:
     ClassDef* m_class = nullptr;
     int m_withDepth = 0;
     int m_nesting = 0;
+    int m_exprDepth = 0;
     int m_loopDepth = 0;
     bool m_singleLine = false;
     std::function<bool(const QString&)> m_isGlobal;
     QStringList m_fixedGlobals; // arrays declared with bounds, by scope
     QStringList m_fixedLocals;
     bool isFixedArray(const QString& key) const;
+    QSet<QString> m_globalNames;    // declared or assigned at global level, while binding
+    QSet<QString> m_procedureNames; // keys of the unit's procedures, while binding
     const Procedure* m_outerProc = nullptr;
     const ClassDef* m_outerClass = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
 #include <QtCore/QSaveFile>
 
@@ -15,9 +16,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Writers hold the lock for one read and one write of a small file; a longer wait means something is wrong.
-constexpr int kLockWaitMs = 5000;
+// Writers hold the lock for one read and one write of a small file; a lock older than this is taken over,
+// and a writer waits long enough to see that happen.
 constexpr int kStaleLockMs = 10000;
+constexpr int kLockWaitMs = kStaleLockMs + 2000;
+
+// A writer killed between creating the lock file and writing its owner into it leaves an empty file. The owner
+// of a live lock holds a native lock on it, so such a file is removed at once only when nobody does.
+bool takeLock(QLockFile& lock, const QString& path)
+{
+    lock.setStaleLockTime(kStaleLockMs);
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && info.size() == 0)
+        lock.removeStaleLockFile();
+    return lock.tryLock(kLockWaitMs);
+}
 
 qint64 nanoseconds(const timespec& time)
 {
@@ -106,8 +119,7 @@ Status RegistryStore::modify(const std::function<Status(RegistryTree&)>& change)
     if (!followFolder() || !QDir().mkpath(m_folder))
         return Status::WriteFailed;
     QLockFile lock(m_filePath + u".lock"_s);
-    lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs))
+    if (!takeLock(lock, m_filePath + u".lock"_s))
         return Status::WriteFailed;
 
     refresh();
@@ -132,8 +144,7 @@ bool RegistryStore::probeWritable()
     if (!followFolder() || !QDir().mkpath(m_folder))
         return false;
     QLockFile lock(m_filePath + u".lock"_s);
-    lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs))
+    if (!takeLock(lock, m_filePath + u".lock"_s))
         return false;
     refresh();
     if (!m_readable)

@@ -109,8 +109,9 @@ public:
     // Recalculation state.
     bool graphValid = false;
     std::vector<qint32> changed;        // cells written since the last recalculation
-    std::vector<qint32> dependentStart; // CSR of dependents by cell id
+    std::vector<qint32> dependentStart; // CSR of dependents by node: cells first, then pieces of large areas
     std::vector<qint32> dependents;
+    qint32 graphCells = 0;              // cells when the graph was built; later nodes are pieces
     std::vector<qint32> order;          // formula cells in evaluation order
     struct Group
     {

@@ -173,7 +173,7 @@ namespace {
 
 void checkSpan(int at, int count, int max)
 {
-    if (count < 1 || at < 1 || at + count - 1 > max)
+    if (count < 1 || at < 1 || qint64(at) + count - 1 > max)
         throw SheetError(SheetError::Kind::OutOfRange, QStringLiteral("Rows or columns out of range"));
 }
 
@@ -236,25 +236,34 @@ Clip Book::copy(int sheet, const Area& area) const
     const int lastCol = area.kind == Area::Kind::Rows ? qMax(lastUsedColumn(sheet), area.col1) : area.col2;
     clip.rows = lastRow - area.row1 + 1;
     clip.columns = lastCol - area.col1 + 1;
-    clip.entries.resize(size_t(clip.rows) * clip.columns);
+    // Only used cells are visited and kept, so a block over a nearly empty sheet stays small.
     std::vector<int> nameIds;
-    for (int r = 0; r < clip.rows; ++r) {
-        for (int c = 0; c < clip.columns; ++c) {
-            const int id = s->cellId(area.row1 + r, area.col1 + c);
-            if (id < 0)
+    const int usedCols = qMin(lastCol, int(s->columns.size()));
+    for (int c = area.col1; c <= usedCols; ++c) {
+        const auto& column = s->columns[c - 1];
+        const int usedRows = qMin(lastRow, int(column.size()));
+        for (int r = area.row1; r <= usedRows; ++r) {
+            if (column[r - 1] == 0)
                 continue;
-            const Cell& cell = d->cells[id];
-            Clip::Entry& entry = clip.entries[size_t(r) * clip.columns + c];
+            const Cell& cell = d->cells[column[r - 1] - 1];
+            Clip::Entry entry;
             entry.hasCell = true;
             entry.value = cell.value;
             entry.format = d->formats[cell.format];
-            if (cell.formula) {
+            if (cell.formula)
                 entry.formula = std::make_shared<Formula>(*cell.formula);
-                for (int nameId : cell.formula->nameIds()) {
-                    if (std::find(nameIds.begin(), nameIds.end(), nameId) == nameIds.end())
-                        nameIds.push_back(nameId);
-                }
-            }
+            clip.entries.emplace_back(size_t(r - area.row1) * size_t(clip.columns) + size_t(c - area.col1),
+                                      std::move(entry));
+        }
+    }
+    std::sort(clip.entries.begin(), clip.entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [offset, entry] : clip.entries) {
+        if (!entry.formula)
+            continue;
+        for (int nameId : entry.formula->nameIds()) {
+            if (std::find(nameIds.begin(), nameIds.end(), nameId) == nameIds.end())
+                nameIds.push_back(nameId);
         }
     }
     for (int nameId : nameIds) {
@@ -380,7 +389,8 @@ void Book::sortRows(int sheet, const Area& area, const std::vector<int>& keys)
     if (keys.empty() || keys.size() > 3)
         throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("Sort takes one to three keys"));
     for (int key : keys) {
-        if (key == 0 || std::abs(key) < area.col1 || std::abs(key) > area.col2)
+        const qint64 column = qAbs(qint64(key));
+        if (column == 0 || column < area.col1 || column > area.col2)
             throw SheetError(SheetError::Kind::BadArgument, QStringLiteral("Sort key outside the range"));
     }
     const int count = area.rows();

@@ -3,6 +3,7 @@
 #include "platform/sheet/CellFormat.h"
 #include "platform/sheet/Value.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Clip
     int col = 0;
     int rows = 0;
     int columns = 0;
-    std::vector<Entry> entries; // row by row
+    /** The copied cells only, each with its offset row * columns + column, in ascending order. */
+    std::vector<std::pair<size_t, Entry>> entries;
     /** Names the copied formulas use: id in the source book, text, sheet-qualified reference. */
     struct Name
     {
@@ -41,7 +43,15 @@ struct Clip
     std::vector<std::pair<int, QString>> sheetNames;
 
     bool isEmpty() const { return rows == 0; }
-    const Entry& at(int r, int c) const { return entries[size_t(r) * columns + c]; }
+    /** The entry at a place of the block; one without a cell where nothing was copied. */
+    const Entry& at(int r, int c) const
+    {
+        static const Entry none;
+        const size_t offset = size_t(r) * size_t(columns) + size_t(c);
+        const auto it = std::lower_bound(entries.begin(), entries.end(), offset,
+            [](const std::pair<size_t, Entry>& e, size_t o) { return e.first < o; });
+        return it != entries.end() && it->first == offset ? it->second : none;
+    }
 };
 
 } // namespace platform::sheet

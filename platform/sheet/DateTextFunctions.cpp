@@ -209,15 +209,27 @@ QString decimalsCode(int decimals)
     return decimals > 0 ? u'.' + QString(decimals, u'0') : QString();
 }
 
+// Reads the count of decimals of DOLLAR and FIXED; more than a format can show is #VALUE!.
+bool decimalsOf(double decimals, int& d, Operand& out)
+{
+    if (std::fabs(decimals) > 127) {
+        out = err(ErrorCode::Value);
+        return false;
+    }
+    d = int(decimals);
+    return true;
+}
+
 } // namespace
 
 void fnDollar(Evaluator& ev, Args a, int argc, Operand& out)
 {
     double x = 0;
     double decimals = 2;
-    if (!numberArg(ev, a, argc, 0, x, out) || !numberArg(ev, a, argc, 1, decimals, out, 2))
+    int d = 0;
+    if (!numberArg(ev, a, argc, 0, x, out) || !numberArg(ev, a, argc, 1, decimals, out, 2)
+        || !decimalsOf(decimals, d, out))
         return;
-    const int d = int(decimals);
     const QString code = u"$#,##0" + decimalsCode(d) + u";-$#,##0" + decimalsCode(d);
     out = text(NumberFormat::format(roundDecimal(x, d, Rounding::Nearest), code, QLocale(QLocale::English, QLocale::UnitedStates)));
 }
@@ -229,9 +241,9 @@ void fnFixed(Evaluator& ev, Args a, int argc, Operand& out)
     bool noCommas = false;
     if (!numberArg(ev, a, argc, 0, x, out) || !numberArg(ev, a, argc, 1, decimals, out, 2))
         return;
-    if (argc > 2 && !boolArg(ev, a, 2, noCommas, out))
+    int d = 0;
+    if ((argc > 2 && !boolArg(ev, a, 2, noCommas, out)) || !decimalsOf(decimals, d, out))
         return;
-    const int d = int(decimals);
     const QString code = (noCommas ? QStringLiteral("0") : QStringLiteral("#,##0")) + decimalsCode(d);
     out = text(NumberFormat::format(roundDecimal(x, d, Rounding::Nearest), code, QLocale(QLocale::English, QLocale::UnitedStates)));
 }

@@ -289,7 +289,9 @@ Value binary(Op op, const Value& left, const Value& right)
             return left;
         if (right.isError())
             return right;
-        return Value::fromText(left.toText() + right.toText());
+        if (QString joined = left.toText() + right.toText(); joined.size() <= kMaxTextLength)
+            return Value::fromText(joined);
+        return Value::fromError(ErrorCode::Value);
     case Op::Eq:
     case Op::Ne:
     case Op::Lt:

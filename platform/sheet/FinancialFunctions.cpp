@@ -259,17 +259,17 @@ void fnSyd(Evaluator& ev, Args a, int argc, Operand& out)
 
 namespace {
 
-// Declining-balance depreciation of one whole period.
-double decliningPeriod(double cost, double salvage, double life, int period, double factor)
+// Declining-balance depreciation of one whole period, in closed form: the balance falls by the rate each period
+// and stops at the salvage value.
+double decliningPeriod(double cost, double salvage, double life, double period, double factor)
 {
-    double value = cost;
-    double dep = 0;
-    for (int i = 1; i <= period; ++i) {
-        dep = qMin(value * factor / life, qMax(0.0, value - salvage));
-        value -= dep;
-    }
-    return dep;
+    const double rate = qMin(1.0, factor / life);
+    const double value = qMax(cost * std::pow(1 - rate, period - 1), qMin(cost, salvage));
+    return qMin(value * rate, qMax(0.0, value - salvage));
 }
+
+// Periods VDB walks one by one; a longer schedule is refused.
+constexpr double kMaxVdbPeriods = 1e6;
 
 } // namespace
 
@@ -282,7 +282,7 @@ void fnDdb(Evaluator& ev, Args a, int argc, Operand& out)
         out = err(ErrorCode::Num);
         return;
     }
-    out = finite(decliningPeriod(cost, salvage, life, int(period), factor));
+    out = finite(decliningPeriod(cost, salvage, life, std::floor(period), factor));
 }
 
 void fnDb(Evaluator& ev, Args a, int argc, Operand& out)
@@ -296,11 +296,14 @@ void fnDb(Evaluator& ev, Args a, int argc, Operand& out)
         return;
     }
     const double rate = std::round((1 - std::pow(salvage / cost, 1 / life)) * 1000) / 1000;
-    double total = cost * rate * month / 12;
-    double dep = total;
-    for (int p = 2; p <= int(period); ++p) {
-        dep = p == int(life) + 1 ? (cost - total) * rate * (12 - month) / 12 : (cost - total) * rate;
-        total += dep;
+    // The first period covers `month` months; after it the remaining value falls by the rate each period,
+    // and the period after the life covers the months left over.
+    const double whole = std::floor(period);
+    const double first = cost * rate * month / 12;
+    double dep = first;
+    if (whole >= 2) {
+        const double remaining = (cost - first) * std::pow(1 - rate, whole - 2);
+        dep = whole == std::floor(life) + 1 ? remaining * rate * (12 - month) / 12 : remaining * rate;
     }
     out = finite(dep);
 }
@@ -313,7 +316,8 @@ void fnVdb(Evaluator& ev, Args a, int argc, Operand& out)
     bool noSwitch = false;
     if (argc > 6 && !boolArg(ev, a, 6, noSwitch, out))
         return;
-    if (cost < 0 || salvage < 0 || life <= 0 || start < 0 || end < start || end > life || factor <= 0) {
+    if (cost < 0 || salvage < 0 || life <= 0 || start < 0 || end < start || end > life || factor <= 0
+        || end > kMaxVdbPeriods) {
         out = err(ErrorCode::Num);
         return;
     }

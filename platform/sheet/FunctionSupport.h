@@ -27,6 +27,8 @@ inline Operand boolean(bool b)
 
 inline Operand text(const QString& s)
 {
+    if (s.size() > kMaxTextLength)
+        return err(ErrorCode::Value);
     return Operand::of(Value::fromText(s));
 }
 

@@ -396,6 +396,17 @@ void fnSubstitute(Evaluator& ev, Args a, int argc, Operand& out)
         return;
     }
     if (argc < 4) {
+        // Replacements may multiply the length: refuse an overlong result before building it.
+        if (to.size() > from.size()) {
+            qsizetype length = s.size();
+            for (qsizetype at = s.indexOf(from); at >= 0 && length <= kMaxTextLength;
+                 at = s.indexOf(from, at + from.size()))
+                length += to.size() - from.size();
+            if (length > kMaxTextLength) {
+                out = err(ErrorCode::Value);
+                return;
+            }
+        }
         out = text(s.replace(from, to));
         return;
     }
@@ -404,7 +415,7 @@ void fnSubstitute(Evaluator& ev, Args a, int argc, Operand& out)
         return;
     }
     qsizetype at = -1;
-    for (int i = 0; i < int(instance); ++i) {
+    for (int i = 0; i < instance; ++i) {
         at = s.indexOf(from, at + 1);
         if (at < 0)
             break;
@@ -437,7 +448,7 @@ void fnRept(Evaluator& ev, Args a, int argc, Operand& out)
     double n = 0;
     if (!textArg(ev, a, 0, s, out) || !numberArg(ev, a, argc, 1, n, out))
         return;
-    if (n < 0 || n * s.size() > 32767)
+    if (n < 0 || n * s.size() > kMaxTextLength)
         out = err(ErrorCode::Value);
     else
         out = text(s.repeated(qsizetype(n)));

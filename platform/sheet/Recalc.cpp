@@ -3,6 +3,8 @@
 #include "platform/sheet/BookData.h"
 #include "platform/sheet/Evaluator.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,43 +12,136 @@ namespace platform::sheet {
 
 namespace {
 
-template <typename F>
-void forCellsIn(const BookData& book, const Area& area, int ownSheet, F&& f)
+// An area of more cells than this is kept whole in the graph rather than as one edge per cell.
+constexpr qint64 kRangeNodeCells = 64;
+
+// Dependency edges, precedent first. Cells are nodes 0..cells-1. A large area is cut, column by column, into the
+// pieces of a segment tree over that column's rows; each piece used is a node of its own after the cells, and a
+// cell reaches the pieces holding it through a chain of nearest pieces above it. Memory so grows with the
+// formulas and the used cells, never with cells times formulas.
+class GraphBuilder
 {
-    if (!area.isValid())
-        return;
-    const Sheet* sheet = book.sheetById(area.sheet < 0 ? ownSheet : area.sheet);
-    if (!sheet)
-        return;
-    const int lastCol = qMin(area.col2, int(sheet->columns.size()));
-    for (int c = area.col1; c <= lastCol; ++c) {
-        const auto& column = sheet->columns[c - 1];
-        const int lastRow = qMin(area.row2, int(column.size()));
-        for (int r = area.row1; r <= lastRow; ++r) {
-            if (column[r - 1] != 0)
-                f(column[r - 1] - 1);
+public:
+    explicit GraphBuilder(const BookData& book) : m_book(book), m_cells(int(book.cells.size())) {}
+
+    void addArea(const Area& area, int ownSheet, int dependent)
+    {
+        if (!area.isValid())
+            return;
+        const int sheetId = area.sheet < 0 ? ownSheet : area.sheet;
+        const Sheet* sheet = m_book.sheetById(sheetId);
+        if (!sheet)
+            return;
+        const int lastCol = qMin(area.col2, int(sheet->columns.size()));
+        const qint64 span = qint64(qMax(0, lastCol - area.col1 + 1)) * qMax(0, area.row2 - area.row1 + 1);
+        for (int c = area.col1; c <= lastCol; ++c) {
+            const auto& column = sheet->columns[c - 1];
+            const int lastRow = qMin(area.row2, int(column.size()));
+            if (lastRow < area.row1)
+                continue;
+            if (span <= kRangeNodeCells) {
+                for (int r = area.row1; r <= lastRow; ++r) {
+                    if (column[r - 1] != 0)
+                        edges.emplace_back(column[r - 1] - 1, dependent);
+                }
+                continue;
+            }
+            const qint64 size = treeSize(int(column.size()));
+            m_columns.insert(columnKey(sheetId, c), size);
+            // The pieces covering rows row1..lastRow, bottom-up.
+            for (qint64 lo = size + area.row1 - 1, hi = size + lastRow; lo < hi; lo >>= 1, hi >>= 1) {
+                if (lo & 1)
+                    edges.emplace_back(piece(sheetId, c, lo++), dependent);
+                if (hi & 1)
+                    edges.emplace_back(piece(sheetId, c, --hi), dependent);
+            }
         }
     }
-}
+
+    /** Links every used cell and piece to the nearest piece above it; returns the count of nodes. */
+    int finish()
+    {
+        for (auto it = m_pieces.cbegin(); it != m_pieces.cend(); ++it) {
+            const quint64 key = it.key();
+            if (const qint32 above = nearest(key & ~kHeapMask, (key & kHeapMask) >> 1); above >= 0)
+                edges.emplace_back(it.value(), above);
+        }
+        for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it) {
+            const Sheet* sheet = m_book.sheetById(int(it.key() >> kColumnBits));
+            const int col = int(it.key() & ((1 << kColumnBits) - 1));
+            const auto& column = sheet->columns[col - 1];
+            const quint64 base = it.key() << kHeapBits;
+            for (int r = 1; r <= int(column.size()); ++r) {
+                if (column[r - 1] == 0)
+                    continue;
+                if (const qint32 above = nearest(base, it.value() + r - 1); above >= 0)
+                    edges.emplace_back(column[r - 1] - 1, above);
+            }
+        }
+        return m_cells + int(m_pieces.size());
+    }
+
+    std::vector<std::pair<qint32, qint32>> edges;
+
+private:
+    static constexpr int kColumnBits = 9;
+    static constexpr int kHeapBits = 18;
+    static constexpr quint64 kHeapMask = (quint64(1) << kHeapBits) - 1;
+    static_assert(kMaxColumn < (1 << kColumnBits) && 2 * kMaxRow <= (1 << kHeapBits));
+
+    static quint64 columnKey(int sheet, int col) { return quint64(sheet) << kColumnBits | quint64(col); }
+    static qint64 treeSize(int rows)
+    {
+        qint64 size = 1;
+        while (size < rows)
+            size <<= 1;
+        return size;
+    }
+
+    qint32 piece(int sheet, int col, qint64 heap)
+    {
+        const quint64 key = columnKey(sheet, col) << kHeapBits | quint64(heap);
+        auto it = m_pieces.find(key);
+        if (it == m_pieces.end())
+            it = m_pieces.insert(key, m_cells + qint32(m_pieces.size()));
+        return it.value();
+    }
+
+    // The node of the lowest piece at or above `heap` in the column of `base`, or -1.
+    qint32 nearest(quint64 base, qint64 heap) const
+    {
+        for (; heap >= 1; heap >>= 1) {
+            const auto it = m_pieces.constFind(base | quint64(heap));
+            if (it != m_pieces.cend())
+                return it.value();
+        }
+        return -1;
+    }
+
+    const BookData& m_book;
+    const int m_cells;
+    QHash<quint64, qint32> m_pieces;  // (sheet, column, heap index) -> node
+    QHash<quint64, qint64> m_columns; // (sheet, column) -> leaves of its tree
+};
 
 void buildGraph(BookData& book)
 {
-    const int n = int(book.cells.size());
-    std::vector<std::pair<qint32, qint32>> edges;
-    edges.reserve(book.dependents.size() + size_t(n));
+    const int cellCount = int(book.cells.size());
+    GraphBuilder graph(book);
+    auto& edges = graph.edges;
+    edges.reserve(book.dependents.size() + size_t(cellCount));
     book.volatileCells.clear();
     book.dynamicCells.clear();
-    for (int id = 0; id < n; ++id) {
+    for (int id = 0; id < cellCount; ++id) {
         const Cell& cell = book.cells[id];
         if (!cell.used || !cell.formula)
             continue;
-        auto add = [&](int precedent) { edges.emplace_back(precedent, id); };
         for (const Area& area : cell.formula->areas())
-            forCellsIn(book, area, cell.sheet, add);
+            graph.addArea(area, cell.sheet, id);
         if (cell.formula->usesNames()) {
             for (int nameId : cell.formula->nameIds()) {
                 for (const Area& area : book.names[nameId].areas)
-                    forCellsIn(book, area, cell.sheet, add);
+                    graph.addArea(area, cell.sheet, id);
             }
         }
         if (cell.formula->isVolatile())
@@ -54,6 +149,8 @@ void buildGraph(BookData& book)
         if (cell.formula->hasDynamicReferences())
             book.dynamicCells.push_back(id);
     }
+    const int n = graph.finish();
+    book.graphCells = cellCount;
     book.dependentStart.assign(n + 1, 0);
     for (const auto& e : edges)
         ++book.dependentStart[e.first + 1];
@@ -63,6 +160,7 @@ void buildGraph(BookData& book)
     std::vector<qint32> fill(book.dependentStart.begin(), book.dependentStart.end() - 1);
     for (const auto& e : edges)
         book.dependents[fill[e.first]++] = e.second;
+    edges = {};
 
     // Tarjan's strongly connected components; a component is emitted after all of its dependents.
     std::vector<qint32> index(n, -1);
@@ -77,7 +175,7 @@ void buildGraph(BookData& book)
     int counter = 0;
     const auto& start = book.dependentStart;
     const auto& deps = book.dependents;
-    for (int s = 0; s < n; ++s) {
+    for (int s = 0; s < cellCount; ++s) {
         const Cell& root = book.cells[s];
         if (!root.used || !root.formula || index[s] >= 0)
             continue;
@@ -127,13 +225,17 @@ void buildGraph(BookData& book)
     book.groups.clear();
     book.groups.reserve(reversed.size());
     for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
-        BookData::Group g{int(book.order.size()), it->count, it->cyclic, false};
-        // Inside a cycle, evaluate in the order the cells were first reached.
+        BookData::Group g{int(book.order.size()), 0, it->cyclic, false};
+        // Inside a cycle, evaluate in the order the cells were first reached; pieces of areas are no cells.
         for (int k = it->first + it->count - 1; k >= it->first; --k) {
+            if (emitted[k] >= cellCount)
+                continue;
             book.cells[emitted[k]].group = int(book.groups.size());
             book.order.push_back(emitted[k]);
+            ++g.count;
         }
-        book.groups.push_back(g);
+        if (g.count > 0)
+            book.groups.push_back(g);
     }
     book.graphValid = true;
 }
@@ -190,7 +292,15 @@ void recalculateFrom(BookData& book, Evaluator& evaluator, const std::vector<qin
     const quint32 stamp = ++book.stamp;
     std::vector<qint32> groupsToRun;
     std::vector<qint32> queue;
+    std::vector<char> pieceSeen(book.dependentStart.size() - 1 - size_t(book.graphCells), 0);
     auto visit = [&](int id) {
+        if (id >= book.graphCells) {
+            if (!pieceSeen[size_t(id - book.graphCells)]) {
+                pieceSeen[size_t(id - book.graphCells)] = 1;
+                queue.push_back(id);
+            }
+            return;
+        }
         Cell& cell = book.cells[id];
         if (cell.stamp == stamp)
             return;
@@ -200,7 +310,7 @@ void recalculateFrom(BookData& book, Evaluator& evaluator, const std::vector<qin
             groupsToRun.push_back(cell.group);
     };
     for (int id : pending) {
-        if (id < int(book.cells.size()) && book.cells[id].used)
+        if (id < book.graphCells && book.cells[id].used)
             visit(id);
     }
     for (size_t i = 0; i < queue.size(); ++i) {

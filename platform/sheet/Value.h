@@ -5,6 +5,9 @@
 
 namespace platform::sheet {
 
+/** The longest text a formula may produce; longer results are #VALUE!. */
+constexpr qsizetype kMaxTextLength = 32767;
+
 /** Error values a cell or a formula can hold. */
 enum class ErrorCode : quint8
 {

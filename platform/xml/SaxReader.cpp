@@ -1,6 +1,7 @@
 #include "platform/xml/SaxReader.h"
 
 #include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/detail/MarkupLimits.h"
 #include "platform/xml/detail/XmlPrivate.h"
 
 #include <libxml/SAX2.h>
@@ -184,9 +185,12 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
     QByteArray chunk(kChunkSize, Qt::Uninitialized);
     bool onlySpace = true;
     bool readFailed = false;
+    detail::MarkupLimits limits;
     auto readChunk = [&]() -> int {
         const qint64 length = device->read(chunk.data(), kChunkSize);
         readFailed = readFailed || length < 0;
+        if (length > 0 && !limits.scan(chunk.constData(), length))
+            return 0;
         for (qint64 i = 0; onlySpace && i < length; ++i)
             onlySpace = std::isspace(static_cast<unsigned char>(chunk.at(i))) != 0;
         return int(qMax<qint64>(0, length));
@@ -224,6 +228,11 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
 
     if (readFailed) {
         m_error = XmlParseError(XmlParseError::ErrorFileUnreadable, device->errorString(), url, 0, 0, 0);
+        return false;
+    }
+    if (limits.exceeded()) {
+        m_error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, limits.reason(), url,
+                                limits.line(), limits.column(), limits.offset());
         return false;
     }
     m_stopped = state.stopped;

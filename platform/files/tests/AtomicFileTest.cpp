@@ -2,11 +2,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -90,4 +92,34 @@ TEST(AtomicFile, UnwritableFolderReportsAnError)
     QString error;
     EXPECT_FALSE(AtomicFile::save(blocker + "/sub/plan.xml", QByteArray("y"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AtomicFile, TargetThatIsNoRegularFileIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {fifo, folder}) {
+        QString error;
+        EXPECT_FALSE(AtomicFile::save(path, QByteArray("data"), &error)) << path.toStdString();
+        EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+    }
+    struct stat info{};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 1) << "no temporary file is left behind";
+}
+
+TEST(AtomicFile, LinkToARegularFileIsFollowed)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.xml");
+    ASSERT_TRUE(AtomicFile::save(real, QByteArray("old")));
+    const QString link = dir.filePath("link.xml");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(AtomicFile::save(link, QByteArray("new")));
+    EXPECT_EQ(readAll(real), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

@@ -46,6 +46,24 @@ void BM_LoopInFunction(benchmark::State& state)
 }
 BENCHMARK(BM_LoopInFunction)->Unit(benchmark::kMillisecond);
 
+// 100,000 globals declared and assigned, and a class of 10,000 fields: lookups must stay near constant time.
+void BM_ManyGlobalsAndMembers(benchmark::State& state)
+{
+    QString code;
+    for (int i = 0; i < 100000; ++i)
+        code += QStringLiteral("Dim g%1\ng%1 = %1\n").arg(i);
+    code += QStringLiteral("Class Wide\n");
+    for (int i = 0; i < 10000; ++i)
+        code += QStringLiteral("Public f%1\n").arg(i);
+    code += QStringLiteral("End Class\nSet w = New Wide\nw.f9999 = g99999\n");
+    for (auto _ : state) {
+        platform::script::ScriptHost host;
+        host.ExecuteStatement(code);
+        benchmark::DoNotOptimize(host.Eval(QStringLiteral("w.f9999")));
+    }
+}
+BENCHMARK(BM_ManyGlobalsAndMembers)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

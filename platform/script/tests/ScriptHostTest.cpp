@@ -265,6 +265,49 @@ TEST_F(ScriptHostTest, RunawayNestingIsAnErrorNotACrash)
     EXPECT_EQ(failure("Function R(n)\n R = R(n + 1)\nEnd Function\nx = R(1)").Number, 28);
 }
 
+// Hostile scripts end in the language's error, never in a crash or a runaway allocation.
+struct HostileCase
+{
+    const char* name;
+    QString (*code)();
+    int number;
+};
+
+class HostileScripts : public ScriptFixture, public ::testing::WithParamInterface<HostileCase>
+{
+};
+
+TEST_P(HostileScripts, RaiseAnError)
+{
+    EXPECT_EQ(failure(GetParam().code()).Number, GetParam().number);
+}
+
+const HostileCase kHostileCases[] = {
+    {"CompareChain", []() -> QString { return "x = 1" + QString(" = 1").repeated(20000); }, 28},
+    {"PowerChain", []() -> QString { return "x = 2" + QString(" ^ 2").repeated(20000); }, 28},
+    {"IsChain", []() -> QString { return "Set o = Nothing\nx = o" + QString(" Is o").repeated(20000); }, 28},
+    {"MemberChain", []() -> QString { return "x = o" + QString(".M").repeated(50000); }, 28},
+    {"CallChain", []() -> QString { return "a = Array(0)\nx = a" + QString("(0)").repeated(50000); }, 28},
+    {"MixedChain", []() -> QString { return "x = 1" + QString(" + 1 * 2 & 3").repeated(5000); }, 28},
+    {"ParenthesisedChains", []() -> QString { return "x = " + QString("(").repeated(600) + "1"
+                                        + QString(" + 1 + 1 + 1 + 1 + 1 + 1)").repeated(600); }, 28},
+    {"SixtyDimensions", []() -> QString { return "Dim a(" + QString("1, ").repeated(59) + "1)"; }, 7},
+    {"ThirtyTwoDimensions", []() -> QString { return "Dim a(" + QString("3, ").repeated(31) + "3)"; }, 7},
+    {"HugeArray", []() -> QString { return QString("Dim a(2147483646)"); }, 7},
+    {"HugeReDim", []() -> QString { return QString("ReDim a(10, 2147483647)"); }, 7},
+    {"HugeReDimPreserve", []() -> QString { return QString("ReDim a(2)\nReDim Preserve a(2147483647)"); }, 7},
+};
+INSTANTIATE_TEST_SUITE_P(Host, HostileScripts, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptHostTest, LongChainsAndManyDimensionsWithinTheLimitsWork)
+{
+    EXPECT_EQ(evalText("1" + QString(" + 1").repeated(1500)), "Integer:1501");
+    EXPECT_EQ(run("Dim a(" + QString("1, ").repeated(15) + "1)\na(" + QString("1, ").repeated(15)
+                  + "1) = 5\nResponse.Output UBound(a, 16) & a(" + QString("1, ").repeated(15) + "1)"),
+              "15");
+}
+
 TEST_F(ScriptHostTest, ResetDropsGlobals)
 {
     host.ExecuteStatement("x = 5");

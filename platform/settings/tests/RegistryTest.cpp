@@ -194,6 +194,19 @@ TEST(Registry, WriteOnAFullDiskFailsAndLeavesTheFileAsItWas)
         << "no temporary file is left behind";
 }
 
+TEST(Registry, LockLeftEmptyByAKilledWriterIsTakenOverAtOnce)
+{
+    ScopeFolders folders;
+    const RegistryKey base(Scope::User, kBase);
+    ASSERT_EQ(base.setString("Version", "8.0.1"), Status::Ok);
+    const QString lock = Registry::filePath(Scope::User) + ".lock";
+    ASSERT_TRUE(writeFile(lock, QByteArray()));
+
+    EXPECT_EQ(base.setString("Version", "8.0.2"), Status::Ok);
+    EXPECT_EQ(base.value("Version")->toText(), "8.0.2");
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
 TEST(Registry, SecondProcessReadsWhatThisOneWrote)
 {
     ScopeFolders folders;

@@ -85,6 +85,27 @@ void BM_RecalcUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_RecalcUnchanged)->Unit(benchmark::kMicrosecond);
 
+// Running totals: B(n) = SUM($A$1:An) down 20,000 rows, and SUM(C:C) over 100 numbers filled down all 65,536 rows
+// of column D. Every formula reads a long range; the graph is rebuilt and everything recomputed in each iteration.
+void BM_LongRangeFormulas(benchmark::State& state)
+{
+    constexpr int kRows = 20000;
+    Book book;
+    for (int r = 1; r <= kRows; ++r) {
+        book.setValue(1, r, 1, Value::fromNumber(r % 7));
+        book.setFormula(1, r, 2, "SUM($A$1:A" + QString::number(r) + ")");
+    }
+    for (int r = 1; r <= 100; ++r)
+        book.setValue(1, r, 3, Value::fromNumber(r));
+    for (int r = 1; r <= 65536; ++r)
+        book.setFormula(1, r, 4, "SUM(C:C)");
+    book.recalc();
+    for (auto _ : state)
+        book.recalcAll();
+    state.counters["formulas"] = kRows + 65536;
+}
+BENCHMARK(BM_LongRangeFormulas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform::sheet;
 
 namespace {
@@ -236,6 +238,8 @@ TEST(Sort, RowsMoveByKeysWithEmptiesLast)
         EXPECT_EQ(book.value(1, i + 1, 3).number(), sorted[i] * 10);
     }
     EXPECT_THROW(book.sortRows(1, Area::range(1, 1, 5, 3), {9}), SheetError);
+    for (int key : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -4, 0})
+        EXPECT_THROW(book.sortRows(1, Area::range(1, 1, 5, 3), {key}), SheetError) << key;
 }
 
 TEST(StructuralEdits, InsertRefusedWhenCellsWouldLeaveTheSheet)
@@ -244,6 +248,68 @@ TEST(StructuralEdits, InsertRefusedWhenCellsWouldLeaveTheSheet)
     book.setValue(1, kMaxRow, 1, Value::fromNumber(1));
     EXPECT_THROW(book.insertRows(1, 10, 1), SheetError);
     EXPECT_EQ(book.value(1, kMaxRow, 1).number(), 1);
+}
+
+// Spans are checked in 64 bits: an edit past the sheet's limits is refused and changes nothing.
+struct SpanCase
+{
+    const char* name;
+    void (Book::*edit)(int, int, int);
+    int at;
+    int count;
+};
+
+class RefusedSpans : public testing::TestWithParam<SpanCase>
+{
+};
+
+TEST_P(RefusedSpans, AreRefusedAndChangeNothing)
+{
+    Book book;
+    book.setValue(1, 2, 2, Value::fromNumber(5));
+    book.setFormula(1, 3, 3, "B2*2");
+    book.recalc();
+    const SpanCase& c = GetParam();
+    EXPECT_THROW((book.*c.edit)(1, c.at, c.count), SheetError);
+    book.recalc();
+    EXPECT_EQ(book.value(1, 2, 2).number(), 5);
+    EXPECT_EQ(book.formula(1, 3, 3), "B2*2");
+    EXPECT_EQ(book.value(1, 3, 3).number(), 10);
+}
+
+const SpanCase kRefusedSpans[] = {
+    {"InsertRowsNearTwoToThe31", &Book::insertRows, 2, std::numeric_limits<int>::max() - 1},
+    {"InsertColumnsNearTwoToThe31", &Book::insertColumns, 2, std::numeric_limits<int>::max() - 1},
+    {"DeleteRowsPastTheEnd", &Book::deleteRows, 2, std::numeric_limits<int>::max()},
+    {"DeleteColumnsPastTheEnd", &Book::deleteColumns, 2, std::numeric_limits<int>::max()},
+    {"DeleteRowsOneTooMany", &Book::deleteRows, kMaxRow, 2},
+    {"InsertNegativeCount", &Book::insertRows, 2, std::numeric_limits<int>::min()},
+};
+INSTANTIATE_TEST_SUITE_P(StructuralEdits, RefusedSpans, testing::ValuesIn(kRefusedSpans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Copy, FullSheetRangeOfANearlyEmptySheetKeepsTheUsedCells)
+{
+    Book book;
+    book.setValue(1, 3, 2, Value::fromNumber(7));
+    book.setFormula(1, 5, 4, "B3+1");
+    book.setValue(1, 1, 1, Value::fromText("head"));
+    book.recalc();
+    const Clip clip = book.copy(1, Area::range(1, 1, kMaxRow - 1, kMaxColumn - 1));
+    EXPECT_EQ(clip.rows, kMaxRow - 1);
+    EXPECT_EQ(clip.columns, kMaxColumn - 1);
+    EXPECT_EQ(clip.entries.size(), 3u);
+    EXPECT_EQ(clip.at(2, 1).value.number(), 7);
+    EXPECT_FALSE(clip.at(2, 2).hasCell);
+
+    Book other;
+    other.setValue(1, 60000, 200, Value::fromNumber(1)); // an empty place of the clip clears it
+    other.paste(clip, 1, 1, 1);
+    other.recalc();
+    EXPECT_EQ(other.value(1, 1, 1).toText(), "head");
+    EXPECT_EQ(other.formula(1, 5, 4), "B3+1");
+    EXPECT_EQ(other.value(1, 5, 4).number(), 8);
+    EXPECT_TRUE(other.value(1, 60000, 200).isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform::sheet;
 
 namespace {
@@ -212,5 +214,84 @@ TEST_F(Recalc, EvaluateComputesScratchFormulas)
     EXPECT_TRUE(book.evaluate("1>0").isBool());
     EXPECT_EQ(book.evaluate("A1*2").number(), 6);
 }
+
+TEST_F(Recalc, RunningTotalsOverLongRangesFollowEveryChange)
+{
+    constexpr int kRows = 300;
+    for (int r = 1; r <= kRows; ++r) {
+        book.setValue(1, r, 1, Value::fromNumber(1));
+        book.setFormula(1, r, 2, "SUM($A$1:A" + QString::number(r) + ")");
+    }
+    book.setFormula(1, 1, 3, "SUM(A:A)");
+    book.setFormula(1, 2, 3, "SUM(B200:B300)");
+    book.recalc();
+    EXPECT_EQ(number(kRows, 2), kRows);
+    EXPECT_EQ(number(1, 3), kRows);
+    EXPECT_EQ(number(2, 3), 25250);
+
+    book.setValue(1, 150, 1, Value::fromNumber(11));
+    book.recalc();
+    EXPECT_EQ(number(149, 2), 149);
+    EXPECT_EQ(number(150, 2), 160);
+    EXPECT_EQ(number(kRows, 2), kRows + 10);
+    EXPECT_EQ(number(1, 3), kRows + 10);
+    EXPECT_EQ(number(2, 3), 25250 + 1010);
+
+    book.setValue(1, 1000, 1, Value::fromNumber(5)); // a new cell below the used rows
+    book.recalc();
+    EXPECT_EQ(number(1, 3), kRows + 15);
+}
+
+TEST_F(Recalc, CycleThroughALongRangeIsFound)
+{
+    // A100 reads itself through A1:A200 and through a name: x = x / 2 + 1 converges to 2.
+    book.defineName("Column", "Sheet1!$A$1:$A$200");
+    book.setFormula(1, 100, 1, "SUM(A1:A200)/4+SUM(Column)/4+1");
+    book.recalc();
+    EXPECT_NEAR(number(100, 1), 2, 0.01);
+}
+
+// Hostile formulas give an error value, never a runaway loop or allocation.
+struct HostileFormula
+{
+    const char* name;
+    const char* formula;
+    const char* text; // the value as text, or nullptr to compare `number`
+    double number;
+};
+
+class HostileFormulas : public testing::TestWithParam<HostileFormula>
+{
+};
+
+TEST_P(HostileFormulas, GiveTheirValue)
+{
+    Book book;
+    const HostileFormula& c = GetParam();
+    const Value v = book.evaluate(c.formula);
+    if (c.text)
+        EXPECT_EQ(v.toText(), c.text);
+    else
+        EXPECT_NEAR(v.number(), c.number, 1e-5 * std::fabs(c.number));
+}
+
+const HostileFormula kHostileFormulas[] = {
+    {"ReptAtTheLimit", "LEN(REPT(\"a\",32767))", "32767", 0},
+    {"ConcatAtTheLimit", "LEN(REPT(\"a\",16384)&REPT(\"b\",16383))", "32767", 0},
+    {"ConcatPastTheLimit", "REPT(\"a\",20000)&REPT(\"b\",20000)", "#VALUE!", 0},
+    {"ConcatenatePastTheLimit", "CONCATENATE(REPT(\"a\",20000),REPT(\"b\",20000))", "#VALUE!", 0},
+    {"SubstituteMultiplies", "SUBSTITUTE(REPT(\"a\",32767),\"a\",REPT(\"b\",32767))", "#VALUE!", 0},
+    {"SubstitutePastTheLimit", "SUBSTITUTE(REPT(\"ab\",16000),\"a\",\"xyz\")", "#VALUE!", 0},
+    {"SubstituteWithinTheLimit", "LEN(SUBSTITUTE(REPT(\"a\",100),\"a\",\"bb\"))", "200", 0},
+    {"SubstituteHugeInstance", "SUBSTITUTE(\"abc\",\"b\",\"x\",1E300)", "abc", 0},
+    {"TextFunctionPastTheLimit", "UPPER(REPLACE(REPT(\"a\",30000),1,1,REPT(\"b\",5000)))", "#VALUE!", 0},
+    {"DdbOverTenBillionPeriods", "DDB(10000,1000,1E10,5E9)", nullptr, 7.3575882e-7},
+    {"DbOverBillionsOfPeriods", "DB(10000,1000,1E10,5E9)", "0", 0},
+    {"DollarWithHugeDecimals", "DOLLAR(-1234.567,1999999999991)", "#VALUE!", 0},
+    {"FixedWithHugeNegativeDecimals", "FIXED(1,-3E9)", "#VALUE!", 0},
+    {"VdbOverTooManyPeriods", "VDB(10000,1000,1E10,0,5E9)", "#NUM!", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Recalc, HostileFormulas, testing::ValuesIn(kHostileFormulas),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

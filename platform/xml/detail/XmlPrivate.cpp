@@ -1,5 +1,7 @@
 #include "platform/xml/detail/XmlPrivate.h"
 
+#include "platform/xml/detail/MarkupLimits.h"
+
 #include <libxml/parser.h>
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
@@ -910,17 +912,33 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                     | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0)
                     | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
     // Streamed in chunks, as libxml2 reads files: one large memory input is slower to parse.
+    struct Source
+    {
+        QIODevice* device;
+        MarkupLimits limits;
+    } source{&input, {}};
     xmlDocPtr doc = xmlCtxtReadIO(
         context,
         [](void* data, char* buffer, int length) -> int {
-            const qint64 count = static_cast<QIODevice*>(data)->read(buffer, length);
+            auto* source = static_cast<Source*>(data);
+            const qint64 count = source->device->read(buffer, length);
+            if (count > 0 && !source->limits.scan(buffer, count))
+                return -1;
             return count < 0 ? -1 : int(count);
         },
-        nullptr, &input, url.isEmpty() ? nullptr : urlBytes.constData(), options.forceUtf8 ? "UTF-8" : nullptr,
+        nullptr, &source, url.isEmpty() ? nullptr : urlBytes.constData(), options.forceUtf8 ? "UTF-8" : nullptr,
         flags);
     t_capture = previous;
     const bool wellFormed = context->wellFormed;
     xmlFreeParserCtxt(context);
+
+    if (source.limits.exceeded()) {
+        if (doc)
+            xmlFreeDoc(doc);
+        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, source.limits.reason(), url,
+                              source.limits.line(), source.limits.column(), source.limits.offset());
+        return nullptr;
+    }
 
     if (!doc || !wellFormed || !xmlDocGetRootElement(doc)) {
         if (doc)

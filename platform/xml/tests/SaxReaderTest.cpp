@@ -205,6 +205,22 @@ TEST(SaxReader, ReportsFaultWhenNotStopped)
     EXPECT_EQ(reader.parseError().filePos(), 0);
 }
 
+TEST(SaxReader, RefusesAnElementWithTooManyAttributes)
+{
+    QByteArray xml = "<resources><resource";
+    for (int i = 0; i < 100000; ++i)
+        xml += " a" + QByteArray::number(i) + "='1'";
+    QBuffer device(&xml);
+    device.open(QIODevice::ReadOnly);
+    ResourceFinder finder("absent");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_FALSE(reader.parseDevice(&device));
+    EXPECT_TRUE(reader.parseError().reason().contains("more than 10000 attributes"))
+        << reader.parseError().reason().toStdString();
+    EXPECT_EQ(finder.m_events, QStringList({"start:resources"}));
+}
+
 TEST(SaxReader, BytesFollowTheirEncodingDeclaration)
 {
     ResourceFinder finder("none");

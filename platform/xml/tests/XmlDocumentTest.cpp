@@ -81,6 +81,77 @@ TEST(XmlDocument, ParseErrorOfTextKeepsCodeAndReason)
     EXPECT_EQ(doc.parseError().errorCode(), 0);
 }
 
+// ---- documents beyond sane limits are refused before the parser pays for them
+
+QByteArray manyAttributes(int count)
+{
+    QByteArray xml = "<a";
+    for (int i = 0; i < count; ++i)
+        xml += " n" + QByteArray::number(i) + "=\"1\"";
+    return xml + "/>";
+}
+
+QByteArray nested(int depth)
+{
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
+QByteArray longText(qint64 bytes)
+{
+    return "<a>" + QByteArray(bytes, 'x') + "</a>";
+}
+
+QByteArray utf16(const QByteArray& ascii)
+{
+    QByteArray wide = "\xFF\xFE";
+    for (char c : ascii)
+        wide += QByteArray(1, c) + QByteArray(1, '\0');
+    return wide;
+}
+
+struct LimitCase
+{
+    const char* name;
+    QByteArray (*document)();
+    const char* reason; // empty: the document loads
+};
+
+class XmlDocumentLimits : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(XmlDocumentLimits, RefusesWhatNoSaneDocumentNeeds)
+{
+    const LimitCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xml");
+    writeAll(path, c.document());
+    XmlDocument doc;
+    const bool loaded = doc.load(path);
+    if (QByteArray(c.reason).isEmpty()) {
+        EXPECT_TRUE(loaded) << doc.parseError().reason().toStdString();
+        return;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(doc.parseError().reason().contains(c.reason)) << doc.parseError().reason().toStdString();
+    EXPECT_GT(doc.parseError().filePos(), 0);
+    EXPECT_TRUE(doc.documentElement().isNull());
+}
+
+const LimitCase kLimitCases[] = {
+    {"ManyAttributes", [] { return manyAttributes(100000); }, "more than 10000 attributes"},
+    {"AttributesAtTheLimit", [] { return manyAttributes(10000); }, ""},
+    {"DeepNesting", [] { return nested(5000); }, "nested more than 1024 deep"},
+    {"NestingAtTheLimit", [] { return nested(1024); }, ""},
+    {"LongText", [] { return longText((qint64(128) << 20) + 1); }, "longer than 134217728 bytes"},
+    {"DeepNestingInUtf16", [] { return utf16(nested(5000)); }, "nested more than 1024 deep"},
+    {"MarkupInQuotesAndComments",
+     []() -> QByteArray { return "<a x='&lt;b>' y=\"=\"><!-- <c><c> --><![CDATA[<d><d>]]><?p <e>?>" + nested(1000) + "</a>"; }, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimits, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- white space
 
 struct BlankCase

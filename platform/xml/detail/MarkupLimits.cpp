@@ -1,0 +1,168 @@
+#include "platform/xml/detail/MarkupLimits.h"
+
+namespace platform::xml::detail {
+
+bool MarkupLimits::fail(const QString& reason)
+{
+    m_reason = reason;
+    return false;
+}
+
+void MarkupLimits::detectEncoding()
+{
+    const auto b = [this](int i) { return quint8(m_head[i]); };
+    if ((b(0) == 0xFF && b(1) == 0xFE && (b(2) != 0 || b(3) != 0)) || (b(0) == '<' && b(1) == 0 && b(2) != 0)) {
+        m_width = 2;
+    } else if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0 && b(1) == '<' && b(2) == 0)) {
+        m_width = 2;
+        m_bigEndian = true;
+    } else {
+        m_width = (b(0) == 0 || b(1) == 0 || b(2) == 0 || b(3) == 0) ? -1 : 1;
+    }
+}
+
+bool MarkupLimits::scan(const char* data, qint64 length)
+{
+    if (exceeded())
+        return false;
+    qint64 i = 0;
+    if (m_width == 0) {
+        while (i < length && m_headSize < 4)
+            m_head[m_headSize++] = data[i++];
+        if (m_headSize < 4)
+            return true;
+        detectEncoding();
+        if (!feed(m_head, m_headSize))
+            return false;
+    }
+    return feed(data + i, length - i);
+}
+
+bool MarkupLimits::feed(const char* data, qint64 length)
+{
+    if (m_width == 1) {
+        for (qint64 i = 0; i < length; ++i) {
+            if (!step(data[i]))
+                return false;
+        }
+    } else if (m_width == 2) {
+        for (qint64 i = 0; i < length; ++i) {
+            const int byte = quint8(data[i]);
+            if (m_pending < 0) {
+                m_pending = byte;
+                continue;
+            }
+            const int unit = m_bigEndian ? (m_pending << 8 | byte) : (byte << 8 | m_pending);
+            m_pending = -1;
+            // Only markup characters matter; anything else stands for a name or text character.
+            if (!step(unit < 0x80 ? char(unit) : 'x'))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool MarkupLimits::step(char c)
+{
+    m_offset += m_width;
+    ++m_column;
+    if (c == '\n') {
+        ++m_line;
+        m_column = 0;
+    }
+    switch (m_state) {
+    case State::Text:
+        if (c == '<')
+            m_state = State::Open;
+        else if (++m_text > kMaxTextBytes)
+            return fail(QStringLiteral("A text in the document is longer than %1 bytes.").arg(kMaxTextBytes));
+        break;
+    case State::Open:
+        if (c == '/') {
+            m_state = State::EndTag;
+        } else if (c == '!') {
+            m_state = State::Special;
+        } else if (c == '?') {
+            m_state = State::Instruction;
+        } else {
+            m_state = State::StartTag;
+            m_attributes = 0;
+            m_text = 0;
+            if (++m_depth > kMaxDepth)
+                return fail(QStringLiteral("Elements in the document are nested more than %1 deep.").arg(kMaxDepth));
+        }
+        break;
+    case State::StartTag:
+        if (c == '"' || c == '\'') {
+            m_quote = c;
+            m_state = State::Quoted;
+        } else if (c == '=') {
+            if (++m_attributes > kMaxAttributes)
+                return fail(QStringLiteral("An element of the document has more than %1 attributes.")
+                                .arg(kMaxAttributes));
+        } else if (c == '>') {
+            if (m_previous == '/')
+                --m_depth;
+            m_state = State::Text;
+            m_text = 0;
+        }
+        break;
+    case State::Quoted:
+        if (c == m_quote)
+            m_state = State::StartTag;
+        break;
+    case State::EndTag:
+        if (c == '>') {
+            --m_depth;
+            m_state = State::Text;
+            m_text = 0;
+        }
+        break;
+    case State::Special:
+        // "<!-" opens a comment, "<![" a CDATA section, anything else a declaration.
+        if (c == '-') {
+            m_state = State::Comment;
+        } else if (c == '[') {
+            m_state = State::CData;
+        } else {
+            m_state = State::Doctype;
+            m_doctypeBrackets = 0;
+            m_quote = 0;
+        }
+        break;
+    case State::Instruction:
+        if (c == '>' && m_previous == '?')
+            m_state = State::Text;
+        break;
+    case State::Comment:
+        if (c == '>' && m_previous == '-' && m_beforePrevious == '-')
+            m_state = State::Text;
+        break;
+    case State::CData:
+        if (c == '>' && m_previous == ']' && m_beforePrevious == ']') {
+            m_state = State::Text;
+        } else if (++m_text > kMaxTextBytes) {
+            return fail(QStringLiteral("A text in the document is longer than %1 bytes.").arg(kMaxTextBytes));
+        }
+        break;
+    case State::Doctype:
+        if (m_quote) {
+            if (c == m_quote)
+                m_quote = 0;
+        } else if (c == '"' || c == '\'') {
+            m_quote = c;
+        } else if (c == '[') {
+            ++m_doctypeBrackets;
+        } else if (c == ']') {
+            --m_doctypeBrackets;
+        } else if (c == '>' && m_doctypeBrackets <= 0) {
+            m_state = State::Text;
+        }
+        break;
+    }
+    m_beforePrevious = m_previous;
+    m_previous = c;
+    return true;
+}
+
+} // namespace platform::xml::detail
