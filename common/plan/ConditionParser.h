@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace WXN8_PlanData {
+class PlanData;
+}
+
+namespace common {
+
+/**
+ * Applies the conditions that template XML writes as numbered attribute pairs `setting1`/`value1`,
+ * `setting2`/`value2`... to the plan's settings. The pairs end at the first empty or absent `settingN`; an element
+ * without `setting1` always holds.
+ *
+ * Errors reach the caller: a setting the plan lacks (91), a missing value (94), a value that does not convert to
+ * the setting's type (13), no node or no plan (91).
+ */
+class ConditionParser
+{
+public:
+    std::shared_ptr<WXN8_PlanData::PlanData> Plandata() const { return m_plandata; }
+    void setPlandata(const std::shared_ptr<WXN8_PlanData::PlanData>& value) { m_plandata = value; }
+
+    /** The first child element of Node whose conditions hold, or a null node. */
+    platform::xml::XmlNode FindFirst(const platform::xml::XmlNode& Node) const;
+    /** The character data of Node with every element whose conditions fail cut out, at every depth. */
+    QString FindAll(const platform::xml::XmlNode& Node) const;
+
+    /** Whether the conditions of one element hold. */
+    bool holds(const platform::xml::XmlNode& element) const;
+
+private:
+    std::shared_ptr<WXN8_PlanData::PlanData> m_plandata;
+};
+
+} // namespace common
