@@ -186,8 +186,13 @@ void Interpreter::checkInterrupt()
 {
     if (m_interrupt.load(std::memory_order_relaxed))
         throw ScriptInterrupted{};
-    if (m_timeoutMs > 0 && (++m_ticks & 1023u) == 0 && m_clock.elapsed() > m_timeoutMs)
+    if (m_timeoutMs > 0 && (++m_ticks & 1023u) == 0 && m_clock.elapsed() > m_timeoutMs) {
+        if (m_overTime && !m_overTime()) {
+            m_clock.restart();
+            return;
+        }
         throw ScriptInterrupted{};
+    }
 }
 
 Interpreter::Flow Interpreter::execBlock(const Block& block)

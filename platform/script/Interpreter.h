@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace platform::script {
@@ -51,6 +52,8 @@ public:
     void interrupt() { m_interrupt.store(true, std::memory_order_relaxed); }
     void clearInterrupt() { m_interrupt.store(false, std::memory_order_relaxed); }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    /** Asked when a call runs past its time limit: True stops the script, False gives it another period. */
+    void setOverTimeHandler(std::function<bool()> handler) { m_overTime = std::move(handler); }
     void setUi(ScriptUi* ui) { m_ui = ui; }
     ScriptUi* ui() const { return m_ui; }
     void setAllowUi(bool allow) { m_allowUi = allow; }
@@ -192,6 +195,7 @@ private:
     bool m_allowUi = true;
     std::atomic<bool> m_interrupt{false};
     int m_timeoutMs = -1;
+    std::function<bool()> m_overTime;
     QElapsedTimer m_clock;
     quint32 m_ticks = 0;
     quint32 m_randomSeed = 0x50000; // the language's 24-bit generator state

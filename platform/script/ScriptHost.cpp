@@ -28,6 +28,12 @@ void ScriptHost::setTimeout(int milliseconds)
     m_interpreter->setTimeout(milliseconds);
 }
 
+void ScriptHost::setOverTimeHandler(std::function<bool()> handler)
+{
+    m_overTime = std::move(handler);
+    m_interpreter->setOverTimeHandler(m_overTime);
+}
+
 void ScriptHost::setAllowUI(bool allow)
 {
     m_allowUi = allow;
@@ -110,6 +116,7 @@ void ScriptHost::reset()
 {
     m_interpreter = std::make_unique<Interpreter>();
     m_interpreter->setTimeout(m_timeout);
+    m_interpreter->setOverTimeHandler(m_overTime);
     m_interpreter->setAllowUi(m_allowUi);
     m_interpreter->setUi(m_ui);
     m_error = {};

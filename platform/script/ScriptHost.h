@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace platform::script {
@@ -40,6 +41,11 @@ public:
     /** Milliseconds a single call may run; -1 for no limit (the default). */
     int Timeout() const { return m_timeout; }
     void setTimeout(int milliseconds);
+    /**
+     * Asked on the script's thread when a call has run past the time limit: True stops the script (error 18,
+     * User interrupt), False lets it run for another period. Without a handler the script stops.
+     */
+    void setOverTimeHandler(std::function<bool()> handler);
     bool AllowUI() const { return m_allowUi; }
     void setAllowUI(bool allow);
     /** The hook MsgBox and InputBox go through (borrowed); nullptr answers OK and the default text. */
@@ -70,6 +76,7 @@ private:
     ScriptError m_error;
     ScriptUi* m_ui = nullptr;
     int m_timeout = -1;
+    std::function<bool()> m_overTime;
     bool m_allowUi = true;
     int m_running = 0;
 };

@@ -1,0 +1,94 @@
+#include "WXN8_App/Actions/Engine.h"
+#include "WXN8_App/Actions/EngineRegistry.h"
+
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QSet>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+namespace WXN8_App::Actions {
+
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 30000;
+
+/** The action types an answer from the web may carry: they select, show or read, and run no code. */
+bool isDataOnlyType(const QString& type)
+{
+    static const QSet<QString> allowed = {
+        QStringLiteral("evaluate"),      QStringLiteral("filter"),        QStringLiteral("switch"),
+        QStringLiteral("exclusiveif"),   QStringLiteral("firstchild"),    QStringLiteral("display"),
+        QStringLiteral("inputmonthyear"), QStringLiteral("inputdropdown"), QStringLiteral("inputradio"),
+        QStringLiteral("inputtext"),     QStringLiteral("url"),           QStringLiteral("showitem"),
+    };
+    return allowed.contains(type);
+}
+
+/** True when no element of the tree names an action type outside the data-only ones. */
+bool holdsOnlyData(const XmlNode& element)
+{
+    const QString type = element.attribute(QStringLiteral("type")).toLower();
+    if (!type.isEmpty() && ActionDispatcher::keywords().contains(type) && !isDataOnlyType(type))
+        return false;
+    for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && !holdsOnlyData(child))
+            return false;
+    }
+    return true;
+}
+
+class Engine_Remote : public Engine
+{
+public:
+    using Engine::Engine;
+    XmlNode DoAction(const XmlNode& SourceXML, QObject*) override
+    {
+        const QString url = childText(SourceXML, QStringLiteral("url"), nullptr);
+        const XmlNode answer = dispatcher().policy().allowsRemoteUrl(url) ? fetch(url) : XmlNode();
+        if (!answer.isNull() && holdsOnlyData(answer))
+            return answer;
+        if (childElement(SourceXML, QStringLiteral("onerror")).isNull())
+            return {};
+        return dispatchChild(SourceXML, QStringLiteral("onerror"), nullptr);
+    }
+
+private:
+    static XmlNode fetch(const QString& url)
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request{QUrl(url)};
+        // A redirect is a failure: it could lead to a host that is not allowed.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(kTransferTimeoutMs);
+        QNetworkReply* reply = manager.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        reply->deleteLater();
+        if (!ok)
+            return {};
+        XmlDocument document;
+        if (!document.loadBytes(body))
+            return {};
+        return document.documentElement();
+    }
+};
+
+} // namespace
+
+void registerRemoteEngine(EngineTable& table)
+{
+    table.insert(QStringLiteral("remote"), engineFactory<Engine_Remote>());
+}
+
+} // namespace WXN8_App::Actions
