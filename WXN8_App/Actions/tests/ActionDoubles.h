@@ -318,7 +318,7 @@ public:
     }
     Q_INVOKABLE void ShowResources(const QString& file, int width, int height, const QString& id, bool modal)
     {
-        calls.append(QStringLiteral("ShowResources %1 %2x%3 %4 %5").arg(file).arg(width).arg(height).arg(id).arg(modal));
+        calls.append(QStringLiteral("ShowResources %1 %2x%3 %4 %5").arg(file).arg(width).arg(height).arg(id, modal ? QStringLiteral("true") : QStringLiteral("false")));
     }
     Q_INVOKABLE void ShowExample(const XmlNode& examples) { calls.append(QStringLiteral("ShowExample ") + examples.xml()); }
     Q_INVOKABLE void ShowWizard(const QString& key) { calls.append(QStringLiteral("ShowWizard ") + key); }

@@ -1,5 +1,7 @@
 #include "ActionDoubles.h"
 
+#include "testsupport/PrintQt.h"
+
 #include "platform/com/Variant.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "ActionDoubles.h"
 
+#include "testsupport/PrintQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_App::Actions;
