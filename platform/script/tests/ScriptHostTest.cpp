@@ -245,6 +245,19 @@ TEST_F(ScriptHostTest, TimeoutStopsAnEndlessLoop)
     EXPECT_EQ(failure("Do\nLoop").Number, 18);
 }
 
+TEST_F(ScriptHostTest, PastItsTimeTheHandlerDecidesWhetherTheScriptStops)
+{
+    host.setTimeout(20);
+    int asked = 0;
+    host.setOverTimeHandler([&] { return ++asked == 3; });
+    EXPECT_EQ(failure("Do\nLoop").Number, 18);
+    EXPECT_EQ(asked, 3);
+    // A script that ends within its time never asks.
+    asked = 0;
+    EXPECT_EQ(host.Eval("1 + 1").toInt(), 2);
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(ScriptHostTest, DatesComeFromTheClock)
 {
     com::FakeClock clock{2024, 1, 31, 23, 59, 30};
