@@ -20,11 +20,6 @@ QString englishDefault(const QString& id)
          QStringLiteral("The application is missing some required files. Please reinstall and try again.")},
         {QStringLiteral("stop_script"),
          QStringLiteral("A script of this template is taking a long time. Do you want to stop the script?")},
-        {QStringLiteral("remote_refused"),
-         QStringLiteral("The address is not allowed: only https addresses, or http addresses of hosts that your "
-                        "administrator lists, may be asked.")},
-        {QStringLiteral("remote_action_refused"),
-         QStringLiteral("The answer from the web holds an action that is not allowed to run.")},
         {QStringLiteral("program_refused"),
          QStringLiteral("The program is not on the list of programs that templates may start.")},
         {QStringLiteral("nesting_too_deep"), QStringLiteral("The actions call each other too deeply.")},

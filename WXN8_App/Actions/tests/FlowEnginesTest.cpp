@@ -2,6 +2,8 @@
 
 #include "testsupport/PrintQt.h"
 
+#include "common/Resources.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_App::Actions;
@@ -214,6 +216,31 @@ TEST_F(FlowEngines, AChainThatCallsItselfEndsWithAnErrorInsteadOfACrash)
     EXPECT_TRUE(run("<a type='link' path='loop'>a.x</a>").isNull());
     ASSERT_EQ(hooks.messages.size(), 1);
     EXPECT_TRUE(hooks.messages.first().startsWith("DoAction error: "));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ActionTextsTest, ComeFromTheProgramsResourcesWithEnglishDefaults)
+{
+    platform::xml::XmlDocument file;
+    ASSERT_TRUE(file.load(QStringLiteral(WXN8_FIXTURES_DIR "/../../../resources/App.xml")));
+    common::Resources program;
+    program.setRoot(file.documentElement());
+    const ActionTexts texts(program.resources("misc"), program.resources("actions"));
+    EXPECT_EQ(texts.misc("separator"), ", ");
+    EXPECT_EQ(texts.action("doaction_error"), "DoAction error: ");
+    EXPECT_EQ(texts.action("stop_script"), ActionTexts().action("stop_script"));
+
+    common::Resources local;
+    XmlDocument changed;
+    changed.loadXML("<r><resource id='stop_script'>Stop it?</resource></r>");
+    local.setRoot(changed.documentElement());
+    const ActionTexts translated(nullptr, std::make_shared<common::Resources>(local));
+    EXPECT_EQ(translated.action("stop_script"), "Stop it?");
+    EXPECT_EQ(translated.action("missing_files"),
+              "The application is missing some required files. Please reinstall and try again.");
 }
 
 } // namespace
