@@ -1,6 +1,10 @@
 #include "WXN8_App/Actions/Engine.h"
 #include "WXN8_App/Actions/EngineRegistry.h"
 
+#include "common/plan/ConditionParser.h"
+
+#include "WXN8_PlanData/plan/PlanData.h"
+
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
@@ -176,6 +180,23 @@ private:
     }
 };
 
+class Engine_Evaluate : public Engine
+{
+public:
+    using Engine::Engine;
+    XmlNode DoAction(const XmlNode& SourceXML, QObject*) override
+    {
+        const QVariant planData = plan().planData();
+        LateBound::object(planData);
+        auto typed = std::dynamic_pointer_cast<WXN8_PlanData::PlanData>(com::objectRefOf(planData));
+        if (!typed)
+            com::raise(com::ComError::TypeMismatch);
+        common::ConditionParser parser;
+        parser.setPlandata(typed);
+        return parser.FindFirst(SourceXML);
+    }
+};
+
 class Engine_Qualified : public Engine
 {
 public:
@@ -204,6 +225,7 @@ void registerFlowEngines(EngineTable& table)
     table.insert(QStringLiteral("filter"), engineFactory<Engine_Filter>());
     table.insert(QStringLiteral("switch"), engineFactory<Engine_Switch>());
     table.insert(QStringLiteral("exclusiveif"), engineFactory<Engine_ExclusiveIf>());
+    table.insert(QStringLiteral("evaluate"), engineFactory<Engine_Evaluate>());
     table.insert(QStringLiteral("qualified"), engineFactory<Engine_Qualified>());
 }
 

@@ -2,7 +2,8 @@
 #include "WXN8_App/Actions/ActionHooks.h"
 #include "WXN8_App/Actions/Engine.h"
 #include "WXN8_App/Actions/EngineRegistry.h"
-#include "WXN8_App/Actions/ScriptResponse.h"
+
+#include "common/StringBuilder.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -116,7 +117,7 @@ public:
     }
 
 private:
-    ScriptResponse m_response;
+    common::StringBuilder m_response;
 };
 
 class Engine_ASP : public IEngine

@@ -239,8 +239,13 @@ class FakeDocument : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE QObject* Plandata() { return &planData; }
+    /** The plan: a real one when a test set it, else the double. */
+    Q_INVOKABLE QVariant Plandata()
+    {
+        return realPlan ? com::fromObject(realPlan) : QVariant::fromValue<QObject*>(&planData);
+    }
     Q_INVOKABLE QObject* Workbook() { return &workbook; }
+    std::shared_ptr<QObject> realPlan;
     FakePlanData planData;
     FakeWorkbook workbook;
 };

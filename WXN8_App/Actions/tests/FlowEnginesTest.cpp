@@ -4,6 +4,10 @@
 
 #include "common/Resources.h"
 
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "testsupport/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_App::Actions;
@@ -241,6 +245,46 @@ TEST(ActionTextsTest, ComeFromTheProgramsResourcesWithEnglishDefaults)
     EXPECT_EQ(translated.action("stop_script"), "Stop it?");
     EXPECT_EQ(translated.action("missing_files"),
               "The application is missing some required files. Please reinstall and try again.");
+}
+
+} // namespace
+
+namespace {
+
+class EvaluateEngine : public FlowEngines
+{
+protected:
+    void SetUp() override
+    {
+        FlowEngines::SetUp();
+        auto plan = std::make_shared<WXN8_PlanData::PlanData>();
+        ASSERT_TRUE(plan->OpenPlan(testsupport::fixture("evaluate-plan.xml")));
+        app.document.realPlan = plan;
+    }
+};
+
+TEST_F(EvaluateEngine, ReturnsTheFirstChildWhoseConditionsHoldAndRunsIt)
+{
+    const XmlNode result =
+        run("<e type='evaluate'>"
+            "<c id='a' setting1='Industry' value1='Service'/>"
+            "<c id='b' setting1='Industry' value1='Retail' setting2='Employees' value2='13'/>"
+            "<c id='c' setting1='HasLoans' value1='-1' setting2='Employees' value2='12' type='firstchild'><r id='ran'/></c>"
+            "<c id='d'/></e>");
+    EXPECT_EQ(result.attribute("id"), "ran");
+    EXPECT_EQ(run("<e type='evaluate'><c id='x' setting1='Industry' value1='Bakery'/><c id='any'/></e>").attribute("id"),
+              "any");
+    EXPECT_TRUE(run("<e type='evaluate'><c setting1='Industry' value1='Bakery'/></e>").isNull());
+    EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
+}
+
+TEST_F(EvaluateEngine, AConditionOnAMissingSettingIsReported)
+{
+    EXPECT_TRUE(run("<e type='evaluate'><c setting1='Nope' value1='1'/></e>").isNull());
+    EXPECT_EQ(hooks.messages.size(), 1);
+    app.hasPlan = false;
+    EXPECT_TRUE(run("<e type='evaluate'><c/></e>").isNull());
+    EXPECT_EQ(hooks.messages.size(), 2);
 }
 
 } // namespace
