@@ -28,11 +28,8 @@ const EngineTable& builtInEngines()
 } // namespace
 
 ActionDispatcher::ActionDispatcher(QObject* application, ActionHooks* hooks, ActionTexts texts, ActionPolicy policy)
-    : m_application(application)
-    , m_hooks(hooks)
-    , m_texts(std::move(texts))
-    , m_policy(std::move(policy))
-    , m_engines(builtInEngines())
+    : m_application(application), m_hooks(hooks), m_texts(std::move(texts)), m_policy(std::move(policy)),
+      m_engines(builtInEngines())
 {
     Q_ASSERT(hooks);
 }
@@ -42,19 +39,19 @@ ActionDispatcher::~ActionDispatcher() = default;
 const QStringList& ActionDispatcher::keywords()
 {
     static const QStringList list = {
-        QStringLiteral("evaluate"),      QStringLiteral("anchor"),        QStringLiteral("qualified"),
-        QStringLiteral("eval"),          QStringLiteral("script"),        QStringLiteral("asp"),
-        QStringLiteral("filter"),        QStringLiteral("switch"),        QStringLiteral("exclusiveif"),
-        QStringLiteral("link"),          QStringLiteral("updatesetting"), QStringLiteral("invoke"),
-        QStringLiteral("showitem"),      QStringLiteral("promptaction"),  QStringLiteral("gettitle"),
-        QStringLiteral("launchurl"),     QStringLiteral("report"),        QStringLiteral("resources"),
-        QStringLiteral("examples"),      QStringLiteral("pdf"),           QStringLiteral("remote"),
-        QStringLiteral("getsetting"),    QStringLiteral("planreview"),    QStringLiteral("help"),
-        QStringLiteral("transform"),     QStringLiteral("updateitem"),    QStringLiteral("wizard"),
-        QStringLiteral("template"),      QStringLiteral("print"),         QStringLiteral("showsample"),
-        QStringLiteral("actions"),       QStringLiteral("firstchild"),    QStringLiteral("display"),
+        QStringLiteral("evaluate"),       QStringLiteral("anchor"),        QStringLiteral("qualified"),
+        QStringLiteral("eval"),           QStringLiteral("script"),        QStringLiteral("asp"),
+        QStringLiteral("filter"),         QStringLiteral("switch"),        QStringLiteral("exclusiveif"),
+        QStringLiteral("link"),           QStringLiteral("updatesetting"), QStringLiteral("invoke"),
+        QStringLiteral("showitem"),       QStringLiteral("promptaction"),  QStringLiteral("gettitle"),
+        QStringLiteral("launchurl"),      QStringLiteral("report"),        QStringLiteral("resources"),
+        QStringLiteral("examples"),       QStringLiteral("pdf"),           QStringLiteral("remote"),
+        QStringLiteral("getsetting"),     QStringLiteral("planreview"),    QStringLiteral("help"),
+        QStringLiteral("transform"),      QStringLiteral("updateitem"),    QStringLiteral("wizard"),
+        QStringLiteral("template"),       QStringLiteral("print"),         QStringLiteral("showsample"),
+        QStringLiteral("actions"),        QStringLiteral("firstchild"),    QStringLiteral("display"),
         QStringLiteral("inputmonthyear"), QStringLiteral("inputdropdown"), QStringLiteral("inputradio"),
-        QStringLiteral("inputtext"),     QStringLiteral("multiple"),      QStringLiteral("url"),
+        QStringLiteral("inputtext"),      QStringLiteral("multiple"),      QStringLiteral("url"),
     };
     return list;
 }
@@ -100,14 +97,16 @@ platform::xml::XmlNode ActionDispatcher::DoAction(const platform::xml::XmlNode& 
     } leave{m_depth};
     try {
         if (!engine)
-            throw com::ComError(com::ComError::ObjectErrorBase + 1, QString(), m_texts.action(QStringLiteral("no_engine")));
+            throw com::ComError(
+                com::ComError::ObjectErrorBase + 1, QString(), m_texts.action(QStringLiteral("no_engine")));
         if (m_depth > kMaxDepth)
             throw com::ComError(28, QString(), m_texts.action(QStringLiteral("nesting_too_deep")));
         next = engine->DoAction(SourceXML, Request);
     } catch (const com::ComError& e) {
-        m_hooks->messageBox(m_texts.action(QStringLiteral("doaction_error")) + e.description() + u"\r\n\r\n"
-                                + SourceXML.xml(),
-                            ActionHooks::Buttons::Ok, ActionHooks::Icon::None);
+        m_hooks->messageBox(m_texts.action(QStringLiteral("doaction_error")) + e.description() + u"\r\n\r\n" +
+                                SourceXML.xml(),
+                            ActionHooks::Buttons::Ok,
+                            ActionHooks::Icon::None);
         return {};
     }
     if (next.isNull())

@@ -35,7 +35,9 @@ class ActionDispatcher
 {
 public:
     /** `application` is the running Application the engines call by member name; hooks are borrowed. */
-    ActionDispatcher(QObject* application, ActionHooks* hooks, ActionTexts texts = {},
+    ActionDispatcher(QObject* application,
+                     ActionHooks* hooks,
+                     ActionTexts texts = {},
                      ActionPolicy policy = ActionPolicy::fromMachineSettings());
     ~ActionDispatcher();
 

@@ -38,8 +38,7 @@ QString lookUp(const std::shared_ptr<common::Resources>& resources, const QStrin
 } // namespace
 
 ActionTexts::ActionTexts(std::shared_ptr<common::Resources> misc, std::shared_ptr<common::Resources> actions)
-    : m_misc(std::move(misc))
-    , m_actions(std::move(actions))
+    : m_misc(std::move(misc)), m_actions(std::move(actions))
 {
 }
 

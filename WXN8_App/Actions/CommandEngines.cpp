@@ -40,7 +40,8 @@ public:
     {
         const QString id = SourceXML.attribute(QStringLiteral("id")).toLower();
         if (id.isEmpty() || id == u"menubar")
-            LateBound::call(desktopMember(Application(), QStringLiteral("MenuBar")), QStringLiteral("DoAction"),
+            LateBound::call(desktopMember(Application(), QStringLiteral("MenuBar")),
+                            QStringLiteral("DoAction"),
                             {SourceXML.text()});
         return {};
     }
@@ -58,7 +59,8 @@ public:
         logLine(QStringLiteral("LinkShowItem"), id);
         LateBound::call(member(Application(), QStringLiteral("Helper")), QStringLiteral("ShowItem"), {id, false});
         if (isOn(SourceXML, QStringLiteral("forceoutline")))
-            LateBound::set(desktopMember(Application(), QStringLiteral("Navigator")), QStringLiteral("IsVisible"), true);
+            LateBound::set(
+                desktopMember(Application(), QStringLiteral("Navigator")), QStringLiteral("IsVisible"), true);
         return {};
     }
 };
@@ -70,8 +72,8 @@ public:
     XmlNode DoAction(const XmlNode& SourceXML, QObject* Request) override
     {
         const QString question = childText(SourceXML, QStringLiteral("prompt"), nullptr);
-        const auto answer = dispatcher().hooks().messageBox(question, ActionHooks::Buttons::OkCancel,
-                                                            ActionHooks::Icon::Question);
+        const auto answer =
+            dispatcher().hooks().messageBox(question, ActionHooks::Buttons::OkCancel, ActionHooks::Icon::Question);
         if (answer != ActionHooks::Answer::Ok) {
             logLine(QStringLiteral("Prompt"), QStringLiteral("Cancel"));
             return {};
@@ -95,15 +97,16 @@ public:
         logLine(QStringLiteral("LaunchURL"), text);
         const QString program = SourceXML.attribute(QStringLiteral("program"));
         if (!program.isNull() && !dispatcher().policy().allowsProgram(program))
-            throw com::ComError(com::ComError::ObjectErrorBase + 2, QString(),
+            throw com::ComError(com::ComError::ObjectErrorBase + 2,
+                                QString(),
                                 dispatcher().texts().action(QStringLiteral("program_refused")) + u' ' + program);
         const QString path = SourceXML.attribute(QStringLiteral("path")).toLower();
         QString target;
         if (path == u"programfiles")
             target = localTarget(common::SpecialFolder::FolderPath(common::SpecialFolder::ProgramFiles) + u'/' + text);
         else if (path == u"install")
-            target = localTarget(com::CStr(LateBound::call(member(Application(), QStringLiteral("Template")),
-                                                           QStringLiteral("ResourceFile"), {text, true})));
+            target = localTarget(com::CStr(LateBound::call(
+                member(Application(), QStringLiteral("Template")), QStringLiteral("ResourceFile"), {text, true})));
         else if (path == u"static")
             target = localTarget(text);
         else if (path.isEmpty() || path == u"remote")
@@ -157,8 +160,10 @@ public:
         if (!SourceXML.hasAttribute(QStringLiteral("id"))) {
             args = {text, 750, 550, QStringLiteral("resources"), false};
         } else {
-            args = {text, com::CLng(SourceXML.attribute(QStringLiteral("width"))),
-                    com::CLng(SourceXML.attribute(QStringLiteral("height"))), SourceXML.attribute(QStringLiteral("id")),
+            args = {text,
+                    com::CLng(SourceXML.attribute(QStringLiteral("width"))),
+                    com::CLng(SourceXML.attribute(QStringLiteral("height"))),
+                    SourceXML.attribute(QStringLiteral("id")),
                     isOn(SourceXML, QStringLiteral("modal"))};
         }
         LateBound::call(member(Application(), QStringLiteral("Helper")), QStringLiteral("ShowResources"), args);
@@ -175,12 +180,14 @@ public:
         const QString text = SourceXML.text();
         logLine(QStringLiteral("ShowExample"), text);
         const QVariant resources = LateBound::call(member(Application(), QStringLiteral("Template")),
-                                                   QStringLiteral("Resources"), {QStringLiteral("examples")});
-        const XmlNode examples =
-            LateBound::node(LateBound::call(resources, QStringLiteral("Item"), {QString(QStringLiteral("examples.") + text)}));
+                                                   QStringLiteral("Resources"),
+                                                   {QStringLiteral("examples")});
+        const XmlNode examples = LateBound::node(
+            LateBound::call(resources, QStringLiteral("Item"), {QString(QStringLiteral("examples.") + text)}));
         if (examples.isNull())
             com::raise(com::ComError::ObjectVariableNotSet);
-        LateBound::call(member(Application(), QStringLiteral("Helper")), QStringLiteral("ShowExample"),
+        LateBound::call(member(Application(), QStringLiteral("Helper")),
+                        QStringLiteral("ShowExample"),
                         {QVariant::fromValue(examples)});
         return {};
     }
@@ -197,8 +204,8 @@ public:
         const qsizetype hash = text.indexOf(u'#');
         const QString file = hash < 0 ? text : text.left(hash);
         const QString destination = hash < 0 ? QString() : text.mid(hash + 1);
-        const QString path = com::CStr(
-            LateBound::call(member(Application(), QStringLiteral("Template")), QStringLiteral("ResourceFile"), {file, true}));
+        const QString path = com::CStr(LateBound::call(
+            member(Application(), QStringLiteral("Template")), QStringLiteral("ResourceFile"), {file, true}));
         dispatcher().hooks().openPdf(path, destination);
         return {};
     }
@@ -234,8 +241,8 @@ public:
     using Engine::Engine;
     XmlNode DoAction(const XmlNode& SourceXML, QObject*) override
     {
-        const QString id = SourceXML.hasAttribute(QStringLiteral("id")) ? SourceXML.attribute(QStringLiteral("id"))
-                                                                        : SourceXML.text();
+        const QString id =
+            SourceXML.hasAttribute(QStringLiteral("id")) ? SourceXML.attribute(QStringLiteral("id")) : SourceXML.text();
         logLine(QStringLiteral("ShowHelp"), id);
         const qint32 context = com::CLng(id);
         QString file;
@@ -263,8 +270,8 @@ public:
     {
         logLine(QStringLiteral("ShowWizard"), SourceXML.text());
         if (childElement(SourceXML, QStringLiteral("progid")).isNull()) {
-            LateBound::call(member(Application(), QStringLiteral("Helper")), QStringLiteral("ShowWizard"),
-                            {SourceXML.text()});
+            LateBound::call(
+                member(Application(), QStringLiteral("Helper")), QStringLiteral("ShowWizard"), {SourceXML.text()});
             return {};
         }
         if (runningWizard())
@@ -280,7 +287,8 @@ public:
         if (!component || !com::Dispatch::hasMember(component.get(), QStringLiteral("Init"))) {
             runningWizard().reset();
             dispatcher().hooks().messageBox(dispatcher().texts().action(QStringLiteral("missing_files")),
-                                            ActionHooks::Buttons::Ok, ActionHooks::Icon::Error);
+                                            ActionHooks::Buttons::Ok,
+                                            ActionHooks::Icon::Error);
             return {};
         }
         runningWizard() = component;
@@ -290,13 +298,20 @@ public:
         } clear;
 
         QVariantList values;
-        for (const XmlNode& param : childElements(childElement(SourceXML, QStringLiteral("params")),
-                                                  QStringLiteral("param"))) {
+        for (const XmlNode& param :
+             childElements(childElement(SourceXML, QStringLiteral("params")), QStringLiteral("param"))) {
             switch (com::CLng(param.attribute(QStringLiteral("type")))) {
-            case 2: values.append(com::CInt(param.text())); break;
-            case 11: values.append(com::CBool(param.text())); break;
-            case 101: values.append(QVariant::fromValue(param.cloneNode(true))); break;
-            default: break;
+            case 2:
+                values.append(com::CInt(param.text()));
+                break;
+            case 11:
+                values.append(com::CBool(param.text()));
+                break;
+            case 101:
+                values.append(QVariant::fromValue(param.cloneNode(true)));
+                break;
+            default:
+                break;
             }
         }
         const QVariant progress = desktopMember(Application(), QStringLiteral("ProgressBar"));
@@ -330,8 +345,8 @@ public:
     XmlNode DoAction(const XmlNode& SourceXML, QObject*) override
     {
         const qint32 docType = SourceXML.hasAttribute(QStringLiteral("action"))
-            ? com::CLng(SourceXML.attribute(QStringLiteral("action")))
-            : 2;
+                                   ? com::CLng(SourceXML.attribute(QStringLiteral("action")))
+                                   : 2;
         logLine(QStringLiteral("Print"), QString::number(docType));
         const XmlNode result = dispatchChild(SourceXML, QStringLiteral("printjob"), nullptr);
         const XmlNode job = childElement(result, QStringLiteral("printjob"));

@@ -75,11 +75,11 @@ public:
         const QString id = SourceXML.attribute(QStringLiteral("id"));
         logLine(QStringLiteral("UpdateSetting"), id + u" = " + SourceXML.attribute(QStringLiteral("value")));
         int dataType = SourceXML.hasAttribute(QStringLiteral("datatype"))
-            ? com::CLng(SourceXML.attribute(QStringLiteral("datatype")))
-            : 11;
+                           ? com::CLng(SourceXML.attribute(QStringLiteral("datatype")))
+                           : 11;
         QVariant value = SourceXML.hasAttribute(QStringLiteral("value"))
-            ? SourceXML.attribute(QStringLiteral("value"))
-            : childText(SourceXML, QStringLiteral("value"), Request);
+                             ? SourceXML.attribute(QStringLiteral("value"))
+                             : childText(SourceXML, QStringLiteral("value"), Request);
 
         if (isOn(SourceXML, QStringLiteral("percentage"))) {
             // The field shows the stored fraction times 100, so what the user enters is always divided by 100.
@@ -245,8 +245,8 @@ public:
             return {};
         if (!childElement(SourceXML, QStringLiteral("prompt")).isNull()) {
             const QString question = childText(SourceXML, QStringLiteral("prompt"), Request);
-            if (dispatcher().hooks().messageBox(question, ActionHooks::Buttons::YesNo, ActionHooks::Icon::Information)
-                != ActionHooks::Answer::Yes)
+            if (dispatcher().hooks().messageBox(
+                    question, ActionHooks::Buttons::YesNo, ActionHooks::Icon::Information) != ActionHooks::Answer::Yes)
                 return {};
         }
         QString text = childText(SourceXML, QStringLiteral("template"), Request);

@@ -61,7 +61,8 @@ public:
             if (yielded.isNull())
                 continue;
             if (separated && !first)
-                filtered.appendChild(document.createCDATASection(dispatcher().texts().misc(QStringLiteral("separator"))));
+                filtered.appendChild(
+                    document.createCDATASection(dispatcher().texts().misc(QStringLiteral("separator"))));
             filtered.appendChild(yielded);
             first = false;
         }
@@ -77,8 +78,8 @@ private:
             const XmlNode result = dispatcher().DoAction(child, request);
             if (result.isNull())
                 return {};
-            if (result.attribute(QStringLiteral("type")).isEmpty() && childElements(result).isEmpty()
-                && result.attribute(QStringLiteral("cdata")) != u"0")
+            if (result.attribute(QStringLiteral("type")).isEmpty() && childElements(result).isEmpty() &&
+                result.attribute(QStringLiteral("cdata")) != u"0")
                 return document.createCDATASection(result.text());
             return result.cloneNode(true);
         }
@@ -153,8 +154,8 @@ public:
 private:
     bool expressionHolds(const XmlNode& ifElement) const
     {
-        if (childElement(ifElement, QStringLiteral("expression1")).isNull()
-            || childElement(ifElement, QStringLiteral("expression2")).isNull())
+        if (childElement(ifElement, QStringLiteral("expression1")).isNull() ||
+            childElement(ifElement, QStringLiteral("expression2")).isNull())
             return true;
         const QString first = childText(ifElement, QStringLiteral("expression1"), nullptr);
         return first == childText(ifElement, QStringLiteral("expression2"), nullptr);
@@ -162,8 +163,8 @@ private:
 
     bool pairHolds(const XmlNode& element) const
     {
-        return toBoolean(element.attribute(QStringLiteral("value")))
-            == toBoolean(plan().planSetting(element.attribute(QStringLiteral("setting"))));
+        return toBoolean(element.attribute(QStringLiteral("value"))) ==
+               toBoolean(plan().planSetting(element.attribute(QStringLiteral("setting"))));
     }
 
     bool settingHolds(XmlNode ifElement) const
@@ -211,7 +212,8 @@ public:
             const QVariant node = LateBound::call(nodes, QStringLiteral("Item"), {id});
             qualified = com::isObject(node) && com::objectOf(node) != nullptr;
         }
-        return valueElement(SourceXML, QStringLiteral("qualified"), qualified ? QStringLiteral("-1") : QStringLiteral("0"));
+        return valueElement(
+            SourceXML, QStringLiteral("qualified"), qualified ? QStringLiteral("-1") : QStringLiteral("0"));
     }
 };
 

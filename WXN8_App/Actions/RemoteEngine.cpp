@@ -22,10 +22,18 @@ constexpr int kTransferTimeoutMs = 30000;
 bool isDataOnlyType(const QString& type)
 {
     static const QSet<QString> allowed = {
-        QStringLiteral("evaluate"),      QStringLiteral("filter"),        QStringLiteral("switch"),
-        QStringLiteral("exclusiveif"),   QStringLiteral("firstchild"),    QStringLiteral("display"),
-        QStringLiteral("inputmonthyear"), QStringLiteral("inputdropdown"), QStringLiteral("inputradio"),
-        QStringLiteral("inputtext"),     QStringLiteral("url"),           QStringLiteral("showitem"),
+        QStringLiteral("evaluate"),
+        QStringLiteral("filter"),
+        QStringLiteral("switch"),
+        QStringLiteral("exclusiveif"),
+        QStringLiteral("firstchild"),
+        QStringLiteral("display"),
+        QStringLiteral("inputmonthyear"),
+        QStringLiteral("inputdropdown"),
+        QStringLiteral("inputradio"),
+        QStringLiteral("inputtext"),
+        QStringLiteral("url"),
+        QStringLiteral("showitem"),
     };
     return allowed.contains(type);
 }

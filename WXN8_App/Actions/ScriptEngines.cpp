@@ -23,8 +23,7 @@ constexpr qint32 kUserInterrupt = 18;
 class ScriptEngineBase : public Engine
 {
 public:
-    explicit ScriptEngineBase(ActionDispatcher& dispatcher)
-        : Engine(dispatcher)
+    explicit ScriptEngineBase(ActionDispatcher& dispatcher) : Engine(dispatcher)
     {
         m_host.setLanguage(QStringLiteral("vbscript"));
         m_host.setTimeout(dispatcher.policy().scriptBudgetMs);
@@ -53,9 +52,10 @@ protected:
     {
         if (error.number() == kUserInterrupt && m_stoppedByUser)
             return;
-        dispatcher().hooks().messageBox(QString::number(m_host.Error().Line) + u": " + error.description()
-                                            + u"\r\n\r\n" + source.xml(),
-                                        ActionHooks::Buttons::Ok, ActionHooks::Icon::None);
+        dispatcher().hooks().messageBox(QString::number(m_host.Error().Line) + u": " + error.description() +
+                                            u"\r\n\r\n" + source.xml(),
+                                        ActionHooks::Buttons::Ok,
+                                        ActionHooks::Icon::None);
     }
 
     /** The answer: the text as the root of a new document when `xml` is "-1", else in a CDATA section. */
@@ -97,8 +97,7 @@ public:
 class Engine_Script : public ScriptEngineBase
 {
 public:
-    explicit Engine_Script(ActionDispatcher& dispatcher)
-        : ScriptEngineBase(dispatcher)
+    explicit Engine_Script(ActionDispatcher& dispatcher) : ScriptEngineBase(dispatcher)
     {
         m_host.AddObject(QStringLiteral("Response"), &m_response, false);
     }

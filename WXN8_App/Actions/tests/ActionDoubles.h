@@ -323,9 +323,16 @@ public:
     }
     Q_INVOKABLE void ShowResources(const QString& file, int width, int height, const QString& id, bool modal)
     {
-        calls.append(QStringLiteral("ShowResources %1 %2x%3 %4 %5").arg(file).arg(width).arg(height).arg(id, modal ? QStringLiteral("true") : QStringLiteral("false")));
+        calls.append(QStringLiteral("ShowResources %1 %2x%3 %4 %5")
+                         .arg(file)
+                         .arg(width)
+                         .arg(height)
+                         .arg(id, modal ? QStringLiteral("true") : QStringLiteral("false")));
     }
-    Q_INVOKABLE void ShowExample(const XmlNode& examples) { calls.append(QStringLiteral("ShowExample ") + examples.xml()); }
+    Q_INVOKABLE void ShowExample(const XmlNode& examples)
+    {
+        calls.append(QStringLiteral("ShowExample ") + examples.xml());
+    }
     Q_INVOKABLE void ShowWizard(const QString& key) { calls.append(QStringLiteral("ShowWizard ") + key); }
     QStringList calls;
 };
@@ -382,8 +389,11 @@ class FakePublisher : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE void Go(const QVariant& items, int docType, const QString& exportFile,
-                        const QVariant& includeOutlineNumber = QVariant(), bool silent = false)
+    Q_INVOKABLE void Go(const QVariant& items,
+                        int docType,
+                        const QString& exportFile,
+                        const QVariant& includeOutlineNumber = QVariant(),
+                        bool silent = false)
     {
         Q_UNUSED(exportFile);
         Q_UNUSED(includeOutlineNumber);
@@ -446,8 +456,7 @@ public:
 class ActionFixture
 {
 public:
-    explicit ActionFixture(ActionPolicy policy = {})
-        : dispatcher(&app, &hooks, ActionTexts(), std::move(policy))
+    explicit ActionFixture(ActionPolicy policy = {}) : dispatcher(&app, &hooks, ActionTexts(), std::move(policy))
     {
         dispatcher.setLogWriter([this](const QString& line) { log.append(line); });
     }

@@ -57,8 +57,8 @@ ActionPolicy commandPolicy()
 {
     ActionPolicy policy;
     policy.launchPrograms = {QStringLiteral("viewer")};
-    policy.wizardClasses = {QStringLiteral("Tests.RecordingWizard"), QStringLiteral("Tests.NoInit"),
-                            QStringLiteral("Tests.Missing")};
+    policy.wizardClasses = {
+        QStringLiteral("Tests.RecordingWizard"), QStringLiteral("Tests.NoInit"), QStringLiteral("Tests.Missing")};
     return policy;
 }
 
@@ -78,7 +78,8 @@ protected:
         app.templ.files.insert("guide.htm", installed);
         app.templ.files.insert("manual.pdf", folder.filePath("manual.pdf"));
         app.templ.files.insert("plan.chm", folder.filePath("plan.chm"));
-        app.templ.addResource("examples", "<examples><examples id='mission'><example>Be the best</example></examples></examples>");
+        app.templ.addResource("examples",
+                              "<examples><examples id='mission'><example>Be the best</example></examples></examples>");
     }
 
     QTemporaryDir folder;
@@ -98,25 +99,41 @@ const CommandCase kCommandCases[] = {
     {"InvokeWithoutId", "<i type='invoke'>Edit_Copy</i>", "menu Edit_Copy", ""},
     {"InvokeOtherIdDoesNothing", "<i type='invoke' id='pane'>Edit_Copy</i>", "", ""},
     {"ShowItemByText", "<s type='showitem' id=''>t1</s>", "helper ShowItem t1", "LinkShowItem\tt1"},
-    {"ShowItemByIdForcingOutline", "<s type='showitem' id='t2' forceoutline='-1'>x</s>",
-     "helper ShowItem t2|navigator visible", "LinkShowItem\tt2"},
+    {"ShowItemByIdForcingOutline",
+     "<s type='showitem' id='t2' forceoutline='-1'>x</s>",
+     "helper ShowItem t2|navigator visible",
+     "LinkShowItem\tt2"},
     {"ReportPreselects", "<r type='report' report='cash'/>", "report cash", "Report\tcash"},
-    {"ResourcesDefaultWindow", "<r type='resources'>links.htm</r>",
-     "helper ShowResources links.htm 750x550 resources false", "Resources\tlinks.htm"},
-    {"ResourcesSizedModal", "<r type='resources' id='big' width='900' height='700' modal='-1'>a.htm</r>",
-     "helper ShowResources a.htm 900x700 big true", "Resources\ta.htm"},
-    {"ExamplesShowsTheResource", "<e type='examples'>mission</e>",
-     "helper ShowExample <examples id=\"mission\"><example>Be the best</example></examples>", "ShowExample\tmission"},
-    {"PdfWithDestination", "<p type='pdf'>manual.pdf#chapter2</p>", "pdf manual.pdf chapter2", "ShowPDF\tmanual.pdf#chapter2"},
+    {"ResourcesDefaultWindow",
+     "<r type='resources'>links.htm</r>",
+     "helper ShowResources links.htm 750x550 resources false",
+     "Resources\tlinks.htm"},
+    {"ResourcesSizedModal",
+     "<r type='resources' id='big' width='900' height='700' modal='-1'>a.htm</r>",
+     "helper ShowResources a.htm 900x700 big true",
+     "Resources\ta.htm"},
+    {"ExamplesShowsTheResource",
+     "<e type='examples'>mission</e>",
+     "helper ShowExample <examples id=\"mission\"><example>Be the best</example></examples>",
+     "ShowExample\tmission"},
+    {"PdfWithDestination",
+     "<p type='pdf'>manual.pdf#chapter2</p>",
+     "pdf manual.pdf chapter2",
+     "ShowPDF\tmanual.pdf#chapter2"},
     {"PdfWithoutDestination", "<p type='pdf'>manual.pdf</p>", "pdf manual.pdf ", "ShowPDF\tmanual.pdf"},
     {"HelpPrefersTheIdAttribute", "<h type='help' id='915'>42</h>", "help 915 ", "ShowHelp\t915"},
     {"HelpWithTemplateFile", "<h type='help' file='plan.chm'>42</h>", "help 42 plan.chm", "ShowHelp\t42"},
     {"PlanReview", "<p type='planreview'>all</p>", "app OpenPlanReview all", "PlanReview\tall"},
     {"ShowSample", "<p type='showsample'>bakery</p>", "app OpenSamplesBrowser bakery", "ShowSample\tbakery"},
     {"WizardFromTemplate", "<w type='wizard'>setup</w>", "helper ShowWizard setup", "ShowWizard\tsetup"},
-    {"PrintPreviewByDefault", "<p type='print'><printjob type='firstchild'><x><printjob version='2.0'/></x></printjob></p>",
-     "print <printjob version=\"2.0\"/> 2", "Print\t2"},
-    {"PrintToPdf", "<p type='print' action='6'><printjob><printjob/></printjob></p>", "print <printjob/> 6", "Print\t6"},
+    {"PrintPreviewByDefault",
+     "<p type='print'><printjob type='firstchild'><x><printjob version='2.0'/></x></printjob></p>",
+     "print <printjob version=\"2.0\"/> 2",
+     "Print\t2"},
+    {"PrintToPdf",
+     "<p type='print' action='6'><printjob><printjob/></printjob></p>",
+     "print <printjob/> 6",
+     "Print\t6"},
 };
 
 class CommandTable : public CommandEngines, public ::testing::WithParamInterface<CommandCase>
@@ -136,7 +153,8 @@ protected:
         for (const QStringList& pdf : hooks.pdf)
             calls.append("pdf " + QDir(folder.path()).relativeFilePath(pdf.at(0)) + ' ' + pdf.at(1));
         for (const QStringList& help : hooks.help)
-            calls.append("help " + help.at(0) + ' ' + (help.at(1).isEmpty() ? "" : QDir(folder.path()).relativeFilePath(help.at(1))));
+            calls.append("help " + help.at(0) + ' ' +
+                         (help.at(1).isEmpty() ? "" : QDir(folder.path()).relativeFilePath(help.at(1))));
         for (const QString& call : app.calls)
             calls.append("app " + call);
         for (const QStringList& job : app.publisher.jobs)
@@ -155,8 +173,9 @@ TEST_P(CommandTable, RunsTheCommandAndEndsTheChain)
     EXPECT_EQ(log, logLine.isEmpty() ? QStringList() : QStringList{logLine});
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::ValuesIn(kCommandCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::ValuesIn(kCommandCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct FailingCase
 {
@@ -172,7 +191,8 @@ const FailingCase kFailingCases[] = {
     {"PrintWithoutJob", "<p type='print'/>"},
     {"PrintActionNotNumeric", "<p type='print' action='x'><printjob><printjob/></printjob></p>"},
     {"AnchorWithoutRequest", "<a type='anchor'>#top</a>"},
-    {"WizardParamWithoutType", "<w type='wizard'><progid>Tests.RecordingWizard</progid><params><param>1</param></params></w>"},
+    {"WizardParamWithoutType",
+     "<w type='wizard'><progid>Tests.RecordingWizard</progid><params><param>1</param></params></w>"},
 };
 
 class FailingCommandTable : public CommandEngines, public ::testing::WithParamInterface<FailingCase>
@@ -186,8 +206,9 @@ TEST_P(FailingCommandTable, IsReportedAsDoActionError)
     EXPECT_TRUE(hooks.messages.first().startsWith("DoAction error: ")) << hooks.messages.first().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandTable, ::testing::ValuesIn(kFailingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandTable, ::testing::ValuesIn(kFailingCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(CommandEngines, PromptActionRunsTheActionOnOkOnly)
 {
@@ -211,7 +232,8 @@ TEST_F(CommandEngines, LaunchUrlPathModes)
     ASSERT_EQ(hooks.shell.size(), 4);
     EXPECT_EQ(hooks.shell.at(0), QStringList({installed, QString()}));
     EXPECT_EQ(hooks.shell.at(1), QStringList({installed, QString()}));
-    EXPECT_TRUE(hooks.shell.at(2).at(0).endsWith("www%2Eexample%2Eorg%2Fa%20b")) << hooks.shell.at(2).at(0).toStdString();
+    EXPECT_TRUE(hooks.shell.at(2).at(0).endsWith("www%2Eexample%2Eorg%2Fa%20b"))
+        << hooks.shell.at(2).at(0).toStdString();
     const QString page = hooks.shell.at(3).at(0);
     EXPECT_TRUE(page.endsWith(".htm"));
     QFile notInstalled(page);
@@ -257,7 +279,8 @@ TEST_F(CommandEngines, WizardCreatesOnlyListedRegisteredComponentsWithInit)
         run(QStringLiteral("<w type='wizard'><progid>%1</progid></w>").arg(QString::fromUtf8(name)));
     EXPECT_TRUE(RecordingWizard::calls.isEmpty());
     ASSERT_EQ(hooks.messages.size(), 3);
-    EXPECT_EQ(hooks.messages.first(), "The application is missing some required files. Please reinstall and try again.");
+    EXPECT_EQ(hooks.messages.first(),
+              "The application is missing some required files. Please reinstall and try again.");
     EXPECT_EQ(hooks.icons.front(), ActionHooks::Icon::Error);
     EXPECT_EQ(app.desktop.progress.starts, 0);
 }

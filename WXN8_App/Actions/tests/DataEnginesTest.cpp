@@ -57,8 +57,9 @@ TEST_P(GetSettingTable, ReadsTheSettingIntoASettingElement)
     EXPECT_EQ(result.text(), QString::fromUtf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(GetSetting, GetSettingTable, ::testing::ValuesIn(kGetSettingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GetSetting, GetSettingTable, ::testing::ValuesIn(kGetSettingCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(DataEngines, GetSettingFailuresAreReported)
 {
@@ -92,7 +93,8 @@ const UpdateCase kUpdateCases[] = {
     {"PercentNotANumberIsZero", "<u type='updatesetting' id='S' percentage='-1' value='abc'/>", 0.0, 5},
     {"ValueFromChild",
      "<u type='updatesetting' id='S' datatype='8'><value type='getsetting'>Company</value></u>",
-     QStringLiteral("Acme"), 8},
+     QStringLiteral("Acme"),
+     8},
 };
 
 class UpdateTable : public DataEngines, public ::testing::WithParamInterface<UpdateCase>
@@ -111,8 +113,9 @@ TEST_P(UpdateTable, StoresTheConvertedValue)
         EXPECT_EQ(stored, GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdateSetting, UpdateTable, ::testing::ValuesIn(kUpdateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UpdateSetting, UpdateTable, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(DataEngines, UpdateSettingCurrencyStoresCurrencyAndAnUnreadableValueStoresNothing)
 {
@@ -178,9 +181,10 @@ protected:
     void SetUp() override
     {
         DataEngines::SetUp();
-        app.templ.addResource("instructions", "<instructions><instruction id='t1'><p>First</p></instruction>"
-                                              "<instruction id='t2' type='getsetting'>Company</instruction>"
-                                              "<general><p>General</p></general></instructions>");
+        app.templ.addResource("instructions",
+                              "<instructions><instruction id='t1'><p>First</p></instruction>"
+                              "<instruction id='t2' type='getsetting'>Company</instruction>"
+                              "<general><p>General</p></general></instructions>");
     }
 };
 
@@ -213,9 +217,10 @@ constexpr const char* kSheet =
 
 TEST_F(DataEngines, TransformAsTextKeepsTheActionsNameAndAttributesWithoutType)
 {
-    const XmlNode result = run(QStringLiteral("<t type='transform' xml='0' extra='1'><source type='firstchild'><data name='Acme'/></source>"
-                                              "<trans type='firstchild'>%1</trans></t>")
-                                   .arg(QString::fromUtf8(kSheet)));
+    const XmlNode result = run(
+        QStringLiteral("<t type='transform' xml='0' extra='1'><source type='firstchild'><data name='Acme'/></source>"
+                       "<trans type='firstchild'>%1</trans></t>")
+            .arg(QString::fromUtf8(kSheet)));
     ASSERT_FALSE(result.isNull()) << hooks.messages.join('\n').toStdString();
     EXPECT_EQ(result.nodeName(), "t");
     EXPECT_FALSE(result.hasAttribute("type"));
@@ -225,8 +230,9 @@ TEST_F(DataEngines, TransformAsTextKeepsTheActionsNameAndAttributesWithoutType)
 
 TEST_F(DataEngines, TransformAsDocumentReturnsTheOutputsRoot)
 {
-    const XmlNode result = run(
-        QStringLiteral("<t type='transform'><source type='firstchild'><data name='Acme'/></source><trans type='firstchild'>%1</trans></t>").arg(QString::fromUtf8(kSheet)));
+    const XmlNode result = run(QStringLiteral("<t type='transform'><source type='firstchild'><data "
+                                              "name='Acme'/></source><trans type='firstchild'>%1</trans></t>")
+                                   .arg(QString::fromUtf8(kSheet)));
     ASSERT_FALSE(result.isNull()) << hooks.messages.join('\n').toStdString();
     EXPECT_EQ(result.nodeName(), "out");
     EXPECT_EQ(result.text(), "Acme!");
@@ -240,7 +246,8 @@ TEST_F(DataEngines, UpdateItemFillsMarksIgnoringCaseAndSavesTheItem)
     PlanStringItem cover;
     app.document.planData.data.items.insert("topic", &topic);
     app.document.planData.data.items.insert("cover", &cover);
-    run("<u type='updateitem'><id>topic</id><template>&lt;p&gt;#company# sells #HASPRODUCTS# #Unknown#&lt;/p&gt;</template></u>");
+    run("<u type='updateitem'><id>topic</id><template>&lt;p&gt;#company# sells #HASPRODUCTS# "
+        "#Unknown#&lt;/p&gt;</template></u>");
     EXPECT_EQ(topic.text, "<p>Acme sells True #Unknown#</p>");
     run("<u type='updateitem'><id>cover</id><template>#Company#</template></u>");
     EXPECT_EQ(cover.value, "Acme");

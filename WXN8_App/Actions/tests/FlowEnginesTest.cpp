@@ -72,15 +72,18 @@ struct FilterCase
 };
 
 const FilterCase kFilterCases[] = {
-    {"TextAndSettingBecomeTwoCdataSections", "<p type='filter'>Name: <g type='getsetting'>Company</g></p>",
+    {"TextAndSettingBecomeTwoCdataSections",
+     "<p type='filter'>Name: <g type='getsetting'>Company</g></p>",
      {"cdata:Name: ", "cdata:Acme"}},
     {"SeparatorStandsBetweenYieldedNodes",
      "<p type='filter' separator='-1'>Name<g type='getsetting'>Company</g><![CDATA[end]]></p>",
      {"cdata:Name", "cdata:, ", "cdata:Acme", "cdata:, ", "cdata:end"}},
     {"WhiteSpaceCommentsAndNothingYieldNothing",
-     "<p type='filter' separator='-1'>\n\t <!-- note --><g type='actions'/>A\r\n</p>", {"cdata:A\n"}},
+     "<p type='filter' separator='-1'>\n\t <!-- note --><g type='actions'/>A\r\n</p>",
+     {"cdata:A\n"}},
     {"ResultWithChildElementsIsCopiedAsElement",
-     "<p type='filter'><g type='firstchild'><box><b>bold</b></box></g></p>", {"<box>"}},
+     "<p type='filter'><g type='firstchild'><box><b>bold</b></box></g></p>",
+     {"<box>"}},
     {"CdataZeroKeepsTheResultAsElement", "<p type='filter'><v cdata='0'>kept</v></p>", {"<v>"}},
     {"LiteralChildBecomesCdata", "<p type='filter'><v>plain</v></p>", {"cdata:plain"}},
 };
@@ -102,8 +105,9 @@ TEST_P(FilterTable, BuildsOneElementOfTheResults)
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Filter, FilterTable, ::testing::ValuesIn(kFilterCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filter, FilterTable, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct SwitchCase
 {
@@ -114,19 +118,22 @@ struct SwitchCase
 
 const SwitchCase kSwitchCases[] = {
     {"BooleanSettingPicksMinusOne",
-     "<s type='switch' setting='HasProducts'><case id='no' value='0'/><case id='yes' value='-1'/></s>", "yes"},
+     "<s type='switch' setting='HasProducts'><case id='no' value='0'/><case id='yes' value='-1'/></s>",
+     "yes"},
     {"BooleanSettingComparesAsBoolean",
-     "<s type='switch' setting='HasProducts'><case id='word' value='True'/><case id='n' value='-1'/></s>", "word"},
+     "<s type='switch' setting='HasProducts'><case id='word' value='True'/><case id='n' value='-1'/></s>",
+     "word"},
     {"FalseSettingMatchesAnOrChild",
-     "<s type='switch' setting='IsStartup'><case id='a' value='-1'><or value='0'/></case></s>", "a"},
+     "<s type='switch' setting='IsStartup'><case id='a' value='-1'><or value='0'/></case></s>",
+     "a"},
     {"DefaultCaseFirstAlwaysWins",
-     "<s type='switch' setting='HasProducts'><case id='default'/><case id='yes' value='-1'/></s>", "default"},
+     "<s type='switch' setting='HasProducts'><case id='default'/><case id='yes' value='-1'/></s>",
+     "default"},
     {"ExpressionComparesTextWithLetterCase",
      "<s type='switch'><expression type='getsetting'>Company</expression><case id='lower' value='acme'/>"
      "<case id='exact' value='Acme'/></s>",
      "exact"},
-    {"NoCaseMatchesGivesNothing",
-     "<s type='switch'><expression>zzz</expression><case id='a' value='acme'/></s>", ""},
+    {"NoCaseMatchesGivesNothing", "<s type='switch'><expression>zzz</expression><case id='a' value='acme'/></s>", ""},
 };
 
 class SwitchTable : public FlowEngines, public ::testing::WithParamInterface<SwitchCase>
@@ -140,8 +147,9 @@ TEST_P(SwitchTable, PicksTheFirstMatchingCase)
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, SwitchTable, ::testing::ValuesIn(kSwitchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switch, SwitchTable, ::testing::ValuesIn(kSwitchCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(FlowEngines, SwitchOnATextSettingThatIsNoBooleanIsReported)
 {
@@ -153,23 +161,23 @@ TEST_F(FlowEngines, SwitchOnATextSettingThatIsNoBooleanIsReported)
 
 TEST_F(FlowEngines, ExclusiveIfInExpressionModeReturnsTheResultChild)
 {
-    const XmlNode result = run(
-        "<x type='exclusiveif'>"
-        "<if><expression1>a</expression1><expression2>b</expression2><result id='r1'/></if>"
-        "<if setting='HasProducts' value='-1'><result id='r2'/></if>"
-        "<if><expression1 type='getsetting'>Company</expression1><expression2>Acme</expression2>"
-        "<result id='r3'/></if></x>");
+    const XmlNode result = run("<x type='exclusiveif'>"
+                               "<if><expression1>a</expression1><expression2>b</expression2><result id='r1'/></if>"
+                               "<if setting='HasProducts' value='-1'><result id='r2'/></if>"
+                               "<if><expression1 type='getsetting'>Company</expression1><expression2>Acme</expression2>"
+                               "<result id='r3'/></if></x>");
     EXPECT_EQ(result.nodeName(), "result");
     EXPECT_EQ(result.attribute("id"), "r2"); // lacks expressions, so it holds as an else branch
 }
 
 TEST_F(FlowEngines, ExclusiveIfInSettingModeReturnsTheIfWithoutOrChildrenAndLeavesTheSourceAlone)
 {
-    const XmlNode source = element("<x type='exclusiveif'>"
-                                   "<if id='one' setting='HasProducts' value='0'><or setting='IsStartup' value='-1'/></if>"
-                                   "<if id='two' setting='IsStartup' value='-1'><or setting='HasProducts' value='-1'/>"
-                                   "<or setting='Company' value='-1'/><p/></if>"
-                                   "<if id='else'><or setting='x' value='1'/></if></x>");
+    const XmlNode source =
+        element("<x type='exclusiveif'>"
+                "<if id='one' setting='HasProducts' value='0'><or setting='IsStartup' value='-1'/></if>"
+                "<if id='two' setting='IsStartup' value='-1'><or setting='HasProducts' value='-1'/>"
+                "<or setting='Company' value='-1'/><p/></if>"
+                "<if id='else'><or setting='x' value='1'/></if></x>");
     const QString before = source.xml();
     const XmlNode result = dispatcher.DoAction(source);
     ASSERT_FALSE(result.isNull());
@@ -265,15 +273,16 @@ protected:
 
 TEST_F(EvaluateEngine, ReturnsTheFirstChildWhoseConditionsHoldAndRunsIt)
 {
-    const XmlNode result =
-        run("<e type='evaluate'>"
-            "<c id='a' setting1='Industry' value1='Service'/>"
-            "<c id='b' setting1='Industry' value1='Retail' setting2='Employees' value2='13'/>"
-            "<c id='c' setting1='HasLoans' value1='-1' setting2='Employees' value2='12' type='firstchild'><r id='ran'/></c>"
-            "<c id='d'/></e>");
+    const XmlNode result = run(
+        "<e type='evaluate'>"
+        "<c id='a' setting1='Industry' value1='Service'/>"
+        "<c id='b' setting1='Industry' value1='Retail' setting2='Employees' value2='13'/>"
+        "<c id='c' setting1='HasLoans' value1='-1' setting2='Employees' value2='12' type='firstchild'><r id='ran'/></c>"
+        "<c id='d'/></e>");
     EXPECT_EQ(result.attribute("id"), "ran");
-    EXPECT_EQ(run("<e type='evaluate'><c id='x' setting1='Industry' value1='Bakery'/><c id='any'/></e>").attribute("id"),
-              "any");
+    EXPECT_EQ(
+        run("<e type='evaluate'><c id='x' setting1='Industry' value1='Bakery'/><c id='any'/></e>").attribute("id"),
+        "any");
     EXPECT_TRUE(run("<e type='evaluate'><c setting1='Industry' value1='Bakery'/></e>").isNull());
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }

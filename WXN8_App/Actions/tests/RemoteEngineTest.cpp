@@ -56,9 +56,9 @@ private:
         m_pending.remove(socket);
         paths.append(path);
         const Reply reply = replies.value(path, Reply{404, "missing", {}});
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: text/xml\r\n"
-                      + reply.extraHeaders + "Content-Length: " + QByteArray::number(reply.body.size())
-                      + "\r\nConnection: close\r\n\r\n" + reply.body);
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: text/xml\r\n" +
+                      reply.extraHeaders + "Content-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + reply.body);
         socket->disconnectFromHost();
     }
 
@@ -91,7 +91,8 @@ protected:
 
     XmlNode fetch(const QString& path, bool withOnError = true)
     {
-        const QString onError = withOnError ? QStringLiteral("<onerror type='firstchild'><failed/></onerror>") : QString();
+        const QString onError =
+            withOnError ? QStringLiteral("<onerror type='firstchild'><failed/></onerror>") : QString();
         return run(QStringLiteral("<r type='remote'><url>%1</url>%2</r>").arg(server.url(path), onError));
     }
 
@@ -119,8 +120,12 @@ struct FailureCase
 };
 
 const FailureCase kFailures[] = {
-    {"HostileScriptAnswer", "/script"},  {"ScriptInsideAFilter", "/nested"}, {"ProgramLaunch", "/launch"},
-    {"NotXml", "/text"},                 {"ServerError", "/error"},          {"Redirect", "/moved"},
+    {"HostileScriptAnswer", "/script"},
+    {"ScriptInsideAFilter", "/nested"},
+    {"ProgramLaunch", "/launch"},
+    {"NotXml", "/text"},
+    {"ServerError", "/error"},
+    {"Redirect", "/moved"},
     {"NotFound", "/none"},
 };
 
@@ -142,8 +147,9 @@ TEST_P(RemoteFailures, TakeTheOnErrorPathAndRunNothingFromTheAnswer)
     EXPECT_TRUE(hooks.messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Remote, RemoteFailures, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Remote, RemoteFailures, ::testing::ValuesIn(kFailures), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(RemotePolicy, HttpOnlyToListedHostsHttpsAlways)
 {

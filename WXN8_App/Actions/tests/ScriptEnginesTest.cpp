@@ -30,7 +30,8 @@ const CodeCase kCodeCases[] = {
     {"EndingWithCodeKeepsItsLineEnd", "a\n<% x = 1 %>", "Response.Output \"a\" & vbCrLf\r\n x = 1 \r\n"},
     {"TextBetweenBlocksIsAStatement", "<% a %>mid<% b %>", " a \r\nResponse.Output \"mid\" & vbCrLf\r\n b \r\n"},
     {"ExpressionFirstHasNoEmptyLiteral", "<%= name %> is here", "Response.Output  name  & \" is here\""},
-    {"ExpressionBetweenLiterals", "Hi <%=who%>!\r\nBye",
+    {"ExpressionBetweenLiterals",
+     "Hi <%=who%>!\r\nBye",
      "Response.Output \"Hi \" & who & \"!\" & vbCrLf\r\nResponse.Output \"Bye\""},
     {"BlockKeepsItsLineBreaks", "<% If x Then\r\ny = 1\r\nEnd If %>", " If x Then\ry = 1\rEnd If \r\n"},
 };
@@ -44,8 +45,9 @@ TEST_P(GetCodeTable, GivesTheExactStatements)
     EXPECT_EQ(ASPParser().GetCode(QString::fromUtf8(GetParam().source)), QString::fromUtf8(GetParam().code));
 }
 
-INSTANTIATE_TEST_SUITE_P(ASPParser, GetCodeTable, ::testing::ValuesIn(kCodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ASPParser, GetCodeTable, ::testing::ValuesIn(kCodeCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(ASPParser, ABlockOrExpressionLeftOpenFails)
 {
@@ -102,8 +104,9 @@ TEST_P(EvalTable, AnswersTheValueInACdataSection)
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Eval, EvalTable, ::testing::ValuesIn(kEvalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Eval, EvalTable, ::testing::ValuesIn(kEvalCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(ScriptEngines, AFailingEvalShowsLineDescriptionAndXmlAndAnswersEmpty)
 {
