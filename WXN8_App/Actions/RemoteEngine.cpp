@@ -1,6 +1,7 @@
 #include "WXN8_App/Actions/Engine.h"
 #include "WXN8_App/Actions/EngineRegistry.h"
 
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QEventLoop>
@@ -58,7 +59,12 @@ public:
     XmlNode DoAction(const XmlNode& SourceXML, QObject*) override
     {
         const QString url = childText(SourceXML, QStringLiteral("url"), nullptr);
-        const XmlNode answer = dispatcher().policy().allowsRemoteUrl(url) ? fetch(url) : XmlNode();
+        XmlNode answer;
+        if (dispatcher().policy().allowsRemoteUrl(url)) {
+            showProgress(QStringLiteral("Start"));
+            answer = fetch(url);
+            showProgress(QStringLiteral("Finish"));
+        }
         if (!answer.isNull() && holdsOnlyData(answer))
             return answer;
         if (childElement(SourceXML, QStringLiteral("onerror")).isNull())
@@ -67,6 +73,16 @@ public:
     }
 
 private:
+    /** The main window's progress display runs while the request does; without a desktop there is none. */
+    void showProgress(const QString& step) const
+    {
+        try {
+            const QVariant desktop = LateBound::call(Application(), QStringLiteral("Desktop"));
+            LateBound::call(LateBound::call(desktop, QStringLiteral("ProgressBar")), step);
+        } catch (const com::ComError&) {
+        }
+    }
+
     static XmlNode fetch(const QString& url)
     {
         QNetworkAccessManager manager;

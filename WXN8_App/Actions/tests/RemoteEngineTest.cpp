@@ -105,6 +105,8 @@ TEST_F(RemoteEngine, AnXmlAnswerIsHandedBack)
     ASSERT_FALSE(result.isNull());
     EXPECT_EQ(result.nodeName(), "answer");
     EXPECT_EQ(server.paths, QList<QByteArray>({"/data"}));
+    EXPECT_EQ(app.desktop.progress.starts, 1);
+    EXPECT_EQ(app.desktop.progress.finishes, 1);
 }
 
 TEST_F(RemoteEngine, AnAnswerOfADataOnlyTypeRuns)

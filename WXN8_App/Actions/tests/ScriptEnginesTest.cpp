@@ -5,6 +5,7 @@
 #include "testsupport/PrintQt.h"
 
 #include "platform/com/ComError.h"
+#include "platform/script/ScriptUi.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -158,6 +159,31 @@ TEST_F(ScriptEngines, AspIsRetypedToScriptAndRunsNext)
     EXPECT_EQ(source.text(), "Response.Output \"Hello \" &  Title  & vbCrLf\r\n Response.Output \"!\" \r\n");
     EXPECT_TRUE(run("<a type='asp'>broken &lt;% x</a>").isNull());
     EXPECT_EQ(hooks.messages.size(), 1);
+}
+
+class RecordingScriptUi : public platform::script::ScriptUi
+{
+public:
+    int messageBox(const QString& prompt, int, const QString&) override
+    {
+        prompts.append(prompt);
+        return 7; // No
+    }
+    QVariant inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        prompts.append(prompt);
+        return QStringLiteral("typed");
+    }
+    QStringList prompts;
+};
+
+TEST_F(ScriptEngines, ScriptsAskTheUserThroughTheInstalledHook)
+{
+    RecordingScriptUi ui;
+    dispatcher.setScriptUi(&ui);
+    const XmlNode result = run("<s type='script'>Response.Output MsgBox(\"Sure?\", 4) &amp; InputBox(\"Name?\")</s>");
+    EXPECT_EQ(childList(result), QStringList({"cdata:7typed"}));
+    EXPECT_EQ(ui.prompts, QStringList({"Sure?", "Name?"}));
 }
 
 TEST_F(ScriptEngines, AScriptThatLoopsForeverIsStoppedWhenTheUserSaysSo)
