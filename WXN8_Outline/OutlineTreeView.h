@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtWidgets/QTreeWidget>
+
+namespace WXN8_Outline {
+
+class Outline;
+
+/** The tree inside an Outline: hands mouse, key, label-edit and drag events to its control. */
+class OutlineTreeView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit OutlineTreeView(Outline* owner);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
+
+private:
+    Outline* m_owner;
+    QString m_editedKey;
+    QString m_editedText;
+    bool m_committed = false;
+};
+
+} // namespace WXN8_Outline
