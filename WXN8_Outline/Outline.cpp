@@ -76,7 +76,11 @@ Outline::Outline(QWidget* parent)
     });
 }
 
-Outline::~Outline() = default;
+Outline::~Outline()
+{
+    m_tree->prepareToClose();
+    delete m_tree;
+}
 
 std::shared_ptr<WXN8_Template::ItemTypeRules> Outline::Rules()
 {

@@ -280,7 +280,10 @@ void Outline::afterLabelEdit(QTreeWidgetItem* node, QString& text)
         m_plan->Data()->Save(item);
         refreshOutline();
         // The kept text reads as the tree shows the item after an update.
-        if (const auto refreshed = m_plan->Outline()->QualifiedItems()->Item(GetID(key))) {
+        auto refreshed = m_plan->Outline()->Nodes()->Item(key);
+        if (!refreshed)
+            refreshed = m_plan->Outline()->QualifiedItems()->Item(GetID(key));
+        if (refreshed) {
             text = refreshed->Title();
             if (refreshed->NodeType() == nodeTopic && Rules()->UseNumbering() && IsInPlan(key) &&
                 !refreshed->OutlineNumber().isEmpty())

@@ -43,6 +43,12 @@ qint16 shiftOf(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
+void OutlineTreeView::prepareToClose()
+{
+    m_closing = true;
+    m_committed = false;
+}
+
 void OutlineTreeView::mousePressEvent(QMouseEvent* event)
 {
     qint16 button = buttonsOf(event->button());
@@ -165,7 +171,7 @@ void OutlineTreeView::commitData(QWidget* editor)
 {
     auto* line = qobject_cast<QLineEdit*>(editor);
     QTreeWidgetItem* node = currentItem();
-    if (!line || !node) {
+    if (!line || !node || m_closing) {
         QTreeWidget::commitData(editor);
         return;
     }
@@ -179,7 +185,7 @@ void OutlineTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdi
     QTreeWidget::closeEditor(editor, hint);
     if (QTreeWidgetItem* node = currentItem())
         node->setFlags(node->flags() & ~Qt::ItemIsEditable);
-    if (!m_committed)
+    if (!m_committed || m_closing)
         return;
     // The plan is changed once the editor is gone: the refresh rebuilds the tree.
     m_committed = false;

@@ -12,6 +12,8 @@ class OutlineTreeView : public QTreeWidget
     Q_OBJECT
 public:
     explicit OutlineTreeView(Outline* owner);
+    /** An edit still open when the control goes is dropped, not stored. */
+    void prepareToClose();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -31,6 +33,7 @@ private:
     QString m_editedKey;
     QString m_editedText;
     bool m_committed = false;
+    bool m_closing = false;
 };
 
 } // namespace WXN8_Outline
