@@ -1,7 +1,7 @@
 #include "WXN8_Outline/Outline.h"
 
-#include "WXN8_Outline/OutlineLibrary.h"
 #include "WXN8_Outline/OutlineImages.h"
+#include "WXN8_Outline/OutlineLibrary.h"
 #include "WXN8_Outline/OutlineTreeView.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -51,17 +51,20 @@ struct TypePicture
 };
 
 constexpr TypePicture kPictures[] = {
-    {nodeTOC, u"toc"},          {nodeAppendix, u"appendix"}, {nodeLegalPage, u"legalpage"},
-    {nodeCoverPage, u"coverpage"}, {nodeChart, u"chart"},    {nodeTopic, u"topic"},
-    {nodeTable, u"table"},      {nodeOrgChart, u"orgchart"}, {nodeStrategyPyramid, u"pyramid"},
+    {nodeTOC, u"toc"},
+    {nodeAppendix, u"appendix"},
+    {nodeLegalPage, u"legalpage"},
+    {nodeCoverPage, u"coverpage"},
+    {nodeChart, u"chart"},
+    {nodeTopic, u"topic"},
+    {nodeTable, u"table"},
+    {nodeOrgChart, u"orgchart"},
+    {nodeStrategyPyramid, u"pyramid"},
 };
 
 } // namespace
 
-Outline::Outline(QWidget* parent)
-    : QWidget(parent)
-    , m_tree(new OutlineTreeView(this))
-    , m_timer(new QTimer(this))
+Outline::Outline(QWidget* parent) : QWidget(parent), m_tree(new OutlineTreeView(this)), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Outline"));
     m_timer->setInterval(200);
@@ -150,8 +153,8 @@ bool Outline::excluded(qint32 type) const
     return m_excludedTypes.contains(type);
 }
 
-QTreeWidgetItem* Outline::addTreeNode(const QString& parentKey, const QString& key, const QString& text,
-                                      const QString& image)
+QTreeWidgetItem*
+Outline::addTreeNode(const QString& parentKey, const QString& key, const QString& text, const QString& image)
 {
     if (key.isEmpty() || m_nodes.contains(key))
         return nullptr;
@@ -177,8 +180,7 @@ QTreeWidgetItem* Outline::addTreeNode(const QString& parentKey, const QString& k
     return node;
 }
 
-QTreeWidgetItem* Outline::AddNode(const std::shared_ptr<OutlineNodeItem>& item, const QString& parentKey,
-                                  bool numbered)
+QTreeWidgetItem* Outline::AddNode(const std::shared_ptr<OutlineNodeItem>& item, const QString& parentKey, bool numbered)
 {
     if (!item || !Rules()->IsAvailable(item->NodeType()) || excluded(item->NodeType()))
         return nullptr;
@@ -362,9 +364,7 @@ bool Outline::IsParentPlan(const QVariant& Item) const
     return node->parent() && keyOf(node->parent()) == kPlan;
 }
 
-namespace {
-
-QTreeWidgetItem* sibling(QTreeWidgetItem* node, int step)
+QTreeWidgetItem* Outline::siblingOf(QTreeWidgetItem* node, int step)
 {
     QTreeWidgetItem* parent = node->parent();
     QTreeWidget* tree = node->treeWidget();
@@ -376,16 +376,14 @@ QTreeWidgetItem* sibling(QTreeWidgetItem* node, int step)
     return parent ? parent->child(other) : tree->topLevelItem(other);
 }
 
-} // namespace
-
 bool Outline::IsItemFirst(const QVariant& Item) const
 {
-    return !sibling(existingNode(Item), -1);
+    return !siblingOf(existingNode(Item), -1);
 }
 
 bool Outline::IsItemLast(const QVariant& Item) const
 {
-    return !sibling(existingNode(Item), 1);
+    return !siblingOf(existingNode(Item), 1);
 }
 
 bool Outline::IsParentAppendix(const QVariant& Item) const

@@ -22,7 +22,7 @@ class OutlineNodeItem;
 namespace WXN8_Template {
 class ItemTypeRule;
 class ItemTypeRules;
-}
+} // namespace WXN8_Template
 
 namespace WXN8_Outline {
 
@@ -144,15 +144,18 @@ private:
     friend class OutlineTreeView;
 
     QTreeWidgetItem* nodeOf(const QVariant& item) const;
+    /** The sibling `step` places away, or nullptr. */
+    static QTreeWidgetItem* siblingOf(QTreeWidgetItem* node, int step);
+    void moveBeside(const QVariant& Item, int step);
     /** nodeOf, raising 91 when there is no node. */
     QTreeWidgetItem* existingNode(const QVariant& item) const;
     QString keyOf(const QTreeWidgetItem* node) const;
     QString imageOf(const QTreeWidgetItem* node) const;
     qint32 typeOfNode(const QTreeWidgetItem* node) const;
-    QTreeWidgetItem* addTreeNode(const QString& parentKey, const QString& key, const QString& text,
-                                 const QString& image);
-    QTreeWidgetItem* AddNode(const std::shared_ptr<WXN8_PlanData::OutlineNodeItem>& item, const QString& parentKey,
-                             bool numbered);
+    QTreeWidgetItem*
+    addTreeNode(const QString& parentKey, const QString& key, const QString& text, const QString& image);
+    QTreeWidgetItem*
+    AddNode(const std::shared_ptr<WXN8_PlanData::OutlineNodeItem>& item, const QString& parentKey, bool numbered);
     bool IsOtherItem(const WXN8_PlanData::OutlineNodeItem& item) const;
     bool excluded(qint32 type) const;
     QString planTitle() const;

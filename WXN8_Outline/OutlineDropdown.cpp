@@ -50,9 +50,7 @@ QString pictureOf(qint32 type)
 
 } // namespace
 
-OutlineDropdown::OutlineDropdown(QWidget* parent)
-    : QWidget(parent)
-    , m_combo(new QComboBox(this))
+OutlineDropdown::OutlineDropdown(QWidget* parent) : QWidget(parent), m_combo(new QComboBox(this))
 {
     setObjectName(QStringLiteral("OutlineDropdown"));
     m_combo->setObjectName(QStringLiteral("cmbOutline"));
@@ -118,7 +116,9 @@ void OutlineDropdown::Update()
             QString text = node->Title();
             if (node->NodeType() == nodeTopic && rules->UseNumbering())
                 text = node->OutlineNumber() + u' ' + node->Title();
-            addEntry(node->WxnID().isEmpty() ? node->ID() : node->WxnID(), text, pictureOf(node->NodeType()),
+            addEntry(node->WxnID().isEmpty() ? node->ID() : node->WxnID(),
+                     text,
+                     pictureOf(node->NodeType()),
                      node->Level() * 2);
         }
     }

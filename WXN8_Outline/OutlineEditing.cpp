@@ -36,18 +36,6 @@ Outline::InsertDialogRunner& insertRunner()
     return runner;
 }
 
-QTreeWidgetItem* siblingOf(QTreeWidgetItem* node, int step)
-{
-    QTreeWidgetItem* parent = node->parent();
-    QTreeWidget* tree = node->treeWidget();
-    const int index = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
-    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    const int other = index + step;
-    if (other < 0 || other >= count)
-        return nullptr;
-    return parent ? parent->child(other) : tree->topLevelItem(other);
-}
-
 /** Every relationship group of the plan but the main one. */
 QList<std::shared_ptr<IParentChild>> otherGroups(const std::shared_ptr<IData>& data)
 {
@@ -140,8 +128,7 @@ bool Outline::CanMoveDown(const QVariant& Item) const
     if (!node || type == 0 || !ruleOf(type)->AllowMove())
         return false;
     QTreeWidgetItem* next = siblingOf(node, 1);
-    return next && ruleOf(typeOfNode(next))->AllowMove() &&
-           (IsParentPlan(keyOf(node)) || !IsParentGroup(keyOf(node)));
+    return next && ruleOf(typeOfNode(next))->AllowMove() && (IsParentPlan(keyOf(node)) || !IsParentGroup(keyOf(node)));
 }
 
 bool Outline::CanRename(const QVariant& Item) const
@@ -201,28 +188,19 @@ void Outline::MoveRight(const QVariant& Item)
 
 void Outline::MoveUp(const QVariant& Item)
 {
-    QTreeWidgetItem* node = existingNode(Item);
-    QTreeWidgetItem* previous = siblingOf(node, -1);
-    if (!previous)
-        return;
-    const QString key = keyOf(node);
-    const QString ownParent = GetParentID(key);
-    const auto rows = m_plan->Data()->ParentChild();
-    auto item = planItem(GetID(key));
-    forceEvent(QStringLiteral("before_move"));
-    rows->RemoveRelationship(key, ownParent);
-    const auto row = rows->Item(keyOf(previous));
-    const QVariant order = row ? QVariant(qint32(row->Order())) : QVariant(QString());
-    rows->SetRelationship2(item, ownParent, order);
-    forceEvent(QStringLiteral("after_move"));
-    refreshOutline();
+    moveBeside(Item, -1);
 }
 
 void Outline::MoveDown(const QVariant& Item)
 {
+    moveBeside(Item, 1);
+}
+
+void Outline::moveBeside(const QVariant& Item, int step)
+{
     QTreeWidgetItem* node = existingNode(Item);
-    QTreeWidgetItem* next = siblingOf(node, 1);
-    if (!next)
+    QTreeWidgetItem* neighbour = siblingOf(node, step);
+    if (!neighbour)
         return;
     const QString key = keyOf(node);
     const QString ownParent = GetParentID(key);
@@ -230,8 +208,9 @@ void Outline::MoveDown(const QVariant& Item)
     auto item = planItem(GetID(key));
     forceEvent(QStringLiteral("before_move"));
     rows->RemoveRelationship(key, ownParent);
-    const auto row = rows->Item(keyOf(next));
-    const QVariant order = row ? QVariant(qint32(row->Order()) + 1) : QVariant(QString());
+    // Up takes the previous sibling's place; down lands right after the next sibling.
+    const auto row = rows->Item(keyOf(neighbour));
+    const QVariant order = row ? QVariant(qint32(row->Order()) + (step > 0 ? 1 : 0)) : QVariant(QString());
     rows->SetRelationship2(item, ownParent, order);
     forceEvent(QStringLiteral("after_move"));
     refreshOutline();
@@ -371,8 +350,7 @@ void Outline::AttachItem(const QString& itemKey, const QString& targetKey)
         main->SetRelationship2(item, QString(), QString());
     else
         main->SetRelationship2(item, GetID(targetKey), QString());
-    if (!appendix.isEmpty() && !IsInAppendix(id) && std::dynamic_pointer_cast<TableItem>(item) &&
-        askAppendixView(id)) {
+    if (!appendix.isEmpty() && !IsInAppendix(id) && std::dynamic_pointer_cast<TableItem>(item) && askAppendixView(id)) {
         QString prompt = OutlineLibrary::text(QStringLiteral("prompt_appendixadd"));
         prompt.replace(QStringLiteral("#title#"), GetTitle(itemKey));
         if (OutlineLibrary::askYesNo(prompt, OutlineLibrary::text(QStringLiteral("title_appendixadd")))) {
@@ -444,8 +422,7 @@ void Outline::InsertNode(qint32& NodeType, const QVariant& Item, bool AllowAddNe
             if (!item)
                 return;
             QVariant parent = targetKey;
-            main->SetRelationship(type, QString(targetKey + u'.' + item->property("ID").toString()), parent,
-                                  QString());
+            main->SetRelationship(type, QString(targetKey + u'.' + item->property("ID").toString()), parent, QString());
         } else {
             item = data->Add(type, QString(), GetID(targetKey), QString());
             if (!item)

@@ -9,7 +9,7 @@
 namespace common {
 class Resources;
 class ResourcesGlobal;
-}
+} // namespace common
 
 namespace WXN8_Outline {
 

@@ -11,9 +11,7 @@
 
 namespace WXN8_Outline {
 
-OutlineTreeView::OutlineTreeView(Outline* owner)
-    : QTreeWidget(owner)
-    , m_owner(owner)
+OutlineTreeView::OutlineTreeView(Outline* owner) : QTreeWidget(owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("TreeView"));
     setHeaderHidden(true);
@@ -132,9 +130,8 @@ void OutlineTreeView::dragMoveEvent(QDragMoveEvent* event)
     if (event->mimeData()->hasFormat(m_owner->dragFormat())) {
         m_owner->dragMoved(event->position().toPoint(), accept);
         const QString source = m_owner->draggedKey(event->mimeData());
-        accept = m_owner->CanDragOver(source, m_owner->m_dropHighlight.isEmpty()
-                                                  ? QVariant()
-                                                  : QVariant(m_owner->m_dropHighlight));
+        accept = m_owner->CanDragOver(
+            source, m_owner->m_dropHighlight.isEmpty() ? QVariant() : QVariant(m_owner->m_dropHighlight));
     }
     if (accept) {
         event->setDropAction(Qt::CopyAction);

@@ -39,7 +39,11 @@ struct InsertCommand
 
 // The order in which the first available type becomes the Insert button's type.
 constexpr InsertCommand kInsertCommands[] = {
-    {u"InsertTopic", 12}, {u"InsertTable", 13}, {u"InsertChart", 10}, {u"InsertOrgChart", 15}, {u"InsertPyramid", 16},
+    {u"InsertTopic", 12},
+    {u"InsertTable", 13},
+    {u"InsertChart", 10},
+    {u"InsertOrgChart", 15},
+    {u"InsertPyramid", 16},
 };
 
 QString str(const char16_t* text)
@@ -60,11 +64,10 @@ bool safely(const std::function<bool()>& test)
 } // namespace
 
 SuperOutline::SuperOutline(QWidget* parent)
-    : QWidget(parent)
-    , m_outline(new WXN8_Outline::Outline(this))
-    , m_toolbar(new CommandBar(QStringLiteral("Toolbar"), CommandBar::Style::ToolBar, this))
-    , m_popBar(new CommandBar(QStringLiteral("PopBar"), CommandBar::Style::PopupBand, this))
-    , m_images(std::make_unique<platform::commandbar::ImageList>())
+    : QWidget(parent), m_outline(new WXN8_Outline::Outline(this)),
+      m_toolbar(new CommandBar(QStringLiteral("Toolbar"), CommandBar::Style::ToolBar, this)),
+      m_popBar(new CommandBar(QStringLiteral("PopBar"), CommandBar::Style::PopupBand, this)),
+      m_images(std::make_unique<platform::commandbar::ImageList>())
 {
     setObjectName(QStringLiteral("SuperOutline"));
     m_outline->setObjectName(QStringLiteral("MyOutline"));
@@ -99,7 +102,8 @@ SuperOutline::~SuperOutline()
 void SuperOutline::buildBars()
 {
     auto& tools = m_toolbar->items();
-    Item* properties = tools.add(QStringLiteral("Properties"), QString(), ItemKind::Button, QStringLiteral("properties"));
+    Item* properties =
+        tools.add(QStringLiteral("Properties"), QString(), ItemKind::Button, QStringLiteral("properties"));
     properties->setToolTip(QStringLiteral("Properties..."));
     properties->setVisibility(0);
     tools.add(QStringLiteral("Print"), QString(), ItemKind::Button, QStringLiteral("print"))
@@ -107,13 +111,14 @@ void SuperOutline::buildBars()
     tools.add(QStringLiteral("Outline_Sep1"), QString(), ItemKind::ToolSeparator);
     tools.add(QStringLiteral("Insert"), QString(), ItemKind::Button, QStringLiteral("topic"));
     Item* pulldown = tools.add(QStringLiteral("insertpulldown"), QString(), ItemKind::DropDownButton);
-    pulldown->subItems().add(QStringLiteral("InsertTopic"), QStringLiteral("Insert &Topic..."), ItemKind::Command,
-                             QStringLiteral("topic"));
-    pulldown->subItems().add(QStringLiteral("InsertTable"), QStringLiteral("Insert T&able..."), ItemKind::Command,
-                             QStringLiteral("table"));
-    pulldown->subItems().add(QStringLiteral("InsertChart"), QStringLiteral("Insert &Chart..."), ItemKind::Command,
-                             QStringLiteral("chart"));
-    pulldown->subItems().add(QStringLiteral("InsertOrgChart"), QString(), ItemKind::Command, QStringLiteral("orgchart"));
+    pulldown->subItems().add(
+        QStringLiteral("InsertTopic"), QStringLiteral("Insert &Topic..."), ItemKind::Command, QStringLiteral("topic"));
+    pulldown->subItems().add(
+        QStringLiteral("InsertTable"), QStringLiteral("Insert T&able..."), ItemKind::Command, QStringLiteral("table"));
+    pulldown->subItems().add(
+        QStringLiteral("InsertChart"), QStringLiteral("Insert &Chart..."), ItemKind::Command, QStringLiteral("chart"));
+    pulldown->subItems().add(
+        QStringLiteral("InsertOrgChart"), QString(), ItemKind::Command, QStringLiteral("orgchart"));
     pulldown->subItems().add(QStringLiteral("InsertPyramid"), QString(), ItemKind::Command, QStringLiteral("pyramid"));
     tools.add(QStringLiteral("Remove"), QString(), ItemKind::Button, QStringLiteral("remove"))
         ->setToolTip(QStringLiteral("Remove"));
@@ -126,23 +131,26 @@ void SuperOutline::buildBars()
     menu.add(QStringLiteral("Preview"), QString(), ItemKind::Command, QStringLiteral("preview"));
     menu.add(QStringLiteral("Outline_Popup_Sep1"), QString(), ItemKind::Separator);
     Item* insert = menu.add(QStringLiteral("Insert"), QStringLiteral("&Insert"), ItemKind::SubMenu);
-    insert->subItems().add(QStringLiteral("InsertTopic"), QStringLiteral("Insert &Topic..."), ItemKind::Command,
-                           QStringLiteral("topic"));
-    insert->subItems().add(QStringLiteral("InsertTable"), QStringLiteral("Insert T&able..."), ItemKind::Command,
-                           QStringLiteral("table"));
-    insert->subItems().add(QStringLiteral("InsertChart"), QStringLiteral("Insert &Chart..."), ItemKind::Command,
-                           QStringLiteral("chart"));
+    insert->subItems().add(
+        QStringLiteral("InsertTopic"), QStringLiteral("Insert &Topic..."), ItemKind::Command, QStringLiteral("topic"));
+    insert->subItems().add(
+        QStringLiteral("InsertTable"), QStringLiteral("Insert T&able..."), ItemKind::Command, QStringLiteral("table"));
+    insert->subItems().add(
+        QStringLiteral("InsertChart"), QStringLiteral("Insert &Chart..."), ItemKind::Command, QStringLiteral("chart"));
     insert->subItems().add(QStringLiteral("InsertOrgChart"), QString(), ItemKind::Command, QStringLiteral("orgchart"));
     insert->subItems().add(QStringLiteral("InsertPyramid"), QString(), ItemKind::Command, QStringLiteral("pyramid"));
     menu.add(QStringLiteral("Remove"), QStringLiteral("&Remove"), ItemKind::Command, QStringLiteral("remove"));
     menu.add(QStringLiteral("Rename"), QStringLiteral("Re&name"), ItemKind::Command, QStringLiteral("rename"));
     menu.add(QStringLiteral("sep_Collaborate"), QString(), ItemKind::Separator);
     menu.add(QStringLiteral("MoveLeft"), QStringLiteral("Move &Left"), ItemKind::Command, QStringLiteral("moveleft"));
-    menu.add(QStringLiteral("MoveRight"), QStringLiteral("Move &Right"), ItemKind::Command, QStringLiteral("moveright"));
+    menu.add(
+        QStringLiteral("MoveRight"), QStringLiteral("Move &Right"), ItemKind::Command, QStringLiteral("moveright"));
     menu.add(QStringLiteral("MoveUp"), QStringLiteral("Move &Up"), ItemKind::Command, QStringLiteral("moveup"));
     menu.add(QStringLiteral("MoveDown"), QStringLiteral("Move &Down"), ItemKind::Command, QStringLiteral("movedown"));
     menu.add(QStringLiteral("sep_Properties"), QString(), ItemKind::Separator);
-    menu.add(QStringLiteral("Properties"), QStringLiteral("&Properties..."), ItemKind::Command,
+    menu.add(QStringLiteral("Properties"),
+             QStringLiteral("&Properties..."),
+             ItemKind::Command,
              QStringLiteral("properties"));
 }
 
@@ -194,8 +202,10 @@ void SuperOutline::LoadCommandCaptions()
     m_toolbar->item(QStringLiteral("Rename")).setToolTip(text(u"rename"));
     m_toolbar->item(QStringLiteral("Insert")).setToolTip(text(u"insert"));
     m_toolbar->item(QStringLiteral("insertpulldown")).setToolTip(m_toolbar->item(QStringLiteral("Insert")).toolTip());
-    for (const auto& [key, id] : {std::pair{u"InsertChart", u"insert_chart"}, {u"InsertTable", u"insert_table"},
-                                  {u"InsertTopic", u"insert_topic"}, {u"InsertOrgChart", u"insert_orgchart"},
+    for (const auto& [key, id] : {std::pair{u"InsertChart", u"insert_chart"},
+                                  {u"InsertTable", u"insert_table"},
+                                  {u"InsertTopic", u"insert_topic"},
+                                  {u"InsertOrgChart", u"insert_orgchart"},
                                   {u"InsertPyramid", u"insert_pyramid"}})
         m_toolbar->item(str(key)).setCaption(text(id));
     const auto toolTip = [&](const char16_t* key) { return m_toolbar->item(str(key)).toolTip(); };
@@ -204,13 +214,17 @@ void SuperOutline::LoadCommandCaptions()
     m_popBar->item(QStringLiteral("Preview")).setCaption(text(u"preview"));
     m_popBar->item(QStringLiteral("Remove")).setCaption(toolTip(u"Remove"));
     m_popBar->item(QStringLiteral("Rename")).setCaption(toolTip(u"Rename"));
-    for (const auto& [key, id] : {std::pair{u"InsertChart", u"insertchart"}, {u"InsertTable", u"inserttable"},
-                                  {u"InsertTopic", u"inserttopic"}, {u"InsertOrgChart", u"insertorgchart"},
+    for (const auto& [key, id] : {std::pair{u"InsertChart", u"insertchart"},
+                                  {u"InsertTable", u"inserttable"},
+                                  {u"InsertTopic", u"inserttopic"},
+                                  {u"InsertOrgChart", u"insertorgchart"},
                                   {u"InsertPyramid", u"insertpyramid"}})
         m_popBar->item(str(key)).setCaption(text(id));
     m_popBar->item(QStringLiteral("Insert")).setCaption(toolTip(u"Insert"));
-    for (const auto& [key, id] : {std::pair{u"MoveLeft", u"moveleft"}, {u"MoveRight", u"moveright"},
-                                  {u"MoveDown", u"movedown"}, {u"MoveUp", u"moveup"}})
+    for (const auto& [key, id] : {std::pair{u"MoveLeft", u"moveleft"},
+                                  {u"MoveRight", u"moveright"},
+                                  {u"MoveDown", u"movedown"},
+                                  {u"MoveUp", u"moveup"}})
         m_popBar->item(str(key)).setCaption(text(id));
 }
 
@@ -226,7 +240,9 @@ void SuperOutline::setPlandata(WXN8_PlanData::PlanData* plan)
         afterRefresh();
         return;
     }
-    m_planConnection = connect(plan, &WXN8_PlanData::PlanData::forceEvent, this,
+    m_planConnection = connect(plan,
+                               &WXN8_PlanData::PlanData::forceEvent,
+                               this,
                                [this](const QString& action, std::shared_ptr<QObject>& args) {
                                    if (action != QStringLiteral("CurrOutlineChange"))
                                        return;
@@ -242,8 +258,8 @@ void SuperOutline::setPlanOutline(const std::shared_ptr<WXN8_PlanData::PlanOutli
     disconnect(m_outlineConnection);
     m_planOutline = outline;
     if (outline)
-        m_outlineConnection = connect(outline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this,
-                                      &SuperOutline::afterRefresh);
+        m_outlineConnection =
+            connect(outline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &SuperOutline::afterRefresh);
 }
 
 void SuperOutline::afterRefresh()
@@ -261,8 +277,11 @@ void SuperOutline::UpdateCommandStates()
     m_toolbar->item(QStringLiteral("Insert")).setEnabled(CanInsert(m_insertType));
     m_toolbar->item(QStringLiteral("Rename")).setEnabled(CanRename());
     m_toolbar->item(QStringLiteral("Print")).setEnabled(CanPrint());
-    for (const auto& [key, type] : {std::pair{u"InsertTable", 13}, {u"InsertChart", 10}, {u"InsertOrgChart", 15},
-                                    {u"InsertPyramid", 16}, {u"InsertTopic", 12}}) {
+    for (const auto& [key, type] : {std::pair{u"InsertTable", 13},
+                                    {u"InsertChart", 10},
+                                    {u"InsertOrgChart", 15},
+                                    {u"InsertPyramid", 16},
+                                    {u"InsertTopic", 12}}) {
         Item& item = m_toolbar->item(str(key));
         if (item.visibility() == 1)
             item.setEnabled(CanInsert(type));
@@ -275,8 +294,14 @@ void SuperOutline::OnMenuOpen()
     m_popBar->item(QStringLiteral("MoveDown")).setEnabled(safely([this] { return CanMoveDown(); }));
     m_popBar->item(QStringLiteral("MoveRight")).setEnabled(safely([this] { return CanMoveRight(); }));
     m_popBar->item(QStringLiteral("MoveLeft")).setEnabled(safely([this] { return CanMoveLeft(); }));
-    for (const char16_t* key : {u"Properties", u"InsertTable", u"InsertChart", u"InsertTopic", u"InsertPyramid",
-                                u"InsertOrgChart", u"Remove", u"Rename"})
+    for (const char16_t* key : {u"Properties",
+                                u"InsertTable",
+                                u"InsertChart",
+                                u"InsertTopic",
+                                u"InsertPyramid",
+                                u"InsertOrgChart",
+                                u"Remove",
+                                u"Rename"})
         m_popBar->item(str(key)).setEnabled(m_toolbar->item(str(key)).isEnabled());
 }
 
@@ -429,8 +454,11 @@ bool SuperOutline::ActionAvailable(const QString& Key) const
     const QString key = Key.toLower();
     if (key == QStringLiteral("edit_properties"))
         return m_outline->ItemType() != 0;
-    for (const auto& [name, type] : {std::pair{u"insert_topic", 12}, {u"insert_table", 13}, {u"insert_chart", 10},
-                                     {u"insert_orgchart", 15}, {u"insert_pyramid", 16}}) {
+    for (const auto& [name, type] : {std::pair{u"insert_topic", 12},
+                                     {u"insert_table", 13},
+                                     {u"insert_chart", 10},
+                                     {u"insert_orgchart", 15},
+                                     {u"insert_pyramid", 16}}) {
         if (key == str(name))
             return CanInsert(type);
     }

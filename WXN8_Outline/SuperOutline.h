@@ -12,7 +12,7 @@ class CommandBar;
 class ImageList;
 class Item;
 class ToolBarView;
-}
+} // namespace platform::commandbar
 namespace platform::xml {
 class XmlNode;
 }

@@ -29,9 +29,15 @@ struct TypeCaption
 };
 
 constexpr TypeCaption kCaptions[] = {
-    {6, u"inserttoc"},       {7, u"insertappendix"}, {8, u"insertlegalpage"},
-    {9, u"insertcoverpage"}, {10, u"insertchart"},   {12, u"inserttopic"},
-    {13, u"inserttable"},    {15, u"insertorgchart"}, {16, u"insertpyramid"},
+    {6, u"inserttoc"},
+    {7, u"insertappendix"},
+    {8, u"insertlegalpage"},
+    {9, u"insertcoverpage"},
+    {10, u"insertchart"},
+    {12, u"inserttopic"},
+    {13, u"inserttable"},
+    {15, u"insertorgchart"},
+    {16, u"insertpyramid"},
 };
 
 QFrame* line(QWidget* parent)
@@ -45,14 +51,10 @@ QFrame* line(QWidget* parent)
 } // namespace
 
 frmInsert::frmInsert(QWidget* parent)
-    : QDialog(parent)
-    , m_image(new QLabel(this))
-    , m_optNew(new QRadioButton(QStringLiteral("New Item:"), this))
-    , m_txtTitle(new QLineEdit(QStringLiteral("Untitled"), this))
-    , m_optExisting(new QRadioButton(QStringLiteral("Existing:"), this))
-    , m_lstExisting(new QListWidget(this))
-    , m_cmdOK(new QPushButton(QStringLiteral("OK"), this))
-    , m_cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(parent), m_image(new QLabel(this)), m_optNew(new QRadioButton(QStringLiteral("New Item:"), this)),
+      m_txtTitle(new QLineEdit(QStringLiteral("Untitled"), this)),
+      m_optExisting(new QRadioButton(QStringLiteral("Existing:"), this)), m_lstExisting(new QListWidget(this)),
+      m_cmdOK(new QPushButton(QStringLiteral("OK"), this)), m_cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("frmInsert"));
     setWindowTitle(QStringLiteral("Insert item"));

@@ -34,9 +34,7 @@ std::shared_ptr<WXN8_Template::Template> editionTemplate(const QString& editionI
 
 } // namespace
 
-Outline::Outline(QWidget* parent)
-    : QWidget(parent)
-    , m_super(new WXN8_Outline::SuperOutline(this))
+Outline::Outline(QWidget* parent) : QWidget(parent), m_super(new WXN8_Outline::SuperOutline(this))
 {
     setObjectName(QStringLiteral("Outline"));
     m_super->setObjectName(QStringLiteral("SuperOutline"));

@@ -16,9 +16,7 @@
 
 namespace WXN8_WordApp {
 
-SimpleOutline::SimpleOutline(QWidget* parent)
-    : QWidget(parent)
-    , m_tree(new WXN8_Outline::Outline(this))
+SimpleOutline::SimpleOutline(QWidget* parent) : QWidget(parent), m_tree(new WXN8_Outline::Outline(this))
 {
     setObjectName(QStringLiteral("SimpleOutline"));
     m_tree->setObjectName(QStringLiteral("SimpleOutline"));
@@ -55,8 +53,8 @@ void SimpleOutline::Init(const QString& EditionID, WXN8_PlanData::PlanData* Plan
     disconnect(m_refreshConnection);
     m_planOutline = Plandata ? Plandata->Outline() : nullptr;
     if (m_planOutline)
-        m_refreshConnection = connect(m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this,
-                                      [this] { m_tree->Update(); });
+        m_refreshConnection =
+            connect(m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, [this] { m_tree->Update(); });
 }
 
 bool SimpleOutline::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,7 @@ class Outline;
 namespace WXN8_PlanData {
 class PlanData;
 class PlanOutline;
-}
+} // namespace WXN8_PlanData
 
 namespace WXN8_WordApp {
 

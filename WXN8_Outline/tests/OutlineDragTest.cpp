@@ -57,8 +57,9 @@ TEST_P(OutlineDragOver, AllowsOnlyWhatTheRulesAllow)
     EXPECT_EQ(f.tree.CanDragOver(c.source, c.dest.isEmpty() ? QVariant() : QVariant(c.dest)), c.allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineDragOver, ::testing::ValuesIn(kDropCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineDragOver, ::testing::ValuesIn(kDropCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, OnlyMovableItemsOutsideTheAppendixStartADrag)
 {
@@ -74,8 +75,8 @@ TEST(Outline, OnlyMovableItemsOutsideTheAppendixStartADrag)
 TEST(Outline, TheHostsAnswerDecidesAboutTheAppendix)
 {
     TreeFixture f;
-    QObject::connect(&f.tree, &WXN8_Outline::Outline::hasAppendixView,
-                     [](const QString&, bool& result) { result = false; });
+    QObject::connect(
+        &f.tree, &WXN8_Outline::Outline::hasAppendixView, [](const QString&, bool& result) { result = false; });
     EXPECT_FALSE(f.tree.CanDragOver(S1, kAppendix));
 }
 
@@ -105,12 +106,17 @@ TEST(Outline, DraggingATopicUnderAnotherIsSavedInThePlan)
     f.tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
     QStringList dragged;
-    QObject::connect(&f.tree, &WXN8_Outline::Outline::dragItem,
-                     [&](const QString& source, const QString& dest) { dragged << source << dest; });
+    QObject::connect(&f.tree, &WXN8_Outline::Outline::dragItem, [&](const QString& source, const QString& dest) {
+        dragged << source << dest;
+    });
     // The press picks the node a drag starts from.
-    QTest::mousePress(f.tree.treeView()->viewport(), Qt::LeftButton, {},
+    QTest::mousePress(f.tree.treeView()->viewport(),
+                      Qt::LeftButton,
+                      {},
                       f.tree.treeView()->visualItemRect(f.tree.nodeItem(T12)).center());
-    QTest::mouseRelease(f.tree.treeView()->viewport(), Qt::LeftButton, {},
+    QTest::mouseRelease(f.tree.treeView()->viewport(),
+                        Qt::LeftButton,
+                        {},
                         f.tree.treeView()->visualItemRect(f.tree.nodeItem(T12)).center());
     EXPECT_TRUE(drag(f, T12, T3));
     EXPECT_EQ(dragged, (QStringList{T12, T3}));

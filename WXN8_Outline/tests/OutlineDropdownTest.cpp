@@ -81,8 +81,8 @@ TEST(OutlineDropdown, ReturnsTheChosenKey)
     DropdownFixture f;
     f.dropdown.Update();
     QStringList clicked;
-    QObject::connect(&f.dropdown, &WXN8_Outline::OutlineDropdown::itemClick,
-                     [&](const QString& key) { clicked.append(key); });
+    QObject::connect(
+        &f.dropdown, &WXN8_Outline::OutlineDropdown::itemClick, [&](const QString& key) { clicked.append(key); });
     const int row = f.dropdown.combo()->findText(QStringLiteral("Unplaced Charts"));
     f.dropdown.combo()->setCurrentIndex(row);
     emit f.dropdown.combo()->activated(row);

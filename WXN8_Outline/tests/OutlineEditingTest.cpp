@@ -70,8 +70,9 @@ TEST_P(OutlineCan, FollowsTheItemTypeRules)
     EXPECT_EQ(f.tree.CanRemove(c.key), c.remove);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineCan, ::testing::ValuesIn(kCanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineCan, ::testing::ValuesIn(kCanCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, TestsRaiseForATypeWithoutRule)
 {
@@ -92,19 +93,29 @@ struct MoveCase
 };
 
 const MoveCase kMoveCases[] = {
-    {"OutdentUnderTopLevelBecomesTopLevelAfterParent", T11, Move::Left,
+    {"OutdentUnderTopLevelBecomesTopLevelAfterParent",
+     T11,
+     Move::Left,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Mission,1:Objectives,2:Start-up,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
-    {"OutdentDeeperBecomesNextSiblingOfParent", S1, Move::Left,
+    {"OutdentDeeperBecomesNextSiblingOfParent",
+     S1,
+     Move::Left,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,2:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
-    {"IndentBecomesLastChildOfPreviousSibling", T12, Move::Right,
+    {"IndentBecomesLastChildOfPreviousSibling",
+     T12,
+     Move::Right,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,3:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
-    {"UpTakesThePreviousSiblingsPlace", S2, Move::Up,
+    {"UpTakesThePreviousSiblingsPlace",
+     S2,
+     Move::Up,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Forecast,2:Sales Monthly,1:Appendix,2:Sales Forecast"},
-    {"DownLandsRightAfterTheNextSibling", T1, Move::Down,
+    {"DownLandsRightAfterTheNextSibling",
+     T1,
+     Move::Down,
      "1:Cover Page,1:Table of Contents,1:Company,2:Owners,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
 };
@@ -137,8 +148,9 @@ TEST_P(OutlineMove, ChangesTheSavedRelationshipsAndKeepsTheSelection)
     EXPECT_EQ(f.copy.savedTitles(), titles(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineMove, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineMove, ::testing::ValuesIn(kMoveCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, MovingUpRenumbersEveryLaterSibling)
 {
@@ -165,16 +177,36 @@ struct RemoveCase
 };
 
 const RemoveCase kRemoveCases[] = {
-    {"OnlyChildSelectsParentAndDeletesUserItem", T21, true, T2, 0, false,
+    {"OnlyChildSelectsParentAndDeletesUserItem",
+     T21,
+     true,
+     T2,
+     0,
+     false,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
-    {"LastOfSeveralSelectsPreviousSibling", T12, true, T11, 0, true,
+    {"LastOfSeveralSelectsPreviousSibling",
+     T12,
+     true,
+     T11,
+     0,
+     true,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
-    {"TemplateTableKeepsItsAppendixEntryOnNo", S2, false, C1, 1, true,
+    {"TemplateTableKeepsItsAppendixEntryOnNo",
+     S2,
+     false,
+     C1,
+     1,
+     true,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,1:Appendix,2:Sales Forecast"},
-    {"TemplateTableLeavesTheAppendixOnYes", S2, true, C1, 1, true,
+    {"TemplateTableLeavesTheAppendixOnYes",
+     S2,
+     true,
+     C1,
+     1,
+     true,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,1:Appendix"},
 };
@@ -196,8 +228,9 @@ TEST_P(OutlineRemove, SelectsFirstThenTakesTheItemOut)
     EXPECT_EQ(f.copy.savedTitles(), titles(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineRemove, ::testing::ValuesIn(kRemoveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineRemove, ::testing::ValuesIn(kRemoveCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, RemovePromptNamesTheAppendixEntry)
 {
@@ -222,9 +255,11 @@ struct RenameCase
 
 const RenameCase kRenameCases[] = {
     {"NumberAndBlankAreStripped", T12, QStringLiteral("1.2 Vision"), QStringLiteral("1.2 Vision"), "2:Vision"},
-    {"OtherTextIsTheWholeTitle", T12, QStringLiteral("Our Vision"), QStringLiteral("1.2 Our Vision"),
-     "2:Our Vision"},
-    {"TableTitleShowsNoNumber", S1, QStringLiteral("Start-up Costs"), QStringLiteral("Start-up Costs"),
+    {"OtherTextIsTheWholeTitle", T12, QStringLiteral("Our Vision"), QStringLiteral("1.2 Our Vision"), "2:Our Vision"},
+    {"TableTitleShowsNoNumber",
+     S1,
+     QStringLiteral("Start-up Costs"),
+     QStringLiteral("Start-up Costs"),
      "3:Start-up Costs"},
 };
 
@@ -253,8 +288,9 @@ TEST_P(OutlineRename, KeyboardRenameStoresTheTitleInThePlan)
     EXPECT_TRUE(f.copy.plan.Data()->Item(c.key)->property("Title").toString() == f.tree.GetTitle(c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineRename, ::testing::ValuesIn(kRenameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineRename, ::testing::ValuesIn(kRenameCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, RenamingThePlanNodeStoresThePlanTitle)
 {
@@ -319,7 +355,9 @@ struct OfferCase
 const OfferCase kOfferCases[] = {
     {"PlanOffersItemsOutsideTheOutline", QStringLiteral("plan"), 13, {QStringLiteral("Unplaced Table")}},
     {"AppendixOffersTablesNotYetInIt", kAppendix, 13, {QStringLiteral("Start-up"), QStringLiteral("Unplaced Table")}},
-    {"GroupOffersItemsInTheOutline", QStringLiteral("tables"), 13,
+    {"GroupOffersItemsInTheOutline",
+     QStringLiteral("tables"),
+     13,
      {QStringLiteral("Start-up"), QStringLiteral("Sales Forecast")}},
     {"ChartsUnderATopic", T3, 10, {QStringLiteral("Unplaced Chart")}},
 };
@@ -341,8 +379,9 @@ TEST_P(OutlineInsertOffer, ListsOnlyWhatMayGoThere)
     EXPECT_TRUE(f.events.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineInsertOffer, ::testing::ValuesIn(kOfferCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineInsertOffer, ::testing::ValuesIn(kOfferCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, NewTableUnderThePlanGoesLastAndQualifiesByItsMark)
 {

@@ -22,10 +22,7 @@ void write(const QString& path, const char* text)
 
 struct Folder
 {
-    Folder()
-    {
-        OutlineLibrary::resourcesGlobal().setResourceFolder(dir.path());
-    }
+    Folder() { OutlineLibrary::resourcesGlobal().setResourceFolder(dir.path()); }
     ~Folder()
     {
         OutlineLibrary::resourcesGlobal().setResourceFolder(QString());
@@ -52,17 +49,23 @@ struct RegionCase
 };
 
 const RegionCase kRegionCases[] = {
-    {"RegionMatchWins", "en-us",
+    {"RegionMatchWins",
+     "en-us",
      "<r><resource id='x' region='gb'>gb</resource><resource id='x'>plain</resource>"
      "<resource id='x' region='us'>us</resource></r>",
      "us"},
-    {"RegionComparedExactly", "en-us",
+    {"RegionComparedExactly",
+     "en-us",
      "<r><resource id='x' region='gb'>gb</resource><resource id='x'>plain</resource>"
      "<resource id='x' region='US'>US</resource></r>",
      "plain"},
-    {"LastPlainOneIsTheFallback", "en-us", "<r><resource id='x'>first</resource><resource id='x'>second</resource></r>",
+    {"LastPlainOneIsTheFallback",
+     "en-us",
+     "<r><resource id='x'>first</resource><resource id='x'>second</resource></r>",
      "second"},
-    {"NoLocaleUsesOnlyPlainOnes", "", "<r><resource id='x' region='us'>us</resource><resource id='x'>plain</resource></r>",
+    {"NoLocaleUsesOnlyPlainOnes",
+     "",
+     "<r><resource id='x' region='us'>us</resource><resource id='x'>plain</resource></r>",
      "plain"},
 };
 
@@ -79,8 +82,9 @@ TEST_P(OutlineLibraryRegion, ChoosesTheEntryForTheLocale)
     EXPECT_EQ(OutlineLibrary::text(QStringLiteral("x")), QString::fromLatin1(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineLibraryRegion, ::testing::ValuesIn(kRegionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineLibraryRegion, ::testing::ValuesIn(kRegionCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(OutlineLibrary, LocalizedFileComesFirstAndTheLastInitDecides)
 {

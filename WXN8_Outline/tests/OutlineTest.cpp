@@ -53,16 +53,22 @@ QStringList outlinePart(bool numbered, bool withTables = true)
     return lines;
 }
 
-const QStringList kTablesGroup = {QStringLiteral("tables Unplaced Tables"), QStringLiteral("  ") + table(3) + QStringLiteral(" Unplaced Table")};
-const QStringList kChartsGroup = {QStringLiteral("charts Unplaced Charts"), QStringLiteral("  ") + chart(2) + QStringLiteral(" Unplaced Chart")};
+const QStringList kTablesGroup = {QStringLiteral("tables Unplaced Tables"),
+                                  QStringLiteral("  ") + table(3) + QStringLiteral(" Unplaced Table")};
+const QStringList kChartsGroup = {QStringLiteral("charts Unplaced Charts"),
+                                  QStringLiteral("  ") + chart(2) + QStringLiteral(" Unplaced Chart")};
 
 const UpdateCase kUpdateCases[] = {
     {"EditionRules", {}, {}, outlinePart(true) + kTablesGroup + kChartsGroup},
-    {"WithoutNumbering", {{QStringLiteral("usenumbering"), QStringLiteral("0")}}, {},
+    {"WithoutNumbering",
+     {{QStringLiteral("usenumbering"), QStringLiteral("0")}},
+     {},
      outlinePart(false) + kTablesGroup + kChartsGroup},
     {"WithoutGroups",
-     {{QStringLiteral("allowothertables"), QStringLiteral("0")}, {QStringLiteral("allowothercharts"), QStringLiteral("0")}},
-     {}, outlinePart(true)},
+     {{QStringLiteral("allowothertables"), QStringLiteral("0")},
+      {QStringLiteral("allowothercharts"), QStringLiteral("0")}},
+     {},
+     outlinePart(true)},
     // Items outside the outline, sorted by title; the table without row is listed once, under "others".
     {"OthersGroup",
      {{QStringLiteral("allowothers"), QStringLiteral("-1")}, {QStringLiteral("allowothercharts"), QStringLiteral("0")}},
@@ -89,8 +95,9 @@ TEST_P(OutlineUpdate, BuildsTheTreeFromTheOutlineAndTheRules)
     EXPECT_EQ(f.shape().join(u'\n'), c.expected.join(u'\n'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineUpdate, ::testing::ValuesIn(kUpdateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineUpdate, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Outline, PlanNodeShowsTheCaptionWhenThePlanHasNoTitle)
 {
@@ -177,7 +184,8 @@ TEST(Outline, ACancelledClickPutsTheSelectionBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
     bool refuse = false;
     QStringList menus;
-    QObject::connect(&f.tree, &WXN8_Outline::Outline::itemClick, [&](const QString&, bool& cancel) { cancel = refuse; });
+    QObject::connect(
+        &f.tree, &WXN8_Outline::Outline::itemClick, [&](const QString&, bool& cancel) { cancel = refuse; });
     QObject::connect(&f.tree, &WXN8_Outline::Outline::onContextMenu, [&](float x, float y) {
         menus.append(QString::number(x) + u',' + QString::number(y));
     });
@@ -239,12 +247,14 @@ TEST(Outline, PropertyBagWritesOnlyWhatDiffersFromTheDefaults)
 {
     WXN8_Outline::Outline tree;
     EXPECT_EQ(tree.WriteProperties(), (QVariantMap{{QStringLiteral("Checkboxes"), false}}));
-    tree.ReadProperties({{QStringLiteral("AutoCheck"), true}, {QStringLiteral("WhatsThisHelpID2"), 21400},
+    tree.ReadProperties({{QStringLiteral("AutoCheck"), true},
+                         {QStringLiteral("WhatsThisHelpID2"), 21400},
                          {QStringLiteral("BorderStyle"), 0}});
-    EXPECT_EQ(tree.WriteProperties(), (QVariantMap{{QStringLiteral("Checkboxes"), false},
-                                                   {QStringLiteral("AutoCheck"), true},
-                                                   {QStringLiteral("WhatsThisHelpID2"), 21400},
-                                                   {QStringLiteral("BorderStyle"), 0}}));
+    EXPECT_EQ(tree.WriteProperties(),
+              (QVariantMap{{QStringLiteral("Checkboxes"), false},
+                           {QStringLiteral("AutoCheck"), true},
+                           {QStringLiteral("WhatsThisHelpID2"), 21400},
+                           {QStringLiteral("BorderStyle"), 0}}));
 }
 
 TEST(Outline, ScreenshotOfTheSeedPlan)

@@ -100,12 +100,15 @@ TreeFixture::TreeFixture(std::shared_ptr<WXN8_Template::ItemTypeRules> rules, co
     tree.setRules(rules);
     tree.setPlandata(&copy.plan);
     tree.resize(320, 480);
-    QObject::connect(copy.plan.Outline().get(), &WXN8_PlanData::PlanOutline::afterRefresh, &tree,
-                     [this] { tree.Update(); });
-    QObject::connect(&copy.plan, &WXN8_PlanData::PlanData::forceEvent, &tree,
+    QObject::connect(
+        copy.plan.Outline().get(), &WXN8_PlanData::PlanOutline::afterRefresh, &tree, [this] { tree.Update(); });
+    QObject::connect(&copy.plan,
+                     &WXN8_PlanData::PlanData::forceEvent,
+                     &tree,
                      [this](const QString& action, std::shared_ptr<QObject>&) { events.append(action); });
-    QObject::connect(&tree, &WXN8_Outline::Outline::itemClick, &tree,
-                     [this](const QString& key, bool&) { events.append(QStringLiteral("click ") + key); });
+    QObject::connect(&tree, &WXN8_Outline::Outline::itemClick, &tree, [this](const QString& key, bool&) {
+        events.append(QStringLiteral("click ") + key);
+    });
     tree.Update();
 }
 

@@ -35,16 +35,16 @@ struct Navigator
         outline.setPlandata(&copy.plan);
         outline.setShowsContextMenu(false);
         outline.resize(320, 480);
-        QObject::connect(&outline, &WXN8_Outline::SuperOutline::doAction,
-                         [this](const QString& id) { events.append(QStringLiteral("DoAction ") + id); });
+        QObject::connect(&outline, &WXN8_Outline::SuperOutline::doAction, [this](const QString& id) {
+            events.append(QStringLiteral("DoAction ") + id);
+        });
         QObject::connect(&outline, &WXN8_Outline::SuperOutline::printItem, [this](const QString& id, bool preview) {
             events.append(QStringLiteral("PrintItem ") + id + (preview ? QStringLiteral(" preview") : QString()));
         });
-        QObject::connect(&outline, &WXN8_Outline::SuperOutline::removeItem,
-                         [this](const QString& id, bool& cancel) {
-                             events.append(QStringLiteral("RemoveItem ") + id);
-                             cancel = keepItems;
-                         });
+        QObject::connect(&outline, &WXN8_Outline::SuperOutline::removeItem, [this](const QString& id, bool& cancel) {
+            events.append(QStringLiteral("RemoveItem ") + id);
+            cancel = keepItems;
+        });
     }
     void select(const QString& key)
     {
@@ -117,8 +117,9 @@ TEST_P(SuperOutlineInsert, CanInsertFollowsTheSelectionAndTheRules)
         EXPECT_EQ(n.outline.CanInsert(type), c.allowed.contains(type)) << type;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SuperOutlineInsert, ::testing::ValuesIn(kInsertCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SuperOutlineInsert, ::testing::ValuesIn(kInsertCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(SuperOutline, ADeepNodeTakesNoChild)
 {
@@ -169,8 +170,9 @@ TEST(SuperOutline, PreviewRaisesDoActionFirstThenPrintItem)
     Navigator n;
     n.select(T3);
     n.click(n.outline.popBar(), QStringLiteral("Preview"));
-    EXPECT_EQ(n.events, (QStringList{QStringLiteral("DoAction Preview\t") + T3, QStringLiteral("PrintItem ") + T3 +
-                                                                                 QStringLiteral(" preview")}));
+    EXPECT_EQ(n.events,
+              (QStringList{QStringLiteral("DoAction Preview\t") + T3,
+                           QStringLiteral("PrintItem ") + T3 + QStringLiteral(" preview")}));
 }
 
 TEST(SuperOutline, MoveCommandsMoveTheSelectedItem)
@@ -238,8 +240,8 @@ TEST(SuperOutline, SelectItemRaisesNoShowItem)
 {
     Navigator n;
     QStringList shown;
-    QObject::connect(&n.outline, &WXN8_Outline::SuperOutline::showItem,
-                     [&](const QString& id, bool&) { shown.append(id); });
+    QObject::connect(
+        &n.outline, &WXN8_Outline::SuperOutline::showItem, [&](const QString& id, bool&) { shown.append(id); });
     n.outline.SelectItem(T3);
     EXPECT_EQ(n.outline.SelectedItem(), T3);
     EXPECT_TRUE(shown.isEmpty());

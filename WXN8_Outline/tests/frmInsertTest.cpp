@@ -1,6 +1,6 @@
 // The insert dialog's choices and results.
-#include "WXN8_Outline/OutlineLibrary.h"
 #include "WXN8_Outline/frmInsert.h"
+#include "WXN8_Outline/OutlineLibrary.h"
 
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 

@@ -100,12 +100,12 @@ TEST(WordAppOutline, RemovalIsCancelledUnlessTheHostAllowsIt)
         WXN8_WordApp::Outline picker;
         picker.Init(QStringLiteral("no-such-edition"), &p.plan);
         QStringList actions;
-        QObject::connect(&picker, &WXN8_WordApp::Outline::doAction,
-                         [&](const QString& action, const QVariant& args, bool& cancel) {
-                             actions.append(action + u' ' + args.toString() + (cancel ? u" cancel" : u""));
-                             if (allow)
-                                 cancel = false;
-                         });
+        QObject::connect(
+            &picker, &WXN8_WordApp::Outline::doAction, [&](const QString& action, const QVariant& args, bool& cancel) {
+                actions.append(action + u' ' + args.toString() + (cancel ? u" cancel" : u""));
+                if (allow)
+                    cancel = false;
+            });
         picker.outline()->SelectItem(kMarket);
         picker.outline()->RemoveItem();
         EXPECT_EQ(actions, QStringList{QStringLiteral("RemoveItem ") + kMarket + QStringLiteral(" cancel")});
@@ -120,12 +120,14 @@ TEST(WordAppOutline, ShowItemCarriesTheParent)
     WXN8_WordApp::Outline picker;
     picker.Init(QStringLiteral("no-such-edition"), &p.plan);
     QStringList shown;
-    QObject::connect(&picker, &WXN8_WordApp::Outline::showItem,
-                     [&](const QString& id, const QString& parent, bool&) { shown << id << parent; });
+    QObject::connect(&picker, &WXN8_WordApp::Outline::showItem, [&](const QString& id, const QString& parent, bool&) {
+        shown << id << parent;
+    });
     picker.outline()->outline()->setSelectedItem(QStringLiteral("10000000000000000000000000000011"));
     picker.outline()->MoveNext();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("20000000000000000000000000000001"),
-                                  QStringLiteral("10000000000000000000000000000011")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("20000000000000000000000000000001"),
+                           QStringLiteral("10000000000000000000000000000011")}));
 }
 
 TEST(WordAppOutline, SelectItemUsesTheAppendixKeyUnderTheFixedAppendix)
