@@ -245,3 +245,145 @@ TEST(NamedRangeValues, WritesMarkEveryTableOfTheSheetDirtyOnlyWhileTracking)
 }
 
 } // namespace
+
+// Table registry
+
+namespace {
+
+TEST(TableRegistry, OlderWorkbooksTakeTheirRangesFromTheLegacyList)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    auto& book = seed.book();
+    const int definitions = book.sheetIndex(QStringLiteral("Table Definitions"));
+    book.setValue(definitions, 2, 3, platform::sheet::Value::fromText(QStringLiteral("350")));
+    book.setValue(definitions, 3, 3, platform::sheet::Value::fromText(QStringLiteral("2410")));
+    const QString converted = seed.dir.filePath(QStringLiteral("old.xlsx"));
+    platform::sheet::io::WorkbookFile::save(book, converted);
+    BookviewMaster master;
+    master.setWorkBookVersion(QStringLiteral("rzk4"));
+    ASSERT_TRUE(master.Init(converted));
+    auto& registry = master.tableRegistry();
+    const QString market = QStringLiteral("20000000000000000000000000000350");
+    ASSERT_TRUE(registry.contains(market));
+    EXPECT_EQ(workbooktest::items(registry.item(market)->dbRanges),
+              (QStringList{QStringLiteral("db_marketanalysis"), QStringLiteral("db_marketforecast")}));
+    EXPECT_TRUE(registry.item(market)->LastSavedID.isEmpty());
+    const QString user = QStringLiteral("20000000000000000000000000002410");
+    ASSERT_TRUE(registry.contains(user));
+    EXPECT_TRUE(registry.item(user)->IsUserAdded);
+    EXPECT_TRUE(registry.item(user)->dbRanges->isEmpty());
+}
+
+struct LegacyIdCase
+{
+    const char* id;
+    const char* expected;
+};
+
+class LegacyTableIDs : public testing::TestWithParam<LegacyIdCase>
+{
+};
+
+TEST_P(LegacyTableIDs, AreWrittenRightAlignedOverTheTemplate)
+{
+    EXPECT_EQ(BookviewMaster::LegacyTableID(QString::fromLatin1(GetParam().id)),
+              QString::fromLatin1(GetParam().expected));
+}
+
+const LegacyIdCase kLegacyIds[] = {
+    {"200", "20000000000000000000000000000200"},
+    {"2400", "20000000000000000000000000002400"},
+    {"21000000000000000000000000000400", "21000000000000000000000000000400"},
+    {"210000000000000000000000000004001", "210000000000000000000000000004001"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LegacyTableIDs, testing::ValuesIn(kLegacyIds));
+
+TEST(TableRegistry, UserTablesGetARecordASheetAndAName)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    auto& book = seed.book();
+    const QString first = QStringLiteral("AAAA0000000000000000000000000001");
+    const QString second = QStringLiteral("BBBB0000000000000000000000000002");
+    seed.master.AddToDBRangesCollection(first, QStringLiteral("Loans"), QStringLiteral("A1:C3"));
+    const auto entry = seed.master.tableRegistry().item(first);
+    EXPECT_TRUE(entry->IsUserAdded);
+    EXPECT_EQ(entry->WorksheetName, QStringLiteral("Loans"));
+    EXPECT_EQ(entry->dbRangeGroupName, u"dba_" + first);
+    EXPECT_EQ(entry->DuplicateInsertCol, 0);
+    EXPECT_GT(book.sheetIndex(QStringLiteral("Loans")), 0);
+    const int list = book.sheetIndex(QStringLiteral("userdefinedinfo"));
+    ASSERT_GT(list, 0);
+    EXPECT_EQ(book.nameRefersTo(u"dba_" + first), QStringLiteral("userdefinedinfo!$B$1:$B$1"));
+    EXPECT_EQ(book.value(list, 1, 3).toText(), QStringLiteral("Loans"));
+    // The title is taken by the first table: the second one's sheet is named after its id.
+    seed.master.AddToDBRangesCollection(second, QStringLiteral("Loans"), QString());
+    EXPECT_EQ(seed.master.tableRegistry().item(second)->WorksheetName, QStringLiteral("UserBBBB"));
+    EXPECT_GT(book.sheetIndex(QStringLiteral("UserBBBB")), 0);
+    // Again with the same title: only the print range changes.
+    seed.master.AddToDBRangesCollection(first, QStringLiteral("Loans"), QStringLiteral("A1:D9"));
+    EXPECT_EQ(entry->PrintRange, QStringLiteral("A1:D9"));
+    EXPECT_EQ(book.value(list, 1, 3).toText(), QStringLiteral("Loans"));
+    // A new title renames the sheet and the record.
+    seed.master.AddToDBRangesCollection(first, QStringLiteral("Bank loans"), QString());
+    EXPECT_EQ(book.sheetIndex(QStringLiteral("Loans")), 0);
+    EXPECT_GT(book.sheetIndex(QStringLiteral("Bank loans")), 0);
+    EXPECT_EQ(book.value(list, 1, 3).toText(), QStringLiteral("Bank loans"));
+    EXPECT_EQ(seed.master.UserTableIDBySheet(QStringLiteral("Bank loans")), first);
+    // Renaming when the sheet is gone makes a new one.
+    book.deleteSheet(book.sheetIndex(QStringLiteral("Bank loans")));
+    EXPECT_EQ(seed.master.UserTableSheet(first, QStringLiteral("Credit")), QStringLiteral("Credit"));
+    EXPECT_GT(book.sheetIndex(QStringLiteral("Credit")), 0);
+    // No title and no record: nothing is made.
+    EXPECT_TRUE(seed.master.UserTableSheet(QStringLiteral("CCCC"), QString()).isEmpty());
+    EXPECT_FALSE(book.hasName(QStringLiteral("dba_CCCC")));
+}
+
+TEST(TableRegistry, PurgeDropsRecordsWhoseNameNoLongerPointsBack)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    auto& book = seed.book();
+    const QString ids[] = {QStringLiteral("A1110000000000000000000000000001"),
+                           QStringLiteral("B2220000000000000000000000000002"),
+                           QStringLiteral("C3330000000000000000000000000003")};
+    const char* titles[] = {"One", "Two", "Three"};
+    for (int i = 0; i < 3; ++i)
+        seed.master.AddToDBRangesCollection(ids[i], QString::fromLatin1(titles[i]), QString());
+    const int list = book.sheetIndex(QStringLiteral("userdefinedinfo"));
+    book.deleteName(u"dba_" + ids[1]);
+    seed.master.PurgeUserTableList();
+    EXPECT_EQ(book.lastUsedRow(list), 2);
+    EXPECT_EQ(book.value(list, 1, 1).toText(), ids[0]);
+    EXPECT_EQ(book.value(list, 2, 1).toText(), ids[2]);
+    EXPECT_EQ(book.nameRefersTo(u"dba_" + ids[2]), QStringLiteral("userdefinedinfo!$B$2:$B$2"));
+}
+
+TEST(TableRegistry, DirtyStateCountsRemovedTablesAndAsksTheListenersFirst)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    int updates = 0;
+    QList<bool> modified;
+    QObject::connect(&seed.master, &BookviewMaster::UpdateTableDirtyFlags, [&] {
+        ++updates;
+        seed.master.setIsTableDirty(kCash, true);
+    });
+    QObject::connect(&seed.master, &BookviewMaster::SetTableModifiedFlag, [&](bool on) { modified << on; });
+    EXPECT_TRUE(seed.master.IsTableDirty(kCash)) << "the listener marks its table first";
+    EXPECT_EQ(updates, 1);
+    seed.master.setIsDirty(false);
+    EXPECT_EQ(modified, QList<bool>{false});
+    EXPECT_TRUE(seed.master.IsDirty());
+    QObject::disconnect(&seed.master, &BookviewMaster::UpdateTableDirtyFlags, nullptr, nullptr);
+    seed.master.setIsDirty(false);
+    EXPECT_FALSE(seed.master.IsDirty());
+    seed.master.setTablesRemoved(true);
+    EXPECT_TRUE(seed.master.IsDirty());
+    EXPECT_THROW(seed.master.IsTableDirty(QStringLiteral("unknown")), std::exception);
+    seed.master.setIsTableDirty(QStringLiteral("unknown"), true);
+}
+
+} // namespace
