@@ -124,28 +124,23 @@ bool BookviewMaster::SaveTableData()
                             blocks << block;
                     });
                 }
-            } else {
-                return;
             }
-            XmlNode element = buildTableBlocksElement(columns, styles, blocks);
-            bool cancel = false;
-            emit SaveTableDataBlocks(entry->ID, cancel, element);
-            if (cancel) {
-                allHandedOver = false;
-                return;
+            if (entry->IsUserAdded || (entry->dbRanges && !entry->dbRanges->isEmpty())) {
+                XmlNode element = buildTableBlocksElement(columns, styles, blocks);
+                bool cancel = false;
+                emit SaveTableDataBlocks(entry->ID, cancel, element);
+                if (cancel) {
+                    allHandedOver = false;
+                    return;
+                }
             }
             const QString stamp = NewItemID();
-            bool written = true;
-            try {
+            step([&] {
                 if (entry->IsUserAdded)
                     writeUserTableStamp(*entry, stamp);
                 else
-                    written = SetRangeValues(stamp, entry->dbRangeGroupName, 1, 1);
-            } catch (const std::exception&) {
-                written = false;
-            }
-            if (!written)
-                allHandedOver = false;
+                    SetRangeValues(stamp, entry->dbRangeGroupName, 1, 1);
+            });
             emit UpdateLastSavedID(entry->ID, stamp);
             entry->IsDirty = false;
         }();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WorkbookTestSupport.h"
+#include "testsupport/PrintQt.h"
 
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
