@@ -47,7 +47,6 @@ int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QStr
     const int index = book.addSheet(newName);
     if (newName != u"userdefinedinfo") {
         view.setCurrentSheet(index);
-        view.SetSelection(1, 1, 256, 256);
         platform::sheet::FormatChange change;
         change.setLocked(false);
         change.setHidden(false);
@@ -57,10 +56,10 @@ int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QStr
         change.setItalic(false);
         change.setUnderline(false);
         change.setFontColor(0);
-        const bool protection = view.EnableProtection();
-        view.setEnableProtection(false);
-        view.SetCellFormat(change);
-        view.setEnableProtection(protection);
+        // Every cell of the block gets the format; a block as wide as the sheet would count as whole rows,
+        // which change only their used cells.
+        using platform::sheet::Area;
+        book.applyFormat(index, {Area::range(1, 1, 256, 255), Area::range(1, 256, 256, 256)}, change);
         view.SetSelection(1, 1, 1, 1);
     }
     return index;
