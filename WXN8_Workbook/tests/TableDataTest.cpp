@@ -1,6 +1,7 @@
 #include "MasterTestSupport.h"
 
 #include "platform/com/VariantArray.h"
+#include "tools/seedbook/SeedBook.h"
 
 using namespace mastertest;
 using platform::xml::XmlDocument;
@@ -331,6 +332,32 @@ TEST(TableDataRoundTrip, APlanFromTheSampleEditionLoadsAndSavesBackUnchanged)
     targetHost.events.clear();
     target.master.LoadTableData();
     EXPECT_EQ(target.book().nameAreas(QStringLiteral("db_personnel_pay")).front().rows(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Run by check_libreoffice.sh: a workbook saved after a plan's table data were loaded, and our values of it.
+TEST(TableDataRoundTrip, DISABLED_WritesALoadedWorkbookForLibreOffice)
+{
+    const QString folder = qEnvironmentVariable("WXN8_LIBREOFFICE_CHECK_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    SeedMaster source;
+    ASSERT_TRUE(source.ok);
+    PlanHost host(source.master);
+    source.master.SetRangeValues(555.0, QStringLiteral("db_sales_units"), 2, 5);
+    const qint32 k = source.master.FitTableRows(QStringLiteral("db_profit_expenses"), 5, false, 20);
+    source.master.FitTableRows(QStringLiteral("db_profit_expenses"), k, true, 20);
+    source.master.setIsDirty(true);
+    source.master.SaveTableData();
+    SeedMaster target;
+    ASSERT_TRUE(target.ok);
+    PlanHost targetHost(target.master);
+    targetHost.plan = host.plan;
+    target.master.LoadTableData();
+    target.master.Save(folder + u"/saved.xlsx");
+    seedbook::writeValueTables(target.book(), folder + u"/values");
 }
 
 } // namespace
