@@ -290,6 +290,26 @@ bool ReadElement(const QVariant& data,
     return true;
 }
 
+QList<XmlNode> ChildElements(const XmlNode& parent, const QString& name)
+{
+    QList<XmlNode> out;
+    for (XmlNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && (name.isEmpty() || node.nodeName() == name))
+            out << node;
+    }
+    return out;
+}
+
+void ReadIntegerAttribute(const XmlNode& node, const QString& name, const std::function<void(qint64)>& set)
+{
+    if (!node.hasAttribute(name))
+        return;
+    bool ok = false;
+    const qint64 value = node.attribute(name).trimmed().toLongLong(&ok);
+    if (ok)
+        set(value);
+}
+
 QString SheetReference(const QString& sheetName, const QString& reference)
 {
     return platform::sheet::quotedSheetName(sheetName) + u'!' + reference;

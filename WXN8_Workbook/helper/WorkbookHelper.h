@@ -68,6 +68,11 @@ bool ReadElement(const QVariant& data,
                  const QString& name,
                  QString& id,
                  const std::function<void(const platform::xml::XmlNode& child)>& read);
+/** The child elements of a node, of the given name when one is given. */
+QList<platform::xml::XmlNode> ChildElements(const platform::xml::XmlNode& parent, const QString& name = QString());
+/** Hands the attribute's whole-number value to set; a missing or unreadable attribute sets nothing. */
+void ReadIntegerAttribute(const platform::xml::XmlNode& node, const QString& name,
+                          const std::function<void(qint64)>& set);
 /** "sheet!reference" with the sheet name quoted where a reference needs it ('My Sales'!$A$1). */
 QString SheetReference(const QString& sheetName, const QString& reference);
 

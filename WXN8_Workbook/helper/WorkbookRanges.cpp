@@ -190,14 +190,7 @@ void ApplyFormatXML(const QVariant& formatXML, FormatChange& format)
     if (element.isNull())
         return;
     // Each property is one step: a missing or unreadable attribute skips only its own.
-    auto number = [](const XmlNode& node, const QString& name, auto set) {
-        if (!node.hasAttribute(name))
-            return;
-        bool ok = false;
-        const qint64 value = node.attribute(name).trimmed().toLongLong(&ok);
-        if (ok)
-            set(value);
-    };
+    const auto number = ReadIntegerAttribute;
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;

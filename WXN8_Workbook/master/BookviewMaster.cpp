@@ -157,11 +157,9 @@ bool BookviewMaster::SetRangeValues(const QVariant& newValue, const QString& ran
             const int row2 = row == -1 ? m_view->SelEndRow() : row1;
             const int col1 = col == -1 ? firstCol : firstCol + col - 1;
             const int col2 = col == -1 ? m_view->SelEndCol() : col1;
-            const int sheet = m_view->CurrentSheet();
             for (int i = array.lbound(1), r = row1; i <= array.ubound(1) && r <= row2; ++i, ++r) {
                 for (int j = array.lbound(2), c = col1; j <= array.ubound(2) && c <= col2; ++j, ++c) {
                     const qint32 index[2] = {i, j};
-                    m_view->setCurrentSheet(sheet);
                     writeCell(r, c, normalisedBool(array.at(index, 2)));
                 }
             }

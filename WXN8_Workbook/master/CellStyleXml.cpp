@@ -85,14 +85,7 @@ std::optional<FormatChange> BookviewMaster::ReadStyleXML(const XmlNode& style)
     if (style.isNull())
         return std::nullopt;
     FormatChange format;
-    auto number = [](const XmlNode& node, const QString& name, auto set) {
-        if (!node.hasAttribute(name))
-            return;
-        bool ok = false;
-        const qint64 value = node.attribute(name).trimmed().toLongLong(&ok);
-        if (ok)
-            set(value);
-    };
+    const auto number = ReadIntegerAttribute;
     auto boolean = [](const XmlNode& node, const QString& name, auto set) {
         if (node.hasAttribute(name))
             set(TextToBool(node.attribute(name)));

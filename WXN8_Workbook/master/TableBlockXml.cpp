@@ -27,16 +27,6 @@ namespace {
 
 const QString kIncomeCat3 = QStringLiteral("db_income_range_cat3");
 
-QList<XmlNode> childElements(const XmlNode& parent, const QString& name = QString())
-{
-    QList<XmlNode> out;
-    for (XmlNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement() && (name.isEmpty() || node.nodeName() == name))
-            out << node;
-    }
-    return out;
-}
-
 XmlNode newElement(const QString& name)
 {
     XmlDocument document;
@@ -123,7 +113,7 @@ XmlNode BookviewMaster::SerializeTableBlock(View& book,
         if (columns->isNull())
             *columns = newElement(QStringLiteral("columns"));
         QSet<QString> keys;
-        for (const XmlNode& col : childElements(*columns, QStringLiteral("col")))
+        for (const XmlNode& col : ChildElements(*columns, QStringLiteral("col")))
             keys.insert(col.attribute(QStringLiteral("key")));
         XmlDocument owner = columns->ownerDocument();
         for (int c = col1; c <= col2; ++c) {
@@ -143,7 +133,7 @@ XmlNode BookviewMaster::SerializeTableBlock(View& book,
     if (styles && styles->isNull())
         *styles = newElement(QStringLiteral("styles"));
     QHash<QString, QString> styleOfKey;
-    int styleCount = styles ? int(childElements(*styles, QStringLiteral("style")).size()) : 0;
+    int styleCount = styles ? int(ChildElements(*styles, QStringLiteral("style")).size()) : 0;
     if (selectionBlock && !(options & (PubTableValuesOnly | PubTableFormattedText))) {
         QString empty;
         for (int c = col1; c <= col2; ++c)
@@ -196,7 +186,7 @@ XmlNode BookviewMaster::SerializeTableBlock(View& book,
     }
     text += QStringLiteral("</block>");
     if (styles) {
-        for (XmlNode style : childElements(*styles, QStringLiteral("style")))
+        for (XmlNode style : ChildElements(*styles, QStringLiteral("style")))
             style.removeAttribute(QStringLiteral("tempkey"));
     }
     XmlDocument document;
@@ -258,7 +248,7 @@ bool BookviewMaster::DeserializeTableBlock(const XmlNode& blockElement,
     XmlNode block = blockElement;
     const QString id = block.attribute(QStringLiteral("id"));
     const bool formulaOverwrite = block.attribute(QStringLiteral("formulaoverwrite")).toLower() != u"false";
-    QList<XmlNode> rows = childElements(block, QStringLiteral("r"));
+    QList<XmlNode> rows = ChildElements(block, QStringLiteral("r"));
     checkLimit(rows.size(), "rows");
     bool rangeExists = true;
     try {
@@ -271,7 +261,7 @@ bool BookviewMaster::DeserializeTableBlock(const XmlNode& blockElement,
         rangeExists = false;
     } else if (rangeExists
                && (lower == u"db_investmentanalysis_initialinvestment" || lower == u"db_investmentanalysis_assumptions")) {
-        if (rows.size() >= 2 && childElements(rows.at(1), QStringLiteral("c")).size() == 19
+        if (rows.size() >= 2 && ChildElements(rows.at(1), QStringLiteral("c")).size() == 19
             && view.SelEndCol() - view.SelStartCol() + 1 != 19)
             WidenInvestmentRows(block);
     } else if (rangeExists && lower == u"db_generalassumptions") {
@@ -298,7 +288,7 @@ bool BookviewMaster::DeserializeTableBlock(const XmlNode& blockElement,
     if (rowsOnly)
         return true;
 
-    const int width = rows.isEmpty() ? 0 : int(childElements(rows.first(), QStringLiteral("c")).size());
+    const int width = rows.isEmpty() ? 0 : int(ChildElements(rows.first(), QStringLiteral("c")).size());
     // Right and bottom border styles stored for each cell position, so a neighbour can take them over.
     std::vector<std::array<int, 4>> borders(size_t(width + 2) * size_t(rows.size() + 2), std::array<int, 4>{});
     auto border = [&](int i, int j) -> std::array<int, 4>& {
@@ -324,7 +314,7 @@ bool BookviewMaster::DeserializeTableBlock(const XmlNode& blockElement,
             }
         } catch (const std::exception&) {
         }
-        const QList<XmlNode> cells = childElements(r, QStringLiteral("c"));
+        const QList<XmlNode> cells = ChildElements(r, QStringLiteral("c"));
         checkLimit(cells.size(), "cells in a row");
         for (int j = 1; j <= cells.size(); ++j) {
             const XmlNode& cell = cells.at(j - 1);
@@ -441,8 +431,8 @@ qint32 BookviewMaster::FitTableRows(const QString& rangeName, qint32 count, bool
 void BookviewMaster::WidenInvestmentRows(XmlNode& block)
 {
     try {
-        for (const XmlNode& row : childElements(block, QStringLiteral("r"))) {
-            QList<XmlNode> cells = childElements(row, QStringLiteral("c"));
+        for (const XmlNode& row : ChildElements(block, QStringLiteral("r"))) {
+            QList<XmlNode> cells = ChildElements(row, QStringLiteral("c"));
             if (cells.size() <= 18 || cells.size() > 33)
                 continue;
             XmlDocument owner = row.ownerDocument();
@@ -459,13 +449,13 @@ void BookviewMaster::WidenInvestmentRows(XmlNode& block)
 
 void BookviewMaster::FitBlockRows(XmlNode& block, qint32 n)
 {
-    QList<XmlNode> rows = childElements(block);
+    QList<XmlNode> rows = ChildElements(block);
     if (rows.size() == n || rows.isEmpty() || n <= 0)
         return;
     checkLimit(n, "rows");
     while (rows.size() < n) {
         XmlNode copy = rows.first().cloneNode(true);
-        for (XmlNode cell : childElements(copy)) {
+        for (XmlNode cell : ChildElements(copy)) {
             const QString text = cell.text();
             if (text.startsWith(u'='))
                 cell.setText(QStringLiteral("*null*"));
@@ -479,14 +469,14 @@ void BookviewMaster::FitBlockRows(XmlNode& block, qint32 n)
         rows.insert(1, copy);
     }
     while (rows.size() > n) {
-        const qsizetype before = childElements(block).size();
+        const qsizetype before = ChildElements(block).size();
         block.removeChild(rows.at(1));
         rows.removeAt(1);
-        if (childElements(block).size() == before)
+        if (ChildElements(block).size() == before)
             break;
     }
-    for (const XmlNode& row : childElements(block)) {
-        for (XmlNode cell : childElements(row)) {
+    for (const XmlNode& row : ChildElements(block)) {
+        for (XmlNode cell : ChildElements(row)) {
             if (cell.text().startsWith(u'='))
                 cell.setText(QStringLiteral("*null*"));
         }

@@ -19,19 +19,9 @@ namespace {
 const QString kUserTables = QStringLiteral("userdefinedinfo");
 const QString kLinkedSalesTable = QStringLiteral("20000000000000000000000000000400");
 
-QList<XmlNode> childElements(const XmlNode& parent, const QString& name = QString())
-{
-    QList<XmlNode> out;
-    for (XmlNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement() && (name.isEmpty() || node.nodeName() == name))
-            out << node;
-    }
-    return out;
-}
-
 XmlNode blockNamed(const XmlNode& tableBlocks, const QString& id)
 {
-    for (const XmlNode& block : childElements(tableBlocks, QStringLiteral("block"))) {
+    for (const XmlNode& block : ChildElements(tableBlocks, QStringLiteral("block"))) {
         if (block.attribute(QStringLiteral("id")) == id)
             return block;
     }
@@ -183,7 +173,7 @@ bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
                     cancel = blockRowsDiffer(tableBlocks);
                 if (rowsOnly && entry->ID.mid(1, 1) != u"0" && entry->DuplicateInsertCol > 0)
                     cancel = true;
-                if (tableBlocks.isNull() || childElements(tableBlocks, QStringLiteral("block")).isEmpty())
+                if (tableBlocks.isNull() || ChildElements(tableBlocks, QStringLiteral("block")).isEmpty())
                     cancel = true;
                 if (cancel)
                     return;
@@ -217,19 +207,19 @@ void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry, const XmlN
     XmlNode columns;
     bool hasStyles = false;
     if (!rowsOnly) {
-        for (const XmlNode& child : childElements(tableBlocks)) {
+        for (const XmlNode& child : ChildElements(tableBlocks)) {
             if (child.nodeName() == u"columns") {
                 columns = child;
             } else if (child.nodeName() == u"styles") {
                 hasStyles = true;
-                for (const XmlNode& style : childElements(child, QStringLiteral("style"))) {
+                for (const XmlNode& style : ChildElements(child, QStringLiteral("style"))) {
                     if (const auto format = ReadStyleXML(style))
                         formats.insert(style.attribute(QStringLiteral("styleid")), *format);
                 }
             }
         }
     }
-    for (XmlNode block : childElements(tableBlocks, QStringLiteral("block"))) {
+    for (XmlNode block : ChildElements(tableBlocks, QStringLiteral("block"))) {
         step([&] {
             if (entry.IsUserAdded)
                 block.setAttribute(QStringLiteral("id"), UserTableSheet(entry.ID, QString()));
@@ -238,7 +228,7 @@ void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry, const XmlN
     }
     if (rowsOnly || columns.isNull())
         return;
-    for (const XmlNode& col : childElements(columns, QStringLiteral("col"))) {
+    for (const XmlNode& col : ChildElements(columns, QStringLiteral("col"))) {
         step([&] {
             const int key = col.attribute(QStringLiteral("key")).toInt();
             const double width = col.attribute(QStringLiteral("width")).toDouble();
@@ -250,13 +240,13 @@ void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry, const XmlN
 bool BookviewMaster::blockRowsDiffer(const XmlNode& tableBlocks)
 {
     try {
-        for (const XmlNode& child : childElements(tableBlocks)) {
+        for (const XmlNode& child : ChildElements(tableBlocks)) {
             try {
                 m_view->setSelection(child.attribute(QStringLiteral("id")));
             } catch (const std::exception&) {
                 continue;
             }
-            if (child.childCount() != m_view->SelEndRow() - m_view->SelStartRow() + 1)
+            if (ChildElements(child).size() != m_view->SelEndRow() - m_view->SelStartRow() + 1)
                 return true;
         }
     } catch (const std::exception&) {
@@ -282,7 +272,7 @@ void BookviewMaster::fitDuplicateInsertRanges(const TableDBRangesItem& entry, Xm
             XmlNode block = blockNamed(tableBlocks, range);
             if (block.isNull())
                 return;
-            const qint32 n = qint32(childElements(block).size());
+            const qint32 n = qint32(ChildElements(block).size());
             if (entry.ID == kLinkedSalesTable)
                 fitLinkedBlocks(definition, tableBlocks, n);
             QList<qint32> results;
@@ -300,12 +290,12 @@ void BookviewMaster::fitLinkedBlocks(const TableDefItem& definition, XmlNode& ta
         const XmlNode rules = definition.objInsertRules;
         if (rules.isNull() || !rules.hasChildNodes())
             return;
-        const QList<XmlNode> children = childElements(rules);
+        const QList<XmlNode> children = ChildElements(rules);
         if (children.isEmpty())
             return;
         for (const QString& id : children.first().text().split(u',')) {
             XmlNode block = blockNamed(tableBlocks, id);
-            if (!block.isNull() && childElements(block).size() != n)
+            if (!block.isNull() && ChildElements(block).size() != n)
                 FitBlockRows(block, n);
         }
     } catch (const std::exception&) {
