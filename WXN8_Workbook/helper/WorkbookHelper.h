@@ -99,6 +99,8 @@ QVariant RangeValues(platform::sheet::View& view, const QString& rangeName, qint
 bool IsNumericText(const QString& text);
 /** The number a numeric text reads as (0 for an empty text). */
 double NumericValue(const QString& text);
+/** Sets the font properties that a `font` element's attributes name (name, size, color, bold, italic). */
+void ReadFontXML(const platform::xml::XmlNode& font, platform::sheet::FormatChange& format);
 /** The error element handed out when a spreadsheet file cannot be used. */
 QString ExcelErrorXML(const QString& number, const QString& description);
 /** Sets the font, border and pattern properties that the format element describes. */

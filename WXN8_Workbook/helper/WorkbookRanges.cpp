@@ -184,6 +184,18 @@ QString ExcelErrorXML(const QString& number, const QString& description)
            + u"]]></description></excelError>";
 }
 
+void ReadFontXML(const XmlNode& font, FormatChange& format)
+{
+    if (font.hasAttribute(QStringLiteral("name")))
+        format.setFontName(font.attribute(QStringLiteral("name")));
+    ReadIntegerAttribute(font, QStringLiteral("size"), [&](qint64 v) { format.setFontSize(double(v)); });
+    ReadIntegerAttribute(font, QStringLiteral("color"), [&](qint64 v) { format.setFontColor(quint32(v)); });
+    if (font.hasAttribute(QStringLiteral("bold")))
+        format.setBold(TextToBool(font.attribute(QStringLiteral("bold"))));
+    if (font.hasAttribute(QStringLiteral("italic")))
+        format.setItalic(TextToBool(font.attribute(QStringLiteral("italic"))));
+}
+
 void ApplyFormatXML(const QVariant& formatXML, FormatChange& format)
 {
     const XmlNode element = GetXMLElement(formatXML, QString());
@@ -196,14 +208,7 @@ void ApplyFormatXML(const QVariant& formatXML, FormatChange& format)
             continue;
         const QString tag = child.nodeName();
         if (tag == u"font") {
-            if (child.hasAttribute(QStringLiteral("name")))
-                format.setFontName(child.attribute(QStringLiteral("name")));
-            number(child, QStringLiteral("size"), [&](qint64 v) { format.setFontSize(double(v)); });
-            number(child, QStringLiteral("color"), [&](qint64 v) { format.setFontColor(quint32(v)); });
-            if (child.hasAttribute(QStringLiteral("bold")))
-                format.setBold(TextToBool(child.attribute(QStringLiteral("bold"))));
-            if (child.hasAttribute(QStringLiteral("italic")))
-                format.setItalic(TextToBool(child.attribute(QStringLiteral("italic"))));
+            ReadFontXML(child, format);
         } else if (tag == u"border") {
             static const struct
             {

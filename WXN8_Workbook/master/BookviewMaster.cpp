@@ -96,23 +96,6 @@ QVariant normalisedBool(const QVariant& value)
     return value;
 }
 
-bool isNumberType(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void BookviewMaster::writeCell(int row, int col, const QVariant& value)
@@ -121,7 +104,7 @@ void BookviewMaster::writeCell(int row, int col, const QVariant& value)
         m_view->setNumberRC(row, col, 0.0);
         return;
     }
-    if (isNumberType(value)) {
+    if (platform::sheet::Value::fromVariant(value).isNumber()) {
         m_view->setNumberRC(row, col, value.toDouble());
         return;
     }

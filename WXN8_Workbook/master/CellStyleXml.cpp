@@ -95,12 +95,7 @@ std::optional<FormatChange> BookviewMaster::ReadStyleXML(const XmlNode& style)
             continue;
         const QString tag = child.nodeName();
         if (tag == u"font") {
-            if (child.hasAttribute(QStringLiteral("name")))
-                format.setFontName(child.attribute(QStringLiteral("name")));
-            number(child, QStringLiteral("size"), [&](qint64 v) { format.setFontSize(double(v)); });
-            number(child, QStringLiteral("color"), [&](qint64 v) { format.setFontColor(quint32(v)); });
-            boolean(child, QStringLiteral("bold"), [&](bool v) { format.setBold(v); });
-            boolean(child, QStringLiteral("italic"), [&](bool v) { format.setItalic(v); });
+            ReadFontXML(child, format);
         } else if (tag == u"alignment") {
             number(child, QStringLiteral("horizontal"), [&](qint64 v) {
                 if (v >= 1 && v <= 7)
