@@ -28,11 +28,14 @@ struct StoredPlan
 
     void attach(BookviewMaster& master)
     {
-        QObject::connect(&master, &BookviewMaster::SaveTableDataBlocks,
+        QObject::connect(&master,
+                         &BookviewMaster::SaveTableDataBlocks,
                          [this](const QString& id, bool&, XmlNode& element) { blocks.insert(id, element); });
-        QObject::connect(&master, &BookviewMaster::UpdateLastSavedID,
-                         [this](const QString& id, const QString& stamp) { stamps.insert(id, stamp); });
-        QObject::connect(&master, &BookviewMaster::LoadTableDataBlocks,
+        QObject::connect(&master, &BookviewMaster::UpdateLastSavedID, [this](const QString& id, const QString& stamp) {
+            stamps.insert(id, stamp);
+        });
+        QObject::connect(&master,
+                         &BookviewMaster::LoadTableDataBlocks,
                          [this](const QString& id, QString& stamp, bool& cancel, XmlNode& element) {
                              if (!blocks.contains(id) || (!stamp.isEmpty() && stamp == stamps.value(id))) {
                                  cancel = true;

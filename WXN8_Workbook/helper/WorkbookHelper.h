@@ -71,7 +71,8 @@ bool ReadElement(const QVariant& data,
 /** The child elements of a node, of the given name when one is given. */
 QList<platform::xml::XmlNode> ChildElements(const platform::xml::XmlNode& parent, const QString& name = QString());
 /** Hands the attribute's whole-number value to set; a missing or unreadable attribute sets nothing. */
-void ReadIntegerAttribute(const platform::xml::XmlNode& node, const QString& name,
+void ReadIntegerAttribute(const platform::xml::XmlNode& node,
+                          const QString& name,
                           const std::function<void(qint64)>& set);
 /** "sheet!reference" with the sheet name quoted where a reference needs it ('My Sales'!$A$1). */
 QString SheetReference(const QString& sheetName, const QString& reference);
@@ -87,14 +88,16 @@ QList<int> ColumnListNumbers(const QString& list, platform::sheet::View& view);
  * Whether an insert at this sheet row of the definition's table is repeated elsewhere; targets then lists the
  * ranges it is repeated in (on the rule path the rule's own range first).
  */
-bool DuplicateInsertTargets(qint32 row, const TableDefItem& definition, platform::sheet::View& view,
+bool DuplicateInsertTargets(qint32 row,
+                            const TableDefItem& definition,
+                            platform::sheet::View& view,
                             QStringList& targets);
 /**
  * The values of a named range (rowOffset or colOffset -1: all its rows or columns, as a 1-based two-dimensional
  * array) or of one of its cells; numeric texts become numbers. Raises when the name is unknown.
  */
-QVariant RangeValues(platform::sheet::View& view, const QString& rangeName, qint32 rowOffset, qint32 colOffset,
-                     bool valuesOnly = false);
+QVariant RangeValues(
+    platform::sheet::View& view, const QString& rangeName, qint32 rowOffset, qint32 colOffset, bool valuesOnly = false);
 /** Whether the text reads as a number in the user's locale or in the en-US form. */
 bool IsNumericText(const QString& text);
 /** The number a numeric text reads as (0 for an empty text). */

@@ -180,8 +180,8 @@ QVariant RangeValues(View& view, const QString& rangeName, qint32 rowOffset, qin
 
 QString ExcelErrorXML(const QString& number, const QString& description)
 {
-    return u"<excelError><number>" + number + u"</number><description><![CDATA[" + description
-           + u"]]></description></excelError>";
+    return u"<excelError><number>" + number + u"</number><description><![CDATA[" + description +
+           u"]]></description></excelError>";
 }
 
 void ReadFontXML(const XmlNode& font, FormatChange& format)
@@ -222,7 +222,8 @@ void ApplyFormatXML(const QVariant& formatXML, FormatChange& format)
             for (const auto& side : sides) {
                 const auto& current = format.values().borders[size_t(side.side)];
                 number(child, QString::fromUtf16(side.style), [&](qint64 v) {
-                    format.setBorder(side.side, platform::sheet::BorderStyle(qBound(qint64(0), v, qint64(7))), current.color);
+                    format.setBorder(
+                        side.side, platform::sheet::BorderStyle(qBound(qint64(0), v, qint64(7))), current.color);
                 });
             }
             for (const auto& side : sides) {

@@ -63,7 +63,8 @@ void BookviewMaster::setBookView(QObject* view)
 {
     auto* grid = qobject_cast<View*>(view);
     if (!grid)
-        throw com::ComError(com::ComError::TypeMismatch, QStringLiteral("BookviewMaster"),
+        throw com::ComError(com::ComError::TypeMismatch,
+                            QStringLiteral("BookviewMaster"),
                             QStringLiteral("BookView must be a workbook view"));
     m_view = std::make_shared<View>(grid->sharedBook());
     m_view->setCurrentSheet(grid->CurrentSheet());
@@ -183,8 +184,8 @@ QList<QPair<int, int>> BookviewMaster::ShowHiddenTableColumns()
         try {
             const int sheet = SheetIndex(second, entry->WorksheetName);
             second.setCurrentSheet(sheet);
-            const QList<int> columns = ColumnListNumbers(entry->AppCols.isEmpty() ? entry->PrintCols : entry->AppCols,
-                                                         second);
+            const QList<int> columns =
+                ColumnListNumbers(entry->AppCols.isEmpty() ? entry->PrintCols : entry->AppCols, second);
             for (int i = 1; i < columns.size(); ++i) {
                 const int col = columns.at(i);
                 if (second.ColHidden(col) && second.ColWidth(col) > 0) {

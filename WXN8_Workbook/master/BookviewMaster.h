@@ -95,8 +95,7 @@ public:
     void setTablesRemoved(bool removed) { m_tablesRemoved = removed; }
 
     /** Option bits of the block writer. */
-    enum PublishOption : qint32
-    {
+    enum PublishOption : qint32 {
         PubTableValuesOnly = 64,
         PubTableFormattedText = 128,
     };
@@ -105,11 +104,11 @@ public:
      * a null node when it does not parse. Null styles or columns are made when given.
      */
     platform::xml::XmlNode SerializeTableBlock(platform::sheet::View& book,
-                                              const QString& rangeName,
-                                              platform::xml::XmlNode* styles = nullptr,
-                                              platform::xml::XmlNode* columns = nullptr,
-                                              bool isUserTable = false,
-                                              qint32 options = 0);
+                                               const QString& rangeName,
+                                               platform::xml::XmlNode* styles = nullptr,
+                                               platform::xml::XmlNode* columns = nullptr,
+                                               bool isUserTable = false,
+                                               qint32 options = 0);
     /** Writes a block into its range or sheet; false when neither exists. */
     bool DeserializeTableBlock(const platform::xml::XmlNode& block,
                                const StyleFormats* styleFormats,
@@ -166,8 +165,12 @@ private:
                                                           const platform::xml::XmlNode& styles,
                                                           const QList<platform::xml::XmlNode>& blocks);
     void writeUserTableStamp(const TableDBRangesItem& entry, const QString& stamp);
-    void writeBlockCell(const platform::xml::XmlNode& cell, int row, int col, bool formulaOverwrite,
-                        qint16 rulesColumn, bool writeLocked);
+    void writeBlockCell(const platform::xml::XmlNode& cell,
+                        int row,
+                        int col,
+                        bool formulaOverwrite,
+                        qint16 rulesColumn,
+                        bool writeLocked);
 
     std::shared_ptr<platform::sheet::View> m_view;
     qint16 m_fileType = 0;

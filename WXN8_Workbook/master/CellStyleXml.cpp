@@ -41,12 +41,12 @@ namespace CellStyleText {
 
 QString formatKey(const CellFormat& f)
 {
-    QString key = f.fontName + num(qint64(f.fontSize)) + flag(f.bold) + flag(f.italic) + num(f.fontColor)
-                  + num(int(f.horizontal)) + num(int(f.vertical)) + flag(f.wrapText) + BoolToText(f.locked)
-                  + BoolToText(f.hidden) + num(borderOf(f, platform::sheet::BorderLeft))
-                  + num(borderOf(f, platform::sheet::BorderRight)) + num(borderOf(f, platform::sheet::BorderTop))
-                  + num(borderOf(f, platform::sheet::BorderBottom)) + num(f.pattern) + num(f.patternForeground)
-                  + num(f.patternBackground) + f.numberFormat;
+    QString key = f.fontName + num(qint64(f.fontSize)) + flag(f.bold) + flag(f.italic) + num(f.fontColor) +
+                  num(int(f.horizontal)) + num(int(f.vertical)) + flag(f.wrapText) + BoolToText(f.locked) +
+                  BoolToText(f.hidden) + num(borderOf(f, platform::sheet::BorderLeft)) +
+                  num(borderOf(f, platform::sheet::BorderRight)) + num(borderOf(f, platform::sheet::BorderTop)) +
+                  num(borderOf(f, platform::sheet::BorderBottom)) + num(f.pattern) + num(f.patternForeground) +
+                  num(f.patternBackground) + f.numberFormat;
     return key.replace(u'"', u'\'');
 }
 
@@ -54,18 +54,18 @@ QString styleText(const CellFormat& f, const QString& styleID, const QString& ke
 {
     QString number = f.numberFormat;
     number.replace(u'"', u'\'');
-    return u"<style" + attr(u"styleid", styleID) + attr(u"tempkey", key) + u"><font" + attr(u"name", f.fontName)
-           + attr(u"size", num(qint64(f.fontSize))) + attr(u"color", num(f.fontColor))
-           + attr(u"bold", BoolToText(f.bold)) + attr(u"italic", BoolToText(f.italic)) + u"/><alignment"
-           + attr(u"horizontal", num(int(f.horizontal))) + attr(u"vertical", num(int(f.vertical)))
-           + attr(u"wordwrap", BoolToText(f.wrapText)) + u"/><protection" + attr(u"locked", BoolToText(f.locked))
-           + attr(u"hidden", BoolToText(f.hidden)) + u"/><number" + attr(u"format", number) + u"/><border"
-           + attr(u"left", num(borderOf(f, platform::sheet::BorderLeft)))
-           + attr(u"right", num(borderOf(f, platform::sheet::BorderRight)))
-           + attr(u"top", num(borderOf(f, platform::sheet::BorderTop)))
-           + attr(u"bottom", num(borderOf(f, platform::sheet::BorderBottom))) + u"/><pattern"
-           + attr(u"fill", num(f.pattern)) + attr(u"crforeground", num(f.patternForeground))
-           + attr(u"crbackground", num(f.patternBackground)) + u"/></style>";
+    return u"<style" + attr(u"styleid", styleID) + attr(u"tempkey", key) + u"><font" + attr(u"name", f.fontName) +
+           attr(u"size", num(qint64(f.fontSize))) + attr(u"color", num(f.fontColor)) +
+           attr(u"bold", BoolToText(f.bold)) + attr(u"italic", BoolToText(f.italic)) + u"/><alignment" +
+           attr(u"horizontal", num(int(f.horizontal))) + attr(u"vertical", num(int(f.vertical))) +
+           attr(u"wordwrap", BoolToText(f.wrapText)) + u"/><protection" + attr(u"locked", BoolToText(f.locked)) +
+           attr(u"hidden", BoolToText(f.hidden)) + u"/><number" + attr(u"format", number) + u"/><border" +
+           attr(u"left", num(borderOf(f, platform::sheet::BorderLeft))) +
+           attr(u"right", num(borderOf(f, platform::sheet::BorderRight))) +
+           attr(u"top", num(borderOf(f, platform::sheet::BorderTop))) +
+           attr(u"bottom", num(borderOf(f, platform::sheet::BorderBottom))) + u"/><pattern" +
+           attr(u"fill", num(f.pattern)) + attr(u"crforeground", num(f.patternForeground)) +
+           attr(u"crbackground", num(f.patternBackground)) + u"/></style>";
 }
 
 } // namespace CellStyleText
@@ -130,12 +130,15 @@ std::optional<FormatChange> BookviewMaster::ReadStyleXML(const XmlNode& style)
                 format.setBorder(side.side, format.values().borders[size_t(side.side)].style, 0);
         } else if (tag == u"pattern") {
             const CellFormat& v = format.values();
-            number(child, QStringLiteral("crbackground"),
-                   [&](qint64 c) { format.setPattern(v.pattern, v.patternForeground, quint32(c)); });
-            number(child, QStringLiteral("crforeground"),
-                   [&](qint64 c) { format.setPattern(v.pattern, quint32(c), v.patternBackground); });
-            number(child, QStringLiteral("fill"),
-                   [&](qint64 c) { format.setPattern(quint8(c), v.patternForeground, v.patternBackground); });
+            number(child, QStringLiteral("crbackground"), [&](qint64 c) {
+                format.setPattern(v.pattern, v.patternForeground, quint32(c));
+            });
+            number(child, QStringLiteral("crforeground"), [&](qint64 c) {
+                format.setPattern(v.pattern, quint32(c), v.patternBackground);
+            });
+            number(child, QStringLiteral("fill"), [&](qint64 c) {
+                format.setPattern(quint8(c), v.patternForeground, v.patternBackground);
+            });
         }
     }
     return format;

@@ -37,7 +37,8 @@ XmlNode newElement(const QString& name)
 void checkLimit(qint64 count, const char* what)
 {
     if (count > BookviewMaster::kMaxBlockRows)
-        throw com::ComError(com::ComError::Overflow, QStringLiteral("BookviewMaster"),
+        throw com::ComError(com::ComError::Overflow,
+                            QStringLiteral("BookviewMaster"),
                             QStringLiteral("A table block cannot hold more than %1 %2.")
                                 .arg(BookviewMaster::kMaxBlockRows)
                                 .arg(QString::fromLatin1(what)));
@@ -67,12 +68,8 @@ double leadingNumber(const QString& text)
 
 } // namespace
 
-XmlNode BookviewMaster::SerializeTableBlock(View& book,
-                                            const QString& rangeName,
-                                            XmlNode* styles,
-                                            XmlNode* columns,
-                                            bool isUserTable,
-                                            qint32 options)
+XmlNode BookviewMaster::SerializeTableBlock(
+    View& book, const QString& rangeName, XmlNode* styles, XmlNode* columns, bool isUserTable, qint32 options)
 {
     int row1 = 1;
     int col1 = 1;
@@ -197,8 +194,8 @@ XmlNode BookviewMaster::SerializeTableBlock(View& book,
     return block;
 }
 
-void BookviewMaster::writeBlockCell(const XmlNode& cell, int row, int col, bool formulaOverwrite, qint16 rulesColumn,
-                                    bool writeLocked)
+void BookviewMaster::writeBlockCell(
+    const XmlNode& cell, int row, int col, bool formulaOverwrite, qint16 rulesColumn, bool writeLocked)
 {
     View& view = *m_view;
     const platform::sheet::Book& data = view.book();
@@ -238,11 +235,8 @@ void BookviewMaster::writeBlockCell(const XmlNode& cell, int row, int col, bool 
     }
 }
 
-bool BookviewMaster::DeserializeTableBlock(const XmlNode& blockElement,
-                                           const StyleFormats* styleFormats,
-                                           bool rowsOnly,
-                                           qint16 rulesColumn,
-                                           bool writeLocked)
+bool BookviewMaster::DeserializeTableBlock(
+    const XmlNode& blockElement, const StyleFormats* styleFormats, bool rowsOnly, qint16 rulesColumn, bool writeLocked)
 {
     View& view = *m_view;
     XmlNode block = blockElement;
@@ -259,10 +253,10 @@ bool BookviewMaster::DeserializeTableBlock(const XmlNode& blockElement,
     const QString lower = id.toLower();
     if (lower == u"depreciation") {
         rangeExists = false;
-    } else if (rangeExists
-               && (lower == u"db_investmentanalysis_initialinvestment" || lower == u"db_investmentanalysis_assumptions")) {
-        if (rows.size() >= 2 && ChildElements(rows.at(1), QStringLiteral("c")).size() == 19
-            && view.SelEndCol() - view.SelStartCol() + 1 != 19)
+    } else if (rangeExists &&
+               (lower == u"db_investmentanalysis_initialinvestment" || lower == u"db_investmentanalysis_assumptions")) {
+        if (rows.size() >= 2 && ChildElements(rows.at(1), QStringLiteral("c")).size() == 19 &&
+            view.SelEndCol() - view.SelStartCol() + 1 != 19)
             WidenInvestmentRows(block);
     } else if (rangeExists && lower == u"db_generalassumptions") {
         const int rangeRows = view.SelEndRow() - view.SelStartRow() + 1;

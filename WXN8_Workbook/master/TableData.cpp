@@ -33,8 +33,7 @@ qint16 percent(int done, int total)
     return total > 0 ? qint16(done * 100 / total) : qint16(100);
 }
 
-template <class Step>
-void step(Step&& run)
+template <class Step> void step(Step&& run)
 {
     try {
         run();
@@ -44,9 +43,8 @@ void step(Step&& run)
 
 } // namespace
 
-XmlNode BookviewMaster::buildTableBlocksElement(const XmlNode& columns,
-                                                const XmlNode& styles,
-                                                const QList<XmlNode>& blocks)
+XmlNode
+BookviewMaster::buildTableBlocksElement(const XmlNode& columns, const XmlNode& styles, const QList<XmlNode>& blocks)
 {
     XmlDocument document;
     document.loadXML(QStringLiteral("<tableblocks/>"));

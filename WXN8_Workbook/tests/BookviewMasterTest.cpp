@@ -17,14 +17,23 @@ TEST(BookviewMaster, OpensTheSeedWorkbookAndRegistersItsTables)
     EXPECT_FALSE(seed.view().ShowTabs());
     EXPECT_EQ(seed.book().defaultFontName(), QStringLiteral("Verdana"));
     auto& registry = seed.master.tableRegistry();
-    for (const QString& id : {kStartup, kSales, kSalesActual, kSalesVariance, kPersonnel, kProfit, kCash, kBalance,
-                              kBreakEven, kMilestones})
+    for (const QString& id : {kStartup,
+                              kSales,
+                              kSalesActual,
+                              kSalesVariance,
+                              kPersonnel,
+                              kProfit,
+                              kCash,
+                              kBalance,
+                              kBreakEven,
+                              kMilestones})
         EXPECT_TRUE(registry.contains(id)) << id.toStdString();
     const auto sales = registry.item(kSales);
     EXPECT_EQ(sales->WorksheetName, QStringLiteral("Sales Forecast"));
     EXPECT_EQ(sales->dbRangeGroupName, u"dba_" + kSales);
     EXPECT_EQ(workbooktest::items(sales->dbRanges),
-              (QStringList{QStringLiteral("db_sales_units"), QStringLiteral("db_sales_prices"),
+              (QStringList{QStringLiteral("db_sales_units"),
+                           QStringLiteral("db_sales_prices"),
                            QStringLiteral("db_sales_costs")}));
     EXPECT_TRUE(registry.item(kSalesActual)->PAVObject);
     EXPECT_EQ(registry.item(kSalesActual)->PAVNumber, WXN8_Workbook::tbActual);

@@ -96,7 +96,8 @@ TEST(RowFitting, WithoutRulesRowsGoAtTheSecondRowAndRulesColumnZeroChangesNothin
     EXPECT_EQ(f.master.FitTableRows(QStringLiteral("db_x"), 9, false, 0), 0);
     EXPECT_EQ(f.rows(QStringLiteral("db_x")), 3);
     EXPECT_EQ(f.master.FitTableRows(QStringLiteral("nosuchrange"), 9, false, 20), 0);
-    EXPECT_EQ(f.master.FitTableRows(QStringLiteral("db_x"), 2, true, 20), 0) << "apply does nothing for a positive count";
+    EXPECT_EQ(f.master.FitTableRows(QStringLiteral("db_x"), 2, true, 20), 0)
+        << "apply does nothing for a positive count";
 }
 
 TEST(RowFitting, DeletionsNeverReachBelowTheRange)
@@ -153,8 +154,8 @@ class BlockValues : public testing::TestWithParam<ValueCase>
 TEST_P(BlockValues, AreWrittenByTheValueRules)
 {
     ModelFixture f;
-    const QString block = u"<block id=\"db_x\"><r><c>Line 1</c><c>" + QString::fromUtf8(GetParam().stored)
-                          + u"</c></r><r/><r/><r/><r/></block>";
+    const QString block = u"<block id=\"db_x\"><r><c>Line 1</c><c>" + QString::fromUtf8(GetParam().stored) +
+                          u"</c></r><r/><r/><r/><r/></block>";
     ASSERT_TRUE(f.master.DeserializeTableBlock(element(block), nullptr, false, 20, false));
     EXPECT_EQ(f.entry(5, 2), QString::fromUtf8(GetParam().entry));
 }
@@ -183,11 +184,14 @@ TEST(BlockReading, ATargetThatIsNeitherRangeNorSheetIsRefusedWithoutWritingTheFi
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }();
-    EXPECT_FALSE(seed.master.DeserializeTableBlock(element(QStringLiteral("<block id=\"Nowhere\"><r><c>1</c></r></block>")),
-                                                   nullptr, false, 20, false));
+    EXPECT_FALSE(seed.master.DeserializeTableBlock(
+        element(QStringLiteral("<block id=\"Nowhere\"><r><c>1</c></r></block>")), nullptr, false, 20, false));
     seed.book().addSheet(QStringLiteral("Depreciation"));
     EXPECT_TRUE(seed.master.DeserializeTableBlock(
-        element(QStringLiteral("<block id=\"depreciation\"><r><c>Asset</c><c>5</c></r></block>")), nullptr, false, 20,
+        element(QStringLiteral("<block id=\"depreciation\"><r><c>Asset</c><c>5</c></r></block>")),
+        nullptr,
+        false,
+        20,
         false));
     const int sheet = seed.book().sheetIndex(QStringLiteral("Depreciation"));
     EXPECT_EQ(seed.book().entry(sheet, 1, 2), QStringLiteral("5"));
@@ -201,8 +205,8 @@ TEST(BlockReading, GeneralAssumptionsDropRowsBeyondTheRange)
 {
     ModelFixture f;
     f.book().defineName(QStringLiteral("db_GeneralAssumptions"), QStringLiteral("T!$E$1:$E$2"));
-    const XmlNode block = element(QStringLiteral(
-        "<block id=\"db_generalassumptions\"><r><c>1</c></r><r><c>2</c></r><r><c>3</c></r></block>"));
+    const XmlNode block = element(
+        QStringLiteral("<block id=\"db_generalassumptions\"><r><c>1</c></r><r><c>2</c></r><r><c>3</c></r></block>"));
     ASSERT_TRUE(f.master.DeserializeTableBlock(block, nullptr, false, 20, false));
     EXPECT_EQ(block.childCount(), 2);
     EXPECT_EQ(f.entry(2, 5), QStringLiteral("2"));
@@ -218,8 +222,8 @@ TEST(BlockReading, InvestmentRowsOfNineteenCellsAreWidened)
     QString row;
     for (int c = 1; c <= 19; ++c)
         row += QStringLiteral("<c>%1</c>").arg(c);
-    const XmlNode block = element(u"<block id=\"db_investmentanalysis_assumptions\"><r>" + row + u"</r><r>" + row
-                                  + u"</r></block>");
+    const XmlNode block =
+        element(u"<block id=\"db_investmentanalysis_assumptions\"><r>" + row + u"</r><r>" + row + u"</r></block>");
     ASSERT_TRUE(f.master.DeserializeTableBlock(block, nullptr, false, 20, false));
     EXPECT_EQ(f.entry(21, 15), QStringLiteral("15"));
     EXPECT_EQ(f.entry(21, 16), QStringLiteral("old"));
@@ -305,8 +309,9 @@ TEST(BlockWriting, ASelectionBlockCarriesRemoveRowsThatReadingDeletes)
     f.master.BookView()->SetSelection(2, 1, 2, 1);
     const XmlNode one = f.master.SerializeTableBlock(*f.master.BookView(), QString());
     EXPECT_EQ(one.firstChild().attribute(QStringLiteral("action")), QStringLiteral("remove"));
-    EXPECT_EQ(f.master.SerializeTableBlock(*f.master.BookView(), QString(), nullptr, nullptr, false,
-                                           BookviewMaster::PubTableValuesOnly)
+    EXPECT_EQ(f.master
+                  .SerializeTableBlock(
+                      *f.master.BookView(), QString(), nullptr, nullptr, false, BookviewMaster::PubTableValuesOnly)
                   .childCount(),
               1);
 }
@@ -409,13 +414,14 @@ TEST(CellStyles, ACellTakesItsNeighboursRightAndBottomBorders)
 {
     ModelFixture f;
     f.book().addSheet(QStringLiteral("User"));
-    const XmlNode tableBlocks = element(QStringLiteral(
-        "<tableblocks><styles>"
-        "<style styleid=\"s1\"><border left=\"1\" right=\"5\" top=\"1\" bottom=\"2\"/><alignment vertical=\"1\"/></style>"
-        "<style styleid=\"s2\"><border left=\"1\" right=\"0\" top=\"1\" bottom=\"0\"/></style>"
-        "<style styleid=\"s3\"><border left=\"7\" right=\"0\" top=\"7\" bottom=\"0\"/></style>"
-        "</styles><block id=\"User\"><r><c style=\"s1\">a</c><c style=\"s2\">b</c></r>"
-        "<r><c style=\"s3\">c</c><c style=\"s9\">d</c></r></block></tableblocks>"));
+    const XmlNode tableBlocks =
+        element(QStringLiteral("<tableblocks><styles>"
+                               "<style styleid=\"s1\"><border left=\"1\" right=\"5\" top=\"1\" "
+                               "bottom=\"2\"/><alignment vertical=\"1\"/></style>"
+                               "<style styleid=\"s2\"><border left=\"1\" right=\"0\" top=\"1\" bottom=\"0\"/></style>"
+                               "<style styleid=\"s3\"><border left=\"7\" right=\"0\" top=\"7\" bottom=\"0\"/></style>"
+                               "</styles><block id=\"User\"><r><c style=\"s1\">a</c><c style=\"s2\">b</c></r>"
+                               "<r><c style=\"s3\">c</c><c style=\"s9\">d</c></r></block></tableblocks>"));
     StyleFormats formats;
     for (XmlNode style = tableBlocks.firstChild().firstChild(); !style.isNull(); style = style.nextSibling())
         formats.insert(style.attribute(QStringLiteral("styleid")), *BookviewMaster::ReadStyleXML(style));

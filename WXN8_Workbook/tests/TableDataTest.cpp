@@ -10,7 +10,8 @@ using WXN8_Workbook::BookviewMaster;
 
 namespace {
 
-const QString kSamplePlan = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp");
+const QString kSamplePlan =
+    QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp");
 
 /**
  * Stands in for the plan's workbook binding: keeps each table's `tableblocks` element and stamp in the table
@@ -25,19 +26,19 @@ struct PlanHost
             events << u"verify " + id;
             save = !refuse.contains(id);
         });
-        QObject::connect(&master, &BookviewMaster::SaveTableDataBlocks,
-                         [this](const QString& id, bool& cancel, XmlNode& blocks) {
-                             events << u"blocks " + id;
-                             XmlNode item = tableItem(id);
-                             if (item.isNull()) {
-                                 cancel = true;
-                                 return;
-                             }
-                             const XmlNode old = item.selectSingleNode(QStringLiteral("tableblocks"));
-                             if (!old.isNull())
-                                 item.removeChild(old);
-                             item.appendChild(blocks.cloneNode(true));
-                         });
+        QObject::connect(
+            &master, &BookviewMaster::SaveTableDataBlocks, [this](const QString& id, bool& cancel, XmlNode& blocks) {
+                events << u"blocks " + id;
+                XmlNode item = tableItem(id);
+                if (item.isNull()) {
+                    cancel = true;
+                    return;
+                }
+                const XmlNode old = item.selectSingleNode(QStringLiteral("tableblocks"));
+                if (!old.isNull())
+                    item.removeChild(old);
+                item.appendChild(blocks.cloneNode(true));
+            });
         QObject::connect(&master, &BookviewMaster::UpdateLastSavedID, [this](const QString& id, const QString& stamp) {
             events << u"stamp " + id;
             XmlNode item = tableItem(id);
@@ -46,21 +47,22 @@ struct PlanHost
         });
         QObject::connect(&master, &BookviewMaster::TablesSavedPercent, [this](qint16 p) { savedPercent << p; });
         QObject::connect(&master, &BookviewMaster::TablesLoadedPercent, [this](qint16 p) { loadedPercent << p; });
-        QObject::connect(&master, &BookviewMaster::LoadTableDataBlocks,
-                         [this](const QString& id, QString& stamp, bool& cancel, XmlNode& blocks) {
-                             events << u"load " + id;
-                             const XmlNode item = tableItem(id);
-                             const XmlNode stored =
-                                 item.isNull() ? XmlNode() : item.selectSingleNode(QStringLiteral("tableblocks"));
-                             const QString storedStamp =
-                                 item.isNull() ? QString() : item.selectSingleNode(QStringLiteral("lastsavedid")).text();
-                             if (stored.isNull() || (!stamp.isEmpty() && stamp == storedStamp)) {
-                                 cancel = true;
-                                 return;
-                             }
-                             blocks = stored.cloneNode(true);
-                             stamp = storedStamp;
-                         });
+        QObject::connect(
+            &master,
+            &BookviewMaster::LoadTableDataBlocks,
+            [this](const QString& id, QString& stamp, bool& cancel, XmlNode& blocks) {
+                events << u"load " + id;
+                const XmlNode item = tableItem(id);
+                const XmlNode stored = item.isNull() ? XmlNode() : item.selectSingleNode(QStringLiteral("tableblocks"));
+                const QString storedStamp =
+                    item.isNull() ? QString() : item.selectSingleNode(QStringLiteral("lastsavedid")).text();
+                if (stored.isNull() || (!stamp.isEmpty() && stamp == storedStamp)) {
+                    cancel = true;
+                    return;
+                }
+                blocks = stored.cloneNode(true);
+                stamp = storedStamp;
+            });
     }
 
     XmlNode tableItem(const QString& id) const
@@ -162,13 +164,13 @@ TEST(TableDataSave, AUserTableSavesItsSheetWithColumnsAndStylesAndGetsItsRecordB
     book.setEntry(sheet, 1, 2, QStringLiteral("5000"));
     book.deleteName(u"dba_" + user);
     XmlNode stored;
-    QObject::connect(&seed.master, &BookviewMaster::SaveTableDataBlocks,
-                     [&](const QString& id, bool&, XmlNode& blocks) {
-                         if (id == user)
-                             stored = blocks;
-                         else
-                             EXPECT_TRUE(blocks.selectSingleNode(QStringLiteral("styles")).isNull());
-                     });
+    QObject::connect(
+        &seed.master, &BookviewMaster::SaveTableDataBlocks, [&](const QString& id, bool&, XmlNode& blocks) {
+            if (id == user)
+                stored = blocks;
+            else
+                EXPECT_TRUE(blocks.selectSingleNode(QStringLiteral("styles")).isNull());
+        });
     seed.master.setIsDirty(true);
     seed.master.SaveTableData();
     ASSERT_FALSE(stored.isNull());
@@ -187,7 +189,8 @@ TEST(TableDataLoad, AskesThreeTimesPerTableAndLeavesTablesWithoutBlocksAlone)
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kStartup, kSales});
     int asked = 0;
-    QObject::connect(&seed.master, &BookviewMaster::LoadTableDataBlocks,
+    QObject::connect(&seed.master,
+                     &BookviewMaster::LoadTableDataBlocks,
                      [&](const QString&, QString& stamp, bool&, XmlNode& blocks) {
                          ++asked;
                          blocks = element(QStringLiteral("<tableblocks/>"));
@@ -228,7 +231,8 @@ TEST(TableDataLoad, ActualTablesWithOtherRowCountsAndFamilyDuplicatesWaitForThei
         rows += QStringLiteral("<r><c>Unit %1</c><c>7</c></r>").arg(i);
     const QString longer = u"<tableblocks><block id=\"db_sales_actual_units\">" + rows + u"</block></tableblocks>";
     QStringList phases;
-    QObject::connect(&seed.master, &BookviewMaster::LoadTableDataBlocks,
+    QObject::connect(&seed.master,
+                     &BookviewMaster::LoadTableDataBlocks,
                      [&](const QString&, QString&, bool&, XmlNode& blocks) { blocks = element(longer); });
     seed.master.LoadTableData();
     EXPECT_EQ(seed.book().entry(seed.sheet(QStringLiteral("Sales Actual")), 5, 2).isEmpty(), false);

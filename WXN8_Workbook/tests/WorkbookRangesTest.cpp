@@ -23,7 +23,8 @@ TEST(WorkbookRanges, NewSheetsAreUnlockedInArialExceptTheUserTableList)
     EXPECT_EQ(format.fontName, QStringLiteral("Arial"));
     EXPECT_EQ(format.fontSize, 10.0);
     EXPECT_EQ(view.Selection(), QStringLiteral("$A$1"));
-    const int list = WorkbookHelper::SheetIndex(view, QStringLiteral("userdefinedinfo"), QStringLiteral("userdefinedinfo"));
+    const int list =
+        WorkbookHelper::SheetIndex(view, QStringLiteral("userdefinedinfo"), QStringLiteral("userdefinedinfo"));
     EXPECT_TRUE(view.book().format(list, 1, 1).locked);
     EXPECT_EQ(WorkbookHelper::UserSheetName(QStringLiteral("AB")), QStringLiteral("UserAB"));
     EXPECT_EQ(WorkbookHelper::UserSheetName(QStringLiteral("ABCDEF")), QStringLiteral("UserABCD"));
