@@ -365,3 +365,47 @@ TEST(TableDataRoundTrip, DISABLED_WritesALoadedWorkbookForLibreOffice)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableDataLoad, LinkedSalesBlocksAreFittedToTheRowsOfTheirInsertGroup)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    keepOnly(seed.master, {kSales});
+    auto sales = seed.master.tableRegistry().item(kSales);
+    sales->DuplicateInsertCol = 1;
+    XmlDocument rules;
+    rules.loadXML(QStringLiteral("<duplicateInsertRules><duplicateInsertRule id=\"db_sales_units\">db_sales_prices,"
+                                 "db_sales_costs</duplicateInsertRule></duplicateInsertRules>"));
+    sales->objInsertRules = rules.documentElement();
+    auto rows = [](int n, const QString& label) {
+        QString text;
+        for (int i = 1; i <= n; ++i)
+            text += QStringLiteral("<r><c>%1 %2</c><c>=1+1</c><c>%2</c></r>").arg(label).arg(i);
+        return text;
+    };
+    const QString stored = u"<tableblocks><block id=\"db_sales_units\">" + rows(3, QStringLiteral("Units"))
+                           + u"</block><block id=\"db_sales_prices\">" + rows(2, QStringLiteral("Price"))
+                           + u"</block><block id=\"db_sales_costs\">" + rows(2, QStringLiteral("Cost"))
+                           + u"</block></tableblocks>";
+    // The host hands out the element it keeps, so the fitting of the first phase stays for the second.
+    const XmlNode kept = element(stored);
+    QObject::connect(&seed.master,
+                     &BookviewMaster::LoadTableDataBlocks,
+                     [&](const QString&, QString& stamp, bool&, XmlNode& blocks) {
+                         blocks = kept;
+                         stamp = QStringLiteral("S");
+                     });
+    ASSERT_TRUE(seed.master.LoadTableData());
+    auto& book = seed.book();
+    for (const char* range : {"db_sales_units", "db_sales_prices", "db_sales_costs"})
+        EXPECT_EQ(book.nameAreas(QString::fromLatin1(range)).front().rows(), 3) << range;
+    const auto prices = book.nameAreas(QStringLiteral("db_sales_prices")).front();
+    const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
+    // The price block gained a copy of its first row: its number reads 0 and its formula leaves the cell alone.
+    EXPECT_EQ(book.entry(sheet, prices.row1 + 1, 3), QStringLiteral("0"));
+    EXPECT_EQ(book.entry(sheet, prices.row1 + 2, 3), QStringLiteral("2"));
+}
+
+} // namespace
