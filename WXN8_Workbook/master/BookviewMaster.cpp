@@ -68,6 +68,11 @@ void BookviewMaster::setBookView(QObject* view)
                             QStringLiteral("BookView must be a workbook view"));
     m_view = std::make_shared<View>(grid->sharedBook());
     m_view->setCurrentSheet(grid->CurrentSheet());
+    // The definitions were bound to the old book.
+    if (m_useBuilder) {
+        m_useBuilder = false;
+        setUseBuilder(true);
+    }
 }
 
 void BookviewMaster::Recalc()
