@@ -5,6 +5,7 @@
 #include "platform/com/ItemId.h"
 #include "platform/sheet/Area.h"
 #include "platform/sheet/Book.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -35,7 +36,8 @@ QString GetTempFolder()
 int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QString& newName)
 {
     platform::sheet::Book& book = view.book();
-    for (int i = 1; i <= book.sheetCount(); ++i) {
+    const int count = book.sheetCount();
+    for (int i = 1; i <= count; ++i) {
         if (book.sheetName(i).compare(sheetName, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -43,9 +45,21 @@ int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QStr
         throw com::ComError(
             com::ComError::ObjectErrorBase, QStringLiteral("WorkbookHelper"), u"No sheet named " + sheetName);
     const int index = book.addSheet(newName);
-    if (newName.compare(u"userdefinedinfo", Qt::CaseInsensitive) != 0) {
+    if (newName != u"userdefinedinfo") {
         view.setCurrentSheet(index);
-        // New sheets already take the book's default font; only the first cell is selected.
+        platform::sheet::FormatChange change;
+        change.setLocked(false);
+        change.setHidden(false);
+        change.setFontName(QStringLiteral("Arial"));
+        change.setFontSize(10);
+        change.setBold(false);
+        change.setItalic(false);
+        change.setUnderline(false);
+        change.setFontColor(0);
+        // Every cell of the block gets the format; a block as wide as the sheet would count as whole rows,
+        // which change only their used cells.
+        using platform::sheet::Area;
+        book.applyFormat(index, {Area::range(1, 1, 256, 255), Area::range(1, 256, 256, 256)}, change);
         view.SetSelection(1, 1, 1, 1);
     }
     return index;
@@ -53,8 +67,38 @@ int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QStr
 
 void UsedExtent(platform::sheet::View& view, int& row, int& col)
 {
-    row = qMax(3, view.LastUsedRow());
-    col = qMax(3, view.LastCol());
+    auto reported = [](auto read) {
+        try {
+            return qMax(3, read());
+        } catch (const std::exception&) {
+            return 3;
+        }
+    };
+    row = reported([&] { return view.LastUsedRow(); });
+    col = reported([&] { return view.LastCol(); });
+    if (row == 3 && col == 3)
+        return;
+    const int lastCol = col;
+    int found = 0;
+    for (int r = row; r >= 1 && !found; --r) {
+        for (int c = lastCol; c >= 1; --c) {
+            if (!view.FormattedTextRC(r, c).isEmpty()) {
+                found = r;
+                break;
+            }
+        }
+    }
+    row = found ? found : 3;
+    found = 0;
+    for (int c = lastCol; c >= 1 && !found; --c) {
+        for (int r = row; r >= 1; --r) {
+            if (!view.FormattedTextRC(r, c).isEmpty()) {
+                found = c;
+                break;
+            }
+        }
+    }
+    col = found ? found : 3;
 }
 
 QString ReadTextFile(const QString& path)
@@ -244,6 +288,26 @@ bool ReadElement(const QVariant& data,
         }
     }
     return true;
+}
+
+QList<XmlNode> ChildElements(const XmlNode& parent, const QString& name)
+{
+    QList<XmlNode> out;
+    for (XmlNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && (name.isEmpty() || node.nodeName() == name))
+            out << node;
+    }
+    return out;
+}
+
+void ReadIntegerAttribute(const XmlNode& node, const QString& name, const std::function<void(qint64)>& set)
+{
+    if (!node.hasAttribute(name))
+        return;
+    bool ok = false;
+    const qint64 value = node.attribute(name).trimmed().toLongLong(&ok);
+    if (ok)
+        set(value);
 }
 
 QString SheetReference(const QString& sheetName, const QString& reference)

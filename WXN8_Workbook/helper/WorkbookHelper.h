@@ -10,10 +10,13 @@
 #include <memory>
 
 namespace platform::sheet {
+class FormatChange;
 class View;
-}
+} // namespace platform::sheet
 
 namespace WXN8_Workbook {
+
+class TableDefItem;
 
 /** A list of texts, each with an optional key (keys ignore letter case). */
 using StringCollection = com::KeyedCollection<QString>;
@@ -33,7 +36,10 @@ QString GetTempFolder();
  * the object error 0.
  */
 int SheetIndex(platform::sheet::View& view, const QString& sheetName, const QString& newName = QString());
-/** Last used row and column of the view's current sheet, never below 3 and 3. */
+/**
+ * Last row and column of the view's current sheet that hold a shown text; 3 and 3 when the sheet reports no more,
+ * below 3 when the data end in the first two rows or columns.
+ */
 void UsedExtent(platform::sheet::View& view, int& row, int& col);
 /** The whole text of a file (UTF-8, else the Western code page); empty when it cannot be read. */
 QString ReadTextFile(const QString& path);
@@ -62,8 +68,46 @@ bool ReadElement(const QVariant& data,
                  const QString& name,
                  QString& id,
                  const std::function<void(const platform::xml::XmlNode& child)>& read);
+/** The child elements of a node, of the given name when one is given. */
+QList<platform::xml::XmlNode> ChildElements(const platform::xml::XmlNode& parent, const QString& name = QString());
+/** Hands the attribute's whole-number value to set; a missing or unreadable attribute sets nothing. */
+void ReadIntegerAttribute(const platform::xml::XmlNode& node,
+                          const QString& name,
+                          const std::function<void(qint64)>& set);
 /** "sheet!reference" with the sheet name quoted where a reference needs it ('My Sales'!$A$1). */
 QString SheetReference(const QString& sheetName, const QString& reference);
+
+/** "User" and the first four characters of the text. */
+QString UserSheetName(const QString& text);
+/**
+ * The column numbers of a list such as "A:C,E" whose width is above 0, after a leading 0; empty when a width
+ * cannot be read.
+ */
+QList<int> ColumnListNumbers(const QString& list, platform::sheet::View& view);
+/**
+ * Whether an insert at this sheet row of the definition's table is repeated elsewhere; targets then lists the
+ * ranges it is repeated in (on the rule path the rule's own range first).
+ */
+bool DuplicateInsertTargets(qint32 row,
+                            const TableDefItem& definition,
+                            platform::sheet::View& view,
+                            QStringList& targets);
+/**
+ * The values of a named range (rowOffset or colOffset -1: all its rows or columns, as a 1-based two-dimensional
+ * array) or of one of its cells; numeric texts become numbers. Raises when the name is unknown.
+ */
+QVariant RangeValues(
+    platform::sheet::View& view, const QString& rangeName, qint32 rowOffset, qint32 colOffset, bool valuesOnly = false);
+/** Whether the text reads as a number in the user's locale or in the en-US form. */
+bool IsNumericText(const QString& text);
+/** The number a numeric text reads as (0 for an empty text). */
+double NumericValue(const QString& text);
+/** Sets the font properties that a `font` element's attributes name (name, size, color, bold, italic). */
+void ReadFontXML(const platform::xml::XmlNode& font, platform::sheet::FormatChange& format);
+/** The error element handed out when a spreadsheet file cannot be used. */
+QString ExcelErrorXML(const QString& number, const QString& description);
+/** Sets the font, border and pattern properties that the format element describes. */
+void ApplyFormatXML(const QVariant& formatXML, platform::sheet::FormatChange& format);
 
 } // namespace WorkbookHelper
 } // namespace WXN8_Workbook

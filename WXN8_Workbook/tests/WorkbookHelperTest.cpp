@@ -103,7 +103,7 @@ TEST(WorkbookHelper, SheetIndexFindsAddsOrRaises)
     EXPECT_EQ(view.CurrentSheet(), 2);
 }
 
-TEST(WorkbookHelper, UsedExtentIsAtLeastThreeByThree)
+TEST(WorkbookHelper, UsedExtentEndsAtTheLastShownText)
 {
     platform::sheet::View view;
     int row = 0;
@@ -114,7 +114,15 @@ TEST(WorkbookHelper, UsedExtentIsAtLeastThreeByThree)
     view.setTextRC(7, 2, QStringLiteral("x"));
     WorkbookHelper::UsedExtent(view, row, col);
     EXPECT_EQ(row, 7);
-    EXPECT_EQ(col, 3);
+    EXPECT_EQ(col, 2);
+    platform::sheet::View small;
+    small.setTextRC(1, 1, QStringLiteral("x"));
+    small.setFormulaRC(10, 5, QStringLiteral("\"\""));
+    small.Recalc();
+    ASSERT_EQ(small.LastUsedRow(), 10);
+    WorkbookHelper::UsedExtent(small, row, col);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
 }
 
 TEST(WorkbookHelper, SmallConversions)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Compares the values our engine computes for the seed workbook with those LibreOffice computes for the saved file.
-# Usage: compare_libreoffice.sh BUILD_DIR [WORKBOOK.xlsx]
+# Usage: compare_libreoffice.sh BUILD_DIR [WORKBOOK.xlsx [OUR_VALUES_FOLDER]]
+# Without a values folder, our values are those of the seed workbook as the generator computes them.
 # Needs soffice (LibreOffice 7.2 or later, for the all-sheets CSV export) and python3; CI does not run it.
 set -eu
 build=${1:?build folder}
@@ -8,7 +9,11 @@ book=${2:-$(dirname "$0")/../../templates/SmallBusinessPlan/default.xlsx}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/tools/seedbook/seedbook" "$work/seed.xlsx" --values "$work/ours"
+if [ $# -ge 3 ]; then
+    cp -r "$3" "$work/ours"
+else
+    "$build/tools/seedbook/seedbook" "$work/seed.xlsx" --values "$work/ours"
+fi
 cp "$book" "$work/theirs.xlsx"
 # Field options: comma, double quote, UTF-8, from line 1, no format columns, en-US, quoted text, detect
 # special numbers, raw values (not as shown), keep formulas' results, and every sheet to its own file (-1).

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "WXN8_Workbook/definitions/IBookviewMaster.h"
+#include "WXN8_Workbook/master/TableDBRangesItem.h"
+
+#include "platform/sheet/FormatChange.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace platform::sheet {
+class Book;
+class View;
+} // namespace platform::sheet
+
+namespace WXN8_Workbook {
+
+class Builder;
+class TableDefItem;
+
+/** Cell formats of a table's `styles` element, keyed by style id. */
+using StyleFormats = QHash<QString, platform::sheet::FormatChange>;
+
+/**
+ * The workbook of one open plan: opens, recalculates and saves it, reads and writes named ranges, keeps the
+ * registry of the plan's tables and moves each table's data between the workbook and the plan's table items.
+ */
+class BookviewMaster : public QObject, public IBookviewMaster
+{
+    Q_OBJECT
+    Q_PROPERTY(QString WorkBookVersion READ WorkBookVersion WRITE setWorkBookVersion)
+    Q_PROPERTY(QString WorkbookPath READ WorkbookPath WRITE setWorkbookPath)
+    Q_PROPERTY(bool UseLoadSaveOptimization READ UseLoadSaveOptimization WRITE setUseLoadSaveOptimization)
+    Q_PROPERTY(bool UseBuilder READ UseBuilder WRITE setUseBuilder)
+
+public:
+    explicit BookviewMaster(QObject* parent = nullptr);
+    ~BookviewMaster() override;
+
+    QString WorkBookVersion() const { return m_workBookVersion; }
+    void setWorkBookVersion(const QString& version) { m_workBookVersion = version; }
+    /** Makes a new book and reads the file into it (the stored path when empty); false on any failure. */
+    Q_INVOKABLE bool Init(const QString& workbookPath = QString());
+    platform::sheet::View* BookView() override { return m_view.get(); }
+    /** Replaces the book by a grid book's; anything else raises a type error. */
+    void setBookView(QObject* view);
+    qint16 FileType() const { return m_fileType; }
+    /** Values of a named range or one of its cells; raises when the name is unknown. */
+    Q_INVOKABLE QVariant GetRangeValues(const QString& rangeName, qint32 row, qint32 col, bool valuesOnly);
+    Q_INVOKABLE bool SetRangeValues(const QVariant& newValue, const QString& rangeName, qint32 row, qint32 col);
+    Q_INVOKABLE void Recalc();
+    /** Writes the workbook through a temporary file renamed over the target; raises when no write worked. */
+    Q_INVOKABLE void Save(const QString& workbookPath = QString());
+    Q_INVOKABLE bool SaveTableData();
+    Q_INVOKABLE bool LoadTableData();
+    QString WorkbookPath() const { return m_workbookPath; }
+    void setWorkbookPath(const QString& path) { m_workbookPath = path; }
+    Q_INVOKABLE QVariant AddToDBRangesCollection(const QVariant& key, const QString& title, const QString& printRange);
+    /** The table's own range list, or null for an unknown id. */
+    StringCollectionPtr GetDBRangesCollection(const QString& id) const;
+    bool UseLoadSaveOptimization() const { return m_useLoadSaveOptimization; }
+    void setUseLoadSaveOptimization(bool on) { m_useLoadSaveOptimization = on; }
+    /** Raises the collection's error for an unknown key. */
+    bool IsTableDirty(const QString& key);
+    void setIsTableDirty(const QString& key, bool dirty);
+    bool IsDirty();
+    void setIsDirty(bool dirty);
+    QVariant Execute(const QString& action, const QVariantList& args) override;
+    bool UseBuilder() const { return m_useBuilder; }
+    void setUseBuilder(bool on);
+    /** The definitions of the workbook, made when definition access is switched on. */
+    Builder* builder() const { return m_builder.get(); }
+    void RefreshTableTitles() override { emit RefreshTableTitlesEvent(); }
+    void RefreshTableDefinition(const QString& tableID) override { emit RefreshTableDefinitionEvent(tableID); }
+    void RefreshChartTitles() override { emit RefreshChartTitlesEvent(); }
+    void RefreshChartDefinition(const QString& chartID) override { emit RefreshChartDefinitionEvent(chartID); }
+    /** Writes the book straight to the file (the stored path when empty); raises the write error. */
+    Q_INVOKABLE void Save3(const QString& workbookPath = QString());
+
+    // Inside the library
+    TableRegistry& tableRegistry() { return m_registry; }
+    bool BuildTableRegistry();
+    QString UserTableSheet(const QString& key, const QString& title);
+    QString UserTableIDBySheet(const QString& sheetName);
+    void PurgeUserTableList();
+    static QString LegacyTableID(const QString& id);
+    static QStringList LegacyDBRanges(const QString& oldNumber);
+    QString currencySymbol() const { return m_currencySymbol; }
+    void setCurrencySymbol(const QString& symbol) { m_currencySymbol = symbol; }
+    void setTablesRemoved(bool removed) { m_tablesRemoved = removed; }
+
+    /** Option bits of the block writer. */
+    enum PublishOption : qint32 {
+        PubTableValuesOnly = 64,
+        PubTableFormattedText = 128,
+    };
+    /**
+     * A `block` element of the named range (the user table's sheet for a user table, the selection when empty);
+     * a null node when it does not parse. Null styles or columns are made when given.
+     */
+    platform::xml::XmlNode SerializeTableBlock(platform::sheet::View& book,
+                                               const QString& rangeName,
+                                               platform::xml::XmlNode* styles = nullptr,
+                                               platform::xml::XmlNode* columns = nullptr,
+                                               bool isUserTable = false,
+                                               qint32 options = 0);
+    /** Writes a block into its range or sheet; false when neither exists. */
+    bool DeserializeTableBlock(const platform::xml::XmlNode& block,
+                               const StyleFormats* styleFormats,
+                               bool rowsOnly,
+                               qint16 rulesColumn,
+                               bool writeLocked);
+    /** Measure: makes the range as long as count rows and returns the difference; apply: fills new rows. */
+    qint32 FitTableRows(const QString& rangeName, qint32 count, bool apply, qint16 rulesColumn);
+    static void WidenInvestmentRows(platform::xml::XmlNode& block);
+    /** Adds or removes rows of a stored block until it has n rows; formulas in it become "*null*". */
+    static void FitBlockRows(platform::xml::XmlNode& block, qint32 n);
+
+    static QString CellFormatKey(platform::sheet::View& book);
+    static QString WriteStyleXML(platform::sheet::View& book, const QString& styleID, const QString& key);
+    static std::optional<platform::sheet::FormatChange> ReadStyleXML(const platform::xml::XmlNode& style);
+    void ApplyCellStyle(const platform::sheet::FormatChange& format, int leftBorder, int topBorder);
+
+    /** Positions beyond these are refused with a clear error. */
+    static constexpr qint32 kMaxBlockRows = 32767;
+
+signals:
+    void LoadTableDataBlocks(const QString& tableID,
+                             QString& lastSavedID,
+                             bool& cancel,
+                             platform::xml::XmlNode& tableBlocks);
+    void SaveTableDataBlocks(const QString& tableID, bool& cancel, platform::xml::XmlNode& tableBlocks);
+    void SaveTableVerify(const QString& tableID, bool& saveTable);
+    void TablesSavedPercent(qint16 percent);
+    void TablesLoadedPercent(qint16 percent);
+    void UpdateLastSavedID(const QString& tableID, const QString& lastSavedID);
+    void UpdateTableDirtyFlags();
+    void SetTableModifiedFlag(bool modified);
+    void RefreshTableTitlesEvent();
+    void RefreshChartTitlesEvent();
+    void RefreshTableDefinitionEvent(const QString& tableID);
+    void RefreshChartDefinitionEvent(const QString& chartID);
+    void NewSheet(const QString& sheetName);
+    void GetTableTitle(const QString& tableID, QString& title);
+
+private:
+    /** Shows hidden table columns of positive width; returns (sheet, column) of each one shown. */
+    QList<QPair<int, int>> ShowHiddenTableColumns();
+    QList<int> tableColumns(const TableDBRangesItem& entry);
+    void writeBookFile(const QString& path);
+    void addEntry(const TableDefItem& definition);
+    void writeCell(int row, int col, const QVariant& value);
+    void markSheetDirty(const QString& sheetName);
+    bool loadTableDataPhase(bool rowsOnly);
+    void writeTableBlocks(const TableDBRangesItem& entry, const platform::xml::XmlNode& tableBlocks, bool rowsOnly);
+    bool blockRowsDiffer(const platform::xml::XmlNode& tableBlocks);
+    void fitDuplicateInsertRanges(const TableDBRangesItem& entry, platform::xml::XmlNode& tableBlocks);
+    void fitLinkedBlocks(const TableDefItem& definition, platform::xml::XmlNode& tableBlocks, qint32 n);
+    static platform::xml::XmlNode buildTableBlocksElement(const platform::xml::XmlNode& columns,
+                                                          const platform::xml::XmlNode& styles,
+                                                          const QList<platform::xml::XmlNode>& blocks);
+    void writeUserTableStamp(const TableDBRangesItem& entry, const QString& stamp);
+    void writeBlockCell(const platform::xml::XmlNode& cell,
+                        int row,
+                        int col,
+                        bool formulaOverwrite,
+                        qint16 rulesColumn,
+                        bool writeLocked);
+
+    std::shared_ptr<platform::sheet::View> m_view;
+    qint16 m_fileType = 0;
+    QString m_workbookPath;
+    TableRegistry m_registry;
+    bool m_dirtyTracking = true;
+    bool m_tablesRemoved = false;
+    bool m_useLoadSaveOptimization = true;
+    QString m_workBookVersion = QStringLiteral("0");
+    QString m_decimalSeparator = QStringLiteral(".");
+    QString m_currencySymbol = QStringLiteral("$");
+    QString m_replacedCurrencySymbol = QStringLiteral("$");
+    bool m_useBuilder = false;
+    std::unique_ptr<Builder> m_builder;
+};
+
+} // namespace WXN8_Workbook

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform::sheet {
+class View;
+}
+
+namespace WXN8_Workbook {
+
+/** The grid operations the workbook master needs beyond those a view offers itself. */
+namespace GridOperations {
+
+/** Settings of a master's new book: sheet tabs hidden, default font Verdana 10. */
+void setUpNewBook(platform::sheet::View& view);
+
+/** Copies whole row `from` onto rows first..last, formulas only (relative references follow). */
+void copyRowFormulas(platform::sheet::View& view, int from, int first, int last);
+
+} // namespace GridOperations
+} // namespace WXN8_Workbook

@@ -1,0 +1,303 @@
+// Moving every table's data between the workbook and the plan's table items.
+#include "WXN8_Workbook/definitions/TableDefItem.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "platform/com/Variant.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/xml/XmlDocument.h"
+
+namespace WXN8_Workbook {
+
+using platform::sheet::View;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+using namespace WorkbookHelper;
+
+namespace {
+
+const QString kUserTables = QStringLiteral("userdefinedinfo");
+const QString kLinkedSalesTable = QStringLiteral("20000000000000000000000000000400");
+
+XmlNode blockNamed(const XmlNode& tableBlocks, const QString& id)
+{
+    for (const XmlNode& block : ChildElements(tableBlocks, QStringLiteral("block"))) {
+        if (block.attribute(QStringLiteral("id")) == id)
+            return block;
+    }
+    return XmlNode();
+}
+
+qint16 percent(int done, int total)
+{
+    return total > 0 ? qint16(done * 100 / total) : qint16(100);
+}
+
+template <class Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+XmlNode
+BookviewMaster::buildTableBlocksElement(const XmlNode& columns, const XmlNode& styles, const QList<XmlNode>& blocks)
+{
+    XmlDocument document;
+    document.loadXML(QStringLiteral("<tableblocks/>"));
+    XmlNode element = document.documentElement();
+    if (!columns.isNull())
+        element.appendChild(columns);
+    if (!styles.isNull())
+        element.appendChild(styles);
+    for (const XmlNode& block : blocks)
+        element.appendChild(block);
+    return element;
+}
+
+void BookviewMaster::writeUserTableStamp(const TableDBRangesItem& entry, const QString& stamp)
+{
+    View& view = *m_view;
+    platform::sheet::Book& book = view.book();
+    int sheet = 0;
+    int row = 0;
+    try {
+        view.setSelection(entry.dbRangeGroupName);
+        sheet = view.CurrentSheet();
+        row = view.SelStartRow();
+    } catch (const std::exception&) {
+        sheet = SheetIndex(view, kUserTables, kUserTables);
+        view.setCurrentSheet(sheet);
+        row = book.lastUsedRow(sheet) + 1;
+    }
+    book.setValue(sheet, row, 1, platform::sheet::Value::fromText(entry.ID));
+    book.setValue(sheet, row, 2, platform::sheet::Value::fromText(stamp));
+    book.setValue(sheet, row, 3, platform::sheet::Value::fromText(entry.Title));
+    book.defineName(entry.dbRangeGroupName, SheetReference(kUserTables, QStringLiteral("$B$%1:$B$%1").arg(row)));
+}
+
+bool BookviewMaster::SaveTableData()
+{
+    const int total = int(m_registry.count());
+    int counter = 0;
+    bool allHandedOver = true;
+    emit UpdateTableDirtyFlags();
+    m_dirtyTracking = false;
+    const QList<TableDBRangesItemPtr> entries = m_registry.items();
+    for (const TableDBRangesItemPtr& entry : entries) {
+        [&] {
+            if (!entry->IsDirty && m_useLoadSaveOptimization)
+                return;
+            bool saveTable = true;
+            emit SaveTableVerify(entry->ID, saveTable);
+            if (!saveTable)
+                return;
+            XmlNode columns;
+            XmlNode styles;
+            QList<XmlNode> blocks;
+            if (entry->IsUserAdded) {
+                step([&] {
+                    const XmlNode block = SerializeTableBlock(*m_view, entry->ID, &styles, &columns, true);
+                    if (!block.isNull())
+                        blocks << block;
+                });
+            } else if (entry->dbRanges && !entry->dbRanges->isEmpty()) {
+                for (const QString& range : *entry->dbRanges) {
+                    step([&] {
+                        const XmlNode block = SerializeTableBlock(*m_view, range);
+                        if (!block.isNull())
+                            blocks << block;
+                    });
+                }
+            }
+            if (entry->IsUserAdded || (entry->dbRanges && !entry->dbRanges->isEmpty())) {
+                XmlNode element = buildTableBlocksElement(columns, styles, blocks);
+                bool cancel = false;
+                emit SaveTableDataBlocks(entry->ID, cancel, element);
+                if (cancel) {
+                    allHandedOver = false;
+                    return;
+                }
+            }
+            const QString stamp = NewItemID();
+            step([&] {
+                if (entry->IsUserAdded)
+                    writeUserTableStamp(*entry, stamp);
+                else
+                    SetRangeValues(stamp, entry->dbRangeGroupName, 1, 1);
+            });
+            emit UpdateLastSavedID(entry->ID, stamp);
+            entry->IsDirty = false;
+        }();
+        ++counter;
+        emit TablesSavedPercent(percent(counter, total));
+    }
+    emit TablesSavedPercent(-1);
+    emit SetTableModifiedFlag(false);
+    m_dirtyTracking = true;
+    m_tablesRemoved = false;
+    return allHandedOver;
+}
+
+bool BookviewMaster::LoadTableData()
+{
+    loadTableDataPhase(true);
+    return loadTableDataPhase(false);
+}
+
+bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
+{
+    emit UpdateTableDirtyFlags();
+    m_dirtyTracking = false;
+    if (m_registry.isEmpty()) {
+        m_dirtyTracking = true;
+        return m_view->book().sheetIndex(QStringLiteral("Table Definitions")) > 0;
+    }
+    const int walks = rowsOnly ? 2 : 1;
+    const int total = int(m_registry.count()) * walks;
+    int counter = 0;
+    const QList<TableDBRangesItemPtr> entries = m_registry.items();
+    for (int walk = 0; walk < walks; ++walk) {
+        for (const TableDBRangesItemPtr& entry : entries) {
+            step([&] {
+                bool cancel = false;
+                QString lastSavedID = !entry->IsDirty && m_useLoadSaveOptimization ? entry->LastSavedID : QString();
+                XmlNode tableBlocks;
+                emit LoadTableDataBlocks(entry->ID, lastSavedID, cancel, tableBlocks);
+                if (!cancel && entry->PAVNumber == tbActual)
+                    cancel = blockRowsDiffer(tableBlocks);
+                if (rowsOnly && entry->ID.mid(1, 1) != u"0" && entry->DuplicateInsertCol > 0)
+                    cancel = true;
+                if (tableBlocks.isNull() || ChildElements(tableBlocks, QStringLiteral("block")).isEmpty())
+                    cancel = true;
+                if (cancel)
+                    return;
+                if (rowsOnly) {
+                    if (entry->DuplicateInsertCol >= 1)
+                        step([&] { fitDuplicateInsertRanges(*entry, tableBlocks); });
+                    writeTableBlocks(*entry, tableBlocks, true);
+                } else {
+                    writeTableBlocks(*entry, tableBlocks, false);
+                    step([&] { SetRangeValues(lastSavedID, entry->dbRangeGroupName, 1, 1); });
+                    entry->LastSavedID = lastSavedID;
+                    entry->IsDirty = false;
+                }
+            });
+            ++counter;
+            emit TablesLoadedPercent(percent(counter, total));
+        }
+    }
+    emit SetTableModifiedFlag(false);
+    emit TablesLoadedPercent(-1);
+    m_dirtyTracking = true;
+    m_view->setEnableProtection(false);
+    for (int i = 0; i < 4; ++i)
+        m_view->Recalc();
+    return true;
+}
+
+void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry, const XmlNode& tableBlocks, bool rowsOnly)
+{
+    StyleFormats formats;
+    XmlNode columns;
+    bool hasStyles = false;
+    if (!rowsOnly) {
+        for (const XmlNode& child : ChildElements(tableBlocks)) {
+            if (child.nodeName() == u"columns") {
+                columns = child;
+            } else if (child.nodeName() == u"styles") {
+                hasStyles = true;
+                for (const XmlNode& style : ChildElements(child, QStringLiteral("style"))) {
+                    if (const auto format = ReadStyleXML(style))
+                        formats.insert(style.attribute(QStringLiteral("styleid")), *format);
+                }
+            }
+        }
+    }
+    for (XmlNode block : ChildElements(tableBlocks, QStringLiteral("block"))) {
+        step([&] {
+            if (entry.IsUserAdded)
+                block.setAttribute(QStringLiteral("id"), UserTableSheet(entry.ID, QString()));
+            DeserializeTableBlock(block, hasStyles ? &formats : nullptr, rowsOnly, entry.InsertRulesCol, false);
+        });
+    }
+    if (rowsOnly || columns.isNull())
+        return;
+    for (const XmlNode& col : ChildElements(columns, QStringLiteral("col"))) {
+        step([&] {
+            const int key = col.attribute(QStringLiteral("key")).toInt();
+            const double width = col.attribute(QStringLiteral("width")).toDouble();
+            m_view->setColWidth(key, int(com::roundHalfEven(width)));
+        });
+    }
+}
+
+bool BookviewMaster::blockRowsDiffer(const XmlNode& tableBlocks)
+{
+    try {
+        for (const XmlNode& child : ChildElements(tableBlocks)) {
+            try {
+                m_view->setSelection(child.attribute(QStringLiteral("id")));
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (ChildElements(child).size() != m_view->SelEndRow() - m_view->SelStartRow() + 1)
+                return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+void BookviewMaster::fitDuplicateInsertRanges(const TableDBRangesItem& entry, XmlNode& tableBlocks)
+{
+    TableDefItem definition;
+    definition.setID(entry.ID);
+    definition.RangeNames = entry.RangeNames;
+    definition.DuplicateInsertCol = entry.DuplicateInsertCol;
+    definition.objInsertRules = entry.objInsertRules;
+    const qint16 rulesColumn = entry.InsertRulesCol != 0 ? entry.InsertRulesCol : qint16(20);
+    for (const QString& range : *entry.dbRanges) {
+        step([&] {
+            m_view->setSelection(range);
+            const int first = m_view->SelStartRow();
+            QStringList targets;
+            if (!DuplicateInsertTargets(first, definition, *m_view, targets))
+                return;
+            XmlNode block = blockNamed(tableBlocks, range);
+            if (block.isNull())
+                return;
+            const qint32 n = qint32(ChildElements(block).size());
+            if (entry.ID == kLinkedSalesTable)
+                fitLinkedBlocks(definition, tableBlocks, n);
+            QList<qint32> results;
+            for (const QString& target : targets)
+                results << FitTableRows(target, n, false, rulesColumn);
+            for (int i = 0; i < targets.size(); ++i)
+                FitTableRows(targets.at(i), results.at(i), true, rulesColumn);
+        });
+    }
+}
+
+void BookviewMaster::fitLinkedBlocks(const TableDefItem& definition, XmlNode& tableBlocks, qint32 n)
+{
+    try {
+        const XmlNode rules = definition.objInsertRules;
+        if (rules.isNull() || !rules.hasChildNodes())
+            return;
+        const QList<XmlNode> children = ChildElements(rules);
+        if (children.isEmpty())
+            return;
+        for (const QString& id : children.first().text().split(u',')) {
+            XmlNode block = blockNamed(tableBlocks, id);
+            if (!block.isNull() && ChildElements(block).size() != n)
+                FitBlockRows(block, n);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace WXN8_Workbook
