@@ -10,6 +10,8 @@
 #include "platform/sheet/io/ZipReader.h"
 
 #include "platform/sheet/Book.h"
+#include "platform/sheet/BookData.h"
+#include "platform/sheet/Recalc.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -71,6 +73,9 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
     auto book = std::make_shared<Book>();
     QStringList notes = model.warnings;
     BookModel::toBook(model, *book, &notes);
+    model = {};
+    // The dependency graph is built here, so that the first recalculation costs what any later one does.
+    buildDependencies(book->data());
     if (type)
         *type = found;
     if (warnings)
