@@ -111,32 +111,48 @@ QString XmlPull::attribute(std::string_view localName)
 
 QString XmlPull::readText()
 {
-    return readText({});
+    collectText(nullptr);
+    return m_text.isEmpty() ? QString() : QString::fromUtf8(m_text);
 }
 
 QString XmlPull::readText(const std::function<QString(XmlPull&)>& onChild)
 {
+    collectText(onChild ? &onChild : nullptr);
+    return m_text.isEmpty() ? QString() : QString::fromUtf8(m_text);
+}
+
+std::string_view XmlPull::readTextUtf8()
+{
+    collectText(nullptr);
+    return std::string_view(m_text.constData(), size_t(m_text.size()));
+}
+
+void XmlPull::collectText(const std::function<QString(XmlPull&)>* onChild)
+{
+    m_text.resize(0);
     if (!m_start)
-        return {};
+        return;
     if (m_pendingEnd) {
         m_pendingEnd = false;
         m_start = false;
-        return {};
+        return;
     }
     const int depth = m_depth;
     const std::string_view name = m_name;
-    QByteArray text;
     while (readNode()) {
         const int type = xmlTextReaderNodeType(reader(m_reader));
         if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA || type == XML_READER_TYPE_WHITESPACE
             || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
             const std::string_view part = view(xmlTextReaderConstValue(reader(m_reader)));
-            text.append(part.data(), qsizetype(part.size()));
+            m_text.append(part.data(), qsizetype(part.size()));
         } else if (type == XML_READER_TYPE_ELEMENT && onChild) {
             m_name = view(xmlTextReaderConstLocalName(reader(m_reader)));
             m_depth = xmlTextReaderDepth(reader(m_reader));
             m_start = true;
-            text.append(onChild(*this).toUtf8());
+            // The child's own text reading must not clobber what is collected here.
+            QByteArray collected = std::move(m_text);
+            collected.append((*onChild)(*this).toUtf8());
+            m_text = std::move(collected);
         } else if (type == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(reader(m_reader)) == depth) {
             break;
         }
@@ -144,7 +160,6 @@ QString XmlPull::readText(const std::function<QString(XmlPull&)>& onChild)
     m_name = m_failed ? name : view(xmlTextReaderConstLocalName(reader(m_reader)));
     m_depth = depth;
     m_start = false;
-    return QString::fromUtf8(text);
 }
 
 void XmlPull::skip()
