@@ -9,7 +9,7 @@
 namespace platform::sheet::io {
 
 /**
- * A forward reader of XML elements over libxml2's reader: no network, no DTD, no entity expansion (a document
+ * A forward reader of XML elements over libxml2's push parser: no network, no DTD, no entity expansion (a document
  * type declaration is refused). Names are local names; prefixes are ignored. An empty element gives a start and
  * then an end.
  */
