@@ -72,7 +72,7 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
         throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is damaged: "_s + error);
     auto book = std::make_shared<Book>();
     QStringList notes = model.warnings;
-    BookModel::toBook(model, *book, &notes);
+    BookModel::toBook(std::move(model), *book, &notes);
     model = {};
     // The dependency graph is built here, so that the first recalculation costs what any later one does.
     buildDependencies(book->data());
