@@ -108,6 +108,7 @@ public:
 
     // Recalculation state.
     bool graphValid = false;
+    bool fullPassPending = false;       // the next recalculation recomputes every formula
     std::vector<qint32> changed;        // cells written since the last recalculation
     std::vector<qint32> dependentStart; // CSR of dependents by node: cells first, then pieces of large areas
     std::vector<qint32> dependents;

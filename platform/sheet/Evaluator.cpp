@@ -304,6 +304,16 @@ Value binary(Op op, const Value& left, const Value& right)
     }
 }
 
+// The same as operand = Operand::of(value), without a temporary operand.
+void setValue(Operand& operand, Value value)
+{
+    operand.kind = Operand::Kind::Value;
+    operand.value = std::move(value);
+    operand.area = Area{};
+    operand.list = nullptr;
+    operand.array.reset();
+}
+
 Value unary(Op op, const Value& v)
 {
     double x = 0;
@@ -354,20 +364,31 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
     for (const Instr& in : formula.code()) {
         switch (in.op) {
         case Op::Number:
-            m_stack.push_back(Operand::of(Value::fromNumber(numbers[in.index])));
+            m_stack.emplace_back().value = Value::fromNumber(numbers[in.index]);
             break;
         case Op::String:
-            m_stack.push_back(Operand::of(Value::fromText(formula.strings()[in.index])));
+            m_stack.emplace_back().value = Value::fromText(formula.strings()[in.index]);
             break;
         case Op::Bool:
-            m_stack.push_back(Operand::of(Value::fromBool(in.index != 0)));
+            m_stack.emplace_back().value = Value::fromBool(in.index != 0);
             break;
         case Op::Error:
-            m_stack.push_back(Operand::of(Value::fromError(ErrorCode(in.index))));
+            m_stack.emplace_back().value = Value::fromError(ErrorCode(in.index));
             break;
-        case Op::Ref:
-            m_stack.push_back(resolve(areas[in.index]));
+        case Op::Ref: {
+            // As resolve() does, built in place.
+            const Area& area = areas[in.index];
+            Operand& o = m_stack.emplace_back();
+            if (!area.isValid()) {
+                o.value = Value::fromError(ErrorCode::Ref);
+            } else {
+                o.kind = Operand::Kind::Ref;
+                o.area = area;
+                if (o.area.sheet < 0)
+                    o.area.sheet = m_sheet;
+            }
             break;
+        }
         case Op::Name:
             m_stack.emplace_back();
             pushName(in.index, m_stack.back());
@@ -384,7 +405,7 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
             if (in.array && top.isMany())
                 combineElements(in.op);
             else
-                top = Operand::of(unary(in.op, scalar(top)));
+                setValue(top, unary(in.op, scalar(top)));
             break;
         }
         case Op::Func: {
@@ -406,7 +427,7 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
             const Value right = scalar(m_stack.back());
             m_stack.pop_back();
             Operand& top = m_stack.back();
-            top = Operand::of(binary(in.op, scalar(top), right));
+            setValue(top, binary(in.op, scalar(top), right));
             break;
         }
         }

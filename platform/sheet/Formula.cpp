@@ -495,11 +495,18 @@ private:
 
 std::unique_ptr<Formula> Formula::parse(QStringView text, FormulaContext& context, QString* error)
 {
-    auto formula = std::make_unique<Formula>();
-    FormulaParser parser(text, context, *formula);
+    // Compiled into buffers kept between calls, then copied at their final sizes: one allocation for each part
+    // rather than a series of growing ones.
+    thread_local Formula scratch;
+    scratch.m_code.clear();
+    scratch.m_numbers.clear();
+    scratch.m_strings.clear();
+    scratch.m_areas.clear();
+    scratch.m_volatile = scratch.m_dynamic = scratch.m_usesNames = false;
+    FormulaParser parser(text, context, scratch);
     if (!parser.run(error))
         return nullptr;
-    return formula;
+    return std::make_unique<Formula>(scratch);
 }
 
 namespace {

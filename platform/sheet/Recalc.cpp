@@ -326,9 +326,33 @@ void recalculateFrom(BookData& book, Evaluator& evaluator, const std::vector<qin
 
 } // namespace
 
+namespace {
+
+// Every group once, in dependency order.
+void evaluateAll(BookData& book, Evaluator& evaluator)
+{
+    book.anyUnconverged = false;
+    book.cycleCell = -1;
+    for (int g = 0; g < int(book.groups.size()); ++g)
+        evaluateGroup(book, evaluator, g);
+    book.changed.clear();
+    book.fullPassPending = false;
+}
+
+} // namespace
+
+void buildDependencies(BookData& book)
+{
+    if (book.graphValid)
+        return;
+    buildGraph(book);
+    book.fullPassPending = true;
+}
+
 void recalculateAll(BookData& book)
 {
-    book.graphValid = false;
+    // The graph is kept while it is valid: every edit that changes what a formula reads invalidates it.
+    book.fullPassPending = true;
     recalculate(book);
 }
 
@@ -337,11 +361,9 @@ void recalculate(BookData& book)
     Evaluator evaluator(book);
     if (!book.graphValid) {
         buildGraph(book);
-        book.anyUnconverged = false;
-        book.cycleCell = -1;
-        for (int g = 0; g < int(book.groups.size()); ++g)
-            evaluateGroup(book, evaluator, g);
-        book.changed.clear();
+        evaluateAll(book, evaluator);
+    } else if (book.fullPassPending) {
+        evaluateAll(book, evaluator);
     } else {
         std::vector<qint32> pending = std::move(book.changed);
         book.changed.clear();

@@ -1,5 +1,6 @@
 // Recalculation of a generated 60-month model: 278 blocks of six line items, 100,080 formula cells.
 #include "platform/sheet/Book.h"
+#include "platform/sheet/bench/MonthlyModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,46 +10,13 @@ using namespace platform::sheet;
 
 namespace {
 
-constexpr int kMonths = 60;
-constexpr int kBlocks = 278;
-constexpr int kRowsPerBlock = 6;
-
-std::unique_ptr<Book> makeModel()
-{
-    auto book = std::make_unique<Book>();
-    book->setSheetName(1, "Inputs");
-    book->addSheet("Model");
-    for (int b = 1; b <= kBlocks; ++b) {
-        book->setValue(1, b, 1, Value::fromNumber(1000 + b));
-        book->setValue(1, b, 2, Value::fromNumber(0.01));
-        book->setValue(1, b, 3, Value::fromNumber(0.6));
-    }
-    for (int b = 0; b < kBlocks; ++b) {
-        const int r = 1 + b * kRowsPerBlock;
-        const QString in = QString::number(b + 1);
-        const QString revenue = QString::number(r);
-        const QString cost = QString::number(r + 1);
-        const QString margin = QString::number(r + 2);
-        const QString cumulative = QString::number(r + 3);
-        for (int m = 1; m <= kMonths; ++m) {
-            const int c = m + 1;
-            const QString col = columnName(c);
-            const QString prev = columnName(c - 1);
-            book->setFormula(2, r, c, m == 1 ? QString("Inputs!$A$" + in) : QString(prev + revenue + "*(1+Inputs!$B$" + in + ")"));
-            book->setFormula(2, r + 1, c, col + revenue + "*Inputs!$C$" + in);
-            book->setFormula(2, r + 2, c, col + revenue + "-" + col + cost);
-            book->setFormula(2, r + 3, c, m == 1 ? QString(col + margin) : QString(prev + cumulative + "+" + col + margin));
-            book->setFormula(2, r + 4, c, "SUM(" + col + revenue + ":" + col + cumulative + ")");
-            book->setFormula(2, r + 5, c, "IF(" + col + margin + ">0," + col + margin + "*0.3,0)");
-        }
-    }
-    book->recalc();
-    return book;
-}
+using bench::kBlocks;
+using bench::kMonths;
+using bench::kRowsPerBlock;
 
 Book& model()
 {
-    static std::unique_ptr<Book> book = makeModel();
+    static std::unique_ptr<Book> book = bench::makeMonthlyModel();
     return *book;
 }
 

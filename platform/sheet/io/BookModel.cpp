@@ -9,6 +9,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace platform::sheet::io {
 namespace {
@@ -190,7 +191,12 @@ WorkbookModel BookModel::fromBook(const Book& book)
     return model;
 }
 
-void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings)
+namespace {
+
+// Fills the book; from a model that may be used up, each cell's formula text is let go once it is compiled, so
+// that the book's formulas take the memory the texts held.
+template <typename Model>
+void fillBook(Model& model, Book& book, QStringList* warnings)
 {
     auto warn = [&](const QString& text) {
         if (warnings)
@@ -219,7 +225,7 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
     const CellFormat plain;
 
     for (int s = 1; s <= count; ++s) {
-        const SheetModel& sheet = model.sheets[size_t(s - 1)];
+        auto& sheet = model.sheets[size_t(s - 1)];
         Sheet& target = *book.data().sheets[size_t(s - 1)];
         book.data().cells.reserve(book.data().cells.size() + sheet.cells.size());
         // Formats go on in runs of neighbouring cells of one style.
@@ -232,7 +238,7 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
                 book.setFormat(s, Area::range(run.row, run.first, run.row, run.last), formats[size_t(run.style)]);
             run = Run{};
         };
-        for (const CellRecord& cell : sheet.cells) {
+        for (auto& cell : sheet.cells) {
             if (cell.row < 1 || cell.row > kMaxRow || cell.col < 1 || cell.col > kMaxColumn)
                 continue;
             bool stored = false;
@@ -247,6 +253,8 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
                          + cell.formula);
                 }
             }
+            if constexpr (!std::is_const_v<Model>)
+                cell.formula = QString();
             if (!stored)
                 book.setValue(s, cell.row, cell.col, engineValue(cell.value));
             const int style = cell.style > 0 && size_t(cell.style) < formats.size()
@@ -307,6 +315,18 @@ void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warn
     }
     book.setIteration(model.iterate, model.maxIterations, model.maxChange);
     book.setModified(false);
+}
+
+} // namespace
+
+void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings)
+{
+    fillBook(model, book, warnings);
+}
+
+void BookModel::toBook(WorkbookModel&& model, Book& book, QStringList* warnings)
+{
+    fillBook(model, book, warnings);
 }
 
 } // namespace platform::sheet::io

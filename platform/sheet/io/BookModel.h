@@ -19,6 +19,8 @@ public:
      * cannot define are left out; both are added to warnings. Throws FileError for sheet names it refuses.
      */
     static void toBook(const WorkbookModel& model, Book& book, QStringList* warnings);
+    /** The same from a model that is used up on the way: its formula texts are let go as they are read. */
+    static void toBook(WorkbookModel&& model, Book& book, QStringList* warnings);
 };
 
 } // namespace platform::sheet::io

@@ -10,6 +10,8 @@
 #include "platform/sheet/io/ZipReader.h"
 
 #include "platform/sheet/Book.h"
+#include "platform/sheet/BookData.h"
+#include "platform/sheet/Recalc.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -70,7 +72,10 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
         throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is damaged: "_s + error);
     auto book = std::make_shared<Book>();
     QStringList notes = model.warnings;
-    BookModel::toBook(model, *book, &notes);
+    BookModel::toBook(std::move(model), *book, &notes);
+    model = {};
+    // The dependency graph is built here, so that the first recalculation costs what any later one does.
+    buildDependencies(book->data());
     if (type)
         *type = found;
     if (warnings)

@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace platform::sheet::io {
 namespace {
@@ -402,7 +403,7 @@ private:
         cell.row = row;
         cell.col = col + 1;
         std::string_view type = "n";
-        QByteArray typeText;
+        std::string typeText;
         xml.attributes([&](std::string_view a, std::string_view v) {
             if (a == "r") {
                 int r = 0, c = 0;
@@ -413,20 +414,20 @@ private:
                 cell.row = r;
                 cell.col = c;
             } else if (a == "t") {
-                typeText = QByteArray(v.data(), qsizetype(v.size()));
+                typeText.assign(v);
             } else if (a == "s") {
                 cell.style = toInt(v, 0);
             }
         });
-        if (!typeText.isEmpty())
-            type = std::string_view(typeText.constData(), size_t(typeText.size()));
+        if (!typeText.empty())
+            type = typeText;
         if (cell.row < 1)
             fail(u"A cell lies outside any row"_s);
         col = cell.col;
         if (cell.style < 0 || cell.style >= int(m_model.styles.size()))
             cell.style = 0;
 
-        QString valueText;
+        m_value.clear();
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
@@ -435,7 +436,7 @@ private:
                 continue;
             const std::string_view element = xml.name();
             if (element == "v") {
-                valueText = xml.readText();
+                m_value.assign(xml.readTextUtf8());
                 hasValue = true;
             } else if (element == "f") {
                 QString kind, ref;
@@ -470,9 +471,11 @@ private:
             }
         }
 
+        // Most values are numbers: those are read from the bytes, the others as text.
+        const QString valueText = hasValue && type != "n" && !m_value.empty() ? qs(m_value) : QString();
         if (type == "inlineStr" || (hasInline && !hasValue)) {
             cell.value = CellValue::fromText(decodeEscapes(inlineText));
-        } else if (!hasValue || (type != "s" && type != "str" && valueText.isEmpty())) {
+        } else if (!hasValue || (type != "s" && type != "str" && m_value.empty())) {
             cell.value = {};
         } else if (type == "s") {
             bool ok = false;
@@ -490,9 +493,8 @@ private:
             cell.value = CellValue::fromNumber(serialFromIso(valueText.trimmed()));
         } else {
             double number = 0;
-            const QByteArray utf8 = valueText.toUtf8();
-            if (!toDouble(std::string_view(utf8.constData(), size_t(utf8.size())), number))
-                fail(u"The cell value "_s + valueText.left(40) + u" is no number"_s);
+            if (!toDouble(m_value, number))
+                fail(u"The cell value "_s + qs(m_value).left(40) + u" is no number"_s);
             cell.value = CellValue::fromNumber(number);
         }
 
@@ -508,6 +510,7 @@ private:
     WorkbookModel& m_model;
     ZipReader m_zip;
     std::vector<QString> m_strings;
+    std::string m_value; // a cell's value text, kept between cells
     qint64 m_skipped = 0;
     bool m_date1904 = false;
 };

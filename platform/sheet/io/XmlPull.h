@@ -9,7 +9,7 @@
 namespace platform::sheet::io {
 
 /**
- * A forward reader of XML elements over libxml2's reader: no network, no DTD, no entity expansion (a document
+ * A forward reader of XML elements over libxml2's push parser: no network, no DTD, no entity expansion (a document
  * type declaration is refused). Names are local names; prefixes are ignored. An empty element gives a start and
  * then an end.
  */
@@ -43,6 +43,11 @@ public:
      * returns is put in its place (spaces for a space element, say); onChild must not move the reader.
      */
     QString readText(const std::function<QString(XmlPull&)>& onChild);
+    /**
+     * readText() as UTF-8 bytes, without the inner elements' text; the view stays valid until the next call of a
+     * text reading function.
+     */
+    std::string_view readTextUtf8();
     /** Moves to the end of the current start element. */
     void skip();
 
@@ -52,6 +57,7 @@ public:
 
 private:
     bool readNode();
+    void collectText(const std::function<QString(XmlPull&)>* onChild);
 
     void* m_reader = nullptr;
     std::string_view m_name;
@@ -60,6 +66,7 @@ private:
     bool m_pendingEnd = false;
     bool m_failed = false;
     QString m_error;
+    QByteArray m_text; // kept between calls
 };
 
 } // namespace platform::sheet::io

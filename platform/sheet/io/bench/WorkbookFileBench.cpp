@@ -6,6 +6,7 @@
 #include "platform/sheet/io/XlsxWriter.h"
 
 #include "platform/sheet/Book.h"
+#include "platform/sheet/bench/MonthlyModel.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -122,6 +123,60 @@ void BM_PackageRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PackageRead)->Unit(benchmark::kMillisecond);
+
+// The 100,080-formula monthly model as an .xlsx file, written once.
+const QString& modelFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("model.xlsx"));
+        WorkbookFile::save(*bench::makeMonthlyModel(), file);
+        if (const QByteArray keep = qgetenv("WXN8_BENCH_KEEP_MODEL"); !keep.isEmpty())
+            QFile::copy(file, QString::fromLocal8Bit(keep));
+        return file;
+    }();
+    return path;
+}
+
+// The whole load of the model: file, package, cells and formulas, no recalculation.
+void BM_LoadModelXlsx(benchmark::State& state)
+{
+    const QString& path = modelFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WorkbookFile::load(path));
+    state.counters["formulas"] = bench::kModelFormulas;
+}
+BENCHMARK(BM_LoadModelXlsx)->Unit(benchmark::kMillisecond);
+
+// The first full recalculation of a freshly loaded model (the load itself not timed).
+void BM_FirstRecalcAfterLoad(benchmark::State& state)
+{
+    const QString& path = modelFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<Book> book = WorkbookFile::load(path);
+        state.ResumeTiming();
+        book->recalc();
+        state.PauseTiming();
+        book.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstRecalcAfterLoad)->Unit(benchmark::kMillisecond);
+
+// Load, recalculate and write the values back as .xlsx: the whole task of a converter.
+void BM_LoadRecalcSaveModel(benchmark::State& state)
+{
+    const QString& path = modelFile();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("values.xlsx"));
+    for (auto _ : state) {
+        std::shared_ptr<Book> book = WorkbookFile::load(path);
+        book->recalc();
+        WorkbookFile::save(*book, out);
+    }
+}
+BENCHMARK(BM_LoadRecalcSaveModel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

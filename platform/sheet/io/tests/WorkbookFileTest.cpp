@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace platform::sheet;
@@ -185,6 +186,56 @@ TEST(WorkbookFile, LoadIntoReplacesTheBookOnlyWhenTheFileReads)
     EXPECT_EQ(book->sheetName(1), "Plan Data");
     EXPECT_EQ(book->value(1, 1, 1).number(), 1.25);
     EXPECT_FALSE(book->isModified());
+}
+
+// A loaded book comes with its dependency graph built; the first recalculation after the load still recomputes
+// every formula (the file's cached results may be stale) and edits reach what depends on them.
+TEST(WorkbookFile, LoadedBookRecalculatesWhatTheFileLeftStale)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("chain.xlsx");
+    {
+        Book book;
+        book.setValue(1, 1, 1, Value::fromNumber(2));
+        book.setFormula(1, 2, 1, "A1*10");
+        book.setFormula(1, 3, 1, "SUM(A1:A2)+B1");
+        book.recalc();
+        book.setValue(1, 1, 1, Value::fromNumber(3)); // saved without recalculating: A2 and A3 are stale
+        WorkbookFile::save(book, path);
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void(Book&)> steps;
+        double a2, a3, b1;
+    };
+    const Case cases[] = {
+        {"first recalculation", [](Book& b) { b.recalc(); }, 30, 33, 0},
+        {"edit before it", [](Book& b) { b.setValue(1, 1, 1, Value::fromNumber(4)); b.recalc(); }, 40, 44, 0},
+        {"edit after it",
+         [](Book& b) {
+             b.recalc();
+             b.setValue(1, 1, 1, Value::fromNumber(4));
+             b.recalc();
+         },
+         40, 44, 0},
+        {"new formula, full recalculation",
+         [](Book& b) {
+             b.recalc();
+             b.setFormula(1, 1, 2, "A2/3");
+             b.recalcAll();
+         },
+         30, 43, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto book = WorkbookFile::load(path);
+        EXPECT_EQ(book->value(1, 2, 1).number(), 20); // the cached result, until a recalculation
+        c.steps(*book);
+        EXPECT_EQ(book->value(1, 2, 1).number(), c.a2);
+        EXPECT_EQ(book->value(1, 3, 1).number(), c.a3);
+        EXPECT_EQ(book->value(1, 1, 2).number(), c.b1);
+    }
 }
 
 TEST(WorkbookFile, FileThatHidesEverySheetShowsItsFirst)

@@ -114,28 +114,49 @@ void readTextBook(Book& book, const QString& text)
     }
 }
 
-QString writeTextBook(const Book& book, const QLocale& locale)
+void writeTextBook(const Book& book, const std::function<void(const QString&)>& write, const QLocale& locale)
 {
+    // Handed over in pieces, so that a large book never exists as one text.
+    constexpr qsizetype kPiece = 1 << 16;
     QString out;
+    out.reserve(kPiece + 1024);
+    auto handOver = [&](bool last) {
+        if (out.size() >= kPiece || (last && !out.isEmpty())) {
+            write(out);
+            out.clear();
+        }
+    };
     for (int s = 1; s <= book.sheetCount(); ++s) {
         const QString prefix = quotedSheetName(book.sheetName(s)) + u'!';
         const int rows = book.lastUsedRow(s);
         const int cols = book.lastUsedColumn(s);
+        std::vector<QString> columns;
+        for (int c = 1; c <= cols; ++c)
+            columns.push_back(prefix + columnName(c));
         for (int r = 1; r <= rows; ++r) {
             for (int c = 1; c <= cols; ++c) {
                 const Value v = book.value(s, r, c);
                 const QString f = book.formula(s, r, c);
                 if (v.isEmpty() && f.isEmpty())
                     continue;
-                out += prefix + columnName(c) + QString::number(r) + u'\t' + v.toText() + u'\t' + f + u'\t'
+                out += columns[size_t(c - 1)] + QString::number(r) + u'\t' + v.toText() + u'\t' + f + u'\t'
                     + book.formattedText(s, r, c, locale) + u'\n';
+                handOver(false);
             }
         }
     }
     for (int i = 1; i <= book.nameCount(); ++i) {
         const QString name = book.nameAt(i);
         out += u"name\t" + name + u'\t' + book.nameRefersTo(name) + u'\n';
+        handOver(false);
     }
+    handOver(true);
+}
+
+QString writeTextBook(const Book& book, const QLocale& locale)
+{
+    QString out;
+    writeTextBook(book, [&](const QString& piece) { out += piece; }, locale);
     return out;
 }
 

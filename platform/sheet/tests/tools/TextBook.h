@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
+
 namespace platform::sheet {
 
 class Book;
@@ -20,6 +22,10 @@ void readTextBook(Book& book, const QString& text);
 
 /** Every cell as "Sheet!A1<TAB>value<TAB>formula<TAB>shown text", then every name as "name<TAB>Name<TAB>refers-to". */
 QString writeTextBook(const Book& book, const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));
+
+/** The same text handed to write in pieces of whole lines, for a book too large to hold as one text. */
+void writeTextBook(const Book& book, const std::function<void(const QString&)>& write,
+                   const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates));
 
 /** "Sheet!A1:B2" -> sheet position and area; throws SheetError. */
 int parseSheetArea(const Book& book, const QString& text, Area& area);

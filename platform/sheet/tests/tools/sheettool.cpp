@@ -7,7 +7,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
-#include <QtCore/QTextStream>
 
 #include <cstdio>
 
@@ -48,7 +47,11 @@ int main(int argc, char** argv)
                 args = applyCommand(*book, args);
             }
         }
-        QTextStream(stdout) << writeTextBook(*book);
+        writeTextBook(*book, [](const QString& piece) {
+            const QByteArray bytes = piece.toUtf8();
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        });
+        std::fflush(stdout);
     } catch (const SheetError& e) {
         std::fprintf(stderr, "sheettool: %s\n", e.what());
         return 1;
