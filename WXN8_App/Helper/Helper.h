@@ -9,9 +9,12 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace WXN8_App {
 
 class AppCalls;
+class MailLib;
 class frmExamples;
 class frmHTMLView;
 
@@ -124,18 +127,27 @@ public:
     frmHTMLView* resourcesWindow() const;
     frmExamples* examplesWindow() const;
 
-private:
+private slots:
     void afterClose();
-    void showExampleElement(const platform::xml::XmlNode& examples);
-    platform::xml::XmlNode applicationResource(const QString& key) const;
+    void wizardExecute(const platform::xml::XmlNode& SourceXML, platform::xml::XmlNode& ResultXML);
+    void wizardShowHelp(int HelpID);
+
+private:
+    platform::xml::XmlNode applicationResource(const QString& item) const;
+    void prepareResourcesWindow(double width, double height, const QString& id);
+    QWidget* ownerWindow() const;
+    QString title() const;
+    void showMailFailure(const QString& message);
 
     QPointer<QObject> m_application;
     std::unique_ptr<AppCalls> m_app;
+    MailLib* m_mail = nullptr;
     QPointer<frmHTMLView> m_resourcesWindow;
     QPointer<frmExamples> m_examplesWindow;
-    QPointer<QObject> m_myWizard;
-    QPointer<QObject> m_planActivities;
+    std::shared_ptr<QObject> m_myWizard;
+    std::shared_ptr<QObject> m_planActivities;
     QMetaObject::Connection m_afterClose;
+    QString m_wizardHelpFile;
 };
 
 } // namespace WXN8_App

@@ -1,0 +1,90 @@
+#include "WXN8_App/Helper/AppCalls.h"
+
+#include "WXN8_AppData/ResourceCollection.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+#include <QtWidgets/QWidget>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_App {
+
+AppCalls::AppCalls(QObject* application)
+    : m_application(application)
+{
+}
+
+QObject* AppCalls::requireApplication() const
+{
+    if (!m_application)
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return m_application;
+}
+
+QObject* AppCalls::objectMember(QObject* object, const QString& name, QVariantList args)
+{
+    if (!object)
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return com::objectOf(com::Dispatch::get(object, name, args));
+}
+
+XmlNode AppCalls::doAction(const XmlNode& source, QObject* request) const
+{
+    QVariantList args{QVariant::fromValue(source), request ? QVariant::fromValue(request) : com::Nothing()};
+    return com::Dispatch::call(requireApplication(), u"DoAction"_s, args).value<XmlNode>();
+}
+
+WXN8_Template::Template* AppCalls::templ() const
+{
+    auto* result = qobject_cast<WXN8_Template::Template*>(objectMember(requireApplication(), u"Template"_s));
+    if (!result)
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return result;
+}
+
+XmlNode AppCalls::resourceItem(const QString& key, const QString& item) const
+{
+    const auto resources = templ()->Resources(key);
+    if (!resources)
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return resources->Item(item);
+}
+
+QObject* AppCalls::desktop() const
+{
+    return m_application ? objectMember(m_application, u"Desktop"_s) : nullptr;
+}
+
+QWidget* AppCalls::desktopWindow() const
+{
+    return qobject_cast<QWidget*>(desktop());
+}
+
+QObject* AppCalls::desktopPane(const QString& name) const
+{
+    QObject* pane = objectMember(desktop(), name);
+    if (!pane)
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return pane;
+}
+
+WXN8_PlanData::PlanData* AppCalls::plan() const
+{
+    QObject* document = m_application ? objectMember(m_application, u"Document"_s) : nullptr;
+    if (!document)
+        return nullptr;
+    return qobject_cast<WXN8_PlanData::PlanData*>(objectMember(document, u"Plandata"_s));
+}
+
+QString AppCalls::title() const
+{
+    return templ()->ProductName();
+}
+
+
+} // namespace WXN8_App
