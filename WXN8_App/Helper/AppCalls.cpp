@@ -73,12 +73,19 @@ QObject* AppCalls::desktopPane(const QString& name) const
     return pane;
 }
 
-WXN8_PlanData::PlanData* AppCalls::plan() const
+std::shared_ptr<WXN8_PlanData::PlanData> AppCalls::plan() const
 {
     QObject* document = m_application ? objectMember(m_application, u"Document"_s) : nullptr;
     if (!document)
         return nullptr;
-    return qobject_cast<WXN8_PlanData::PlanData*>(objectMember(document, u"Plandata"_s));
+    const QVariant value = com::Dispatch::get(document, u"Plandata"_s);
+    auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(com::objectOf(value));
+    if (!plan)
+        return nullptr;
+    // A plan the document only lends is used without taking ownership of it.
+    if (const com::ObjectRef shared = com::objectRefOf(value))
+        return std::shared_ptr<WXN8_PlanData::PlanData>(shared, plan);
+    return std::shared_ptr<WXN8_PlanData::PlanData>(std::shared_ptr<void>(), plan);
 }
 
 QString AppCalls::title() const

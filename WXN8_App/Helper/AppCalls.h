@@ -7,6 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <memory>
+
 class QWidget;
 
 namespace WXN8_PlanData {
@@ -44,7 +46,7 @@ public:
     /** A pane of the desktop by its member name ("PageView", "Navigator"); raises 91 without a desktop. */
     QObject* desktopPane(const QString& name) const;
     /** The open plan (Application.Document.Plandata), or null when no plan is open. */
-    WXN8_PlanData::PlanData* plan() const;
+    std::shared_ptr<WXN8_PlanData::PlanData> plan() const;
     /** The program's title: the running edition's product name. */
     QString title() const;
 

@@ -129,13 +129,19 @@ void Helper::ShowResources(const QString& Filename, double Width, double Height,
     bool prepare = true;
     if (m_resourcesWindow && m_resourcesWindow->isVisible()) {
         if (ShowModal) {
-            delete m_resourcesWindow;
+            m_resourcesWindow->close();
+            m_resourcesWindow = nullptr;
         } else {
             prepare = false;
         }
     }
-    if (!m_resourcesWindow)
+    if (!m_resourcesWindow) {
         m_resourcesWindow = new frmHTMLView;
+        connect(m_resourcesWindow, &frmHTMLView::unloaded, this, [this, window = m_resourcesWindow.data()] {
+            if (m_resourcesWindow == window)
+                m_resourcesWindow = nullptr;
+        });
+    }
     if (prepare)
         prepareResourcesWindow(Width, Height, ID);
 
@@ -155,6 +161,9 @@ void Helper::ShowResources(const QString& Filename, double Width, double Height,
         window->exec();
         return;
     }
+    // A window closed while its page was loading is gone already.
+    if (!m_resourcesWindow)
+        return;
     window->show();
     if (window->isMinimized())
         window->showNormal();
@@ -183,8 +192,13 @@ void Helper::prepareResourcesWindow(double width, double height, const QString& 
 void Helper::ShowExample(const QVariant& ExamplesXML)
 {
     const XmlNode examples = Library::AsElement(ExamplesXML);
-    if (!m_examplesWindow)
+    if (!m_examplesWindow) {
         m_examplesWindow = new frmExamples(ownerWindow());
+        connect(m_examplesWindow, &frmExamples::unloaded, this, [this, window = m_examplesWindow.data()] {
+            if (m_examplesWindow == window)
+                m_examplesWindow = nullptr;
+        });
+    }
     frmExamples* window = m_examplesWindow;
     window->setApplication(m_application);
     window->Init(examples);
@@ -239,6 +253,8 @@ QVariant Helper::GetSelectedItems(const QVariant& SelectedItems, const QString& 
 
 void Helper::ShowWizard(const QString& key)
 {
+    if (!isPlainId(key))
+        com::raiseError(com::ComError::InvalidProcedureCall);
     const auto resources = m_app->templ()->Resources(u"wizard."_s + key);
     if (!resources)
         com::raiseError(com::ComError::ObjectVariableNotSet);
@@ -376,7 +392,10 @@ frmExamples* Helper::examplesWindow() const { return m_examplesWindow; }
 
 void Helper::afterClose()
 {
-    delete m_resourcesWindow;
+    if (frmHTMLView* window = m_resourcesWindow) {
+        m_resourcesWindow = nullptr;
+        window->close();
+    }
 }
 
 } // namespace WXN8_App

@@ -1,7 +1,5 @@
 #include "WXN8_App/Helper/PdfViewer.h"
 
-#include "WXN8_App/Library/Library.h"
-
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -73,7 +71,7 @@ bool OpenPDF(const QString& file, const QString& destination)
         if (!command.program.isEmpty() && QProcess::startDetached(command.program, command.arguments))
             return true;
     }
-    return Library::ShellOpen(file, QString());
+    return QProcess::startDetached(u"xdg-open"_s, {file});
 }
 
 } // namespace WXN8_App::PdfViewer

@@ -11,6 +11,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "common/plan/ConditionParser.h"
 #include "platform/com/Dispatch.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/xml/XmlDocument.h"
@@ -99,10 +100,10 @@ void frmExamples::Init(const XmlNode& ExamplesXML)
 
 bool frmExamples::isTopicInOutline() const
 {
-    const WXN8_PlanData::PlanData* plan = m_app->plan();
+    const auto plan = m_app->plan();
     if (!plan || m_itemId.isEmpty())
         return false;
-    const auto outline = const_cast<WXN8_PlanData::PlanData*>(plan)->Outline();
+    const auto outline = plan->Outline();
     const auto qualified = outline ? outline->QualifiedItems() : nullptr;
     const auto node = qualified ? qualified->Item(m_itemId) : nullptr;
     return node && node->NodeType() == kTopicNodeType;
@@ -131,6 +132,13 @@ void frmExamples::ShowExample(int index)
 
     m_cmdNext->setEnabled(index < examples.size());
     m_cmdPrevious->setEnabled(m_index > 1);
+}
+
+QString frmExamples::conditionalText(const XmlNode& example) const
+{
+    common::ConditionParser parser;
+    parser.setPlandata(m_app->plan());
+    return parser.FindAll(example);
 }
 
 void frmExamples::paste()
@@ -192,6 +200,7 @@ void frmExamples::closeEvent(QCloseEvent* event)
         m_placement.track(this);
         m_placement.save();
         m_saved = true;
+        emit unloaded();
     }
 }
 

@@ -43,6 +43,10 @@ public:
     WXN8_HTMLViewer::HTMLViewer* viewer() const { return m_viewer; }
     const WindowPlacement& placement() const { return m_placement; }
 
+signals:
+    /** The window is closing for good; it is deleted once control returns to the event loop. */
+    void unloaded();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

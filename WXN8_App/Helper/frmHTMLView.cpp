@@ -84,11 +84,24 @@ void frmHTMLView::changeEvent(QEvent* event)
 void frmHTMLView::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);
-    if (event->isAccepted() && !m_saved) {
-        m_placement.track(this);
-        m_placement.save();
-        m_saved = true;
-    }
+    if (event->isAccepted())
+        unload();
+}
+
+void frmHTMLView::done(int result)
+{
+    unload();
+    QDialog::done(result);
+}
+
+void frmHTMLView::unload()
+{
+    if (m_saved)
+        return;
+    m_placement.track(this);
+    m_placement.save();
+    m_saved = true;
+    emit unloaded();
 }
 
 } // namespace WXN8_App

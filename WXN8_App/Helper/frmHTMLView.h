@@ -36,13 +36,20 @@ public:
     WXN8_HTMLViewer::HTMLViewer* viewer() const { return m_viewer; }
     const WindowPlacement& placement() const { return m_placement; }
 
+signals:
+    /** The window is closing for good; it is deleted once control returns to the event loop. */
+    void unloaded();
+
 protected:
+    void done(int result) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void unload();
+
     WXN8_HTMLViewer::HTMLViewer* m_viewer = nullptr;
     std::unique_ptr<AppCalls> m_app;
     WindowPlacement m_placement;
