@@ -193,7 +193,8 @@ void Helper::ShowExample(const QVariant& ExamplesXML)
 {
     const XmlNode examples = Library::AsElement(ExamplesXML);
     if (!m_examplesWindow) {
-        m_examplesWindow = new frmExamples(ownerWindow());
+        // Owned by the main window only: a passing dialog must not take the examples down with it.
+        m_examplesWindow = new frmExamples(m_app->desktopWindow());
         connect(m_examplesWindow, &frmExamples::unloaded, this, [this, window = m_examplesWindow.data()] {
             if (m_examplesWindow == window)
                 m_examplesWindow = nullptr;

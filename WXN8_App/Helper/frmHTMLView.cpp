@@ -2,11 +2,14 @@
 
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,8 @@ frmHTMLView::frmHTMLView(QWidget* parent)
         result = m_app->doAction(action, m_viewer);
     });
     connect(m_viewer, &WXN8_HTMLViewer::HTMLViewer::CloseWindow, this, &QWidget::close);
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { HelpLib::ShowContext(m_contextHelpId, QString()); });
 }
 
 frmHTMLView::~frmHTMLView() = default;

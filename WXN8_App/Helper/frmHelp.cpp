@@ -46,7 +46,7 @@ frmHelp::frmHelp(QWidget* parent)
 {
     setObjectName(u"frmHelp"_s);
     setWindowTitle(helpText(u"caption"_s));
-    resize(820, 560);
+    resize(900, 580);
 
     m_treContents = new QTreeWidget;
     m_treContents->setObjectName(u"treContents"_s);
@@ -80,7 +80,7 @@ frmHelp::frmHelp(QWidget* parent)
     splitter->addWidget(m_tabs);
     splitter->addWidget(m_viewer);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 580});
+    splitter->setSizes({290, 610});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);

@@ -42,6 +42,7 @@ const Group kGroups[] = {
     {"templatemanager", "prompt_remove"},
     {"publish", "caption"},
     {"outlineselector", "unselectall"},
+    {"help", "notopic"},
     {"options", "ok"},
     {"options_desktop", "caption"},
     {"options_printing", "caption"},

@@ -232,6 +232,8 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 1
 /** Saves a picture of the window under the build folder for a look. */
 inline void screenshot(QWidget* window, const QString& name)
 {
+    // The browser engine paints its frames a moment after the page has loaded.
+    QTest::qWait(800);
     QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
     window->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png"));
 }

@@ -12,6 +12,7 @@
 #include "platform/html/WebBrowser.h"
 #include "testsupport/ComErrors.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -110,6 +111,25 @@ TEST_F(HelperTest, ShowResourcesWithoutArgumentsOpensTheEditionPageAt10x10In750x
         return window->viewer()->view()->browser()->currentUrl().endsWith(QStringLiteral("resources.htm"));
     }));
     screenshot(window, QStringLiteral("resources"));
+}
+
+TEST_F(HelperTest, AnEditionActionCanNameTheResourcesPage)
+{
+    QTemporaryDir edition;
+    for (const char* file : {"appdata.xml", "resources.htm"})
+        QFile::copy(testsupport::fixture(QStringLiteral("edition/") + QString::fromLatin1(file)), edition.filePath(QString::fromLatin1(file)));
+    QFile application(edition.filePath(QStringLiteral("application.xml")));
+    ASSERT_TRUE(application.open(QIODevice::WriteOnly));
+    application.write("<application><url_resources>other.htm</url_resources>"
+                      "<url_resources_new type=\"eval\">PageFor(Plan)</url_resources_new></application>");
+    application.close();
+    ASSERT_TRUE(app.templ->Init(QStringLiteral("HLP"), edition.path()));
+    XmlDocument answer;
+    answer.loadXML(QStringLiteral("<result>resources.htm</result>"));
+    app.actionResult = answer.documentElement();
+
+    helper.ShowResources();
+    EXPECT_EQ(app.actions, QStringList({QStringLiteral("eval:PageFor(Plan)"), QStringLiteral("url:resources.htm")}));
 }
 
 TEST_F(HelperTest, ShowResourcesTakesTheRememberedPlaceOfItsId)
