@@ -1,6 +1,7 @@
 #include "WXN8_App/Helper/AppCalls.h"
 
 #include "WXN8_AppData/ResourceCollection.h"
+#include "WXN8_Log/Logger.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
@@ -31,6 +32,11 @@ QObject* AppCalls::objectMember(QObject* object, const QString& name, QVariantLi
     if (!object)
         com::raiseError(com::ComError::ObjectVariableNotSet);
     return com::objectOf(com::Dispatch::get(object, name, args));
+}
+
+void AppCalls::log(const QString& line)
+{
+    WXN8_Log::Logger::instance().LogEntry(line);
 }
 
 XmlNode AppCalls::doAction(const XmlNode& source, QObject* request) const

@@ -50,6 +50,8 @@ public:
     /** The program's title: the running edition's product name. */
     QString title() const;
 
+    /** Writes a line to the program's run log. */
+    static void log(const QString& line);
     /** A member read by name that holds an object; null for Nothing or Empty. */
     static QObject* objectMember(QObject* object, const QString& name, QVariantList args = {});
 

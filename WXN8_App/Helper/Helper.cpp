@@ -11,7 +11,6 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
-#include "WXN8_Log/Logger.h"
 #include "WXN8_Template/Template.h"
 #include "common/AppGlobal.h"
 #include "common/Resources.h"
@@ -41,11 +40,6 @@ constexpr qint32 kNoPromptBit = 1024;
 constexpr int kResourcesHelpId = 738;
 constexpr int kResourcesOffset = 10;
 constexpr qint32 kExclamation = 48;
-
-void log(const QString& line)
-{
-    WXN8_Log::Logger::instance().LogEntry(line);
-}
 
 // A resource key built from an item id: the id must not add path steps to it.
 bool isPlainId(const QString& id)
@@ -237,7 +231,7 @@ QVariant Helper::GetSelectedItems(const QVariant& SelectedItems, const QString& 
         com::Dispatch::set(chooser.get(), u"Caption"_s, Caption);
     if (com::objectOf(SelectedItems))
         com::Dispatch::set(chooser.get(), u"SelectedItems"_s, SelectedItems);
-    log(u"GetSelectedItems"_s);
+    AppCalls::log(u"GetSelectedItems"_s);
     showModal(chooser.get(), ownerWindow());
     QVariant result = com::Nothing();
     if (com::Dispatch::get(chooser.get(), u"OK"_s).toBool()) {
@@ -245,9 +239,9 @@ QVariant Helper::GetSelectedItems(const QVariant& SelectedItems, const QString& 
         QVariantList none;
         const QVariant count = com::objectOf(result) ? com::Dispatch::get(com::objectOf(result), u"Count"_s, none)
                                                      : QVariant(0);
-        log(u"GetSelectedItems.SelectedCount\t"_s + count.toString());
+        AppCalls::log(u"GetSelectedItems.SelectedCount\t"_s + count.toString());
     } else {
-        log(u"GetSelectedItems.Cancel"_s);
+        AppCalls::log(u"GetSelectedItems.Cancel"_s);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "common/AppGlobal.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,21 @@ void writeTwips(const QString& name, const QString& suffix, int pixels)
 }
 
 } // namespace
+
+void WindowPlacement::follow(QWidget* window)
+{
+    window->installEventFilter(this);
+}
+
+bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::WindowStateChange) {
+        if (auto* window = qobject_cast<QWidget*>(watched))
+            track(window);
+    }
+    return false;
+}
 
 void WindowPlacement::restore(QWidget* window, const QString& name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QObject>
 #include <QtCore/QRect>
 #include <QtCore/QString>
 
@@ -11,9 +12,12 @@ namespace WXN8_App {
  * The remembered position, size and maximised state of a viewer window, kept per user under a name N as the
  * values N.Left, N.Top, N.Width, N.Height (twips) and N.Maximized of the product key.
  */
-class WindowPlacement
+class WindowPlacement : public QObject
 {
+    Q_OBJECT
 public:
+    /** Follows the window's moves, resizes and state changes from now on. */
+    void follow(QWidget* window);
     /** Stores the name; with a name, moves and sizes the window from the remembered values (its current
      *  geometry as defaults) and maximises it when N.Maximized is true. A value that is not a number keeps the
      *  default. */
@@ -28,6 +32,9 @@ public:
     bool maximized() const { return m_maximized; }
 
     static constexpr int kTwipsPerPixel = 15;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString m_name;

@@ -5,7 +5,6 @@
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
-#include "WXN8_Log/Logger.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -33,11 +32,6 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kTopicNodeType = 12;
 constexpr int kHelpId = 1046;
-
-void log(const QString& line)
-{
-    WXN8_Log::Logger::instance().LogEntry(line);
-}
 
 } // namespace
 
@@ -67,11 +61,11 @@ frmExamples::frmExamples(QWidget* parent)
         result = m_app->doAction(action, m_viewer);
     });
     connect(m_cmdNext, &QPushButton::clicked, this, [this] {
-        log(u"Examples.Next"_s);
+        AppCalls::log(u"Examples.Next"_s);
         ShowExample(m_index + 1);
     });
     connect(m_cmdPrevious, &QPushButton::clicked, this, [this] {
-        log(u"Examples.Previous"_s);
+        AppCalls::log(u"Examples.Previous"_s);
         ShowExample(m_index - 1);
     });
     connect(m_cmdPaste, &QPushButton::clicked, this, &frmExamples::paste);
@@ -81,6 +75,7 @@ frmExamples::frmExamples(QWidget* parent)
     move(100, 100);
     resize(640, 480);
     m_placement.restore(this, u"examples"_s);
+    m_placement.follow(this);
     layoutControls();
 }
 
@@ -92,7 +87,7 @@ void frmExamples::setApplication(QObject* application) { m_app->setApplication(a
 void frmExamples::Init(const XmlNode& ExamplesXML)
 {
     m_itemId = ExamplesXML.attribute(u"id"_s);
-    log(u"Examples.Load\t"_s + m_itemId);
+    AppCalls::log(u"Examples.Load\t"_s + m_itemId);
     m_examples = m_app->doAction(ExamplesXML);
     m_viewer->setImagePath(m_app->templ()->Path() + u"/Examples"_s);
     m_cmdPaste->setVisible(isTopicInOutline());
@@ -143,7 +138,7 @@ QString frmExamples::conditionalText(const XmlNode& example) const
 
 void frmExamples::paste()
 {
-    log(u"Examples.Paste\t"_s + m_itemId);
+    AppCalls::log(u"Examples.Paste\t"_s + m_itemId);
     QObject* helper = AppCalls::objectMember(m_app->application(), u"Helper"_s);
     QVariantList args{m_itemId, false};
     com::Dispatch::call(helper, u"ShowItem"_s, args);
@@ -175,27 +170,13 @@ void frmExamples::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutControls();
-    m_placement.track(this);
-}
-
-void frmExamples::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    m_placement.track(this);
-}
-
-void frmExamples::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        m_placement.track(this);
 }
 
 void frmExamples::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     if (event->spontaneous())
-        log(u"Examples.Close"_s);
+        AppCalls::log(u"Examples.Close"_s);
     if (!m_saved) {
         m_placement.track(this);
         m_placement.save();

@@ -32,6 +32,7 @@ frmHTMLView::frmHTMLView(QWidget* parent)
     m_viewer->setDefaultFontSize(u"10pt"_s);
     layout->addWidget(m_viewer);
     m_viewer->Init(appLocale());
+    m_placement.follow(this);
 
     connect(m_viewer, &WXN8_HTMLViewer::HTMLViewer::RunAction, this, [this](const XmlNode& action, XmlNode& result) {
         result = m_app->doAction(action, m_viewer);
@@ -65,24 +66,10 @@ void frmHTMLView::setContextHelpID(int id)
     m_viewer->setContextHelpID(id);
 }
 
-void frmHTMLView::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    m_placement.track(this);
-}
-
-void frmHTMLView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    m_placement.track(this);
-}
-
 void frmHTMLView::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        m_placement.track(this);
-    else if (event->type() == QEvent::ActivationChange && m_closeOnDeactivate && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && m_closeOnDeactivate && !isActiveWindow())
         close();
 }
 

@@ -4,7 +4,6 @@
 #include "WXN8_App/Helper/frmExamples.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
-#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "common/AppGlobal.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
@@ -38,9 +37,7 @@ protected:
         useProgramTexts();
         clearPlacement();
         ASSERT_TRUE(app.templ->Init(QStringLiteral("HLP"), testsupport::fixture(QStringLiteral("edition"))));
-        app.document.plan = std::make_shared<WXN8_PlanData::PlanData>();
-        ASSERT_TRUE(app.document.plan->OpenPlan(sourceFolder(QStringLiteral("templates/SmallBusinessPlan/default.xml"))));
-        app.document.plan->Outline()->Refresh();
+        openSeedPlan(app);
         helper.setApplication(&app);
         app.helper = &helper;
         app.desktop->show();
@@ -124,8 +121,7 @@ TEST_F(ExamplesTest, ConditionalPartsFollowThePlansSettings)
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     copy.write(xml);
     copy.close();
-    app.document.plan = std::make_shared<WXN8_PlanData::PlanData>();
-    ASSERT_TRUE(app.document.plan->OpenPlan(copy.fileName()));
+    openSeedPlan(app, copy.fileName());
     window->ShowExample(2);
     EXPECT_FALSE(shownHtml(window).contains(QStringLiteral("starting a garden service")));
     EXPECT_TRUE(shownHtml(window).contains(QStringLiteral("since 2022")));

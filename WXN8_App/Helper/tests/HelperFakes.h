@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "common/ResourcesGlobal.h"
@@ -23,6 +24,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -227,6 +230,28 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 1
         QTest::qWait(20);
     }
     return true;
+}
+
+/** The arguments a capturing fake program wrote, NUL-separated, once it has run; its own name as the file name. */
+inline QStringList readCapture(const QString& path)
+{
+    if (!waitFor([&] { return QFile::exists(path); }))
+        return {QStringLiteral("<not started>")};
+    QTest::qWait(50);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QStringList args = QString::fromUtf8(file.readAll()).split(QChar(0));
+    args.removeLast();
+    return args;
+}
+
+/** Opens the sample edition's seed plan with its outline as the application's document. */
+inline void openSeedPlan(FakeApplication& app, const QString& file = QString())
+{
+    app.document.plan = std::make_shared<WXN8_PlanData::PlanData>();
+    const QString path = file.isEmpty() ? sourceFolder(QStringLiteral("templates/SmallBusinessPlan/default.xml")) : file;
+    ASSERT_TRUE(app.document.plan->OpenPlan(path));
+    app.document.plan->Outline()->Refresh();
 }
 
 /** Saves a picture of the window under the build folder for a look. */

@@ -36,17 +36,7 @@ protected:
 
     QString capture() const { return m_dir.path() + QStringLiteral("/args"); }
 
-    QStringList captured() const
-    {
-        if (!waitFor([&] { return QFile::exists(capture()); }))
-            return {QStringLiteral("<not started>")};
-        QTest::qWait(50);
-        QFile file(capture());
-        file.open(QIODevice::ReadOnly);
-        QStringList args = QString::fromUtf8(file.readAll()).split(QChar(0));
-        args.removeLast();
-        return args;
-    }
+    QStringList captured() const { return readCapture(capture()); }
 
     QTemporaryDir m_dir;
     QByteArray m_path;

@@ -69,13 +69,7 @@ protected:
     QString capture() const { return m_dir.path() + QStringLiteral("/args"); }
     QStringList captured() const
     {
-        if (!waitFor([&] { return QFile::exists(capture()); }))
-            return {QStringLiteral("<not started>")};
-        QTest::qWait(50);
-        QFile file(capture());
-        file.open(QIODevice::ReadOnly);
-        QStringList args = QString::fromUtf8(file.readAll()).split(QChar(0));
-        args.removeLast();
+        QStringList args = readCapture(capture());
         args.first() = QFileInfo(args.first()).fileName();
         return args;
     }

@@ -6,7 +6,6 @@
 #include "WXN8_App/Helper/frmHTMLView.h"
 #include "WXN8_App/Helper/frmHelp.h"
 #include "WXN8_App/Helper/frmMsgBoxEx.h"
-#include "WXN8_PlanData/outline/PlanOutline.h"
 
 #include <QtGui/QWindow>
 #include <QtWidgets/QPushButton>
@@ -26,9 +25,7 @@ protected:
     {
         useProgramTexts();
         ASSERT_TRUE(app.templ->Init(QStringLiteral("HLP"), testsupport::fixture(QStringLiteral("edition"))));
-        app.document.plan = std::make_shared<WXN8_PlanData::PlanData>();
-        ASSERT_TRUE(app.document.plan->OpenPlan(sourceFolder(QStringLiteral("templates/SmallBusinessPlan/default.xml"))));
-        app.document.plan->Outline()->Refresh();
+        openSeedPlan(app);
         helper.setApplication(&app);
         app.helper = &helper;
         app.desktop->show();
