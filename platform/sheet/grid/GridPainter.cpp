@@ -1,0 +1,226 @@
+#include "platform/sheet/grid/GridPainter.h"
+
+#include "platform/sheet/Book.h"
+#include "platform/sheet/CellFormat.h"
+
+#include <QtGui/QPainter>
+
+namespace platform::sheet::grid {
+
+namespace {
+
+const QColor kGridLineColor(0xD0, 0xD7, 0xE5);
+constexpr int kTextMargin = 3;
+
+Qt::BrushStyle patternBrush(quint8 pattern)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::Dense4Pattern, Qt::Dense3Pattern,
+        Qt::Dense5Pattern, Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern,
+        Qt::DiagCrossPattern, Qt::Dense6Pattern, Qt::Dense7Pattern, Qt::Dense2Pattern, Qt::Dense1Pattern};
+    const int index = pattern - 1;
+    return index >= 0 && index < int(std::size(styles)) ? styles[index] : Qt::SolidPattern;
+}
+
+void drawBorder(QPainter& painter, const CellFormat::Border& border, QPoint a, QPoint b, bool horizontal)
+{
+    if (border.style == BorderStyle::None)
+        return;
+    QPen pen(GridPainter::colorOf(border.color));
+    pen.setCapStyle(Qt::SquareCap);
+    switch (border.style) {
+    case BorderStyle::Medium:
+        pen.setWidth(2);
+        break;
+    case BorderStyle::Thick:
+        pen.setWidth(3);
+        break;
+    case BorderStyle::Dashed:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case BorderStyle::Dotted:
+    case BorderStyle::Hair:
+        pen.setStyle(Qt::DotLine);
+        break;
+    default:
+        break;
+    }
+    painter.setPen(pen);
+    if (border.style == BorderStyle::Double) {
+        const QPoint shift = horizontal ? QPoint(0, 1) : QPoint(1, 0);
+        painter.drawLine(a - shift, b - shift);
+        painter.drawLine(a + shift, b + shift);
+    } else {
+        painter.drawLine(a, b);
+    }
+}
+
+} // namespace
+
+GridPainter::GridPainter(const Book& book, int sheet, const QLocale& locale)
+    : m_book(book)
+    , m_sheet(sheet)
+    , m_locale(locale)
+{
+}
+
+QColor GridPainter::colorOf(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+const NumberFormat& GridPainter::numberFormat(const QString& code) const
+{
+    auto it = m_formats.find(code);
+    if (it == m_formats.end())
+        it = m_formats.insert(code, NumberFormat(code));
+    return *it;
+}
+
+QString GridPainter::shownText(int row, int col, QColor* color) const
+{
+    const Value value = m_book.value(m_sheet, row, col);
+    switch (value.type()) {
+    case Value::Type::Empty:
+        return {};
+    case Value::Type::Number: {
+        const QString& code = m_book.format(m_sheet, row, col).numberFormat;
+        quint32 bgr = 0xFFFFFFFF;
+        const QString text = numberFormat(code).format(value.number(), m_locale, &bgr);
+        if (color && bgr != 0xFFFFFFFF)
+            *color = colorOf(bgr);
+        return text;
+    }
+    case Value::Type::Text: {
+        const QString& code = m_book.format(m_sheet, row, col).numberFormat;
+        return code == u"General" ? value.text() : numberFormat(code).formatText(value.text());
+    }
+    default:
+        return value.toText();
+    }
+}
+
+QFont GridPainter::fontOf(const CellFormat& format) const
+{
+    return cellFont(format.fontName.isEmpty() ? m_book.defaultFontName() : format.fontName,
+        format.fontSize > 0 ? format.fontSize : m_book.defaultFontSize(), format.bold, format.italic,
+        format.underline);
+}
+
+void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, const std::vector<Span>& columns,
+    const QPoint& origin, bool gridLines) const
+{
+    if (rows.empty() || columns.empty())
+        return;
+    painter.save();
+    const QRect all(origin.x() + columns.front().pos, origin.y() + rows.front().pos,
+        columns.back().pos + columns.back().size - columns.front().pos,
+        rows.back().pos + rows.back().size - rows.front().pos);
+    painter.setClipRect(all, Qt::IntersectClip);
+    painter.fillRect(all, Qt::white);
+
+    const size_t nCols = columns.size();
+    std::vector<CellFormat> formats(rows.size() * nCols);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < nCols; ++c)
+            formats[r * nCols + c] = m_book.format(m_sheet, rows[r].index, columns[c].index);
+    }
+    auto rectOf = [&](size_t r, size_t c) {
+        return QRect(origin.x() + columns[c].pos, origin.y() + rows[r].pos, columns[c].size, rows[r].size);
+    };
+
+    // Patterns and grid lines
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < nCols; ++c) {
+            const CellFormat& f = formats[r * nCols + c];
+            const QRect rect = rectOf(r, c);
+            if (f.pattern != 0) {
+                if (f.pattern != 1)
+                    painter.fillRect(rect, colorOf(f.patternBackground));
+                painter.fillRect(rect, QBrush(colorOf(f.patternForeground), patternBrush(f.pattern)));
+            } else if (gridLines) {
+                painter.setPen(kGridLineColor);
+                painter.drawLine(rect.topRight(), rect.bottomRight());
+                painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+            }
+        }
+    }
+
+    // Texts; a left-aligned text that does not fit runs on over the empty cells to its right.
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < nCols; ++c) {
+            const int row = rows[r].index;
+            const int col = columns[c].index;
+            QColor color;
+            const QString text = shownText(row, col, &color);
+            if (text.isEmpty())
+                continue;
+            const CellFormat& f = formats[r * nCols + c];
+            const Value::Type type = m_book.value(m_sheet, row, col).type();
+            int flags = 0;
+            switch (f.horizontal) {
+            case HorizontalAlign::Left:
+            case HorizontalAlign::Fill:
+            case HorizontalAlign::Justify:
+                flags |= Qt::AlignLeft;
+                break;
+            case HorizontalAlign::Center:
+            case HorizontalAlign::CenterAcross:
+                flags |= Qt::AlignHCenter;
+                break;
+            case HorizontalAlign::Right:
+                flags |= Qt::AlignRight;
+                break;
+            default:
+                flags |= type == Value::Type::Number ? Qt::AlignRight
+                    : type == Value::Type::Text      ? Qt::AlignLeft
+                                                     : Qt::AlignHCenter;
+                break;
+            }
+            flags |= f.vertical == VerticalAlign::Top ? Qt::AlignTop
+                : f.vertical == VerticalAlign::Center ? Qt::AlignVCenter
+                                                      : Qt::AlignBottom;
+            if (f.wrapText)
+                flags |= Qt::TextWordWrap;
+            QRect rect = rectOf(r, c);
+            const QFont font = fontOf(f);
+            painter.setFont(font);
+            if (!f.wrapText && (flags & Qt::AlignLeft) && type == Value::Type::Text) {
+                const int needed = painter.fontMetrics().horizontalAdvance(text) + 2 * kTextMargin;
+                for (size_t next = c + 1; next < nCols && rect.width() < needed; ++next) {
+                    if (!m_book.value(m_sheet, row, columns[next].index).isEmpty())
+                        break;
+                    rect.setRight(rectOf(r, next).right());
+                }
+            }
+            QString shown = text;
+            if (!f.wrapText && type == Value::Type::Number
+                && painter.fontMetrics().horizontalAdvance(text) > rect.width() - 2 * kTextMargin) {
+                // A number that does not fit shows as hashes rather than a misleading part of it.
+                const int hash = qMax(1, painter.fontMetrics().horizontalAdvance(u'#'));
+                shown = QString(qMax(1, (rect.width() - 2 * kTextMargin) / hash), u'#');
+            }
+            painter.save();
+            painter.setClipRect(rect, Qt::IntersectClip);
+            painter.setPen(color.isValid() ? color : colorOf(f.fontColor));
+            painter.drawText(rect.adjusted(kTextMargin, 1, -kTextMargin, -1), flags, shown);
+            painter.restore();
+        }
+    }
+
+    // Borders
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < nCols; ++c) {
+            const CellFormat& f = formats[r * nCols + c];
+            const QRect rect = rectOf(r, c);
+            const QPoint tl = rect.topLeft() - QPoint(1, 1);
+            const QPoint br = rect.bottomRight();
+            drawBorder(painter, f.borders[BorderTop], tl, QPoint(br.x(), tl.y()), true);
+            drawBorder(painter, f.borders[BorderLeft], tl, QPoint(tl.x(), br.y()), false);
+            drawBorder(painter, f.borders[BorderBottom], QPoint(tl.x(), br.y()), br, true);
+            drawBorder(painter, f.borders[BorderRight], QPoint(br.x(), tl.y()), br, false);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace platform::sheet::grid

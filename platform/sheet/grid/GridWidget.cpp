@@ -1,0 +1,974 @@
+#include "platform/sheet/grid/GridWidget.h"
+
+#include "platform/sheet/grid/GridGeometry.h"
+#include "platform/sheet/grid/GridPainter.h"
+#include "platform/sheet/grid/GridResources.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/SheetError.h"
+#include "platform/sheet/View.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
+
+namespace platform::sheet::grid {
+
+namespace {
+
+const QColor kHeadingColor(0xF0, 0xF0, 0xF0);
+const QColor kHeadingSelectedColor(0xD3, 0xDD, 0xEC);
+const QColor kHeadingLineColor(0xB0, 0xB0, 0xB0);
+const QColor kSelectionFill(0x33, 0x66, 0xCC, 0x30);
+const QColor kSelectionLine(0x21, 0x5A, 0xC8);
+
+/** The part of the shown spans that lies in first..last, as a pixel range; empty when none is shown. */
+std::pair<int, int> shownRange(const std::vector<Span>& spans, int first, int last)
+{
+    int from = -1;
+    int to = -1;
+    for (const Span& s : spans) {
+        if (s.index < first || s.index > last)
+            continue;
+        if (from < 0 || s.pos < from)
+            from = s.pos;
+        to = qMax(to, s.pos + s.size);
+    }
+    return {from, to};
+}
+
+const Span* findSpan(const std::vector<Span>& spans, int index)
+{
+    for (const Span& s : spans) {
+        if (s.index == index)
+            return &s;
+    }
+    return nullptr;
+}
+
+const Span* spanAt(const std::vector<Span>& spans, int pos)
+{
+    for (const Span& s : spans) {
+        if (pos >= s.pos && pos < s.pos + s.size)
+            return &s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int virtualKeyCode(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+static int mouseButtons(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+}
+
+GridWidget::GridWidget(View* view, QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    if (!view) {
+        m_ownView = std::make_unique<View>();
+        view = m_ownView.get();
+    }
+    m_view = view;
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAutoFillBackground(false);
+    m_editor = new QLineEdit(viewport());
+    m_editor->setObjectName(QStringLiteral("cellEditor"));
+    m_editor->setFrame(false);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("sheetTabs"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    // The tabs share the horizontal scroll bar's strip, so they take its height.
+    const int strip = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; padding: 0 8px; }").arg(strip - 2));
+    connect(m_tabs, &QTabBar::currentChanged, this, &GridWidget::onTabChanged);
+    addScrollBarWidget(m_tabs, Qt::AlignLeft);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    updateTabs();
+    updateScrollBars();
+}
+
+GridWidget::~GridWidget() = default;
+
+void GridWidget::setView(View* view)
+{
+    if (!view || view == m_view)
+        return;
+    if (isEditing())
+        CancelEdit();
+    m_view = view;
+    m_ownView.reset();
+    Repaint();
+}
+
+void GridWidget::setShowHeadings(bool on)
+{
+    if (m_showHeadings == on)
+        return;
+    m_showHeadings = on;
+    Repaint();
+}
+
+void GridWidget::setShowGridLines(bool on)
+{
+    if (m_showGridLines == on)
+        return;
+    m_showGridLines = on;
+    viewport()->update();
+}
+
+void GridWidget::syncTabs()
+{
+    updateTabs();
+}
+
+void GridWidget::setRepaintEnabled(bool on)
+{
+    m_repaint = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on)
+        Repaint();
+}
+
+void GridWidget::Repaint()
+{
+    if (!m_repaint)
+        return;
+    updateTabs();
+    updateScrollBars();
+    if (isEditing())
+        placeEditor();
+    viewport()->update();
+}
+
+GridGeometry GridWidget::geometry() const
+{
+    const Book& book = m_view->book();
+    return GridGeometry(*m_view, cellFont(book.defaultFontName(), book.defaultFontSize(), false, false, false));
+}
+
+QPoint GridWidget::cellOrigin() const
+{
+    if (!m_showHeadings)
+        return {};
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(QStringLiteral("65536")) + 10, metrics.height() + 6};
+}
+
+void GridWidget::updateTabs()
+{
+    const QSignalBlocker blocker(m_tabs);
+    const Book& book = m_view->book();
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        if (book.sheetVisibility(sheet) != Book::SheetVisibility::Visible)
+            continue;
+        const int index = m_tabs->addTab(book.sheetName(sheet));
+        m_tabs->setTabData(index, sheet);
+        if (sheet == m_view->CurrentSheet())
+            m_tabs->setCurrentIndex(index);
+    }
+    m_tabs->setVisible(m_view->ShowTabs());
+}
+
+void GridWidget::onTabChanged(int index)
+{
+    const int sheet = m_tabs->tabData(index).toInt();
+    if (sheet < 1 || sheet == m_view->CurrentSheet())
+        return;
+    if (isEditing() && !EndEdit()) {
+        updateTabs();
+        return;
+    }
+    m_view->setCurrentSheet(sheet);
+    Repaint();
+    emit SelChange();
+}
+
+void GridWidget::updateScrollBars()
+{
+    m_syncingScroll = true;
+    const GridGeometry g = geometry();
+    const QPoint origin = cellOrigin();
+    const int fixedRows = m_view->FixedRows();
+    const int fixedCols = m_view->FixedCols();
+    const int shownRows = int(g.rowsFrom(qMax(m_view->TopRow(), fixedRows + 1), viewport()->height() - origin.y()
+                                      - g.frozenHeight())
+                                  .size());
+    const int shownCols = int(g.columnsFrom(qMax(m_view->LeftCol(), fixedCols + 1), viewport()->width() - origin.x()
+                                      - g.frozenWidth())
+                                  .size());
+    verticalScrollBar()->setRange(0, qMax(0, m_view->MaxRow() - fixedRows - 1));
+    verticalScrollBar()->setPageStep(qMax(1, shownRows - 1));
+    verticalScrollBar()->setValue(qMax(0, m_view->TopRow() - fixedRows - 1));
+    horizontalScrollBar()->setRange(0, qMax(0, m_view->MaxCol() - fixedCols - 1));
+    horizontalScrollBar()->setPageStep(qMax(1, shownCols - 1));
+    horizontalScrollBar()->setValue(qMax(0, m_view->LeftCol() - fixedCols - 1));
+    m_syncingScroll = false;
+}
+
+void GridWidget::scrollContentsBy(int, int)
+{
+    if (m_syncingScroll)
+        return;
+    const int top = verticalScrollBar()->value() + m_view->FixedRows() + 1;
+    const int left = horizontalScrollBar()->value() + m_view->FixedCols() + 1;
+    const bool topChanged = top != m_view->TopRow();
+    const bool leftChanged = left != m_view->LeftCol();
+    if (!topChanged && !leftChanged)
+        return;
+    m_view->setTopRow(top);
+    m_view->setLeftCol(left);
+    if (isEditing())
+        placeEditor();
+    viewport()->update();
+    emit TopLeftChanged();
+}
+
+void GridWidget::setTopRow(int row)
+{
+    m_view->setTopRow(qBound(1, row, m_view->MaxRow()));
+    Repaint();
+    emit TopLeftChanged();
+}
+
+void GridWidget::setLeftCol(int col)
+{
+    m_view->setLeftCol(qBound(1, col, m_view->MaxCol()));
+    Repaint();
+    emit TopLeftChanged();
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_tabs->setMaximumWidth(width() * 3 / 5);
+    updateScrollBars();
+}
+
+void GridWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const Book& book = m_view->book();
+    const int sheet = m_view->CurrentSheet();
+    const GridGeometry g = geometry();
+    const QPoint origin = cellOrigin();
+    const QRect cells(origin, viewport()->rect().bottomRight());
+    const std::vector<Span> rows = g.rows(cells.height());
+    const std::vector<Span> cols = g.columns(cells.width());
+    painter.fillRect(viewport()->rect(), QColor(0xFA, 0xFA, 0xFA));
+
+    GridPainter(book, sheet).paintCells(painter, rows, cols, origin, m_showGridLines);
+
+    // Selection: each area tinted, the active cell left clear, the last area outlined.
+    const std::vector<Area> areas = selectionAreas();
+    painter.save();
+    painter.setClipRect(cells);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const Area& a = areas[i];
+        const auto [y1, y2] = shownRange(rows, a.row1, a.row2);
+        const auto [x1, x2] = shownRange(cols, a.col1, a.col2);
+        if (y1 < 0 || x1 < 0)
+            continue;
+        const QRect rect(origin.x() + x1, origin.y() + y1, x2 - x1, y2 - y1);
+        if (!a.isSingleCell() || areas.size() > 1) {
+            QRegion tint(rect);
+            const QRect active = cellRect(m_view->ActiveRow(), m_view->ActiveCol())
+                                     .translated(-viewport()->geometry().topLeft());
+            tint -= active;
+            for (const QRect& r : tint)
+                painter.fillRect(r, kSelectionFill);
+        }
+        if (i + 1 == areas.size()) {
+            painter.setPen(QPen(kSelectionLine, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+    painter.restore();
+
+    // Frozen pane lines
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    if (m_view->FixedRows() > 0) {
+        const int y = origin.y() + g.frozenHeight();
+        painter.drawLine(origin.x(), y, cells.right(), y);
+    }
+    if (m_view->FixedCols() > 0) {
+        const int x = origin.x() + g.frozenWidth();
+        painter.drawLine(x, origin.y(), x, cells.bottom());
+    }
+
+    if (!m_showHeadings)
+        return;
+    auto selectedRow = [&](int row) {
+        return std::any_of(areas.begin(), areas.end(), [row](const Area& a) { return row >= a.row1 && row <= a.row2; });
+    };
+    auto selectedCol = [&](int col) {
+        return std::any_of(areas.begin(), areas.end(), [col](const Area& a) { return col >= a.col1 && col <= a.col2; });
+    };
+    painter.setFont(font());
+    painter.fillRect(QRect(0, 0, viewport()->width(), origin.y()), kHeadingColor);
+    painter.fillRect(QRect(0, 0, origin.x(), viewport()->height()), kHeadingColor);
+    for (const Span& s : cols) {
+        const QRect r(origin.x() + s.pos, 0, s.size, origin.y());
+        if (selectedCol(s.index))
+            painter.fillRect(r, kHeadingSelectedColor);
+        painter.setPen(kHeadingLineColor);
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setPen(Qt::black);
+        painter.drawText(r, Qt::AlignCenter, columnName(s.index));
+    }
+    for (const Span& s : rows) {
+        const QRect r(0, origin.y() + s.pos, origin.x(), s.size);
+        if (selectedRow(s.index))
+            painter.fillRect(r, kHeadingSelectedColor);
+        painter.setPen(kHeadingLineColor);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.setPen(Qt::black);
+        painter.drawText(r, Qt::AlignCenter, QString::number(s.index));
+    }
+    painter.setPen(kHeadingLineColor);
+    painter.drawLine(0, origin.y() - 1, viewport()->width(), origin.y() - 1);
+    painter.drawLine(origin.x() - 1, 0, origin.x() - 1, viewport()->height());
+}
+
+std::vector<Area> GridWidget::selectionAreas() const
+{
+    std::vector<Area> areas;
+    for (int i = 0; i < m_view->SelectionCount(); ++i)
+        areas.push_back(m_view->selectionArea(i));
+    return areas;
+}
+
+GridWidget::Hit GridWidget::hitTest(const QPoint& point, CellPos& cell) const
+{
+    const QPoint origin = cellOrigin();
+    const GridGeometry g = geometry();
+    const QRect cells(origin, viewport()->rect().bottomRight());
+    const std::vector<Span> rows = g.rows(cells.height());
+    const std::vector<Span> cols = g.columns(cells.width());
+    const Span* row = spanAt(rows, point.y() - origin.y());
+    const Span* col = spanAt(cols, point.x() - origin.x());
+    cell = {row ? row->index : 0, col ? col->index : 0};
+    const bool inRows = point.y() >= origin.y();
+    const bool inCols = point.x() >= origin.x();
+    if (inRows && inCols)
+        return cell.isValid() ? Hit::Cell : Hit::None;
+    if (inRows && row)
+        return Hit::RowHeading;
+    if (inCols && col)
+        return Hit::ColumnHeading;
+    return !inRows && !inCols ? Hit::Corner : Hit::None;
+}
+
+CellPos GridWidget::cellAt(const QPoint& point) const
+{
+    CellPos cell;
+    return hitTest(point - viewport()->geometry().topLeft(), cell) == Hit::Cell ? cell : CellPos();
+}
+
+QRect GridWidget::cellRect(int row, int col) const
+{
+    const QPoint origin = cellOrigin();
+    const GridGeometry g = geometry();
+    const QRect cells(origin, viewport()->rect().bottomRight());
+    const std::vector<Span> rows = g.rows(cells.height());
+    const std::vector<Span> cols = g.columns(cells.width());
+    const Span* r = findSpan(rows, row);
+    const Span* c = findSpan(cols, col);
+    if (!r || !c)
+        return {};
+    return QRect(origin.x() + c->pos, origin.y() + r->pos, c->size, r->size)
+        .translated(viewport()->geometry().topLeft());
+}
+
+void GridWidget::ShowActiveCell()
+{
+    const GridGeometry g = geometry();
+    const QPoint origin = cellOrigin();
+    const int row = m_view->ActiveRow();
+    const int col = m_view->ActiveCol();
+    const int fixedRows = m_view->FixedRows();
+    const int fixedCols = m_view->FixedCols();
+    const int height = viewport()->height() - origin.y() - g.frozenHeight();
+    const int width = viewport()->width() - origin.x() - g.frozenWidth();
+    bool moved = false;
+    if (row > fixedRows) {
+        int top = qMax(m_view->TopRow(), fixedRows + 1);
+        if (row < top) {
+            top = row;
+        } else {
+            // The row must end inside the pane: walk up from it while the rows above still fit.
+            int used = g.rowPixels(row);
+            int first = row;
+            while (first - 1 > fixedRows && first - 1 >= top && used + g.rowPixels(first - 1) <= height)
+                used += g.rowPixels(--first);
+            if (first > top)
+                top = first;
+        }
+        if (top != m_view->TopRow()) {
+            m_view->setTopRow(top);
+            moved = true;
+        }
+    }
+    if (col > fixedCols) {
+        int left = qMax(m_view->LeftCol(), fixedCols + 1);
+        if (col < left) {
+            left = col;
+        } else {
+            int used = g.columnPixels(col);
+            int first = col;
+            while (first - 1 > fixedCols && first - 1 >= left && used + g.columnPixels(first - 1) <= width)
+                used += g.columnPixels(--first);
+            if (first > left)
+                left = first;
+        }
+        if (left != m_view->LeftCol()) {
+            m_view->setLeftCol(left);
+            moved = true;
+        }
+    }
+    updateScrollBars();
+    viewport()->update();
+    if (moved)
+        emit TopLeftChanged();
+}
+
+void GridWidget::selectAreas(const std::vector<Area>& areas, int activeRow, int activeCol)
+{
+    const Area& first = areas.front();
+    m_view->SetSelection(first.row1, first.col1, first.row2, first.col2);
+    for (size_t i = 1; i < areas.size(); ++i)
+        m_view->AddSelection(areas[i].row1, areas[i].col1, areas[i].row2, areas[i].col2);
+    m_view->setActiveRow(activeRow);
+    m_view->setActiveCol(activeCol);
+    viewport()->update();
+}
+
+void GridWidget::emitSelectionChanged()
+{
+    emit SelChange();
+}
+
+void GridWidget::selectFromMouse(Hit hit, CellPos cell, Qt::KeyboardModifiers modifiers, bool extend)
+{
+    std::vector<Area> areas = selectionAreas();
+    const bool add = !extend && (modifiers & Qt::ControlModifier);
+    if (!extend && !(modifiers & Qt::ShiftModifier)) {
+        m_anchor = cell;
+        if (!m_anchor.row)
+            m_anchor.row = 1;
+        if (!m_anchor.col)
+            m_anchor.col = 1;
+    }
+    int row1 = qMin(m_anchor.row, cell.row);
+    int row2 = qMax(m_anchor.row, cell.row);
+    int col1 = qMin(m_anchor.col, cell.col);
+    int col2 = qMax(m_anchor.col, cell.col);
+    int activeRow = m_anchor.row;
+    int activeCol = m_anchor.col;
+    switch (m_dragHit = extend ? m_dragHit : hit) {
+    case Hit::RowHeading:
+        col1 = 1;
+        col2 = kMaxColumn;
+        activeCol = qMax(1, m_view->LeftCol());
+        break;
+    case Hit::ColumnHeading:
+        row1 = 1;
+        row2 = kMaxRow;
+        activeRow = qMax(1, m_view->TopRow());
+        break;
+    case Hit::Corner:
+        row1 = col1 = 1;
+        row2 = kMaxRow;
+        col2 = kMaxColumn;
+        break;
+    default:
+        break;
+    }
+    if (row1 < 1 || col1 < 1)
+        return;
+    const Area area = Area::range(row1, col1, row2, col2);
+    if (add)
+        areas.push_back(area);
+    else if (extend || (modifiers & Qt::ShiftModifier))
+        areas.back() = area;
+    else
+        areas = {area};
+    selectAreas(areas, activeRow, activeCol);
+}
+
+int GridWidget::nextShownRow(int row, int step) const
+{
+    const GridGeometry g = geometry();
+    const int dir = step < 0 ? -1 : 1;
+    int result = row;
+    for (int moved = 0; moved < std::abs(step);) {
+        int next = result + dir;
+        while (next >= 1 && next <= m_view->MaxRow() && g.rowPixels(next) == 0)
+            next += dir;
+        if (next < 1 || next > m_view->MaxRow())
+            break;
+        result = next;
+        ++moved;
+    }
+    return result;
+}
+
+int GridWidget::nextShownColumn(int col, int step) const
+{
+    const GridGeometry g = geometry();
+    const int dir = step < 0 ? -1 : 1;
+    int result = col;
+    for (int moved = 0; moved < std::abs(step);) {
+        int next = result + dir;
+        while (next >= 1 && next <= m_view->MaxCol() && g.columnPixels(next) == 0)
+            next += dir;
+        if (next < 1 || next > m_view->MaxCol())
+            break;
+        result = next;
+        ++moved;
+    }
+    return result;
+}
+
+void GridWidget::moveActive(int dRow, int dCol, bool extend)
+{
+    if (extend) {
+        std::vector<Area> areas = selectionAreas();
+        Area& last = areas.back();
+        // The corner that moves is the one away from the active cell.
+        int cornerRow = last.row1 == m_view->ActiveRow() ? last.row2 : last.row1;
+        int cornerCol = last.col1 == m_view->ActiveCol() ? last.col2 : last.col1;
+        cornerRow = nextShownRow(cornerRow, dRow);
+        cornerCol = nextShownColumn(cornerCol, dCol);
+        const int activeRow = m_view->ActiveRow();
+        const int activeCol = m_view->ActiveCol();
+        last = Area::range(qMin(activeRow, cornerRow), qMin(activeCol, cornerCol), qMax(activeRow, cornerRow),
+            qMax(activeCol, cornerCol));
+        selectAreas(areas, activeRow, activeCol);
+    } else {
+        const int row = nextShownRow(m_view->ActiveRow(), dRow);
+        const int col = nextShownColumn(m_view->ActiveCol(), dCol);
+        selectAreas({Area::range(row, col, row, col)}, row, col);
+        m_anchor = {row, col};
+        ShowActiveCell();
+    }
+    emitSelectionChanged();
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    emit MouseDown(mouseButtons(event->button()), shiftState(event->modifiers()), pos.x(), pos.y());
+    if (isEditing() && !EndEdit())
+        return;
+    CellPos cell;
+    const Hit hit = hitTest(pos, cell);
+    if (hit == Hit::None)
+        return;
+    if (event->button() == Qt::RightButton) {
+        if (hit == Hit::Cell) {
+            const std::vector<Area> areas = selectionAreas();
+            const bool inside = std::any_of(
+                areas.begin(), areas.end(), [&](const Area& a) { return a.contains(cell.row, cell.col); });
+            if (!inside) {
+                selectFromMouse(hit, cell, {}, false);
+                emitSelectionChanged();
+            }
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    selectFromMouse(hit, cell, event->modifiers(), false);
+    m_dragging = true;
+    emitSelectionChanged();
+    if (hit == Hit::Cell)
+        emit Click(cell.row, cell.col);
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging)
+        return;
+    CellPos cell;
+    const Hit hit = hitTest(event->position().toPoint(), cell);
+    if (hit == Hit::None || (!cell.row && m_dragHit != Hit::ColumnHeading)
+        || (!cell.col && m_dragHit != Hit::RowHeading))
+        return;
+    if (!cell.row)
+        cell.row = m_anchor.row;
+    if (!cell.col)
+        cell.col = m_anchor.col;
+    const std::vector<Area> before = selectionAreas();
+    selectFromMouse(hit, cell, event->modifiers(), true);
+    if (selectionAreas() != before)
+        emitSelectionChanged();
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    const QPoint pos = event->position().toPoint();
+    emit MouseUp(mouseButtons(event->button()), shiftState(event->modifiers()), pos.x(), pos.y());
+}
+
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    CellPos cell;
+    if (hitTest(event->position().toPoint(), cell) != Hit::Cell || event->button() != Qt::LeftButton)
+        return;
+    emit DblClick(cell.row, cell.col);
+    if (m_view->ActiveRow() == cell.row && m_view->ActiveCol() == cell.col)
+        StartEdit(false, true, true);
+}
+
+bool GridWidget::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (isEditing()) {
+        QCoreApplication::sendEvent(m_editor, event);
+        return;
+    }
+    int code = virtualKeyCode(event->key());
+    emit KeyDown(code, shiftState(event->modifiers()));
+    if (code == 0 && virtualKeyCode(event->key()) != 0) {
+        event->accept();
+        return;
+    }
+    if (!handleKey(event))
+        QAbstractScrollArea::keyPressEvent(event);
+}
+
+void GridWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    int code = virtualKeyCode(event->key());
+    emit KeyUp(code, shiftState(event->modifiers()));
+}
+
+bool GridWidget::handleKey(QKeyEvent* event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int page = qMax(1, verticalScrollBar()->pageStep());
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveActive(-1, 0, shift);
+        return true;
+    case Qt::Key_Down:
+        moveActive(1, 0, shift);
+        return true;
+    case Qt::Key_Left:
+        moveActive(0, -1, shift);
+        return true;
+    case Qt::Key_Right:
+        moveActive(0, 1, shift);
+        return true;
+    case Qt::Key_PageUp:
+        moveActive(-page, 0, shift);
+        return true;
+    case Qt::Key_PageDown:
+        moveActive(page, 0, shift);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveActive(shift ? -1 : 1, 0, false);
+        return true;
+    case Qt::Key_Tab:
+        moveActive(0, 1, false);
+        return true;
+    case Qt::Key_Backtab:
+        moveActive(0, -1, false);
+        return true;
+    case Qt::Key_Home:
+        if (ctrl)
+            moveActive(1 - m_view->ActiveRow(), 1 - m_view->ActiveCol(), false);
+        else
+            moveActive(0, 1 - m_view->ActiveCol(), shift);
+        return true;
+    case Qt::Key_F2:
+        StartEdit(false, true, true);
+        return true;
+    case Qt::Key_Delete:
+        userChange([this] { EditClear(ClearContents); });
+        return true;
+    default:
+        break;
+    }
+    if (ctrl && !(event->modifiers() & Qt::AltModifier)) {
+        switch (event->key()) {
+        case Qt::Key_C:
+            EditCopy();
+            return true;
+        case Qt::Key_X:
+            userChange([this] { EditCut(); });
+            return true;
+        case Qt::Key_V:
+            userChange([this] { EditPaste(); });
+            return true;
+        default:
+            return false;
+        }
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::AltModifier)) {
+        if (StartEdit(true, true, true))
+            m_editor->insert(text);
+        return true;
+    }
+    return false;
+}
+
+void GridWidget::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() != Qt::OtherFocusReason || !m_editor->isVisible())
+        emit GotFocus();
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (QApplication::focusWidget() != m_editor)
+        emit LostFocus();
+}
+
+bool GridWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_editor)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = virtualKeyCode(key->key());
+        emit KeyDown(code, shiftState(key->modifiers()));
+        if (code == 0 && virtualKeyCode(key->key()) != 0)
+            return true;
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (EndEdit())
+                moveActive(shift ? -1 : 1, 0, false);
+            return true;
+        case Qt::Key_Tab:
+            if (EndEdit())
+                moveActive(0, 1, false);
+            return true;
+        case Qt::Key_Backtab:
+            if (EndEdit())
+                moveActive(0, -1, false);
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (EndEdit())
+                moveActive(key->key() == Qt::Key_Up ? -1 : 1, 0, false);
+            return true;
+        case Qt::Key_Escape:
+            CancelEdit();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            int code = virtualKeyCode(key->key());
+            emit KeyUp(code, shiftState(key->modifiers()));
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && m_editor->isVisible()) {
+        QWidget* next = QApplication::focusWidget();
+        if (next && next != this && !isAncestorOf(next)) {
+            EndEdit();
+            emit LostFocus();
+        }
+    }
+    return false;
+}
+
+bool GridWidget::isEditing() const
+{
+    return m_editor->isVisible();
+}
+
+QString GridWidget::editorText() const
+{
+    return m_editor->text();
+}
+
+void GridWidget::pasteIntoEditor(const QString& text)
+{
+    if (isEditing())
+        m_editor->insert(text);
+}
+
+void GridWidget::placeEditor()
+{
+    const QRect rect = cellRect(m_view->ActiveRow(), m_view->ActiveCol());
+    if (rect.isEmpty()) {
+        m_editor->move(-1000, -1000);
+        return;
+    }
+    const QRect inViewport = rect.translated(-viewport()->geometry().topLeft());
+    m_editor->setGeometry(inViewport.adjusted(1, 1, -1, -1).united(
+        QRect(inViewport.topLeft(), QSize(qMax(inViewport.width(), 120), inViewport.height())).adjusted(1, 1, -1, -1)));
+}
+
+bool GridWidget::StartEdit(bool clear, bool, bool caretAtEnd)
+{
+    if (isEditing())
+        return true;
+    if (m_interaction != Interaction::Edit)
+        return false;
+    const int row = m_view->ActiveRow();
+    const int col = m_view->ActiveCol();
+    if (m_view->EnableProtection() && m_view->book().format(m_view->CurrentSheet(), row, col).locked) {
+        emit Error(SheetError(SheetError::Kind::LockedCell, QString()).number(), gridText(QStringLiteral("locked")));
+        return false;
+    }
+    QString entry = clear ? QString() : m_view->ActiveCellEntry();
+    bool cancel = false;
+    emit StartEditing(entry, cancel);
+    if (cancel)
+        return false;
+    ShowActiveCell();
+    const CellFormat format = m_view->book().format(m_view->CurrentSheet(), row, col);
+    m_editor->setFont(GridPainter(m_view->book(), m_view->CurrentSheet()).fontOf(format));
+    m_editor->setText(entry);
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+    if (caretAtEnd)
+        m_editor->end(false);
+    else
+        m_editor->selectAll();
+    return true;
+}
+
+void GridWidget::closeEditor()
+{
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool GridWidget::EndEdit()
+{
+    if (!isEditing())
+        return true;
+    QString entry = m_editor->text();
+    bool cancel = false;
+    emit EndEditing(entry, cancel);
+    if (cancel)
+        return false;
+    closeEditor();
+    return userChange([&] { m_view->setActiveCellEntry(entry); });
+}
+
+void GridWidget::CancelEdit()
+{
+    if (!isEditing())
+        return;
+    closeEditor();
+    viewport()->update();
+    emit CancelEditing();
+}
+
+template<typename F>
+bool GridWidget::userChange(F&& change)
+{
+    try {
+        change();
+        afterChange();
+        return true;
+    } catch (const SheetError& error) {
+        viewport()->update();
+        emit Error(error.number(), error.message());
+        return false;
+    }
+}
+
+void GridWidget::afterChange()
+{
+    m_view->book().recalc();
+    Repaint();
+}
+
+} // namespace platform::sheet::grid
