@@ -1,6 +1,7 @@
 #include "platform/sheet/grid/GridWidget.h"
 
 #include "platform/sheet/grid/GridClipboard.h"
+#include "platform/sheet/grid/GridFormat.h"
 #include "platform/sheet/grid/GridGeometry.h"
 #include "platform/sheet/grid/GridPainter.h"
 #include "platform/sheet/grid/GridResources.h"
@@ -15,16 +16,6 @@
 namespace platform::sheet::grid {
 
 namespace {
-
-/** Refuses a change of locked cells while the view's protection is on, as the view's own writes do. */
-void checkUnlocked(const View& view, const std::vector<Area>& areas)
-{
-    if (!view.EnableProtection())
-        return;
-    const FormatChange formats = view.book().readFormat(view.CurrentSheet(), areas);
-    if (!formats.isSet(FormatChange::Locked) || formats.values().locked)
-        throw SheetError(SheetError::Kind::LockedCell, gridText(QStringLiteral("locked")));
-}
 
 /** The used part of an area, so whole rows or columns copy as text only as far as cells go. */
 Area usedPart(const Book& book, int sheet, Area area)
@@ -239,30 +230,7 @@ void GridWidget::setSelectionNumberFormat(const QString& code)
 
 void GridWidget::setSelectionBorder(int side, BorderStyle style, quint32 color)
 {
-    if (side < BorderTop || side > BorderRight)
-        throw SheetError(SheetError::Kind::BadArgument, u"Bad border side " + QString::number(side));
-    // A side of the selection is the matching edge of each area, so a top line does not repeat on every row.
-    std::vector<Area> edges;
-    for (const Area& a : selectionAreas()) {
-        switch (side) {
-        case BorderTop:
-            edges.push_back(Area::range(a.row1, a.col1, a.row1, a.col2));
-            break;
-        case BorderBottom:
-            edges.push_back(Area::range(a.row2, a.col1, a.row2, a.col2));
-            break;
-        case BorderLeft:
-            edges.push_back(Area::range(a.row1, a.col1, a.row2, a.col1));
-            break;
-        default:
-            edges.push_back(Area::range(a.row1, a.col2, a.row2, a.col2));
-            break;
-        }
-    }
-    checkUnlocked(*m_view, edges);
-    FormatChange change;
-    change.setBorder(side, style, color);
-    m_view->book().applyFormat(m_view->CurrentSheet(), edges, change);
+    applyBorder(*m_view, side, style, color);
     Repaint();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QDialog;
 class QLineEdit;
 class QTabBar;
 
@@ -150,6 +151,8 @@ public:
     /** Prints to the default printer, asking first when showDialog. */
     bool FilePrint(bool showDialog);
     void FilePrintPreview();
+    /** The preview window that FilePrintPreview runs, owned by the grid until closed. */
+    QDialog* createPrintPreview();
     /** Writes what would print to a PDF file; false when it cannot be written. */
     bool printToPdf(const QString& path);
 
