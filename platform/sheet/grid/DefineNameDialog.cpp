@@ -78,6 +78,7 @@ void DefineNameDialog::showName(const QString& name)
 
 bool DefineNameDialog::defineName()
 {
+    m_message->clear();
     const QString name = m_name->currentText().trimmed();
     if (!isValidName(name)) {
         m_message->setText(gridText(QStringLiteral("err_name")));

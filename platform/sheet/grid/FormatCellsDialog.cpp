@@ -103,6 +103,7 @@ FormatCellsDialog::FormatCellsDialog(View& view, int pages, QWidget* parent)
                                             : u"title_formatcells"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabPages"));
+    m_tabs->setUsesScrollButtons(false);
     if (pages & NumberPage)
         buildNumberPage();
     if (pages & AlignmentPage)

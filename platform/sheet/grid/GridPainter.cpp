@@ -79,21 +79,26 @@ const NumberFormat& GridPainter::numberFormat(const QString& code) const
 QString GridPainter::shownText(int row, int col, QColor* color) const
 {
     const Value value = m_book.value(m_sheet, row, col);
+    if (value.isEmpty())
+        return {};
+    return shownText(value, m_book.format(m_sheet, row, col), color);
+}
+
+QString GridPainter::shownText(const Value& value, const CellFormat& format, QColor* color) const
+{
     switch (value.type()) {
     case Value::Type::Empty:
         return {};
     case Value::Type::Number: {
-        const QString& code = m_book.format(m_sheet, row, col).numberFormat;
         quint32 bgr = 0xFFFFFFFF;
-        const QString text = numberFormat(code).format(value.number(), m_locale, &bgr);
+        const QString text = numberFormat(format.numberFormat).format(value.number(), m_locale, &bgr);
         if (color && bgr != 0xFFFFFFFF)
             *color = colorOf(bgr);
         return text;
     }
-    case Value::Type::Text: {
-        const QString& code = m_book.format(m_sheet, row, col).numberFormat;
-        return code == u"General" ? value.text() : numberFormat(code).formatText(value.text());
-    }
+    case Value::Type::Text:
+        return format.numberFormat == u"General" ? value.text()
+                                                 : numberFormat(format.numberFormat).formatText(value.text());
     default:
         return value.toText();
     }
@@ -101,9 +106,14 @@ QString GridPainter::shownText(int row, int col, QColor* color) const
 
 QFont GridPainter::fontOf(const CellFormat& format) const
 {
-    return cellFont(format.fontName.isEmpty() ? m_book.defaultFontName() : format.fontName,
+    const QString key = format.fontName + u'|' + QString::number(format.fontSize) + u'|'
+        + QChar(u'0' + (format.bold ? 1 : 0) + (format.italic ? 2 : 0) + (format.underline ? 4 : 0));
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end())
+        return *it;
+    return *m_fonts.insert(key, cellFont(format.fontName.isEmpty() ? m_book.defaultFontName() : format.fontName,
         format.fontSize > 0 ? format.fontSize : m_book.defaultFontSize(), format.bold, format.italic,
-        format.underline);
+        format.underline));
 }
 
 void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, const std::vector<Span>& columns,
@@ -120,9 +130,12 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
 
     const size_t nCols = columns.size();
     std::vector<CellFormat> formats(rows.size() * nCols);
+    std::vector<Value> values(rows.size() * nCols);
     for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < nCols; ++c)
+        for (size_t c = 0; c < nCols; ++c) {
             formats[r * nCols + c] = m_book.format(m_sheet, rows[r].index, columns[c].index);
+            values[r * nCols + c] = m_book.value(m_sheet, rows[r].index, columns[c].index);
+        }
     }
     auto rectOf = [&](size_t r, size_t c) {
         return QRect(origin.x() + columns[c].pos, origin.y() + rows[r].pos, columns[c].size, rows[r].size);
@@ -148,14 +161,15 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
     // Texts; a left-aligned text that does not fit runs on over the empty cells to its right.
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < nCols; ++c) {
-            const int row = rows[r].index;
-            const int col = columns[c].index;
-            QColor color;
-            const QString text = shownText(row, col, &color);
-            if (text.isEmpty())
+            const Value& value = values[r * nCols + c];
+            if (value.isEmpty())
                 continue;
             const CellFormat& f = formats[r * nCols + c];
-            const Value::Type type = m_book.value(m_sheet, row, col).type();
+            QColor color;
+            const QString text = shownText(value, f, &color);
+            if (text.isEmpty())
+                continue;
+            const Value::Type type = value.type();
             int flags = 0;
             switch (f.horizontal) {
             case HorizontalAlign::Left:
@@ -183,11 +197,12 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
                 flags |= Qt::TextWordWrap;
             QRect rect = rectOf(r, c);
             const QFont font = fontOf(f);
-            painter.setFont(font);
+            if (painter.font() != font)
+                painter.setFont(font);
             if (!f.wrapText && (flags & Qt::AlignLeft) && type == Value::Type::Text) {
                 const int needed = painter.fontMetrics().horizontalAdvance(text) + 2 * kTextMargin;
                 for (size_t next = c + 1; next < nCols && rect.width() < needed; ++next) {
-                    if (!m_book.value(m_sheet, row, columns[next].index).isEmpty())
+                    if (!values[r * nCols + next].isEmpty())
                         break;
                     rect.setRight(rectOf(r, next).right());
                 }

@@ -13,6 +13,7 @@ class QPainter;
 
 namespace platform::sheet {
 class Book;
+class Value;
 struct CellFormat;
 }
 
@@ -29,6 +30,7 @@ public:
         const QPoint& origin, bool gridLines) const;
     /** The cell's shown text and the colour its number format gives (invalid when none). */
     QString shownText(int row, int col, QColor* color = nullptr) const;
+    QString shownText(const Value& value, const CellFormat& format, QColor* color = nullptr) const;
     /** The font of a cell format, the book's default font filling the gaps. */
     QFont fontOf(const CellFormat& format) const;
 
@@ -41,6 +43,7 @@ private:
     int m_sheet;
     QLocale m_locale;
     mutable QHash<QString, NumberFormat> m_formats;
+    mutable QHash<QString, QFont> m_fonts;
 };
 
 } // namespace platform::sheet::grid
