@@ -71,24 +71,24 @@ bool GridWidget::FormatNumberDlg()
     return runFormat(*this, FormatCellsDialog::NumberPage);
 }
 
-bool GridWidget::RowHeightDlg()
+static bool runSize(GridWidget& grid, SizeDialog::Kind kind)
 {
-    SizeDialog dialog(*m_view, SizeDialog::Kind::RowHeight, this);
+    SizeDialog dialog(grid.view(), kind, &grid);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.apply();
-    Repaint();
+    grid.Repaint();
     return true;
+}
+
+bool GridWidget::RowHeightDlg()
+{
+    return runSize(*this, SizeDialog::Kind::RowHeight);
 }
 
 bool GridWidget::ColWidthDlg()
 {
-    SizeDialog dialog(*m_view, SizeDialog::Kind::ColumnWidth, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    dialog.apply();
-    Repaint();
-    return true;
+    return runSize(*this, SizeDialog::Kind::ColumnWidth);
 }
 
 bool GridWidget::GotoDlg()

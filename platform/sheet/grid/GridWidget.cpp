@@ -565,38 +565,32 @@ void GridWidget::selectFromMouse(Hit hit, CellPos cell, Qt::KeyboardModifiers mo
     selectAreas(areas, activeRow, activeCol);
 }
 
+/** Moves step shown places from index, passing over those of size 0; stops at 1 and last. */
+template<typename Size>
+static int nextShown(int index, int step, int last, Size size)
+{
+    const int dir = step < 0 ? -1 : 1;
+    for (int moved = 0; moved < std::abs(step); ++moved) {
+        int next = index + dir;
+        while (next >= 1 && next <= last && size(next) == 0)
+            next += dir;
+        if (next < 1 || next > last)
+            break;
+        index = next;
+    }
+    return index;
+}
+
 int GridWidget::nextShownRow(int row, int step) const
 {
     const GridGeometry g = geometry();
-    const int dir = step < 0 ? -1 : 1;
-    int result = row;
-    for (int moved = 0; moved < std::abs(step);) {
-        int next = result + dir;
-        while (next >= 1 && next <= m_view->MaxRow() && g.rowPixels(next) == 0)
-            next += dir;
-        if (next < 1 || next > m_view->MaxRow())
-            break;
-        result = next;
-        ++moved;
-    }
-    return result;
+    return nextShown(row, step, m_view->MaxRow(), [&g](int r) { return g.rowPixels(r); });
 }
 
 int GridWidget::nextShownColumn(int col, int step) const
 {
     const GridGeometry g = geometry();
-    const int dir = step < 0 ? -1 : 1;
-    int result = col;
-    for (int moved = 0; moved < std::abs(step);) {
-        int next = result + dir;
-        while (next >= 1 && next <= m_view->MaxCol() && g.columnPixels(next) == 0)
-            next += dir;
-        if (next < 1 || next > m_view->MaxCol())
-            break;
-        result = next;
-        ++moved;
-    }
-    return result;
+    return nextShown(col, step, m_view->MaxCol(), [&g](int c) { return g.columnPixels(c); });
 }
 
 void GridWidget::moveActive(int dRow, int dCol, bool extend)
@@ -796,8 +790,10 @@ bool GridWidget::handleKey(QKeyEvent* event)
 void GridWidget::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (event->reason() != Qt::OtherFocusReason || !m_editor->isVisible())
+    // Focus coming back from the grid's own editor is no new focus.
+    if (!m_focusFromEditor)
         emit GotFocus();
+    m_focusFromEditor = false;
 }
 
 void GridWidget::focusOutEvent(QFocusEvent* event)
@@ -924,9 +920,12 @@ bool GridWidget::StartEdit(bool clear, bool, bool caretAtEnd)
 void GridWidget::closeEditor()
 {
     const bool hadFocus = m_editor->hasFocus();
+    m_focusFromEditor = hadFocus;
     m_editor->hide();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
+    if (hasFocus() || !hadFocus)
+        m_focusFromEditor = false;
 }
 
 bool GridWidget::EndEdit()

@@ -231,6 +231,7 @@ private:
     Hit m_dragHit = Hit::None;
     CellPos m_anchor;
     bool m_syncingScroll = false;
+    bool m_focusFromEditor = false;
     PrintSettings m_print;
 };
 

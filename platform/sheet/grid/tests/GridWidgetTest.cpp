@@ -14,6 +14,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
+#include <QtCore/QDate>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,149 @@ TEST_F(GridWidgetTest, SheetTabsSwitchTheViewsSheet)
     view().setShowTabs(false);
     grid.syncTabs();
     EXPECT_FALSE(tabs->isVisible());
+}
+
+TEST_F(GridWidgetTest, MouseEventsCarryButtonShiftAndPosition)
+{
+    QStringList events;
+    QObject::connect(&grid, &GridWidget::MouseDown, [&](int button, int shift, int x, int y) {
+        events << QString("down %1 %2 %3").arg(button).arg(shift).arg(grid.cellAt(QPoint(x, y) + grid.viewport()->pos()).row);
+    });
+    QObject::connect(&grid, &GridWidget::MouseUp, [&](int button, int shift, int, int) {
+        events << QString("up %1 %2").arg(button).arg(shift);
+    });
+    QObject::connect(&grid, &GridWidget::Click, [&](int row, int col) { events << QString("click %1 %2").arg(row).arg(col); });
+    QObject::connect(&grid, &GridWidget::DblClick, [&](int row, int col) { events << QString("dbl %1 %2").arg(row).arg(col); });
+    book().setEntry(1, 3, 2, "abc");
+    click(3, 2, Qt::ShiftModifier);
+    click(3, 2);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre(3, 2));
+    EXPECT_EQ(events.first(), "down 1 1 3");
+    EXPECT_TRUE(events.contains("up 1 1"));
+    EXPECT_TRUE(events.contains("click 3 2"));
+    EXPECT_EQ(events.last(), "dbl 3 2");
+    EXPECT_TRUE(grid.isEditing()) << "a double click on the active cell edits it";
+    EXPECT_EQ(grid.editorText(), "abc");
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, centre(8, 4));
+    EXPECT_FALSE(grid.isEditing()) << "a click elsewhere ends the edit";
+    EXPECT_EQ(view().Selection(), "$D$8") << "a right click outside the selection selects the cell";
+}
+
+TEST_F(GridWidgetTest, KeyUpFollowsKeyDown)
+{
+    QList<int> ups;
+    QObject::connect(&grid, &GridWidget::KeyUp, [&](int& code, int) { ups << code; });
+    click(5, 1);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(ups, QList<int>{38});
+    EXPECT_EQ(view().ActiveRow(), 4);
+}
+
+TEST_F(GridWidgetTest, SelectOnlyModeRefusesEditsAndStaysSet)
+{
+    grid.setInteraction(GridWidget::Interaction::SelectOnly);
+    click(1, 1);
+    QTest::keyClicks(&grid, "5");
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_FALSE(grid.StartEdit());
+    grid.InsertRows();
+    EXPECT_EQ(grid.interaction(), GridWidget::Interaction::SelectOnly);
+}
+
+/** Counts the paint events a widget receives. */
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(GridWidgetTest, ViewReadsAndWritesPaintNothingUntilAsked)
+{
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+    int selections = 0;
+    QObject::connect(&grid, &GridWidget::SelChange, [&] { ++selections; });
+    QApplication::processEvents();
+    counter.paints = 0;
+    for (int row = 1; row <= 200; ++row) {
+        view().SetSelection(row, 1, row, 1);
+        view().setNumberRC(row, 1, row);
+        (void)view().FormattedTextRC(row, 1);
+        (void)view().GetCellFormat();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(selections, 0);
+    grid.Repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+
+    grid.setRepaintEnabled(false);
+    grid.InsertRows();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1) << "screen updating is off";
+    grid.setRepaintEnabled(true);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
+}
+
+TEST_F(GridWidgetTest, FocusSignalsIgnoreTheGridsOwnEditor)
+{
+    QWidget window;
+    auto* host = new GridWidget(nullptr, &window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 300);
+    window.resize(640, 400);
+    host->resize(640, 280);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QStringList focus;
+    QObject::connect(host, &GridWidget::GotFocus, [&] { focus << "in"; });
+    QObject::connect(host, &GridWidget::LostFocus, [&] { focus << "out"; });
+    host->setFocus();
+    ASSERT_TRUE(host->StartEdit(true));
+    QTest::keyClicks(host, "9");
+    ASSERT_TRUE(host->EndEdit());
+    EXPECT_EQ(host->view().book().value(1, 1, 1), Value::fromNumber(9));
+    other->setFocus();
+    EXPECT_EQ(focus, (QStringList{"in", "out"}));
+}
+
+TEST_F(GridWidgetTest, FrozenPanesScreenshot)
+{
+    for (int col = 2; col <= 14; ++col) {
+        book().setEntry(1, 1, col, QDate(2025, col - 1, 1).toString("MMM"));
+        for (int row = 2; row <= 60; ++row)
+            book().setValue(1, row, col, Value::fromNumber(row * 100 + col - (row % 7 == 0 ? 900 : 0)));
+    }
+    for (int row = 2; row <= 60; ++row)
+        book().setEntry(1, row, 1, QString("Line %1").arg(row - 1));
+    FormatChange money;
+    money.setNumberFormat("$#,##0_);[Red]($#,##0)");
+    book().applyFormat(1, {Area::range(2, 2, 60, 14)}, money);
+    FormatChange heading;
+    heading.setBold(true);
+    heading.setPattern(1, 0xF0E0D0, 0xFFFFFF);
+    heading.setHorizontal(HorizontalAlign::Center);
+    book().applyFormat(1, {Area::range(1, 1, 1, 14)}, heading);
+    view().setFixedRows(1);
+    view().setFixedCols(1);
+    grid.Repaint();
+    grid.verticalScrollBar()->setValue(20);
+    grid.horizontalScrollBar()->setValue(4);
+    view().SetSelection(25, 7, 27, 8);
+    grid.Repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.cellAt(grid.cellRect(1, 1).center()).row, 1);
+    ASSERT_TRUE(grid.grab().save(testsupport::built("platform/sheet/grid/grid-frozen.png")));
 }
 
 TEST_F(GridWidgetTest, SeedWorkbookScreenshot)
