@@ -208,17 +208,51 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
                 }
             }
             QString shown = text;
-            if (!f.wrapText && type == Value::Type::Number
-                && painter.fontMetrics().horizontalAdvance(text) > rect.width() - 2 * kTextMargin) {
-                // A number that does not fit shows as hashes rather than a misleading part of it.
-                const int hash = qMax(1, painter.fontMetrics().horizontalAdvance(u'#'));
-                shown = QString(qMax(1, (rect.width() - 2 * kTextMargin) / hash), u'#');
+            const QFontMetrics metrics = painter.fontMetrics();
+            const int textWidth = metrics.horizontalAdvance(text);
+            const int room = rect.width() - 2 * kTextMargin;
+            if (!f.wrapText && type == Value::Type::Number && textWidth > room && f.numberFormat == u"General") {
+                // General numbers give up decimals before they give up the cell.
+                const qsizetype point = text.indexOf(m_locale.decimalPoint());
+                const bool plain = point >= 0 && !text.contains(u'E', Qt::CaseInsensitive);
+                QLocale locale = m_locale;
+                locale.setNumberOptions(QLocale::OmitGroupSeparator);
+                for (int decimals = plain ? int(text.size() - point - 2) : -1; decimals >= 0; --decimals) {
+                    const QString shorter = locale.toString(value.number(), 'f', decimals);
+                    if (metrics.horizontalAdvance(shorter) <= room) {
+                        shown = shorter;
+                        break;
+                    }
+                }
             }
-            painter.save();
-            painter.setClipRect(rect, Qt::IntersectClip);
+            if (!f.wrapText && type == Value::Type::Number && shown == text && textWidth > room) {
+                // A number that does not fit shows as hashes rather than a misleading part of it.
+                const int hash = qMax(1, metrics.horizontalAdvance(u'#'));
+                shown = QString(qMax(1, room / hash), u'#');
+            }
             painter.setPen(color.isValid() ? color : colorOf(f.fontColor));
-            painter.drawText(rect.adjusted(kTextMargin, 1, -kTextMargin, -1), flags, shown);
-            painter.restore();
+            // Clipping costs; only a text that may leave its cell needs it.
+            const bool fits = !f.wrapText && textWidth <= room && metrics.height() <= rect.height() - 2;
+            if (!fits) {
+                painter.save();
+                painter.setClipRect(rect, Qt::IntersectClip);
+            }
+            const QRect inner = rect.adjusted(kTextMargin, 1, -kTextMargin, -1);
+            if (f.wrapText) {
+                painter.drawText(inner, flags, shown);
+            } else {
+                // One line placed by hand: the laid-out form of drawText costs several times more.
+                const int width = shown == text ? textWidth : metrics.horizontalAdvance(shown);
+                const int x = flags & Qt::AlignRight ? inner.right() + 1 - width
+                    : flags & Qt::AlignHCenter       ? inner.left() + (inner.width() - width) / 2
+                                                     : inner.left();
+                const int y = flags & Qt::AlignTop ? inner.top() + metrics.ascent()
+                    : flags & Qt::AlignVCenter     ? inner.top() + (inner.height() + metrics.ascent() - metrics.descent()) / 2
+                                                   : inner.bottom() + 1 - metrics.descent();
+                painter.drawText(QPoint(x, y), shown);
+            }
+            if (!fits)
+                painter.restore();
         }
     }
 

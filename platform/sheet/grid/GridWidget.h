@@ -74,7 +74,7 @@ public:
     bool repaintEnabled() const { return m_repaint; }
     void setRepaintEnabled(bool on);
     /** Reads the view again (after windowless changes) and repaints. */
-    void Repaint();
+    Q_INVOKABLE void Repaint();
     Interaction interaction() const { return m_interaction; }
     void setInteraction(Interaction mode) { m_interaction = mode; }
 
@@ -83,46 +83,46 @@ public:
     /** The cell's rectangle in widget coordinates; empty when the cell is not shown. */
     QRect cellRect(int row, int col) const;
     /** Scrolls so the active cell is shown. */
-    void ShowActiveCell();
-    void setTopRow(int row);
-    void setLeftCol(int col);
+    Q_INVOKABLE void ShowActiveCell();
+    Q_INVOKABLE void setTopRow(int row);
+    Q_INVOKABLE void setLeftCol(int col);
 
     // In-cell editing
     /**
      * Opens the editor on the active cell: empty when clear, else with the cell's entry; caretAtEnd puts the
      * caret after the text instead of selecting it. False when the mode, the host or the protection refuses.
      */
-    bool StartEdit(bool clear = false, bool inCellEdit = true, bool caretAtEnd = true);
+    Q_INVOKABLE bool StartEdit(bool clear = false, bool inCellEdit = true, bool caretAtEnd = true);
     /** Writes the editor's entry into the cell. False when the host keeps the editor open or the write fails. */
-    bool EndEdit();
+    Q_INVOKABLE bool EndEdit();
     /** Closes the editor without writing. */
-    void CancelEdit();
-    bool isEditing() const;
+    Q_INVOKABLE void CancelEdit();
+    Q_INVOKABLE bool isEditing() const;
     /** Puts text into the open editor at the caret. */
     void pasteIntoEditor(const QString& text);
     QString editorText() const;
 
     // Commands on the selection; a write the view refuses raises its SheetError to the caller.
-    void InsertRows();
-    void DeleteRows();
-    void InsertColumns();
-    void DeleteColumns();
-    void EditCopy();
-    void EditCut();
+    Q_INVOKABLE void InsertRows();
+    Q_INVOKABLE void DeleteRows();
+    Q_INVOKABLE void InsertColumns();
+    Q_INVOKABLE void DeleteColumns();
+    Q_INVOKABLE void EditCopy();
+    Q_INVOKABLE void EditCut();
     /** Pastes the grid's own copy when the clipboard holds it, else the clipboard text as plain values. */
-    void EditPaste();
+    Q_INVOKABLE void EditPaste();
     /** what: 1 formulas, 2 values, 3 formats, anything else all. */
-    void EditPasteSpecial(int what);
+    Q_INVOKABLE void EditPasteSpecial(int what);
     /** Writes the clipboard text (tabs between cells, one line a row) from the active cell as plain values. */
-    void PasteValues();
+    Q_INVOKABLE void PasteValues();
     static bool isClipboardPlainText();
-    void EditClear(int kind);
-    void FillDown();
-    void FillRight();
+    Q_INVOKABLE void EditClear(int kind);
+    Q_INVOKABLE void FillDown();
+    Q_INVOKABLE void FillRight();
     /** Sorts the selection's rows by up to three keys, absolute columns, negative for descending. */
-    void Sort(int key1, int key2 = 0, int key3 = 0);
+    Q_INVOKABLE void Sort(int key1, int key2 = 0, int key3 = 0);
     /** Fits the widths of the columns col1..col2 to the texts of rows row1..row2 (all used rows when 0). */
-    void AutofitColumns(int col1, int col2, int row1 = 0, int row2 = 0);
+    Q_INVOKABLE void AutofitColumns(int col1, int col2, int row1 = 0, int row2 = 0);
     void setSelectionBold(bool on);
     void setSelectionItalic(bool on);
     void toggleSelectionBold();
@@ -133,24 +133,24 @@ public:
     void setSelectionBorder(int side, BorderStyle style, quint32 color = 0);
 
     // Dialogs; each answers false when cancelled. A refused change raises to the caller.
-    bool FormatCellsDlg(bool protectionTab);
-    bool FormatAlignmentDlg();
-    bool FormatBorderDlg();
-    bool FormatPatternDlg();
-    bool FormatNumberDlg();
-    bool RowHeightDlg();
-    bool ColWidthDlg();
-    bool GotoDlg();
-    bool DefineNameDlg();
-    bool PasteSpecialDlg(const QString& caption = QString());
+    Q_INVOKABLE bool FormatCellsDlg(bool protectionTab);
+    Q_INVOKABLE bool FormatAlignmentDlg();
+    Q_INVOKABLE bool FormatBorderDlg();
+    Q_INVOKABLE bool FormatPatternDlg();
+    Q_INVOKABLE bool FormatNumberDlg();
+    Q_INVOKABLE bool RowHeightDlg();
+    Q_INVOKABLE bool ColWidthDlg();
+    Q_INVOKABLE bool GotoDlg();
+    Q_INVOKABLE bool DefineNameDlg();
+    Q_INVOKABLE bool PasteSpecialDlg(const QString& caption = QString());
 
     // Printing
     PrintSettings& printSettings() { return m_print; }
     /** Makes the selection's first area the print area. */
     void setPrintAreaFromSelection();
     /** Prints to the default printer, asking first when showDialog. */
-    bool FilePrint(bool showDialog);
-    void FilePrintPreview();
+    Q_INVOKABLE bool FilePrint(bool showDialog);
+    Q_INVOKABLE void FilePrintPreview();
     /** The preview window that FilePrintPreview runs, owned by the grid until closed. */
     QDialog* createPrintPreview();
     /** Writes what would print to a PDF file; false when it cannot be written. */

@@ -73,6 +73,21 @@ TEST_F(GridWidgetTest, TypingIntoACellWritesTheEntryAndMovesDown)
     EXPECT_EQ(view().ActiveCol(), 3);
 }
 
+TEST_F(GridWidgetTest, EditingStartsAndEndsByName)
+{
+    click(2, 1);
+    bool ok = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&grid, "StartEdit", Q_RETURN_ARG(bool, ok), Q_ARG(bool, true),
+        Q_ARG(bool, true), Q_ARG(bool, true)));
+    EXPECT_TRUE(ok);
+    grid.pasteIntoEditor("SUM(1,2)");
+    editor()->setCursorPosition(0);
+    editor()->insert("=");
+    ASSERT_TRUE(QMetaObject::invokeMethod(&grid, "EndEdit", Q_RETURN_ARG(bool, ok)));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(book().value(1, 2, 1), Value::fromNumber(3));
+}
+
 TEST_F(GridWidgetTest, F2EditsTheEntryAndEscapeAbandonsIt)
 {
     book().setEntry(1, 1, 1, "old");
