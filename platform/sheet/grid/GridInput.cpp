@@ -75,6 +75,27 @@ static int mouseButtons(Qt::MouseButton button)
     return button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
 }
 
+// A view that the host changed under the grid (a sheet deleted, say) must not take an exception into Qt.
+bool GridWidget::event(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::event(event);
+    } catch (const SheetError& error) {
+        emit Error(error.number(), error.message());
+        return true;
+    }
+}
+
+bool GridWidget::viewportEvent(QEvent* event)
+{
+    try {
+        return QAbstractScrollArea::viewportEvent(event);
+    } catch (const SheetError& error) {
+        emit Error(error.number(), error.message());
+        return true;
+    }
+}
+
 void GridWidget::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();

@@ -388,6 +388,25 @@ QRect GridWidget::cellRect(int row, int col) const
         .translated(viewport()->geometry().topLeft());
 }
 
+/**
+ * The first scrolling row (or column) that shows index whole in a pane of room pixels: unchanged when it already
+ * does, index itself when it lies above, else the first from which index still ends inside the pane.
+ */
+template<typename Size>
+static int firstToShow(int index, int first, int fixed, int room, Size size)
+{
+    if (index <= fixed)
+        return first;
+    const int current = qMax(first, fixed + 1);
+    if (index < current)
+        return index;
+    int used = size(index);
+    int from = index;
+    while (from - 1 > fixed && from - 1 >= current && used + size(from - 1) <= room)
+        used += size(--from);
+    return from > current ? from : first;
+}
+
 void GridWidget::ShowActiveCell()
 {
     const GridGeometry g = geometry();
@@ -398,42 +417,11 @@ void GridWidget::ShowActiveCell()
     const int fixedCols = m_view->FixedCols();
     const int height = viewport()->height() - origin.y() - g.frozenHeight();
     const int width = viewport()->width() - origin.x() - g.frozenWidth();
-    bool moved = false;
-    if (row > fixedRows) {
-        int top = qMax(m_view->TopRow(), fixedRows + 1);
-        if (row < top) {
-            top = row;
-        } else {
-            // The row must end inside the pane: walk up from it while the rows above still fit.
-            int used = g.rowPixels(row);
-            int first = row;
-            while (first - 1 > fixedRows && first - 1 >= top && used + g.rowPixels(first - 1) <= height)
-                used += g.rowPixels(--first);
-            if (first > top)
-                top = first;
-        }
-        if (top != m_view->TopRow()) {
-            m_view->setTopRow(top);
-            moved = true;
-        }
-    }
-    if (col > fixedCols) {
-        int left = qMax(m_view->LeftCol(), fixedCols + 1);
-        if (col < left) {
-            left = col;
-        } else {
-            int used = g.columnPixels(col);
-            int first = col;
-            while (first - 1 > fixedCols && first - 1 >= left && used + g.columnPixels(first - 1) <= width)
-                used += g.columnPixels(--first);
-            if (first > left)
-                left = first;
-        }
-        if (left != m_view->LeftCol()) {
-            m_view->setLeftCol(left);
-            moved = true;
-        }
-    }
+    const int top = firstToShow(row, m_view->TopRow(), fixedRows, height, [&g](int r) { return g.rowPixels(r); });
+    const int left = firstToShow(col, m_view->LeftCol(), fixedCols, width, [&g](int c) { return g.columnPixels(c); });
+    const bool moved = top != m_view->TopRow() || left != m_view->LeftCol();
+    m_view->setTopRow(top);
+    m_view->setLeftCol(left);
     updateScrollBars();
     viewport()->update();
     if (moved)

@@ -489,6 +489,19 @@ TEST_F(GridWidgetTest, FrozenPanesScreenshot)
     ASSERT_TRUE(grid.grab().save(testsupport::built("platform/sheet/grid/grid-frozen.png")));
 }
 
+TEST_F(GridWidgetTest, ASheetDeletedUnderTheGridReportsInsteadOfCrashing)
+{
+    book().setSheetCount(2);
+    view().setCurrentSheet(2);
+    grid.Repaint();
+    QList<int> errors;
+    QObject::connect(&grid, &GridWidget::Error, [&](int number, const QString&) { errors << number; });
+    book().setSheetCount(1);
+    grid.viewport()->repaint();
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(errors.isEmpty());
+}
+
 TEST_F(GridWidgetTest, SeedWorkbookScreenshot)
 {
     const QString seed = testsupport::fixture("../../../../../templates/SmallBusinessPlan/default.xlsx");
