@@ -1,5 +1,6 @@
 #include "platform/sheet/grid/GridWidget.h"
 
+#include "platform/sheet/grid/GridGeometry.h"
 #include "platform/sheet/grid/GridPainter.h"
 #include "platform/sheet/grid/GridResources.h"
 #include "platform/sheet/Book.h"
@@ -102,6 +103,13 @@ void GridWidget::mousePressEvent(QMouseEvent* event)
     emit MouseDown(mouseButtons(event->button()), shiftState(event->modifiers()), pos.x(), pos.y());
     if (isEditing() && !EndEdit())
         return;
+    bool column = false;
+    if (const int edge = headingEdgeAt(pos, column); edge > 0 && event->button() == Qt::LeftButton) {
+        // Dragging a heading's edge sizes that row or column.
+        const GridGeometry g = geometry();
+        m_resize = {edge, column, column ? pos.x() : pos.y(), column ? g.columnPixels(edge) : g.rowPixels(edge)};
+        return;
+    }
     CellPos cell;
     const Hit hit = hitTest(pos, cell);
     if (hit == Hit::None)
@@ -129,8 +137,22 @@ void GridWidget::mousePressEvent(QMouseEvent* event)
 
 void GridWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging)
+    const QPoint pos = event->position().toPoint();
+    if (m_resize.index > 0) {
+        const int size = qMax(0, m_resize.startSize + (m_resize.column ? pos.x() : pos.y()) - m_resize.startPos);
+        if (m_resize.column)
+            m_view->setColWidth(m_resize.index, qMin(255 * 256, geometry().widthUnits(size)));
+        else
+            m_view->setRowHeight(m_resize.index, qMin(409 * 20, GridGeometry::twipsFromPixels(size)));
+        Repaint();
         return;
+    }
+    if (!m_dragging) {
+        bool column = false;
+        const int edge = headingEdgeAt(pos, column);
+        viewport()->setCursor(edge == 0 ? Qt::ArrowCursor : column ? Qt::SplitHCursor : Qt::SplitVCursor);
+        return;
+    }
     CellPos cell;
     const Hit hit = hitTest(event->position().toPoint(), cell);
     if (hit == Hit::None || (!cell.row && m_dragHit != Hit::ColumnHeading)
@@ -149,6 +171,7 @@ void GridWidget::mouseMoveEvent(QMouseEvent* event)
 void GridWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     m_dragging = false;
+    m_resize = {};
     const QPoint pos = event->position().toPoint();
     emit MouseUp(mouseButtons(event->button()), shiftState(event->modifiers()), pos.x(), pos.y());
 }

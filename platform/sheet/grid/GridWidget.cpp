@@ -71,6 +71,7 @@ GridWidget::GridWidget(View* view, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
     m_editor = new QLineEdit(viewport());
     m_editor->setObjectName(QStringLiteral("cellEditor"));
     m_editor->setFrame(false);
@@ -365,6 +366,29 @@ GridWidget::Hit GridWidget::hitTest(const QPoint& point, CellPos& cell) const
     if (inCols && col)
         return Hit::ColumnHeading;
     return !inRows && !inCols ? Hit::Corner : Hit::None;
+}
+
+int GridWidget::headingEdgeAt(const QPoint& point, bool& column) const
+{
+    constexpr int kGrip = 3;
+    const QPoint origin = cellOrigin();
+    if (!m_showHeadings)
+        return 0;
+    const GridGeometry g = geometry();
+    if (point.y() < origin.y() && point.x() >= origin.x()) {
+        column = true;
+        for (const Span& s : g.columns(viewport()->width() - origin.x())) {
+            if (std::abs(point.x() - (origin.x() + s.pos + s.size)) <= kGrip)
+                return s.index;
+        }
+    } else if (point.x() < origin.x() && point.y() >= origin.y()) {
+        column = false;
+        for (const Span& s : g.rows(viewport()->height() - origin.y())) {
+            if (std::abs(point.y() - (origin.y() + s.pos + s.size)) <= kGrip)
+                return s.index;
+        }
+    }
+    return 0;
 }
 
 CellPos GridWidget::cellAt(const QPoint& point) const

@@ -203,6 +203,8 @@ private:
     GridGeometry geometry() const;
     QPoint cellOrigin() const;
     Hit hitTest(const QPoint& point, CellPos& cell) const;
+    /** The row or column whose far edge in the headings lies under point; 0 when none. */
+    int headingEdgeAt(const QPoint& point, bool& column) const;
     void updateScrollBars();
     void updateTabs();
     void onTabChanged(int index);
@@ -234,6 +236,13 @@ private:
     CellPos m_anchor;
     bool m_syncingScroll = false;
     bool m_focusFromEditor = false;
+    struct Resize
+    {
+        int index = 0; // 0: not resizing
+        bool column = false;
+        int startPos = 0;
+        int startSize = 0;
+    } m_resize;
     PrintSettings m_print;
 };
 

@@ -372,6 +372,24 @@ TEST_F(GridWidgetTest, MouseEventsCarryButtonShiftAndPosition)
     EXPECT_EQ(view().Selection(), "$D$8") << "a right click outside the selection selects the cell";
 }
 
+TEST_F(GridWidgetTest, DraggingAHeadingEdgeSizesTheColumnOrRow)
+{
+    const QRect b2 = grid.cellRect(2, 2).translated(-grid.viewport()->pos());
+    const QPoint columnEdge(b2.right() + 1, 5);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, columnEdge);
+    QTest::mouseMove(grid.viewport(), columnEdge + QPoint(70, 0));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, columnEdge + QPoint(70, 0));
+    EXPECT_NEAR(grid.cellRect(2, 2).width(), b2.width() + 70, 2);
+    EXPECT_EQ(view().Selection(), "$A$1") << "sizing selects nothing";
+
+    const QPoint rowEdge(5, b2.bottom() + 1);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, rowEdge);
+    QTest::mouseMove(grid.viewport(), rowEdge - QPoint(0, 100));
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, rowEdge - QPoint(0, 100));
+    EXPECT_EQ(book().rowHeight(1, 2), 0);
+    EXPECT_FALSE(book().isRowHidden(1, 2)) << "dragged to nothing is size 0, not hidden";
+}
+
 TEST_F(GridWidgetTest, KeyUpFollowsKeyDown)
 {
     QList<int> ups;
