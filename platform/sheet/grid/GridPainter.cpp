@@ -21,6 +21,23 @@ Qt::BrushStyle patternBrush(quint8 pattern)
     return index >= 0 && index < int(std::size(styles)) ? styles[index] : Qt::SolidPattern;
 }
 
+/**
+ * The width of a short one-line text from the font's cached character advances, which spares a shaping pass per
+ * cell; longer texts, and texts that need shaping, are measured whole.
+ */
+int advance(const QFontMetrics& metrics, const QString& text)
+{
+    if (text.size() > 40)
+        return metrics.horizontalAdvance(text);
+    int width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0300)
+            return metrics.horizontalAdvance(text);
+        width += metrics.horizontalAdvance(c);
+    }
+    return width;
+}
+
 void drawBorder(QPainter& painter, const CellFormat::Border& border, QPoint a, QPoint b, bool horizontal)
 {
     if (border.style == BorderStyle::None)
@@ -209,7 +226,7 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
             }
             QString shown = text;
             const QFontMetrics metrics = painter.fontMetrics();
-            const int textWidth = metrics.horizontalAdvance(text);
+            const int textWidth = advance(metrics, text);
             const int room = rect.width() - 2 * kTextMargin;
             if (!f.wrapText && type == Value::Type::Number && textWidth > room && f.numberFormat == u"General") {
                 // General numbers give up decimals before they give up the cell.
@@ -219,7 +236,7 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
                 locale.setNumberOptions(QLocale::OmitGroupSeparator);
                 for (int decimals = plain ? int(text.size() - point - 2) : -1; decimals >= 0; --decimals) {
                     const QString shorter = locale.toString(value.number(), 'f', decimals);
-                    if (metrics.horizontalAdvance(shorter) <= room) {
+                    if (advance(metrics, shorter) <= room) {
                         shown = shorter;
                         break;
                     }
@@ -242,7 +259,7 @@ void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, c
                 painter.drawText(inner, flags, shown);
             } else {
                 // One line placed by hand: the laid-out form of drawText costs several times more.
-                const int width = shown == text ? textWidth : metrics.horizontalAdvance(shown);
+                const int width = shown == text ? textWidth : advance(metrics, shown);
                 const int x = flags & Qt::AlignRight ? inner.right() + 1 - width
                     : flags & Qt::AlignHCenter       ? inner.left() + (inner.width() - width) / 2
                                                      : inner.left();
