@@ -332,6 +332,18 @@ void View::ClearRange(int row1, int col1, int row2, int col2)
     m_book->clear(m_sheet, Area::range(row1, col1, row2, col2));
 }
 
+void View::EditClear(int kind)
+{
+    if (kind < 1 || kind > 3)
+        throw SheetError(SheetError::Kind::BadArgument, u"Bad clear kind " + QString::number(kind));
+    checkWritable(m_selection);
+    const Book::PasteKind what = kind == 2 ? Book::PasteKind::Formats
+        : kind == 3                        ? Book::PasteKind::Values
+                                           : Book::PasteKind::All;
+    for (const Area& area : m_selection)
+        m_book->clear(m_sheet, area, what);
+}
+
 void View::setMaxRow(int row)
 {
     m_maxRow = qBound(1, row, kMaxRow);

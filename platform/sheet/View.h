@@ -91,6 +91,8 @@ public:
     Q_INVOKABLE int LastUsedRow() const;
     Q_INVOKABLE int LastCol() const;
     Q_INVOKABLE void ClearRange(int row1, int col1, int row2, int col2);
+    /** Clears every area of the selection: kind 1 everything, 2 formats, 3 contents. */
+    Q_INVOKABLE void EditClear(int kind);
 
     // Usable area and what is shown
     Q_INVOKABLE int MaxRow() const { return m_maxRow; }

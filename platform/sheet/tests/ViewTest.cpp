@@ -126,4 +126,25 @@ TEST_F(Views, MembersAreReachableByName)
     EXPECT_EQ(master.SelStartCol(), 2);
 }
 
+TEST_F(Views, EditClearEmptiesEveryAreaByKind)
+{
+    FormatChange bold;
+    bold.setBold(true);
+    master.SetSelection(1, 1, 2, 2);
+    master.setNumberRC(1, 1, 7);
+    master.setNumberRC(2, 2, 8);
+    master.setNumberRC(5, 5, 9);
+    master.SetCellFormat(bold);
+    master.AddSelection(5, 5, 5, 5);
+    master.EditClear(3);
+    EXPECT_TRUE(master.TextRC(1, 1).isEmpty());
+    EXPECT_TRUE(master.TextRC(5, 5).isEmpty());
+    EXPECT_TRUE(master.book().format(1, 2, 2).bold) << "contents only";
+    master.EditClear(2);
+    EXPECT_FALSE(master.book().format(1, 2, 2).bold);
+    EXPECT_THROW(master.EditClear(4), SheetError);
+    master.setEnableProtection(true);
+    EXPECT_THROW(master.EditClear(1), SheetError);
+}
+
 } // namespace
