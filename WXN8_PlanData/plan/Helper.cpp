@@ -3,6 +3,8 @@
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/UiHooks.h"
 
+#include "common/XmlElementOf.h"
+
 #include "platform/com/ComError.h"
 #include "platform/com/ItemId.h"
 #include "platform/xml/XmlDocument.h"
@@ -224,28 +226,7 @@ NodeTypeEnum NodeTypeFromName(const QString& Name)
 
 platform::xml::XmlNode GetXMLElement(const QVariant& SerialData, const QString& RootName)
 {
-    using platform::xml::XmlNode;
-    try {
-        XmlNode element;
-        if (SerialData.metaType() == QMetaType::fromType<QString>()) {
-            platform::xml::XmlDocument document;
-            if (!document.loadXML(SerialData.toString()))
-                return XmlNode();
-            element = document.documentElement();
-        } else if (SerialData.metaType() == QMetaType::fromType<XmlNode>()) {
-            element = SerialData.value<XmlNode>();
-        } else {
-            return XmlNode();
-        }
-        if (element.isNull() || !element.isElement())
-            return XmlNode();
-        if (!RootName.isEmpty() && element.nodeName() != RootName)
-            return XmlNode();
-        return element;
-    } catch (const com::ComError& error) {
-        logIgnoredError(error, u"GetXMLElement"_s);
-        return platform::xml::XmlNode();
-    }
+    return common::GetXMLElement(SerialData, RootName);
 }
 
 QString BoolToText(bool value)

@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
 #include "common/AnsiCodePage.h"
+#include "common/XmlElementOf.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ItemId.h"
 #include "platform/sheet/Area.h"
@@ -126,24 +127,7 @@ QString Indent(int count)
 
 XmlNode GetXMLElement(const QVariant& data, const QString& name)
 {
-    try {
-        XmlNode element;
-        if (data.canConvert<XmlNode>() && data.typeId() == qMetaTypeId<XmlNode>()) {
-            element = data.value<XmlNode>();
-        } else if (data.typeId() == QMetaType::QString) {
-            XmlDocument document;
-            if (!document.loadXML(data.toString()))
-                return XmlNode();
-            element = document.documentElement();
-        }
-        if (element.isNull() || !element.isElement())
-            return XmlNode();
-        if (!name.isEmpty() && element.nodeName() != name)
-            return XmlNode();
-        return element;
-    } catch (const std::exception&) {
-        return XmlNode();
-    }
+    return common::GetXMLElement(data, name);
 }
 
 StringCollectionPtr ListToCollection(const QString& text)
