@@ -334,6 +334,11 @@ void Interpreter::execAssign(const AssignStmt& s)
             *m_frame->vars[n.index] = std::move(value);
             return;
         }
+        if (n.bind != Bind::Local && n.bind != Bind::Field && fast::isPlainValue(value) && lookup(n) == Found::Global
+            && !m_globalConst[size_t(n.cacheIndex)]) {
+            m_globals[size_t(n.cacheIndex)] = std::move(value);
+            return;
+        }
     }
     assignTo(t, std::move(value), s.isSet);
 }

@@ -15,6 +15,10 @@
 
 namespace platform::script {
 
+namespace fast {
+struct Num;
+}
+
 class ClassInstance;
 class ErrObject;
 class ScriptUi;
@@ -142,6 +146,12 @@ private:
     QVariant invokeCall(const CallExpr& c, ArgList& args);
     QVariant evalMember(const MemberExpr& m);
     QVariant evalBinary(const BinaryExpr& b);
+    /** Evaluates `e`: true with an Integer, Long or Double result in `num`, else false with the value in `other`. */
+    bool evalNum(const Expr* e, fast::Num& num, QVariant& other);
+    /** `leaveRoom`: the result is joined to more text, so its buffer is made larger. */
+    QVariant evalConcat(const BinaryExpr& b, bool leaveRoom);
+    /** A binary operator on values already evaluated, by the general rules. */
+    QVariant binaryValue(const BinaryExpr& b, const QVariant& left, const QVariant& right);
     const QVariant* peek(const Expr* e);
     QVariant objectOfExpr(const Expr* e);
     /** An array element passed as an argument: its value travels in the argument and is written back after the
@@ -180,6 +190,7 @@ private:
     QHash<QString, ClassPtr> m_classes;
     std::vector<NamedObject> m_objects;
     std::vector<std::unique_ptr<Unit>> m_units;
+    std::vector<ArgList> m_spareArgs; // argument lists kept for their storage between calls
     quint32 m_generation = 1;
     bool m_optionExplicit = false;
     bool m_dynamicCode = false;
