@@ -79,6 +79,13 @@ inline bool isPlainValue(const QVariant& v)
         || t == iface<bool>();
 }
 
+/** Empty, Boolean, Integer, Long or Double: a value stored inline that can be overwritten without release. */
+inline bool holdsNoResource(const QVariant& v)
+{
+    const Iface t = ifaceOf(v);
+    return t == nullptr || t == iface<int>() || t == iface<double>() || t == iface<short>() || t == iface<bool>();
+}
+
 // --- Arithmetic on Integer/Long/Double ---
 
 inline bool isDouble(const QVariant& v)
@@ -185,18 +192,6 @@ inline bool numArith(Op op, const Num& a, const Num& b, Num& out)
         return false; // the general path raises Overflow
     out.kind = Num::Double;
     out.real = r;
-    return true;
-}
-
-// `out` is a fresh Empty variant: results are written into it in place.
-inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out)
-{
-    Num x;
-    Num y;
-    Num r;
-    if (!readNum(a, x) || !readNum(b, y) || !numArith(op, x, y, r))
-        return false;
-    writeNum(r, out);
     return true;
 }
 

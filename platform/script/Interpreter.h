@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::script {
 
@@ -136,6 +137,8 @@ private:
     void execDim(const DimStmt& s);
     void execConsts(const std::vector<const DimStmt*>& consts);
     void execAssign(const AssignStmt& s);
+    /** Assigns without Set. */
+    void assignValue(const Expr* target, QVariant value);
     Flow execSelect(const SelectStmt& s);
     void checkInterrupt();
 
@@ -147,7 +150,7 @@ private:
     QVariant evalMember(const MemberExpr& m);
     QVariant evalBinary(const BinaryExpr& b);
     /** Evaluates `e`: true with an Integer, Long or Double result in `num`, else false with the value in `other`. */
-    bool evalNum(const Expr* e, fast::Num& num, QVariant& other);
+    bool evalNum(const Expr* e, fast::Num& num, std::optional<QVariant>& other);
     /** `leaveRoom`: the result is joined to more text, so its buffer is made larger. */
     QVariant evalConcat(const BinaryExpr& b, bool leaveRoom);
     /** A binary operator on values already evaluated, by the general rules. */
@@ -167,6 +170,8 @@ private:
     void writeBack(ArgList& args, const std::vector<ElementArg>& elements);
     QVariant* refOf(const Expr* e);
     QVariant* slotOf(const NameExpr& n, bool forWrite);
+    /** The variable a plain value is stored into: a local or a global that is no constant; else nullptr. */
+    QVariant* plainTarget(const NameExpr& n);
     Found lookup(const NameExpr& n);
     QVariant invokeFound(const NameExpr& n, Found found, ArgList& args, bool hasArgs);
     QVariant invokeObject(const QVariant& object, const QString& member, unsigned callType, ArgList& args);

@@ -23,7 +23,6 @@ namespace {
 constexpr int kMaxDepth = 1000;
 
 using fast::asDouble;
-using fast::fastArith;
 using fast::fastNumber;
 using fast::isDouble;
 using fast::isSmallInt;
@@ -88,7 +87,7 @@ const QVariant* Interpreter::peek(const Expr* e)
     return nullptr;
 }
 
-bool Interpreter::evalNum(const Expr* e, fast::Num& num, QVariant& other)
+bool Interpreter::evalNum(const Expr* e, fast::Num& num, std::optional<QVariant>& other)
 {
     if (e->kind == ExprKind::Binary) {
         const auto& b = static_cast<const BinaryExpr&>(*e);
@@ -96,29 +95,27 @@ bool Interpreter::evalNum(const Expr* e, fast::Num& num, QVariant& other)
             // Intermediate numbers stay out of variants; the left value is taken before the right side runs.
             fast::Num x;
             fast::Num y;
-            QVariant vx;
-            QVariant vy;
+            std::optional<QVariant> vx;
+            std::optional<QVariant> vy;
             const bool nx = evalNum(b.left.get(), x, vx);
             const bool ny = evalNum(b.right.get(), y, vy);
             if (nx && ny && fast::numArith(b.op, x, y, num))
                 return true;
             if (nx)
-                fast::writeNum(x, vx);
+                fast::writeNum(x, vx ? *vx : vx.emplace());
             if (ny)
-                fast::writeNum(y, vy);
-            other = binaryValue(b, vx, vy);
-            return fast::readNum(other, num);
+                fast::writeNum(y, vy ? *vy : vy.emplace());
+            return fast::readNum(other.emplace(binaryValue(b, *vx, *vy)), num);
         }
     } else if (e->kind == ExprKind::Literal || e->kind == ExprKind::Name) {
         if (const QVariant* p = peek(e)) {
             if (fast::readNum(*p, num))
                 return true;
-            other = *p;
+            other.emplace(*p);
             return false;
         }
     }
-    other = eval(e);
-    return fast::readNum(other, num);
+    return fast::readNum(other.emplace(eval(e)), num);
 }
 
 namespace {
@@ -203,9 +200,9 @@ QVariant Interpreter::evalBinary(const BinaryExpr& b)
 {
     if (fast::isArithmetic(b.op)) {
         fast::Num n;
-        QVariant other;
+        std::optional<QVariant> other;
         if (!evalNum(&b, n, other))
-            return other;
+            return std::move(*other);
         QVariant result;
         fast::writeNum(n, result);
         return result;
