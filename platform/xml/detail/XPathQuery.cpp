@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 
+#include <cstring>
 #include <iterator>
 
 namespace platform::xml::detail {
@@ -124,7 +125,9 @@ bool plainPath(const QString& xpath, PlainPath& path)
 
 bool named(xmlNodePtr node, const QByteArray& name)
 {
-    return node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, BAD_CAST name.constData());
+    // The first letters are compared here: most elements differ there, without a call.
+    return node->type == XML_ELEMENT_NODE && !node->ns && node->name && node->name[0] == xmlChar(name[0])
+        && std::strcmp(reinterpret_cast<const char*>(node->name), name.constData()) == 0;
 }
 
 // Below `parent`, the children that match steps from `step` on; false once `collect` asked to stop.
