@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace platform::script {
 
@@ -151,6 +152,8 @@ private:
     QVariant evalBinary(const BinaryExpr& b);
     /** Evaluates `e`: true with an Integer, Long or Double result in `num`, else false with the value in `other`. */
     bool evalNum(const Expr* e, fast::Num& num, std::optional<QVariant>& other);
+    /** The values of both operands: read in place where safe, else evaluated into `tx` and `ty`. */
+    std::pair<const QVariant*, const QVariant*> operands(const BinaryExpr& b, QVariant& tx, QVariant& ty);
     /** `leaveRoom`: the result is joined to more text, so its buffer is made larger. */
     QVariant evalConcat(const BinaryExpr& b, bool leaveRoom);
     /** A binary operator on values already evaluated, by the general rules. */

@@ -155,27 +155,34 @@ void appendPlainText(QString& s, const QVariant& v)
 
 } // namespace
 
-QVariant Interpreter::evalConcat(const BinaryExpr& b, bool leaveRoom)
+std::pair<const QVariant*, const QVariant*> Interpreter::operands(const BinaryExpr& b, QVariant& tx, QVariant& ty)
 {
-    // As in evalBinary: the left side is read in place only when the right side cannot change it.
+    // Plain variables and literals are read in place: no copy on the common path. The left side is read in place
+    // only when the right side cannot run code that changes it.
     const ExprKind rightKind = b.right->kind;
     const QVariant* px
         = (rightKind == ExprKind::Literal || rightKind == ExprKind::Name) ? peek(b.left.get()) : nullptr;
-    QVariant tx;
     if (!px) {
         const Expr* left = b.left.get();
-        if (left->kind == ExprKind::Binary && static_cast<const BinaryExpr*>(left)->op == Op::Concat)
-            tx = evalConcat(*static_cast<const BinaryExpr*>(left), true);
-        else
-            tx = eval(left);
+        // A join on the left of a join leaves room for the text this one appends.
+        const bool innerJoin = b.op == Op::Concat && left->kind == ExprKind::Binary
+            && static_cast<const BinaryExpr*>(left)->op == Op::Concat;
+        tx = innerJoin ? evalConcat(*static_cast<const BinaryExpr*>(left), true) : eval(left);
         px = &tx;
     }
     const QVariant* py = peek(b.right.get());
-    QVariant ty;
     if (!py) {
         ty = eval(b.right.get());
         py = &ty;
     }
+    return {px, py};
+}
+
+QVariant Interpreter::evalConcat(const BinaryExpr& b, bool leaveRoom)
+{
+    QVariant tx;
+    QVariant ty;
+    const auto [px, py] = operands(b, tx, ty);
     if (!isPlainText(*px) || !isPlainText(*py))
         return binaryValue(b, *px, *py);
     // Texts and whole numbers join without the general path. A chain of joins appends to the text the inner one
@@ -209,22 +216,9 @@ QVariant Interpreter::evalBinary(const BinaryExpr& b)
     }
     if (b.op == Op::Concat)
         return evalConcat(b, false);
-    // Plain variables and literals are read in place: no copy on the common arithmetic path. The left side is
-    // read in place only when the right side cannot run code that changes it.
-    const ExprKind rightKind = b.right->kind;
-    const QVariant* px
-        = (rightKind == ExprKind::Literal || rightKind == ExprKind::Name) ? peek(b.left.get()) : nullptr;
     QVariant tx;
-    if (!px) {
-        tx = eval(b.left.get());
-        px = &tx;
-    }
-    const QVariant* py = peek(b.right.get());
     QVariant ty;
-    if (!py) {
-        ty = eval(b.right.get());
-        py = &ty;
-    }
+    const auto [px, py] = operands(b, tx, ty);
     if (b.op != Op::Is && isSmallInt(*px) && isSmallInt(*py) && b.op >= Op::Eq && b.op <= Op::Ge) {
         const qint64 p = smallInt(*px);
         const qint64 q = smallInt(*py);
