@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace WXN8_PlanData;
 
 namespace {
@@ -72,6 +74,23 @@ void OutlineRefresh(benchmark::State& state)
     state.counters["qualified"] = outline->QualifiedItems()->Count();
 }
 BENCHMARK(OutlineRefresh)->Unit(benchmark::kMillisecond);
+
+// What a user waits for: the plan opened from its file and its outline built the first time.
+void OpenAndFirstOutline(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto plan = std::make_unique<PlanData>();
+        openPlan(*plan);
+        const std::shared_ptr<PlanOutline> outline = plan->Outline();
+        outline->Refresh();
+        benchmark::DoNotOptimize(outline->Nodes()->Count());
+        state.PauseTiming(); // closing the plan is no part of it
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * planFile().bytes);
+}
+BENCHMARK(OpenAndFirstOutline)->Unit(benchmark::kMillisecond);
 
 void OutlineRefreshOptimized(benchmark::State& state)
 {

@@ -11,6 +11,9 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlEscape.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 
@@ -449,14 +452,42 @@ void XMLParentChild::SortParentChildElements()
         records.append(record);
     }
 
-    // Bubble passes from the end; a row moves up past one of a greater parent id or of a greater order.
+    // Bubble passes from the end; a row moves up past one of a greater parent id or of a greater order. The
+    // passes work on parent id ranks (same order as the ids), carry the moving row along, and stop after a pass
+    // that moves nothing, since every later pass would look at the same pairs again.
+    QList<QString> ids;
+    ids.reserve(n);
+    for (const Record& record : std::as_const(records))
+        ids.append(record.parentId);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    struct Key
+    {
+        qint32 parent;
+        qint32 order;
+        qint32 record;
+    };
+    std::vector<Key> keys(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const auto rank = std::lower_bound(ids.cbegin(), ids.cend(), records[k].parentId) - ids.cbegin();
+        keys[size_t(k)] = {qint32(rank), records[k].order, k};
+    }
     for (int i = 1; i != n; ++i) {
-        for (int j = n; j >= i + 1; --j) {
-            Record& lower = records[j - 1];
-            Record& upper = records[j - 2];
-            if (lower.parentId < upper.parentId || lower.order < upper.order)
-                std::swap(lower, upper);
+        bool moved = false;
+        Key carried = keys[size_t(n - 1)];
+        for (int j = n - 1; j >= i; --j) {
+            const Key upper = keys[size_t(j - 1)];
+            if (carried.parent < upper.parent || carried.order < upper.order) {
+                keys[size_t(j)] = upper;
+                moved = true;
+            } else {
+                keys[size_t(j)] = carried;
+                carried = upper;
+            }
         }
+        keys[size_t(i - 1)] = carried;
+        if (!moved)
+            break;
     }
 
     QString groupId = m_groupId;
@@ -466,8 +497,8 @@ void XMLParentChild::SortParentChildElements()
     QString text = groupId.isEmpty()
                        ? u"<relationships>"_s
                        : u"<relationships id=\""_s + platform::xml::escapeAttribute(groupId) + u"\">"_s;
-    for (const Record& record : std::as_const(records))
-        text += u"\r\n"_s + record.xml;
+    for (const Key& key : keys)
+        text += u"\r\n"_s + records[key.record].xml;
     text += u"\r\n</relationships>"_s;
 
     try {

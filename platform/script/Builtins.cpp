@@ -2,6 +2,7 @@
 
 #include "platform/script/ClassInstance.h"
 #include "platform/script/ErrObject.h"
+#include "platform/script/FastVariant.h"
 #include "platform/script/RegExpObject.h"
 #include "platform/script/ScriptErrors.h"
 #include "platform/script/ScriptUi.h"
@@ -110,6 +111,8 @@ QVariant fCDate(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CDat
 QVariant fLen(Interpreter&, ArgList& a)
 {
     const QVariant& v = val(a, 0);
+    if (fast::is<QString>(v))
+        return fast::make<qint32>(qint32(fast::get<QString>(v).size()));
     if (com::isNull(v))
         return com::NullValue();
     return QVariant::fromValue(qint32(CStr(v).size()));

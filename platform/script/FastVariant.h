@@ -79,6 +79,13 @@ inline bool isPlainValue(const QVariant& v)
         || t == iface<bool>();
 }
 
+/** Empty, Boolean, Integer, Long or Double: a value stored inline that can be overwritten without release. */
+inline bool holdsNoResource(const QVariant& v)
+{
+    const Iface t = ifaceOf(v);
+    return t == nullptr || t == iface<int>() || t == iface<double>() || t == iface<short>() || t == iface<bool>();
+}
+
 // --- Arithmetic on Integer/Long/Double ---
 
 inline bool isDouble(const QVariant& v)
@@ -91,26 +98,64 @@ inline double asDouble(const QVariant& v)
     return isDouble(v) ? fast::get<double>(v) : double(smallInt(v));
 }
 
-// `out` is a fresh Empty variant: results are written into it in place.
-inline void intResult(qint64 r, bool bothShort, QVariant& out)
+/** An Integer, Long or Double held outside a variant, for arithmetic on intermediate results. */
+struct Num
 {
-    if (bothShort && r >= -32768 && r <= 32767)
-        fast::setPlain<short>(out, short(r));
-    else if (r >= INT32_MIN && r <= INT32_MAX)
-        fast::setPlain<int>(out, int(r));
-    else
-        fast::setPlain<double>(out, double(r));
+    enum Kind : unsigned char { Short, Long, Double };
+    Kind kind = Short;
+    qint64 whole = 0; // Short and Long
+    double real = 0.0; // Double
+};
+
+inline bool readNum(const QVariant& v, Num& out)
+{
+    const Iface t = ifaceOf(v);
+    if (t == iface<int>()) {
+        out.kind = Num::Long;
+        out.whole = get<int>(v);
+    } else if (t == iface<double>()) {
+        out.kind = Num::Double;
+        out.real = get<double>(v);
+    } else if (t == iface<short>()) {
+        out.kind = Num::Short;
+        out.whole = get<short>(v);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/** Stores `n` into `out`, which must be Empty or hold a plain inline value (no resource to release). */
+inline void writeNum(const Num& n, QVariant& out)
+{
+    switch (n.kind) {
+    case Num::Short: setPlain<short>(out, short(n.whole)); break;
+    case Num::Long: setPlain<int>(out, int(n.whole)); break;
+    case Num::Double: setPlain<double>(out, n.real); break;
+    }
+}
+
+inline void intResult(qint64 r, bool bothShort, Num& out)
+{
+    if (bothShort && r >= -32768 && r <= 32767) {
+        out.kind = Num::Short;
+        out.whole = r;
+    } else if (r >= INT32_MIN && r <= INT32_MAX) {
+        out.kind = Num::Long;
+        out.whole = r;
+    } else {
+        out.kind = Num::Double;
+        out.real = double(r);
+    }
 }
 
 // Arithmetic on Integer/Long/Double without the general path; false when the operands need it.
-inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out)
+inline bool numArith(Op op, const Num& a, const Num& b, Num& out)
 {
-    const bool ai = isSmallInt(a);
-    const bool bi = isSmallInt(b);
-    if (ai && bi) {
-        const qint64 x = smallInt(a);
-        const qint64 y = smallInt(b);
-        const bool bothShort = fast::is<short>(a) && fast::is<short>(b);
+    if (a.kind != Num::Double && b.kind != Num::Double) {
+        const qint64 x = a.whole;
+        const qint64 y = b.whole;
+        const bool bothShort = a.kind == Num::Short && b.kind == Num::Short;
         switch (op) {
         case Op::Add: intResult(x + y, bothShort, out); return true;
         case Op::Sub: intResult(x - y, bothShort, out); return true;
@@ -118,37 +163,59 @@ inline bool fastArith(Op op, const QVariant& a, const QVariant& b, QVariant& out
         case Op::IntDiv:
             if (y == 0)
                 return false;
-            intResult(x / y, bothShort, out);
+            // Both fit 32 bits; the 32-bit division is the quicker one, and only -2^31 \ -1 leaves that range.
+            intResult(y == -1 ? -x : qint64(qint32(x) / qint32(y)), bothShort, out);
             return true;
         case Op::Mod:
             if (y == 0)
                 return false;
-            intResult(x % y, bothShort, out);
+            intResult(y == -1 ? 0 : qint64(qint32(x) % qint32(y)), bothShort, out);
             return true;
         default: return false;
         }
     }
-    if ((ai || isDouble(a)) && (bi || isDouble(b))) {
-        const double x = asDouble(a);
-        const double y = asDouble(b);
-        double r;
-        switch (op) {
-        case Op::Add: r = x + y; break;
-        case Op::Sub: r = x - y; break;
-        case Op::Mul: r = x * y; break;
-        case Op::Div:
-            if (y == 0.0)
-                return false;
-            r = x / y;
-            break;
-        default: return false;
-        }
-        if (!std::isfinite(r))
-            return false; // the general path raises Overflow
-        fast::setPlain<double>(out, r);
-        return true;
+    const double x = a.kind == Num::Double ? a.real : double(a.whole);
+    const double y = b.kind == Num::Double ? b.real : double(b.whole);
+    double r;
+    switch (op) {
+    case Op::Add: r = x + y; break;
+    case Op::Sub: r = x - y; break;
+    case Op::Mul: r = x * y; break;
+    case Op::Div:
+        if (y == 0.0)
+            return false;
+        r = x / y;
+        break;
+    default: return false;
     }
-    return false;
+    if (!std::isfinite(r))
+        return false; // the general path raises Overflow
+    out.kind = Num::Double;
+    out.real = r;
+    return true;
+}
+
+/** True for the operators that numArith may compute. */
+inline bool isArithmetic(Op op)
+{
+    return op == Op::Mul || op == Op::Div || op == Op::IntDiv || op == Op::Mod || op == Op::Add || op == Op::Sub;
+}
+
+/** Moves a String variant's text out, leaving an empty text behind. */
+inline QString takeString(QVariant& v)
+{
+    static_assert(QVariant::Private::CanUseInternalSpace<QString>);
+    return std::move(*reinterpret_cast<QString*>(v.data_ptr().data.data));
+}
+
+/** A String variant holding `text`, without copying it. */
+inline QVariant makeString(QString&& text)
+{
+    static_assert(QVariant::Private::CanUseInternalSpace<QString>);
+    QVariant r;
+    r.data_ptr() = QVariant::Private(QMetaType::fromType<QString>());
+    new (r.data_ptr().data.data) QString(std::move(text));
+    return r;
 }
 
 inline bool fastNumber(const QVariant& v, double& out)

@@ -20,7 +20,6 @@
 
 namespace platform::script {
 
-using fast::fastArith;
 using fast::fastNumber;
 using fast::isDouble;
 
@@ -326,16 +325,49 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
 
 void Interpreter::execAssign(const AssignStmt& s)
 {
-    QVariant value = eval(s.value.get());
     const Expr* t = s.target.get();
-    if (!s.isSet && t->kind == ExprKind::Name) {
-        const auto& n = static_cast<const NameExpr&>(*t);
-        if (n.bind == Bind::Local && fast::isPlainValue(value)) {
-            *m_frame->vars[n.index] = std::move(value);
+    const Expr* v = s.value.get();
+    if (!s.isSet && t->kind == ExprKind::Name && v->kind == ExprKind::Binary
+        && fast::isArithmetic(static_cast<const BinaryExpr*>(v)->op)) {
+        // A number goes straight into a variable that holds a plain value.
+        fast::Num n;
+        std::optional<QVariant> other;
+        if (evalNum(v, n, other)) {
+            QVariant* slot = plainTarget(static_cast<const NameExpr&>(*t));
+            if (slot && fast::holdsNoResource(*slot)) {
+                fast::writeNum(n, *slot);
+                return;
+            }
+            if (!other)
+                fast::writeNum(n, other.emplace());
+        }
+        assignValue(t, std::move(*other));
+        return;
+    }
+    if (s.isSet)
+        assignTo(t, eval(v), true);
+    else
+        assignValue(t, eval(v));
+}
+
+void Interpreter::assignValue(const Expr* t, QVariant value)
+{
+    if (t->kind == ExprKind::Name && fast::isPlainValue(value)) {
+        if (QVariant* slot = plainTarget(static_cast<const NameExpr&>(*t))) {
+            *slot = std::move(value);
             return;
         }
     }
-    assignTo(t, std::move(value), s.isSet);
+    assignTo(t, std::move(value), false);
+}
+
+QVariant* Interpreter::plainTarget(const NameExpr& n)
+{
+    if (n.bind == Bind::Local)
+        return m_frame->vars[n.index];
+    if (n.bind != Bind::Field && lookup(n) == Found::Global && !m_globalConst[size_t(n.cacheIndex)])
+        return &m_globals[size_t(n.cacheIndex)];
+    return nullptr;
 }
 
 Interpreter::Flow Interpreter::execSelect(const SelectStmt& s)
@@ -412,6 +444,8 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s)
         throw;
     }
     assignTo(&var, counter, false);
+    fast::Num stepNum;
+    const bool stepIsNum = fast::readNum(step, stepNum);
     while (true) {
         checkInterrupt();
         QVariant* slot = slotOf(var, true);
@@ -426,12 +460,11 @@ Interpreter::Flow Interpreter::execFor(const ForStmt& s)
         if (flow != Flow::Next)
             return flow;
         slot = slotOf(var, true);
-        if (fast::isSmallInt(*slot) || isDouble(*slot)) {
-            QVariant next;
-            if (fastArith(Op::Add, *slot, step, next)) {
-                std::swap(*slot, next);
-                continue;
-            }
+        fast::Num counterNum;
+        fast::Num next;
+        if (stepIsNum && fast::readNum(*slot, counterNum) && fast::numArith(Op::Add, counterNum, stepNum, next)) {
+            fast::writeNum(next, *slot); // the counter holds a plain number: overwritten in place
+            continue;
         }
         *slot = com::add(*slot, step);
     }

@@ -12,8 +12,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace platform::script {
+
+namespace fast {
+struct Num;
+}
 
 class ClassInstance;
 class ErrObject;
@@ -132,6 +138,8 @@ private:
     void execDim(const DimStmt& s);
     void execConsts(const std::vector<const DimStmt*>& consts);
     void execAssign(const AssignStmt& s);
+    /** Assigns without Set. */
+    void assignValue(const Expr* target, QVariant value);
     Flow execSelect(const SelectStmt& s);
     void checkInterrupt();
 
@@ -142,6 +150,14 @@ private:
     QVariant invokeCall(const CallExpr& c, ArgList& args);
     QVariant evalMember(const MemberExpr& m);
     QVariant evalBinary(const BinaryExpr& b);
+    /** Evaluates `e`: true with an Integer, Long or Double result in `num`, else false with the value in `other`. */
+    bool evalNum(const Expr* e, fast::Num& num, std::optional<QVariant>& other);
+    /** The values of both operands: read in place where safe, else evaluated into `tx` and `ty`. */
+    std::pair<const QVariant*, const QVariant*> operands(const BinaryExpr& b, QVariant& tx, QVariant& ty);
+    /** `leaveRoom`: the result is joined to more text, so its buffer is made larger. */
+    QVariant evalConcat(const BinaryExpr& b, bool leaveRoom);
+    /** A binary operator on values already evaluated, by the general rules. */
+    QVariant binaryValue(const BinaryExpr& b, const QVariant& left, const QVariant& right);
     const QVariant* peek(const Expr* e);
     QVariant objectOfExpr(const Expr* e);
     /** An array element passed as an argument: its value travels in the argument and is written back after the
@@ -157,6 +173,8 @@ private:
     void writeBack(ArgList& args, const std::vector<ElementArg>& elements);
     QVariant* refOf(const Expr* e);
     QVariant* slotOf(const NameExpr& n, bool forWrite);
+    /** The variable a plain value is stored into: a local or a global that is no constant; else nullptr. */
+    QVariant* plainTarget(const NameExpr& n);
     Found lookup(const NameExpr& n);
     QVariant invokeFound(const NameExpr& n, Found found, ArgList& args, bool hasArgs);
     QVariant invokeObject(const QVariant& object, const QString& member, unsigned callType, ArgList& args);
@@ -180,6 +198,7 @@ private:
     QHash<QString, ClassPtr> m_classes;
     std::vector<NamedObject> m_objects;
     std::vector<std::unique_ptr<Unit>> m_units;
+    std::vector<ArgList> m_spareArgs; // argument lists kept for their storage between calls
     quint32 m_generation = 1;
     bool m_optionExplicit = false;
     bool m_dynamicCode = false;

@@ -23,7 +23,6 @@ namespace {
 constexpr int kMaxDepth = 1000;
 
 using fast::asDouble;
-using fast::fastArith;
 using fast::fastNumber;
 using fast::isDouble;
 using fast::isSmallInt;
@@ -88,49 +87,161 @@ const QVariant* Interpreter::peek(const Expr* e)
     return nullptr;
 }
 
-QVariant Interpreter::evalBinary(const BinaryExpr& b)
+bool Interpreter::evalNum(const Expr* e, fast::Num& num, std::optional<QVariant>& other)
 {
-    // Plain variables and literals are read in place: no copy on the common arithmetic path. The left side is
-    // read in place only when the right side cannot run code that changes it.
+    if (e->kind == ExprKind::Binary) {
+        const auto& b = static_cast<const BinaryExpr&>(*e);
+        if (fast::isArithmetic(b.op)) {
+            // Intermediate numbers stay out of variants; the left value is taken before the right side runs.
+            fast::Num x;
+            fast::Num y;
+            std::optional<QVariant> vx;
+            std::optional<QVariant> vy;
+            const bool nx = evalNum(b.left.get(), x, vx);
+            const bool ny = evalNum(b.right.get(), y, vy);
+            if (nx && ny && fast::numArith(b.op, x, y, num))
+                return true;
+            if (nx)
+                fast::writeNum(x, vx ? *vx : vx.emplace());
+            if (ny)
+                fast::writeNum(y, vy ? *vy : vy.emplace());
+            return fast::readNum(other.emplace(binaryValue(b, *vx, *vy)), num);
+        }
+    } else if (e->kind == ExprKind::Literal || e->kind == ExprKind::Name) {
+        if (const QVariant* p = peek(e)) {
+            if (fast::readNum(*p, num))
+                return true;
+            other.emplace(*p);
+            return false;
+        }
+    }
+    return fast::readNum(other.emplace(eval(e)), num);
+}
+
+namespace {
+
+bool isPlainText(const QVariant& v)
+{
+    return fast::is<QString>(v) || isSmallInt(v);
+}
+
+qsizetype plainTextSize(const QVariant& v)
+{
+    return fast::is<QString>(v) ? fast::get<QString>(v).size() : 11;
+}
+
+/** Appends a String's text, or an Integer's or Long's digits as CStr writes them. */
+void appendPlainText(QString& s, const QVariant& v)
+{
+    if (fast::is<QString>(v)) {
+        s += fast::get<QString>(v);
+        return;
+    }
+    qint64 n = smallInt(v);
+    char16_t digits[12];
+    char16_t* end = digits + 12;
+    char16_t* p = end;
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (negative)
+        *--p = u'-';
+    s.append(reinterpret_cast<const QChar*>(p), end - p);
+}
+
+} // namespace
+
+std::pair<const QVariant*, const QVariant*> Interpreter::operands(const BinaryExpr& b, QVariant& tx, QVariant& ty)
+{
+    // Plain variables and literals are read in place: no copy on the common path. The left side is read in place
+    // only when the right side cannot run code that changes it.
     const ExprKind rightKind = b.right->kind;
     const QVariant* px
         = (rightKind == ExprKind::Literal || rightKind == ExprKind::Name) ? peek(b.left.get()) : nullptr;
-    QVariant tx;
     if (!px) {
-        tx = eval(b.left.get());
+        const Expr* left = b.left.get();
+        // A join on the left of a join leaves room for the text this one appends.
+        const bool innerJoin = b.op == Op::Concat && left->kind == ExprKind::Binary
+            && static_cast<const BinaryExpr*>(left)->op == Op::Concat;
+        tx = innerJoin ? evalConcat(*static_cast<const BinaryExpr*>(left), true) : eval(left);
         px = &tx;
     }
     const QVariant* py = peek(b.right.get());
-    QVariant ty;
     if (!py) {
         ty = eval(b.right.get());
         py = &ty;
     }
-    if (b.op != Op::Is) {
-        QVariant out;
-        if (fastArith(b.op, *px, *py, out))
-            return out;
-        if (b.op == Op::Concat && fast::is<QString>(*px) && fast::is<QString>(*py))
-            return QVariant(fast::get<QString>(*px) + fast::get<QString>(*py));
-        if (isSmallInt(*px) && isSmallInt(*py) && b.op >= Op::Eq && b.op <= Op::Ge) {
-            const qint64 p = smallInt(*px);
-            const qint64 q = smallInt(*py);
-            bool r = false;
-            switch (b.op) {
-            case Op::Eq: r = p == q; break;
-            case Op::Ne: r = p != q; break;
-            case Op::Lt: r = p < q; break;
-            case Op::Gt: r = p > q; break;
-            case Op::Le: r = p <= q; break;
-            default: r = p >= q; break;
-            }
-            QVariant result;
-            fast::setPlain<bool>(result, r);
-            return result;
+    return {px, py};
+}
+
+QVariant Interpreter::evalConcat(const BinaryExpr& b, bool leaveRoom)
+{
+    QVariant tx;
+    QVariant ty;
+    const auto [px, py] = operands(b, tx, ty);
+    if (!isPlainText(*px) || !isPlainText(*py))
+        return binaryValue(b, *px, *py);
+    // Texts and whole numbers join without the general path. A chain of joins appends to the text the inner one
+    // built, which leaves room for that.
+    const qsizetype needed = plainTextSize(*px) + plainTextSize(*py);
+    if (px == &tx && fast::is<QString>(tx)) {
+        const QString& inner = fast::get<QString>(tx);
+        if (inner.isDetached() && inner.capacity() >= needed) {
+            QString s = fast::takeString(tx);
+            appendPlainText(s, *py);
+            return fast::makeString(std::move(s));
         }
     }
-    QVariant x = *px;
-    QVariant y = *py;
+    QString s;
+    s.reserve(leaveRoom ? needed + 32 : needed);
+    appendPlainText(s, *px);
+    appendPlainText(s, *py);
+    return fast::makeString(std::move(s));
+}
+
+QVariant Interpreter::evalBinary(const BinaryExpr& b)
+{
+    if (fast::isArithmetic(b.op)) {
+        fast::Num n;
+        std::optional<QVariant> other;
+        if (!evalNum(&b, n, other))
+            return std::move(*other);
+        QVariant result;
+        fast::writeNum(n, result);
+        return result;
+    }
+    if (b.op == Op::Concat)
+        return evalConcat(b, false);
+    QVariant tx;
+    QVariant ty;
+    const auto [px, py] = operands(b, tx, ty);
+    if (b.op != Op::Is && isSmallInt(*px) && isSmallInt(*py) && b.op >= Op::Eq && b.op <= Op::Ge) {
+        const qint64 p = smallInt(*px);
+        const qint64 q = smallInt(*py);
+        bool r = false;
+        switch (b.op) {
+        case Op::Eq: r = p == q; break;
+        case Op::Ne: r = p != q; break;
+        case Op::Lt: r = p < q; break;
+        case Op::Gt: r = p > q; break;
+        case Op::Le: r = p <= q; break;
+        default: r = p >= q; break;
+        }
+        QVariant result;
+        fast::setPlain<bool>(result, r);
+        return result;
+    }
+    return binaryValue(b, *px, *py);
+}
+
+QVariant Interpreter::binaryValue(const BinaryExpr& b, const QVariant& left, const QVariant& right)
+{
+    QVariant x = left;
+    QVariant y = right;
     if (b.op == Op::Is) {
         if (!com::isObject(x) || !com::isObject(y))
             raise(ScriptErrors::ObjectRequired);
@@ -420,9 +531,36 @@ QVariant* Interpreter::refOf(const Expr* e)
     return nullptr;
 }
 
+namespace {
+
+/** An argument list whose storage comes from, and goes back to, the interpreter's spare lists. */
+struct PooledArgs
+{
+    explicit PooledArgs(std::vector<ArgList>& spare) : spare(spare)
+    {
+        if (!spare.empty()) {
+            list = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~PooledArgs()
+    {
+        list.clear();
+        if (spare.size() < 16)
+            spare.push_back(std::move(list));
+    }
+    PooledArgs(const PooledArgs&) = delete;
+    PooledArgs& operator=(const PooledArgs&) = delete;
+    std::vector<ArgList>& spare;
+    ArgList list;
+};
+
+} // namespace
+
 QVariant Interpreter::evalCall(const CallExpr& c)
 {
-    ArgList args;
+    PooledArgs pooled(m_spareArgs);
+    ArgList& args = pooled.list;
     std::vector<ElementArg> elements;
     evalArgs(c.args, args, &elements);
     if (elements.empty())

@@ -67,6 +67,15 @@ const ExprCase kOperators[] = {
     {"#12/13/2026 1:05:00 PM#", "Date:12/13/2026 1:05:00 PM"},
     {"\"say \"\"hi\"\"\"", "String:say \"hi\""},
     {"1 + _\n 2", "Integer:3"},
+    {"(-2147483647 - 1) \\ -1", "Double:2147483648"},
+    {"(-2147483647 - 1) Mod -1", "Long:0"},
+    {"-32768 \\ -1", "Long:32768"},
+    {"(1 + 2.5) * (7 \\ 2) - 3 Mod 2", "Double:9.5"},
+    {"\"a\" & -32768 & \"b\" & (-2147483647 - 1) & 0", "String:a-32768b-21474836480"},
+    {"1 & 2 & 3", "String:123"},
+    {"1.5 & \"x\" & True", "String:1.5xTrue"},
+    {"IsNull(Null & Null)", "Boolean:True"},
+    {"Null & Null & \"x\" & Null", "String:x"},
 };
 INSTANTIATE_TEST_SUITE_P(Operators, Expressions, ::testing::ValuesIn(kOperators));
 

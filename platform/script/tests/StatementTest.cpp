@@ -164,6 +164,22 @@ re.Pattern = "A"
 re.IgnoreCase = True
 Response.Output re.Replace("banana", "_"))vbs",
      "b_nana"},
+    {"JoinsLeaveTheirOperandsAlone", R"vbs(
+s = "ab"
+t = s & s & s
+u = t & "-" & t & "-" & 12
+t = t & "!"
+Response.Output s & " " & t & " " & u)vbs",
+     "ab ababab! ababab-ababab-12"},
+    {"CounterAndTotalsKeepTheirTypes", R"vbs(
+Dim i, total, n, s
+For i = 32760 To 32770 Step 5
+    total = total + i * 2 - (i \ 3) Mod 7
+    s = "item" & i & ";"
+    n = n + Len(s)
+Next
+Response.Output TypeName(i) & " " & TypeName(total) & " " & total & " " & n)vbs",
+     "Long Long 196586 30"},
 };
 INSTANTIATE_TEST_SUITE_P(Language, Statements, ::testing::ValuesIn(kStatements), nameOf);
 

@@ -1,5 +1,8 @@
 #include "platform/xml/detail/MarkupLimits.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform::xml::detail {
 
 bool MarkupLimits::fail(const QString& reason)
@@ -41,9 +44,16 @@ bool MarkupLimits::scan(const char* data, qint64 length)
 bool MarkupLimits::feed(const char* data, qint64 length)
 {
     if (m_width == 1) {
-        for (qint64 i = 0; i < length; ++i) {
+        qint64 i = 0;
+        while (i < length) {
+            if (m_state == State::Text || m_state == State::CData) {
+                i += skipText(data + i, length - i, m_state == State::Text ? '<' : '>');
+                if (i == length)
+                    break;
+            }
             if (!step(data[i]))
                 return false;
+            ++i;
         }
     } else if (m_width == 2) {
         for (qint64 i = 0; i < length; ++i) {
@@ -60,6 +70,27 @@ bool MarkupLimits::feed(const char* data, qint64 length)
         }
     }
     return true;
+}
+
+qint64 MarkupLimits::skipText(const char* data, qint64 length, char stop)
+{
+    const auto* found = static_cast<const char*>(std::memchr(data, stop, size_t(length)));
+    const qint64 count = found ? found - data : length;
+    if (count == 0 || m_text + count > kMaxTextBytes)
+        return 0; // byte by byte, so that the limit is reported where it is passed
+    m_text += count;
+    m_offset += count;
+    const char* end = data + count;
+    const qint64 lines = std::count(data, end, '\n');
+    if (lines > 0) {
+        m_line += int(lines);
+        m_column = int(end - 1 - static_cast<const char*>(memrchr(data, '\n', size_t(count))));
+    } else {
+        m_column += int(count);
+    }
+    m_beforePrevious = count >= 2 ? end[-2] : m_previous;
+    m_previous = end[-1];
+    return count;
 }
 
 bool MarkupLimits::step(char c)

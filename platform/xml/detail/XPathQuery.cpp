@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 
+#include <cstring>
 #include <iterator>
 
 namespace platform::xml::detail {
@@ -82,6 +83,116 @@ void report(XPathError* error, const QString& xpath, const ErrorCapture& capture
         *error = XPathError(xpath, capture.reason.isEmpty() ? fallback : capture.reason, capture.position);
 }
 
+// "//a/b" and "./a/b" with plain names: the paths that stores ask most, answered by walking the tree instead of
+// building the node sets of every step. The result is what XPath gives: elements without a namespace, in
+// document order.
+struct PlainPath
+{
+    bool anywhere = false; // "//": anywhere in the document; else "./": below the context
+    QList<QByteArray> steps;
+};
+
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
+bool plainPath(const QString& xpath, PlainPath& path)
+{
+    QStringView rest;
+    if (xpath.startsWith(u"//"))
+        path.anywhere = true;
+    else if (!xpath.startsWith(u"./"))
+        return false;
+    rest = QStringView(xpath).mid(2);
+    for (const QStringView step : rest.split(u'/')) {
+        const QString name = step.toString();
+        if (!isPlainName(name))
+            return false;
+        path.steps.append(name.toLatin1());
+    }
+    return !path.steps.isEmpty();
+}
+
+bool named(xmlNodePtr node, const QByteArray& name)
+{
+    // The first letters are compared here: most elements differ there, without a call.
+    return node->type == XML_ELEMENT_NODE && !node->ns && node->name && node->name[0] == xmlChar(name[0])
+        && std::strcmp(reinterpret_cast<const char*>(node->name), name.constData()) == 0;
+}
+
+// Below `parent`, the children that match steps from `step` on; false once `collect` asked to stop.
+template<typename Collect>
+bool collectBelow(xmlNodePtr parent, const PlainPath& path, qsizetype step, Collect& collect)
+{
+    for (xmlNodePtr child = parent->children; child; child = child->next) {
+        if (!named(child, path.steps[step]))
+            continue;
+        if (step + 1 == path.steps.size()) {
+            if (!collect(child))
+                return false;
+        } else if (!collectBelow(child, path, step + 1, collect)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether `element`, named as the last step, has the ancestors the earlier steps name.
+bool ancestorsMatch(xmlNodePtr element, const PlainPath& path)
+{
+    xmlNodePtr node = element;
+    for (qsizetype step = path.steps.size() - 2; step >= 0; --step) {
+        node = node->parent;
+        if (!node || !named(node, path.steps[step]))
+            return false;
+    }
+    return true;
+}
+
+template<typename Collect>
+bool evaluatePlain(xmlNodePtr context, const PlainPath& path, Collect& collect)
+{
+    if (!path.anywhere) {
+        if (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE)
+            return false;
+        collectBelow(context, path, 0, collect);
+        return true;
+    }
+    auto* doc = reinterpret_cast<xmlNodePtr>(context->doc);
+    if (!doc)
+        return false;
+    const QByteArray& last = path.steps.last();
+    xmlNodePtr node = doc->children;
+    while (node) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (named(node, last) && ancestorsMatch(node, path) && !collect(node))
+                return true;
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node && !node->next) {
+            node = node->parent;
+            if (node == doc)
+                node = nullptr;
+        }
+        if (node)
+            node = node->next;
+    }
+    return true;
+}
+
 template<typename Collect>
 void evaluate(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error,
               Collect collect)
@@ -89,6 +200,8 @@ void evaluate(xmlNodePtr context, const QString& xpath, const QVariantMap& varia
     if (error)
         *error = XPathError();
     if (!context)
+        return;
+    if (PlainPath path; variables.isEmpty() && plainPath(xpath, path) && evaluatePlain(context, path, collect))
         return;
     if (xpath.isEmpty()) {
         report(error, xpath, ErrorCapture(), QStringLiteral("Empty expression"));

@@ -512,3 +512,63 @@ TEST(XmlEscape, EscapesTextAndAttributes)
     EXPECT_EQ(escapeText("a<b>&\"c\""), "a&lt;b&gt;&amp;\"c\"");
     EXPECT_EQ(escapeAttribute("a\"b\t\r\n<&"), "a&quot;b&#9;&#13;&#10;&lt;&amp;");
 }
+
+// ---- plain paths ("//a/b", "./a/b") give what the same steps give through the general evaluator
+
+namespace {
+
+struct PathCase
+{
+    const char* context; // selects the context node; empty: the document
+    const char* plain;
+    const char* general;
+    int expected;
+};
+
+class PlainPaths : public ::testing::TestWithParam<PathCase>
+{
+};
+
+const char* kPaths = "<root xmlns:x=\"urn:x\"><a><b id=\"1\"><c id=\"c1\"/></b><x:b id=\"ns\"/>text<b id=\"2\"/></a>"
+                     "<a><b id=\"3\"><b id=\"4\"><c id=\"c2\"/></b></b></a><!-- b --><other xmlns=\"urn:d\">"
+                     "<b id=\"default\"/></other><b id=\"5\"/><a.b-c_1><b id=\"6\"/></a.b-c_1></root>";
+
+TEST_P(PlainPaths, SelectWhatTheGeneralStepsSelect)
+{
+    const PathCase& c = GetParam();
+    XmlDocument doc = parse(kPaths);
+    const bool fromDocument = *c.context == 0;
+    const XmlNode context = fromDocument ? XmlNode() : doc.selectSingleNode(QString::fromUtf8(c.context));
+    ASSERT_TRUE(fromDocument || !context.isNull());
+    const auto select = [&](const char* path) {
+        return fromDocument ? doc.selectNodes(QString::fromUtf8(path)) : context.selectNodes(QString::fromUtf8(path));
+    };
+    const XmlNodeList plain = select(c.plain);
+    const XmlNodeList general = select(c.general);
+    ASSERT_EQ(plain.size(), c.expected) << c.plain;
+    ASSERT_EQ(general.size(), c.expected) << c.general;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(plain.item(i), general.item(i)) << c.plain << " at " << i;
+    const XmlNode first = fromDocument ? doc.selectSingleNode(QString::fromUtf8(c.plain))
+                                       : context.selectSingleNode(QString::fromUtf8(c.plain));
+    EXPECT_EQ(first, general.item(0)) << c.plain;
+}
+
+const PathCase kPathCases[] = {
+    {"", "//b", "/descendant-or-self::node()/child::b", 6},
+    {"", "//a/b", "/descendant-or-self::node()/child::a/child::b", 3},
+    {"", "//a/b/c", "/descendant-or-self::node()/child::a/child::b/child::c", 1},
+    {"", "//b/b/c", "/descendant-or-self::node()/child::b/child::b/child::c", 1},
+    {"", "//root", "/descendant-or-self::node()/child::root", 1},
+    {"", "//a.b-c_1/b", "/descendant-or-self::node()/child::a.b-c_1/child::b", 1},
+    {"", "//missing", "/descendant-or-self::node()/child::missing", 0},
+    {"", "./root/a", "child::root/child::a", 2},
+    {"//a", "./b", "child::b", 2},
+    {"//a", "//c", "/descendant-or-self::node()/child::c", 2},
+    {"(//a)[2]", "./b/b/c", "child::b/child::b/child::c", 1},
+    {"//*[local-name() = 'other']", "./b", "child::b", 0},
+    {"//c", "./b", "child::b", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Queries, PlainPaths, ::testing::ValuesIn(kPathCases));
+
+} // namespace
