@@ -2,6 +2,7 @@
 
 #include "platform/files/AtomicFile.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -22,12 +23,16 @@ constexpr int kStaleLockMs = 10000;
 constexpr int kLockWaitMs = kStaleLockMs + 2000;
 
 // A writer killed between creating the lock file and writing its owner into it leaves an empty file. The owner
-// of a live lock holds a native lock on it, so such a file is removed at once only when nobody does.
+// of a live lock holds a native lock on it, so such a file is removed early only when nobody does. A fresh empty
+// file may belong to a writer that has created it and not yet locked it, so it is left to that writer.
+constexpr qint64 kEmptyLockGraceMs = 2000;
+
 bool takeLock(QLockFile& lock, const QString& path)
 {
     lock.setStaleLockTime(kStaleLockMs);
     const QFileInfo info(path);
-    if (info.exists() && info.isFile() && info.size() == 0)
+    if (info.exists() && info.isFile() && info.size() == 0
+        && info.lastModified().msecsTo(QDateTime::currentDateTime()) > kEmptyLockGraceMs)
         lock.removeStaleLockFile();
     return lock.tryLock(kLockWaitMs);
 }

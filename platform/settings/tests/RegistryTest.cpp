@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -201,6 +202,11 @@ TEST(Registry, LockLeftEmptyByAKilledWriterIsTakenOverAtOnce)
     ASSERT_EQ(base.setString("Version", "8.0.1"), Status::Ok);
     const QString lock = Registry::filePath(Scope::User) + ".lock";
     ASSERT_TRUE(writeFile(lock, QByteArray()));
+    // Left a while ago: a fresh empty lock may still be on its way to being taken by a live writer.
+    QFile old(lock);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+    old.close();
 
     EXPECT_EQ(base.setString("Version", "8.0.2"), Status::Ok);
     EXPECT_EQ(base.value("Version")->toText(), "8.0.2");
