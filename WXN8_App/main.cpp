@@ -62,9 +62,11 @@ int main(int argc, char** argv)
         else if (anyWindowShown())
             result = app.exec();
     } catch (const com::ComError& error) {
-        std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
+        const QString description =
+            error.description().isEmpty() ? com::ComError::standardText(error.number()) : error.description();
+        std::fprintf(stderr, "error %s\n", qPrintable(description));
         WXN8_App::ShellPrompts::current().Message(
-            QStringLiteral("error"), error.description(), WXN8_App::ShellPrompts::Icon::Critical);
+            QStringLiteral("error"), description, WXN8_App::ShellPrompts::Icon::Critical);
         result = 1;
     }
     // Applications still in the pool end here, so their temporary folders go.

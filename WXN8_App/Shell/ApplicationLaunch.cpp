@@ -201,7 +201,21 @@ void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
 QString Application::installTemplatePackage(const QString& Filename)
 {
     WXN8_Template::Template installed;
-    installed.Import(Filename);
+    try {
+        installed.Import(Filename);
+    } catch (const com::ComError& error) {
+        // The import's own errors name no file; say what is wrong with the package.
+        QString id;
+        if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_InvalidVersion))
+            id = u"prompt_badtemplateversion"_s;
+        else if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_UnknownFormat))
+            id = u"prompt_badtemplatefile"_s;
+        else if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_OlderVersion))
+            id = u"prompt_oldtemplateversion"_s;
+        if (id.isEmpty())
+            throw;
+        throw com::ComError(error.number(), kSource, AppResources::text(u"templatemanager"_s, id));
+    }
     installed.Register();
     return installed.ID();
 }

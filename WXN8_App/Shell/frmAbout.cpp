@@ -39,7 +39,7 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& place, Qt::Alig
     auto* widget = new QLabel(parent);
     widget->setObjectName(name);
     widget->setGeometry(place);
-    widget->setWordWrap(true);
+    widget->setWordWrap(alignment == Qt::AlignLeft);
     widget->setAlignment(alignment | Qt::AlignTop);
     return widget;
 }
@@ -51,11 +51,15 @@ frmAbout::frmAbout(QWidget* parent)
 {
     setObjectName(u"frmAbout"_s);
     setFixedSize(6960 / 15, 5070 / 15);
+    // The box is laid out for a small dialog font; the version lines get the room that their numbers need.
+    QFont dialogFont = font();
+    dialogFont.setPointSizeF(8);
+    setFont(dialogFont);
 
     m_icon = label(this, u"Picture1"_s, twips(120, 120, 720, 720), Qt::AlignLeft);
-    m_intro = label(this, u"lblIntro"_s, twips(960, 120, 4575, 735), Qt::AlignLeft);
-    m_appdataVersion = label(this, u"lblAppdataVersion"_s, twips(5520, 120, 1335, 255), Qt::AlignRight);
-    m_coreVersion = label(this, u"lblCoreVersion"_s, twips(5520, 360, 1335, 255), Qt::AlignRight);
+    m_intro = label(this, u"lblIntro"_s, twips(960, 120, 3855, 735), Qt::AlignLeft);
+    m_appdataVersion = label(this, u"lblAppdataVersion"_s, twips(4860, 120, 1995, 255), Qt::AlignRight);
+    m_coreVersion = label(this, u"lblCoreVersion"_s, twips(4860, 360, 1995, 255), Qt::AlignRight);
     m_agreement = new QTextBrowser(this);
     m_agreement->setObjectName(u"txtAgreement"_s);
     m_agreement->setGeometry(twips(120, 960, 6735, 2535));

@@ -6,6 +6,7 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
@@ -14,7 +15,9 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
+#include <QtGui/QImageReader>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
 #include <QtWidgets/QLabel>
@@ -51,6 +54,25 @@ QPixmap pictureOf(const platform::xml::XmlNode& element)
     } catch (const com::ComError&) {
         return QPixmap();
     }
+}
+
+// The tab's image: the largest picture of the icon, so an icon file shows at its 48-pixel size.
+QIcon iconOf(const platform::xml::XmlNode& element)
+{
+    if (element.isNull())
+        return QIcon();
+    QByteArray bytes = element.nodeTypedValue().toByteArray();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    QImage best;
+    for (int index = 0; index < qMax(1, reader.imageCount()); ++index) {
+        if (!reader.jumpToImage(index) && index > 0)
+            break;
+        const QImage image = reader.read();
+        if (!image.isNull() && image.width() > best.width())
+            best = image;
+    }
+    return best.isNull() ? QIcon(pictureOf(element)) : QIcon(QPixmap::fromImage(best));
 }
 
 } // namespace
@@ -149,8 +171,8 @@ void frmAppManager::Load()
             app->setMode(entry->Mode() ? entry->Mode()->ID() : QString());
             if (!m_editions.contains(app->ID()))
                 m_editions.add(app, app->ID());
-            if (const auto document = entry->ResourceDom(u"appmanager"_s))
-                m_descriptions.collect(document->documentElement(), app->ID());
+            if (const auto resources = entry->Resources(u"appmanager"_s))
+                m_descriptions.collect(resources->DomDocument().documentElement(), app->ID());
         }
     }
     addOlderEditions(7);
@@ -160,7 +182,7 @@ void frmAppManager::Load()
         const QString key = m_descriptions.keyAt(position);
         const platform::xml::XmlNode item = m_descriptions.item(key);
         log(u"AppManager.Add\t"_s + item.attribute(u"id"_s));
-        auto* tab = new QListWidgetItem(QIcon(pictureOf(item.selectSingleNode(u"icon"_s))),
+        auto* tab = new QListWidgetItem(iconOf(item.selectSingleNode(u"icon"_s)),
             u' ' + item.selectSingleNode(u"productname"_s).text(), m_tabs);
         tab->setData(Qt::UserRole, key);
         tab->setSizeHint(QSize(0, 56));
