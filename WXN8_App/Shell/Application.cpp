@@ -9,6 +9,7 @@
 #include "WXN8_App/Shell/UpdateManager.h"
 #include "WXN8_App/Shell/frmSplash.h"
 
+#include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
@@ -64,12 +65,31 @@ Application::Application()
     AppResources::global().setResourceName(u"App"_s);
     m_tempFolder = Library::NewTempPath();
     Library::MakePath(m_tempFolder);
+    m_helper = std::make_shared<WXN8_App::Helper>();
+    m_helper->setApplication(this);
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
 }
 
 Application::~Application()
 {
+    if (m_helper)
+        m_helper->setApplication(nullptr);
     removeTree(m_tempFolder);
+}
+
+QObject* Application::helperObject() const
+{
+    return m_helper.get();
+}
+
+QObject* Application::templateObject() const
+{
+    return m_template.get();
+}
+
+QObject* Application::desktopObject() const
+{
+    return dynamic_cast<QObject*>(m_desktop.get());
 }
 
 bool Application::OpenPlan(
@@ -203,6 +223,9 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
     logger().LogEntry(u"Exit"_s);
     m_desktop.reset();
     m_session.clear();
+    if (m_helper)
+        m_helper->setApplication(nullptr);
+    m_helper.reset();
     m_template.reset();
     if (AppPool::Items().contains(m_id))
         AppPool::Items().remove(m_id);

@@ -14,6 +14,7 @@ class Template;
 
 namespace WXN8_App {
 
+class Helper;
 class IDesktop;
 
 using SessionValues = com::KeyedCollection<QVariant>;
@@ -29,6 +30,9 @@ class Application : public QObject
     Q_PROPERTY(bool Opening READ Opening WRITE setOpening)
     Q_PROPERTY(bool Exiting READ Exiting)
     Q_PROPERTY(QString TempFolder READ TempFolder)
+    Q_PROPERTY(QObject* Helper READ helperObject)
+    Q_PROPERTY(QObject* Template READ templateObject)
+    Q_PROPERTY(QObject* Desktop READ desktopObject)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -36,6 +40,8 @@ public:
     /** Removes the temporary folder with everything in it; errors are ignored. */
     ~Application() override;
 
+    /** The helper handed to components; its application is this object. */
+    std::shared_ptr<WXN8_App::Helper> Helper() const { return m_helper; }
     /** Values that template actions keep for the life of the application; keys ignore letter case. */
     SessionValues& Session() { return m_session; }
     const SessionValues& Session() const { return m_session; }
@@ -83,6 +89,9 @@ signals:
     void AfterSave();
 
 private:
+    QObject* helperObject() const;
+    QObject* templateObject() const;
+    QObject* desktopObject() const;
     bool PrepareTemplate();
     void askFirstRunQuestions(bool takesPart, bool ranOnce, bool& updateChoice);
     /** The pending update: true when the launch handed over to the update manager and must end. */
@@ -93,6 +102,7 @@ private:
     QString m_id;
     QString m_tempFolder;
     bool m_opening = false;
+    std::shared_ptr<WXN8_App::Helper> m_helper;
     SessionValues m_session;
     std::shared_ptr<IDesktop> m_desktop;
     std::shared_ptr<WXN8_Template::Template> m_template;

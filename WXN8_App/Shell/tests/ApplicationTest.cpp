@@ -1,5 +1,6 @@
 #include "ShellMachine.h"
 
+#include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Shell/Application.h"
 
 #include "WXN8_Template/Template.h"
@@ -95,6 +96,16 @@ TEST_F(ApplicationObject, ClearingTheTemplateKeepsTheTitle)
     application.setTemplate(nullptr);
     EXPECT_FALSE(application.Template());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), title);
+}
+
+TEST_F(ApplicationObject, TheHelperAndTemplateAreReachedByName)
+{
+    Application application;
+    ASSERT_TRUE(application.Helper());
+    EXPECT_EQ(application.Helper()->application(), &application);
+    EXPECT_EQ(application.property("Helper").value<QObject*>(), application.Helper().get());
+    application.Init(u"SBP"_s);
+    EXPECT_EQ(application.property("Template").value<QObject*>(), application.Template().get());
 }
 
 TEST_F(ApplicationObject, SessionKeysIgnoreLetterCase)

@@ -181,6 +181,7 @@ TEST_F(Launch, ExitAppClosesThePlanUnloadsTheWindowAndLeavesThePool)
     EXPECT_EQ(lifecycle.calls, QStringList({u"CanClose"_s, u"Desktop.Unload"_s, u"ClosePlan"_s}));
     EXPECT_FALSE(application->Desktop());
     EXPECT_FALSE(application->Template());
+    EXPECT_FALSE(application->Helper());
     EXPECT_EQ(WXN8_App::AppPool::Items().count(), 0);
 
     lifecycle.calls.clear();
