@@ -246,6 +246,7 @@ void frmAppManager::ShowTab(const QString& key)
         m_run->setEnabled(false);
         html = item.selectSingleNode(u"description"_s).text();
     }
+    m_html = html;
     m_viewer->LoadHTML(html);
     m_image->setPixmap(pictureOf(item.selectSingleNode(u"image"_s)));
 }

@@ -38,6 +38,8 @@ public:
     void Run();
 
     const AppManagerDescriptions& descriptions() const { return m_descriptions; }
+    /** The HTML last given to the description viewer. */
+    QString shownHtml() const { return m_html; }
     /** The installed edition of that key, or nullptr. */
     AppManagerApp* edition(const QString& key) const;
 
@@ -50,6 +52,7 @@ private:
     QString selectedKey() const;
 
     QString m_programFolder;
+    QString m_html;
     QListWidget* m_tabs = nullptr;
     QWidget* m_panel = nullptr;
     QLabel* m_header = nullptr;

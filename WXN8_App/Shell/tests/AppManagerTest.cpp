@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -107,11 +109,18 @@ QStringList tabTexts(const frmAppManager& window)
     return texts;
 }
 
+bool waitForFile(const QString& path)
+{
+    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
+        QThread::msleep(100);
+    return QFileInfo::exists(path);
+}
+
 void makeLauncher(const QString& folder)
 {
     QFile launcher(folder + u"/Launcher"_s);
     launcher.open(QIODevice::WriteOnly);
-    launcher.write("#!/bin/sh\nexit 0\n");
+    launcher.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
     launcher.close();
     launcher.setPermissions(launcher.permissions() | QFileDevice::ExeOwner);
 }
@@ -125,6 +134,7 @@ TEST(AppManager, WithoutEditionsTheProgramsDescriptionsShowAndRunIsOff)
     EXPECT_FALSE(window.findChild<QPushButton*>(u"cmdRun"_s)->isEnabled());
     EXPECT_EQ(window.findChild<QLabel*>(u"lblHeader"_s)->text(), "Small Business Plan");
     EXPECT_EQ(window.windowTitle(), "Plan Writer Editions");
+    EXPECT_TRUE(window.shownHtml().startsWith(u"<p><b>Small Business Plan</b> guides you"_s));
 }
 
 TEST(AppManager, EditionsDescribeThemselvesAndRunNeedsTheirLauncher)
@@ -150,8 +160,11 @@ TEST(AppManager, EditionsDescribeThemselvesAndRunNeedsTheirLauncher)
     makeLauncher(folder);
     window.ShowTab(u"FRE.trial"_s);
     EXPECT_TRUE(run->isEnabled());
+    window.Run();
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/started"_s) || waitForFile(folder + u"/started"_s));
     window.ShowTab(u"SBP.standard"_s);
     EXPECT_EQ(window.findChild<QLabel*>(u"lblHeader"_s)->text(), "Small Business Plan");
+    EXPECT_EQ(window.shownHtml(), "<p> WXN8 Plan Writer is installed on this computer. Click Run to start it.</p>");
     EXPECT_FALSE(run->isEnabled());
 
     window.show();

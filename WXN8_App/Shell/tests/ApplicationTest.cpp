@@ -116,6 +116,24 @@ TEST_F(ApplicationObject, SessionKeysIgnoreLetterCase)
     EXPECT_EQ(application.Session().item(u"budget"_s).toInt(), 42);
 }
 
+TEST_F(ApplicationObject, WebUpdateStartsTheUpdateManagerForTheEdition)
+{
+    machine.installUpdateManager();
+    Application application;
+    application.Init(u"SBP"_s);
+    application.WebUpdate(false);
+    EXPECT_EQ(machine.updateManagerStarts(true), "started:/show /id=SBP");
+}
+
+TEST_F(ApplicationObject, SilentWebUpdateShowsNoWindow)
+{
+    machine.installUpdateManager();
+    Application application;
+    application.Init(u"SBP"_s);
+    application.WebUpdate(true);
+    EXPECT_EQ(machine.updateManagerStarts(true), "started:/id=SBP");
+}
+
 struct VersionCase
 {
     const char* version;

@@ -1,6 +1,7 @@
 #include "ShellMachine.h"
 
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/frmAbout.h"
 #include "WXN8_App/Shell/frmFMK.h"
 #include "WXN8_App/Shell/frmSplash.h"
@@ -102,6 +103,29 @@ TEST(frmAbout, AMissingVersionIsReplacedByNothing)
     about.Init(&application);
     EXPECT_EQ(about.findChild<QLabel*>(u"lblAppdataVersion"_s)->text(), "Content version ");
     EXPECT_EQ(about.findChild<QLabel*>(u"lblCoreVersion"_s)->text(), "Program version ");
+}
+
+class RecordedMessages : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString& text, Icon icon) override
+    {
+        shown << id + u'|' + text + u'|' + QString::number(int(icon));
+    }
+    bool Question(const QString&, const QString&) override { return false; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList shown;
+};
+
+TEST(frmAbout, WithoutASystemInformationToolItSaysSo)
+{
+    ShellMachine machine;
+    RecordedMessages messages;
+    WXN8_App::ShellPrompts::install(&messages);
+    WXN8_App::frmAbout about;
+    about.SysInfo();
+    WXN8_App::ShellPrompts::install(nullptr);
+    EXPECT_EQ(messages.shown, QStringList({u"nosysinfo|No system information tool is available on this computer.|3"_s}));
 }
 
 } // namespace
