@@ -1,6 +1,7 @@
 #include "WXN8_App/Shell/frmAbout.h"
 
 #include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Shell/Twips.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
@@ -23,11 +24,6 @@ using namespace Qt::StringLiterals;
 namespace WXN8_App {
 
 namespace {
-
-QRect twips(int x, int y, int width, int height)
-{
-    return QRect(x / 15, y / 15, width / 15, height / 15);
-}
 
 QString aboutText(const QString& id)
 {

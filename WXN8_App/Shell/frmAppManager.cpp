@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Shell/AppManagerApp.h"
 #include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Shell/Twips.h"
 
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
@@ -29,11 +30,6 @@ using namespace Qt::StringLiterals;
 namespace WXN8_App {
 
 namespace {
-
-QRect twips(int x, int y, int width, int height)
-{
-    return QRect(x / 15, y / 15, width / 15, height / 15);
-}
 
 QString managerText(const QString& id)
 {

@@ -1,6 +1,7 @@
 #include "WXN8_App/Shell/frmFMK.h"
 
 #include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Shell/Twips.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -19,13 +20,13 @@ QString fmkText(const char16_t* id)
     return AppResources::text(u"fmk"_s, QString::fromUtf16(id));
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& twips, int pointSize)
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, int pointSize)
 {
     auto* widget = new QLabel(text, parent);
     widget->setObjectName(name);
     widget->setWordWrap(true);
     widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    widget->setGeometry(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    widget->setGeometry(place);
     QFont font(u"Verdana"_s);
     font.setPointSizeF(pointSize);
     widget->setFont(font);
@@ -44,15 +45,15 @@ frmFMK::frmFMK(QWidget* parent)
     base.setPointSizeF(8.25);
     setFont(base);
 
-    label(this, u"Label1"_s, fmkText(u"Label1"), QRect(240, 180, 6200, 330), 12);
-    label(this, u"Label2"_s, fmkText(u"Label2"), QRect(240, 540, 6200, 1260), 8);
+    label(this, u"Label1"_s, fmkText(u"Label1"), twips(240, 180, 6200, 330), 12);
+    label(this, u"Label2"_s, fmkText(u"Label2"), twips(240, 540, 6200, 1260), 8);
     m_chkUpdate = new QCheckBox(fmkText(u"chkUpdate"), this);
     m_chkUpdate->setObjectName(u"chkUpdate"_s);
-    m_chkUpdate->setGeometry(240 / 15, 1860 / 15, 6200 / 15, 300 / 15);
+    m_chkUpdate->setGeometry(twips(240, 1860, 6200, 300));
 
-    label(this, u"Label4"_s, fmkText(u"Label4"), QRect(240, 2340, 6200, 330), 12);
-    label(this, u"Label3"_s, fmkText(u"Label3"), QRect(240, 2700, 6200, 1050), 8);
-    QLabel* link = label(this, u"lblLink"_s, fmkText(u"lblLink"), QRect(240, 3780, 6200, 255), 8);
+    label(this, u"Label4"_s, fmkText(u"Label4"), twips(240, 2340, 6200, 330), 12);
+    label(this, u"Label3"_s, fmkText(u"Label3"), twips(240, 2700, 6200, 1050), 8);
+    QLabel* link = label(this, u"lblLink"_s, fmkText(u"lblLink"), twips(240, 3780, 6200, 255), 8);
     QFont linkFont = link->font();
     linkFont.setUnderline(true);
     link->setFont(linkFont);
@@ -64,12 +65,12 @@ frmFMK::frmFMK(QWidget* parent)
 
     m_chkFMK = new QCheckBox(fmkText(u"chkFMK"), this);
     m_chkFMK->setObjectName(u"chkFMK"_s);
-    m_chkFMK->setGeometry(240 / 15, 4140 / 15, 6200 / 15, 300 / 15);
+    m_chkFMK->setGeometry(twips(240, 4140, 6200, 300));
 
     auto* ok = new QPushButton(fmkText(u"cmdOK"), this);
     ok->setObjectName(u"cmdOK"_s);
     ok->setDefault(true);
-    ok->setGeometry(5040 / 15, 4620 / 15, 1335 / 15, 375 / 15);
+    ok->setGeometry(twips(5040, 4620, 1335, 375));
     connect(ok, &QPushButton::clicked, this, [this] {
         m_ok = true;
         accept();
