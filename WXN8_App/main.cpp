@@ -7,6 +7,7 @@
 #include "platform/com/ComError.h"
 #include "platform/html/WebEngineSetup.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -68,6 +69,14 @@ int main(int argc, char** argv)
         WXN8_App::ShellPrompts::current().Message(
             QStringLiteral("error"), description, WXN8_App::ShellPrompts::Icon::Critical);
         result = 1;
+    }
+    // Windows still open (an unattended run's) go before the browser engine shuts down.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && !window->parentWidget())
+            delete window.data();
     }
     // Applications still in the pool end here, so their temporary folders go.
     WXN8_App::AppPool::Items().clear();

@@ -140,10 +140,7 @@ TEST(AppManager, WithoutEditionsTheProgramsDescriptionsShowAndRunIsOff)
 TEST(AppManager, EditionsDescribeThemselvesAndRunNeedsTheirLauncher)
 {
     ShellMachine machine;
-    const QString folder = machine.path("work") + u"/FRE"_s;
-    QDir().mkpath(folder);
-    for (const QString& name : QDir(machine.firstRunEdition()).entryList(QDir::Files))
-        QFile::copy(machine.firstRunEdition() + u'/' + name, folder + u'/' + name);
+    const QString folder = machine.copyFirstRunEdition(u"FRE"_s, {});
     machine.registerEdition(u"FRE"_s, folder);
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
@@ -190,6 +187,23 @@ TEST(AppManager, OlderEditionIsReachedThroughADescriptionWithAnEmptyMode)
     EXPECT_EQ(old->CoreVersion(), 7);
     EXPECT_EQ(old->GetAppPath(), folder + u"/Launcher"_s);
     EXPECT_TRUE(old->canRun());
+}
+
+TEST(AppManager, ATemplateBelowAnEditionAddsNoTab)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"FRE"_s, machine.firstRunEdition());
+    const QString child = machine.copyFirstRunEdition(u"child"_s,
+        {{u"id=\"FRE\""_s, u"id=\"FREX\""_s}, {u"<parentid></parentid>"_s, u"<parentid>FRE</parentid>"_s},
+            {u"FRE.trial"_s, u"FRE.other"_s}});
+    machine.registerEdition(u"FREX"_s, child);
+    WXN8_Template::GlobalTemplates::instance().InitTemplates();
+    ASSERT_EQ(WXN8_Template::GlobalTemplates::instance().Templates()->count(), 2);
+
+    frmAppManager window(testsupport::built(u"WXN8_App"_s));
+    window.Load();
+    EXPECT_FALSE(window.descriptions().contains(u"FRE.other"_s));
+    EXPECT_EQ(tabTexts(window), QStringList({u" First Run Planner"_s, u" Not the small business plan"_s}));
 }
 
 TEST(AppManagerApp, AnUnregisteredEditionHasNoLauncher)

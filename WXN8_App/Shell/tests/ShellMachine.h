@@ -114,6 +114,29 @@ public:
         return QString::fromUtf8(log.readAll()).trimmed();
     }
 
+    /** A copy of the first-run edition in the work folder, with each (from, to) text replaced in its files. */
+    QString copyFirstRunEdition(const QString& name, const QList<QPair<QString, QString>>& replacements) const
+    {
+        const QString folder = path("work") + u'/' + name;
+        QDir().mkpath(folder);
+        const QDir fixture(firstRunEdition());
+        for (const QString& file : fixture.entryList(QDir::Files)) {
+            QFile source(fixture.filePath(file));
+            source.open(QIODevice::ReadOnly);
+            QByteArray bytes = source.readAll();
+            if (file.endsWith(QStringLiteral(".xml"))) {
+                QString text = QString::fromUtf8(bytes);
+                for (const auto& [from, to] : replacements)
+                    text.replace(from, to);
+                bytes = text.toUtf8();
+            }
+            QFile target(folder + u'/' + file);
+            target.open(QIODevice::WriteOnly);
+            target.write(bytes);
+        }
+        return folder;
+    }
+
     QString updatesFolder() const { return path("common") + QStringLiteral("/Quendral Software/8.0/Updates"); }
 
     /** Every line of the run logs in the user's log folder. */

@@ -279,22 +279,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PendingUpdate, ::testing::ValuesIn(kUpdateCases)
 // A package of the first-run edition under another id, as the template export writes it.
 QString makePackage(const ShellMachine& machine)
 {
-    const QString folder = machine.path("work") + u"/package-source"_s;
-    QDir().mkpath(folder);
-    const QDir fixture(machine.firstRunEdition());
-    for (const QString& name : fixture.entryList(QDir::Files))
-        QFile::copy(fixture.filePath(name), folder + u'/' + name);
-    QFile appdata(folder + u"/appdata.xml"_s);
-    appdata.open(QIODevice::ReadOnly);
-    QString text = QString::fromUtf8(appdata.readAll());
-    appdata.close();
     // Packages carry the description format 4.
-    text.replace(u"id=\"FRE\""_s, u"id=\"PKG\""_s)
-        .replace(u"<editionid>FRE<"_s, u"<editionid>PKG<"_s)
-        .replace(u"<version>2.00<"_s, u"<version>4.00<"_s);
-    appdata.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    appdata.write(text.toUtf8());
-    appdata.close();
+    const QString folder = machine.copyFirstRunEdition(u"package-source"_s,
+        {{u"id=\"FRE\""_s, u"id=\"PKG\""_s}, {u"<editionid>FRE<"_s, u"<editionid>PKG<"_s},
+            {u"<version>2.00<"_s, u"<version>4.00<"_s}});
 
     WXN8_Template::Template source;
     EXPECT_TRUE(source.Init(u"PKG"_s, folder));
