@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     WXN8_App::DialogPrompts dialogs;
     WXN8_App::ScriptedPrompts scripted(qEnvironmentVariable("WXN8_TEST_ANSWERS"));
     WXN8_App::ShellPrompts::install(unattended ? static_cast<WXN8_App::ShellPrompts*>(&scripted) : &dialogs);
-    WXN8_Template::TemplateHooks::install(
-        unattended ? static_cast<WXN8_Template::TemplateHooks*>(&scripted) : &dialogs);
+    WXN8_Template::TemplateHooks::install(unattended ? static_cast<WXN8_Template::TemplateHooks*>(&scripted)
+                                                     : &dialogs);
 
     int result = 0;
     try {

@@ -8,10 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_App {
 
-AppManagerApp::AppManagerApp(QObject* parent)
-    : QObject(parent)
-{
-}
+AppManagerApp::AppManagerApp(QObject* parent) : QObject(parent) {}
 
 QString AppManagerApp::ID() const
 {

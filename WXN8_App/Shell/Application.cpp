@@ -42,8 +42,8 @@ void removeTree(const QString& folder)
         return;
     const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     QFile::setPermissions(folder, writable);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
         if (!entry.isSymLink())
@@ -92,12 +92,11 @@ QObject* Application::desktopObject() const
     return dynamic_cast<QObject*>(m_desktop.get());
 }
 
-bool Application::OpenPlan(
-    const QString& Filename,
-    bool UpdateMaster,
-    bool PromptForClose,
-    const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
-    int OpenSource)
+bool Application::OpenPlan(const QString& Filename,
+                           bool UpdateMaster,
+                           bool PromptForClose,
+                           const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
+                           int OpenSource)
 {
     qCInfo(lcShell).noquote() << "OpenPlan" << Filename;
     PlanLifecycle* lifecycle = PlanLifecycle::installed();

@@ -52,12 +52,11 @@ public:
     bool Exiting() const { return false; }
     QString TempFolder() const { return m_tempFolder; }
 
-    bool OpenPlan(
-        const QString& Filename,
-        bool UpdateMaster,
-        bool PromptForClose,
-        const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
-        int OpenSource);
+    bool OpenPlan(const QString& Filename,
+                  bool UpdateMaster,
+                  bool PromptForClose,
+                  const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
+                  int OpenSource);
     void ClosePlan();
     bool CanClose();
     bool StartApp(const QString& TemplateID, bool DefaultNew);

@@ -68,8 +68,7 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     auto& global = WXN8_Template::GlobalTemplates::instance();
     if (!Filename.isEmpty()) {
         if (!QFileInfo::exists(Filename))
-            throw com::ComError::object(
-                0, kSource, misc(u"prompt_filenotexist"_s).replace(u"#filename#"_s, Filename));
+            throw com::ComError::object(0, kSource, misc(u"prompt_filenotexist"_s).replace(u"#filename#"_s, Filename));
         if (Library::GetExtension(Filename).toLower() == u"pdt"_s) {
             TemplateID = installTemplatePackage(Filename);
             global.setTemplates(nullptr);
@@ -92,8 +91,8 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     Init(TemplateID);
 
     const auto application = m_template->Resources(u"application"_s);
-    const bool takesPart = application && !application->Item(u"fmk"_s).isNull() &&
-                           application->ItemValue(u"fmk"_s).toString() == u"-1"_s;
+    const bool takesPart =
+        application && !application->Item(u"fmk"_s).isNull() && application->ItemValue(u"fmk"_s).toString() == u"-1"_s;
     logger().setLoggingEnabled(takesPart);
     logger().LogEntry(m_template->ID());
     logger().LogEntry(m_template->Mode() ? m_template->Mode()->ID() : QString());
@@ -141,8 +140,7 @@ void Application::askFirstRunQuestions(bool showDialog, bool ranOnce, bool& upda
         updateChoice = prompts.Question(u"prompt_autoupdate"_s, misc(u"prompt_autoupdate"_s));
         logger().LogEntry(u"AutoUpdate.Enabled"_s + (updateChoice ? u"True"_s : u"False"_s));
         if (!updateChoice)
-            prompts.Message(
-                u"prompt_noautoupdate"_s, misc(u"prompt_noautoupdate"_s), ShellPrompts::Icon::Information);
+            prompts.Message(u"prompt_noautoupdate"_s, misc(u"prompt_noautoupdate"_s), ShellPrompts::Icon::Information);
         storeChoice(u"WebUpdate"_s, updateChoice);
     }
 }

@@ -55,7 +55,7 @@ FirstRunAnswers DialogPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
 bool DialogPrompts::confirmReplaceTemplate(const QString&)
 {
     return Question(u"prompt_overwritetemplate"_s,
-        AppResources::text(u"templatemanager"_s, u"prompt_overwritetemplate"_s));
+                    AppResources::text(u"templatemanager"_s, u"prompt_overwritetemplate"_s));
 }
 
 } // namespace WXN8_App

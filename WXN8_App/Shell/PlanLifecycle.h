@@ -26,20 +26,17 @@ public:
     virtual QString GetTemplateID(const QString& Filename) = 0;
     /** The registered template that opens a plan written with TemplateID, or nothing. */
     virtual std::shared_ptr<WXN8_Template::Template> FindTemplate(
-        const QString& TemplateID,
-        const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
-        bool Extended) = 0;
+        const QString& TemplateID, const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate, bool Extended) = 0;
 
     /** A new main window, not yet built. */
     virtual std::shared_ptr<IDesktop> NewDesktop() = 0;
 
-    virtual bool OpenPlan(
-        Application& application,
-        const QString& Filename,
-        bool UpdateMaster,
-        bool PromptForClose,
-        const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
-        int OpenSource) = 0;
+    virtual bool OpenPlan(Application& application,
+                          const QString& Filename,
+                          bool UpdateMaster,
+                          bool PromptForClose,
+                          const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
+                          int OpenSource) = 0;
     virtual bool StartApp(Application& application, const QString& TemplateID, bool DefaultNew) = 0;
     /** Asks to save a changed plan; false when the user cancels. */
     virtual bool CanClose(Application& application) = 0;

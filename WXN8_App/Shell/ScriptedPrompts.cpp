@@ -6,10 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_App {
 
-ScriptedPrompts::ScriptedPrompts(const QString& answers)
-    : m_answers(answers.split(u',', Qt::SkipEmptyParts))
-{
-}
+ScriptedPrompts::ScriptedPrompts(const QString& answers) : m_answers(answers.split(u',', Qt::SkipEmptyParts)) {}
 
 QString ScriptedPrompts::next(const QString& id)
 {

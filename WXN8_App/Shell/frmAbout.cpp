@@ -1,9 +1,9 @@
 #include "WXN8_App/Shell/frmAbout.h"
 
 #include "WXN8_App/Shell/AppResources.h"
-#include "WXN8_App/Shell/Twips.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_App/Shell/Twips.h"
 
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Library/LibraryWidgets.h"

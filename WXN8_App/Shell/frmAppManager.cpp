@@ -6,8 +6,8 @@
 
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
-#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_AppData/ResourceCollection.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
@@ -18,9 +18,9 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
-#include <QtGui/QImageReader>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
+#include <QtGui/QImageReader>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -74,9 +74,10 @@ QIcon iconOf(const platform::xml::XmlNode& element)
 } // namespace
 
 frmAppManager::frmAppManager(const QString& programFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
-    , m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+    : QWidget(parent,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                  Qt::WindowTitleHint),
+      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
     setObjectName(u"frmAppManager"_s);
     setFixedSize(11640 / 15, 6720 / 15);
@@ -92,8 +93,9 @@ frmAppManager::frmAppManager(const QString& programFolder, QWidget* parent)
     tabFont.setPointSizeF(10);
     tabFont.setBold(true);
     m_tabs->setFont(tabFont);
-    connect(m_tabs, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { ShowTab(item->data(Qt::UserRole).toString()); });
+    connect(m_tabs, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        ShowTab(item->data(Qt::UserRole).toString());
+    });
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(u"Picture1"_s);
@@ -125,8 +127,10 @@ frmAppManager::frmAppManager(const QString& programFolder, QWidget* parent)
     m_viewer->setBorder(false);
     m_viewer->setDefaultFontSize(u"10pt"_s);
     m_viewer->setCancelNewWindow(false);
-    connect(m_viewer, &WXN8_HTMLViewer::HTMLViewerBasic::LoadURLEvent, this,
-        [](const QString& url, const QString&, bool&) { log(u"AppManager.Link\t"_s + url); });
+    connect(m_viewer,
+            &WXN8_HTMLViewer::HTMLViewerBasic::LoadURLEvent,
+            this,
+            [](const QString& url, const QString&, bool&) { log(u"AppManager.Link\t"_s + url); });
 
     m_run = new QPushButton(this);
     m_run->setObjectName(u"cmdRun"_s);
@@ -178,8 +182,8 @@ void frmAppManager::Load()
         const QString key = m_descriptions.keyAt(position);
         const platform::xml::XmlNode item = m_descriptions.item(key);
         log(u"AppManager.Add\t"_s + item.attribute(u"id"_s));
-        auto* tab = new QListWidgetItem(iconOf(item.selectSingleNode(u"icon"_s)),
-            u' ' + item.selectSingleNode(u"productname"_s).text(), m_tabs);
+        auto* tab = new QListWidgetItem(
+            iconOf(item.selectSingleNode(u"icon"_s)), u' ' + item.selectSingleNode(u"productname"_s).text(), m_tabs);
         tab->setData(Qt::UserRole, key);
         tab->setSizeHint(QSize(0, 56));
     }

@@ -61,20 +61,22 @@ void PrintTo(const DescriptionCase& c, std::ostream* os)
 
 const DescriptionCase kDescriptionCases[] = {
     {"FirstDescriptionWins",
-        {{"", "<item id='A.x'><title>one</title></item><item id='A.x'><title>two</title></item>"}}, {"A.x=one"}},
+     {{"", "<item id='A.x'><title>one</title></item><item id='A.x'><title>two</title></item>"}},
+     {"A.x=one"}},
     {"OwnDescriptionReplacesAnEarlierOne",
-        {{"B.y", "<item id='A.x'><title>B on A</title></item>"}, {"A.x", "<item id='A.x'><title>A on A</title></item>"}},
-        {"A.x=A on A"}},
+     {{"B.y", "<item id='A.x'><title>B on A</title></item>"}, {"A.x", "<item id='A.x'><title>A on A</title></item>"}},
+     {"A.x=A on A"}},
     {"AnotherEditionsDescriptionDoesNotReplace",
-        {{"A.x", "<item id='A.x'><title>A on A</title></item>"}, {"B.y", "<item id='A.x'><title>B on A</title></item>"}},
-        {"A.x=A on A"}},
-    {"OneItemForTwoEditionsGivesTwoEntries", {{"", "<item id='A.x,B.'><title>both</title></item>"}},
-        {"A.x=both", "B.=both"}},
+     {{"A.x", "<item id='A.x'><title>A on A</title></item>"}, {"B.y", "<item id='A.x'><title>B on A</title></item>"}},
+     {"A.x=A on A"}},
+    {"OneItemForTwoEditionsGivesTwoEntries",
+     {{"", "<item id='A.x,B.'><title>both</title></item>"}},
+     {"A.x=both", "B.=both"}},
     {"BlanksAfterTheCommaStay", {{"", "<item id='A.x, B.y'><title>t</title></item>"}}, {"A.x=t", " B.y=t"}},
     {"ReplacementKeepsThePlace",
-        {{"", "<item id='A.x'><title>first</title></item><item id='B.y'><title>b</title></item>"},
-            {"A.x", "<item id='A.x'><title>own</title></item>"}},
-        {"A.x=own", "B.y=b"}},
+     {{"", "<item id='A.x'><title>first</title></item><item id='B.y'><title>b</title></item>"},
+      {"A.x", "<item id='A.x'><title>own</title></item>"}},
+     {"A.x=own", "B.y=b"}},
 };
 
 class Descriptions : public ::testing::TestWithParam<DescriptionCase>
@@ -97,8 +99,9 @@ TEST_P(Descriptions, CollectTheWinningDescriptionPerEdition)
     EXPECT_EQ(collected, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Descriptions, ::testing::ValuesIn(kDescriptionCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Descriptions, ::testing::ValuesIn(kDescriptionCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 QStringList tabTexts(const frmAppManager& window)
 {
@@ -176,8 +179,8 @@ TEST(AppManager, OlderEditionIsReachedThroughADescriptionWithAnEmptyMode)
     const QString folder = machine.path("work") + u"/old"_s;
     QDir().mkpath(folder);
     makeLauncher(folder);
-    common::RegAPI::SetValue(Hive::Machine, WXN8_App::AppManagerApp::registryKey(7) + u"\\OLD"_s, QString(),
-        folder, common::RegAPI::String);
+    common::RegAPI::SetValue(
+        Hive::Machine, WXN8_App::AppManagerApp::registryKey(7) + u"\\OLD"_s, QString(), folder, common::RegAPI::String);
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
 
     frmAppManager window(testsupport::built(u"WXN8_App"_s));
@@ -194,8 +197,9 @@ TEST(AppManager, ATemplateBelowAnEditionAddsNoTab)
     ShellMachine machine;
     machine.registerEdition(u"FRE"_s, machine.firstRunEdition());
     const QString child = machine.copyFirstRunEdition(u"child"_s,
-        {{u"id=\"FRE\""_s, u"id=\"FREX\""_s}, {u"<parentid></parentid>"_s, u"<parentid>FRE</parentid>"_s},
-            {u"FRE.trial"_s, u"FRE.other"_s}});
+                                                      {{u"id=\"FRE\""_s, u"id=\"FREX\""_s},
+                                                       {u"<parentid></parentid>"_s, u"<parentid>FRE</parentid>"_s},
+                                                       {u"FRE.trial"_s, u"FRE.other"_s}});
     machine.registerEdition(u"FREX"_s, child);
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
     ASSERT_EQ(WXN8_Template::GlobalTemplates::instance().Templates()->count(), 2);

@@ -82,8 +82,9 @@ TEST_F(ApplicationObject, InitWithAnUnknownEditionRaisesAndKeepsTheTemplate)
         FAIL() << "no error";
     } catch (const com::ComError& error) {
         EXPECT_EQ(error.number(), com::ComError::ObjectErrorBase);
-        EXPECT_EQ(error.description(), "The plan you are opening requires files that are not installed. "
-                                       "Please update your software and try again.");
+        EXPECT_EQ(error.description(),
+                  "The plan you are opening requires files that are not installed. "
+                  "Please update your software and try again.");
     }
     EXPECT_EQ(application.Template()->ID(), "SBP");
 }

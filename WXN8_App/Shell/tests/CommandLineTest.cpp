@@ -28,8 +28,7 @@ const ParseCase kParseCases[] = {
     {"IdInCapitals", "/ID=rzkenu", "rzkenu", "", false, false},
     {"UpdateSwitchInCapitalsStaysInTheFile", "/id=rzkenu /AfterUpdate", "rzkenu", "/AfterUpdate", false, false},
     {"QuotedPathAfterId", "/id=rzkenu \"C:/My Plans/a plan.rzk\"", "rzkenu", "C:/My Plans/a plan.rzk", false, false},
-    {"QuotedPathBeforeId", "\"C:/My Plans/a plan.rzk\" /id=rzkenu", "rzkenu", "C:/My Plans/a plan.rzk", false,
-        false},
+    {"QuotedPathBeforeId", "\"C:/My Plans/a plan.rzk\" /id=rzkenu", "rzkenu", "C:/My Plans/a plan.rzk", false, false},
     {"AfterUpdateCleared", "/id=rzkenu /afterupdate", "rzkenu", "", true, false},
     {"IdWithNothingAfterIt", "/id=", "", "", false, false},
     {"UnquotedFileKeptWhole", "/id=SBP my plan.sbp", "SBP", "my plan.sbp", false, false},
@@ -51,8 +50,9 @@ TEST_P(CommandLineParse, SplitsIdFileAndSwitches)
     EXPECT_EQ(line.afterUpdate(), c.afterUpdate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, ::testing::ValuesIn(kParseCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, ::testing::ValuesIn(kParseCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(CommandLine, ArgumentsWithBlanksAreQuotedWhenJoined)
 {

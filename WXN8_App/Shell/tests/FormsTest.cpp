@@ -76,8 +76,8 @@ TEST(frmAbout, ShowsVersionsLicenceAndProductName)
 {
     ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    common::RegAPI::SetValue(Hive::Machine, common::AppGlobal::SettingsKey(u"SBP"_s), u"Version"_s, u"2.00"_s,
-        common::RegAPI::String);
+    common::RegAPI::SetValue(
+        Hive::Machine, common::AppGlobal::SettingsKey(u"SBP"_s), u"Version"_s, u"2.00"_s, common::RegAPI::String);
     machine.setMachine(u"Version"_s, u"8.0.1"_s);
     WXN8_App::Application application;
     application.Init(u"SBP"_s);
@@ -125,7 +125,8 @@ TEST(frmAbout, WithoutASystemInformationToolItSaysSo)
     WXN8_App::frmAbout about;
     about.SysInfo();
     WXN8_App::ShellPrompts::install(nullptr);
-    EXPECT_EQ(messages.shown, QStringList({u"nosysinfo|No system information tool is available on this computer.|3"_s}));
+    EXPECT_EQ(messages.shown,
+              QStringList({u"nosysinfo|No system information tool is available on this computer.|3"_s}));
 }
 
 } // namespace

@@ -24,10 +24,7 @@ public:
     class Desktop : public WXN8_App::IDesktop
     {
     public:
-        explicit Desktop(QStringList& calls)
-            : m_calls(calls)
-        {
-        }
+        explicit Desktop(QStringList& calls) : m_calls(calls) {}
         ~Desktop() override { m_calls << u"Desktop.Unload"_s; }
         void Init(Application*) override { m_calls << u"Desktop.Init"_s; }
         void Show() override { m_calls << u"Desktop.Show"_s; }
@@ -37,16 +34,20 @@ public:
     };
 
     QString GetTemplateID(const QString&) override { return planTemplateId; }
-    std::shared_ptr<WXN8_Template::Template> FindTemplate(
-        const QString& TemplateID, const std::shared_ptr<WXN8_Template::Template>&, bool) override
+    std::shared_ptr<WXN8_Template::Template>
+    FindTemplate(const QString& TemplateID, const std::shared_ptr<WXN8_Template::Template>&, bool) override
     {
         calls << u"FindTemplate "_s + TemplateID;
         const auto templates = WXN8_Template::GlobalTemplates::instance().Templates();
         return templates->contains(TemplateID) ? templates->item(TemplateID) : nullptr;
     }
     std::shared_ptr<WXN8_App::IDesktop> NewDesktop() override { return std::make_shared<Desktop>(calls); }
-    bool OpenPlan(Application&, const QString& Filename, bool UpdateMaster, bool, const std::shared_ptr<WXN8_Template::Template>&,
-        int) override
+    bool OpenPlan(Application&,
+                  const QString& Filename,
+                  bool UpdateMaster,
+                  bool,
+                  const std::shared_ptr<WXN8_Template::Template>&,
+                  int) override
     {
         calls << u"OpenPlan %1 %2"_s.arg(QFileInfo(Filename).fileName()).arg(UpdateMaster);
         hasDocument = openSucceeds;
@@ -112,10 +113,7 @@ protected:
         WXN8_App::ShellPrompts::install(nullptr);
     }
 
-    void launch(QString& templateId, const QString& file)
-    {
-        WXN8_App::AppPool::Launch(templateId, file);
-    }
+    void launch(QString& templateId, const QString& file) { WXN8_App::AppPool::Launch(templateId, file); }
 
     ShellMachine machine;
     FakeLifecycle lifecycle;
@@ -130,8 +128,11 @@ TEST_F(Launch, APlanOpensUnderItsOwnTemplateWithoutStartDialog)
     launch(id, plan);
     EXPECT_EQ(id, "FRE");
     EXPECT_EQ(lifecycle.calls,
-        QStringList({u"FindTemplate FRE"_s, u"Desktop.Init"_s, u"Desktop.Show"_s, u"Desktop.Init"_s,
-            u"OpenPlan plan.sbp 1"_s}));
+              QStringList({u"FindTemplate FRE"_s,
+                           u"Desktop.Init"_s,
+                           u"Desktop.Show"_s,
+                           u"Desktop.Init"_s,
+                           u"OpenPlan plan.sbp 1"_s}));
 }
 
 TEST_F(Launch, AnUnreadablePlanKeepsTheGivenTemplate)
@@ -145,8 +146,11 @@ TEST_F(Launch, AnUnreadablePlanKeepsTheGivenTemplate)
 
 TEST_F(Launch, AFailedRecoveryOpenLeadsToTheStartDialog)
 {
-    common::RegAPI::SetValue(Hive::User, common::AppGlobal::SettingsKey(u"SBP"_s), u"AutoRecover"_s,
-        QString(machine.path("work") + u"/backup.sbp"_s), common::RegAPI::String);
+    common::RegAPI::SetValue(Hive::User,
+                             common::AppGlobal::SettingsKey(u"SBP"_s),
+                             u"AutoRecover"_s,
+                             QString(machine.path("work") + u"/backup.sbp"_s),
+                             common::RegAPI::String);
     answers.yes = true;
     lifecycle.openSucceeds = false;
     QString id = u"SBP"_s;
@@ -158,8 +162,11 @@ TEST_F(Launch, AFailedRecoveryOpenLeadsToTheStartDialog)
 
 TEST_F(Launch, RecoveryIsNotOfferedWithASecondApplicationInTheProcess)
 {
-    common::RegAPI::SetValue(Hive::User, common::AppGlobal::SettingsKey(u"SBP"_s), u"AutoRecover"_s,
-        QString(machine.path("work") + u"/backup.sbp"_s), common::RegAPI::String);
+    common::RegAPI::SetValue(Hive::User,
+                             common::AppGlobal::SettingsKey(u"SBP"_s),
+                             u"AutoRecover"_s,
+                             QString(machine.path("work") + u"/backup.sbp"_s),
+                             common::RegAPI::String);
     QString first = u"FRE"_s;
     launch(first, QString());
     QString second = u"SBP"_s;

@@ -78,8 +78,7 @@ public:
 
     void setMachine(const QString& name, const QString& value)
     {
-        common::RegAPI::SetValue(
-            Hive::Machine, common::AppGlobal::ProductKey(), name, value, common::RegAPI::String);
+        common::RegAPI::SetValue(Hive::Machine, common::AppGlobal::ProductKey(), name, value, common::RegAPI::String);
     }
     /** A value under the product key (or its sub-key), or "<none>". */
     QString value(Hive hive, const QString& name, const QString& subKey = QString()) const
@@ -99,9 +98,12 @@ public:
         file.write("#!/bin/sh\necho \"started:$*\" >> \"$(dirname \"$0\")/update-manager.log\"\n");
         file.close();
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-        common::RegAPI::SetValue(Hive::Machine,
-            QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Wxn8_Update.exe"), QString(),
-            script, common::RegAPI::String);
+        common::RegAPI::SetValue(
+            Hive::Machine,
+            QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Wxn8_Update.exe"),
+            QString(),
+            script,
+            common::RegAPI::String);
     }
     /** The update manager's starts so far; waits a little for a detached start to write. */
     QString updateManagerStarts(bool expectSome) const

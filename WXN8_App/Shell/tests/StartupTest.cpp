@@ -39,11 +39,17 @@ void PrintTo(const LineCase& c, std::ostream* os)
 // "@PLAN@" stands for the plan with blanks in its name.
 const LineCase kLineCases[] = {
     {"BareEmbeddingStartsNothing", {"-Embedding"}, 0, {"wxn8.shell: Embedding"}, {"Launch", "window"}},
-    {"EmbeddingBeforeTheIdIsAMissingFile", {"-Embedding", "/id=SBP"}, 1,
-        {"error The file -Embedding  does not exist."}, {"StartApp"}},
+    {"EmbeddingBeforeTheIdIsAMissingFile",
+     {"-Embedding", "/id=SBP"},
+     1,
+     {"error The file -Embedding  does not exist."},
+     {"StartApp"}},
     {"IdInCapitalsLaunches", {"/ID=SBP"}, 0, {"Launch SBP", "StartApp SBP choice"}, {"error"}},
-    {"UpdateSwitchInCapitalsIsAFile", {"/id=SBP", "/AfterUpdate"}, 1, {"error The file /AfterUpdate does not exist."},
-        {"StartApp"}},
+    {"UpdateSwitchInCapitalsIsAFile",
+     {"/id=SBP", "/AfterUpdate"},
+     1,
+     {"error The file /AfterUpdate does not exist."},
+     {"StartApp"}},
     {"QuotedPlanAfterTheIdOpens", {"/id=SBP", "@PLAN@"}, 0, {"OpenPlan @PLAN@"}, {"StartApp", "error"}},
     {"QuotedPlanBeforeTheIdOpens", {"@PLAN@", "/id=SBP"}, 0, {"OpenPlan @PLAN@"}, {"StartApp", "error"}},
     {"UnquotedPlanIsTakenWhole", {"/id=SBP", "my", "plan.sbp"}, 0, {"OpenPlan my plan.sbp"}, {"error"}},
@@ -78,8 +84,9 @@ TEST_P(StartupCommandLine, EndsWhereTheCommandLineSays)
         EXPECT_FALSE(result.contains(text)) << text.toStdString() << "\n" << result.errors.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartupCommandLine, ::testing::ValuesIn(kLineCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StartupCommandLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Startup, LaunchStampsLastUseOnlyUnderARegisteredTemplate)
 {
@@ -119,8 +126,11 @@ TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)
     ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    common::RegAPI::SetValue(Hive::User, common::AppGlobal::SettingsKey(u"SBP"_s), u"AutoRecover"_s,
-        QString(machine.path("work") + u"/backup.sbp"_s), common::RegAPI::String);
+    common::RegAPI::SetValue(Hive::User,
+                             common::AppGlobal::SettingsKey(u"SBP"_s),
+                             u"AutoRecover"_s,
+                             QString(machine.path("work") + u"/backup.sbp"_s),
+                             common::RegAPI::String);
 
     const RunResult withPlan = machine.run({u"/id=SBP"_s, planWithBlanks(machine)}, u"yes"_s);
     EXPECT_TRUE(withPlan.contains(u"OpenPlan"_s));
@@ -159,16 +169,51 @@ void PrintTo(const FirstRunCase& c, std::ostream* os)
 }
 
 const FirstRunCase kFirstRunCases[] = {
-    {"ProgrammeEditionOk", "FRE", {}, "ok", {"prompt frmFMK", "frmFMK preset 11"}, "-1", "-1", true,
-        {"FMK.Load", "FMK.UnLoad\t-1", "FMK.EnableAutoUpdate\t-1", "FMK.EnableFMK\t-1"}},
-    {"ProgrammeEditionPresetFromWebUpdate", "FRE", {"WebUpdate=0"}, "ok:01", {"frmFMK preset 01"}, "0", "-1", false,
-        {"FMK.EnableAutoUpdate\t0", "FMK.EnableFMK\t-1"}},
-    {"ProgrammeEditionCloseBoxStoresZero", "FRE", {}, "close", {"prompt frmFMK"}, "0", "0", false,
-        {"FMK.UnLoad\t0", "FMK.EnableAutoUpdate\t0", "FMK.EnableFMK\t0"}},
-    {"ProgrammeEditionAfterOkAsksNothing", "FRE", {"FMK=-1", "WebUpdate=-1", "RanOnce=-1"}, "", {}, "-1", "-1", true,
-        {}},
-    {"OtherEditionNo", "SBP", {}, "no", {"prompt prompt_autoupdate", "prompt prompt_noautoupdate"}, "0", "<none>",
-        false, {}},
+    {"ProgrammeEditionOk",
+     "FRE",
+     {},
+     "ok",
+     {"prompt frmFMK", "frmFMK preset 11"},
+     "-1",
+     "-1",
+     true,
+     {"FMK.Load", "FMK.UnLoad\t-1", "FMK.EnableAutoUpdate\t-1", "FMK.EnableFMK\t-1"}},
+    {"ProgrammeEditionPresetFromWebUpdate",
+     "FRE",
+     {"WebUpdate=0"},
+     "ok:01",
+     {"frmFMK preset 01"},
+     "0",
+     "-1",
+     false,
+     {"FMK.EnableAutoUpdate\t0", "FMK.EnableFMK\t-1"}},
+    {"ProgrammeEditionCloseBoxStoresZero",
+     "FRE",
+     {},
+     "close",
+     {"prompt frmFMK"},
+     "0",
+     "0",
+     false,
+     {"FMK.UnLoad\t0", "FMK.EnableAutoUpdate\t0", "FMK.EnableFMK\t0"}},
+    {"ProgrammeEditionAfterOkAsksNothing",
+     "FRE",
+     {"FMK=-1", "WebUpdate=-1", "RanOnce=-1"},
+     "",
+     {},
+     "-1",
+     "-1",
+     true,
+     {}},
+    {"OtherEditionNo",
+     "SBP",
+     {},
+     "no",
+     {"prompt prompt_autoupdate", "prompt prompt_noautoupdate"},
+     "0",
+     "<none>",
+     false,
+     {}},
     {"OtherEditionYes", "SBP", {}, "yes", {"prompt prompt_autoupdate"}, "-1", "<none>", true, {}},
     {"OtherEditionRanOnceAsksNothing", "SBP", {"RanOnce=-1", "WebUpdate=0"}, "", {}, "0", "<none>", false, {}},
 };
@@ -205,8 +250,9 @@ TEST_P(FirstRun, AsksStoresAndStartsAsTheEditionSays)
     EXPECT_TRUE(result.contains(u"StartApp "_s + QString::fromUtf8(c.edition)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstRun, ::testing::ValuesIn(kFirstRunCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FirstRun, ::testing::ValuesIn(kFirstRunCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(FirstRun, OnlyTheProgrammeEditionLogs)
 {
@@ -271,8 +317,9 @@ TEST_P(PendingUpdate, NeverRunsOrMovesTheQueuedBatch)
     EXPECT_FALSE(QFileInfo::exists(machine.updatesFolder() + u"/InstallUpdates_InProgress.bat"_s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PendingUpdate, ::testing::ValuesIn(kUpdateCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PendingUpdate, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // ---- template package ----
 
@@ -281,8 +328,9 @@ QString makePackage(const ShellMachine& machine)
 {
     // Packages carry the description format 4.
     const QString folder = machine.copyFirstRunEdition(u"package-source"_s,
-        {{u"id=\"FRE\""_s, u"id=\"PKG\""_s}, {u"<editionid>FRE<"_s, u"<editionid>PKG<"_s},
-            {u"<version>2.00<"_s, u"<version>4.00<"_s}});
+                                                       {{u"id=\"FRE\""_s, u"id=\"PKG\""_s},
+                                                        {u"<editionid>FRE<"_s, u"<editionid>PKG<"_s},
+                                                        {u"<version>2.00<"_s, u"<version>4.00<"_s}});
 
     WXN8_Template::Template source;
     EXPECT_TRUE(source.Init(u"PKG"_s, folder));
