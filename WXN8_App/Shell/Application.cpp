@@ -5,6 +5,7 @@
 #include "WXN8_App/Shell/CommandLine.h"
 #include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/PlanLifecycle.h"
+#include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/UpdateManager.h"
 #include "WXN8_App/Shell/frmSplash.h"
@@ -65,6 +66,7 @@ Application::Application()
     AppResources::global().setResourceName(u"App"_s);
     m_tempFolder = Library::NewTempPath();
     Library::MakePath(m_tempFolder);
+    m_session = std::make_unique<SessionValues>();
     m_helper = std::make_shared<WXN8_App::Helper>();
     m_helper->setApplication(this);
     WXN8_Template::GlobalTemplates::instance().InitTemplates();
@@ -80,6 +82,11 @@ Application::~Application()
 QObject* Application::helperObject() const
 {
     return m_helper.get();
+}
+
+QObject* Application::sessionObject() const
+{
+    return m_session.get();
 }
 
 QObject* Application::templateObject() const
@@ -221,7 +228,7 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
         ClosePlan();
     logger().LogEntry(u"Exit"_s);
     m_desktop.reset();
-    m_session.clear();
+    m_session->RemoveAll();
     if (m_helper)
         m_helper->setApplication(nullptr);
     m_helper.reset();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/com/KeyedCollection.h"
-
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -16,8 +14,7 @@ namespace WXN8_App {
 
 class Helper;
 class IDesktop;
-
-using SessionValues = com::KeyedCollection<QVariant>;
+class SessionValues;
 
 /**
  * One running edition: its template, main window, session values and private temporary folder. The plan document
@@ -31,6 +28,7 @@ class Application : public QObject
     Q_PROPERTY(bool Exiting READ Exiting)
     Q_PROPERTY(QString TempFolder READ TempFolder)
     Q_PROPERTY(QObject* Helper READ helperObject)
+    Q_PROPERTY(QObject* Session READ sessionObject)
     Q_PROPERTY(QObject* Template READ templateObject)
     Q_PROPERTY(QObject* Desktop READ desktopObject)
 
@@ -43,8 +41,7 @@ public:
     /** The helper handed to components; its application is this object. */
     std::shared_ptr<WXN8_App::Helper> Helper() const { return m_helper; }
     /** Values that template actions keep for the life of the application; keys ignore letter case. */
-    SessionValues& Session() { return m_session; }
-    const SessionValues& Session() const { return m_session; }
+    SessionValues& Session() const { return *m_session; }
     std::shared_ptr<IDesktop> Desktop() const { return m_desktop; }
     QString ID() const { return m_id; }
     bool Opening() const { return m_opening; }
@@ -89,6 +86,7 @@ signals:
 
 private:
     QObject* helperObject() const;
+    QObject* sessionObject() const;
     QObject* templateObject() const;
     QObject* desktopObject() const;
     bool PrepareTemplate();
@@ -102,7 +100,7 @@ private:
     QString m_tempFolder;
     bool m_opening = false;
     std::shared_ptr<WXN8_App::Helper> m_helper;
-    SessionValues m_session;
+    std::unique_ptr<SessionValues> m_session;
     std::shared_ptr<IDesktop> m_desktop;
     std::shared_ptr<WXN8_Template::Template> m_template;
 };

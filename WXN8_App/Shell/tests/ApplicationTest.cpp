@@ -2,9 +2,11 @@
 
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/SessionValues.h"
 
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -112,9 +114,17 @@ TEST_F(ApplicationObject, TheHelperAndTemplateAreReachedByName)
 TEST_F(ApplicationObject, SessionKeysIgnoreLetterCase)
 {
     Application application;
-    application.Session().add(QVariant(42), u"Budget"_s);
-    EXPECT_TRUE(application.Session().contains(u"BUDGET"_s));
-    EXPECT_EQ(application.Session().item(u"budget"_s).toInt(), 42);
+    QObject* session = application.property("Session").value<QObject*>();
+    ASSERT_EQ(session, &application.Session());
+    // As a template action stores and reads a session value: by member name.
+    QVariantList first{u"Budget"_s, 42};
+    com::Dispatch::invoke(session, u"Item"_s, com::Dispatch::PropertyPut, first);
+    QVariantList second{u"BUDGET"_s, 43};
+    com::Dispatch::invoke(session, u"item"_s, com::Dispatch::PropertyPut, second);
+    QVariantList key{u"budget"_s};
+    EXPECT_EQ(com::Dispatch::get(session, u"Item"_s, key).toInt(), 43);
+    EXPECT_EQ(application.Session().Count(), 1);
+    EXPECT_TRUE(application.Session().Item(u"missing"_s).isNull());
 }
 
 TEST_F(ApplicationObject, WebUpdateStartsTheUpdateManagerForTheEdition)
