@@ -1,7 +1,7 @@
 #include "WXN8_App/Shell/Application.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/AppPool.h"
-#include "WXN8_App/Shell/AppResources.h"
 #include "WXN8_App/Shell/CommandLine.h"
 #include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/PlanLifecycle.h"
@@ -10,7 +10,9 @@
 #include "WXN8_App/Shell/UpdateManager.h"
 #include "WXN8_App/Shell/frmSplash.h"
 
+#include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/Helper/Prerequisites.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
@@ -34,7 +36,6 @@ namespace WXN8_App {
 namespace {
 
 const QString kSource = u"WXN8_App.Application"_s;
-QString g_helpFile;
 
 // Read-only files and folders are made writable first, so that the whole tree goes.
 void removeTree(const QString& folder)
@@ -53,6 +54,19 @@ void removeTree(const QString& folder)
     QDir(folder).removeRecursively();
 }
 
+// The machine's prerequisites, in their order. A missing PDF viewer does not stop the program: it is asked
+// for when a PDF is opened.
+void checkPrerequisites()
+{
+    const auto fail = [](const QString& id) { throw com::ComError::object(0, kSource, appText(u"startup"_s, id)); };
+    if (!Prerequisites::HtmlEngineOK())
+        fail(u"prerequisite_htmlengine"_s);
+    if (Prerequisites::IsBadScriptVersion())
+        fail(u"prerequisite_script"_s);
+    if (!Prerequisites::HasAccessibility())
+        fail(u"prerequisite_accessibility"_s);
+}
+
 WXN8_Log::Logger& logger()
 {
     return WXN8_Log::Logger::instance();
@@ -63,9 +77,10 @@ WXN8_Log::Logger& logger()
 Application::Application()
 {
     m_id = Library::NewGUID(false);
-    AppResources::global().setResourceName(u"App"_s);
+    appResources().setResourceName(u"App"_s);
     m_tempFolder = Library::NewTempPath();
     Library::MakePath(m_tempFolder);
+    checkPrerequisites();
     m_session = std::make_unique<SessionValues>();
     m_helper = std::make_shared<WXN8_App::Helper>();
     m_helper->setApplication(this);
@@ -150,7 +165,7 @@ bool Application::Init(const QString& EditionID)
             com::raise(com::ComError::SubscriptOutOfRange);
         setTemplate(templates->item(editionId));
     } catch (const com::ComError&) {
-        throw com::ComError::object(0, kSource, AppResources::text(u"misc"_s, u"prompt_filesnotinstalled"_s));
+        throw com::ComError::object(0, kSource, appText(u"misc"_s, u"prompt_filesnotinstalled"_s));
     }
     return true;
 }
@@ -160,14 +175,9 @@ void Application::setTemplate(const std::shared_ptr<WXN8_Template::Template>& va
     m_template = value;
     if (!value)
         return;
-    AppResources::global().setLocaleID(value->Locale());
-    g_helpFile = value->Helpfile();
+    appResources().setLocaleID(value->Locale());
+    HelpLib::setProgramHelpFile(value->Helpfile());
     QGuiApplication::setApplicationDisplayName(value->ProductName());
-}
-
-QString Application::HelpFile()
-{
-    return g_helpFile;
 }
 
 void Application::ShowDesktop()

@@ -73,9 +73,6 @@ public:
     /** Starts the program again with this process's command line and ends this application. */
     Q_INVOKABLE void RestartApp();
 
-    /** The program's help file: the running template's help, process-wide. */
-    static QString HelpFile();
-
 signals:
     void BeforeClose();
     void AfterClose();

@@ -1,7 +1,7 @@
 #include "WXN8_App/Shell/Application.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/AppPool.h"
-#include "WXN8_App/Shell/AppResources.h"
 #include "WXN8_App/Shell/PlanLifecycle.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -37,7 +37,7 @@ WXN8_Log::Logger& logger()
 
 QString misc(const QString& id)
 {
-    return AppResources::text(u"misc"_s, id);
+    return appText(u"misc"_s, id);
 }
 
 QString flag(bool value)
@@ -212,7 +212,7 @@ QString Application::installTemplatePackage(const QString& Filename)
             id = u"prompt_oldtemplateversion"_s;
         if (id.isEmpty())
             throw;
-        throw com::ComError(error.number(), kSource, AppResources::text(u"templatemanager"_s, id));
+        throw com::ComError(error.number(), kSource, appText(u"templatemanager"_s, id));
     }
     installed.Register();
     return installed.ID();

@@ -1,6 +1,7 @@
 #include "WXN8_App/Shell/DialogPrompts.h"
 
-#include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Shell/frmFMK.h"
 
 #include <QtGui/QGuiApplication>
@@ -48,14 +49,14 @@ FirstRunAnswers DialogPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
     frmFMK dialog;
     dialog.setEnableAutoUpdate(enableAutoUpdate);
     dialog.setEnableFMK(enableFMK);
+    QObject::connect(&dialog, &frmFMK::learnMoreRequested, &dialog, [] { HelpLib::ShowContext(820, QString()); });
     dialog.exec();
     return FirstRunAnswers{dialog.OK(), dialog.EnableAutoUpdate(), dialog.EnableFMK()};
 }
 
 bool DialogPrompts::confirmReplaceTemplate(const QString&)
 {
-    return Question(u"prompt_overwritetemplate"_s,
-                    AppResources::text(u"templatemanager"_s, u"prompt_overwritetemplate"_s));
+    return Question(u"prompt_overwritetemplate"_s, appText(u"templatemanager"_s, u"prompt_overwritetemplate"_s));
 }
 
 } // namespace WXN8_App

@@ -1,7 +1,7 @@
 #include "WXN8_App/Shell/Startup.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/AppPool.h"
-#include "WXN8_App/Shell/AppResources.h"
 #include "WXN8_App/Shell/CommandLine.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -18,7 +18,7 @@ namespace WXN8_App::Startup {
 
 void Main(const QStringList& arguments)
 {
-    AppResources::global().setLocaleID(u"en-us"_s);
+    appResources().setLocaleID(u"en-us"_s);
     const CommandLine commandLine = CommandLine::parse(CommandLine::join(arguments));
     if (commandLine.embedding()) {
         qCInfo(lcShell) << "Embedding";
@@ -30,7 +30,7 @@ void Main(const QStringList& arguments)
     const QString extension = Library::GetExtension(commandLine.file()).toLower();
     if (extension == u"pdp"_s || extension == u"pdc"_s) {
         const QString id = u"prompt_open"_s + extension;
-        ShellPrompts::current().Message(id, AppResources::text(u"misc"_s, id), ShellPrompts::Icon::None);
+        ShellPrompts::current().Message(id, appText(u"misc"_s, id), ShellPrompts::Icon::None);
         return;
     }
 

@@ -1,6 +1,6 @@
 #include "WXN8_App/Shell/frmAbout.h"
 
-#include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/Twips.h"
@@ -27,7 +27,7 @@ namespace {
 
 QString aboutText(const QString& id)
 {
-    return AppResources::text(u"about"_s, id);
+    return appText(u"about"_s, id);
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QRect& place, Qt::Alignment alignment)

@@ -1,7 +1,7 @@
 #include "WXN8_App/Shell/frmAppManager.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/AppManagerApp.h"
-#include "WXN8_App/Shell/AppResources.h"
 #include "WXN8_App/Shell/Twips.h"
 
 #include "WXN8_App/Library/Library.h"
@@ -33,7 +33,7 @@ namespace {
 
 QString managerText(const QString& id)
 {
-    return AppResources::text(u"appmanager"_s, id);
+    return appText(u"appmanager"_s, id);
 }
 
 void log(const QString& entry)

@@ -1,6 +1,6 @@
 #include "WXN8_App/Shell/frmFMK.h"
 
-#include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/Twips.h"
 
 #include <QtGui/QGuiApplication>
@@ -17,7 +17,7 @@ namespace {
 
 QString fmkText(const char16_t* id)
 {
-    return AppResources::text(u"fmk"_s, QString::fromUtf16(id));
+    return appText(u"fmk"_s, QString::fromUtf16(id));
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, int pointSize)

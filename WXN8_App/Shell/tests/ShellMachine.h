@@ -3,7 +3,7 @@
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
-#include "WXN8_App/Shell/AppResources.h"
+#include "WXN8_App/Helper/AppTexts.h"
 
 #include "WXN8_Template/GlobalTemplates.h"
 #include "common/AppGlobal.h"
@@ -49,7 +49,7 @@ public:
         qputenv("WXN8_MACHINE_SETTINGS", path("machine").toUtf8());
         qputenv("WXN8_USER_SETTINGS", path("user").toUtf8());
         qputenv("WXN8_COMMON_DATA", path("common").toUtf8());
-        WXN8_App::AppResources::global().setLibraryFolder(testsupport::built(QStringLiteral("WXN8_App")));
+        WXN8_App::appResources().setLibraryFolder(testsupport::built(QStringLiteral("WXN8_App")));
         WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
     }
 
