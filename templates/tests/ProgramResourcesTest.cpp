@@ -38,6 +38,7 @@ const Group kGroups[] = {
     {"restore", "confirm_delete"},
     {"about", "coreversion"},
     {"appmanager", "productinstalled"},
+    {"fmk", "Label3"},
     {"saveastemplate", "insufficientpermissions"},
     {"templatemanager", "prompt_remove"},
     {"publish", "caption"},

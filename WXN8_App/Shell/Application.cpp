@@ -1,0 +1,258 @@
+#include "WXN8_App/Shell/Application.h"
+
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/CommandLine.h"
+#include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/PlanLifecycle.h"
+#include "WXN8_App/Shell/SessionValues.h"
+#include "WXN8_App/Shell/ShellLog.h"
+#include "WXN8_App/Shell/UpdateManager.h"
+#include "WXN8_App/Shell/frmSplash.h"
+
+#include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/Helper/Prerequisites.h"
+#include "WXN8_App/Library/Library.h"
+#include "WXN8_Log/Logger.h"
+#include "WXN8_Template/GlobalTemplates.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Template/TemplateMode.h"
+#include "common/ResourcesGlobal.h"
+#include "platform/com/ComError.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+
+Q_LOGGING_CATEGORY(lcShell, "wxn8.shell", QtWarningMsg)
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_App {
+
+namespace {
+
+const QString kSource = u"WXN8_App.Application"_s;
+
+// Read-only files and folders are made writable first, so that the whole tree goes.
+void removeTree(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(folder, writable);
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (!entry.isSymLink())
+            QFile::setPermissions(entry.filePath(), entry.permissions() | writable);
+    }
+    QDir(folder).removeRecursively();
+}
+
+// The machine's prerequisites, in their order. A missing PDF viewer does not stop the program: it is asked
+// for when a PDF is opened.
+void checkPrerequisites()
+{
+    const auto fail = [](const QString& id) { throw com::ComError::object(0, kSource, appText(u"startup"_s, id)); };
+    if (!Prerequisites::HtmlEngineOK())
+        fail(u"prerequisite_htmlengine"_s);
+    if (Prerequisites::IsBadScriptVersion())
+        fail(u"prerequisite_script"_s);
+    if (!Prerequisites::HasAccessibility())
+        fail(u"prerequisite_accessibility"_s);
+}
+
+WXN8_Log::Logger& logger()
+{
+    return WXN8_Log::Logger::instance();
+}
+
+} // namespace
+
+Application::Application()
+{
+    m_id = Library::NewGUID(false);
+    appResources().setResourceName(u"App"_s);
+    m_tempFolder = Library::NewTempPath();
+    Library::MakePath(m_tempFolder);
+    checkPrerequisites();
+    m_session = std::make_unique<SessionValues>();
+    m_helper = std::make_shared<WXN8_App::Helper>();
+    m_helper->setApplication(this);
+    WXN8_Template::GlobalTemplates::instance().InitTemplates();
+}
+
+Application::~Application()
+{
+    if (m_helper)
+        m_helper->setApplication(nullptr);
+    removeTree(m_tempFolder);
+}
+
+QObject* Application::helperObject() const
+{
+    return m_helper.get();
+}
+
+QObject* Application::sessionObject() const
+{
+    return m_session.get();
+}
+
+QObject* Application::templateObject() const
+{
+    return m_template.get();
+}
+
+QObject* Application::desktopObject() const
+{
+    return dynamic_cast<QObject*>(m_desktop.get());
+}
+
+bool Application::OpenPlan(const QString& Filename,
+                           bool UpdateMaster,
+                           bool PromptForClose,
+                           const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
+                           int OpenSource)
+{
+    qCInfo(lcShell).noquote() << "OpenPlan" << Filename;
+    PlanLifecycle* lifecycle = PlanLifecycle::installed();
+    return lifecycle && lifecycle->OpenPlan(*this, Filename, UpdateMaster, PromptForClose, DefaultTemplate, OpenSource);
+}
+
+void Application::ClosePlan()
+{
+    if (PlanLifecycle* lifecycle = PlanLifecycle::installed())
+        lifecycle->ClosePlan(*this);
+}
+
+bool Application::CanClose()
+{
+    PlanLifecycle* lifecycle = PlanLifecycle::installed();
+    return !lifecycle || lifecycle->CanClose(*this);
+}
+
+bool Application::StartApp(const QString& TemplateID, bool DefaultNew)
+{
+    qCInfo(lcShell).noquote() << "StartApp" << TemplateID << (DefaultNew ? "new" : "choice");
+    PlanLifecycle* lifecycle = PlanLifecycle::installed();
+    return lifecycle && lifecycle->StartApp(*this, TemplateID, DefaultNew);
+}
+
+bool Application::TemplateAccepted(const WXN8_Template::Template& Template) const
+{
+    return Template.CompareVersion(u"2.00"_s) == WXN8_Template::VersionOK;
+}
+
+bool Application::Init(const QString& EditionID)
+{
+    auto& global = WXN8_Template::GlobalTemplates::instance();
+    QString editionId = EditionID;
+    if (editionId.isEmpty()) {
+        const auto templates = global.Templates();
+        if (!templates || templates->isEmpty())
+            com::raise(com::ComError::SubscriptOutOfRange);
+        editionId = templates->at(0)->EditionID();
+    }
+    try {
+        const auto templates = global.Templates();
+        if (!templates || !templates->contains(editionId))
+            com::raise(com::ComError::SubscriptOutOfRange);
+        setTemplate(templates->item(editionId));
+    } catch (const com::ComError&) {
+        throw com::ComError::object(0, kSource, appText(u"misc"_s, u"prompt_filesnotinstalled"_s));
+    }
+    return true;
+}
+
+void Application::setTemplate(const std::shared_ptr<WXN8_Template::Template>& value)
+{
+    m_template = value;
+    if (!value)
+        return;
+    appResources().setLocaleID(value->Locale());
+    HelpLib::setProgramHelpFile(value->Helpfile());
+    QGuiApplication::setApplicationDisplayName(value->ProductName());
+}
+
+void Application::ShowDesktop()
+{
+    frmSplash splash;
+    if (m_template && m_template->Mode()) {
+        const QString picture = m_template->ResourceFile(m_template->Mode()->Splash(), true);
+        if (!picture.isEmpty())
+            splash.SetPicture(QPixmap(picture));
+    }
+    splash.show();
+    QCoreApplication::processEvents();
+
+    if (PlanLifecycle* lifecycle = PlanLifecycle::installed()) {
+        m_desktop = lifecycle->NewDesktop();
+        if (m_desktop) {
+            m_desktop->Init(this);
+            m_desktop->Show();
+        }
+    }
+
+    splash.close();
+    QCoreApplication::processEvents();
+}
+
+bool Application::PrepareTemplate()
+{
+    if (m_desktop)
+        m_desktop->Init(this);
+    Library::MakePath(m_template->GetBackupFolder());
+    return true;
+}
+
+void Application::WebUpdate(bool Silent)
+{
+    logger().LogEntry(u"WebUpdate"_s);
+    QString arguments = Silent ? QString() : u"/show "_s;
+    arguments += u"/id="_s + (m_template ? m_template->EditionID() : QString());
+    qCInfo(lcShell).noquote() << "UpdateManager" << arguments;
+    UpdateManager::start(arguments);
+}
+
+void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
+{
+    if (PromptIfDirty && !CanClose()) {
+        Cancel = true;
+        return;
+    }
+    // The pool may hold the last reference: keep this object alive to the end of the call.
+    std::shared_ptr<Application> self;
+    if (AppPool::Items().contains(m_id))
+        self = AppPool::Items().item(m_id);
+
+    if (CloseDesktop)
+        m_desktop.reset();
+    PlanLifecycle* lifecycle = PlanLifecycle::installed();
+    if (lifecycle && lifecycle->HasDocument(*this))
+        ClosePlan();
+    logger().LogEntry(u"Exit"_s);
+    m_desktop.reset();
+    m_session->RemoveAll();
+    if (m_helper)
+        m_helper->setApplication(nullptr);
+    m_helper.reset();
+    m_template.reset();
+    if (AppPool::Items().contains(m_id))
+        AppPool::Items().remove(m_id);
+}
+
+void Application::RestartApp()
+{
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    Library::ShellOpen(QCoreApplication::applicationFilePath(), CommandLine::join(arguments));
+    bool cancel = false;
+    ExitApp(cancel, true, false);
+}
+
+} // namespace WXN8_App

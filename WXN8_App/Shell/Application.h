@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <memory>
+
+namespace WXN8_Template {
+class Template;
+}
+
+namespace WXN8_App {
+
+class Helper;
+class IDesktop;
+class SessionValues;
+
+/**
+ * One running edition: its template, main window, session values and private temporary folder. The plan document
+ * and the start dialog are reached through the installed PlanLifecycle.
+ */
+class Application : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ID READ ID)
+    Q_PROPERTY(bool Opening READ Opening WRITE setOpening)
+    Q_PROPERTY(bool Exiting READ Exiting)
+    Q_PROPERTY(QString TempFolder READ TempFolder)
+    Q_PROPERTY(QObject* Helper READ helperObject)
+    Q_PROPERTY(QObject* Session READ sessionObject)
+    Q_PROPERTY(QObject* Template READ templateObject)
+    Q_PROPERTY(QObject* Desktop READ desktopObject)
+
+public:
+    /** Makes the id and the temporary folder and loads the registered templates. */
+    Application();
+    /** Removes the temporary folder with everything in it; errors are ignored. */
+    ~Application() override;
+
+    /** The helper handed to components; its application is this object. */
+    std::shared_ptr<WXN8_App::Helper> Helper() const { return m_helper; }
+    /** Values that template actions keep for the life of the application; keys ignore letter case. */
+    SessionValues& Session() const { return *m_session; }
+    std::shared_ptr<IDesktop> Desktop() const { return m_desktop; }
+    QString ID() const { return m_id; }
+    bool Opening() const { return m_opening; }
+    void setOpening(bool value) { m_opening = value; }
+    bool Exiting() const { return false; }
+    QString TempFolder() const { return m_tempFolder; }
+
+    bool OpenPlan(const QString& Filename,
+                  bool UpdateMaster,
+                  bool PromptForClose,
+                  const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
+                  int OpenSource);
+    void ClosePlan();
+    bool CanClose();
+    bool StartApp(const QString& TemplateID, bool DefaultNew);
+    /** True when the template's version compares equal to 2.00. */
+    Q_INVOKABLE bool TemplateAccepted(const WXN8_Template::Template& Template) const;
+    /** Starts the update manager for this edition, showing its window unless Silent. */
+    Q_INVOKABLE void WebUpdate(bool Silent);
+    /** Binds the first registered template (empty id) or the one of that edition; raises when there is none. */
+    Q_INVOKABLE bool Init(const QString& EditionID);
+    /** Brings the edition up; TemplateID becomes the id of the template settled on. Failures are raised. */
+    void Launch(QString& TemplateID, const QString& Filename);
+    Q_INVOKABLE void ShowDesktop();
+    std::shared_ptr<WXN8_Template::Template> Template() const { return m_template; }
+    /** Stores the template; a template (not nothing) also sets the locale, help file and program title. */
+    void setTemplate(const std::shared_ptr<WXN8_Template::Template>& value);
+    void ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty);
+    /** Starts the program again with this process's command line and ends this application. */
+    Q_INVOKABLE void RestartApp();
+
+signals:
+    void BeforeClose();
+    void AfterClose();
+    void BeforeOpen();
+    void AfterOpen();
+    void BeforeSave();
+    void AfterSave();
+
+private:
+    QObject* helperObject() const;
+    QObject* sessionObject() const;
+    QObject* templateObject() const;
+    QObject* desktopObject() const;
+    bool PrepareTemplate();
+    void askFirstRunQuestions(bool takesPart, bool ranOnce, bool& updateChoice);
+    /** The pending update: true when the launch handed over to the update manager and must end. */
+    bool handOverPendingUpdate();
+    void openFileOrStart(QString& TemplateID, const QString& Filename);
+    QString installTemplatePackage(const QString& Filename);
+
+    QString m_id;
+    QString m_tempFolder;
+    bool m_opening = false;
+    std::shared_ptr<WXN8_App::Helper> m_helper;
+    std::unique_ptr<SessionValues> m_session;
+    std::shared_ptr<IDesktop> m_desktop;
+    std::shared_ptr<WXN8_Template::Template> m_template;
+};
+
+} // namespace WXN8_App

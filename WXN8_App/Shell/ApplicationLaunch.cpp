@@ -1,0 +1,221 @@
+#include "WXN8_App/Shell/Application.h"
+
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/PlanLifecycle.h"
+#include "WXN8_App/Shell/ShellLog.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_App/Shell/UpdateManager.h"
+
+#include "WXN8_App/Library/Library.h"
+#include "WXN8_AppData/ResourceCollection.h"
+#include "WXN8_Log/Logger.h"
+#include "WXN8_Template/GlobalTemplates.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Template/TemplateMode.h"
+#include "common/AppGlobal.h"
+#include "common/Permissions.h"
+#include "common/RegAPI.h"
+#include "platform/com/ComError.h"
+
+#include <QtCore/QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_App {
+
+namespace {
+
+using common::RegAPI::Hive;
+
+const QString kSource = u"WXN8_App.Application"_s;
+
+WXN8_Log::Logger& logger()
+{
+    return WXN8_Log::Logger::instance();
+}
+
+QString misc(const QString& id)
+{
+    return appText(u"misc"_s, id);
+}
+
+QString flag(bool value)
+{
+    return value ? u"-1"_s : u"0"_s;
+}
+
+// A stored choice as a whole number tested for non-zero; "True"/"False" read as -1/0.
+bool storedChoice(const QString& name, const QString& defaultValue)
+{
+    const QString text = common::RegAPI::GetValue(Hive::Machine, common::AppGlobal::ProductKey(), name, defaultValue);
+    if (text.compare(u"True"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && qRound64(number) != 0;
+}
+
+void storeChoice(const QString& name, bool value)
+{
+    common::RegAPI::SetValue(Hive::Machine, common::AppGlobal::ProductKey(), name, flag(value), common::RegAPI::String);
+}
+
+} // namespace
+
+void Application::Launch(QString& TemplateID, const QString& Filename)
+{
+    auto& global = WXN8_Template::GlobalTemplates::instance();
+    if (!Filename.isEmpty()) {
+        if (!QFileInfo::exists(Filename))
+            throw com::ComError::object(0, kSource, misc(u"prompt_filenotexist"_s).replace(u"#filename#"_s, Filename));
+        if (Library::GetExtension(Filename).toLower() == u"pdt"_s) {
+            TemplateID = installTemplatePackage(Filename);
+            global.setTemplates(nullptr);
+            global.InitTemplates();
+        } else if (PlanLifecycle* lifecycle = PlanLifecycle::installed()) {
+            // The plan's own template when it can be found; any failure keeps the id given.
+            try {
+                std::shared_ptr<WXN8_Template::Template> defaultTemplate;
+                const auto templates = global.Templates();
+                if (templates && templates->contains(TemplateID))
+                    defaultTemplate = templates->item(TemplateID);
+                const QString planTemplate = lifecycle->GetTemplateID(Filename);
+                if (const auto found = lifecycle->FindTemplate(planTemplate, defaultTemplate, false))
+                    TemplateID = found->ID();
+            } catch (const com::ComError&) {
+            }
+        }
+    }
+
+    Init(TemplateID);
+
+    const auto application = m_template->Resources(u"application"_s);
+    const bool takesPart =
+        application && !application->Item(u"fmk"_s).isNull() && application->ItemValue(u"fmk"_s).toString() == u"-1"_s;
+    logger().setLoggingEnabled(takesPart);
+    logger().LogEntry(m_template->ID());
+    logger().LogEntry(m_template->Mode() ? m_template->Mode()->ID() : QString());
+    logger().LogEntry(u"CoreVersion\t"_s + common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString()));
+    logger().LogEntry(u"AppdataVersion\t"_s + m_template->GetSetting(false, u"Version"_s, QString()));
+
+    ShowDesktop();
+    PrepareTemplate();
+
+    const bool ranOnce = common::AppGlobal::GetBoolSetting(false, QString(), u"RanOnce"_s, false);
+    QString stored;
+    const bool fmkStored = common::RegAPI::QueryValue(Hive::Machine, common::AppGlobal::ProductKey(), u"FMK"_s, stored);
+    if (!fmkStored)
+        logger().KillAllLogs();
+    bool updateChoice = storedChoice(u"WebUpdate"_s, u"-1"_s);
+    askFirstRunQuestions(takesPart && !fmkStored, ranOnce, updateChoice);
+    common::AppGlobal::SaveSetting(false, QString(), u"RanOnce"_s, true);
+
+    if (handOverPendingUpdate())
+        return;
+    if (updateChoice) {
+        qCInfo(lcShell) << "UpdateManager";
+        UpdateManager::start(QString());
+    }
+    openFileOrStart(TemplateID, Filename);
+}
+
+void Application::askFirstRunQuestions(bool showDialog, bool ranOnce, bool& updateChoice)
+{
+    ShellPrompts& prompts = ShellPrompts::current();
+    if (showDialog) {
+        logger().LogEntry(u"FMK.Load"_s);
+        FirstRunAnswers answers = prompts.FirstRun(updateChoice, true);
+        // Closed through its close box, the dialog answers as a fresh one: both boxes cleared.
+        if (!answers.OK)
+            answers = FirstRunAnswers{};
+        logger().LogEntry(u"FMK.UnLoad\t"_s + flag(answers.OK));
+        updateChoice = answers.EnableAutoUpdate;
+        logger().LogEntry(u"FMK.EnableAutoUpdate\t"_s + flag(answers.EnableAutoUpdate));
+        logger().LogEntry(u"FMK.EnableFMK\t"_s + flag(answers.EnableFMK));
+        storeChoice(u"WebUpdate"_s, answers.EnableAutoUpdate);
+        storeChoice(u"FMK"_s, answers.EnableFMK);
+    } else if (!ranOnce) {
+        logger().LogEntry(u"AutoUpdate.Load"_s);
+        updateChoice = prompts.Question(u"prompt_autoupdate"_s, misc(u"prompt_autoupdate"_s));
+        logger().LogEntry(u"AutoUpdate.Enabled"_s + (updateChoice ? u"True"_s : u"False"_s));
+        if (!updateChoice)
+            prompts.Message(u"prompt_noautoupdate"_s, misc(u"prompt_noautoupdate"_s), ShellPrompts::Icon::Information);
+        storeChoice(u"WebUpdate"_s, updateChoice);
+    }
+}
+
+bool Application::handOverPendingUpdate()
+{
+    // The update manager owns the queue and installs it itself; nothing here runs or moves a queued file.
+    const QString folder = UpdateManager::updateFolder();
+    if (folder.isEmpty() || !QFileInfo::exists(folder + u"/InstallUpdates.bat"_s) || !UpdateManager::isInstalled())
+        return false;
+    ShellPrompts& prompts = ShellPrompts::current();
+    if (!prompts.Question(u"prompt_installupdate"_s, misc(u"prompt_installupdate"_s)))
+        return false;
+    if (!common::Permissions::IsAdministrator()) {
+        prompts.Message(u"prompt_notadmin"_s, misc(u"prompt_notadmin"_s), ShellPrompts::Icon::Information);
+        return false;
+    }
+    const QList<std::shared_ptr<Application>> running = AppPool::Items().items();
+    for (const auto& application : running) {
+        if (!application->CanClose())
+            return false;
+    }
+    const QString arguments = u"/install /id="_s + m_template->EditionID();
+    qCInfo(lcShell).noquote() << "UpdateManager" << arguments;
+    UpdateManager::start(arguments);
+    for (const auto& application : running) {
+        bool cancel = false;
+        application->ExitApp(cancel, true, true);
+    }
+    return true;
+}
+
+void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
+{
+    bool defaultNew = false;
+    if (!Filename.isEmpty()) {
+        if (Library::FileExtension(Filename).toLower() != u"pdt"_s) {
+            OpenPlan(Filename, true, true, nullptr, 0);
+            return;
+        }
+        defaultNew = true;
+    } else {
+        const QString recovery = m_template->GetSetting(true, u"AutoRecover"_s, QString());
+        if (!recovery.isEmpty() && AppPool::Items().count() == 1) {
+            logger().LogEntry(u"AutoRecover.Prompt"_s);
+            if (ShellPrompts::current().Question(u"autorecover"_s, misc(u"autorecover"_s))) {
+                logger().LogEntry(u"AutoRecover.Accept"_s);
+                if (OpenPlan(recovery, false, true, nullptr, 0))
+                    return;
+            }
+        }
+    }
+    StartApp(TemplateID, defaultNew);
+}
+
+QString Application::installTemplatePackage(const QString& Filename)
+{
+    WXN8_Template::Template installed;
+    try {
+        installed.Import(Filename);
+    } catch (const com::ComError& error) {
+        // The import's own errors name no file; say what is wrong with the package.
+        QString id;
+        if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_InvalidVersion))
+            id = u"prompt_badtemplateversion"_s;
+        else if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_UnknownFormat))
+            id = u"prompt_badtemplatefile"_s;
+        else if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_OlderVersion))
+            id = u"prompt_oldtemplateversion"_s;
+        if (id.isEmpty())
+            throw;
+        throw com::ComError(error.number(), kSource, appText(u"templatemanager"_s, id));
+    }
+    installed.Register();
+    return installed.ID();
+}
+
+} // namespace WXN8_App

@@ -1,0 +1,62 @@
+#include "WXN8_App/Shell/DialogPrompts.h"
+
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Shell/frmFMK.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_App {
+
+namespace {
+
+QMessageBox::Icon boxIcon(ShellPrompts::Icon icon)
+{
+    switch (icon) {
+    case ShellPrompts::Icon::Information:
+        return QMessageBox::Information;
+    case ShellPrompts::Icon::Question:
+        return QMessageBox::Question;
+    case ShellPrompts::Icon::Critical:
+        return QMessageBox::Critical;
+    case ShellPrompts::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void DialogPrompts::Message(const QString&, const QString& text, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool DialogPrompts::Question(const QString&, const QString& text)
+{
+    QMessageBox box(
+        QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+FirstRunAnswers DialogPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
+{
+    frmFMK dialog;
+    dialog.setEnableAutoUpdate(enableAutoUpdate);
+    dialog.setEnableFMK(enableFMK);
+    QObject::connect(&dialog, &frmFMK::learnMoreRequested, &dialog, [] { HelpLib::ShowContext(820, QString()); });
+    dialog.exec();
+    return FirstRunAnswers{dialog.OK(), dialog.EnableAutoUpdate(), dialog.EnableFMK()};
+}
+
+bool DialogPrompts::confirmReplaceTemplate(const QString&)
+{
+    return Question(u"prompt_overwritetemplate"_s, appText(u"templatemanager"_s, u"prompt_overwritetemplate"_s));
+}
+
+} // namespace WXN8_App

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Template/TemplateHooks.h"
+
+#include <QtCore/QStringList>
+
+namespace WXN8_App {
+
+/**
+ * Answers for an unattended run, taken in order from a comma-separated list: "yes", "no", "ok", "close", or
+ * "ok:UF" for the first-run dialog (U and F the two boxes, 0 or 1). Each prompt is written to standard error as
+ * "prompt <id>". When the list is used up, questions are answered no and dialogs closed.
+ */
+class ScriptedPrompts : public ShellPrompts, public WXN8_Template::TemplateHooks
+{
+public:
+    explicit ScriptedPrompts(const QString& answers);
+
+    void Message(const QString& id, const QString& text, Icon icon) override;
+    bool Question(const QString& id, const QString& text) override;
+    FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) override;
+    bool confirmReplaceTemplate(const QString& templateId) override;
+
+private:
+    QString next(const QString& id);
+
+    QStringList m_answers;
+};
+
+} // namespace WXN8_App

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace WXN8_App {
+
+/** The first-run dialog's answers: whether OK was pressed and the two check boxes as the caller reads them. */
+struct FirstRunAnswers
+{
+    bool OK = false;
+    bool EnableAutoUpdate = false;
+    bool EnableFMK = false;
+};
+
+/**
+ * The questions and messages of start-up and launch. The program installs its dialogs; a test run installs
+ * scripted answers. Without an installed one every question is answered no and messages are dropped.
+ */
+class ShellPrompts
+{
+public:
+    enum class Icon { None, Information, Question, Critical };
+
+    virtual ~ShellPrompts() = default;
+    /** A message with an OK button; `id` names the text's resource. */
+    virtual void Message(const QString& id, const QString& text, Icon icon) = 0;
+    /** A question with Yes and No buttons; true for Yes. */
+    virtual bool Question(const QString& id, const QString& text) = 0;
+    /** Shows the first-run dialog with its two boxes preset, modally. */
+    virtual FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) = 0;
+
+    static ShellPrompts& current();
+    /** Installs `prompts` (nullptr: none) and returns the previous one. */
+    static ShellPrompts* install(ShellPrompts* prompts);
+};
+
+} // namespace WXN8_App

@@ -1,0 +1,73 @@
+#include "WXN8_App/Shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using WXN8_App::CommandLine;
+
+namespace {
+
+struct ParseCase
+{
+    const char* name;
+    const char* text;
+    const char* editionId;
+    const char* file;
+    bool afterUpdate;
+    bool embedding;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ParseCase kParseCases[] = {
+    {"Empty", "", "", "", false, false},
+    {"BareEmbeddingStartsNothing", "-Embedding", "", "", false, true},
+    {"EmbeddingWithIdIsAFile", "-Embedding /id=rzkenu", "rzkenu", "-Embedding ", false, false},
+    {"IdInCapitals", "/ID=rzkenu", "rzkenu", "", false, false},
+    {"UpdateSwitchInCapitalsStaysInTheFile", "/id=rzkenu /AfterUpdate", "rzkenu", "/AfterUpdate", false, false},
+    {"QuotedPathAfterId", "/id=rzkenu \"C:/My Plans/a plan.rzk\"", "rzkenu", "C:/My Plans/a plan.rzk", false, false},
+    {"QuotedPathBeforeId", "\"C:/My Plans/a plan.rzk\" /id=rzkenu", "rzkenu", "C:/My Plans/a plan.rzk", false, false},
+    {"AfterUpdateCleared", "/id=rzkenu /afterupdate", "rzkenu", "", true, false},
+    {"IdWithNothingAfterIt", "/id=", "", "", false, false},
+    {"UnquotedFileKeptWhole", "/id=SBP my plan.sbp", "SBP", "my plan.sbp", false, false},
+    {"UnclosedQuoteRunsToTheEnd", "\"/tmp/a b.sbp", "", "/tmp/a b.sbp", false, false},
+    {"FileOnly", "/tmp/plan.sbp", "", "/tmp/plan.sbp", false, false},
+};
+
+class CommandLineParse : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(CommandLineParse, SplitsIdFileAndSwitches)
+{
+    const ParseCase& c = GetParam();
+    const CommandLine line = CommandLine::parse(QString::fromUtf8(c.text));
+    EXPECT_EQ(line.embedding(), c.embedding);
+    EXPECT_EQ(line.editionId(), QString::fromUtf8(c.editionId));
+    EXPECT_EQ(line.file(), QString::fromUtf8(c.file));
+    EXPECT_EQ(line.afterUpdate(), c.afterUpdate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, ::testing::ValuesIn(kParseCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(CommandLine, ArgumentsWithBlanksAreQuotedWhenJoined)
+{
+    EXPECT_EQ(CommandLine::join({"/tmp/my plan.sbp", "/id=SBP"}), "\"/tmp/my plan.sbp\" /id=SBP");
+    EXPECT_EQ(CommandLine::join({"/id=SBP", "my", "plan.sbp"}), "/id=SBP my plan.sbp");
+    EXPECT_EQ(CommandLine::join({"-Embedding"}), "-Embedding");
+}
+
+TEST(CommandLine, AJoinedQuotedPathBeforeTheIdParsesAsAfterIt)
+{
+    const CommandLine before = CommandLine::parse(CommandLine::join({"/tmp/my plan.sbp", "/id=SBP"}));
+    const CommandLine after = CommandLine::parse(CommandLine::join({"/id=SBP", "/tmp/my plan.sbp"}));
+    EXPECT_EQ(before.file(), "/tmp/my plan.sbp");
+    EXPECT_EQ(after.file(), "/tmp/my plan.sbp");
+    EXPECT_EQ(before.editionId(), after.editionId());
+}
+
+} // namespace

@@ -1,0 +1,388 @@
+#include "ShellMachine.h"
+
+#include "WXN8_Template/Template.h"
+#include "platform/com/ComError.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFileInfo>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoFileSBP = u"The plan you are opening requires files that are not installed."_s;
+
+// A copy of the fixture plan under a name with blanks in the machine's work folder.
+QString planWithBlanks(const ShellMachine& machine)
+{
+    const QString target = machine.path("work") + u"/my plan.sbp"_s;
+    QFile::copy(testsupport::fixture(u"plan.sbp"_s), target);
+    return target;
+}
+
+struct LineCase
+{
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    QStringList expected;
+    QStringList unexpected;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// "@PLAN@" stands for the plan with blanks in its name.
+const LineCase kLineCases[] = {
+    {"BareEmbeddingStartsNothing", {"-Embedding"}, 0, {"wxn8.shell: Embedding"}, {"Launch", "window"}},
+    {"EmbeddingBeforeTheIdIsAMissingFile",
+     {"-Embedding", "/id=SBP"},
+     1,
+     {"error The file -Embedding  does not exist."},
+     {"StartApp"}},
+    {"IdInCapitalsLaunches", {"/ID=SBP"}, 0, {"Launch SBP", "StartApp SBP choice"}, {"error"}},
+    {"UpdateSwitchInCapitalsIsAFile",
+     {"/id=SBP", "/AfterUpdate"},
+     1,
+     {"error The file /AfterUpdate does not exist."},
+     {"StartApp"}},
+    {"QuotedPlanAfterTheIdOpens", {"/id=SBP", "@PLAN@"}, 0, {"OpenPlan @PLAN@"}, {"StartApp", "error"}},
+    {"QuotedPlanBeforeTheIdOpens", {"@PLAN@", "/id=SBP"}, 0, {"OpenPlan @PLAN@"}, {"StartApp", "error"}},
+    {"UnquotedPlanIsTakenWhole", {"/id=SBP", "my", "plan.sbp"}, 0, {"OpenPlan my plan.sbp"}, {"error"}},
+    {"IdWithoutValueShowsTheManager", {"/id="}, 0, {"AppManager", "window frmAppManager"}, {"Launch"}},
+    {"NothingShowsTheManager", {}, 0, {"AppManager", "window frmAppManager"}, {"Launch"}},
+    {"CollaborationFileInCapitals", {"/tmp/team data.PDC"}, 0, {"prompt prompt_openpdc"}, {"Launch", "AppManager"}},
+    {"PlanComponentFile", {"/tmp/part.pdp"}, 0, {"prompt prompt_openpdp"}, {"Launch", "AppManager"}},
+    {"UnknownEditionFails", {"/id=NOPE"}, 1, {"error " + kNoFileSBP}, {"StartApp"}},
+};
+
+class StartupCommandLine : public ::testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(StartupCommandLine, EndsWhereTheCommandLineSays)
+{
+    const LineCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    const QString plan = planWithBlanks(machine);
+
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings(u"@PLAN@"_s, plan);
+    const RunResult result = machine.run(arguments);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.errors.toStdString();
+    for (QString text : c.expected)
+        EXPECT_TRUE(result.contains(text.replace(u"@PLAN@"_s, plan))) << text.toStdString() << "\n"
+                                                                      << result.errors.toStdString();
+    for (const QString& text : c.unexpected)
+        EXPECT_FALSE(result.contains(text)) << text.toStdString() << "\n" << result.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupCommandLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(Startup, LaunchStampsLastUseOnlyUnderARegisteredTemplate)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+
+    EXPECT_EQ(machine.run({u"/id=NOPE"_s}).exitCode, 1);
+    EXPECT_NE(machine.value(Hive::User, u"LastUse"_s), "<none>");
+    EXPECT_FALSE(common::RegAPI::KeyExists(Hive::User, common::AppGlobal::SettingsKey(u"NOPE"_s)));
+
+    EXPECT_EQ(machine.run({u"/id=SBP"_s}).exitCode, 0);
+    bool number = false;
+    machine.value(Hive::User, u"LastUse"_s, u"SBP"_s).toDouble(&number);
+    EXPECT_TRUE(number) << machine.value(Hive::User, u"LastUse"_s, u"SBP"_s).toStdString();
+}
+
+TEST(Startup, AfterUpdateClearsTheUpdateFilesAndLaunches)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    QDir().mkpath(machine.updatesFolder() + u"/kept"_s);
+    QFile(machine.updatesFolder() + u"/setup-1.run"_s).open(QIODevice::WriteOnly);
+    QFile(machine.updatesFolder() + u"/InstallUpdates.bat"_s).open(QIODevice::WriteOnly);
+
+    const RunResult result = machine.run({u"/id=SBP"_s, u"/afterupdate"_s});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.contains(u"StartApp SBP"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(QDir(machine.updatesFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo(machine.updatesFolder() + u"/kept"_s).isDir());
+}
+
+TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    common::RegAPI::SetValue(Hive::User,
+                             common::AppGlobal::SettingsKey(u"SBP"_s),
+                             u"AutoRecover"_s,
+                             QString(machine.path("work") + u"/backup.sbp"_s),
+                             common::RegAPI::String);
+
+    const RunResult withPlan = machine.run({u"/id=SBP"_s, planWithBlanks(machine)}, u"yes"_s);
+    EXPECT_TRUE(withPlan.contains(u"OpenPlan"_s));
+    EXPECT_FALSE(withPlan.contains(u"prompt autorecover"_s));
+    EXPECT_FALSE(withPlan.contains(u"StartApp"_s));
+
+    const RunResult refused = machine.run({u"/id=SBP"_s}, u"no"_s);
+    EXPECT_TRUE(refused.contains(u"prompt autorecover"_s));
+    EXPECT_FALSE(refused.contains(u"OpenPlan"_s));
+    EXPECT_TRUE(refused.contains(u"StartApp SBP choice"_s));
+
+    // Without the plan lifecycle the copy does not open, so the start dialog follows.
+    const RunResult accepted = machine.run({u"/id=SBP"_s}, u"yes"_s);
+    EXPECT_TRUE(accepted.contains(u"OpenPlan " + machine.path("work") + u"/backup.sbp"_s));
+    EXPECT_TRUE(accepted.contains(u"StartApp SBP choice"_s));
+}
+
+// ---- first run ----
+
+struct FirstRunCase
+{
+    const char* name;
+    const char* edition;
+    QStringList presets; // name=value per-machine values before the launch
+    const char* answers;
+    QStringList prompts;
+    const char* webUpdate;
+    const char* fmk;
+    bool updateManagerStarted;
+    QStringList logLines;
+};
+
+void PrintTo(const FirstRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const FirstRunCase kFirstRunCases[] = {
+    {"ProgrammeEditionOk",
+     "FRE",
+     {},
+     "ok",
+     {"prompt frmFMK", "frmFMK preset 11"},
+     "-1",
+     "-1",
+     true,
+     {"FMK.Load", "FMK.UnLoad\t-1", "FMK.EnableAutoUpdate\t-1", "FMK.EnableFMK\t-1"}},
+    {"ProgrammeEditionPresetFromWebUpdate",
+     "FRE",
+     {"WebUpdate=0"},
+     "ok:01",
+     {"frmFMK preset 01"},
+     "0",
+     "-1",
+     false,
+     {"FMK.EnableAutoUpdate\t0", "FMK.EnableFMK\t-1"}},
+    {"ProgrammeEditionCloseBoxStoresZero",
+     "FRE",
+     {},
+     "close",
+     {"prompt frmFMK"},
+     "0",
+     "0",
+     false,
+     {"FMK.UnLoad\t0", "FMK.EnableAutoUpdate\t0", "FMK.EnableFMK\t0"}},
+    {"ProgrammeEditionAfterOkAsksNothing",
+     "FRE",
+     {"FMK=-1", "WebUpdate=-1", "RanOnce=-1"},
+     "",
+     {},
+     "-1",
+     "-1",
+     true,
+     {}},
+    {"OtherEditionNo",
+     "SBP",
+     {},
+     "no",
+     {"prompt prompt_autoupdate", "prompt prompt_noautoupdate"},
+     "0",
+     "<none>",
+     false,
+     {}},
+    {"OtherEditionYes", "SBP", {}, "yes", {"prompt prompt_autoupdate"}, "-1", "<none>", true, {}},
+    {"OtherEditionRanOnceAsksNothing", "SBP", {"RanOnce=-1", "WebUpdate=0"}, "", {}, "0", "<none>", false, {}},
+};
+
+class FirstRun : public ::testing::TestWithParam<FirstRunCase>
+{
+};
+
+TEST_P(FirstRun, AsksStoresAndStartsAsTheEditionSays)
+{
+    const FirstRunCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.registerEdition(u"FRE"_s, machine.firstRunEdition());
+    machine.installUpdateManager();
+    for (const QString& preset : c.presets)
+        machine.setMachine(preset.section(u'=', 0, 0), preset.section(u'=', 1));
+
+    const RunResult result = machine.run({u"/id="_s + QString::fromUtf8(c.edition)}, QString::fromUtf8(c.answers));
+
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    for (const QString& prompt : c.prompts)
+        EXPECT_TRUE(result.contains(prompt)) << prompt.toStdString() << "\n" << result.errors.toStdString();
+    if (c.prompts.isEmpty()) {
+        EXPECT_FALSE(result.contains(u"prompt "_s)) << result.errors.toStdString();
+    }
+    EXPECT_EQ(machine.value(Hive::Machine, u"WebUpdate"_s), QString::fromUtf8(c.webUpdate));
+    EXPECT_EQ(machine.value(Hive::Machine, u"FMK"_s), QString::fromUtf8(c.fmk));
+    EXPECT_EQ(machine.value(Hive::Machine, u"RanOnce"_s), "-1");
+    EXPECT_EQ(machine.updateManagerStarts(c.updateManagerStarted), c.updateManagerStarted ? "started:" : "");
+    const QString log = machine.logLines();
+    for (const QString& line : c.logLines)
+        EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
+    EXPECT_TRUE(result.contains(u"StartApp "_s + QString::fromUtf8(c.edition)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstRun, ::testing::ValuesIn(kFirstRunCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(FirstRun, OnlyTheProgrammeEditionLogs)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.run({u"/id=SBP"_s});
+    EXPECT_TRUE(machine.logLines().isEmpty()) << machine.logLines().toStdString();
+}
+
+// ---- pending update ----
+
+struct UpdateCase
+{
+    const char* name;
+    bool managerInstalled;
+    const char* answers;
+    bool askedToInstall;
+    bool handedOver;
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const UpdateCase kUpdateCases[] = {
+    {"YesHandsOverToTheUpdateManager", true, "yes", true, true},
+    {"NoGoesOn", true, "no", true, false},
+    {"WithoutTheUpdateManagerNothingIsAsked", false, "yes", false, false},
+};
+
+class PendingUpdate : public ::testing::TestWithParam<UpdateCase>
+{
+};
+
+TEST_P(PendingUpdate, NeverRunsOrMovesTheQueuedBatch)
+{
+    const UpdateCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    if (c.managerInstalled)
+        machine.installUpdateManager();
+    QDir().mkpath(machine.updatesFolder());
+    const QString batch = machine.updatesFolder() + u"/InstallUpdates.bat"_s;
+    QFile file(batch);
+    file.open(QIODevice::WriteOnly);
+    file.write("echo queued\n");
+    file.close();
+
+    const RunResult result = machine.run({u"/id=SBP"_s}, QString::fromUtf8(c.answers));
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.contains(u"prompt prompt_installupdate"_s), c.askedToInstall) << result.errors.toStdString();
+    EXPECT_EQ(machine.updateManagerStarts(c.handedOver), c.handedOver ? "started:/install /id=SBP" : "");
+    EXPECT_EQ(result.contains(u"StartApp"_s), !c.handedOver);
+    QFile kept(batch);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "echo queued\n");
+    EXPECT_FALSE(QFileInfo::exists(machine.updatesFolder() + u"/InstallUpdates_InProgress.bat"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PendingUpdate, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// ---- template package ----
+
+// A package of the first-run edition under another id, as the template export writes it.
+QString makePackage(const ShellMachine& machine)
+{
+    // Packages carry the description format 4.
+    const QString folder = machine.copyFirstRunEdition(u"package-source"_s,
+                                                       {{u"id=\"FRE\""_s, u"id=\"PKG\""_s},
+                                                        {u"<editionid>FRE<"_s, u"<editionid>PKG<"_s},
+                                                        {u"<version>2.00<"_s, u"<version>4.00<"_s}});
+
+    WXN8_Template::Template source;
+    EXPECT_TRUE(source.Init(u"PKG"_s, folder));
+    const QString package = machine.path("work") + u"/edition package.pdt"_s;
+    source.Export(package);
+    return package;
+}
+
+TEST(TemplatePackage, InstallsRegistersAndStartsWithNewPlanChosen)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString package = makePackage(machine);
+
+    const RunResult first = machine.run({package}, u"ok"_s);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"StartApp PKG new"_s)) << first.errors.toStdString();
+    const QString installed = machine.path("common") + u"/Quendral Software/8.0/PKG"_s;
+    EXPECT_TRUE(QFileInfo::exists(installed + u"/appdata.xml"_s));
+    QString registered;
+    common::RegAPI::QueryValue(Hive::Machine, common::AppGlobal::SettingsKey(u"PKG"_s), QString(), registered);
+    EXPECT_EQ(QDir(registered).canonicalPath(), QDir(installed).canonicalPath());
+
+    const RunResult refused = machine.run({package}, u"no"_s);
+    EXPECT_TRUE(refused.contains(u"prompt prompt_overwritetemplate"_s)) << refused.errors.toStdString();
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(refused.contains(u"StartApp"_s));
+    EXPECT_TRUE(QFileInfo::exists(installed + u"/appdata.xml"_s));
+
+    const RunResult replaced = machine.run({package}, u"yes"_s);
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.errors.toStdString();
+    EXPECT_TRUE(replaced.contains(u"StartApp PKG new"_s));
+}
+
+TEST(TemplatePackage, APackageOfAnOlderFormatSaysSo)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString package = makePackage(machine);
+    QFile file(package);
+    file.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(u"<version>4.00<"_s, u"<version>2.00<"_s);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text.toUtf8());
+    file.close();
+
+    const RunResult result = machine.run({package}, u"ok"_s);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.contains(u"error This template was made for"_s)) << result.errors.toStdString();
+    EXPECT_FALSE(common::RegAPI::KeyExists(Hive::Machine, common::AppGlobal::SettingsKey(u"PKG"_s)));
+}
+
+} // namespace
