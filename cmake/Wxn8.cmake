@@ -67,15 +67,16 @@ function(wxn8_add_test name)
         PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
-# wxn8_add_benchmark(NAME SOURCES ... [LINKS ...]); built, never run by the suite.
+# wxn8_add_benchmark(NAME SOURCES ... [LINKS ...] [DEFINITIONS ...]); built, never run by the suite.
 function(wxn8_add_benchmark name)
     if(NOT WXN8_BENCHMARKS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;DEFINITIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     wxn8_setup_target(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
 endfunction()
 
 # wxn8_copy_resources(TARGET FILES ...): copies a deliverable's resource files (App.xml, App-en-us.xml,
