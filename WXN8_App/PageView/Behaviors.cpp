@@ -112,9 +112,19 @@ protected:
         return item;
     }
 
-    /** The island that stores a drop-down's choice: an update of the plan setting by the field's value. */
-    void selectIsland(common::StringBuilder& out, const QString& id, qint32 varType) const
+    /**
+     * What opens a drop-down list of a plan setting: its label, the island that stores the choice (an update of the
+     * setting by the field's value) and the select element. Answers the setting's value.
+     */
+    QVariant listHead(common::StringBuilder& out, const XmlNode& input, QObject* request) const
     {
+        const QString id = input.attribute(QStringLiteral("id"));
+        const QVariant item = settingItem(id);
+        const QVariant value = LateBound::call(item, QStringLiteral("Value"));
+        const qint32 varType = com::CLng(LateBound::call(item, QStringLiteral("GetVarType")));
+        out.Output(QStringLiteral("<span>"));
+        out.Output(labelText(input, QStringLiteral("label"), request));
+        out.OutputLine(QStringLiteral("</span>"));
         out.OutputLine(QStringLiteral("<xml id=\"onchange_") + htmlEscape(id) + QStringLiteral("\">"));
         out.OutputLine(QStringLiteral("<action type=\"updatesetting\" id=\"") + htmlEscape(id) +
                        QStringLiteral("\" datatype=\"") + QString::number(varType) + QStringLiteral("\">"));
@@ -125,6 +135,7 @@ protected:
         out.OutputLine(QStringLiteral("<select size=\"1\" onChange=\"javascript:location='wxn:onChange_' + this.id\" "
                                       "id=\"") +
                        htmlEscape(id) + QStringLiteral("\">"));
+        return value;
     }
 
     void option(common::StringBuilder& out, const QString& value, bool selected, const QString& caption) const
@@ -368,13 +379,7 @@ public:
         common::StringBuilder out;
         textBlock(out, SourceXML, QStringLiteral("text"), Request);
         for (const XmlNode& input : childElements(SourceXML, QStringLiteral("userinput"))) {
-            const QString id = input.attribute(QStringLiteral("id"));
-            const QVariant item = settingItem(id);
-            const QVariant value = LateBound::call(item, QStringLiteral("Value"));
-            out.Output(QStringLiteral("<span>"));
-            out.Output(labelText(input, QStringLiteral("label"), Request));
-            out.OutputLine(QStringLiteral("</span>"));
-            selectIsland(out, id, com::CLng(LateBound::call(item, QStringLiteral("GetVarType"))));
+            const QVariant value = listHead(out, input, Request);
             const QString kind = input.attribute(QStringLiteral("type"));
             if (kind == u"years") {
                 const qint32 v = com::CLng(value);
@@ -403,13 +408,7 @@ public:
         common::StringBuilder out;
         textBlock(out, SourceXML, QStringLiteral("text"), Request);
         for (const XmlNode& input : childElements(SourceXML, QStringLiteral("userinput"))) {
-            const QString id = input.attribute(QStringLiteral("id"));
-            const QVariant item = settingItem(id);
-            const QVariant value = LateBound::call(item, QStringLiteral("Value"));
-            out.Output(QStringLiteral("<span>"));
-            out.Output(labelText(input, QStringLiteral("label"), Request));
-            out.OutputLine(QStringLiteral("</span>"));
-            selectIsland(out, id, com::CLng(LateBound::call(item, QStringLiteral("GetVarType"))));
+            const QVariant value = listHead(out, input, Request);
             const int varType = com::varTypeOf(value);
             for (const XmlNode& options : childElements(input, QStringLiteral("options"))) {
                 for (const XmlNode& o : childElements(options, QStringLiteral("option"))) {

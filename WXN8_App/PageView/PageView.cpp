@@ -5,12 +5,12 @@
 #include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/SplitBar.h"
 #include "WXN8_App/PageView/Workspace.h"
 
 #include "common/Resources.h"
 #include "platform/com/Variant.h"
 
-#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -42,11 +42,8 @@ PageView::PageView(QWidget* parent) : QWidget(parent)
     m_background->move(0, 36);
     m_background->installEventFilter(this);
     m_instructions = new Instructions(m_background);
-    m_splitbar = new QWidget(m_background);
-    m_splitbar->setObjectName(QStringLiteral("splitbar"));
-    m_splitbar->setCursor(Qt::SizeVerCursor);
-    m_splitbar->setAutoFillBackground(true);
-    m_splitbar->installEventFilter(this);
+    m_splitbar = new SplitBar(m_background);
+    connect(m_splitbar, &SplitBar::Released, this, &PageView::layOutBackground);
     m_workspace = new Workspace(m_background);
     m_workspace->installEventFilter(this);
 
@@ -362,31 +359,7 @@ bool PageView::eventFilter(QObject* watched, QEvent* event)
         focusCheck();
         return false;
     }
-    if (watched != m_splitbar)
-        return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) {
-            m_dragStart = int(mouse->position().y());
-            m_splitbar->setStyleSheet(QStringLiteral("background: black;"));
-            m_splitbar->raise();
-        }
-        return true;
-    case QEvent::MouseMove:
-        if (m_dragStart && (mouse->buttons() & Qt::LeftButton))
-            m_splitbar->move(0, m_splitbar->y() + int(mouse->position().y()) - *m_dragStart);
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (m_dragStart && mouse->button() == Qt::LeftButton) {
-            m_splitbar->setStyleSheet(QString());
-            layOutBackground();
-        }
-        m_dragStart.reset();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace WXN8_App::PageView

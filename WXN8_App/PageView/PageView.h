@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WXN8_App/Actions/IComponent.h"
+#include "WXN8_App/PageView/SplitBar.h"
 
 #include <QtWidgets/QWidget>
 
@@ -91,14 +92,13 @@ private:
     QToolButton* m_toggle = nullptr;
     QWidget* m_background = nullptr;
     Instructions* m_instructions = nullptr;
-    QWidget* m_splitbar = nullptr;
+    SplitBar* m_splitbar = nullptr;
     Workspace* m_workspace = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_next = nullptr;
     QString m_currentId;
     float m_instructionHeight = 0;
     bool m_hasEvents = false;
-    std::optional<int> m_dragStart;
 };
 
 } // namespace WXN8_App::PageView

@@ -5,6 +5,7 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/NotReady.h"
+#include "WXN8_App/PageView/SplitBar.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 
 #include "platform/com/Variant.h"
@@ -13,7 +14,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
-#include <QtGui/QMouseEvent>
 
 namespace WXN8_App::PageView {
 
@@ -37,11 +37,11 @@ Workspace::Workspace(QWidget* parent) : QWidget(parent)
     setPalette(background);
 
     m_notReady = new NotReady(this);
-    m_splitbar = new QWidget(this);
-    m_splitbar->setObjectName(QStringLiteral("splitbar"));
-    m_splitbar->setCursor(Qt::SizeVerCursor);
-    m_splitbar->setAutoFillBackground(true);
-    m_splitbar->installEventFilter(this);
+    m_splitbar = new SplitBar(this);
+    connect(m_splitbar, &SplitBar::Released, this, [this] {
+        m_contextHelpHeight = float(qMax(0, height() - m_splitbar->y() - SplitterHeight));
+        layOut();
+    });
     m_contextHelp = new WXN8_HTMLViewer::HTMLViewerBasic(this);
     m_contextHelp->setObjectName(QStringLiteral("ContextHelp"));
     m_contextHelp->setBgColor(QStringLiteral("infobackground"));
@@ -49,10 +49,7 @@ Workspace::Workspace(QWidget* parent) : QWidget(parent)
     m_contextHelp->setCatchShortcuts(false);
     m_contextHelp->setDefaultFontSize(QStringLiteral("8pt"));
     m_misc = new MiscWrap(this);
-    for (QWidget* child : {static_cast<QWidget*>(m_notReady),
-                           m_splitbar,
-                           static_cast<QWidget*>(m_contextHelp),
-                           static_cast<QWidget*>(m_misc)})
+    for (QWidget* child : QList<QWidget*>{m_notReady, m_splitbar, m_contextHelp, m_misc})
         child->hide();
     connect(m_notReady, &NotReady::ShowWizard, this, &Workspace::ShowWizard);
     connect(m_contextHelp,
@@ -253,36 +250,6 @@ void Workspace::layOut()
         m_shown->setGeometry(0, 0, width(), m_contextHelp->isVisibleTo(this) ? top : h);
     if (m_notReady->isVisibleTo(this))
         m_notReady->setGeometry(rect());
-}
-
-bool Workspace::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_splitbar)
-        return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) {
-            m_dragStart = int(mouse->position().y());
-            m_splitbar->setStyleSheet(QStringLiteral("background: black;"));
-            m_splitbar->raise();
-        }
-        return true;
-    case QEvent::MouseMove:
-        if (m_dragStart && (mouse->buttons() & Qt::LeftButton))
-            m_splitbar->move(0, m_splitbar->y() + int(mouse->position().y()) - *m_dragStart);
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (m_dragStart && mouse->button() == Qt::LeftButton) {
-            m_splitbar->setStyleSheet(QString());
-            m_contextHelpHeight = float(qMax(0, height() - m_splitbar->y() - SplitterHeight));
-            layOut();
-        }
-        m_dragStart.reset();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
 }
 
 } // namespace WXN8_App::PageView

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Actions/IWorkspaceComponent.h"
+#include "WXN8_App/PageView/SplitBar.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -38,7 +39,7 @@ public:
         Actions::IComponent* component = nullptr;
     };
 
-    static constexpr int SplitterHeight = 4;
+    static constexpr int SplitterHeight = 4; // the bar's height
     static constexpr int MinimumPane = 8;
 
     explicit Workspace(QWidget* parent = nullptr);
@@ -76,7 +77,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* hostControl(const QString& name) const;
@@ -87,7 +87,7 @@ private:
 
     Actions::ActionDispatcher* m_dispatcher = nullptr;
     NotReady* m_notReady = nullptr;
-    QWidget* m_splitbar = nullptr;
+    SplitBar* m_splitbar = nullptr;
     WXN8_HTMLViewer::HTMLViewerBasic* m_contextHelp = nullptr;
     MiscWrap* m_misc = nullptr;
     QHash<QString, Host> m_hosts;
@@ -97,7 +97,6 @@ private:
     QString m_placeholderId;
     QString m_contextHelpFile;
     float m_contextHelpHeight = DefaultContextHelpHeight;
-    std::optional<int> m_dragStart;
 };
 
 } // namespace WXN8_App::PageView

@@ -11,13 +11,6 @@ namespace {
 
 using viewertest::waitFor;
 
-QString sampleFile(const QString& name)
-{
-    QFile file(testsupport::fixture(QStringLiteral("../../../../templates/SmallBusinessPlan/") + name));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 /** The pane over the engine with a real plan (Industry "Retail", HasLoans True, Employees 12). */
 class InstructionsTest : public ::testing::Test
 {

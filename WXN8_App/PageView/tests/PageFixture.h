@@ -26,6 +26,14 @@ public:
     PageActions() { registerBehaviors(dispatcher); }
 };
 
+/** A file of the sample edition (templates/SmallBusinessPlan). */
+inline QString sampleFile(const QString& name)
+{
+    QFile file(testsupport::fixture(QStringLiteral("../../../../templates/SmallBusinessPlan/") + name));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
 /** The golden page of that name; WXN8_UPDATE_GOLDEN=1 writes what the test produced instead. */
 inline QString golden(const QString& name, const QString& produced)
 {

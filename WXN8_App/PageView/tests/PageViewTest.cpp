@@ -18,13 +18,6 @@ namespace {
 
 using viewertest::waitFor;
 
-QString sampleFile(const QString& name)
-{
-    QFile file(testsupport::fixture(QStringLiteral("../../../../templates/SmallBusinessPlan/") + name));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 /** A host for plan topics until the topic editor exists: it shows every item and records what it was given. */
 class TopicHost : public QWidget, public Actions::IComponent, public Actions::IWorkspaceComponent
 {

@@ -14,20 +14,13 @@ namespace {
 using viewertest::text;
 using viewertest::waitFor;
 
-QString sampleResource(const QString& name)
-{
-    QFile file(testsupport::fixture(QStringLiteral("../../../../templates/SmallBusinessPlan/") + name));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 /** The HTML page host over the engine, with the sample edition's workspace pages. */
 class MiscWrapTest : public ::testing::Test
 {
 protected:
     MiscWrapTest()
     {
-        actions.app.templ.addResource(QStringLiteral("workspace"), sampleResource(QStringLiteral("workspace.xml")));
+        actions.app.templ.addResource(QStringLiteral("workspace"), sampleFile(QStringLiteral("workspace.xml")));
         actions.settings().set(QStringLiteral("CompanyName"), QStringLiteral("Harbour Street Bakery"));
         actions.settings().set(QStringLiteral("IsStartup"), true);
         wrap.resize(640, 420);
