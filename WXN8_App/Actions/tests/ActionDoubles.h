@@ -351,7 +351,12 @@ class FakeNavigator : public QObject
     Q_PROPERTY(bool IsVisible MEMBER visible)
 public:
     Q_INVOKABLE QString GetTitle(const QString& id) const { return QStringLiteral("Task ") + id; }
+    Q_INVOKABLE bool IsAvailable(const QString& id) const { return !unavailable.contains(id); }
+    Q_INVOKABLE void MoveBack() { moves.append(QStringLiteral("back")); }
+    Q_INVOKABLE void MoveForward() { moves.append(QStringLiteral("forward")); }
     bool visible = false;
+    QStringList unavailable;
+    QStringList moves;
 };
 
 class FakeProgress : public QObject
