@@ -15,6 +15,7 @@
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/OldPlanDatabaseFile.h"
 #include "WXN8_PlanData/plan/OldPlanRecognizer.h"
+#include "WXN8_PlanData/plan/PlanScriptObjects.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/store/XMLData.h"
 
@@ -540,6 +541,21 @@ void PlanData::RaiseSerializePublishChartData(const QVariant& ID, QString& DataS
 void PlanData::RaiseSerializePublishTreeChartData(const QVariant& ID, QString& DataString, qint32 SerializeOptions)
 {
     emit serializePublishTreeChartData(ID, DataString, SerializeOptions);
+}
+
+} // namespace WXN8_PlanData
+
+namespace WXN8_PlanData {
+
+QVariant PlanData::dataObject() const
+{
+    return m_data ? com::fromObject(std::make_shared<DataScriptObject>(m_data)) : com::Nothing();
+}
+
+QVariant PlanData::outlineObject()
+{
+    const auto outline = Outline();
+    return outline ? com::fromObject(outline) : com::Nothing();
 }
 
 } // namespace WXN8_PlanData

@@ -35,6 +35,9 @@ class PlanData : public QObject, public IPlanData2
     Q_PROPERTY(bool IsReadOnly READ IsReadOnly)
     Q_PROPERTY(QString PlanLocaleID READ PlanLocaleID WRITE setPlanLocaleID)
     Q_PROPERTY(QString Version READ Version)
+    // What scripts and by-name callers reach as Data and Outline.
+    Q_PROPERTY(QVariant Data READ dataObject)
+    Q_PROPERTY(QVariant Outline READ outlineObject)
     Q_PROPERTY(qint16 MajorVersion READ MajorVersion)
     Q_PROPERTY(bool UsePlansettingOutlineSync READ UsePlansettingOutlineSync WRITE setUsePlansettingOutlineSync)
     Q_PROPERTY(QString PlanSettingOutlineID READ PlanSettingOutlineID WRITE setPlanSettingOutlineID)
@@ -51,6 +54,8 @@ public:
     Q_INVOKABLE bool OpenPlan(const QString& PlanFile);
     /** The current outline, after the plan-setting outline switch. */
     std::shared_ptr<PlanOutline> Outline();
+    QVariant dataObject() const;
+    QVariant outlineObject();
     void setOutline(const std::shared_ptr<PlanOutline>& value);
     QString PlanFile() const { return m_planFile; }
     qint32 PlanType() const { return m_planType; }
