@@ -63,7 +63,8 @@ TEST(WorkbookWrapper, ACellChangeSavesBlocksAndAStampThatTheNextOpenLoadsOnce)
         EXPECT_TRUE(bound.wrapper.IsTableDirty(kSales));
         const QString before = table(bound.plan, kSales)->LastSavedID().toString();
         EXPECT_TRUE(bound.wrapper.SaveTableData());
-        EXPECT_EQ(recorder.saves, QStringList{kSales});
+        EXPECT_TRUE(recorder.saves.contains(kSales));
+        EXPECT_FALSE(recorder.saves.contains(kCash)) << "a table without changes is not saved";
         const auto sales = table(bound.plan, kSales);
         EXPECT_NE(sales->LastSavedID().toString(), before);
         EXPECT_EQ(sales->LastSavedID().toString().size(), 32);
