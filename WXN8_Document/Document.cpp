@@ -143,6 +143,26 @@ std::pair<std::optional<int>, std::optional<int>> releaseParts(const QString& te
     return {number(parts.value(0)), parts.size() > 1 ? number(parts.value(1)) : std::nullopt};
 }
 
+/**
+ * Whether the template takes plans of the key: its own edition key or one of its conversions, compared whole and
+ * ignoring case (a conversion id may carry a version after a dot).
+ */
+bool supports(const WXN8_Template::Template& templ, const QString& key, bool extended)
+{
+    if (key.isEmpty())
+        return false;
+    if (key.compare(templ.EditionID() + u'8', Qt::CaseInsensitive) == 0)
+        return true;
+    for (const auto& conversion : templ.SupportingTemplates()) {
+        if (conversion->MustBeExtended() && !extended)
+            continue;
+        const QString id = conversion->ID();
+        if (key.compare(id, Qt::CaseInsensitive) == 0 || key.compare(id.section(u'.', 0, 0), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Document::Document(QObject* parent)
@@ -467,13 +487,13 @@ std::shared_ptr<WXN8_Template::Template> Document::FindTemplate(const QString& t
     }
     if (defaultTemplate) {
         const QString edition = defaultTemplate->EditionID();
-        if (candidates.contains(edition) && candidates.item(edition)->TemplateSupported(templateID, extended))
+        if (candidates.contains(edition) && supports(*candidates.item(edition), templateID, extended))
             return candidates.item(edition);
-        if (defaultTemplate->TemplateSupported(templateID, extended))
+        if (supports(*defaultTemplate, templateID, extended))
             return defaultTemplate;
     }
     for (qsizetype i = 1; i <= candidates.count(); ++i) {
-        if (candidates.item(qint32(i))->TemplateSupported(templateID, extended))
+        if (supports(*candidates.item(qint32(i)), templateID, extended))
             return candidates.item(qint32(i));
     }
     return nullptr;
