@@ -16,6 +16,7 @@
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/com/ComError.h"
+#include "platform/xml/XmlDocument.h"
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -38,6 +39,16 @@ void ignoringErrors(Step step)
     }
 }
 
+/** The node held under the key, or none. */
+std::shared_ptr<WXN8_PlanData::OutlineNodeItem> nodeOf(const std::shared_ptr<WXN8_PlanData::OutlineNodes>& nodes,
+                                                       const QString& key)
+{
+    std::shared_ptr<WXN8_PlanData::OutlineNodeItem> node;
+    if (nodes)
+        ignoringErrors([&] { node = nodes->Item(key); });
+    return node;
+}
+
 } // namespace
 
 WorkbookWrapper::WorkbookWrapper(QObject* parent)
@@ -58,8 +69,12 @@ void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
 {
     m_planData = planData;
     m_planOutline.reset();
+    disconnect(m_outlineConnection);
     if (planData)
         ignoringErrors([&] { m_planOutline = planData->Outline(); });
+    if (m_planOutline)
+        m_outlineConnection = connect(
+            m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
 }
 
 bool WorkbookWrapper::InitBookviewMaster(const QString& workbookPathName, WXN8_PlanData::PlanData* planData)
@@ -377,6 +392,136 @@ void WorkbookWrapper::onUpdateLastSavedID(const QString& tableID, const QString&
         item->setLastSavedID(lastSavedID);
         m_planData->Data()->Tables()->Save(item);
     });
+}
+
+void WorkbookWrapper::SpreadsheetItemChanged(const QString& key, const QString& propName, const QVariant& value)
+{
+    try {
+        auto item = tableItem(key);
+        if (item && propName == u"title"_s) {
+            item->setTitle(value.toString());
+            m_planData->Data()->Tables()->Save(item);
+            ignoringErrors([&] {
+                for (const auto& nodes : {m_planOutline->Nodes(), m_planOutline->QualifiedItems()}) {
+                    if (const auto node = nodeOf(nodes, key))
+                        node->setTitle(value.toString());
+                }
+            });
+            emit TableTitlesChanged();
+        } else if (item && propName == u"printrange"_s) {
+            item->setPrintRange(value.toString());
+            m_planData->Data()->Tables()->Save(item);
+            if (m_master)
+                m_master->AddToDBRangesCollection(item->ID(), item->Title(), item->PrintRange());
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    emit TableItemChanged(key, propName, value);
+}
+
+void WorkbookWrapper::SpreadsheetButtonClicked(const QString& tag, bool& cancel)
+{
+    emit SpreadsheetButtonClickedEvent(tag, cancel);
+    if (cancel)
+        return;
+    if (tag.compare(u"force_workbook_save"_s, Qt::CaseInsensitive) == 0) {
+        SaveTableData();
+        Save();
+    }
+}
+
+void WorkbookWrapper::TableQualified(const QString& tableID, bool& qualified)
+{
+    if (!m_planOutline)
+        return;
+    try {
+        qualified = nodeOf(m_planOutline->QualifiedItems(), tableID) != nullptr;
+    } catch (const std::exception&) {
+        qualified = false;
+    }
+}
+
+void WorkbookWrapper::OutlineAfterRefresh()
+{
+    if (m_master) {
+        ignoringErrors([&] { UpdatePlanSettingRanges(); });
+        ignoringErrors([&] { InitUserDefinedTables(); });
+        ignoringErrors([&] { m_master->Execute(u"PrintColumnsReInit"_s, {}); });
+    }
+    bool cancel = false;
+    emit AutoRefreshTable(cancel);
+    cancel = false;
+    emit AutoRefreshChart(cancel);
+}
+
+QVariant WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group,
+                                      const QString& name,
+                                      const QVariant& defaultValue)
+{
+    QVariant value;
+    ignoringErrors([&] {
+        const auto settings = m_planData->Data()->OtherSettings();
+        auto item = settings->Item(group, name);
+        if (!item)
+            item = settings->Add(group, name, defaultValue);
+        if (item)
+            value = item->Value();
+    });
+    return value;
+}
+
+QVariant WorkbookWrapper::GetTableSetting(const QString& name, const QVariant& defaultValue)
+{
+    return viewSetting(WXN8_PlanData::prefTables, name, defaultValue);
+}
+
+QVariant WorkbookWrapper::GetChartSetting(const QString& name, const QVariant& defaultValue)
+{
+    return viewSetting(WXN8_PlanData::prefCharts, name, defaultValue);
+}
+
+QString WorkbookWrapper::FontFormatXML(const QString& fontName, qint16 pointSize)
+{
+    // Built as a document, so that a font name with "&", "<" or a quote stays well-formed.
+    platform::xml::XmlDocument document;
+    document.loadXML(u"<fontformat/>"_s);
+    auto element = document.documentElement();
+    element.setAttribute(u"name"_s, fontName);
+    element.setAttribute(u"ptsize"_s, QString::number(pointSize));
+    return element.xml();
+}
+
+QFont WorkbookWrapper::FontFromFormatXML(const QString& text)
+{
+    QFont font;
+    platform::xml::XmlDocument document;
+    if (!document.loadXML(text) || document.documentElement().isNull())
+        return font;
+    const auto element = document.documentElement();
+    const auto flag = [&](const QString& name) -> std::optional<bool> {
+        if (!element.hasAttribute(name))
+            return std::nullopt;
+        const QString value = element.attribute(name).trimmed();
+        if (value.compare(u"true"_s, Qt::CaseInsensitive) == 0)
+            return true;
+        if (value.compare(u"false"_s, Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? std::optional<bool>(number != 0.0) : std::nullopt;
+    };
+    if (element.hasAttribute(u"name"_s))
+        font.setFamily(element.attribute(u"name"_s));
+    bool ok = false;
+    const double size = element.attribute(u"ptsize"_s).toDouble(&ok);
+    if (ok && size > 0)
+        font.setPointSizeF(size);
+    if (const auto bold = flag(u"bold"_s))
+        font.setBold(*bold);
+    if (const auto italic = flag(u"italic"_s))
+        font.setItalic(*italic);
+    return font;
 }
 
 } // namespace WXN8_Document

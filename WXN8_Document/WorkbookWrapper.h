@@ -8,6 +8,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
+#include <QtGui/QFont>
 
 #include <memory>
 #include <optional>
@@ -90,6 +91,22 @@ public:
      */
     void NewSheet(QString& sheetName);
 
+    /** The table editor changed a table's "title" or "printrange": the plan follows, then the holder is told. */
+    void SpreadsheetItemChanged(const QString& key, const QString& propName, const QVariant& value);
+    /** A button of the table editor; "force_workbook_save" stores the table data and writes the workbook. */
+    void SpreadsheetButtonClicked(const QString& tag, bool& cancel);
+    /** Whether the plan's outline takes the table; left as given without an outline. */
+    void TableQualified(const QString& tableID, bool& qualified);
+    /** The outline re-evaluated its items: settings, user tables and print columns follow. */
+    void OutlineAfterRefresh();
+    /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
+    QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
+    QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
+    /** A `fontformat` element with the font's name and point size. */
+    static QString FontFormatXML(const QString& fontName, qint16 pointSize);
+    /** The font a `fontformat` element describes; the default font for a text that does not parse. */
+    static QFont FontFromFormatXML(const QString& text);
+
 signals:
     void ProgressBarChange(qint16 percentValue, const QString& description);
     void TableItemChanged(const QString& key, const QString& propName, const QVariant& value);
@@ -98,9 +115,15 @@ signals:
     void BeforeTableDataLoad(const QString& key, bool& cancel);
     void RowChanged(qint32 row);
     void CellChanged(qint32 row, qint32 col);
+    void SpreadsheetButtonClickedEvent(const QString& tag, bool& cancel);
+    void AutoRefreshTable(bool& cancel);
+    void AutoRefreshChart(bool& cancel);
+    /** The table titles changed: the table view reloads its list. */
+    void TableTitlesChanged();
 
 private:
     void connectMaster();
+    QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
     std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;
     bool hasOwnTableRange(const WXN8_PlanData::TableItem& item) const;
     void onGetTableTitle(const QString& tableID, QString& title);
@@ -115,6 +138,7 @@ private:
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;
     std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
+    QMetaObject::Connection m_outlineConnection;
     QString m_workbookPath;
     QString m_workbookVersion;
     QString m_localeID = QStringLiteral("en-us");

@@ -210,3 +210,95 @@ TEST(WorkbookWrapper, SaveWritesToTheWorkbookPathAndReportsAFailedWrite)
 }
 
 } // namespace
+
+namespace {
+
+struct FontCase
+{
+    const char* xml;
+    const char* family;
+    double size;
+    bool bold;
+    bool italic;
+};
+
+class FontDescription : public testing::TestWithParam<FontCase>
+{
+};
+
+TEST_P(FontDescription, ReadsNameSizeAndFlagsSkippingWhatDoesNotConvert)
+{
+    const FontCase& c = GetParam();
+    const QFont font = WorkbookWrapper::FontFromFormatXML(QString::fromUtf8(c.xml));
+    if (c.family) {
+        EXPECT_EQ(font.family(), QString::fromUtf8(c.family));
+    }
+    if (c.size > 0) {
+        EXPECT_EQ(font.pointSizeF(), c.size);
+    }
+    EXPECT_EQ(font.bold(), c.bold);
+    EXPECT_EQ(font.italic(), c.italic);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkbookWrapper,
+                         FontDescription,
+                         testing::Values(FontCase{"<fontformat name=\"Arial\" ptsize=\"9\"/>", "Arial", 9, false, false},
+                                         FontCase{"<fontformat name=\"Arial\" ptsize=\"9\" bold=\"True\" italic=\"-1\"/>",
+                                                  "Arial", 9, true, true},
+                                         FontCase{"<fontformat name=\"Arial\" ptsize=\"9\" bold=\"maybe\"/>", "Arial", 9,
+                                                  false, false},
+                                         FontCase{"not xml", nullptr, 0, false, false}));
+
+TEST(WorkbookWrapper, FontFormatXmlStaysWellFormedForAnyFontName)
+{
+    const QString xml = WorkbookWrapper::FontFormatXML(QStringLiteral("R&D \"Sans\" <x>"), 9);
+    const QFont font = WorkbookWrapper::FontFromFormatXML(xml);
+    EXPECT_EQ(font.family(), QStringLiteral("R&D \"Sans\" <x>"));
+    EXPECT_EQ(font.pointSize(), 9);
+    EXPECT_EQ(WorkbookWrapper::FontFormatXML(QStringLiteral("Arial"), 10),
+              QStringLiteral("<fontformat name=\"Arial\" ptsize=\"10\"/>"));
+}
+
+TEST(WorkbookWrapper, ViewSettingsAreStoredWithTheirDefaultOnFirstRead)
+{
+    BoundPlan bound;
+    ASSERT_TRUE(bound.opened);
+    EXPECT_EQ(bound.wrapper.GetChartSetting(QStringLiteral("show3d"), true).toBool(), true);
+    const auto stored = bound.plan.Data()->OtherSettings()->Item(WXN8_PlanData::prefCharts, QStringLiteral("show3d"));
+    ASSERT_NE(stored, nullptr);
+    bound.plan.Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, QStringLiteral("showgridlines"), false);
+    EXPECT_EQ(bound.wrapper.GetTableSetting(QStringLiteral("showgridlines"), true).toBool(), false);
+}
+
+TEST(WorkbookWrapper, TitleAndPrintRangeChangesFollowIntoThePlanAndReachTheHolder)
+{
+    BoundPlan bound;
+    ASSERT_TRUE(bound.opened);
+    QStringList told;
+    QObject::connect(&bound.wrapper, &WorkbookWrapper::TableItemChanged,
+                     [&](const QString& key, const QString& prop, const QVariant&) { told << key + u' ' + prop; });
+    bound.wrapper.SpreadsheetItemChanged(kSales, QStringLiteral("title"), QStringLiteral("Sales by Month"));
+    EXPECT_EQ(table(bound.plan, kSales)->Title(), QStringLiteral("Sales by Month"));
+    bound.wrapper.SpreadsheetItemChanged(kSales, QStringLiteral("printrange"), QStringLiteral("A1:D9"));
+    EXPECT_EQ(table(bound.plan, kSales)->PrintRange(), QStringLiteral("A1:D9"));
+    bound.wrapper.SpreadsheetItemChanged(QStringLiteral("missing"), QStringLiteral("title"), QStringLiteral("X"));
+    EXPECT_EQ(told.size(), 3) << "a missing table is no error: the holder is told all the same";
+
+    bool qualified = true;
+    bound.wrapper.TableQualified(QStringLiteral("missing"), qualified);
+    EXPECT_FALSE(qualified);
+
+    int asked = 0;
+    QObject::connect(&bound.wrapper, &WorkbookWrapper::SpreadsheetButtonClickedEvent,
+                     [&](const QString&, bool& cancel) {
+                         ++asked;
+                         cancel = true;
+                     });
+    ASSERT_TRUE(bound.wrapper.SetRangeValues(55.0, QStringLiteral("db_sales_units"), 1, 3));
+    bool cancel = false;
+    bound.wrapper.SpreadsheetButtonClicked(QStringLiteral("FORCE_WORKBOOK_SAVE"), cancel);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(bound.wrapper.IsTableDirty(kSales)) << "a cancelled save stores nothing";
+}
+
+} // namespace
