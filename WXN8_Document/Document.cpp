@@ -394,22 +394,29 @@ void Document::writeIdentity()
     });
 }
 
-QString Document::GetTemplateID(const QString& filename)
+namespace {
+
+/** What `read` gives of the plan file, opened for the reading and closed again. */
+template<typename Read>
+QString readPlan(const QString& filename, Read read)
 {
     PlanData plan;
     plan.OpenPlan(filename);
-    const QString id = GetTemplateIDFromPlandata(plan);
+    const QString value = read(plan);
     plan.ClosePlan();
-    return id;
+    return value;
+}
+
+} // namespace
+
+QString Document::GetTemplateID(const QString& filename)
+{
+    return readPlan(filename, [this](PlanData& plan) { return GetTemplateIDFromPlandata(plan); });
 }
 
 QString Document::GetEditionID(const QString& filename)
 {
-    PlanData plan;
-    plan.OpenPlan(filename);
-    const QString id = GetEditionIDFromPlandata(plan);
-    plan.ClosePlan();
-    return id;
+    return readPlan(filename, [this](PlanData& plan) { return GetEditionIDFromPlandata(plan); });
 }
 
 namespace {
@@ -501,11 +508,7 @@ std::shared_ptr<WXN8_Template::Template> Document::FindTemplate(const QString& t
 
 QString Document::GetPlanVersion(const QString& filename)
 {
-    PlanData plan;
-    plan.OpenPlan(filename);
-    const QString version = GetPlanVersionFromPlandata(plan);
-    plan.ClosePlan();
-    return version;
+    return readPlan(filename, [this](PlanData& plan) { return GetPlanVersionFromPlandata(plan); });
 }
 
 QString Document::GetPlanVersionFromPlandata(PlanData& plan)
@@ -522,11 +525,9 @@ QString Document::GetPlanVersionFromPlandata(PlanData& plan)
 
 QString Document::GetTemplateCurrencySymbol(const WXN8_Template::Template& templ)
 {
-    PlanData plan;
-    plan.OpenPlan(templ.ResourceFile(u"default.xml"_s, true));
-    const QString symbol = otherSetting(plan, WXN8_PlanData::prefTables, u"currencysymbol"_s);
-    plan.ClosePlan();
-    return symbol;
+    return readPlan(templ.ResourceFile(u"default.xml"_s, true), [](PlanData& plan) {
+        return otherSetting(plan, WXN8_PlanData::prefTables, u"currencysymbol"_s);
+    });
 }
 
 Document::CycleResult Document::conversionCycle(const QString& key,

@@ -23,20 +23,6 @@ using WXN8_Document::Document;
 
 namespace {
 
-std::shared_ptr<WXN8_Template::Template> sampleEdition()
-{
-    auto edition = std::make_shared<WXN8_Template::Template>();
-    EXPECT_TRUE(edition->Init(QStringLiteral("SBP"), kTemplateFolder));
-    return edition;
-}
-
-QByteArray digest(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 struct KeyCase
 {
     const char* file;

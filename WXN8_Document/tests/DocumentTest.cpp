@@ -49,13 +49,6 @@ public:
 [[maybe_unused]] testing::Environment* const settingsEnvironment =
     testing::AddGlobalTestEnvironment(new SettingsEnvironment);
 
-std::shared_ptr<WXN8_Template::Template> sampleEdition()
-{
-    auto edition = std::make_shared<WXN8_Template::Template>();
-    EXPECT_TRUE(edition->Init(QStringLiteral("SBP"), kTemplateFolder));
-    return edition;
-}
-
 /** Records the messages and addresses of the document and answers with `answer`. */
 struct Hooks
 {
@@ -78,14 +71,6 @@ struct Hooks
     QStringList urls;
     MessageAnswer answer = MessageAnswer::Ok;
 };
-
-QByteArray digest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 QString planSetting(Document& document, const QString& key)
 {

@@ -5,6 +5,9 @@
 #include "WXN8_Document/WorkbookWrapper.h"
 
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+
+#include <QtCore/QCryptographicHash>
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -27,6 +30,23 @@ inline QString copyInto(const QTemporaryDir& dir, const QString& source, const Q
     EXPECT_TRUE(QFile::copy(source, path)) << source.toStdString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
+}
+
+/** The sample edition, loaded from its source folder. */
+inline std::shared_ptr<WXN8_Template::Template> sampleEdition()
+{
+    auto edition = std::make_shared<WXN8_Template::Template>();
+    EXPECT_TRUE(edition->Init(QStringLiteral("SBP"), kTemplateFolder));
+    return edition;
+}
+
+/** A hash of the file's bytes; empty for a file that does not open. */
+inline QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 /** A plan opened from a copy of `planFile`, bound with a copy of the seed workbook. */
