@@ -231,6 +231,7 @@ QString Document::seedWorkbook() const
 bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
 {
     m_silent = silent;
+    const std::unique_ptr<bool, void (*)(bool*)> speakAgain(&m_silent, [](bool* flag) { *flag = false; });
     const QList<QPair<QString, QString>> name{{u"#filename#"_s, filename}};
     QString seedVersion;
     try {
@@ -366,7 +367,6 @@ bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
     emit ProgressUpdated(100);
     emit EndProgress();
     m_inProgress = false;
-    m_silent = false;
     return true;
 }
 
