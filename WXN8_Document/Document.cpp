@@ -1,0 +1,1003 @@
+#include "WXN8_Document/Document.h"
+
+#include "WXN8_Document/DocumentTexts.h"
+#include "WXN8_Document/Library.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/store/XMLData.h"
+#include "WXN8_Template/Conversion.h"
+#include "WXN8_Template/GlobalTemplates.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Template/TemplateMode.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "common/TempFolder.h"
+#include "platform/com/ComError.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XsltTransform.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryFile>
+#include <QtCore/QUuid>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using WXN8_PlanData::PlanData;
+
+namespace WXN8_Document {
+
+namespace {
+
+constexpr qint32 kObjectErrorBase = qint32(0x80040000u);
+const QString kSource = u"WXN8_Document.Document"_s;
+// The oldest template format this program opens.
+constexpr double kMinimumTemplateVersion = 2.0;
+
+/** An identification failure: its description is the id of the message that explains it. */
+[[noreturn]] void raiseMessage(const QString& id)
+{
+    throw com::ComError(kObjectErrorBase, kSource, id);
+}
+
+template<typename Step>
+void ignoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QString otherSetting(PlanData& plan, WXN8_PlanData::PreferencesEnum group, const QString& key)
+{
+    QString value;
+    ignoringErrors([&] {
+        const auto data = plan.Data();
+        if (!data || !data->OtherSettings())
+            return;
+        if (const auto item = data->OtherSettings()->Item(group, key))
+            value = item->Value().toString();
+    });
+    return value;
+}
+
+/** The plan's path without its extension. */
+QString stripExtension(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot > path.lastIndexOf(u'/') ? path.left(dot) : path;
+}
+
+/** A new empty file in the process's private temporary folder. */
+QString newTempFile()
+{
+    QTemporaryFile file(common::TempFolder::path() + u"/wxnXXXXXX.tmp"_s);
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw com::ComError(75, kSource, u"A temporary file cannot be created: "_s + file.errorString());
+    return file.fileName();
+}
+
+QString newGuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).remove(u'-').toUpper();
+}
+
+/** Keeps letters, digits, blanks and the characters a file name may safely hold. */
+QString safeFileName(const QString& text)
+{
+    static const QString allowed = u" _.^&'@{}[],$=!-#()%+~"_s;
+    QString out;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || allowed.contains(c))
+            out += c;
+    }
+    return out;
+}
+
+/** Copies over an existing target. */
+void copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QFile source(from);
+    if (!source.copy(to))
+        throw com::ComError(75, kSource, u"%1 cannot be copied to %2: %3"_s.arg(from, to, source.errorString()));
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+/** A file name beside `target` that is not in use. */
+QString sibling(const QString& target)
+{
+    QTemporaryFile file(target + u".XXXXXX"_s);
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw com::ComError(75, kSource, u"%1 cannot be written: %2"_s.arg(target, file.errorString()));
+    return file.fileName();
+}
+
+/** The major and minor parts of a release text; nullopt for a part that is no number. */
+std::pair<std::optional<int>, std::optional<int>> releaseParts(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u'.');
+    auto number = [](const QString& part) -> std::optional<int> {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    return {number(parts.value(0)), parts.size() > 1 ? number(parts.value(1)) : std::nullopt};
+}
+
+/**
+ * Whether the template takes plans of the key: its own edition key or one of its conversions, compared whole and
+ * ignoring case (a conversion id may carry a version after a dot).
+ */
+bool supports(const WXN8_Template::Template& templ, const QString& key, bool extended)
+{
+    if (key.isEmpty())
+        return false;
+    if (key.compare(templ.EditionID() + u'8', Qt::CaseInsensitive) == 0)
+        return true;
+    for (const auto& conversion : templ.SupportingTemplates()) {
+        if (conversion->MustBeExtended() && !extended)
+            continue;
+        const QString id = conversion->ID();
+        if (key.compare(id, Qt::CaseInsensitive) == 0 || key.compare(id.section(u'.', 0, 0), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Document::Document(QObject* parent)
+    : QObject(parent)
+{
+    ignoringErrors([] { WXN8_Template::GlobalTemplates::instance().InitTemplates(); });
+}
+
+Document::~Document()
+{
+    UnlockMaster();
+}
+
+void Document::Init(const QString& localeID, const QString& helpfile)
+{
+    m_localeID = localeID;
+    m_helpfile = helpfile;
+}
+
+MessageAnswer Document::show(const QString& id,
+                             const QString& english,
+                             MessageRequest::Icon icon,
+                             MessageRequest::Buttons buttons,
+                             const QList<QPair<QString, QString>>& fills,
+                             const QString& suffix)
+{
+    const MessageAnswer quiet =
+        buttons == MessageRequest::Buttons::YesNo ? MessageAnswer::No
+        : buttons == MessageRequest::Buttons::OkCancel ? MessageAnswer::Cancel
+                                                        : MessageAnswer::Ok;
+    if (m_silent)
+        return quiet;
+    MessageRequest request;
+    request.id = id;
+    request.text = DocumentTexts::text(id, english, fills) + suffix;
+    request.title = m_template ? m_template->ProductName() : QString();
+    request.icon = icon;
+    request.buttons = buttons;
+    const auto& hook = DocumentHooks::current().message;
+    return hook ? hook(request) : quiet;
+}
+
+void Document::openUrl(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+        return;
+    if (const auto& hook = DocumentHooks::current().openUrl)
+        hook(url);
+}
+
+bool Document::failOpen(const QString& id, const QString& english, bool silent)
+{
+    Q_UNUSED(silent);
+    show(id, english);
+    m_inProgress = false;
+    ignoringErrors([&] { emit EndProgress(); });
+    return false;
+}
+
+QString Document::seedWorkbook() const
+{
+    return m_template->ResourceFile(u"default."_s + m_template->WorkbookExtension(), true);
+}
+
+bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
+{
+    m_silent = silent;
+    const std::unique_ptr<bool, void (*)(bool*)> speakAgain(&m_silent, [](bool* flag) { *flag = false; });
+    const QList<QPair<QString, QString>> name{{u"#filename#"_s, filename}};
+    QString seedVersion;
+    try {
+        if (!Library::FileExists(filename)) {
+            show(u"prompt_filenotfound"_s, u"The plan file #filename# cannot be found."_s, {}, {}, name);
+            return false;
+        }
+        if (!QFileInfo(filename).isReadable()) {
+            show(u"prompt_filelocked"_s, u"The plan file #filename# cannot be read."_s, {}, {}, name);
+            return false;
+        }
+        m_inProgress = true;
+        emit StartProgress();
+        if (!m_template)
+            throw com::ComError(91, kSource, u"No template is set."_s);
+        seedVersion = GetPlanVersion(m_template->ResourceFile(u"default.xml"_s, true));
+    } catch (const std::exception&) {
+        return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    }
+
+    const QString requested = filename;
+    QString current = filename;
+    bool sameEdition = true;
+    bool extendedConversion = false;
+    for (int cycle = 0;; ++cycle) {
+        QString key;
+        try {
+            key = GetTemplateID(current);
+        } catch (const com::ComError& error) {
+            const QString id = error.description();
+            if (id == u"prompt_ado_plandata"_s) {
+                if (show(id,
+                         u"This plan was written by an older version that kept plans in a database. Open the page "
+                         u"that explains how to convert it?"_s,
+                         MessageRequest::Icon::Question,
+                         MessageRequest::Buttons::YesNo) == MessageAnswer::Yes)
+                    openUrl(DocumentTexts::text(u"url_conversion"_s, u"https://www.example.com/v8/conversion.asp"_s));
+            } else {
+                show(id, u"The plan cannot be opened."_s);
+            }
+            m_inProgress = false;
+            ignoringErrors([&] { emit EndProgress(); });
+            return false;
+        }
+        auto found = FindTemplate(key, m_template, true);
+        if (!found) {
+            key = GetEditionID(current);
+            found = FindTemplate(key, m_template, true);
+        }
+        if (!found) {
+            QString edition;
+            ignoringErrors([&] { edition = GetEditionID(current).chopped(1); });
+            bool installed = false;
+            ignoringErrors([&] {
+                const auto all = WXN8_Template::GlobalTemplates::instance().Templates();
+                installed = all && all->contains(edition);
+            });
+            if (installed) {
+                show(u"prompt_editionnotrunning"_s, u"This plan was written with another edition."_s);
+            } else if (show(u"prompt_editionnotfound"_s,
+                            u"This plan was written with an edition that is not installed."_s,
+                            MessageRequest::Icon::Critical,
+                            MessageRequest::Buttons::OkCancel) == MessageAnswer::Ok) {
+                const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(edition));
+                openUrl(DocumentTexts::text(u"url_editionnotfound"_s,
+                                            u"https://www.example.com/editions?id=#EditionID#"_s,
+                                            {{u"#EditionID#"_s, encoded}}));
+            }
+            m_inProgress = false;
+            ignoringErrors([&] { emit EndProgress(); });
+            return false;
+        }
+        m_template = found;
+        const QString planVersion = key + u'.' + GetPlanVersion(current);
+        const QString running = m_template->ID().toLower() + u"8."_s + seedVersion;
+        if (planVersion == running || cycle >= 16)
+            break;
+        if (conversionCycle(key, requested, current, sameEdition, extendedConversion, extended, silent) ==
+            CycleResult::NoConversion)
+            break;
+    }
+
+    const QString version = m_template->Version();
+    const double number = version.left(1).toDouble() + version.mid(2, 2).toDouble() / 100.0;
+    if (number < kMinimumTemplateVersion)
+        return failOpen(u"prompt_updateproduct"_s, u"This plan needs a newer version of the program."_s, silent);
+
+    const QString extension = u"."_s + m_template->WorkbookExtension();
+    if (current != requested) {
+        m_masterDatabase = sameEdition ? requested : QString();
+        m_masterSpreadsheet = sameEdition ? stripExtension(requested) + extension : QString();
+        m_databaseFile = current;
+    } else {
+        m_masterDatabase = filename;
+        m_masterSpreadsheet = stripExtension(filename) + extension;
+        m_databaseFile = newTempFile();
+        copyFile(filename, m_databaseFile);
+    }
+    // A plan another holder keeps locked opens without its own files: it is saved under a new name.
+    m_openedReadOnly = !m_masterDatabase.isEmpty() && lockedByOther(m_masterDatabase);
+    m_spreadsheetFile = newTempFile();
+    copyFile(Library::FileExists(m_masterSpreadsheet) ? m_masterSpreadsheet : seedWorkbook(), m_spreadsheetFile);
+    if (m_openedReadOnly) {
+        m_masterDatabase.clear();
+        m_masterSpreadsheet.clear();
+    }
+    emit ProgressUpdated(30);
+
+    m_planData = std::make_unique<PlanData>();
+    if (!m_planData->OpenPlan(m_databaseFile))
+        return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    if (extendedConversion) {
+        const QString symbol = GetTemplateCurrencySymbol(*m_template);
+        ignoringErrors([&] {
+            m_planData->Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, u"currencysymbol"_s, symbol);
+        });
+    }
+    emit ProgressUpdated(30);
+    if (!OpenWorkbook(true))
+        return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    writeIdentity();
+
+    emit StartProgressSubtask(30);
+    if (auto outline = m_planData->Outline())
+        outline->Refresh();
+    bindPlanEvents();
+    if (const auto mode = m_template->Mode()) {
+        for (const auto& [field, value] : mode->Fields())
+            m_planData->Data()->PlanSettings()->Add(field, value);
+    }
+    ReassertTitles();
+    setIsDirty(false);
+    emit ProgressUpdated(100);
+    emit EndProgress();
+    m_inProgress = false;
+    return true;
+}
+
+void Document::writeIdentity()
+{
+    const auto data = m_planData->Data();
+    ignoringErrors([&] {
+        data->PlanSettings()->Add(u"appdataversion"_s, QString(u'9' + m_template->Version().mid(2, 2)));
+    });
+    const auto addOnce = [&](const QString& key, const QString& value) {
+        ignoringErrors([&] {
+            if (otherSetting(*m_planData, WXN8_PlanData::prefPlan, key).isEmpty())
+                data->OtherSettings()->Add(WXN8_PlanData::prefPlan, key, value);
+        });
+    };
+    addOnce(u"PlanID"_s, newGuid());
+    addOnce(u"TemplateID"_s, m_template->ID());
+    addOnce(u"EditionID"_s, m_template->EditionID());
+    ignoringErrors([&] {
+        if (!data->PlanSettings()->Exists(u"StartingMonth"_s)) {
+            const QDate today = QDate::currentDate();
+            data->PlanSettings()->Add(u"StartingMonth"_s, today.month());
+            data->PlanSettings()->Add(u"StartingYear"_s, today.year());
+        }
+    });
+}
+
+namespace {
+
+/** What `read` gives of the plan file, opened for the reading and closed again. */
+template<typename Read>
+QString readPlan(const QString& filename, Read read)
+{
+    PlanData plan;
+    plan.OpenPlan(filename);
+    const QString value = read(plan);
+    plan.ClosePlan();
+    return value;
+}
+
+} // namespace
+
+QString Document::GetTemplateID(const QString& filename)
+{
+    return readPlan(filename, [this](PlanData& plan) { return GetTemplateIDFromPlandata(plan); });
+}
+
+QString Document::GetEditionID(const QString& filename)
+{
+    return readPlan(filename, [this](PlanData& plan) { return GetEditionIDFromPlandata(plan); });
+}
+
+namespace {
+
+/** Raises the message of a plan that cannot be identified; returns for the XML plan types. */
+void checkPlanType(PlanData& plan)
+{
+    switch (plan.PlanType()) {
+    case 10:
+    case 99:
+    case 100:
+        raiseMessage(u"prompt_ado_plandata"_s);
+    case 11: {
+        const qint64 number = plan.Error().isNull()
+                                  ? 0
+                                  : plan.Error().selectSingleNode(u"number"_s).text().toLongLong() - kObjectErrorBase;
+        if (number == 1000)
+            raiseMessage(u"prompt_forceupdate_software"_s);
+        if (number == 5000)
+            raiseMessage(u"prompt_xml_notplandata"_s);
+        if (number == 2100)
+            raiseMessage(u"prompt_ado_notplandata"_s);
+        raiseMessage(u"prompt_erroropeningplan"_s);
+    }
+    case 101:
+    case 102:
+    case 103:
+        return;
+    default:
+        raiseMessage(u"prompt_erroropeningplan"_s);
+    }
+}
+
+} // namespace
+
+QString Document::GetTemplateIDFromPlandata(PlanData& plan)
+{
+    checkPlanType(plan);
+    QString id;
+    if (plan.PlanType() == 101) {
+        id = otherSetting(plan, WXN8_PlanData::prefPlan, u"EditionID"_s);
+    } else {
+        id = otherSetting(plan, WXN8_PlanData::prefPlan, u"TemplateID"_s);
+        if (id.isEmpty() && m_template)
+            id = m_template->ID();
+    }
+    return id.toLower() + QString::number(plan.MajorVersion());
+}
+
+QString Document::GetEditionIDFromPlandata(PlanData& plan)
+{
+    checkPlanType(plan);
+    QString id = otherSetting(plan, WXN8_PlanData::prefPlan, u"EditionID"_s);
+    if (id.isEmpty() && plan.PlanType() != 101 && m_template)
+        id = m_template->ID();
+    return id.toLower() + QString::number(plan.MajorVersion());
+}
+
+std::shared_ptr<WXN8_Template::Template> Document::FindTemplate(const QString& templateID,
+                                                 const std::shared_ptr<WXN8_Template::Template>& defaultTemplate,
+                                                 bool extended)
+{
+    auto& global = WXN8_Template::GlobalTemplates::instance();
+    WXN8_Template::TemplateCollection candidates;
+    ignoringErrors([&] {
+        if (defaultTemplate)
+            candidates = global.GetFamily(*defaultTemplate);
+        else if (const auto all = global.Templates())
+            candidates = *all;
+    });
+    if (templateID.endsWith(u'8')) {
+        const QString id = templateID.chopped(1);
+        if (candidates.contains(id))
+            return candidates.item(id);
+    }
+    if (defaultTemplate) {
+        const QString edition = defaultTemplate->EditionID();
+        if (candidates.contains(edition) && supports(*candidates.item(edition), templateID, extended))
+            return candidates.item(edition);
+        if (supports(*defaultTemplate, templateID, extended))
+            return defaultTemplate;
+    }
+    for (qsizetype i = 1; i <= candidates.count(); ++i) {
+        if (supports(*candidates.item(qint32(i)), templateID, extended))
+            return candidates.item(qint32(i));
+    }
+    return nullptr;
+}
+
+QString Document::GetPlanVersion(const QString& filename)
+{
+    return readPlan(filename, [this](PlanData& plan) { return GetPlanVersionFromPlandata(plan); });
+}
+
+QString Document::GetPlanVersionFromPlandata(PlanData& plan)
+{
+    const QString version = otherSetting(plan, WXN8_PlanData::prefPlan, u"Version"_s);
+    bool hasBreakEvenActual = false;
+    if (version == u"8.00.000"_s) {
+        ignoringErrors([&] {
+            hasBreakEvenActual = plan.Data()->Tables()->Item(u"21000000000000000000000000001300"_s) != nullptr;
+        });
+    }
+    return hasBreakEvenActual ? u"8.01.000"_s : version;
+}
+
+QString Document::GetTemplateCurrencySymbol(const WXN8_Template::Template& templ)
+{
+    return readPlan(templ.ResourceFile(u"default.xml"_s, true), [](PlanData& plan) {
+        return otherSetting(plan, WXN8_PlanData::prefTables, u"currencysymbol"_s);
+    });
+}
+
+Document::CycleResult Document::conversionCycle(const QString& key,
+                                                const QString& requested,
+                                                QString& current,
+                                                bool& sameEdition,
+                                                bool& extendedConversion,
+                                                bool extended,
+                                                bool silent)
+{
+    WXN8_Template::Conversion entry;
+    entry.setSeedDatabase(m_template->ResourceFile(u"default.xml"_s, true));
+    const auto& supported = m_template->SupportingTemplates();
+    const QString withVersion = key + u'.' + GetPlanVersion(current);
+    std::shared_ptr<WXN8_Template::Conversion> found;
+    ignoringErrors([&] {
+        if (supported.contains(withVersion))
+            found = supported.item(withVersion);
+        else if (supported.contains(key))
+            found = supported.item(key);
+    });
+    if (!found)
+        return CycleResult::NoConversion;
+    if (key != m_template->ID().toLower() + u'8')
+        sameEdition = false;
+    entry.Deserialize(found->Serialize());
+    const QString previous = current;
+    current = newTempFile();
+    const auto full = [&](const QString& name) { return name.isEmpty() ? name : m_template->ResourceFile(name, true); };
+    entry.setConversionXSL(full(entry.ConversionXSL()));
+    entry.setDefaultDatabase(full(entry.DefaultDatabase()));
+    entry.setDefaultWorkbook(full(entry.DefaultWorkbook()));
+    Convert(entry, previous, current);
+    if (!silent) {
+        const QString edition = GetEditionID(current);
+        if (edition == m_template->ID() + u'8' || edition == m_template->ID().toLower() + u'8') {
+            if (!extended) {
+                if (edition.chopped(1) == key.chopped(1))
+                    show(u"prompt_conversion_version"_s,
+                         u"The plan was written with an older version and has been converted."_s,
+                         MessageRequest::Icon::Information);
+                else
+                    show(u"prompt_conversion_edition"_s,
+                         u"The plan was written with another edition and has been converted."_s,
+                         MessageRequest::Icon::Information);
+            }
+        }
+    }
+    if (entry.MustBeExtended() && extended)
+        extendedConversion = true;
+    if (previous != requested)
+        QFile::remove(previous);
+    return CycleResult::Converted;
+}
+
+bool Document::Convert(const WXN8_Template::Conversion& conversion,
+                       const QString& filename,
+                       const QString& newFilename)
+{
+    auto oldPlan = std::make_unique<PlanData>();
+    if (!oldPlan->OpenPlan(filename))
+        throw com::ComError(kObjectErrorBase, kSource, u"prompt_erroropeningplan"_s);
+    emit LogEntry(u"Convert\t"_s + conversion.ID());
+    if (!conversion.DefaultWorkbook().isEmpty()) {
+        if (auto outline = oldPlan->Outline())
+            outline->Refresh();
+        // The table data pass through a copy: the template's own workbook is never written.
+        const QString copy = newTempFile();
+        copyFile(conversion.DefaultWorkbook(), copy);
+        WorkbookWrapper wrapper;
+        if (!wrapper.InitBookviewMaster(copy, oldPlan.get()))
+            throw com::ComError(kObjectErrorBase, kSource, u"prompt_erroropeningplan"_s);
+        wrapper.InitUserDefinedTables();
+        wrapper.LoadTableData();
+        wrapper.setUseLoadSaveOptimization(false);
+        wrapper.SaveTableData();
+        wrapper.CloseWorkbook();
+        QFile::remove(copy);
+    }
+    platform::xml::XmlDocument planXml;
+    const QVariant document = oldPlan->Document();
+    if (!planXml.loadXML(document.value<platform::xml::XmlDocument>().xml()))
+        throw com::ComError(kObjectErrorBase, kSource, u"prompt_erroropeningplan"_s);
+    oldPlan->ClosePlan();
+    oldPlan.reset();
+    if (!conversion.ConversionXSL().isEmpty()) {
+        platform::xml::XsltTransform sheet;
+        if (!sheet.load(conversion.ConversionXSL()))
+            throw com::ComError(kObjectErrorBase, kSource, u"The conversion style sheet cannot be read."_s);
+        platform::xml::XmlDocument converted = sheet.transformToDocument(planXml);
+        if (converted.documentElement().isNull())
+            throw com::ComError(kObjectErrorBase, kSource, u"The conversion style sheet failed."_s);
+        planXml = converted;
+    }
+    const QString seed =
+        conversion.DefaultDatabase().isEmpty() ? conversion.SeedDatabase() : conversion.DefaultDatabase();
+    if (seed.isEmpty()) {
+        QString message;
+        if (!planXml.save(newFilename, &message))
+            throw com::ComError(75, kSource, message);
+        return true;
+    }
+    copyFile(seed, newFilename);
+    PlanData plan;
+    if (!plan.OpenPlan(newFilename))
+        throw com::ComError(kObjectErrorBase, kSource, u"prompt_erroropeningplan"_s);
+    const auto data = plan.Data();
+    data->ParentChild()->RemoveAllRelationships();
+    data->PlanSettings()->setUseAutoContentUpdate(false);
+    data->setUsePreventDuplicateTitles(false);
+    data->Deserialize(QVariant::fromValue(planXml.documentElement()));
+    data->PlanSettings()->setUseAutoContentUpdate(true);
+    data->setUsePreventDuplicateTitles(true);
+    data->OtherSettings()->Add(WXN8_PlanData::prefPlan, u"PlanID"_s, newGuid());
+    plan.SavePlan(newFilename);
+    plan.ClosePlan();
+    return true;
+}
+
+QString Document::GetTemplateWorkbookRelease(const WXN8_Template::Template& templ)
+{
+    WXN8_Workbook::BookviewMaster master;
+    if (!master.Init(templ.ResourceFile(u"default."_s + templ.WorkbookExtension(), true)))
+        throw com::ComError(kObjectErrorBase, kSource, u"prompt_erroropeningplan"_s);
+    return master.GetRangeValues(u"release"_s, 1, 1, false).toString();
+}
+
+bool Document::OpenWorkbook(bool retrySeed)
+{
+    bool result = true;
+    bool bound = false;
+    try {
+        m_workbook = std::make_unique<WorkbookWrapper>();
+        m_workbook->setLocaleID(m_localeID);
+        m_workbook->setHelpfile(m_helpfile);
+        bound = m_workbook->InitBookviewMaster(m_spreadsheetFile, m_planData.get());
+    } catch (const std::exception&) {
+        bound = false;
+    }
+    if (!bound) {
+        result = false;
+    } else {
+        bool replace = false;
+        if (retrySeed) {
+            QString seed;
+            QString plan;
+            ignoringErrors([&] { seed = GetTemplateWorkbookRelease(*m_template); });
+            ignoringErrors([&] {
+                plan = m_workbook->BookViewMaster()->GetRangeValues(u"release"_s, 1, 1, false).toString();
+            });
+            const auto [seedMajor, seedMinor] = releaseParts(seed);
+            const auto [planMajor, planMinor] = releaseParts(plan);
+            if (!seedMajor || !planMajor || *planMajor < *seedMajor) {
+                show(u"prompt_forceupdate_workbook"_s,
+                     u"The plan's workbook is out of date and is replaced by the template's workbook."_s,
+                     MessageRequest::Icon::Information);
+                replace = true;
+            } else if (!seedMinor || !planMinor || *planMinor < *seedMinor) {
+                replace = show(u"prompt_suggestupdate_workbook"_s,
+                               u"A newer workbook is available for this plan. Use it?"_s,
+                               MessageRequest::Icon::Information,
+                               MessageRequest::Buttons::YesNo) == MessageAnswer::Yes;
+            }
+        }
+        if (replace) {
+            result = false;
+        } else {
+            try {
+                m_workbook->InitUserDefinedTables();
+                result = m_workbook->LoadTableData();
+            } catch (const std::exception&) {
+                result = false;
+            }
+        }
+    }
+    if (result || !retrySeed)
+        return result;
+    if (m_workbook)
+        m_workbook->CloseWorkbook();
+    copyFile(seedWorkbook(), m_spreadsheetFile);
+    return OpenWorkbook(false);
+}
+
+bool Document::SaveTo(const QString& filename, const QString& spreadFilename, bool performBackup, bool silent)
+{
+    m_inProgress = true;
+    emit StartProgress();
+    const QString spread =
+        spreadFilename.isEmpty() ? stripExtension(filename) + u'.' + m_template->WorkbookExtension() : spreadFilename;
+    Library::MakePath(Library::GetFolderName(filename));
+    const auto fail = [&](const QString& detail) {
+        if (!silent)
+            show(u"prompt_errorsavingplan"_s,
+                 u"The plan could not be saved."_s,
+                 MessageRequest::Icon::Critical,
+                 MessageRequest::Buttons::Ok,
+                 {},
+                 detail.isEmpty() ? QString() : u"\r\n\r\n"_s + detail);
+        m_inProgress = false;
+        emit EndProgress();
+        return false;
+    };
+    for (const QString& target : {filename, spread}) {
+        if (lockedByOther(target))
+            return fail(DocumentTexts::text(u"prompt_filelocked"_s,
+                                            u"The plan file #filename# cannot be read."_s,
+                                            {{u"#filename#"_s, target}}));
+    }
+    bool wasDirty = false;
+    try {
+        emit StartProgressSubtask(20);
+        if (!m_workbook->SaveTableData())
+            throw com::ComError(kObjectErrorBase, kSource, QString());
+        emit ProgressUpdated(40);
+        wasDirty = m_planData->Data()->IsDirty();
+    } catch (const std::exception&) {
+        return fail(QString());
+    }
+    QString planTemp;
+    QString bookTemp;
+    const auto removeTemps = [&] {
+        if (!planTemp.isEmpty())
+            QFile::remove(planTemp);
+        if (!bookTemp.isEmpty())
+            QFile::remove(bookTemp);
+    };
+    try {
+        emit ProgressUpdated(60);
+        planTemp = sibling(filename);
+        m_planData->SavePlan(planTemp);
+        emit ProgressUpdated(80);
+        bookTemp = sibling(spread);
+        m_workbook->Save(bookTemp);
+        // Both are written: only now do they take the place of the old pair.
+        for (const auto& [from, to] : {std::pair{bookTemp, spread}, std::pair{planTemp, filename}}) {
+            QFile::setPermissions(from, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+                throw com::ComError(75, kSource, u"%1 cannot be replaced."_s.arg(to));
+        }
+        m_planData->Data()->setIsDirty(wasDirty);
+    } catch (const com::ComError& error) {
+        removeTemps();
+        return fail(error.description());
+    } catch (const std::exception& error) {
+        removeTemps();
+        return fail(QString::fromUtf8(error.what()));
+    }
+    if (performBackup) {
+        emit PauseProgress();
+        ignoringErrors([&] { Backup(); });
+        emit ResumeProgress();
+    }
+    m_inProgress = false;
+    emit EndProgress();
+    return true;
+}
+
+bool Document::Save(const QString& filename)
+{
+    const QString spread = stripExtension(filename) + u'.' + m_template->WorkbookExtension();
+    if (!SaveTo(filename, spread, true, false))
+        return false;
+    m_masterDatabase = filename;
+    m_masterSpreadsheet = spread;
+    m_openedReadOnly = false;
+    setIsDirty(false);
+    return true;
+}
+
+bool Document::Backup()
+{
+    const QString planID = m_planData ? otherSetting(*m_planData, WXN8_PlanData::prefPlan, u"PlanID"_s) : QString();
+    const QString name = DefaultFilename();
+    // The plan id keeps two plans of the same name apart.
+    const QString path = m_template->GetBackupFolder() + u'/' +
+                         (planID.isEmpty() ? name : stripExtension(name) + u'-' + planID + name.mid(stripExtension(name).size()));
+    try {
+        if (!SaveTo(path, QString(), false, false))
+            return false;
+    } catch (const std::exception&) {
+        show(u"prompt_errorsavingplan"_s, u"The plan could not be saved."_s);
+        m_inProgress = false;
+        emit EndProgress();
+        return false;
+    }
+    m_template->SetSetting(true, u"AutoRecover"_s, path);
+    return true;
+}
+
+QString Document::DefaultFilename()
+{
+    if (!m_masterDatabase.isEmpty())
+        return Library::GetFileName(m_masterDatabase);
+    QString title;
+    ignoringErrors([&] {
+        if (const auto setting = m_planData->Data()->PlanSettings()->Item(u"PlanTitle"_s))
+            title = setting->Value().toString();
+    });
+    return safeFileName(title + u'.' + m_template->Extension());
+}
+
+bool Document::lockedByOther(const QString& path) const
+{
+    if (!Library::FileExists(path))
+        return false;
+    const bool ours = (path == m_masterDatabase && m_masterLock >= 0) ||
+                      (path == m_masterSpreadsheet && m_spreadsheetLock >= 0);
+    return !ours && Library::IsFileLocked(path);
+}
+
+void Document::LockMaster()
+{
+    const auto lock = [](const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            throw com::ComError(53, kSource, u"%1 cannot be opened."_s.arg(path));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            throw com::ComError(70, kSource, u"%1 is in use by another program."_s.arg(path));
+        }
+        return fd;
+    };
+    if (!m_masterDatabase.isEmpty())
+        m_masterLock = lock(m_masterDatabase);
+    if (!m_masterSpreadsheet.isEmpty() && Library::FileExists(m_masterSpreadsheet))
+        m_spreadsheetLock = lock(m_masterSpreadsheet);
+}
+
+void Document::UnlockMaster()
+{
+    for (int* fd : {&m_masterLock, &m_spreadsheetLock}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void Document::ClosePlan()
+{
+    if (m_planData)
+        ignoringErrors([&] { m_planData->ClosePlan(); });
+    if (m_workbook)
+        m_workbook->CloseWorkbook();
+    if (m_template)
+        ignoringErrors([&] { m_template->RemoveSetting(true, u"AutoRecover"_s); });
+    QFile::remove(m_databaseFile);
+    QFile::remove(m_spreadsheetFile);
+}
+
+bool Document::IsDirty()
+{
+    emit TestDirty();
+    return m_planData && m_planData->Data() && m_planData->Data()->IsDirty();
+}
+
+void Document::setIsDirty(bool dirty)
+{
+    if (m_planData && m_planData->Data())
+        m_planData->Data()->setIsDirty(dirty);
+    if (!dirty)
+        emit ResetDirty();
+}
+
+void Document::bindPlanEvents()
+{
+    using WXN8_PlanData::XMLData;
+    connect(m_planData.get(), &PlanData::progressBarChange, this, [this](qint16 p, const QString&) {
+        relayProgress(p);
+    });
+    connect(m_workbook.get(), &WorkbookWrapper::ProgressBarChange, this, [this](qint16 p, const QString&) {
+        relayProgress(p);
+    });
+    auto* store = dynamic_cast<XMLData*>(m_planData->Data().get());
+    if (!store)
+        return;
+    connect(store, &XMLData::progressBarChange, this, [this](qint16 p, const QString&) { relayProgress(p); });
+    connect(store, &XMLData::beforePlanSettingChange, this, [this](const QString&, QVariant&, bool&) {
+        BeforePlanSettingChange();
+    });
+    connect(store,
+            &XMLData::beforePropertyUpdate,
+            this,
+            [this](const QString& property,
+                   const QString& id,
+                   bool isCustom,
+                   const QVariant& oldValue,
+                   QVariant& newValue,
+                   bool& cancel) { BeforePropertyUpdate(property, id, isCustom, oldValue, newValue, cancel); });
+}
+
+void Document::relayProgress(qint16 percent)
+{
+    if (m_inProgress)
+        return;
+    if (percent == -1)
+        emit EndProgress();
+    else
+        emit ProgressUpdated(percent);
+}
+
+void Document::BeforePlanSettingChange()
+{
+    m_overwriteAnswer = Overwrite_Unknown;
+}
+
+void Document::BeforePropertyUpdate(const QString& property,
+                                    const QString& id,
+                                    bool isCustomContent,
+                                    const QVariant& oldValue,
+                                    const QVariant& newValue,
+                                    bool& cancel)
+{
+    if (property == u"workbook"_s) {
+        if (!m_skipWorkbookUpdates && m_workbook)
+            m_workbook->SetRangeValues(newValue, id, 1, 1);
+        return;
+    }
+    if (property != u"title"_s)
+        return;
+    if (m_reasserting) {
+        cancel = isCustomContent;
+        return;
+    }
+    if (!isCustomContent)
+        return;
+    if (m_overwriteAnswer == Overwrite_Unknown || m_overwriteAnswer == Overwrite_No ||
+        m_overwriteAnswer == Overwrite_Yes) {
+        const QString question = DocumentTexts::text(
+            u"overwrite_title_message"_s,
+            u"The title \"#OldValue#\" was written by hand. Replace it with \"#NewValue#\"?"_s,
+            {{u"#OldValue#"_s, oldValue.toString()}, {u"#NewValue#"_s, newValue.toString()}});
+        const QString caption = m_template ? m_template->ProductName() : QString();
+        const auto& ask = DocumentHooks::current().askSeries;
+        m_overwriteAnswer = ask ? ask(question, caption) : Overwrite_No;
+        // Closing the question without an answer keeps the title.
+        if (m_overwriteAnswer == Overwrite_Unknown)
+            m_overwriteAnswer = Overwrite_No;
+    }
+    if (m_overwriteAnswer == Overwrite_No || m_overwriteAnswer == Overwrite_NoToAll)
+        cancel = true;
+}
+
+void Document::ReassertTitles()
+{
+    if (!m_planData || !m_planData->Data())
+        return;
+    m_reasserting = true;
+    m_skipWorkbookUpdates = true;
+    const auto data = m_planData->Data();
+    ignoringErrors([&] {
+        data->setUseAutoLastModified(false);
+        data->Deserialize(data->PlanSettings()->Serialize(0, 1));
+    });
+    ignoringErrors([&] { data->setUseAutoLastModified(true); });
+    m_reasserting = false;
+    m_skipWorkbookUpdates = false;
+}
+
+void Document::RefreshTemplates()
+{
+    auto& global = WXN8_Template::GlobalTemplates::instance();
+    global.setTemplates(nullptr);
+    global.InitTemplates();
+}
+
+QVariant Document::DoAction(const QString& actionID, const QVariant& actionRequest)
+{
+    QVariant response;
+    emit DoActionEvent(actionID, actionRequest, response);
+    return response;
+}
+
+} // namespace WXN8_Document

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "WXN8_Document/DocumentHooks.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QVariant>
+
+#include <memory>
+
+namespace WXN8_PlanData {
+class PlanData;
+}
+
+namespace WXN8_Template {
+class Conversion;
+class Template;
+} // namespace WXN8_Template
+
+namespace WXN8_Document {
+
+class WorkbookWrapper;
+
+/**
+ * One open plan: finds the template it was written for, converts older plans, works on copies of the plan file
+ * and its workbook, saves them back safely and keeps the user's files locked while the plan is open.
+ */
+class Document : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DatabaseFile READ DatabaseFile WRITE setDatabaseFile)
+    Q_PROPERTY(QString SpreadsheetFile READ SpreadsheetFile WRITE setSpreadsheetFile)
+    Q_PROPERTY(QString MasterDatabase READ MasterDatabase WRITE setMasterDatabase)
+    Q_PROPERTY(QString MasterSpreadsheet READ MasterSpreadsheet WRITE setMasterSpreadsheet)
+    Q_PROPERTY(QString DefaultCurrency READ DefaultCurrency WRITE setDefaultCurrency)
+
+public:
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    QString DatabaseFile() const { return m_databaseFile; }
+    void setDatabaseFile(const QString& path) { m_databaseFile = path; }
+    QString SpreadsheetFile() const { return m_spreadsheetFile; }
+    void setSpreadsheetFile(const QString& path) { m_spreadsheetFile = path; }
+    QString MasterDatabase() const { return m_masterDatabase; }
+    void setMasterDatabase(const QString& path) { m_masterDatabase = path; }
+    QString MasterSpreadsheet() const { return m_masterSpreadsheet; }
+    void setMasterSpreadsheet(const QString& path) { m_masterSpreadsheet = path; }
+    std::shared_ptr<WXN8_Template::Template> Template() const { return m_template; }
+    void setTemplate(std::shared_ptr<WXN8_Template::Template> value) { m_template = std::move(value); }
+    QString DefaultCurrency() const { return m_defaultCurrency; }
+    void setDefaultCurrency(const QString& value) { m_defaultCurrency = value; }
+    /** True when another holder keeps the user's plan file locked: the plan opened without its own files. */
+    bool OpenedReadOnly() const { return m_openedReadOnly; }
+
+    Q_INVOKABLE void Init(const QString& localeID, const QString& helpfile);
+    /** Opens the plan; false after telling the user why (nothing is told when `silent`). */
+    Q_INVOKABLE bool OpenPlan(const QString& filename, bool extended = false, bool silent = false);
+    /** The plan's template key: the id its settings name, lower case, and its major version. */
+    Q_INVOKABLE QString GetTemplateID(const QString& filename);
+    QString GetTemplateIDFromPlandata(WXN8_PlanData::PlanData& plan);
+    Q_INVOKABLE QString GetEditionID(const QString& filename);
+    QString GetEditionIDFromPlandata(WXN8_PlanData::PlanData& plan);
+    std::shared_ptr<WXN8_Template::Template> FindTemplate(const QString& templateID,
+                                                          const std::shared_ptr<WXN8_Template::Template>& defaultTemplate,
+                                                          bool extended);
+    /** Converts `filename` into `newFilename` as the entry says; raises what fails. */
+    bool Convert(const WXN8_Template::Conversion& conversion, const QString& filename, const QString& newFilename);
+
+    Q_INVOKABLE bool OpenWorkbook(bool retrySeed);
+    /** Saves the plan and its workbook as `filename`, which becomes the plan's file. */
+    Q_INVOKABLE bool Save(const QString& filename);
+    /**
+     * Writes the plan and its workbook to temporaries beside the targets and puts both in place only when both
+     * were written: a failure leaves the files that were there before.
+     */
+    Q_INVOKABLE bool SaveTo(const QString& filename,
+                            const QString& spreadFilename = QString(),
+                            bool performBackup = false,
+                            bool silent = false);
+    /** A copy in the edition's backup folder, recorded for recovery when it was written. */
+    Q_INVOKABLE bool Backup();
+    Q_INVOKABLE QString DefaultFilename();
+    /** Holds the user's two files with exclusive advisory locks; raises when another holder has one. */
+    Q_INVOKABLE void LockMaster();
+    Q_INVOKABLE void UnlockMaster();
+    Q_INVOKABLE void ClosePlan();
+    bool IsDirty();
+    void setIsDirty(bool dirty);
+    WorkbookWrapper* Workbook() const { return m_workbook.get(); }
+    WXN8_PlanData::PlanData* Plandata() const { return m_planData.get(); }
+    /** The major.minor text of the "release" cell of the template's seed workbook. */
+    QString GetTemplateWorkbookRelease(const WXN8_Template::Template& templ);
+    /** The version text of a plan file ("" when it has none). */
+    QString GetPlanVersion(const QString& filename);
+    QString GetPlanVersionFromPlandata(WXN8_PlanData::PlanData& plan);
+    QString GetTemplateCurrencySymbol(const WXN8_Template::Template& templ);
+
+    /** A plan-setting change starts a new round of overwrite questions. */
+    void BeforePlanSettingChange();
+    /**
+     * A content update of the plan: "workbook" values go into the workbook, a "title" the user wrote by hand is
+     * overwritten only when the user agrees.
+     */
+    void BeforePropertyUpdate(const QString& property,
+                              const QString& id,
+                              bool isCustomContent,
+                              const QVariant& oldValue,
+                              const QVariant& newValue,
+                              bool& cancel);
+    /** Applies the plan settings again, keeping titles the user wrote by hand. */
+    Q_INVOKABLE void ReassertTitles();
+    Q_INVOKABLE void RefreshTemplates();
+    Q_INVOKABLE void LogEvent(const QString& message) { emit LogEntry(message); }
+    /** The holder's answer to the action, or an empty value. */
+    Q_INVOKABLE QVariant DoAction(const QString& actionID, const QVariant& actionRequest);
+    EnumOverwrite overwriteAnswer() const { return m_overwriteAnswer; }
+
+signals:
+    void ResetDirty();
+    void TestDirty();
+    void StartProgress();
+    void StartProgressSubtask(qint16 percentFinished);
+    void EndProgress();
+    void EndProgressSubtask();
+    void ProgressUpdated(qint16 percentFinished);
+    void PauseProgress();
+    void ResumeProgress();
+    void LogEntry(const QString& entry);
+    void DoActionEvent(const QString& actionID, const QVariant& actionRequest, QVariant& actionResponse);
+
+private:
+    enum class CycleResult { Converted, NoConversion };
+    CycleResult conversionCycle(const QString& key,
+                                const QString& requested,
+                                QString& current,
+                                bool& sameEdition,
+                                bool& extendedConversion,
+                                bool extended,
+                                bool silent);
+    MessageAnswer show(const QString& id,
+                       const QString& english,
+                       MessageRequest::Icon icon = MessageRequest::Icon::Critical,
+                       MessageRequest::Buttons buttons = MessageRequest::Buttons::Ok,
+                       const QList<QPair<QString, QString>>& fills = {},
+                       const QString& suffix = QString());
+    bool failOpen(const QString& id, const QString& english, bool silent);
+    void openUrl(const QString& address);
+    QString seedWorkbook() const;
+    void writeIdentity();
+    bool lockedByOther(const QString& path) const;
+    void relayProgress(qint16 percent);
+    void bindPlanEvents();
+
+    QString m_databaseFile;
+    QString m_spreadsheetFile;
+    QString m_masterDatabase;
+    QString m_masterSpreadsheet;
+    std::shared_ptr<WXN8_Template::Template> m_template;
+    QString m_defaultCurrency;
+    QString m_localeID = QStringLiteral("en-us");
+    QString m_helpfile;
+    EnumOverwrite m_overwriteAnswer = Overwrite_Unknown;
+    int m_masterLock = -1;
+    int m_spreadsheetLock = -1;
+    bool m_inProgress = false;
+    bool m_silent = false;
+    bool m_openedReadOnly = false;
+    bool m_reasserting = false;
+    bool m_skipWorkbookUpdates = false;
+    std::unique_ptr<WorkbookWrapper> m_workbook;
+    std::unique_ptr<WXN8_PlanData::PlanData> m_planData;
+};
+
+} // namespace WXN8_Document

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtCore/QStringList>
+
+namespace WXN8_Document::DocumentTexts {
+
+/**
+ * The library's text `id` from its resource file (WXN8_Document.xml beside the library), with every "#name#"
+ * placeholder of `fills` replaced; `english` when the file has no such text.
+ */
+QString text(const QString& id, const QString& english, const QList<QPair<QString, QString>>& fills = {});
+
+} // namespace WXN8_Document::DocumentTexts

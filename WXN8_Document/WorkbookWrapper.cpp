@@ -1,0 +1,527 @@
+#include "WXN8_Document/WorkbookWrapper.h"
+
+#include "WXN8_Document/DocumentTexts.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableBlocks.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "platform/com/ComError.h"
+#include "platform/xml/XmlDocument.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+using WXN8_PlanData::TableItem;
+
+namespace WXN8_Document {
+
+namespace {
+
+constexpr qint32 kPlannedYear2View = 4;
+constexpr qint32 kConvertedDatabasePlanType = 100;
+
+/** Runs one step whose failure is ignored. */
+template<typename Step>
+void ignoringErrors(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+/** The node held under the key, or none. */
+std::shared_ptr<WXN8_PlanData::OutlineNodeItem> nodeOf(const std::shared_ptr<WXN8_PlanData::OutlineNodes>& nodes,
+                                                       const QString& key)
+{
+    std::shared_ptr<WXN8_PlanData::OutlineNodeItem> node;
+    if (nodes)
+        ignoringErrors([&] { node = nodes->Item(key); });
+    return node;
+}
+
+} // namespace
+
+WorkbookWrapper::WorkbookWrapper(QObject* parent)
+    : QObject(parent)
+{
+}
+
+WorkbookWrapper::~WorkbookWrapper() = default;
+
+void WorkbookWrapper::setWorkbookVersion(const QString& version)
+{
+    m_workbookVersion = version;
+    if (m_master)
+        m_master->setWorkBookVersion(version);
+}
+
+void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
+{
+    m_planData = planData;
+    m_planOutline.reset();
+    disconnect(m_outlineConnection);
+    if (planData)
+        ignoringErrors([&] { m_planOutline = planData->Outline(); });
+    if (m_planOutline)
+        m_outlineConnection = connect(
+            m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
+}
+
+bool WorkbookWrapper::InitBookviewMaster(const QString& workbookPathName, WXN8_PlanData::PlanData* planData)
+{
+    setPlanDataObject(planData);
+    m_workbookPath = workbookPathName;
+    m_master = std::make_unique<WXN8_Workbook::BookviewMaster>();
+    m_master->setWorkBookVersion(m_workbookVersion);
+    connectMaster();
+    if (!m_master->Init(workbookPathName) && !m_master->Init(workbookPathName))
+        return false;
+    InitUserDefinedTables();
+    return true;
+}
+
+void WorkbookWrapper::connectMaster()
+{
+    using WXN8_Workbook::BookviewMaster;
+    BookviewMaster* master = m_master.get();
+    connect(master, &BookviewMaster::GetTableTitle, this, &WorkbookWrapper::onGetTableTitle);
+    connect(master, &BookviewMaster::LoadTableDataBlocks, this, &WorkbookWrapper::onLoadTableDataBlocks);
+    connect(master, &BookviewMaster::SaveTableDataBlocks, this, &WorkbookWrapper::onSaveTableDataBlocks);
+    connect(master, &BookviewMaster::SaveTableVerify, this, &WorkbookWrapper::onSaveTableVerify);
+    connect(master, &BookviewMaster::UpdateLastSavedID, this, &WorkbookWrapper::onUpdateLastSavedID);
+    connect(master, &BookviewMaster::NewSheet, this, [this](const QString& sheetName) {
+        QString name = sheetName;
+        NewSheet(name);
+    });
+    connect(master, &BookviewMaster::TablesLoadedPercent, this, [this](qint16 percent) {
+        emit ProgressBarChange(percent, DocumentTexts::text(u"loadingtables"_s, u"loading tables"_s));
+    });
+    connect(master, &BookviewMaster::TablesSavedPercent, this, [this](qint16 percent) {
+        emit ProgressBarChange(percent, DocumentTexts::text(u"savingtables"_s, u"saving tables"_s));
+    });
+}
+
+void WorkbookWrapper::InitUserDefinedTables()
+{
+    if (!m_master || !m_planData)
+        return;
+    std::shared_ptr<WXN8_PlanData::OutlineNodes> nodes;
+    ignoringErrors([&] {
+        if (m_planOutline && m_planOutline->QualifiedItems() && m_planOutline->QualifiedItems()->Count() > 0)
+            nodes = m_planOutline->QualifiedItems();
+    });
+    if (!nodes) {
+        std::shared_ptr<WXN8_PlanData::IcolTables> tables;
+        ignoringErrors([&] { tables = m_planData->Data()->Tables(); });
+        if (!tables)
+            return;
+        for (qint32 i = 1; i <= tables->Count(); ++i) {
+            ignoringErrors([&] {
+                const auto item = tables->ItemByIndex(i);
+                if (item && item->IsAddedByUser())
+                    m_master->AddToDBRangesCollection(item->ID(), item->Title(), item->PrintRange());
+            });
+        }
+        return;
+    }
+    for (qint32 i = 1; i <= nodes->Count(); ++i) {
+        ignoringErrors([&] {
+            const auto node = nodes->Item(i);
+            if (!node || node->NodeType() != WXN8_PlanData::nodeTable || !node->IsAddedByUser())
+                return;
+            const auto item = std::dynamic_pointer_cast<TableItem>(node->GetDataItem());
+            m_master->AddToDBRangesCollection(node->ID(), node->Title(), item ? item->PrintRange() : QString());
+        });
+    }
+}
+
+void WorkbookWrapper::CloseWorkbook()
+{
+    m_planSettings.reset();
+    if (m_master) {
+        ignoringErrors([&] { m_master->disconnect(this); });
+        m_master.reset();
+    }
+}
+
+void WorkbookWrapper::Save(const QString& workbookPath)
+{
+    if (!m_master)
+        throw com::ComError(91, u"WorkbookWrapper"_s, u"No workbook is open."_s);
+    m_master->Save(workbookPath.isEmpty() ? m_workbookPath : workbookPath);
+}
+
+void WorkbookWrapper::Refresh()
+{
+    ignoringErrors([&] { UpdatePlanSettingRanges(); });
+}
+
+void WorkbookWrapper::UpdatePlanSettingRanges()
+{
+    if (m_planData) {
+        ignoringErrors([&] {
+            const auto setting =
+                m_planData->Data()->OtherSettings()->Item(WXN8_PlanData::prefTables, u"currencysymbol"_s);
+            const QString symbol = setting ? setting->Value().toString() : QString();
+            if (symbol.isEmpty() || !m_master)
+                return;
+            const QString inBook = m_master->GetRangeValues(u"ps_currencysymbol"_s, 1, 1, true).toString();
+            if (!inBook.isEmpty() && inBook != symbol)
+                m_currencyChanged = true;
+        });
+    }
+    if (!m_master)
+        return;
+    std::shared_ptr<WXN8_PlanData::IcolPlanSettings> settings;
+    if (m_planData)
+        ignoringErrors([&] { settings = m_planData->Data()->PlanSettings(); });
+    const qint32 count = settings ? settings->Count() : 0;
+    if (m_planSettings && m_planSettings->size() != count)
+        m_planSettings.reset();
+    const bool fullPass = !m_planSettings;
+    if (fullPass)
+        m_planSettings.emplace();
+    for (qint32 i = 1; i <= count; ++i) {
+        ignoringErrors([&] {
+            const auto setting = settings->ItemByIndex(i);
+            if (!setting)
+                return;
+            const QString name = setting->Name();
+            const QVariant value = setting->Value();
+            // The values written last are kept as copies: the live setting object would always compare equal.
+            const auto stored = m_planSettings->constFind(name);
+            const bool changed = fullPass || stored == m_planSettings->constEnd() || *stored != value;
+            m_planSettings->insert(name, value);
+            if (changed && !m_master->SetRangeValues(value, u"IS_"_s + name, 1, 1))
+                m_master->SetRangeValues(value, u"PS_"_s + name, 1, 1);
+        });
+    }
+    ignoringErrors([&] { m_master->Recalc(); });
+}
+
+bool WorkbookWrapper::LoadTableData()
+{
+    UpdatePlanSettingRanges();
+    if (!m_master)
+        return false;
+    const bool result = m_master->LoadTableData();
+    m_master->Recalc();
+    if (!m_item.isEmpty() && tableItem(m_item))
+        setItem(m_item);
+    return result;
+}
+
+bool WorkbookWrapper::SaveTableData()
+{
+    return m_master && m_master->SaveTableData();
+}
+
+QVariant WorkbookWrapper::GetRangeValues(const QString& rangeName, qint32 row, qint32 col)
+{
+    if (!m_master)
+        throw com::ComError(91, u"WorkbookWrapper"_s, u"No workbook is open."_s);
+    return m_master->GetRangeValues(rangeName, row, col, true);
+}
+
+bool WorkbookWrapper::SetRangeValues(const QVariant& newValue, const QString& rangeName, qint32 row, qint32 col)
+{
+    return m_master && m_master->SetRangeValues(newValue, rangeName, row, col);
+}
+
+bool WorkbookWrapper::IsTableDirty(const QString& key)
+{
+    return m_master && m_master->IsTableDirty(key);
+}
+
+void WorkbookWrapper::setIsTableDirty(const QString& key, bool dirty)
+{
+    if (m_master)
+        m_master->setIsTableDirty(key, dirty);
+}
+
+bool WorkbookWrapper::IsDirty()
+{
+    return m_master && m_master->IsDirty();
+}
+
+void WorkbookWrapper::setIsDirty(bool dirty)
+{
+    if (m_master)
+        m_master->setIsDirty(dirty);
+}
+
+bool WorkbookWrapper::UseLoadSaveOptimization()
+{
+    return m_master && m_master->UseLoadSaveOptimization();
+}
+
+void WorkbookWrapper::setUseLoadSaveOptimization(bool on)
+{
+    if (m_master)
+        m_master->setUseLoadSaveOptimization(on);
+}
+
+std::shared_ptr<TableItem> WorkbookWrapper::tableItem(const QString& id) const
+{
+    if (!m_planData || id.isEmpty())
+        return nullptr;
+    std::shared_ptr<TableItem> item;
+    ignoringErrors([&] { item = m_planData->Data()->Tables()->Item(id); });
+    return item;
+}
+
+bool WorkbookWrapper::hasOwnTableRange(const TableItem& item) const
+{
+    try {
+        const QString group = item.GroupID().toString();
+        if (item.ID() == group)
+            return true;
+        const auto own = m_master->GetDBRangesCollection(item.ID());
+        if (!own || own->isEmpty())
+            return false;
+        const auto shared = m_master->GetDBRangesCollection(group);
+        if (!shared)
+            return false;
+        if (shared->isEmpty())
+            return true;
+        return own->item(1) != shared->item(1);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void WorkbookWrapper::onGetTableTitle(const QString& tableID, QString& title)
+{
+    if (const auto item = tableItem(tableID))
+        title = item->Title();
+}
+
+void WorkbookWrapper::onLoadTableDataBlocks(const QString& tableID,
+                                            QString& lastSavedID,
+                                            bool& cancel,
+                                            XmlNode& tableBlocks)
+{
+    try {
+        const auto item = tableItem(tableID);
+        if (!item)
+            throw com::ComError(5);
+        const QString stored = item->LastSavedID().toString();
+        if (stored.isEmpty() || stored == lastSavedID) {
+            cancel = true;
+            return;
+        }
+        emit BeforeTableDataLoad(tableID, cancel);
+        if (!cancel && item->View() == kPlannedYear2View)
+            cancel = !hasOwnTableRange(*item);
+        if (cancel)
+            return;
+        lastSavedID = stored;
+        tableBlocks = item->XMLObject().selectSingleNode(u"./tableblocks"_s);
+        if (tableBlocks.isNull())
+            cancel = true;
+    } catch (const std::exception&) {
+        cancel = true;
+    }
+}
+
+void WorkbookWrapper::NewSheet(QString& sheetName)
+{
+    if (!m_planData)
+        return;
+    std::shared_ptr<WXN8_PlanData::IcolTables> tables;
+    ignoringErrors([&] { tables = m_planData->Data()->Tables(); });
+    if (!tables)
+        return;
+    std::shared_ptr<TableItem> item;
+    ignoringErrors([&] { item = tables->Add(QString(), QString(), QString(), false); });
+    QString id;
+    ignoringErrors([&] {
+        id = item->ID();
+        item->setTitle(sheetName);
+        tables->Save(item);
+    });
+    ignoringErrors([&] { item = tables->Item(id); });
+    ignoringErrors([&] {
+        if (item)
+            sheetName = item->Serialize(0, 1);
+    });
+    ignoringErrors([&] {
+        if (m_planOutline)
+            m_planOutline->Refresh();
+    });
+    if (!id.isEmpty())
+        setItem(id);
+}
+
+void WorkbookWrapper::onSaveTableDataBlocks(const QString& tableID, bool& cancel, XmlNode& tableBlocks)
+{
+    emit BeforeTableDataSave(tableID, cancel);
+    if (cancel || tableBlocks.isNull() || !tableBlocks.isElement())
+        return;
+    auto blocks = std::make_shared<WXN8_PlanData::TableBlocks>();
+    blocks->Deserialize(tableBlocks.xml());
+    auto tables = m_planData->Data()->Tables();
+    auto item = tables->Add(tableID, QString(), QString(), false);
+    if (m_planData->PlanType() == kConvertedDatabasePlanType)
+        item->setXMLObject(QVariant());
+    item->SaveBlocks(blocks);
+}
+
+void WorkbookWrapper::onSaveTableVerify(const QString& tableID, bool& saveTable)
+{
+    if (m_planData)
+        saveTable = tableItem(tableID) != nullptr;
+}
+
+void WorkbookWrapper::onUpdateLastSavedID(const QString& tableID, const QString& lastSavedID)
+{
+    ignoringErrors([&] {
+        auto item = tableItem(tableID);
+        if (!item)
+            return;
+        item->setLastSavedID(lastSavedID);
+        m_planData->Data()->Tables()->Save(item);
+    });
+}
+
+void WorkbookWrapper::SpreadsheetItemChanged(const QString& key, const QString& propName, const QVariant& value)
+{
+    try {
+        auto item = tableItem(key);
+        if (item && propName == u"title"_s) {
+            item->setTitle(value.toString());
+            m_planData->Data()->Tables()->Save(item);
+            ignoringErrors([&] {
+                for (const auto& nodes : {m_planOutline->Nodes(), m_planOutline->QualifiedItems()}) {
+                    if (const auto node = nodeOf(nodes, key))
+                        node->setTitle(value.toString());
+                }
+            });
+            emit TableTitlesChanged();
+        } else if (item && propName == u"printrange"_s) {
+            item->setPrintRange(value.toString());
+            m_planData->Data()->Tables()->Save(item);
+            if (m_master)
+                m_master->AddToDBRangesCollection(item->ID(), item->Title(), item->PrintRange());
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    emit TableItemChanged(key, propName, value);
+}
+
+void WorkbookWrapper::SpreadsheetButtonClicked(const QString& tag, bool& cancel)
+{
+    emit SpreadsheetButtonClickedEvent(tag, cancel);
+    if (cancel)
+        return;
+    if (tag.compare(u"force_workbook_save"_s, Qt::CaseInsensitive) == 0) {
+        SaveTableData();
+        Save();
+    }
+}
+
+void WorkbookWrapper::TableQualified(const QString& tableID, bool& qualified)
+{
+    if (!m_planOutline)
+        return;
+    try {
+        qualified = nodeOf(m_planOutline->QualifiedItems(), tableID) != nullptr;
+    } catch (const std::exception&) {
+        qualified = false;
+    }
+}
+
+void WorkbookWrapper::OutlineAfterRefresh()
+{
+    if (m_master) {
+        ignoringErrors([&] { UpdatePlanSettingRanges(); });
+        ignoringErrors([&] { InitUserDefinedTables(); });
+        ignoringErrors([&] { m_master->Execute(u"PrintColumnsReInit"_s, {}); });
+    }
+    bool cancel = false;
+    emit AutoRefreshTable(cancel);
+    cancel = false;
+    emit AutoRefreshChart(cancel);
+}
+
+QVariant WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group,
+                                      const QString& name,
+                                      const QVariant& defaultValue)
+{
+    QVariant value;
+    ignoringErrors([&] {
+        const auto settings = m_planData->Data()->OtherSettings();
+        auto item = settings->Item(group, name);
+        if (!item)
+            item = settings->Add(group, name, defaultValue);
+        if (item)
+            value = item->Value();
+    });
+    return value;
+}
+
+QVariant WorkbookWrapper::GetTableSetting(const QString& name, const QVariant& defaultValue)
+{
+    return viewSetting(WXN8_PlanData::prefTables, name, defaultValue);
+}
+
+QVariant WorkbookWrapper::GetChartSetting(const QString& name, const QVariant& defaultValue)
+{
+    return viewSetting(WXN8_PlanData::prefCharts, name, defaultValue);
+}
+
+QString WorkbookWrapper::FontFormatXML(const QString& fontName, qint16 pointSize)
+{
+    // Built as a document, so that a font name with "&", "<" or a quote stays well-formed.
+    platform::xml::XmlDocument document;
+    document.loadXML(u"<fontformat/>"_s);
+    auto element = document.documentElement();
+    element.setAttribute(u"name"_s, fontName);
+    element.setAttribute(u"ptsize"_s, QString::number(pointSize));
+    return element.xml();
+}
+
+QFont WorkbookWrapper::FontFromFormatXML(const QString& text)
+{
+    QFont font;
+    platform::xml::XmlDocument document;
+    if (!document.loadXML(text) || document.documentElement().isNull())
+        return font;
+    const auto element = document.documentElement();
+    const auto flag = [&](const QString& name) -> std::optional<bool> {
+        if (!element.hasAttribute(name))
+            return std::nullopt;
+        const QString value = element.attribute(name).trimmed();
+        if (value.compare(u"true"_s, Qt::CaseInsensitive) == 0)
+            return true;
+        if (value.compare(u"false"_s, Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? std::optional<bool>(number != 0.0) : std::nullopt;
+    };
+    if (element.hasAttribute(u"name"_s))
+        font.setFamily(element.attribute(u"name"_s));
+    bool ok = false;
+    const double size = element.attribute(u"ptsize"_s).toDouble(&ok);
+    if (ok && size > 0)
+        font.setPointSizeF(size);
+    if (const auto bold = flag(u"bold"_s))
+        font.setBold(*bold);
+    if (const auto italic = flag(u"italic"_s))
+        font.setItalic(*italic);
+    return font;
+}
+
+} // namespace WXN8_Document

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariant>
+#include <QtGui/QFont>
+
+#include <memory>
+#include <optional>
+
+namespace WXN8_PlanData {
+class PlanOutline;
+class TableItem;
+} // namespace WXN8_PlanData
+
+namespace WXN8_Workbook {
+class BookviewMaster;
+}
+
+namespace WXN8_Document {
+
+/**
+ * Ties one open plan to its workbook: owns the plan's workbook master, answers its events from the plan's table
+ * items, and mirrors the plan settings into the workbook's named ranges.
+ */
+class WorkbookWrapper : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString WorkbookPath READ WorkbookPath WRITE setWorkbookPath)
+    Q_PROPERTY(QString WorkbookVersion READ WorkbookVersion WRITE setWorkbookVersion)
+    Q_PROPERTY(QString LocaleID READ LocaleID WRITE setLocaleID)
+    Q_PROPERTY(QString Helpfile READ Helpfile WRITE setHelpfile)
+    Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
+    Q_PROPERTY(bool UseLoadSaveOptimization READ UseLoadSaveOptimization WRITE setUseLoadSaveOptimization)
+
+public:
+    explicit WorkbookWrapper(QObject* parent = nullptr);
+    ~WorkbookWrapper() override;
+
+    WXN8_Workbook::BookviewMaster* BookViewMaster() const { return m_master.get(); }
+    /** Binds the plan and opens the workbook in a new master (a second try when the first fails). */
+    Q_INVOKABLE bool InitBookviewMaster(const QString& workbookPathName, WXN8_PlanData::PlanData* planData);
+    /** Registers the tables the user added to the plan with the master; never fails. */
+    Q_INVOKABLE void InitUserDefinedTables();
+    /** Disposes of the master; the plan stays bound. */
+    Q_INVOKABLE void CloseWorkbook();
+    /** Writes the workbook (to `WorkbookPath` when empty); raises the master's error. */
+    Q_INVOKABLE void Save(const QString& workbookPath = QString());
+    Q_INVOKABLE void Refresh();
+    /** Writes the plan settings changed since the last pass into their "IS_"/"PS_" ranges and recalculates. */
+    Q_INVOKABLE void UpdatePlanSettingRanges();
+    Q_INVOKABLE bool LoadTableData();
+    Q_INVOKABLE bool SaveTableData();
+    Q_INVOKABLE QVariant GetRangeValues(const QString& rangeName, qint32 row = 0, qint32 col = 0);
+    Q_INVOKABLE bool SetRangeValues(const QVariant& newValue, const QString& rangeName, qint32 row = 0, qint32 col = 0);
+
+    QString WorkbookPath() const { return m_workbookPath; }
+    void setWorkbookPath(const QString& path) { m_workbookPath = path; }
+    QString WorkbookVersion() const { return m_workbookVersion; }
+    void setWorkbookVersion(const QString& version);
+    QString LocaleID() const { return m_localeID; }
+    void setLocaleID(const QString& locale) { m_localeID = locale; }
+    QString Helpfile() const { return m_helpfile; }
+    void setHelpfile(const QString& file) { m_helpfile = file; }
+    bool IsTableDirty(const QString& key);
+    void setIsTableDirty(const QString& key, bool dirty);
+    bool IsDirty();
+    void setIsDirty(bool dirty);
+    bool UseLoadSaveOptimization();
+    void setUseLoadSaveOptimization(bool on);
+    WXN8_PlanData::PlanData* PlanDataObject() const { return m_planData; }
+    /** Binds the plan and takes its current outline. */
+    void setPlanDataObject(WXN8_PlanData::PlanData* planData);
+    /** The plan-setting values written last, by setting name; none makes the next pass write every setting. */
+    const std::optional<QHash<QString, QVariant>>& PlanSettings() const { return m_planSettings; }
+    void clearPlanSettings() { m_planSettings.reset(); }
+    /** True once the plan's currency symbol was found to differ from the workbook's. */
+    bool currencyChanged() const { return m_currencyChanged; }
+    void setCurrencyChanged(bool changed) { m_currencyChanged = changed; }
+    /** The id of the item shown last (a new user table shows itself). */
+    QString Item() const { return m_item; }
+    void setItem(const QString& id) { m_item = id; }
+    /**
+     * A worksheet came into the workbook as a new table: adds a table item titled `sheetName` and shows it;
+     * `sheetName` becomes the new item's XML.
+     */
+    void NewSheet(QString& sheetName);
+
+    /** The table editor changed a table's "title" or "printrange": the plan follows, then the holder is told. */
+    void SpreadsheetItemChanged(const QString& key, const QString& propName, const QVariant& value);
+    /** A button of the table editor; "force_workbook_save" stores the table data and writes the workbook. */
+    void SpreadsheetButtonClicked(const QString& tag, bool& cancel);
+    /** Whether the plan's outline takes the table; left as given without an outline. */
+    void TableQualified(const QString& tableID, bool& qualified);
+    /** The outline re-evaluated its items: settings, user tables and print columns follow. */
+    void OutlineAfterRefresh();
+    /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
+    QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
+    QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
+    /** A `fontformat` element with the font's name and point size. */
+    static QString FontFormatXML(const QString& fontName, qint16 pointSize);
+    /** The font a `fontformat` element describes; the default font for a text that does not parse. */
+    static QFont FontFromFormatXML(const QString& text);
+
+signals:
+    void ProgressBarChange(qint16 percentValue, const QString& description);
+    void TableItemChanged(const QString& key, const QString& propName, const QVariant& value);
+    void SelectedItemChange(const QString& key);
+    void BeforeTableDataSave(const QString& key, bool& cancel);
+    void BeforeTableDataLoad(const QString& key, bool& cancel);
+    void RowChanged(qint32 row);
+    void CellChanged(qint32 row, qint32 col);
+    void SpreadsheetButtonClickedEvent(const QString& tag, bool& cancel);
+    void AutoRefreshTable(bool& cancel);
+    void AutoRefreshChart(bool& cancel);
+    /** The table titles changed: the table view reloads its list. */
+    void TableTitlesChanged();
+
+private:
+    void connectMaster();
+    QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
+    std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;
+    bool hasOwnTableRange(const WXN8_PlanData::TableItem& item) const;
+    void onGetTableTitle(const QString& tableID, QString& title);
+    void onLoadTableDataBlocks(const QString& tableID,
+                               QString& lastSavedID,
+                               bool& cancel,
+                               platform::xml::XmlNode& tableBlocks);
+    void onSaveTableDataBlocks(const QString& tableID, bool& cancel, platform::xml::XmlNode& tableBlocks);
+    void onSaveTableVerify(const QString& tableID, bool& saveTable);
+    void onUpdateLastSavedID(const QString& tableID, const QString& lastSavedID);
+
+    std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
+    QPointer<WXN8_PlanData::PlanData> m_planData;
+    std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
+    QMetaObject::Connection m_outlineConnection;
+    QString m_workbookPath;
+    QString m_workbookVersion;
+    QString m_localeID = QStringLiteral("en-us");
+    QString m_helpfile;
+    QString m_item;
+    std::optional<QHash<QString, QVariant>> m_planSettings;
+    bool m_currencyChanged = false;
+};
+
+} // namespace WXN8_Document

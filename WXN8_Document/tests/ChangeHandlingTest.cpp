@@ -1,0 +1,142 @@
+#include "DocumentTestSupport.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/frmAskSeries.h"
+
+#include "WXN8_Template/Template.h"
+
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+using namespace documenttest;
+using namespace WXN8_Document;
+
+namespace {
+
+struct AskCase
+{
+    const char* name;
+    EnumOverwrite answer;
+    bool firstKept;
+    bool secondAsks;
+    bool secondKept;
+};
+
+class OverwriteQuestion : public testing::TestWithParam<AskCase>
+{
+};
+
+TEST_P(OverwriteQuestion, AnswersHoldForOneTitleOrForAllUntilTheNextSettingChange)
+{
+    const AskCase& c = GetParam();
+    int asked = 0;
+    QString question;
+    DocumentHooks::current().askSeries = [&](const QString& text, const QString&) {
+        ++asked;
+        question = text;
+        return c.answer;
+    };
+    Document document;
+    document.BeforePlanSettingChange();
+    bool cancel = false;
+    document.BeforePropertyUpdate(QStringLiteral("title"), QStringLiteral("1"), true, QStringLiteral("My Sales"),
+                                  QStringLiteral("Sales Forecast"), cancel);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(question.contains(QStringLiteral("My Sales")) && question.contains(QStringLiteral("Sales Forecast")));
+    EXPECT_EQ(cancel, c.firstKept);
+    cancel = false;
+    document.BeforePropertyUpdate(QStringLiteral("title"), QStringLiteral("2"), true, QStringLiteral("A"),
+                                  QStringLiteral("B"), cancel);
+    EXPECT_EQ(asked, c.secondAsks ? 2 : 1);
+    EXPECT_EQ(cancel, c.secondKept);
+    cancel = false;
+    document.BeforePropertyUpdate(QStringLiteral("title"), QStringLiteral("3"), false, QStringLiteral("A"),
+                                  QStringLiteral("B"), cancel);
+    EXPECT_FALSE(cancel) << "a title that is not hand-written is updated without a question";
+    document.BeforePlanSettingChange();
+    const int before = asked;
+    document.BeforePropertyUpdate(QStringLiteral("title"), QStringLiteral("4"), true, QStringLiteral("A"),
+                                  QStringLiteral("B"), cancel);
+    EXPECT_EQ(asked, before + 1) << "a new setting change asks again";
+    DocumentHooks::reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Document,
+                         OverwriteQuestion,
+                         testing::Values(AskCase{"Yes", Overwrite_Yes, false, true, false},
+                                         AskCase{"No", Overwrite_No, true, true, true},
+                                         AskCase{"YesToAll", Overwrite_YesToAll, false, false, false},
+                                         AskCase{"NoToAll", Overwrite_NoToAll, true, false, true},
+                                         AskCase{"Closed", Overwrite_Unknown, true, true, true}),
+                         [](const testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
+
+struct ButtonCase
+{
+    EnumOverwrite button;
+};
+
+class AskSeriesForm : public testing::TestWithParam<ButtonCase>
+{
+};
+
+TEST_P(AskSeriesForm, EachButtonGivesItsAnswer)
+{
+    frmAskSeries form;
+    const EnumOverwrite button = GetParam().button;
+    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(form.button(button), Qt::LeftButton); });
+    EXPECT_EQ(form.ask(QStringLiteral("Replace?"), QStringLiteral("Plan Writer")), button);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Plan Writer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Document,
+                         AskSeriesForm,
+                         testing::Values(ButtonCase{Overwrite_Yes},
+                                         ButtonCase{Overwrite_No},
+                                         ButtonCase{Overwrite_YesToAll},
+                                         ButtonCase{Overwrite_NoToAll}));
+
+TEST(AskSeriesForm, TheCloseBoxAndEscapeMeanNo)
+{
+    frmAskSeries form;
+    QTimer::singleShot(0, &form, [&] { form.close(); });
+    EXPECT_EQ(form.ask(QStringLiteral("Replace?"), QString()), Overwrite_No);
+    QTimer::singleShot(0, &form, [&] { QTest::keyClick(&form, Qt::Key_Escape); });
+    EXPECT_EQ(form.ask(QStringLiteral("Replace?"), QString()), Overwrite_No);
+}
+
+TEST(AskSeriesForm, ShowsTheQuestionWithItsFourButtons)
+{
+    frmAskSeries form;
+    form.prepare(QStringLiteral("The title \"My Sales\" was written by hand. Replace it with \"Sales Forecast\"?"),
+                 QStringLiteral("WXN8 Plan Writer"));
+    form.show();
+    QApplication::processEvents();
+    for (EnumOverwrite b : {Overwrite_YesToAll, Overwrite_Yes, Overwrite_NoToAll, Overwrite_No})
+        ASSERT_NE(form.button(b), nullptr);
+    EXPECT_LT(form.button(Overwrite_YesToAll)->x(), form.button(Overwrite_Yes)->x());
+    EXPECT_LT(form.button(Overwrite_NoToAll)->x(), form.button(Overwrite_No)->x());
+    form.grab().save(testsupport::built(QStringLiteral("WXN8_Document/frmAskSeries.png")));
+}
+
+TEST(DocumentChanges, WorkbookUpdatesGoIntoTheirRange)
+{
+    BoundPlan bound;
+    ASSERT_TRUE(bound.opened);
+    Document document;
+    // A document without a workbook ignores the update; the wrapper test covers the range write itself.
+    bool cancel = false;
+    document.BeforePropertyUpdate(QStringLiteral("workbook"), QStringLiteral("IS_CompanyName"), false, QVariant(),
+                                  QStringLiteral("Quay"), cancel);
+    EXPECT_FALSE(cancel);
+    QObject::connect(&document, &Document::DoActionEvent, [](const QString& id, const QVariant&, QVariant& answer) {
+        answer = QString(id + QStringLiteral(" done"));
+    });
+    EXPECT_EQ(document.DoAction(QStringLiteral("showhelp"), QVariant()).toString(), QStringLiteral("showhelp done"));
+}
+
+} // namespace

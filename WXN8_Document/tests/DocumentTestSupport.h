@@ -1,0 +1,70 @@
+#pragma once
+
+#include "testsupport/PrintQt.h"
+
+#include "WXN8_Document/WorkbookWrapper.h"
+
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+
+#include <QtCore/QCryptographicHash>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace documenttest {
+
+inline const QString kTemplateFolder = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan");
+inline const QString kSamplePlan = kTemplateFolder + QStringLiteral("/Samples/HarbourStreetBakery.sbp");
+inline const QString kSeedWorkbook = kTemplateFolder + QStringLiteral("/default.xlsx");
+inline const QString kSales = QStringLiteral("20000000000000000000000000000400");
+inline const QString kCash = QStringLiteral("20000000000000000000000000001100");
+
+/** A writable copy of `source` in `dir` under `name`. */
+inline QString copyInto(const QTemporaryDir& dir, const QString& source, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(source, path)) << source.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+/** The sample edition, loaded from its source folder. */
+inline std::shared_ptr<WXN8_Template::Template> sampleEdition()
+{
+    auto edition = std::make_shared<WXN8_Template::Template>();
+    EXPECT_TRUE(edition->Init(QStringLiteral("SBP"), kTemplateFolder));
+    return edition;
+}
+
+/** A hash of the file's bytes; empty for a file that does not open. */
+inline QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+/** A plan opened from a copy of `planFile`, bound with a copy of the seed workbook. */
+struct BoundPlan
+{
+    explicit BoundPlan(const QString& planFile = kSamplePlan)
+    {
+        planPath = copyInto(dir, planFile, QStringLiteral("plan.sbp"));
+        bookPath = copyInto(dir, kSeedWorkbook, QStringLiteral("plan.xlsx"));
+        opened = plan.OpenPlan(planPath) && wrapper.InitBookviewMaster(bookPath, &plan);
+    }
+
+    QTemporaryDir dir;
+    QString planPath;
+    QString bookPath;
+    WXN8_PlanData::PlanData plan;
+    WXN8_Document::WorkbookWrapper wrapper;
+    bool opened = false;
+};
+
+} // namespace documenttest
