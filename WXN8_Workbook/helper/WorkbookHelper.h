@@ -108,6 +108,16 @@ void ReadFontXML(const platform::xml::XmlNode& font, platform::sheet::FormatChan
 QString ExcelErrorXML(const QString& number, const QString& description);
 /** Sets the font, border and pattern properties that the format element describes. */
 void ApplyFormatXML(const QVariant& formatXML, platform::sheet::FormatChange& format);
+/**
+ * Whether a currency rewrite touches a number format: not "0", "General", a percentage or a date with capital
+ * MM or YY, and holding "$" or the previous symbol.
+ */
+bool IsCurrencyFormat(const QString& format, const QString& previousSymbol);
+/**
+ * A number format with the previous currency symbol, "$" and any locale currency tag ("[$$-1009]") turned into
+ * the current symbol; symbols of two or more characters go in double quotes, "[Red]" stays.
+ */
+QString RewriteCurrencyFormat(const QString& format, const QString& symbol, const QString& previousSymbol);
 
 } // namespace WorkbookHelper
 } // namespace WXN8_Workbook

@@ -49,10 +49,8 @@ bool BookviewMaster::Init(const QString& workbookPath)
         QCoreApplication::processEvents();
         GridOperations::setUpNewBook(*m_view);
         m_view->Recalc();
-        if (m_useBuilder) {
-            m_useBuilder = false;
+        if (m_useBuilder)
             setUseBuilder(true);
-        }
         return BuildTableRegistry();
     } catch (const std::exception&) {
         return false;
@@ -69,10 +67,9 @@ void BookviewMaster::setBookView(QObject* view)
     m_view = std::make_shared<View>(grid->sharedBook());
     m_view->setCurrentSheet(grid->CurrentSheet());
     // The definitions were bound to the old book.
-    if (m_useBuilder) {
-        m_useBuilder = false;
+    m_builder.reset();
+    if (m_useBuilder)
         setUseBuilder(true);
-    }
 }
 
 void BookviewMaster::Recalc()
@@ -253,23 +250,20 @@ void BookviewMaster::Save3(const QString& workbookPath)
     }
 }
 
-QVariant BookviewMaster::Execute(const QString&, const QVariantList&)
-{
-    return QVariant();
-}
-
 void BookviewMaster::setUseBuilder(bool on)
 {
-    if (on == m_useBuilder)
-        return;
     m_useBuilder = on;
-    if (on) {
+    // Switching off keeps the definitions made so far.
+    if (on && !m_builder) {
         m_builder = std::make_unique<Builder>();
         m_builder->setUseDialogs(false);
         m_builder->AttachMaster(this);
-    } else {
-        m_builder.reset();
     }
+}
+
+void BookviewMaster::setBuilder(std::unique_ptr<Builder> builder)
+{
+    m_builder = std::move(builder);
 }
 
 } // namespace WXN8_Workbook

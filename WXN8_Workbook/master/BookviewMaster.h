@@ -10,8 +10,13 @@
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+namespace common {
+class TableStyleItem;
+}
 
 namespace platform::sheet {
 class Book;
@@ -81,6 +86,32 @@ public:
     void RefreshChartDefinition(const QString& chartID) override { emit RefreshChartDefinitionEvent(chartID); }
     /** Writes the book straight to the file (the stored path when empty); raises the write error. */
     Q_INVOKABLE void Save3(const QString& workbookPath = QString());
+    /**
+     * The value of a formula text computed in the scratch cell "evaluatethis": the text the grid shows, a Boolean
+     * for a logical result, empty when the workbook lacks the name.
+     */
+    Q_INVOKABLE QVariant Evaluate(const QString& evaluateString);
+    /** Removes a user-added table's sheet, list row and registry entry; anything else changes nothing. */
+    Q_INVOKABLE void RemoveTable(const QString& tableID);
+    /** The entry's user-added flag as it stands; true for an unknown key. */
+    Q_INVOKABLE bool IsTablePredefined(const QString& key) const;
+    /** Lets go of the definitions and the table style collection. */
+    Q_INVOKABLE void Dispose();
+    /** Replaces the definitions without attaching them. */
+    void setBuilder(std::unique_ptr<Builder> builder);
+    bool appendixYearColumns() const { return m_appendixYearColumns; }
+    /** The `tableblocks` XML text of a named range, for a new template; empty on failure. */
+    QString TemplateBlocksXML(const QString& rangeName);
+    /** After the user's confirmation, writes a template's blocks at the top left of the table's worksheet. */
+    void ApplyTemplateBlocks(const QString& tableID, const QString& templateID, const QString& worksheet);
+    /** Asks caption and question with OK and Cancel; true for OK. A message box unless replaced. */
+    using ConfirmFunction = std::function<bool(const QString& caption, const QString& question)>;
+    void setConfirm(ConfirmFunction confirm) { m_confirm = std::move(confirm); }
+    /** The style published tables take, or null. */
+    std::shared_ptr<common::TableStyleItem> tableStyle() const { return m_tableStyle; }
+    /** Currency formats of every sheet rewritten for the current symbol (the replaced one looked for). */
+    void ApplyCustomCurrency();
+    QString replacedCurrencySymbol() const { return m_replacedCurrencySymbol; }
 
     // Inside the library
     TableRegistry& tableRegistry() { return m_registry; }
@@ -149,6 +180,16 @@ signals:
     void GetTableTitle(const QString& tableID, QString& title);
 
 private:
+    QVariant runCommand(const QString& action, const QVariantList& args);
+    void writeBlock(const QVariant& block);
+    bool hasAppendixView(const QString& id) const;
+    bool HasAppendixYearColumns() const;
+    void setPrintRange(const QString& id, const QString& rangeName);
+    void ReloadPrintColumns();
+    void setTableStyleText(const QString& text);
+    QString tableStyleText() const;
+    void setTableStyleByID(const QString& id);
+    void setTableStyleCollection(const QVariant& collection);
     /** Shows hidden table columns of positive width; returns (sheet, column) of each one shown. */
     QList<QPair<int, int>> ShowHiddenTableColumns();
     QList<int> tableColumns(const TableDBRangesItem& entry);
@@ -157,7 +198,10 @@ private:
     void writeCell(int row, int col, const QVariant& value);
     void markSheetDirty(const QString& sheetName);
     bool loadTableDataPhase(bool rowsOnly);
-    void writeTableBlocks(const TableDBRangesItem& entry, const platform::xml::XmlNode& tableBlocks, bool rowsOnly);
+    void writeTableBlocks(const TableDBRangesItem& entry,
+                          const platform::xml::XmlNode& tableBlocks,
+                          bool rowsOnly,
+                          bool writeLocked = false);
     bool blockRowsDiffer(const platform::xml::XmlNode& tableBlocks);
     void fitDuplicateInsertRanges(const TableDBRangesItem& entry, platform::xml::XmlNode& tableBlocks);
     void fitLinkedBlocks(const TableDefItem& definition, platform::xml::XmlNode& tableBlocks, qint32 n);
@@ -185,6 +229,11 @@ private:
     QString m_replacedCurrencySymbol = QStringLiteral("$");
     bool m_useBuilder = false;
     std::unique_ptr<Builder> m_builder;
+    bool m_appendixYearColumns = false;
+    std::shared_ptr<common::TableStyleItem> m_tableStyle;
+    /** Style texts keyed by style id in lower case. */
+    std::optional<QHash<QString, QString>> m_tableStyles;
+    ConfirmFunction m_confirm;
 };
 
 } // namespace WXN8_Workbook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 namespace platform::sheet {
 class View;
 }
@@ -16,4 +18,13 @@ void setUpNewBook(platform::sheet::View& view);
 void copyRowFormulas(platform::sheet::View& view, int from, int first, int last);
 
 } // namespace GridOperations
+
+/** Runs one step of a routine whose failing steps are skipped. */
+template <class Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
 } // namespace WXN8_Workbook

@@ -1,6 +1,7 @@
 // Moving every table's data between the workbook and the plan's table items.
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/master/GridOperations.h"
 
 #include "platform/com/Variant.h"
 #include "platform/sheet/Book.h"
@@ -31,14 +32,6 @@ XmlNode blockNamed(const XmlNode& tableBlocks, const QString& id)
 qint16 percent(int done, int total)
 {
     return total > 0 ? qint16(done * 100 / total) : qint16(100);
-}
-
-template <class Step> void step(Step&& run)
-{
-    try {
-        run();
-    } catch (const std::exception&) {
-    }
 }
 
 } // namespace
@@ -199,7 +192,10 @@ bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
     return true;
 }
 
-void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry, const XmlNode& tableBlocks, bool rowsOnly)
+void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry,
+                                      const XmlNode& tableBlocks,
+                                      bool rowsOnly,
+                                      bool writeLocked)
 {
     StyleFormats formats;
     XmlNode columns;
@@ -221,7 +217,7 @@ void BookviewMaster::writeTableBlocks(const TableDBRangesItem& entry, const XmlN
         step([&] {
             if (entry.IsUserAdded)
                 block.setAttribute(QStringLiteral("id"), UserTableSheet(entry.ID, QString()));
-            DeserializeTableBlock(block, hasStyles ? &formats : nullptr, rowsOnly, entry.InsertRulesCol, false);
+            DeserializeTableBlock(block, hasStyles ? &formats : nullptr, rowsOnly, entry.InsertRulesCol, writeLocked);
         });
     }
     if (rowsOnly || columns.isNull())
