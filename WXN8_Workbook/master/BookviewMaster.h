@@ -3,6 +3,7 @@
 #include "WXN8_Workbook/definitions/IBookviewMaster.h"
 #include "WXN8_Workbook/master/TableDBRangesItem.h"
 
+#include "platform/sheet/CellFormat.h"
 #include "platform/sheet/FormatChange.h"
 #include "platform/xml/XmlNode.h"
 
@@ -27,6 +28,17 @@ namespace WXN8_Workbook {
 
 class Builder;
 class TableDefItem;
+
+/** One published cell: column width in twips (first row only), the cell's format, rule bits of column 1. */
+struct PublishCell
+{
+    qint32 Width = 0;
+    std::optional<platform::sheet::CellFormat> Format;
+    qint32 Borders = 0;
+};
+/** Rows of published cells or texts, row 1 at index 0. */
+using PublishCells = QList<QList<PublishCell>>;
+using PublishTexts = QList<QStringList>;
 
 /** Cell formats of a table's `styles` element, keyed by style id. */
 using StyleFormats = QHash<QString, platform::sheet::FormatChange>;
@@ -125,11 +137,53 @@ public:
     void setCurrencySymbol(const QString& symbol) { m_currencySymbol = symbol; }
     void setTablesRemoved(bool removed) { m_tablesRemoved = removed; }
 
-    /** Option bits of the block writer. */
+    /** Option bits of publishing; the block writer reads 64 and 128. */
     enum PublishOption : qint32 {
+        pubDefault = 0,
+        pubTableXML = 1,
+        PubTableHTML = 4,
+        pubTableVSPrinter = 8,
+        PubTableMonthly = 16,
+        PubTableAnnual = 32,
         PubTableValuesOnly = 64,
         PubTableFormattedText = 128,
+        PubTableQuarterly = 256,
+        PubTableExcludeFormatting = 512,
+        pubWysiwig = 1024,
     };
+    /** Codes of a table's quarter-rules column. */
+    enum QuarterlyRules : qint32 { qrAdd = 1, qrAverage = 2, qrColumn3 = 3, qrHeader = 4 };
+    static constexpr qint32 tcbBorderBottom = 4;
+
+    /**
+     * A table as published: its `tableblocks` element, HTML text or print rows (a PublishTexts) by the output
+     * bits; "" when no column is published, empty without an output bit. The view's rows and column-width unit
+     * are as before on return. defaultTableFont: an object whose DefaultFont size scales the widths, or null.
+     */
+    QVariant PublishGetTable(platform::sheet::View& bookView,
+                             const QString& key,
+                             qint32 publishOptions,
+                             const QObject* defaultTableFont,
+                             qint32 targetPageWidth);
+    /** Published column numbers from index 1 (index 0 holds 0); empty for an empty list or unknown key. */
+    QList<int> PublishColumns(const QString& key, bool monthly, bool quarterly);
+    static QString QuarterEndColumns(const TableDBRangesItem& entry);
+    /** The view's selection as a `tableblocks` element, null when the writer gives no block. */
+    platform::xml::XmlNode PublishTableXML(platform::sheet::View& bookView, qint32 publishOptions);
+    /** Per row: column-format line, text line, rule marker and, WYSIWYG, the cells' formats. */
+    static PublishTexts TableToPrintRows(const PublishTexts& texts,
+                                         const PublishCells& cells,
+                                         qint32 targetPageWidth,
+                                         bool wysiwyg);
+    static QString CellFormatXML(const PublishCell& cell);
+    /** The HTML text of a published table in its look; "" when the builder fails. */
+    QString TableToHTML(const PublishTexts& texts,
+                        const PublishCells& cells,
+                        bool exclude,
+                        bool wysiwyg,
+                        bool isUserAdded) const;
+    static qint16 BorderStyleToHTML(const QString& style);
+    QList<int> appendixYearList() const { return m_appendixYearList; }
     /**
      * A `block` element of the named range (the user table's sheet for a user table, the selection when empty);
      * a null node when it does not parse. Null styles or columns are made when given.
@@ -234,6 +288,7 @@ private:
     /** Style texts keyed by style id in lower case. */
     std::optional<QHash<QString, QString>> m_tableStyles;
     ConfirmFunction m_confirm;
+    QList<int> m_appendixYearList;
 };
 
 } // namespace WXN8_Workbook

@@ -250,7 +250,10 @@ void HTMLTable::LoadArray(const QList<QStringList>& ArrayToLoad)
         for (qint32 column = 1; column <= m_columns; ++column) {
             HTMLTableCell& c = cell(row, column);
             QString text = column < texts.size() ? texts[column] : QString();
-            text.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+            // "&" first, so that a text such as "&lt;" shows as typed.
+            text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+                .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+                .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
             c.Contents = text.isEmpty() ? kBlank : text;
             apply(c, m_defaults);
         }

@@ -1,0 +1,250 @@
+#include "MasterTestSupport.h"
+
+#include "WXN8_Workbook/publish/HTMLTable.h"
+
+#include "common/tablestyles/TableStyleFormat.h"
+#include "common/tablestyles/TableStyleItem.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QFont>
+
+using namespace mastertest;
+using WXN8_Workbook::BookviewMaster;
+using WXN8_Workbook::PublishCell;
+using WXN8_Workbook::PublishCells;
+using WXN8_Workbook::PublishTexts;
+using platform::sheet::CellFormat;
+using platform::sheet::HorizontalAlign;
+
+namespace {
+
+PublishCell cellOf(HorizontalAlign align, qint32 width = 0)
+{
+    PublishCell cell;
+    CellFormat format;
+    format.horizontal = align;
+    format.fontName = QStringLiteral("Verdana");
+    format.fontSize = 10;
+    cell.Format = format;
+    cell.Width = width;
+    return cell;
+}
+
+/** Three columns 2880, 1440, 1440 wide: a label, a number and a centred cell. */
+struct ThreeColumns
+{
+    PublishTexts texts{{QStringLiteral("Rent"), QStringLiteral("1,234"), QStringLiteral("x")},
+                       {QStringLiteral("R|D"), QStringLiteral("5"), QStringLiteral("y")}};
+    PublishCells cells{{cellOf(HorizontalAlign::General, 2880), cellOf(HorizontalAlign::General, 1440),
+                        cellOf(HorizontalAlign::Center, 1440)},
+                       {cellOf(HorizontalAlign::General), cellOf(HorizontalAlign::Right), cellOf(HorizontalAlign::Left)}};
+};
+
+TEST(PrintRows, WidthsShrinkToThePageButNeverGrow)
+{
+    ThreeColumns t;
+    const PublishTexts wide = BookviewMaster::TableToPrintRows(t.texts, t.cells, 14400, false);
+    ASSERT_EQ(wide.size(), 2);
+    EXPECT_EQ(wide.at(0), (QStringList{QStringLiteral("<2880|>1440|^1440"), QStringLiteral("Rent|1,234|x"), QString()}));
+    const PublishTexts narrow = BookviewMaster::TableToPrintRows(t.texts, t.cells, 4320, false);
+    EXPECT_EQ(narrow.at(0).at(0), QStringLiteral("<2160|>1080|^1080"));
+    // A "|" inside a text is escaped: the engine's columns never shift.
+    EXPECT_EQ(narrow.at(1).at(0), QStringLiteral("<2160|>1080|<1080"));
+    EXPECT_EQ(narrow.at(1).at(1), QStringLiteral("R\\|D|5|y"));
+}
+
+TEST(PrintRows, RuleMarkerAndCellFormatsWithWysiwyg)
+{
+    ThreeColumns t;
+    t.cells[1][0].Borders = BookviewMaster::tcbBorderBottom;
+    t.cells[0][1].Format->numberFormat = QStringLiteral("#,##0 \"units\"");
+    t.cells[0][0].Format->fontName = QStringLiteral("A&B");
+    t.cells[0][0].Format->borders[platform::sheet::BorderBottom].style = platform::sheet::BorderStyle::Medium;
+    EXPECT_EQ(BookviewMaster::TableToPrintRows(t.texts, t.cells, 9360, false).at(1).at(2),
+              QStringLiteral("<f><borderbottom/></f>"));
+    const PublishTexts rows = BookviewMaster::TableToPrintRows(t.texts, t.cells, 9360, true);
+    ASSERT_EQ(rows.at(0).size(), 4);
+    const QString formats = rows.at(0).at(3);
+    EXPECT_TRUE(formats.startsWith(QStringLiteral("<rowCellFormats>\r\n<cellformat>\r\n")));
+    EXPECT_TRUE(formats.endsWith(QStringLiteral("</cellformat></rowCellFormats>")));
+    EXPECT_EQ(BookviewMaster::CellFormatXML(t.cells[0][0]),
+              QStringLiteral("<cellformat>\r\n<font name=\"A&amp;B\" size=\"10\" color=\"0\" bold=\"False\" "
+                             "italic=\"False\"/>\r\n<alignment horizontal=\"1\" vertical=\"3\" wordwrap=\"False\"/>\r\n"
+                             "<number format=\"General\"/>\r\n<border  left=\"0\" right=\"0\" top=\"0\" bottom= "
+                             "\"2\"/>\r\n<pattern fill=\"0\" crforeground=\"0\" crbackground=\"16777215\"/>\r\n"
+                             "</cellformat>"));
+    EXPECT_TRUE(BookviewMaster::CellFormatXML(t.cells[0][1]).contains(u"format=\"#,##0 'units'\""));
+    // Three well-formed elements inside the row's wrapper.
+    EXPECT_FALSE(element(formats).isNull());
+}
+
+struct QuarterCase
+{
+    int pavNumber;
+    int firstMonth;
+    const char* expected;
+};
+
+class QuarterEnds : public testing::TestWithParam<QuarterCase>
+{
+};
+
+TEST_P(QuarterEnds, AreTheThirdMonthOfEachQuarter)
+{
+    WXN8_Workbook::TableDBRangesItem entry;
+    entry.PAVNumber = GetParam().pavNumber;
+    entry.PAVFirstMonthColumn = qint16(GetParam().firstMonth);
+    EXPECT_EQ(BookviewMaster::QuarterEndColumns(entry), QString::fromUtf8(GetParam().expected));
+}
+
+const QuarterCase kQuarterEnds[] = {
+    {1, 0, "E,H,K,N"},
+    {100, 0, "S,V,Y,AB"},
+    {2, 3, "E,H,K,N"},
+    {3, 2, "D,G,J,M"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, QuarterEnds, testing::ValuesIn(kQuarterEnds));
+
+TEST(PublishColumns, MonthlyQuarterlyAndAppendixYears)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
+    seed.view().setCurrentSheet(sheet);
+    auto sales = seed.master.tableRegistry().item(kSales);
+    EXPECT_EQ(seed.master.PublishColumns(kSales, false, false), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                                           13, 14, 15, 16, 17}));
+    EXPECT_EQ(seed.master.PublishColumns(kSales, true, false).size(), 15);
+    sales->QuarterlyCols = QStringLiteral("E,H,K,N");
+    EXPECT_EQ(seed.master.PublishColumns(kSales, true, true), (QList<int>{0, 1, 2, 5, 8, 11, 14}));
+    seed.master.Execute(QStringLiteral("addappendixyearcolumns"), {true});
+    EXPECT_EQ(seed.master.PublishColumns(kSales, true, true), (QList<int>{0, 1, 2, 5, 8, 11, 14, 15, 16, 17}));
+    EXPECT_TRUE(seed.master.PublishColumns(QStringLiteral("unknown"), false, false).isEmpty());
+}
+
+PublishTexts printRows(const QVariant& result)
+{
+    return result.value<PublishTexts>();
+}
+
+QStringList printRow(const char* formats, const char* texts)
+{
+    return {QString::fromUtf8(formats), QString::fromUtf8(texts), QString()};
+}
+
+TEST(PublishGetTable, StartUpCostsAsPrintRowsWithHiddenRangesAndScaledWidths)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    platform::sheet::View view(seed.view().sharedBook());
+    view.setCurrentSheet(seed.sheet(QStringLiteral("Start-up")));
+    const auto entry = seed.master.tableRegistry().item(kStartup);
+    entry->colPublishHideRanges->add(QStringLiteral("db_startup_assets"));
+    view.setRowHidden(20, true);
+    const qint32 options = BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableAnnual;
+    const PublishTexts rows = printRows(seed.master.PublishGetTable(view, kStartup, options, nullptr, 0));
+    ASSERT_EQ(rows.size(), 19);
+    EXPECT_EQ(rows.at(0), printRow("<7200|<2160", "Start-up Costs|"));
+    EXPECT_EQ(rows.at(2), printRow("<7200|<2160", "|Amount"));
+    EXPECT_EQ(rows.at(4), printRow("<7200|>2160", "Legal|$800 "));
+    EXPECT_EQ(rows.at(11), printRow("<7200|>2160", "Cash required|$20,850 "));
+    EXPECT_EQ(rows.at(12), printRow("<7200|>2160", "Total start-up assets|$31,050 "));
+    EXPECT_EQ(rows.at(18), printRow("<7200|>2160", "Total funding|$35,000 "));
+    // Rows hidden for the call are shown again; rows hidden before stay hidden.
+    EXPECT_FALSE(view.RowHidden(13));
+    EXPECT_FALSE(view.RowHidden(14));
+    EXPECT_TRUE(view.RowHidden(20));
+
+    // Columns of 7680 and 2304 twips shrink to the 9360 of the page. Widths follow the page's default font:
+    // 8 points on a 10-point table.
+    platform::sheet::FormatChange tenPoints;
+    tenPoints.setFontSize(10);
+    seed.book().applyFormat(view.CurrentSheet(), {platform::sheet::Area::range(1, 1, 1, 2)}, tenPoints);
+    QObject settings;
+    settings.setProperty("DefaultFont", QFont(QStringLiteral("Verdana"), 8));
+    const PublishTexts scaled = printRows(seed.master.PublishGetTable(view, kStartup, options, &settings, 0));
+    EXPECT_EQ(scaled.at(0).at(0), QStringLiteral("<6144|<1843"));
+    const PublishTexts narrow = printRows(seed.master.PublishGetTable(view, kStartup, options, nullptr, 4680));
+    EXPECT_EQ(narrow.at(0).at(0), QStringLiteral("<3600|<1080"));
+
+    const QVariant blocks = seed.master.PublishGetTable(view, kStartup, BookviewMaster::pubTableXML, nullptr, 0);
+    ASSERT_EQ(blocks.typeId(), qMetaTypeId<platform::xml::XmlNode>());
+    EXPECT_EQ(blocks.value<platform::xml::XmlNode>().nodeName(), QStringLiteral("tableblocks"));
+    EXPECT_FALSE(seed.master.PublishGetTable(view, kStartup, BookviewMaster::pubDefault, nullptr, 0).isValid());
+    entry->PrintCols.clear();
+    EXPECT_EQ(seed.master.PublishGetTable(view, kStartup, options, nullptr, 0), QVariant(QString()));
+}
+
+TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    platform::sheet::View view(seed.view().sharedBook());
+    view.setCurrentSheet(seed.sheet(QStringLiteral("Sales Forecast")));
+    seed.master.tableRegistry().item(kSales)->colPublishHideRanges->clear();
+    const PublishTexts rows = printRows(seed.master.PublishGetTable(
+        view, kSales, BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableMonthly | BookviewMaster::PubTableQuarterly,
+        nullptr, 0));
+    ASSERT_EQ(rows.size(), 23);
+    EXPECT_EQ(seed.master.tableRegistry().item(kSales)->QuarterlyCols, QStringLiteral("E,H,K,N"));
+    EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 25|Jun 25|Sep 25|Dec 25"));
+    EXPECT_EQ(rows.at(3), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "Unit sales||Q1|Q2|Q3|Q4"));
+    EXPECT_EQ(rows.at(4), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Loaves and cakes|units|2,820|3,180|3,540|3,900"));
+    EXPECT_EQ(rows.at(9), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Catering orders|$|$220|$220|$220|$220"));
+    EXPECT_EQ(rows.at(13), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Total sales|$|$28,620|$34,380|$40,140|$45,900"));
+    EXPECT_EQ(rows.at(22), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Gross margin %|%|67.6%|67.6%|67.6%|67.6%"));
+}
+
+bool passesXmllint(const QString& html, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString page = u"<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n" + html + u"\n</body></html>\n";
+    file.write(page.toUtf8());
+    file.close();
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
+    lint.waitForFinished();
+    const QByteArray errors = lint.readAllStandardError();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    return lint.exitCode() == 0 && errors.isEmpty();
+}
+
+TEST(TableToHTML, EveryLookIsValidHtml)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    const int looks[] = {BookviewMaster::PubTableHTML, BookviewMaster::PubTableHTML | BookviewMaster::pubWysiwig,
+                         BookviewMaster::PubTableHTML | BookviewMaster::PubTableExcludeFormatting, -1};
+    int n = 0;
+    for (int look : looks) {
+        if (look == -1) {
+            auto style = std::make_shared<common::TableStyleItem>();
+            seed.master.Execute(QStringLiteral("deserializetablestyleitem"), {style->Serialize()});
+            look = BookviewMaster::PubTableHTML;
+        }
+        platform::sheet::View view(seed.view().sharedBook());
+        view.setCurrentSheet(seed.sheet(QStringLiteral("Sales Forecast")));
+        seed.master.tableRegistry().item(kSales)->colPublishHideRanges->clear();
+        const QString html = seed.master.PublishGetTable(view, kSales, look, nullptr, 0).toString();
+        ASSERT_TRUE(html.startsWith(u"<table")) << look;
+        EXPECT_TRUE(passesXmllint(html, seed.dir.filePath(QStringLiteral("look%1.html").arg(++n)))) << look;
+    }
+}
+
+TEST(TableToHTML, AmpersandIsEscapedFirst)
+{
+    WXN8_Workbook::HTMLTable table;
+    table.IsUserAdded = true;
+    table.LoadArray({QStringList(), QStringList{QString(), QStringLiteral("R&D"), QStringLiteral("&lt;")}});
+    const QString html = table.getHTMLString();
+    EXPECT_TRUE(html.contains(u"R&amp;D")) << html.toStdString();
+    EXPECT_TRUE(html.contains(u"&amp;lt;")) << html.toStdString();
+}
+
+} // namespace
