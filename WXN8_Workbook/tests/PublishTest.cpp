@@ -248,3 +248,135 @@ TEST(TableToHTML, AmpersandIsEscapedFirst)
 }
 
 } // namespace
+
+namespace {
+
+/** R rows by C columns of "r,c" texts with plain formats. */
+struct Grid
+{
+    Grid(int rows, int cols)
+    {
+        for (int r = 1; r <= rows; ++r) {
+            QStringList line;
+            QList<PublishCell> cellLine;
+            for (int c = 1; c <= cols; ++c) {
+                line << QStringLiteral("%1,%2").arg(r).arg(c);
+                cellLine << cellOf(HorizontalAlign::General, 1440);
+            }
+            texts << line;
+            cells << cellLine;
+        }
+    }
+    CellFormat& format(int r, int c) { return *cells[r - 1][c - 1].Format; }
+    PublishTexts texts;
+    PublishCells cells;
+};
+
+/** The opening of the cell whose text is "r,c". */
+QString cellHtml(const QString& html, int r, int c)
+{
+    const QString text = QStringLiteral("%1,%2").arg(r).arg(c);
+    const qsizetype end = html.indexOf(text);
+    const qsizetype start = html.lastIndexOf(u"<td", end);
+    return end < 0 || start < 0 ? QString() : html.mid(start, end - start + text.size());
+}
+
+TEST(TableToHTML, ColumnWidthsAndTableWidth)
+{
+    BookviewMaster master;
+    Grid four(2, 4);
+    const QString html = master.TableToHTML(four.texts, four.cells, false, false, true);
+    EXPECT_TRUE(html.contains(u"width = 650")) << html.toStdString();
+    EXPECT_TRUE(cellHtml(html, 2, 2).contains(u"width:18%;"));
+    EXPECT_TRUE(cellHtml(html, 2, 1).contains(u"width:30%;"));
+    Grid ten(2, 10);
+    const QString wide = master.TableToHTML(ten.texts, ten.cells, false, false, true);
+    EXPECT_TRUE(wide.contains(u"width = 100%"));
+    EXPECT_TRUE(cellHtml(wide, 2, 2).contains(u"width:7%;"));
+}
+
+TEST(TableToHTML, DefaultExcludedAndWysiwygLooks)
+{
+    BookviewMaster master;
+    Grid g(5, 3);
+    g.format(5, 1).pattern = 1;
+    g.format(1, 1).pattern = 1;
+    const QString plain = master.TableToHTML(g.texts, g.cells, false, false, true);
+    EXPECT_TRUE(cellHtml(plain, 5, 2).contains(u"background-color:silver;")) << plain.toStdString();
+    EXPECT_TRUE(cellHtml(plain, 5, 2).contains(u"<STRONG>"));
+    EXPECT_FALSE(cellHtml(plain, 4, 2).contains(u"silver"));
+    EXPECT_TRUE(cellHtml(plain, 3, 1).contains(u"background-color:silver;text-align:left;"));
+    EXPECT_TRUE(cellHtml(plain, 1, 2).contains(u"background-color:black;text-align:left;"));
+    EXPECT_TRUE(cellHtml(plain, 1, 1).contains(u"<FONT color = \"white\">"));
+
+    const QString excluded = master.TableToHTML(g.texts, g.cells, true, true, true);
+    EXPECT_FALSE(excluded.contains(u"silver"));
+    EXPECT_FALSE(excluded.contains(u"background-color:black"));
+    EXPECT_TRUE(cellHtml(excluded, 1, 2).contains(u"text-align:left;"));
+    EXPECT_TRUE(cellHtml(excluded, 1, 2).contains(u"<STRONG>"));
+
+    g.format(2, 2).pattern = 1;
+    g.format(2, 2).patternForeground = 255;
+    g.format(2, 3).pattern = 0;
+    g.format(2, 3).patternForeground = 255;
+    g.format(3, 2).borders[platform::sheet::BorderTop].style = platform::sheet::BorderStyle::Thick;
+    const QString wysiwyg = master.TableToHTML(g.texts, g.cells, false, true, true);
+    EXPECT_TRUE(cellHtml(wysiwyg, 2, 2).contains(u"background-color:#FF0000;")) << wysiwyg.toStdString();
+    EXPECT_TRUE(cellHtml(wysiwyg, 2, 3).contains(u"background-color:#FFFFFF;"));
+    EXPECT_TRUE(cellHtml(wysiwyg, 3, 2).contains(u"border-top:")) << cellHtml(wysiwyg, 3, 2).toStdString();
+    EXPECT_FALSE(cellHtml(wysiwyg, 3, 3).contains(u"border-top:"));
+}
+
+struct BorderCase
+{
+    const char* style;
+    qint16 width;
+};
+
+class BorderWidths : public testing::TestWithParam<BorderCase>
+{
+};
+
+TEST_P(BorderWidths, FollowTheGridsStyle)
+{
+    EXPECT_EQ(BookviewMaster::BorderStyleToHTML(QString::fromUtf8(GetParam().style)), GetParam().width);
+}
+
+const BorderCase kBorders[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"5", 3}, {"6", 1}, {"", 1}};
+INSTANTIATE_TEST_SUITE_P(Cases, BorderWidths, testing::ValuesIn(kBorders));
+
+std::shared_ptr<common::TableStyleFormat> band(qint32 background)
+{
+    auto format = std::make_shared<common::TableStyleFormat>();
+    format->ColorBackground = background;
+    return format;
+}
+
+TEST(TableToHTML, TableStyleBandsFirstRowAndSubtotals)
+{
+    BookviewMaster master;
+    common::TableStyleItem style;
+    style.Format = std::make_shared<common::TableStyleFormat>();
+    style.Format->AlternateColumns = std::make_shared<common::TableStyleFormatList>();
+    style.Format->AlternateColumns->append(band(0x0000FF));
+    style.Format->AlternateColumns->append(band(0x00FF00));
+    style.Format->FirstRow = band(0xFF0000);
+    style.Format->SubtotalRows = std::make_shared<common::TableStyleFormatList>();
+    auto subtotal = band(0);
+    subtotal->BorderBottom = 2;
+    style.Format->SubtotalRows->append(subtotal);
+    master.Execute(QStringLiteral("deserializetablestyleitem"), {style.Serialize()});
+    ASSERT_NE(master.tableStyle(), nullptr);
+    Grid g(3, 5);
+    g.cells[2][0].Borders = BookviewMaster::tcbBorderBottom;
+    const QString html = master.TableToHTML(g.texts, g.cells, false, false, true);
+    for (int c : {1, 3, 5})
+        EXPECT_TRUE(cellHtml(html, 2, c).contains(u"background-color:#FF0000;")) << cellHtml(html, 2, c).toStdString();
+    for (int c : {2, 4})
+        EXPECT_TRUE(cellHtml(html, 2, c).contains(u"background-color:#00FF00;")) << c;
+    EXPECT_TRUE(cellHtml(html, 1, 2).contains(u"background-color:#0000FF;"));
+    EXPECT_TRUE(cellHtml(html, 3, 4).contains(u"border-bottom:"));
+    EXPECT_FALSE(cellHtml(html, 2, 4).contains(u"border-bottom:"));
+}
+
+} // namespace
