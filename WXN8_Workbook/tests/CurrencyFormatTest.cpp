@@ -1,5 +1,7 @@
 #include "MasterTestSupport.h"
 
+#include "platform/sheet/io/WorkbookFile.h"
+
 #include <QtTest/QSignalSpy>
 
 using namespace mastertest;
@@ -101,6 +103,34 @@ TEST(CustomCurrency, RewritesTheWholeUsedRangeOfEverySheetOnce)
     seed.master.Execute(QStringLiteral("format_applycustomcurrency"), {QStringLiteral("CHF"), QStringLiteral("€")});
     EXPECT_EQ(seed.master.replacedCurrencySymbol(), QStringLiteral("€"));
     EXPECT_EQ(book.format(sheet, 300, 200).numberFormat, QStringLiteral("\"CHF\"#,##0"));
+}
+
+} // namespace
+
+namespace {
+
+/** Writes rewritten currency formats beside the texts our formatter shows (check_currency_libreoffice.sh). */
+TEST(CustomCurrency, DISABLED_WritesRewrittenFormatsForLibreOffice)
+{
+    const QString folder = qEnvironmentVariable("WXN8_LIBREOFFICE_CHECK_DIR");
+    ASSERT_FALSE(folder.isEmpty());
+    platform::sheet::Book book;
+    book.setSheetCount(1);
+    int row = 0;
+    for (const RewriteCase& c : kRewrites) {
+        const QString format = RewriteCurrencyFormat(QString::fromUtf8(c.format), QString::fromUtf8(c.symbol),
+                                                     QString::fromUtf8(c.previous));
+        for (double value : {1234.5, -1234.5}) {
+            ++row;
+            book.setValue(1, row, 1, platform::sheet::Value::fromText(format));
+            book.setValue(1, row, 2, platform::sheet::Value::fromNumber(value));
+            platform::sheet::FormatChange change;
+            change.setNumberFormat(format);
+            book.applyFormat(1, {platform::sheet::Area::cell(row, 2)}, change);
+            book.setValue(1, row, 3, platform::sheet::Value::fromText(book.formattedText(1, row, 2, QLocale::c())));
+        }
+    }
+    platform::sheet::io::WorkbookFile::save(book, folder + u"/currency.xlsx");
 }
 
 } // namespace
