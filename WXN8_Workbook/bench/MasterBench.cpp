@@ -109,6 +109,47 @@ void BM_TableSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_TableSwitch)->Unit(benchmark::kMillisecond);
 
+/** Publishing the sales table's quarter view as print rows, and the whole table as HTML. */
+void BM_PublishSales(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    QFile::copy(kSeed, path);
+    BookviewMaster master;
+    master.Init(path);
+    platform::sheet::View view(master.BookView()->sharedBook());
+    view.setCurrentSheet(view.book().sheetIndex(QStringLiteral("Sales Forecast")));
+    master.tableRegistry().item(kSales)->colPublishHideRanges->clear();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(master.PublishGetTable(
+            view,
+            kSales,
+            BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableMonthly | BookviewMaster::PubTableQuarterly,
+            nullptr,
+            0));
+        benchmark::DoNotOptimize(master.PublishGetTable(view, kSales, BookviewMaster::PubTableHTML, nullptr, 0));
+    }
+}
+BENCHMARK(BM_PublishSales)->Unit(benchmark::kMillisecond);
+
+/** The custom currency rewrite of every sheet of the seed workbook, back and forth. */
+void BM_CustomCurrency(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
+    QFile::copy(kSeed, path);
+    BookviewMaster master;
+    master.Init(path);
+    bool euro = true;
+    for (auto _ : state) {
+        master.Execute(QStringLiteral("format_applycustomcurrency"),
+                       euro ? QVariantList{QStringLiteral("€"), QStringLiteral("$")}
+                            : QVariantList{QStringLiteral("$"), QStringLiteral("€")});
+        euro = !euro;
+    }
+}
+BENCHMARK(BM_CustomCurrency)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -171,17 +171,12 @@ public:
     /** The view's selection as a `tableblocks` element, null when the writer gives no block. */
     platform::xml::XmlNode PublishTableXML(platform::sheet::View& bookView, qint32 publishOptions);
     /** Per row: column-format line, text line, rule marker and, WYSIWYG, the cells' formats. */
-    static PublishTexts TableToPrintRows(const PublishTexts& texts,
-                                         const PublishCells& cells,
-                                         qint32 targetPageWidth,
-                                         bool wysiwyg);
+    static PublishTexts
+    TableToPrintRows(const PublishTexts& texts, const PublishCells& cells, qint32 targetPageWidth, bool wysiwyg);
     static QString CellFormatXML(const PublishCell& cell);
     /** The HTML text of a published table in its look; "" when the builder fails. */
-    QString TableToHTML(const PublishTexts& texts,
-                        const PublishCells& cells,
-                        bool exclude,
-                        bool wysiwyg,
-                        bool isUserAdded) const;
+    QString TableToHTML(
+        const PublishTexts& texts, const PublishCells& cells, bool exclude, bool wysiwyg, bool isUserAdded) const;
     static qint16 BorderStyleToHTML(const QString& style);
     QList<int> appendixYearList() const { return m_appendixYearList; }
     /**

@@ -5,7 +5,6 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 
-
 namespace WXN8_Workbook {
 
 using platform::sheet::View;

@@ -42,8 +42,7 @@ bool askWithMessageBox(const QString& caption, const QString& question)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    return QMessageBox::question(nullptr, caption, question, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return QMessageBox::question(nullptr, caption, question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 } // namespace

@@ -52,7 +52,8 @@ QString alignmentMarker(const CellFormat& format, const QString& text)
     }
 }
 
-HTMLCellData cellData(const QString& width, const QString& color, bool bold, const QString& background, const QString& align)
+HTMLCellData
+cellData(const QString& width, const QString& color, bool bold, const QString& background, const QString& align)
 {
     HTMLCellData data;
     data.Width = width;
@@ -79,28 +80,29 @@ void applyTableStyle(HTMLTable& builder, const PublishCells& cells, const common
             step([&] {
                 if (a != 0 || b != 0) {
                     if (a > 0)
-                        builder.FormatCell2(i, j, none, nullptr, none,
-                                            f.AlternateColumns->at((j + 1) % a)->ColorBackground);
+                        builder.FormatCell2(
+                            i, j, none, nullptr, none, f.AlternateColumns->at((j + 1) % a)->ColorBackground);
                     if (b > 0)
-                        builder.FormatCell2(i, j, none, nullptr, none,
-                                            f.AlternateRows->at((i + 1) % b)->ColorBackground);
+                        builder.FormatCell2(
+                            i, j, none, nullptr, none, f.AlternateRows->at((i + 1) % b)->ColorBackground);
                 } else {
                     builder.FormatCell2(i, j, none, nullptr, f.ColorForeground, f.ColorBackground);
                 }
                 if (f.LastColumn && j == cols)
-                    builder.FormatCell2(i, j, none, nullptr, f.LastColumn->ColorForeground,
-                                        f.LastColumn->ColorBackground);
+                    builder.FormatCell2(
+                        i, j, none, nullptr, f.LastColumn->ColorForeground, f.LastColumn->ColorBackground);
                 if (f.FirstColumn && j == 1 && f.FirstColumn->Font)
                     builder.FormatCell2(i, j, none, f.FirstColumn->Font.get());
                 if (f.FirstRow && i == 1)
                     builder.FormatCell2(i, j, none, nullptr, f.FirstRow->ColorForeground, f.FirstRow->ColorBackground);
                 if (j == 1)
                     builder.cell(i, j).Align = QStringLiteral("left");
-                if (f.SubtotalRows && !f.SubtotalRows->isEmpty() && i - 1 < cells.size() && !cells.at(i - 1).isEmpty() &&
-                    cells.at(i - 1).at(0).Format && (cells.at(i - 1).at(0).Borders & BookviewMaster::tcbBorderBottom)) {
+                if (f.SubtotalRows && !f.SubtotalRows->isEmpty() && i - 1 < cells.size() &&
+                    !cells.at(i - 1).isEmpty() && cells.at(i - 1).at(0).Format &&
+                    (cells.at(i - 1).at(0).Borders & BookviewMaster::tcbBorderBottom)) {
                     const auto& subtotal = f.SubtotalRows->first();
-                    builder.FormatCell2(i, j, none, nullptr, none, none, subtotal->BorderColor, none,
-                                        subtotal->BorderBottom);
+                    builder.FormatCell2(
+                        i, j, none, nullptr, none, none, subtotal->BorderColor, none, subtotal->BorderBottom);
                 }
             });
         }
@@ -110,8 +112,7 @@ void applyTableStyle(HTMLTable& builder, const PublishCells& cells, const common
             if (f.BorderLeft > 0)
                 builder.FormatCell2(i, 1, none, nullptr, none, none, f.BorderColor, none, none, f.BorderLeft);
             if (f.BorderRight > 0)
-                builder.FormatCell2(i, cols, none, nullptr, none, none, f.BorderColor, none, none, none,
-                                    f.BorderRight);
+                builder.FormatCell2(i, cols, none, nullptr, none, none, f.BorderColor, none, none, none, f.BorderRight);
         });
     }
     for (qint32 j = 1; j <= cols; ++j) {
@@ -159,8 +160,8 @@ PublishTexts BookviewMaster::TableToPrintRows(const PublishTexts& texts,
         }
         formats += QStringLiteral("</rowCellFormats>");
         const bool rule = i < cells.size() && !cells.at(i).isEmpty() && (cells.at(i).first().Borders & tcbBorderBottom);
-        QStringList row{columnFormats.join(u'|'), line.join(u'|'),
-                        rule ? QStringLiteral("<f><borderbottom/></f>") : QString()};
+        QStringList row{
+            columnFormats.join(u'|'), line.join(u'|'), rule ? QStringLiteral("<f><borderbottom/></f>") : QString()};
         if (wysiwyg)
             row << formats;
         rows << row;
@@ -211,8 +212,8 @@ QString BookviewMaster::TableToHTML(
         const QString width = QString::number(cols > 0 ? 75 / cols : 0).trimmed() + u'%';
         if (cols < 8)
             builder.setTableWidth(650);
-        builder.setDefaultCellData(cellData(width, QStringLiteral("black"), false, QStringLiteral("white"),
-                                            QStringLiteral("right")));
+        builder.setDefaultCellData(
+            cellData(width, QStringLiteral("black"), false, QStringLiteral("white"), QStringLiteral("right")));
         QList<QStringList> array{QStringList()};
         for (const QStringList& line : texts)
             array << (QStringList{QString()} + line);
@@ -220,27 +221,29 @@ QString BookviewMaster::TableToHTML(
         builder.setTableCellPadding(4);
         const QString title = QStringLiteral("30%");
         if (exclude) {
-            builder.FormatRow(1, cellData(width, QStringLiteral("black"), true, QStringLiteral("white"),
-                                          QStringLiteral("left")));
-            builder.FormatCol(1, cellData(title, QStringLiteral("black"), true, QStringLiteral("white"),
-                                          QStringLiteral("left")));
+            builder.FormatRow(
+                1, cellData(width, QStringLiteral("black"), true, QStringLiteral("white"), QStringLiteral("left")));
+            builder.FormatCol(
+                1, cellData(title, QStringLiteral("black"), true, QStringLiteral("white"), QStringLiteral("left")));
         } else if (m_tableStyle && m_tableStyle->Format) {
             applyTableStyle(builder, cells, *m_tableStyle->Format);
         } else if (!wysiwyg) {
             for (qint32 i = 1; i <= rows; ++i) {
-                const PublishCell* first = i - 1 < cells.size() && !cells.at(i - 1).isEmpty() ? &cells.at(i - 1).first()
-                                                                                             : nullptr;
+                const PublishCell* first =
+                    i - 1 < cells.size() && !cells.at(i - 1).isEmpty() ? &cells.at(i - 1).first() : nullptr;
                 // A row whose first cell is filled is a shaded heading row.
                 if (first && first->Format && first->Format->pattern != 0)
-                    builder.FormatRow(qint16(i), cellData(width, QStringLiteral("black"), true,
-                                                          QStringLiteral("silver"), QStringLiteral("right")));
+                    builder.FormatRow(
+                        qint16(i),
+                        cellData(
+                            width, QStringLiteral("black"), true, QStringLiteral("silver"), QStringLiteral("right")));
             }
-            builder.FormatCol(1, cellData(title, QStringLiteral("black"), true, QStringLiteral("silver"),
-                                          QStringLiteral("left")));
-            builder.FormatRow(1, cellData(width, QStringLiteral("white"), true, QStringLiteral("black"),
-                                          QStringLiteral("left")));
-            builder.FormatCell(1, 1, cellData(title, QStringLiteral("white"), true, QStringLiteral("black"),
-                                              QStringLiteral("left")));
+            builder.FormatCol(
+                1, cellData(title, QStringLiteral("black"), true, QStringLiteral("silver"), QStringLiteral("left")));
+            builder.FormatRow(
+                1, cellData(width, QStringLiteral("white"), true, QStringLiteral("black"), QStringLiteral("left")));
+            builder.FormatCell(
+                1, 1, cellData(title, QStringLiteral("white"), true, QStringLiteral("black"), QStringLiteral("left")));
         } else {
             for (qint32 i = 1; i <= rows; ++i) {
                 for (qint32 j = 1; j <= cols; ++j) {
@@ -258,9 +261,17 @@ QString BookviewMaster::TableToHTML(
                     const auto border = [&f](platform::sheet::BorderSide s) {
                         return BorderStyleToHTML(QString::number(int(f.borders[s].style)));
                     };
-                    builder.FormatCell2(i, j, width, &font, qint32(f.fontColor), background, 0,
-                                        border(platform::sheet::BorderTop), border(platform::sheet::BorderBottom),
-                                        border(platform::sheet::BorderLeft), border(platform::sheet::BorderRight),
+                    builder.FormatCell2(i,
+                                        j,
+                                        width,
+                                        &font,
+                                        qint32(f.fontColor),
+                                        background,
+                                        0,
+                                        border(platform::sheet::BorderTop),
+                                        border(platform::sheet::BorderBottom),
+                                        border(platform::sheet::BorderLeft),
+                                        border(platform::sheet::BorderRight),
                                         int(f.horizontal));
                 }
             }

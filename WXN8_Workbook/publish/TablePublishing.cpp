@@ -233,11 +233,10 @@ QVariant BookviewMaster::PublishGetTable(
                             text = bookView.FormattedTextRC(row, col);
                         }
                         if (!wysiwyg && c == 1)
-                            cell.Borders =
-                                cell.Format->borders[platform::sheet::BorderBottom].style ==
-                                        platform::sheet::BorderStyle::Medium
-                                    ? tcbBorderBottom
-                                    : 0;
+                            cell.Borders = cell.Format->borders[platform::sheet::BorderBottom].style ==
+                                                   platform::sheet::BorderStyle::Medium
+                                               ? tcbBorderBottom
+                                               : 0;
                         if (firstRow) {
                             cell.Width = bookView.ColWidth(col);
                             if (scale != 0 && cell.Format->fontSize > 0)

@@ -24,8 +24,9 @@ class CurrencyRewrite : public testing::TestWithParam<RewriteCase>
 TEST_P(CurrencyRewrite, PutsTheNewSymbolInPlaceOfTheOld)
 {
     const RewriteCase& c = GetParam();
-    EXPECT_EQ(RewriteCurrencyFormat(QString::fromUtf8(c.format), QString::fromUtf8(c.symbol), QString::fromUtf8(c.previous)),
-              QString::fromUtf8(c.expected))
+    EXPECT_EQ(
+        RewriteCurrencyFormat(QString::fromUtf8(c.format), QString::fromUtf8(c.symbol), QString::fromUtf8(c.previous)),
+        QString::fromUtf8(c.expected))
         << c.format;
 }
 
@@ -65,9 +66,16 @@ TEST_P(CurrencyEligible, OnlyCurrencyFormatsAreTouched)
 }
 
 const EligibleCase kEligible[] = {
-    {"$#,##0", true},       {"€0.00", true},        {"0", false},         {"General", false},
-    {"GENERAL", false},     {"0.0%", false},        {"$0%", false},       {"MM/DD/YY $", false},
-    {"#,##0.00", false},    {"[$$-1009]0", true},
+    {"$#,##0", true},
+    {"€0.00", true},
+    {"0", false},
+    {"General", false},
+    {"GENERAL", false},
+    {"0.0%", false},
+    {"$0%", false},
+    {"MM/DD/YY $", false},
+    {"#,##0.00", false},
+    {"[$$-1009]0", true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CurrencyEligible, testing::ValuesIn(kEligible));
 
@@ -118,8 +126,8 @@ TEST(CustomCurrency, DISABLED_WritesRewrittenFormatsForLibreOffice)
     book.setSheetCount(1);
     int row = 0;
     for (const RewriteCase& c : kRewrites) {
-        const QString format = RewriteCurrencyFormat(QString::fromUtf8(c.format), QString::fromUtf8(c.symbol),
-                                                     QString::fromUtf8(c.previous));
+        const QString format = RewriteCurrencyFormat(
+            QString::fromUtf8(c.format), QString::fromUtf8(c.symbol), QString::fromUtf8(c.previous));
         for (double value : {1234.5, -1234.5}) {
             ++row;
             book.setValue(1, row, 1, platform::sheet::Value::fromText(format));

@@ -8,8 +8,8 @@
 #include <QtTest/QSignalSpy>
 
 using namespace mastertest;
-using WXN8_Workbook::BookviewMaster;
 using platform::xml::XmlNode;
+using WXN8_Workbook::BookviewMaster;
 
 namespace {
 
@@ -24,13 +24,14 @@ TEST(MasterCommands, ActionsAreMatchedInAnyCaseAndUnknownOnesAnswerNothing)
 {
     SeedMaster seed;
     ASSERT_TRUE(seed.ok);
-    const QVariant block = seed.master.Execute(QStringLiteral("TableDataSerializeRange"),
-                                               {QStringLiteral("db_startup_expenses")});
+    const QVariant block =
+        seed.master.Execute(QStringLiteral("TableDataSerializeRange"), {QStringLiteral("db_startup_expenses")});
     ASSERT_EQ(block.typeId(), qMetaTypeId<XmlNode>());
     EXPECT_EQ(block.value<XmlNode>().attribute(QStringLiteral("id")), QStringLiteral("db_startup_expenses"));
     // Labels are locked: the block writes the amounts.
     const QString before = cell(seed, QStringLiteral("Start-up"), 5, 2);
-    seed.book().setValue(seed.sheet(QStringLiteral("Start-up")), 5, 2, platform::sheet::Value::fromText(QStringLiteral("x")));
+    seed.book().setValue(
+        seed.sheet(QStringLiteral("Start-up")), 5, 2, platform::sheet::Value::fromText(QStringLiteral("x")));
     // An unregistered id guards the write; a registered one lets the block go to its own range.
     EXPECT_FALSE(seed.master.Execute(QStringLiteral("SAVEBLOCKXML"), {QStringLiteral("nope"), block}).isValid());
     EXPECT_EQ(cell(seed, QStringLiteral("Start-up"), 5, 2), QStringLiteral("x"));
@@ -55,9 +56,9 @@ TEST(MasterCommands, BlocksTravelAsElementsOrTextAndBadTextWritesNothing)
     EXPECT_EQ(seed.book().value(sheet, 5, 2).number(), 51.5);
     // Any grid book can be read, not only the master's.
     platform::sheet::View other(seed.view().sharedBook());
-    const QVariant read = seed.master.Execute(QStringLiteral("SerializeRange"),
-                                              {QVariant::fromValue<QObject*>(&other),
-                                               QStringLiteral("db_startup_expenses")});
+    const QVariant read =
+        seed.master.Execute(QStringLiteral("SerializeRange"),
+                            {QVariant::fromValue<QObject*>(&other), QStringLiteral("db_startup_expenses")});
     ASSERT_EQ(read.typeId(), qMetaTypeId<XmlNode>());
     EXPECT_TRUE(read.value<XmlNode>().xml().contains(u"51.5"));
     EXPECT_FALSE(seed.master.Execute(QStringLiteral("serializerange"), {QStringLiteral("no book")}).isValid());
@@ -77,8 +78,7 @@ TEST_P(Evaluate, GivesTheShownTextOrABoolean)
 {
     static SeedMaster seed;
     ASSERT_TRUE(seed.ok);
-    EXPECT_EQ(seed.master.Evaluate(QString::fromUtf8(GetParam().formula)), GetParam().expected)
-        << GetParam().formula;
+    EXPECT_EQ(seed.master.Evaluate(QString::fromUtf8(GetParam().formula)), GetParam().expected) << GetParam().formula;
 }
 
 const EvaluateCase kEvaluateCases[] = {
@@ -240,10 +240,11 @@ TEST(TableTemplateCommands, ATemplateLandsAtTheTopLeftOfASheetWithBlanksInItsNam
     seed.master.setUseBuilder(true);
     auto templates = seed.master.builder()->tableTemplates();
     ASSERT_NE(templates, nullptr);
-    seed.book().setValue(seed.sheet(QStringLiteral("Start-up")), 5, 1, platform::sheet::Value::fromText(QStringLiteral("Rent")));
-    const QString blocks = seed.master.Execute(QStringLiteral("DefineTemplateTableBlocks"),
-                                               {QStringLiteral("db_startup_expenses")})
-                               .toString();
+    seed.book().setValue(
+        seed.sheet(QStringLiteral("Start-up")), 5, 1, platform::sheet::Value::fromText(QStringLiteral("Rent")));
+    const QString blocks =
+        seed.master.Execute(QStringLiteral("DefineTemplateTableBlocks"), {QStringLiteral("db_startup_expenses")})
+            .toString();
     ASSERT_TRUE(blocks.startsWith(u"<tableblocks>")) << blocks.toStdString();
     const auto item = templates->Add(QStringLiteral("T1"));
     item->setTitle(QStringLiteral("Expenses"));
@@ -262,7 +263,8 @@ TEST(TableTemplateCommands, ATemplateLandsAtTheTopLeftOfASheetWithBlanksInItsNam
     seed.master.Execute(apply, {kUserTable, QStringLiteral("T1"), QStringLiteral("My Costs")});
     EXPECT_EQ(asked,
               (QStringList{QStringLiteral("Apply table template"),
-                           QStringLiteral("Are you sure you want to apply the 'Expenses' table template to the current table?")}));
+                           QStringLiteral(
+                               "Are you sure you want to apply the 'Expenses' table template to the current table?")}));
     EXPECT_EQ(seed.book().formula(sheet, 1, 1), QStringLiteral("1+1"));
     EXPECT_FALSE(seed.book().hasName(QStringLiteral("template_T1")));
 

@@ -11,12 +11,12 @@
 #include <QtGui/QFont>
 
 using namespace mastertest;
+using platform::sheet::CellFormat;
+using platform::sheet::HorizontalAlign;
 using WXN8_Workbook::BookviewMaster;
 using WXN8_Workbook::PublishCell;
 using WXN8_Workbook::PublishCells;
 using WXN8_Workbook::PublishTexts;
-using platform::sheet::CellFormat;
-using platform::sheet::HorizontalAlign;
 
 namespace {
 
@@ -37,9 +37,11 @@ struct ThreeColumns
 {
     PublishTexts texts{{QStringLiteral("Rent"), QStringLiteral("1,234"), QStringLiteral("x")},
                        {QStringLiteral("R|D"), QStringLiteral("5"), QStringLiteral("y")}};
-    PublishCells cells{{cellOf(HorizontalAlign::General, 2880), cellOf(HorizontalAlign::General, 1440),
-                        cellOf(HorizontalAlign::Center, 1440)},
-                       {cellOf(HorizontalAlign::General), cellOf(HorizontalAlign::Right), cellOf(HorizontalAlign::Left)}};
+    PublishCells cells{
+        {cellOf(HorizontalAlign::General, 2880),
+         cellOf(HorizontalAlign::General, 1440),
+         cellOf(HorizontalAlign::Center, 1440)},
+        {cellOf(HorizontalAlign::General), cellOf(HorizontalAlign::Right), cellOf(HorizontalAlign::Left)}};
 };
 
 TEST(PrintRows, WidthsShrinkToThePageButNeverGrow)
@@ -47,7 +49,8 @@ TEST(PrintRows, WidthsShrinkToThePageButNeverGrow)
     ThreeColumns t;
     const PublishTexts wide = BookviewMaster::TableToPrintRows(t.texts, t.cells, 14400, false);
     ASSERT_EQ(wide.size(), 2);
-    EXPECT_EQ(wide.at(0), (QStringList{QStringLiteral("<2880|>1440|^1440"), QStringLiteral("Rent|1,234|x"), QString()}));
+    EXPECT_EQ(wide.at(0),
+              (QStringList{QStringLiteral("<2880|>1440|^1440"), QStringLiteral("Rent|1,234|x"), QString()}));
     const PublishTexts narrow = BookviewMaster::TableToPrintRows(t.texts, t.cells, 4320, false);
     EXPECT_EQ(narrow.at(0).at(0), QStringLiteral("<2160|>1080|^1080"));
     // A "|" inside a text is escaped: the engine's columns never shift.
@@ -114,8 +117,8 @@ TEST(PublishColumns, MonthlyQuarterlyAndAppendixYears)
     const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
     seed.view().setCurrentSheet(sheet);
     auto sales = seed.master.tableRegistry().item(kSales);
-    EXPECT_EQ(seed.master.PublishColumns(kSales, false, false), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                                                           13, 14, 15, 16, 17}));
+    EXPECT_EQ(seed.master.PublishColumns(kSales, false, false),
+              (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     EXPECT_EQ(seed.master.PublishColumns(kSales, true, false).size(), 15);
     sales->QuarterlyCols = QStringLiteral("E,H,K,N");
     EXPECT_EQ(seed.master.PublishColumns(kSales, true, true), (QList<int>{0, 1, 2, 5, 8, 11, 14}));
@@ -185,15 +188,20 @@ TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
     view.setCurrentSheet(seed.sheet(QStringLiteral("Sales Forecast")));
     seed.master.tableRegistry().item(kSales)->colPublishHideRanges->clear();
     const PublishTexts rows = printRows(seed.master.PublishGetTable(
-        view, kSales, BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableMonthly | BookviewMaster::PubTableQuarterly,
-        nullptr, 0));
+        view,
+        kSales,
+        BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableMonthly | BookviewMaster::PubTableQuarterly,
+        nullptr,
+        0));
     ASSERT_EQ(rows.size(), 23);
     EXPECT_EQ(seed.master.tableRegistry().item(kSales)->QuarterlyCols, QStringLiteral("E,H,K,N"));
     EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 25|Jun 25|Sep 25|Dec 25"));
     EXPECT_EQ(rows.at(3), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "Unit sales||Q1|Q2|Q3|Q4"));
-    EXPECT_EQ(rows.at(4), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Loaves and cakes|units|2,820|3,180|3,540|3,900"));
+    EXPECT_EQ(rows.at(4),
+              printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Loaves and cakes|units|2,820|3,180|3,540|3,900"));
     EXPECT_EQ(rows.at(9), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Catering orders|$|$220|$220|$220|$220"));
-    EXPECT_EQ(rows.at(13), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Total sales|$|$28,620|$34,380|$40,140|$45,900"));
+    EXPECT_EQ(rows.at(13),
+              printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Total sales|$|$28,620|$34,380|$40,140|$45,900"));
     EXPECT_EQ(rows.at(22), printRow("<6000|<1200|>1800|>1800|>1800|>1800", "Gross margin %|%|67.6%|67.6%|67.6%|67.6%"));
 }
 
@@ -219,8 +227,10 @@ TEST(TableToHTML, EveryLookIsValidHtml)
         GTEST_SKIP() << "xmllint is not installed";
     SeedMaster seed;
     ASSERT_TRUE(seed.ok);
-    const int looks[] = {BookviewMaster::PubTableHTML, BookviewMaster::PubTableHTML | BookviewMaster::pubWysiwig,
-                         BookviewMaster::PubTableHTML | BookviewMaster::PubTableExcludeFormatting, -1};
+    const int looks[] = {BookviewMaster::PubTableHTML,
+                         BookviewMaster::PubTableHTML | BookviewMaster::pubWysiwig,
+                         BookviewMaster::PubTableHTML | BookviewMaster::PubTableExcludeFormatting,
+                         -1};
     int n = 0;
     for (int look : looks) {
         if (look == -1) {
