@@ -1,4 +1,5 @@
 #include "WXN8_App/Actions/ActionPolicy.h"
+#include "WXN8_App/Actions/HttpTransfer.h"
 
 #include "platform/settings/RegistryKey.h"
 
@@ -47,13 +48,11 @@ ActionPolicy ActionPolicy::fromMachineSettings()
 
 bool ActionPolicy::allowsRemoteUrl(const QString& url) const
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty())
+    if (!HttpTransfer::isWebUrl(url))
         return false;
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == u"https")
-        return true;
-    return scheme == u"http" && remoteHosts.contains(parsed.host(), Qt::CaseInsensitive);
+    const QUrl parsed(url);
+    return parsed.scheme().compare(u"https", Qt::CaseInsensitive) == 0
+        || remoteHosts.contains(parsed.host(), Qt::CaseInsensitive);
 }
 
 bool ActionPolicy::allowsProgram(const QString& program) const

@@ -1,14 +1,11 @@
 #include "WXN8_App/Actions/Engine.h"
 #include "WXN8_App/Actions/EngineRegistry.h"
+#include "WXN8_App/Actions/HttpTransfer.h"
 
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QSet>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
 namespace WXN8_App::Actions {
 
@@ -85,24 +82,12 @@ private:
 
     static XmlNode fetch(const QString& url)
     {
-        QNetworkAccessManager manager;
-        QNetworkRequest request{QUrl(url)};
-        // A redirect is a failure: it could lead to a host that is not allowed.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(kTransferTimeoutMs);
-        QNetworkReply* reply = manager.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-        reply->deleteLater();
-        if (!ok)
-            return {};
+        HttpTransfer transfer;
+        transfer.url = url;
+        transfer.timeoutMs = kTransferTimeoutMs;
+        const HttpTransfer::Answer answer = transfer.run();
         XmlDocument document;
-        if (!document.loadBytes(body))
+        if (!answer.ok || !document.loadBytes(answer.body))
             return {};
         return document.documentElement();
     }

@@ -90,7 +90,7 @@ public:
         const QString& DialogTitle = QString(),
         const QString& DefaultFilename = QString(),
         const QString& DefaultExt = QString(),
-        const QString& FullPath = QString());
+        const QVariant& FullPath = QVariant());
     Q_INVOKABLE QString OpenFile(const QString& Filter,
         const QString& DialogTitle = QString(),
         const QString& Filename = QString());
