@@ -1001,3 +1001,12 @@ QVariant Document::DoAction(const QString& actionID, const QVariant& actionReque
 }
 
 } // namespace WXN8_Document
+
+namespace WXN8_Document {
+
+QObject* Document::plandataObject() const
+{
+    return m_planData.get();
+}
+
+} // namespace WXN8_Document

@@ -27,6 +27,8 @@ class WorkbookWrapper;
 class Document : public QObject
 {
     Q_OBJECT
+    // The open plan as scripts and by-name callers reach it.
+    Q_PROPERTY(QObject* Plandata READ plandataObject)
     Q_PROPERTY(QString DatabaseFile READ DatabaseFile WRITE setDatabaseFile)
     Q_PROPERTY(QString SpreadsheetFile READ SpreadsheetFile WRITE setSpreadsheetFile)
     Q_PROPERTY(QString MasterDatabase READ MasterDatabase WRITE setMasterDatabase)
@@ -88,6 +90,7 @@ public:
     void setIsDirty(bool dirty);
     WorkbookWrapper* Workbook() const { return m_workbook.get(); }
     WXN8_PlanData::PlanData* Plandata() const { return m_planData.get(); }
+    QObject* plandataObject() const;
     /** The major.minor text of the "release" cell of the template's seed workbook. */
     QString GetTemplateWorkbookRelease(const WXN8_Template::Template& templ);
     /** The version text of a plan file ("" when it has none). */

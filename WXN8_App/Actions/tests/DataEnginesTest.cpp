@@ -278,3 +278,39 @@ TEST_F(DataEngines, TemplateFindsAnElementOfTheDescriptionByPath)
 }
 
 } // namespace
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "testsupport/Fixtures.h"
+
+namespace {
+
+// The engines reach a real plan by member name, as they do in the program.
+class RealPlanSettings : public DataEngines
+{
+protected:
+    void SetUp() override
+    {
+        DataEngines::SetUp();
+        plan = std::make_shared<WXN8_PlanData::PlanData>();
+        ASSERT_TRUE(plan->OpenPlan(testsupport::fixture("evaluate-plan.xml")));
+        app.document.realPlan = plan;
+    }
+
+    std::shared_ptr<WXN8_PlanData::PlanData> plan;
+};
+
+TEST_F(RealPlanSettings, GetAndUpdateSettingWorkOnTheStore)
+{
+    const XmlNode read = run("<g type='getsetting'>Industry</g>");
+    ASSERT_FALSE(read.isNull()) << hooks.messages.join('\n').toStdString();
+    EXPECT_EQ(read.text(), "Retail");
+
+    run("<u type='updatesetting' id='Employees' datatype='2' value='14'/>");
+    EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
+    EXPECT_EQ(plan->Data()->PlanSettings()->Item("Employees")->Value().toInt(), 14);
+}
+
+} // namespace
