@@ -993,6 +993,22 @@ void Document::RefreshTemplates()
     global.InitTemplates();
 }
 
+QString Document::InstallTemplate(const QString& Filename)
+{
+    auto installed = std::make_shared<WXN8_Template::Template>();
+    installed->Import(Filename);
+    auto& global = WXN8_Template::GlobalTemplates::instance();
+    if (!global.Templates())
+        global.InitTemplates();
+    const auto templates = global.Templates();
+    ignoringErrors([&] { templates->remove(installed->ID()); });
+    templates->add(installed, installed->ID());
+    if (!installed->ParentID().isEmpty())
+        installed->setParent(templates->item(installed->ParentID()));
+    installed->Register();
+    return installed->ID();
+}
+
 QVariant Document::DoAction(const QString& actionID, const QVariant& actionRequest)
 {
     QVariant response;

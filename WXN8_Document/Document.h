@@ -113,6 +113,11 @@ public:
     /** Applies the plan settings again, keeping titles the user wrote by hand. */
     Q_INVOKABLE void ReassertTitles();
     Q_INVOKABLE void RefreshTemplates();
+    /**
+     * Installs a template from an export file, replaces a registered template of the same id with it, links it to
+     * its parent and registers it; returns its id. Errors of the import and an unknown parent reach the caller.
+     */
+    Q_INVOKABLE QString InstallTemplate(const QString& Filename);
     Q_INVOKABLE void LogEvent(const QString& message) { emit LogEntry(message); }
     /** The holder's answer to the action, or an empty value. */
     Q_INVOKABLE QVariant DoAction(const QString& actionID, const QVariant& actionRequest);

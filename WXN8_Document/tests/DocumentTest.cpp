@@ -361,3 +361,50 @@ TEST(DocumentNames, DefaultFilenameDropsWhatAFileNameCannotHold)
 }
 
 } // namespace
+
+#include "WXN8_Template/GlobalTemplates.h"
+
+namespace {
+
+TEST(InstallTemplate, ReplacesTheRegisteredTemplateOfTheSameId)
+{
+    QTemporaryDir dir;
+    const QByteArray previousCommon = qgetenv("WXN8_COMMON_DATA");
+    qputenv("WXN8_COMMON_DATA", dir.filePath(QStringLiteral("common")).toUtf8());
+    const QString source = dir.filePath(QStringLiteral("source"));
+    ASSERT_TRUE(QDir().mkpath(source));
+    ASSERT_TRUE(QFile::copy(kTemplateFolder + "/appdata.xml", source + "/appdata.xml"));
+    WXN8_Template::Template edition;
+    ASSERT_TRUE(edition.Init("SBP", source));
+    const QString file = dir.filePath(QStringLiteral("export.xml"));
+    edition.Export(file);
+
+    auto& global = WXN8_Template::GlobalTemplates::instance();
+    const auto previous = global.Templates();
+    auto old = std::make_shared<WXN8_Template::Template>();
+    ASSERT_TRUE(old->Init("SBP", source));
+    global.setTemplates(std::make_shared<WXN8_Template::TemplateCollection>());
+    global.Templates()->add(old, QStringLiteral("SBP"));
+
+    Document document;
+    EXPECT_EQ(document.InstallTemplate(file), "SBP");
+    ASSERT_EQ(global.Templates()->count(), 1);
+    const auto installed = global.Templates()->item(QStringLiteral("SBP"));
+    EXPECT_NE(installed, old);
+    EXPECT_TRUE(installed->Path().startsWith(dir.filePath(QStringLiteral("common")))) << installed->Path().toStdString();
+
+    // A failed import reaches the caller and leaves the registry as it was.
+    bool raised = false;
+    try {
+        document.InstallTemplate(dir.filePath(QStringLiteral("missing.xml")));
+    } catch (const com::ComError&) {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(global.Templates()->item(QStringLiteral("SBP")), installed);
+
+    global.setTemplates(previous);
+    qputenv("WXN8_COMMON_DATA", previousCommon);
+}
+
+} // namespace
