@@ -117,8 +117,14 @@ void MovingCollectionXML::InitCollection(const XmlNode& oXMLDocumentElement,
         XmlDocument fresh;
         fresh.appendChild(fresh.createElement(ElementName));
         XmlNode root = oXMLDocumentElement;
-        root.appendChild(fresh.documentElement());
-        m_container = oXMLDocumentElement.selectSingleNode(sQuery);
+        const XmlNode added = root.appendChild(fresh.documentElement());
+        // No element matched a plain "//name" or "./name" path before, so the added one is the only match:
+        // no second search of the whole document.
+        const bool plainPath = sQuery == u"//"_s + ElementName || sQuery == u"./"_s + ElementName;
+        if (plainPath && !added.isNull() && added.nodeName() == ElementName && added.namespaceURI().isEmpty())
+            m_container = added;
+        else
+            m_container = oXMLDocumentElement.selectSingleNode(sQuery);
     }
     m_keyField = skeyfield;
     m_current = MovingObject;
