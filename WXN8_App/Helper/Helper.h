@@ -138,6 +138,8 @@ private:
     QWidget* ownerWindow() const;
     QString title() const;
     void showMailFailure(const QString& message);
+    /** Shows or checks the plan's reminders, holding the component while its events may come. */
+    void runPlanActivities(bool check);
 
     QPointer<QObject> m_application;
     std::unique_ptr<AppCalls> m_app;
