@@ -2,6 +2,7 @@
 
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Log/Logger.h"
+#include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
@@ -92,6 +93,15 @@ std::shared_ptr<WXN8_PlanData::PlanData> AppCalls::plan() const
     if (const com::ObjectRef shared = com::objectRefOf(value))
         return std::shared_ptr<WXN8_PlanData::PlanData>(shared, plan);
     return std::shared_ptr<WXN8_PlanData::PlanData>(std::shared_ptr<void>(), plan);
+}
+
+std::shared_ptr<WXN8_PlanData::IData> AppCalls::planStore() const
+{
+    const auto open = plan();
+    auto data = open ? open->Data() : nullptr;
+    if (!data || !data->OtherSettings())
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return data;
 }
 
 QString AppCalls::title() const

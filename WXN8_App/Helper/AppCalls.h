@@ -12,6 +12,7 @@
 class QWidget;
 
 namespace WXN8_PlanData {
+class IData;
 class PlanData;
 }
 namespace WXN8_Template {
@@ -47,6 +48,8 @@ public:
     QObject* desktopPane(const QString& name) const;
     /** The open plan (Application.Document.Plandata), or null when no plan is open. */
     std::shared_ptr<WXN8_PlanData::PlanData> plan() const;
+    /** The open plan's store with its other settings; raises 91 when no plan is open. */
+    std::shared_ptr<WXN8_PlanData::IData> planStore() const;
     /** The program's title: the running edition's product name. */
     QString title() const;
 

@@ -26,14 +26,6 @@ TeamDialog::Hook& teamHook()
     return hook;
 }
 
-std::shared_ptr<WXN8_PlanData::IcolOtherSettings> planSettings(const AppCalls& app)
-{
-    const auto plan = app.plan();
-    if (!plan || !plan->Data() || !plan->Data()->OtherSettings())
-        com::raise(com::ComError::ObjectVariableNotSet);
-    return plan->Data()->OtherSettings();
-}
-
 XmlNode asElement(const QVariant& value)
 {
     if (value.canConvert<XmlNode>())
@@ -57,7 +49,7 @@ std::optional<XmlNode> TeamDialog::ask(QWidget* owner, const XmlNode& members)
 
 QVariant Helper::GetMembers()
 {
-    const auto team = planSettings(*m_app)->Item(WXN8_PlanData::prefPlan, u"myteam"_s);
+    const auto team = m_app->planStore()->OtherSettings()->Item(WXN8_PlanData::prefPlan, u"myteam"_s);
     if (!team) {
         XmlDocument document;
         XmlNode myteam = document.appendChild(document.createElement(u"myteam"_s));
@@ -77,7 +69,7 @@ void Helper::SetMembers(const QVariant& Members)
     const XmlNode myteam = members.isNull() ? XmlNode() : members.parentNode();
     if (myteam.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
-    planSettings(*m_app)->Add(WXN8_PlanData::prefPlan, u"myteam"_s, QVariant::fromValue(myteam));
+    m_app->planStore()->OtherSettings()->Add(WXN8_PlanData::prefPlan, u"myteam"_s, QVariant::fromValue(myteam));
 }
 
 bool Helper::ModifyMembers()

@@ -24,14 +24,6 @@ namespace WXN8_App {
 
 namespace {
 
-std::shared_ptr<WXN8_PlanData::IcolOtherSettings> settingsOf(const AppCalls& app)
-{
-    const auto plan = app.plan();
-    if (!plan || !plan->Data() || !plan->Data()->OtherSettings())
-        com::raise(com::ComError::ObjectVariableNotSet);
-    return plan->Data()->OtherSettings();
-}
-
 /** A setting's value as text; empty when the group has no such setting. */
 QString settingText(WXN8_PlanData::IcolOtherSettings& settings, WXN8_PlanData::PreferencesEnum group, const QString& key)
 {
@@ -81,7 +73,7 @@ QString Helper::FormatMyCurrency(const QString& Value)
 {
     const double amount = com::CDbl(QVariant(Value));
     QString text = QLocale().toCurrencyString(amount);
-    const QString symbol = settingText(*settingsOf(*m_app), WXN8_PlanData::prefTables, u"currencysymbol"_s);
+    const QString symbol = settingText(*m_app->planStore()->OtherSettings(), WXN8_PlanData::prefTables, u"currencysymbol"_s);
     if (!symbol.isEmpty() && !text.isEmpty())
         text[0] = symbol[0];
     return text;
@@ -121,7 +113,7 @@ qint32 Helper::XMLToFColor(const QString& sXML)
 
 void Helper::ApplyTableOptions(const QVariant& NewData)
 {
-    const auto settings = settingsOf(*m_app);
+    const auto settings = m_app->planStore()->OtherSettings();
     const QString oldSymbol = settingText(*settings, WXN8_PlanData::prefTables, u"currencysymbol"_s);
     const QString oldEntryFormat = settingText(*settings, WXN8_PlanData::prefTables, u"entrycellformat"_s);
     replaceGroup(*settings, WXN8_PlanData::prefTables, NewData);
@@ -153,7 +145,7 @@ void Helper::ApplyTableOptions(const QVariant& NewData)
 
 void Helper::ApplyTextOptions(const QVariant& NewData)
 {
-    const auto settings = settingsOf(*m_app);
+    const auto settings = m_app->planStore()->OtherSettings();
     const auto oldSpacing = settings->Item(WXN8_PlanData::prefTopics, u"paradoublespace"_s);
     const bool oldDoubleSpace = oldSpacing && com::CBool(oldSpacing->Value());
     const QString oldFont = settingText(*settings, WXN8_PlanData::prefTopics, u"defaultfont"_s);

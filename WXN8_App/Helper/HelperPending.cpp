@@ -19,9 +19,5 @@ namespace {
 void Helper::PrintPreviewPlan() { notYet(); }
 void Helper::PrintPlan() { notYet(); }
 void Helper::ExportComponent() { notYet(); }
-void Helper::SerializeAll(const QVariant&, const QVariant&, const QVariant&, const QVariant&, const QVariant&)
-{
-    notYet();
-}
 
 } // namespace WXN8_App

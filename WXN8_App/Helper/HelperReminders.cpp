@@ -23,14 +23,6 @@ namespace WXN8_App {
 
 namespace {
 
-std::shared_ptr<WXN8_PlanData::IData> planStore(const AppCalls& app)
-{
-    const auto plan = app.plan();
-    if (!plan || !plan->Data() || !plan->Data()->OtherSettings())
-        com::raise(com::ComError::ObjectVariableNotSet);
-    return plan->Data();
-}
-
 void storeActivities(WXN8_PlanData::IData& data, PlanActivities& list)
 {
     data.OtherSettings()->Add(WXN8_PlanData::prefMisc, u"Activities"_s, QVariant::fromValue(list.Value()));
@@ -39,7 +31,7 @@ void storeActivities(WXN8_PlanData::IData& data, PlanActivities& list)
 /** The reminders of the plan in a new component; the store is left as dirty as it was. */
 std::shared_ptr<PlanActivities> loadActivities(const AppCalls& app)
 {
-    const auto data = planStore(app);
+    const auto data = app.planStore();
     auto list = std::make_shared<PlanActivities>();
     list->Init(appLocale(), HelpLib::programHelpFile());
     const auto stored = data->OtherSettings()->Item(WXN8_PlanData::prefMisc, u"Activities"_s);
@@ -92,7 +84,7 @@ void Helper::runPlanActivities(bool check)
         else
             list->Show();
         if (list->Dirty()) {
-            const auto data = planStore(*m_app);
+            const auto data = m_app->planStore();
             storeActivities(*data, *list);
             data->setIsDirty(true);
         }

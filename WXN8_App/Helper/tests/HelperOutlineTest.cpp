@@ -40,7 +40,9 @@ class FakeWorkbook : public QObject
     Q_PROPERTY(QObject* BookViewMaster READ BookViewMaster)
 public:
     QObject* BookViewMaster() { return &master; }
+    Q_INVOKABLE void SaveTableData() { ++tableDataSaves; }
     FakeBookViewMaster master;
+    int tableDataSaves = 0;
 };
 
 class PlanDocument : public QObject
@@ -199,6 +201,44 @@ INSTANTIATE_TEST_SUITE_P(Helper,
             {u"AppendixView:"_s + monthly}},
         NodesCase{"NotInTheAppendix", 13, 2, true, true, {}, "", {u"AppendixView:"_s + monthly}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/** "id [under parent]: own element, taskstatus/taskitem" for each item written into the element. */
+QStringList serialized(const XmlNode& into)
+{
+    QStringList lines;
+    for (XmlNode item = into.firstChild(); !item.isNull(); item = item.nextSibling()) {
+        const XmlNode own = item.firstChild();
+        const XmlNode status = own.nextSibling();
+        const QString parent = item.attribute(u"parentid"_s);
+        lines.append(item.attribute(u"id"_s) + (parent.isNull() ? QString() : u" under ["_s + parent + u']') + u": "_s
+            + own.nodeName() + u", "_s + status.nodeName() + u'/' + status.firstChild().nodeName() + u' '
+            + status.firstChild().attribute(u"id"_s));
+    }
+    return lines;
+}
+
+TEST_F(OutlineTest, SerializeAllWritesTheItemWithItsTaskStatusThenItsChildren)
+{
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(u"<items/>"_s));
+    const XmlNode into = document.documentElement();
+    helper.SerializeAll(u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s, QVariant::fromValue(into), true, 0, true);
+    // The children follow as siblings, without a parent id.
+    EXPECT_EQ(serialized(into),
+        QStringList({u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1 under []: topicitem, taskstatus/taskitem "
+                     "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s,
+            u"5151515151515151515151515151515A: tableitem, taskstatus/taskitem 5151515151515151515151515151515A"_s,
+            u"C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1: chartitem, taskstatus/taskitem C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1"_s}));
+    EXPECT_EQ(app.document.workbook.tableDataSaves, 3);
+}
+
+TEST_F(OutlineTest, SerializeAllOfAnUnknownIdWritesNothing)
+{
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(u"<items/>"_s));
+    helper.SerializeAll(u"no such item"_s, QVariant::fromValue(document.documentElement()));
+    EXPECT_EQ(document.documentElement().xml(), u"<items/>"_s);
+}
 
 TEST(HelperIsAncestor, FollowsTheParentChain)
 {
