@@ -1,4 +1,7 @@
+#include "WXN8_App/Helper/Collection.h"
 #include "WXN8_App/Helper/Helper.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Template/Template.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -8,7 +11,9 @@
 #include "platform/xml/XmlNode.h"
 #include "testsupport/Fixtures.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
 
@@ -57,13 +62,95 @@ public:
     std::shared_ptr<WXN8_PlanData::PlanData> plan = std::make_shared<WXN8_PlanData::PlanData>();
 };
 
+/** Application.Helper as the export reaches it: the item chooser and the save dialog answer as scripted, and the
+ *  serialisation, recorded, goes on to the real helper. */
+class ExportHelper : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QVariant GetSelectedItems(const QVariant&, const QString&)
+    {
+        if (chosen.isEmpty())
+            return com::Nothing();
+        auto collection = std::make_shared<WXN8_App::Collection>();
+        for (const QString& id : chosen)
+            collection->Add(id);
+        return com::fromObject(collection);
+    }
+    Q_INVOKABLE void SerializeAll(const QVariant& DataItem, const QVariant& IntoElement, const QVariant& IncludeParentID,
+        const QVariant& SerializeOptions, const QVariant& IncludeChildren)
+    {
+        serialized.append(com::CStr(DataItem) + u':' + com::CStr(SerializeOptions));
+        real->SerializeAll(DataItem, IntoElement, IncludeParentID, SerializeOptions, IncludeChildren);
+    }
+    Q_INVOKABLE QString SaveAs(const QString&, const QString&, const QString& DefaultFilename, const QString& DefaultExt,
+        const QVariant&)
+    {
+        saveAsAsked.append(DefaultFilename + u'.' + DefaultExt);
+        return path;
+    }
+    Helper* real = nullptr;
+    QStringList chosen;
+    QStringList serialized;
+    QStringList saveAsAsked;
+    QString path;
+};
+
+/** The publishing object's contract: records each job it is given. */
+class RecordingPrintObject : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RecordingPrintObject(QStringList& log) : m_log(log) {}
+    Q_INVOKABLE void Go(const QVariant& Items, qint32 DocType, const QString& ExportFile, const QVariant& OutlineNumber,
+        bool Silent)
+    {
+        auto* nodes = qobject_cast<WXN8_PlanData::OutlineNodes*>(com::objectOf(Items));
+        m_log.append(u"Go "_s + QString::number(nodes ? nodes->Count() : -1) + u" nodes, type "_s
+            + QString::number(DocType) + u", file ["_s + ExportFile + u"], "_s
+            + (com::isMissing(OutlineNumber) ? u"no number"_s : u"number"_s) + (Silent ? u", silent"_s : QString()));
+    }
+    Q_INVOKABLE void ShowDialog(qint32 Mode, const QVariant& OwnerForm)
+    {
+        m_log.append(u"ShowDialog "_s + QString::number(Mode) + u" owner "_s
+            + (com::objectOf(OwnerForm) ? com::objectOf(OwnerForm)->objectName() : u"none"_s));
+    }
+
+private:
+    QStringList& m_log;
+};
+
 class PlanApplication : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* PrintObject READ PrintObject WRITE setPrintObject)
+    Q_PROPERTY(QObject* Desktop READ Desktop)
     Q_PROPERTY(QObject* Document READ Document)
+    Q_PROPERTY(QObject* Template READ Template)
+    Q_PROPERTY(QObject* Helper READ Helper)
 public:
     QObject* Document() { return &document; }
+    QObject* Template() { return templ.get(); }
+    QObject* Helper() { return &helper; }
+    QObject* Desktop() { return &desktop; }
+    /** A newly configured publishing object on every read. */
+    QObject* PrintObject()
+    {
+        printObject = std::make_unique<RecordingPrintObject>(printLog);
+        return printObject.get();
+    }
+    void setPrintObject(QObject* value)
+    {
+        printLog.append(value ? u"PrintObject set"_s : u"PrintObject released"_s);
+        if (!value)
+            printObject.reset();
+    }
+    QStringList printLog;
+    std::unique_ptr<RecordingPrintObject> printObject;
+    QObject desktop;
     PlanDocument document;
+    std::shared_ptr<WXN8_Template::Template> templ = std::make_shared<WXN8_Template::Template>();
+    ExportHelper helper;
 };
 
 /** An object with a parent, as outline controls and script objects have. */
@@ -104,6 +191,7 @@ protected:
         ASSERT_TRUE(outline);
         outline->Refresh();
         helper.setApplication(&app);
+        app.helper.real = &helper;
     }
 
     QString publishXml(const QString& id) { return helper.GetPublishXML(id).value<XmlNode>().xml(); }
@@ -238,6 +326,98 @@ TEST_F(OutlineTest, SerializeAllOfAnUnknownIdWritesNothing)
     ASSERT_TRUE(document.loadXML(u"<items/>"_s));
     helper.SerializeAll(u"no such item"_s, QVariant::fromValue(document.documentElement()));
     EXPECT_EQ(document.documentElement().xml(), u"<items/>"_s);
+}
+
+// --- Printing ---
+
+TEST_F(OutlineTest, PreviewGivesTheOutlinesNodesToANewPublishingObjectAndLetsItGo)
+{
+    helper.PrintPreviewPlan();
+    EXPECT_EQ(app.printLog,
+        QStringList({u"Go "_s + QString::number(outline->Nodes()->Count()) + u" nodes, type 2, file [], no number"_s,
+            u"PrintObject released"_s}));
+}
+
+TEST_F(OutlineTest, PrintShowsThePrintDialogOwnedByTheDesktop)
+{
+    app.desktop.setObjectName(u"desktop"_s);
+    helper.PrintPlan();
+    EXPECT_EQ(app.printLog, QStringList({u"ShowDialog 1 owner desktop"_s, u"PrintObject released"_s}));
+}
+
+// --- Plan components ---
+
+const QString salesForecast = u"5151515151515151515151515151515A"_s;
+const QString salesChart = u"C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1"_s;
+const QString monthlySales = u"5252525252525252525252525252525B"_s;
+
+struct ExportCase
+{
+    const char* name;
+    QList<WXN8_Document::EnumOverwrite> answers;
+    qsizetype asks;
+    QStringList serialized;
+};
+
+/** Exports the two tables and the chart, the user answering the formulas question as scripted. */
+class ExportComponentTest : public OutlineTest, public ::testing::WithParamInterface<ExportCase>
+{
+protected:
+    void SetUp() override
+    {
+        OutlineTest::SetUp();
+        app.helper.chosen = {salesForecast, salesChart, monthlySales};
+        app.helper.path = folder.filePath(u"export.pdp"_s);
+        WXN8_Document::DocumentHooks::current().askSeries = [this](const QString&, const QString&) {
+            ++asked;
+            return answers.isEmpty() ? WXN8_Document::Overwrite_No : answers.takeFirst();
+        };
+    }
+    void TearDown() override { WXN8_Document::DocumentHooks::reset(); }
+
+    QTemporaryDir folder;
+    QList<WXN8_Document::EnumOverwrite> answers;
+    int asked = 0;
+};
+
+TEST_P(ExportComponentTest, AsksAboutFormulasAsTheAnswersSay)
+{
+    answers = GetParam().answers;
+    helper.ExportComponent();
+    EXPECT_EQ(asked, GetParam().asks);
+    EXPECT_EQ(app.helper.serialized, GetParam().serialized);
+    EXPECT_EQ(app.helper.saveAsAsked, QStringList({u"Coffee & Cake Ltd.pdp"_s}));
+    platform::xml::XmlDocument written;
+    ASSERT_TRUE(written.load(app.helper.path));
+    EXPECT_EQ(written.documentElement().attribute(u"filter"_s), u"export"_s);
+    EXPECT_EQ(written.documentElement().selectNodes(u"item"_s).length(), 3);
+}
+
+QString withOptions(const QString& id, qint32 options)
+{
+    return id + u':' + QString::number(options);
+}
+
+INSTANTIATE_TEST_SUITE_P(Helper,
+    ExportComponentTest,
+    ::testing::Values(ExportCase{"YesToAllAsksOnce", {WXN8_Document::Overwrite_YesToAll}, 1,
+                          {withOptions(salesForecast, 2048), withOptions(salesChart, 2048),
+                              withOptions(monthlySales, 2048)}},
+        ExportCase{"NoToAllAsksOnce", {WXN8_Document::Overwrite_NoToAll}, 1,
+            {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 6144)}},
+        ExportCase{"NoThenYesAsksEveryTime", {WXN8_Document::Overwrite_No, WXN8_Document::Overwrite_Yes}, 2,
+            {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportComponentTest, NothingIsWrittenWhenTheUserCancels)
+{
+    app.helper.path.clear();
+    helper.ExportComponent();
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"export.pdp"_s)));
+    app.helper.chosen.clear();
+    app.helper.saveAsAsked.clear();
+    helper.ExportComponent();
+    EXPECT_TRUE(app.helper.saveAsAsked.isEmpty());
 }
 
 TEST(HelperIsAncestor, FollowsTheParentChain)
