@@ -3,6 +3,7 @@
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
@@ -102,6 +103,15 @@ std::shared_ptr<WXN8_PlanData::IData> AppCalls::planStore() const
     if (!data || !data->OtherSettings())
         com::raiseError(com::ComError::ObjectVariableNotSet);
     return data;
+}
+
+std::shared_ptr<WXN8_PlanData::PlanOutline> AppCalls::planOutline() const
+{
+    const auto open = plan();
+    auto outline = open ? open->Outline() : nullptr;
+    if (!outline)
+        com::raiseError(com::ComError::ObjectVariableNotSet);
+    return outline;
 }
 
 QString AppCalls::title() const

@@ -14,6 +14,7 @@ class QWidget;
 namespace WXN8_PlanData {
 class IData;
 class PlanData;
+class PlanOutline;
 }
 namespace WXN8_Template {
 class Template;
@@ -50,6 +51,8 @@ public:
     std::shared_ptr<WXN8_PlanData::PlanData> plan() const;
     /** The open plan's store with its other settings; raises 91 when no plan is open. */
     std::shared_ptr<WXN8_PlanData::IData> planStore() const;
+    /** The open plan's outline; raises 91 when no plan is open. */
+    std::shared_ptr<WXN8_PlanData::PlanOutline> planOutline() const;
     /** The program's title: the running edition's product name. */
     QString title() const;
 

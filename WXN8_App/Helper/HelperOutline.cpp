@@ -24,15 +24,6 @@ namespace WXN8_App {
 
 namespace {
 
-std::shared_ptr<WXN8_PlanData::PlanOutline> outlineOf(const AppCalls& app)
-{
-    const auto plan = app.plan();
-    const auto outline = plan ? plan->Outline() : nullptr;
-    if (!outline)
-        com::raise(com::ComError::ObjectVariableNotSet);
-    return outline;
-}
-
 std::shared_ptr<WXN8_PlanData::OutlineNodes> required(std::shared_ptr<WXN8_PlanData::OutlineNodes> nodes)
 {
     if (!nodes)
@@ -73,7 +64,7 @@ QVariant Helper::GetPublishXML(const QString& ID)
     if (ID == u"plan"_s) {
         body.appendChild(document.createElement(u"publishoutline"_s));
     } else if (ID == u"tables"_s || ID == u"charts"_s) {
-        const auto outline = outlineOf(*m_app);
+        const auto outline = m_app->planOutline();
         const qint32 wanted = ID == u"tables"_s ? WXN8_PlanData::nodeTable : WXN8_PlanData::nodeChart;
         for (const auto& node : required(outline->QualifiedItems())->items()) {
             if (node->NodeType() == wanted && !com::CBool(node->HasRelationship()))
@@ -81,7 +72,7 @@ QVariant Helper::GetPublishXML(const QString& ID)
         }
     } else if (ID == u"others"_s) {
         // The items the outline does not place, each typed by its own kind.
-        const auto outline = outlineOf(*m_app);
+        const auto outline = m_app->planOutline();
         const auto placed = required(outline->Nodes());
         for (const auto& node : required(outline->QualifiedItems())->items()) {
             if (!placed->Item(node->ID()))
@@ -89,7 +80,7 @@ QVariant Helper::GetPublishXML(const QString& ID)
         }
     } else {
         XmlNode item = addItem(ID, QString());
-        if (isUnderAppendix(*outlineOf(*m_app), ID)) {
+        if (isUnderAppendix(*m_app->planOutline(), ID)) {
             item.setAttribute(u"style"_s, u"appendix"_s);
             head.appendChild(document.createElement(u"instruction"_s)).setAttribute(u"action"_s, u"includeappendix"_s);
         }
@@ -99,7 +90,7 @@ QVariant Helper::GetPublishXML(const QString& ID)
 
 QVariant Helper::IsInOutline(const QString& key)
 {
-    const auto node = required(outlineOf(*m_app)->QualifiedItems())->Item(key);
+    const auto node = required(m_app->planOutline()->QualifiedItems())->Item(key);
     // An id the outline does not qualify is not in it.
     return node ? node->HasRelationship() : QVariant(false);
 }
@@ -124,7 +115,7 @@ QVariant Helper::IsAncestor(const QVariant& item, const QVariant& TestItem)
 QVariant Helper::GetNodes(const QVariant& NodeType, const QVariant& ViewType, const QVariant& OutlineOnly,
     const QVariant& AppendixOnly)
 {
-    const auto outline = outlineOf(*m_app);
+    const auto outline = m_app->planOutline();
     const bool outlineOnly = (com::isMissing(OutlineOnly) || com::isEmpty(OutlineOnly)) ? true : com::CBool(OutlineOnly);
     const bool appendixOnly = (com::isMissing(AppendixOnly) || com::isEmpty(AppendixOnly)) ? false : com::CBool(AppendixOnly);
     const auto wantedType = qint16(com::CLng(NodeType));

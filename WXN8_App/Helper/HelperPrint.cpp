@@ -3,7 +3,6 @@
 
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
-#include "WXN8_PlanData/plan/PlanData.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
@@ -39,10 +38,7 @@ template <class Job> void withPrintObject(QObject* application, Job job)
 
 void Helper::PrintPreviewPlan()
 {
-    const auto plan = m_app->plan();
-    const auto outline = plan ? plan->Outline() : nullptr;
-    if (!outline)
-        com::raise(com::ComError::ObjectVariableNotSet);
+    const auto outline = m_app->planOutline();
     withPrintObject(m_application, [&](QObject* printObject) {
         QVariantList args{com::fromObject(outline->Nodes()), documentPreview, QString(), com::Missing(), false};
         com::Dispatch::call(printObject, u"Go"_s, args);
