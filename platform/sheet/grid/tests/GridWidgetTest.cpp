@@ -15,6 +15,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtCore/QDate>
+#include <QtCore/QDir>
 
 #include <gtest/gtest.h>
 
@@ -522,7 +523,7 @@ TEST_F(GridWidgetTest, ASheetDeletedUnderTheGridReportsInsteadOfCrashing)
 
 TEST_F(GridWidgetTest, SeedWorkbookScreenshot)
 {
-    const QString seed = testsupport::fixture("../../../../../templates/SmallBusinessPlan/default.xlsx");
+    const QString seed = QDir::cleanPath(testsupport::fixture("../../../../../templates/SmallBusinessPlan/default.xlsx"));
     auto loaded = io::WorkbookFile::load(seed);
     View seedView(loaded);
     grid.setView(&seedView);
