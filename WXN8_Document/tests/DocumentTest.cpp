@@ -373,7 +373,15 @@ TEST(InstallTemplate, ReplacesTheRegisteredTemplateOfTheSameId)
     qputenv("WXN8_COMMON_DATA", dir.filePath(QStringLiteral("common")).toUtf8());
     const QString source = dir.filePath(QStringLiteral("source"));
     ASSERT_TRUE(QDir().mkpath(source));
-    ASSERT_TRUE(QFile::copy(kTemplateFolder + "/appdata.xml", source + "/appdata.xml"));
+    // The sample edition's description with the version that template export files carry.
+    QFile sample(kTemplateFolder + "/appdata.xml");
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray description = sample.readAll();
+    description.replace("<version>2.00</version>", "<version>4.0</version>");
+    QFile copy(source + "/appdata.xml");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(description);
+    copy.close();
     WXN8_Template::Template edition;
     ASSERT_TRUE(edition.Init("SBP", source));
     const QString file = dir.filePath(QStringLiteral("export.xml"));
