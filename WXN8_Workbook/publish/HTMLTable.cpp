@@ -43,14 +43,7 @@ const QList<Code>& codeTable()
 
 void apply(HTMLTableCell& cell, const HTMLCellData& data)
 {
-    cell.Width = data.Width;
-    cell.FontFace = data.FontFace;
-    cell.FontSize = data.FontSize;
-    cell.FontColor = data.FontColor;
-    cell.Italic = data.Italic;
-    cell.Bold = data.Bold;
-    cell.BgColor = data.BgColor;
-    cell.Align = data.Align;
+    static_cast<HTMLCellData&>(cell) = data;
 }
 
 bool given(const QVariant& value)

@@ -8,25 +8,6 @@ class QObject;
 
 namespace WXN8_Workbook {
 
-/** One cell of an HTML table: its HTML contents and formats. Border widths in tenths of a millimetre. */
-struct HTMLTableCell
-{
-    QString Contents;
-    QString Width;
-    QString FontFace;
-    QString FontSize;
-    QString FontColor;
-    bool Italic = false;
-    bool Bold = false;
-    QString BgColor;
-    QString Align;
-    QString BorderColor;
-    qint16 BorderLeft = 0;
-    qint16 BorderTop = 0;
-    qint16 BorderRight = 0;
-    qint16 BorderBottom = 0;
-};
-
 /** The eight formats the Format calls set. */
 struct HTMLCellData
 {
@@ -38,6 +19,17 @@ struct HTMLCellData
     bool Bold = false;
     QString BgColor;
     QString Align;
+};
+
+/** One cell of an HTML table: its HTML contents, its formats and borders in tenths of a millimetre. */
+struct HTMLTableCell : HTMLCellData
+{
+    QString Contents;
+    QString BorderColor;
+    qint16 BorderLeft = 0;
+    qint16 BorderTop = 0;
+    qint16 BorderRight = 0;
+    qint16 BorderBottom = 0;
 };
 
 /**
