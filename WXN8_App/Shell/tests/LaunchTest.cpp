@@ -28,6 +28,17 @@ public:
         ~Desktop() override { m_calls << u"Desktop.Unload"_s; }
         void Init(Application*) override { m_calls << u"Desktop.Init"_s; }
         void Show() override { m_calls << u"Desktop.Show"_s; }
+        WXN8_App::PageView::PageView* PageView() const override { return nullptr; }
+        QObject* CDialog() const override { return nullptr; }
+        WXN8_App::Actions::IComponent* ActiveComponent() const override { return nullptr; }
+        void AutoSave(qint16) override {}
+        WXN8_App::Actions::IProgress* ProgressBar() const override { return nullptr; }
+        void Restore() override {}
+        WXN8_App::INavigator* Navigator() const override { return nullptr; }
+        WXN8_App::PageView::Instructions* Instructions() const override { return nullptr; }
+        WXN8_App::IMenuBar* MenuBar() const override { return nullptr; }
+        WId hwnd() const override { return 0; }
+        void ShowPlan() override { m_calls << u"Desktop.ShowPlan"_s; }
 
     private:
         QStringList& m_calls;
