@@ -1,8 +1,16 @@
 #include "WXN8_App/Shell/DesktopPanes.h"
 
+#include "WXN8_App/Shell/IDesktop.h"
+
 namespace WXN8_App {
 
 namespace {
+
+DesktopPanes::DesktopFactory& desktopFactory()
+{
+    static DesktopPanes::DesktopFactory factory;
+    return factory;
+}
 
 DesktopPanes::NavigatorFactory& navigatorFactory()
 {
@@ -17,6 +25,16 @@ DesktopPanes::MenuBarFactory& menuBarFactory()
 }
 
 } // namespace
+
+void DesktopPanes::installDesktop(DesktopFactory factory)
+{
+    desktopFactory() = std::move(factory);
+}
+
+std::shared_ptr<IDesktop> DesktopPanes::newDesktop()
+{
+    return desktopFactory() ? desktopFactory()() : nullptr;
+}
 
 void DesktopPanes::installNavigator(NavigatorFactory factory)
 {

@@ -4,6 +4,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace WXN8_App::Actions {
 class IComponent;
@@ -11,6 +12,8 @@ class IProgress;
 }
 
 namespace WXN8_App {
+
+class IDesktop;
 
 /**
  * The navigator pane as the main window holds it: the plan outline and the task list behind two tabs. Its members
@@ -92,17 +95,21 @@ signals:
 };
 
 /**
- * How the main window gets its navigator and menu bar: the program installs the real panes' constructors at
- * start-up; a test installs its own. Without one the main window has no such pane.
+ * How the application gets its main window, and the main window its navigator and menu bar: the program installs
+ * the real constructors at start-up; a test installs its own. Without one there is no such window or pane.
  */
 class DesktopPanes
 {
 public:
+    using DesktopFactory = std::function<std::shared_ptr<IDesktop>()>;
     using NavigatorFactory = std::function<INavigator*(QWidget* parent)>;
     using MenuBarFactory = std::function<IMenuBar*(QWidget* parent)>;
 
+    static void installDesktop(DesktopFactory factory);
     static void installNavigator(NavigatorFactory factory);
     static void installMenuBar(MenuBarFactory factory);
+    /** A new main window, not yet built, or nullptr when none is installed. */
+    static std::shared_ptr<IDesktop> newDesktop();
     /** A new pane, or nullptr when none is installed. */
     static INavigator* newNavigator(QWidget* parent);
     static IMenuBar* newMenuBar(QWidget* parent);
