@@ -34,8 +34,11 @@ wxn8_build() {
     local build_dir="${WXN8_BUILD_DIR:-build}"
     local jobs
     jobs="$(nproc)"
-    if [ ! -f "$build_dir/build.ninja" ]; then
-        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    # The benchmark programs are built unless the caller says otherwise (./test does: the suite never runs them).
+    local benchmarks="${WXN8_BENCHMARKS:-ON}"
+    if [ ! -f "$build_dir/build.ninja" ] \
+        || ! grep -qx "WXN8_BENCHMARKS:BOOL=$benchmarks" "$build_dir/CMakeCache.txt" 2>/dev/null; then
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWXN8_BENCHMARKS="$benchmarks"
     fi
     cmake --build "$build_dir" -j "$jobs"
 }
