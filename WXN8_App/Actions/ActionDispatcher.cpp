@@ -10,7 +10,7 @@ namespace WXN8_App::Actions {
 namespace {
 
 // Deeper chains than this are content that calls itself; they end with an error instead of a crash.
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 64;
 
 const EngineTable& builtInEngines()
 {

@@ -22,7 +22,7 @@ QString englishDefault(const QString& id)
          QStringLiteral("A script of this template is taking a long time. Do you want to stop the script?")},
         {QStringLiteral("program_refused"),
          QStringLiteral("The program is not on the list of programs that templates may start.")},
-        {QStringLiteral("nesting_too_deep"), QStringLiteral("The actions call each other too deeply.")},
+        {QStringLiteral("nesting_too_deep"), QStringLiteral("action chain too deep")},
         {QStringLiteral("no_engine"), QStringLiteral("No engine is installed for this action type.")},
     };
     return texts.value(id);

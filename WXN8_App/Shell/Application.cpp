@@ -1,7 +1,10 @@
 #include "WXN8_App/Shell/Application.h"
 
+#include "WXN8_App/Actions/ActionDispatcher.h"
+#include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/ApplicationHooks.h"
 #include "WXN8_App/Shell/CommandLine.h"
 #include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/PlanLifecycle.h"
@@ -14,12 +17,15 @@
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Helper/Prerequisites.h"
 #include "WXN8_App/Library/Library.h"
+#include "WXN8_Document/Document.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Template/TemplateMode.h"
+#include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDirIterator>
@@ -112,6 +118,61 @@ QObject* Application::templateObject() const
 QObject* Application::desktopObject() const
 {
     return dynamic_cast<QObject*>(m_desktop.get());
+}
+
+QObject* Application::documentObject() const
+{
+    return m_document.get();
+}
+
+Actions::ActionDispatcher& Application::Dispatcher()
+{
+    if (!m_dispatcher) {
+        std::shared_ptr<common::Resources> misc;
+        std::shared_ptr<common::Resources> actions;
+        try {
+            if (const auto resources = appResources().GetResources()) {
+                misc = resources->resources(u"misc"_s);
+                actions = resources->resources(u"actions"_s);
+            }
+        } catch (const com::ComError&) {
+            // Without the program's texts the English ones stand.
+        }
+        m_hooks = std::make_unique<ApplicationHooks>();
+        m_dispatcher = std::make_unique<Actions::ActionDispatcher>(
+            this, m_hooks.get(), Actions::ActionTexts(std::move(misc), std::move(actions)));
+        m_dispatcher->setLogWriter([](const QString& line) { logger().LogEntry(line); });
+    }
+    return *m_dispatcher;
+}
+
+platform::xml::XmlNode Application::DoAction(const platform::xml::XmlNode& SourceXML, QObject* Request)
+{
+    return Dispatcher().DoAction(SourceXML, Request);
+}
+
+void Application::RunActions(const platform::xml::XmlNodeList& Nodes, QObject* Request)
+{
+    Dispatcher().RunActions(Nodes, Request);
+}
+
+QVariant Application::DoAction(const QVariant& SourceXML, const QVariant& Request)
+{
+    const platform::xml::XmlNode result = DoAction(Actions::LateBound::node(SourceXML), com::objectOf(Request));
+    return result.isNull() ? com::Nothing() : QVariant::fromValue(result);
+}
+
+void Application::RunActions(const QVariant& Nodes, const QVariant& Request)
+{
+    if (Nodes.metaType() == QMetaType::fromType<platform::xml::XmlNodeList>()) {
+        RunActions(Nodes.value<platform::xml::XmlNodeList>(), com::objectOf(Request));
+        return;
+    }
+    QList<platform::xml::XmlNode> nodes;
+    const QVariantList items = Nodes.toList();
+    for (const QVariant& item : items)
+        nodes.append(Actions::LateBound::node(item));
+    RunActions(platform::xml::XmlNodeList(nodes), com::objectOf(Request));
 }
 
 bool Application::OpenPlan(const QString& Filename,

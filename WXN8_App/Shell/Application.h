@@ -4,11 +4,23 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
+
 #include <memory>
 
 namespace WXN8_Template {
 class Template;
 }
+
+namespace WXN8_Document {
+class Document;
+}
+
+namespace WXN8_App::Actions {
+class ActionDispatcher;
+class ActionHooks;
+} // namespace WXN8_App::Actions
 
 namespace WXN8_App {
 
@@ -31,6 +43,7 @@ class Application : public QObject
     Q_PROPERTY(QObject* Session READ sessionObject)
     Q_PROPERTY(QObject* Template READ templateObject)
     Q_PROPERTY(QObject* Desktop READ desktopObject)
+    Q_PROPERTY(QObject* Document READ documentObject)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -43,6 +56,18 @@ public:
     /** Values that template actions keep for the life of the application; keys ignore letter case. */
     SessionValues& Session() const { return *m_session; }
     std::shared_ptr<IDesktop> Desktop() const { return m_desktop; }
+    /** The open plan; null while no plan is open. */
+    std::shared_ptr<WXN8_Document::Document> Document() const { return m_document; }
+    /** The application's one action dispatcher, made on first use with this object as its application. */
+    Actions::ActionDispatcher& Dispatcher();
+
+    /** Runs the action element and what it leads to; the element the chain ends with, or a null node. */
+    platform::xml::XmlNode DoAction(const platform::xml::XmlNode& SourceXML, QObject* Request = nullptr);
+    /** Runs each element in order; a failed one is reported and the next still runs. */
+    void RunActions(const platform::xml::XmlNodeList& Nodes, QObject* Request = nullptr);
+    /** DoAction by name: an element (or a document, its root) and a request object or Nothing. */
+    Q_INVOKABLE QVariant DoAction(const QVariant& SourceXML, const QVariant& Request);
+    Q_INVOKABLE void RunActions(const QVariant& Nodes, const QVariant& Request);
     QString ID() const { return m_id; }
     bool Opening() const { return m_opening; }
     void setOpening(bool value) { m_opening = value; }
@@ -86,6 +111,7 @@ private:
     QObject* sessionObject() const;
     QObject* templateObject() const;
     QObject* desktopObject() const;
+    QObject* documentObject() const;
     bool PrepareTemplate();
     void askFirstRunQuestions(bool takesPart, bool ranOnce, bool& updateChoice);
     /** The pending update: true when the launch handed over to the update manager and must end. */
@@ -99,6 +125,9 @@ private:
     std::shared_ptr<WXN8_App::Helper> m_helper;
     std::unique_ptr<SessionValues> m_session;
     std::shared_ptr<IDesktop> m_desktop;
+    std::shared_ptr<WXN8_Document::Document> m_document;
+    std::unique_ptr<Actions::ActionHooks> m_hooks;
+    std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
 };
 

@@ -44,6 +44,14 @@ bool DialogPrompts::Question(const QString&, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
+{
+    QMessageBox box(
+        boxIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
 FirstRunAnswers DialogPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
 {
     frmFMK dialog;

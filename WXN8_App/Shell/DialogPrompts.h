@@ -11,6 +11,7 @@ class DialogPrompts : public ShellPrompts, public WXN8_Template::TemplateHooks
 public:
     void Message(const QString& id, const QString& text, Icon icon) override;
     bool Question(const QString& id, const QString& text) override;
+    bool Confirm(const QString& id, const QString& text, Icon icon) override;
     FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) override;
     bool confirmReplaceTemplate(const QString& templateId) override;
 };

@@ -25,6 +25,12 @@ bool ScriptedPrompts::Question(const QString& id, const QString&)
     return next(id) == u"yes"_s;
 }
 
+bool ScriptedPrompts::Confirm(const QString& id, const QString&, Icon)
+{
+    const QString answer = next(id);
+    return answer == u"ok"_s || answer == u"yes"_s;
+}
+
 FirstRunAnswers ScriptedPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
 {
     const QString answer = next(u"frmFMK"_s);

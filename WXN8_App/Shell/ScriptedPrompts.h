@@ -19,6 +19,8 @@ public:
 
     void Message(const QString& id, const QString& text, Icon icon) override;
     bool Question(const QString& id, const QString& text) override;
+    /** True for "ok" or "yes". */
+    bool Confirm(const QString& id, const QString& text, Icon icon) override;
     FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) override;
     bool confirmReplaceTemplate(const QString& templateId) override;
 

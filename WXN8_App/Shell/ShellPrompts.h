@@ -26,6 +26,12 @@ public:
     virtual void Message(const QString& id, const QString& text, Icon icon) = 0;
     /** A question with Yes and No buttons; true for Yes. */
     virtual bool Question(const QString& id, const QString& text) = 0;
+    /** A question with OK and Cancel buttons; true for OK. Without its own box, asked as a Yes/No question. */
+    virtual bool Confirm(const QString& id, const QString& text, Icon icon)
+    {
+        Q_UNUSED(icon);
+        return Question(id, text);
+    }
     /** Shows the first-run dialog with its two boxes preset, modally. */
     virtual FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) = 0;
 

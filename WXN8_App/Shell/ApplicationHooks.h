@@ -1,0 +1,24 @@
+#pragma once
+
+#include "WXN8_App/Actions/ActionHooks.h"
+
+namespace WXN8_App {
+
+/**
+ * What the application's action engines ask of the user and the desktop: boxes and questions go through the
+ * installed prompts (titled with the program's title), targets open with the desktop's programs, PDF files in
+ * the PDF viewer and help topics in the help window.
+ */
+class ApplicationHooks : public Actions::ActionHooks
+{
+public:
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon) override;
+    bool askStopScript(const QString& question) override;
+    void shellOpen(const QString& target, const QString& program) override;
+    void openPdf(const QString& file, const QString& namedDestination) override;
+    void showHelp(qint32 contextId, const QString& helpFile) override;
+    /** The reports window is not part of the program yet: raises an error that says so. */
+    void showReports(QObject* application, const QString& report) override;
+};
+
+} // namespace WXN8_App

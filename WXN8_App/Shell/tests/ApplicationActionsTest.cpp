@@ -1,0 +1,137 @@
+#include "ShellMachine.h"
+
+#include "WXN8_App/Actions/ActionDispatcher.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/SessionValues.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+using WXN8_App::Application;
+
+namespace {
+
+class RecordedBoxes : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString&, const QString& text, Icon) override { shown << text; }
+    bool Question(const QString&, const QString& text) override
+    {
+        shown << text;
+        return false;
+    }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+
+    QStringList shown;
+};
+
+// Elements nested `depth` deep, each handing the next on, around a plain result element.
+QString chainOf(int depth)
+{
+    QString xml = u"<result>end</result>"_s;
+    for (int i = 0; i < depth; ++i)
+        xml = u"<link type=\"firstchild\">"_s + xml + u"</link>"_s;
+    return xml;
+}
+
+class ApplicationActions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        WXN8_App::ShellPrompts::install(&boxes);
+        owned = std::make_unique<Application>();
+        owned->Init(QString());
+    }
+    void TearDown() override
+    {
+        owned.reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+
+    XmlNode element(const QString& xml)
+    {
+        documents.append(XmlDocument());
+        EXPECT_TRUE(documents.last().loadXML(xml)) << xml.toStdString();
+        return documents.last().documentElement();
+    }
+
+    ShellMachine machine;
+    RecordedBoxes boxes;
+    Application& app() { return *owned; }
+
+    std::unique_ptr<Application> owned;
+    QList<XmlDocument> documents;
+};
+
+TEST_F(ApplicationActions, ChainsEndWithTheirResultOrStopWhenTooDeep)
+{
+    struct Case
+    {
+        int depth;
+        bool reachesResult;
+    };
+    for (const Case& c : {Case{1, true}, Case{60, true}, Case{64, true}, Case{65, false}, Case{500, false}}) {
+        boxes.shown.clear();
+        const XmlNode result = app().DoAction(element(chainOf(c.depth)));
+        if (c.reachesResult) {
+            EXPECT_EQ(result.nodeName(), u"result"_s) << c.depth;
+            EXPECT_TRUE(boxes.shown.isEmpty()) << c.depth;
+        } else {
+            EXPECT_TRUE(result.isNull()) << c.depth;
+            ASSERT_EQ(boxes.shown.size(), 1) << c.depth;
+            EXPECT_TRUE(boxes.shown.first().startsWith(u"DoAction error: action chain too deep\r\n\r\n<link"_s))
+                << boxes.shown.first().left(80).toStdString();
+        }
+    }
+}
+
+TEST_F(ApplicationActions, RunActionsGoesOnAfterAFailure)
+{
+    // With no plan open, a plan setting cannot be written; the session value after it still is.
+    const XmlNode list =
+        element(u"<list>"
+                "<a type=\"updatesetting\" id=\"Year\" value=\"2027\"/>"
+                "<a type=\"updatesetting\" datasource=\"session\" datatype=\"8\" id=\"Seen\" value=\"yes\"/>"
+                "</list>"_s);
+    app().RunActions(list.childNodes());
+    ASSERT_EQ(boxes.shown.size(), 1) << boxes.shown.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(boxes.shown.first().startsWith(u"DoAction error: "_s));
+    EXPECT_TRUE(boxes.shown.first().contains(u"id=\"Year\""_s));
+    EXPECT_EQ(app().Session().Item(u"seen"_s).toString(), u"yes"_s);
+}
+
+TEST_F(ApplicationActions, ByNameCallersReachTheSameDispatcher)
+{
+    const XmlNode plain = element(u"<setting id=\"x\">5</setting>"_s);
+    QVariantList args{QVariant::fromValue(plain), com::Nothing()};
+    const QVariant same = com::Dispatch::call(&app(), u"DoAction"_s, args);
+    EXPECT_EQ(same.value<XmlNode>().xml(), plain.xml());
+
+    const XmlNode update =
+        element(u"<a type=\"updatesetting\" datasource=\"session\" datatype=\"8\" id=\"k\" value=\"v\"/>"_s);
+    args = {QVariant::fromValue(update), com::Nothing()};
+    const QVariant nothing = com::Dispatch::call(&app(), u"DoAction"_s, args);
+    EXPECT_TRUE(com::isNothing(nothing));
+    EXPECT_EQ(app().Session().Item(u"K"_s).toString(), u"v"_s);
+    EXPECT_EQ(&app().Dispatcher(), &app().Dispatcher());
+    EXPECT_EQ(app().Dispatcher().application(), &app());
+}
+
+TEST_F(ApplicationActions, NoDocumentWhileNoPlanIsOpen)
+{
+    EXPECT_EQ(app().Document(), nullptr);
+    EXPECT_TRUE(com::isNothing(com::Dispatch::get(&app(), u"Document"_s)) ||
+                com::objectOf(com::Dispatch::get(&app(), u"Document"_s)) == nullptr);
+}
+
+} // namespace
