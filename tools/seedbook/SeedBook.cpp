@@ -345,7 +345,8 @@ void writeSales(Book& book)
     name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
     name(book, QStringLiteral("db_sales_prices"), plan.ref(QStringLiteral("$A$9:$Q$10")));
     name(book, QStringLiteral("db_sales_costs"), plan.ref(QStringLiteral("$A$16:$Q$17")));
-    name(book, QStringLiteral("colhide_sales_years"), plan.ref(QStringLiteral("$P$1:$Q$23")));
+    // Published plans leave out the per-unit cost assumptions; the cost of sales below them stays.
+    name(book, QStringLiteral("pubhide_sales_unitcosts"), plan.ref(QStringLiteral("$A$15:$Q$17")));
     name(book, QStringLiteral("rowhide_sales_detail"), plan.ref(QStringLiteral("$A$19:$Q$20")));
     // The chart block below the table: months and total sales.
     plan.text(26, 2, QString());
@@ -783,7 +784,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     sales.appYearCols = QStringLiteral("O:Q");
     sales.helpId = QStringLiteral("1020");
     sales.hide = QStringLiteral("rowhide_sales_detail");
-    sales.publishHide = QStringLiteral("colhide_sales_years");
+    sales.publishHide = QStringLiteral("pubhide_sales_unitcosts");
     rows.push_back(sales);
 
     TableRow actual = sales;
