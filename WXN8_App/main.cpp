@@ -1,3 +1,4 @@
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     WXN8_App::ShellPrompts::install(unattended ? static_cast<WXN8_App::ShellPrompts*>(&scripted) : &dialogs);
     WXN8_Template::TemplateHooks::install(unattended ? static_cast<WXN8_Template::TemplateHooks*>(&scripted)
                                                      : &dialogs);
+
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
 
     int result = 0;
     try {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QPushButton;
+
+namespace WXN8_App::MenuBar {
+
+/**
+ * The Cancel button shown beside the progress item while a progress runs. It is a small window of its own, so it
+ * stays usable while the main window disables itself for the length of the operation.
+ */
+class CancelStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CancelStrip();
+
+    QPushButton* button() const { return m_button; }
+    /** Shows the strip just right of `anchor` (its top right corner). */
+    void showBeside(QWidget* anchor);
+
+signals:
+    void cancelRequested();
+
+private:
+    QPushButton* m_button;
+};
+
+} // namespace WXN8_App::MenuBar
