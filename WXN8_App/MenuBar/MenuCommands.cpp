@@ -289,9 +289,7 @@ const QHash<QString, Action>& commandTable()
                 call(editor, u"DoAction"_s, {u"Thesaurus"_s});
         });
         t.insert(u"View_Instructions"_s, [](const Command& c) {
-            if (QObject* pane = c.targets.instructions())
-                Actions::LateBound::set(
-                    QVariant::fromValue(pane), u"IsVisible"_s, !com::CBool(call(pane, u"IsVisible"_s)));
+            c.targets.setInstructionsVisible(!c.targets.instructionsVisible());
         });
         t.insert(u"Navigate_Outline"_s, [](const Command& c) { switchNavigator(c, 1); });
         t.insert(u"Navigate_Tasks"_s, [](const Command& c) { switchNavigator(c, 0); });

@@ -240,8 +240,7 @@ void MenuBar::applyViewRules()
     const int mode = navigator ? com::CInt(call(navigator, u"NavigationMode"_s)) : -1;
     menuItem(u"Navigate_Tasks"_s).setChecked(visible && mode == 0);
     menuItem(u"Navigate_Outline"_s).setChecked(visible && mode == 1);
-    QObject* instructions = m_targets ? m_targets->instructions() : nullptr;
-    menuItem(u"View_Instructions"_s).setChecked(instructions && com::CBool(call(instructions, u"IsVisible"_s)));
+    menuItem(u"View_Instructions"_s).setChecked(m_targets && m_targets->instructionsVisible());
     menuItem(u"View_Toolbar"_s).setChecked(m_showToolbar);
     for (const QString& key :
          {u"View_Tables"_s, u"View_Charts"_s, u"View_OrgCharts"_s, u"View_StrategyPyramids"_s, u"View_Topics"_s})

@@ -43,10 +43,17 @@ QObject* MenuTargets::planOutline() const
     return pane ? pane->GetPlanOutline() : nullptr;
 }
 
-QObject* MenuTargets::instructions() const
+bool MenuTargets::instructionsVisible() const
 {
     IDesktop* window = desktop();
-    return window ? window->Instructions() : nullptr;
+    return window && window->Instructions() && window->Instructions()->IsVisible();
+}
+
+void MenuTargets::setInstructionsVisible(bool visible) const
+{
+    IDesktop* window = desktop();
+    if (window && window->Instructions())
+        window->Instructions()->setIsVisible(visible);
 }
 
 QString MenuTargets::currentItemId() const

@@ -32,8 +32,10 @@ public:
     virtual QObject* navigator() const;
     /** The navigator's plan outline (its GetPlanOutline). */
     virtual QObject* planOutline() const;
-    /** The instructions pane, its IsVisible reached by name. */
-    virtual QObject* instructions() const;
+    /** Whether the instructions pane is shown; false without one. */
+    virtual bool instructionsVisible() const;
+    /** Shows or hides the instructions pane, when there is one. */
+    virtual void setInstructionsVisible(bool visible) const;
     /** The id of the item the page view shows. */
     virtual QString currentItemId() const;
     /** Context help for the shown item. */

@@ -271,5 +271,15 @@ TEST(MenuBar, Screenshot)
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(testsupport::built(u"WXN8_App/MenuBar/tests/menubar.png"_s)));
+
+    // The File menu as it drops down, with its recent files.
+    f.app.recentFiles = {u"/home/user/Plans/Bakery.sbp"_s, u"/home/user/Plans/Consulting practice.sbp"_s};
+    QMenu* file = f.bar.menuStripView()->menuOf(u"Desktop_File"_s);
+    ASSERT_NE(file, nullptr);
+    file->popup(window.mapToGlobal(QPoint(0, 23)));
+    QApplication::processEvents();
+    EXPECT_EQ(f.menu(u"File_MRU2"_s).visibility(), 1);
+    EXPECT_TRUE(file->grab().save(testsupport::built(u"WXN8_App/MenuBar/tests/menubar-file.png"_s)));
+    file->hide();
     f.bar.setParent(nullptr);
 }

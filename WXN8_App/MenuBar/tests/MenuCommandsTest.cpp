@@ -276,7 +276,7 @@ TEST(MenuCommands, ViewTogglesFlipTheInstructionsAndTheToolBar)
 {
     MenuFixture f;
     f.bar.DoAction(u"View_Instructions"_s);
-    EXPECT_FALSE(f.targets->instructionsPane.visible);
+    EXPECT_FALSE(f.targets->instructionsShown);
     f.bar.DoAction(u"View_Toolbar"_s);
     EXPECT_FALSE(f.bar.ShowToolbar());
     f.bar.DoAction(u"View_Toolbar"_s);

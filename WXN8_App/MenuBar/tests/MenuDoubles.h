@@ -337,14 +337,6 @@ private:
     Journal& m_journal;
 };
 
-class FakeInstructions : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool IsVisible MEMBER visible)
-public:
-    bool visible = true;
-};
-
 class FakeTopicEditor : public QObject
 {
     Q_OBJECT
@@ -376,7 +368,12 @@ public:
     WXN8_App::Actions::IComponent* activeComponent() const override { return active; }
     QObject* navigator() const override { return const_cast<FakeNavigator*>(&navigatorPane); }
     QObject* planOutline() const override { return const_cast<FakeOutlineNavigator*>(&outlinePane); }
-    QObject* instructions() const override { return const_cast<FakeInstructions*>(&instructionsPane); }
+    bool instructionsVisible() const override { return instructionsShown; }
+    void setInstructionsVisible(bool visible) const override
+    {
+        m_journal.add(u"instructions"_s, u"setIsVisible"_s, {visible});
+        instructionsShown = visible;
+    }
     QString currentItemId() const override { return currentId; }
     void contextHelp() const override { m_journal.add(u"pageview"_s, u"F1"_s); }
     QObject* topicEditor() const override { return const_cast<FakeTopicEditor*>(&topic); }
@@ -387,7 +384,7 @@ public:
     RecordingPane table;
     FakeOutlineNavigator outlinePane;
     FakeNavigator navigatorPane;
-    FakeInstructions instructionsPane;
+    mutable bool instructionsShown = true;
     FakeTopicEditor topic;
     WXN8_App::Actions::IComponent* active = nullptr;
     WXN8_App::Actions::IWorkspaceComponent* workspace = nullptr;

@@ -212,7 +212,7 @@ TEST(MenuOpening, ViewChecksFollowTheNavigatorInstructionsAndToolBar)
     for (const Case& c : cases) {
         f.targets->navigatorPane.visible = c.navigatorVisible;
         f.targets->navigatorPane.mode = c.mode;
-        f.targets->instructionsPane.visible = c.instructions;
+        f.targets->instructionsShown = c.instructions;
         f.bar.setShowToolbar(c.toolbar);
         f.bar.OnMenuOpen(&f.menu(u"Desktop_View"_s));
         EXPECT_EQ(f.menu(u"Navigate_Tasks"_s).isChecked(), c.navigatorVisible && c.mode == 0);
