@@ -367,6 +367,8 @@ void MenuBar::DoAction(const QString& key)
 
 void MenuBar::OnToolbarClick(Item* item)
 {
+    if (m_busy || !item)
+        return;
     MenuHooks::current().log(u"Toolbar.Click\t"_s + item->key());
     OnCommand(&menuItem(item->key()), true);
 }

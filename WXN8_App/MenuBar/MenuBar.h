@@ -115,7 +115,6 @@ private:
     void layOutBars();
     void runCommand(const QString& key, platform::commandbar::Item* item);
     bool hasPlan() const;
-    QObject* application() const { return m_application; }
     platform::commandbar::Item& menuItem(const QString& key) const;
 
     // Menu opening.

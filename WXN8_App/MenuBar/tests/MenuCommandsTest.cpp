@@ -200,6 +200,8 @@ public:
     QVariant DoAction(const QString& key, const QVariant& info) override
     {
         m_bar.DoAction(u"File_Save"_s);
+        m_bar.OnToolbarClick(&m_bar.toolBar().item(u"File_Print"_s));
+        m_bar.OnCommand(&m_bar.menuStrip().item(u"File_New"_s), true);
         return RecordingPane::DoAction(key, info);
     }
 
