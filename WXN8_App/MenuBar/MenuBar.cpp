@@ -74,11 +74,9 @@ QString withoutMarks(QString caption)
 } // namespace
 
 MenuBar::MenuBar(QWidget* parent)
-    : IMenuBar(parent),
-      m_menuStrip(std::make_unique<CommandBar>(u"MenuBar"_s, CommandBar::Style::MenuStrip)),
+    : IMenuBar(parent), m_menuStrip(std::make_unique<CommandBar>(u"MenuBar"_s, CommandBar::Style::MenuStrip)),
       m_toolBar(std::make_unique<CommandBar>(u"Toolbar"_s, CommandBar::Style::ToolBar)),
-      m_images(std::make_unique<platform::commandbar::ImageList>()),
-      m_cancel(std::make_unique<CancelStrip>())
+      m_images(std::make_unique<platform::commandbar::ImageList>()), m_cancel(std::make_unique<CancelStrip>())
 {
     setObjectName(u"MenuBar"_s);
     createBars();
@@ -99,9 +97,8 @@ void MenuBar::createBars()
     buildMenuStrip(*m_menuStrip);
     buildToolBar(*m_toolBar);
 
-    const QString folder = iconFolder().isEmpty()
-        ? QDir(QCoreApplication::applicationDirPath()).filePath(u"icons"_s)
-        : iconFolder();
+    const QString folder =
+        iconFolder().isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(u"icons"_s) : iconFolder();
     for (const QString& key : imageKeys()) {
         QIcon icon;
         for (const QString& size : {u"16"_s, u"32"_s}) {
@@ -242,9 +239,7 @@ void MenuBar::applyVisibility()
         return !calls.resourceItem(u"application"_s, name).isNull();
     };
     const auto show = [&](const QString& key, bool shown) { menuItem(key).setVisibility(shown ? 1 : 0); };
-    const auto mirror = [&](const QString& key) {
-        m_toolBar->item(key).setVisibility(menuItem(key).visibility());
-    };
+    const auto mirror = [&](const QString& key) { m_toolBar->item(key).setVisibility(menuItem(key).visibility()); };
     const auto isOne = [](const Item& item) { return item.visibility() == 1; };
 
     show(u"Navigate_Outline"_s, rules->ShowOutline());
@@ -257,8 +252,7 @@ void MenuBar::applyVisibility()
     const auto samples = templ->Resources(u"Sampleplans"_s);
     if (!samples)
         com::raise(com::ComError::ObjectVariableNotSet, u"MenuBar"_s, u"Sampleplans"_s);
-    show(u"File_OpenSample"_s,
-         samples->DomDocument().documentElement().attribute(u"type"_s) != u"none"_s);
+    show(u"File_OpenSample"_s, samples->DomDocument().documentElement().attribute(u"type"_s) != u"none"_s);
     mirror(u"File_OpenSample"_s);
     const bool planSetup = hasApplicationItem(u"plansetup"_s);
     m_toolBar->item(u"File_PlanSetup"_s).setVisibility(planSetup ? 1 : 0);

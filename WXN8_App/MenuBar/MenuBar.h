@@ -17,7 +17,7 @@ class ImageList;
 class Item;
 class MenuBarView;
 class ToolBarView;
-}
+} // namespace platform::commandbar
 
 namespace WXN8_App::MenuBar {
 

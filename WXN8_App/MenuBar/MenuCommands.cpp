@@ -54,10 +54,7 @@ struct Command
     /** The plan outline control of the navigator and, below it, its inner outline. */
     QObject* superOutline() const { return AppCalls::objectMember(targets.planOutline(), u"Outline"_s); }
     QObject* innerOutline() const { return AppCalls::objectMember(superOutline(), u"Outline"_s); }
-    QString applicationText(const QString& name) const
-    {
-        return calls().resourceItem(u"application"_s, name).text();
-    }
+    QString applicationText(const QString& name) const { return calls().resourceItem(u"application"_s, name).text(); }
     QString helpFile(const QString& name) const { return calls().templ()->ResourceFile(name, true); }
 };
 
@@ -120,8 +117,8 @@ void sendByEmail(const Command& c)
         subject = setting ? com::CStr(setting->Value()) : QString();
     }
     const QString recipient = c.applicationText(u"sendto_to"_s);
-    const QString workbook = (name.contains(u'.') ? Library::StripExtension(file) : file) + u'.' +
-        c.calls().templ()->WorkbookExtension();
+    const QString workbook =
+        (name.contains(u'.') ? Library::StripExtension(file) : file) + u'.' + c.calls().templ()->WorkbookExtension();
     call(c.helper(), u"LaunchEmail"_s, {recipient, subject, QString(), QString(file + u';' + workbook)});
 }
 
@@ -132,13 +129,14 @@ void publishXml(const Command& c)
     QString filter = appText(u"misc"_s, u"xmlfilter"_s);
     if (filter.isEmpty())
         filter = u"XML File (*.xml)|*.xml"_s;
-    const QString path = com::CStr(call(c.helper(),
-                                         u"SaveAs"_s,
-                                         {filter,
-                                          QString(),
-                                          defaultName.contains(u'.') ? Library::StripExtension(defaultName) : defaultName,
-                                          u".xml"_s,
-                                          QString()}));
+    const QString path =
+        com::CStr(call(c.helper(),
+                       u"SaveAs"_s,
+                       {filter,
+                        QString(),
+                        defaultName.contains(u'.') ? Library::StripExtension(defaultName) : defaultName,
+                        u".xml"_s,
+                        QString()}));
     if (path.isEmpty())
         return;
     QObject* publisher = c.member(u"PrintObject"_s);
@@ -180,23 +178,57 @@ const QHash<QString, Action>& commandTable()
 {
     static const QHash<QString, Action> table = [] {
         QHash<QString, Action> t;
-        for (const char16_t* key : {u"Delete_Cells",     u"Delete_Columns",       u"Delete_Rows",
-                                    u"Edit_Clear",       u"Edit_Copy",            u"Edit_Cut",
-                                    u"Edit_Find",        u"Edit_Forecaster",      u"Edit_Paste",
-                                    u"Edit_PasteSpecial", u"Edit_Recalc",         u"Edit_Redo",
-                                    u"Edit_Replace",     u"Edit_Reset",           u"Edit_ResetRow",
-                                    u"Edit_ResetCell",   u"Edit_FormulaBackstep", u"Edit_RowLabel",
-                                    u"Edit_SelectAll",   u"Edit_Undo",            u"Fill_Down",
-                                    u"Fill_Right",       u"Fill_Series",          u"Format_Alignment",
-                                    u"Format_Border",    u"Format_Bullets",       u"Format_ColumnAutoFit",
-                                    u"Format_ColumnWidth", u"Format_Cells",       u"Format_CustomNumber",
-                                    u"Format_Font",      u"Format_HideColumn",    u"Format_HideRow",
-                                    u"Format_Numbering", u"Format_Pattern",       u"Format_RowHeight",
-                                    u"Format_ShowColumn", u"Format_ShowRow",      u"Insert_Function",
-                                    u"Insert_HTMLTable", u"Insert_Hyperlink",     u"Insert_Image",
-                                    u"Insert_Rows",      u"Insert_Symbol",        u"Sort_Name",
-                                    u"Sort_StartDate",   u"Sort_EndDate",         u"Sort_Budget",
-                                    u"Sort_Manager",     u"Sort_Department",      u"Edit_GoTo",
+        for (const char16_t* key : {u"Delete_Cells",
+                                    u"Delete_Columns",
+                                    u"Delete_Rows",
+                                    u"Edit_Clear",
+                                    u"Edit_Copy",
+                                    u"Edit_Cut",
+                                    u"Edit_Find",
+                                    u"Edit_Forecaster",
+                                    u"Edit_Paste",
+                                    u"Edit_PasteSpecial",
+                                    u"Edit_Recalc",
+                                    u"Edit_Redo",
+                                    u"Edit_Replace",
+                                    u"Edit_Reset",
+                                    u"Edit_ResetRow",
+                                    u"Edit_ResetCell",
+                                    u"Edit_FormulaBackstep",
+                                    u"Edit_RowLabel",
+                                    u"Edit_SelectAll",
+                                    u"Edit_Undo",
+                                    u"Fill_Down",
+                                    u"Fill_Right",
+                                    u"Fill_Series",
+                                    u"Format_Alignment",
+                                    u"Format_Border",
+                                    u"Format_Bullets",
+                                    u"Format_ColumnAutoFit",
+                                    u"Format_ColumnWidth",
+                                    u"Format_Cells",
+                                    u"Format_CustomNumber",
+                                    u"Format_Font",
+                                    u"Format_HideColumn",
+                                    u"Format_HideRow",
+                                    u"Format_Numbering",
+                                    u"Format_Pattern",
+                                    u"Format_RowHeight",
+                                    u"Format_ShowColumn",
+                                    u"Format_ShowRow",
+                                    u"Insert_Function",
+                                    u"Insert_HTMLTable",
+                                    u"Insert_Hyperlink",
+                                    u"Insert_Image",
+                                    u"Insert_Rows",
+                                    u"Insert_Symbol",
+                                    u"Sort_Name",
+                                    u"Sort_StartDate",
+                                    u"Sort_EndDate",
+                                    u"Sort_Budget",
+                                    u"Sort_Manager",
+                                    u"Sort_Department",
+                                    u"Edit_GoTo",
                                     u"Format_Paragraph"})
             t.insert(QString::fromUtf16(key), toPaneAsIs);
 
@@ -211,8 +243,7 @@ const QHash<QString, Action>& commandTable()
         t.insert(u"Insert_Columns"_s, [](const Command& c) { c.toPane(u"Insert_Column"_s); });
 
         t.insert(u"Delete_CurrentItem"_s, [](const Command& c) { call(c.superOutline(), u"RemoveItem"_s); });
-        t.insert(u"Edit_Properties"_s,
-                 [](const Command& c) { call(c.targets.planOutline(), u"EditProperties"_s); });
+        t.insert(u"Edit_Properties"_s, [](const Command& c) { call(c.targets.planOutline(), u"EditProperties"_s); });
         t.insert(u"Edit_Rename"_s, [](const Command& c) { call(c.superOutline(), u"Rename"_s); });
         t.insert(u"Edit_MoveLeft"_s, [](const Command& c) { call(c.innerOutline(), u"MoveLeft"_s); });
         t.insert(u"Edit_MoveRight"_s, [](const Command& c) { call(c.innerOutline(), u"MoveRight"_s); });
@@ -229,8 +260,7 @@ const QHash<QString, Action>& commandTable()
         t.insert(u"File_Restore"_s, [](const Command& c) { call(c.application, u"Restore"_s); });
         t.insert(u"File_Exit"_s, exitApp);
         t.insert(u"File_Import"_s, [](const Command& c) { call(c.application, u"ImportWizard"_s); });
-        t.insert(u"File_Export"_s,
-                 [](const Command& c) { call(c.application, u"ExportWizard"_s, {com::Nothing()}); });
+        t.insert(u"File_Export"_s, [](const Command& c) { call(c.application, u"ExportWizard"_s, {com::Nothing()}); });
         for (const QString& key : {u"File_MRU1"_s, u"File_MRU2"_s, u"File_MRU3"_s, u"File_MRU4"_s})
             t.insert(key, openRecentFile);
         t.insert(u"File_New"_s, [](const Command& c) { call(c.application, u"StartApp"_s, {QString(), true}); });
@@ -257,18 +287,14 @@ const QHash<QString, Action>& commandTable()
         t.insert(u"Tools_Resources"_s, [](const Command& c) {
             call(c.helper(), u"ShowResources"_s, {QString(), 750.0, 550.0, u"resources"_s, false});
         });
-        t.insert(u"Tools_Addins"_s, [](const Command& c) {
-            call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_addins"_s)});
-        });
-        t.insert(u"Help_quendral"_s, [](const Command& c) {
-            call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_home"_s)});
-        });
-        t.insert(u"Help_TechSupport"_s, [](const Command& c) {
-            call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_support"_s)});
-        });
-        t.insert(u"Help_ProductNews"_s, [](const Command& c) {
-            call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_productnews"_s)});
-        });
+        t.insert(u"Tools_Addins"_s,
+                 [](const Command& c) { call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_addins"_s)}); });
+        t.insert(u"Help_quendral"_s,
+                 [](const Command& c) { call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_home"_s)}); });
+        t.insert(u"Help_TechSupport"_s,
+                 [](const Command& c) { call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_support"_s)}); });
+        t.insert(u"Help_ProductNews"_s,
+                 [](const Command& c) { call(c.helper(), u"LaunchURL"_s, {c.applicationText(u"url_productnews"_s)}); });
 
         t.insert(u"Options_Charts"_s, [](const Command& c) { openDialog(c, u"frmPropsCharts"_s); });
         t.insert(u"Options_OrgCharts"_s, [](const Command& c) { openDialog(c, u"frmPropsTreeCharts"_s, 15); });
@@ -288,9 +314,8 @@ const QHash<QString, Action>& commandTable()
             if (QObject* editor = c.targets.topicEditor())
                 call(editor, u"DoAction"_s, {u"Thesaurus"_s});
         });
-        t.insert(u"View_Instructions"_s, [](const Command& c) {
-            c.targets.setInstructionsVisible(!c.targets.instructionsVisible());
-        });
+        t.insert(u"View_Instructions"_s,
+                 [](const Command& c) { c.targets.setInstructionsVisible(!c.targets.instructionsVisible()); });
         t.insert(u"Navigate_Outline"_s, [](const Command& c) { switchNavigator(c, 1); });
         t.insert(u"Navigate_Tasks"_s, [](const Command& c) { switchNavigator(c, 0); });
         t.insert(u"View_Toolbar"_s, [](const Command& c) { c.bar.setShowToolbar(!c.bar.ShowToolbar()); });

@@ -67,8 +67,9 @@ void MenuHooks::showError(const QString& text)
 
 bool MenuHooks::confirm(const QString& text)
 {
-    return QMessageBox::question(QApplication::activeWindow(), boxTitle(), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               QApplication::activeWindow(), boxTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void MenuHooks::showForm(const QString& form, QObject* application, qint32 itemType)

@@ -38,7 +38,7 @@ constexpr int kRecentFileWidth = 215;
 bool isEmptyValue(const QVariant& value)
 {
     return !value.isValid() || value.isNull() || com::isNothing(value) ||
-        (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+           (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
 QStringList textsOf(const QVariant& list)
@@ -110,8 +110,7 @@ QString MenuBar::selectedItemTitle() const
 
 void MenuBar::refreshRecentFiles()
 {
-    for (const QString& key :
-         {u"File_MRU1"_s, u"File_MRU2"_s, u"File_MRU3"_s, u"File_MRU4"_s, u"File_Sep4"_s})
+    for (const QString& key : {u"File_MRU1"_s, u"File_MRU2"_s, u"File_MRU3"_s, u"File_MRU4"_s, u"File_Sep4"_s})
         menuItem(key).setVisibility(0);
     if (!m_application)
         return;
@@ -125,8 +124,8 @@ void MenuBar::refreshRecentFiles()
     for (int n = 1; n <= files.size() && n <= 4; ++n) {
         Item& entry = menuItem(u"File_MRU"_s + QString::number(n));
         entry.setVisibility(1);
-        entry.setCaption(u'&' + Library::CompactPath(QString::number(n) + u' ' + files[n - 1], kRecentFileWidth,
-                                                     window()));
+        entry.setCaption(u'&' +
+                         Library::CompactPath(QString::number(n) + u' ' + files[n - 1], kRecentFileWidth, window()));
         entry.setTag(files[n - 1]);
         if (n == 1)
             menuItem(u"File_Sep4"_s).setVisibility(1);
@@ -152,19 +151,32 @@ void MenuBar::applyFileRules(Actions::IComponent* active, const QString& title)
 
 void MenuBar::applyEditRules(Actions::IComponent* active, const QString& title)
 {
-    const auto ask = [&](const QString& key) {
-        menuItem(key).setEnabled(active && active->ActionAvailable(key));
-    };
-    for (const QString& key : {u"Delete_Cells"_s,  u"Delete_Columns"_s,    u"Delete_Rows"_s,    u"Edit_Clear"_s,
-                               u"Edit_Copy"_s,     u"Edit_Cut"_s,          u"Edit_Find"_s,      u"Edit_Forecaster"_s,
-                               u"Edit_Paste"_s,    u"Edit_PasteSpecial"_s, u"Edit_Recalc"_s,    u"Edit_Redo"_s,
-                               u"Edit_Replace"_s,  u"Edit_Reset"_s,        u"Edit_ResetRow"_s,  u"Edit_ResetCell"_s,
-                               u"Edit_FormulaBackstep"_s, u"Edit_RowLabel"_s, u"Edit_SelectAll"_s, u"Edit_Undo"_s})
+    const auto ask = [&](const QString& key) { menuItem(key).setEnabled(active && active->ActionAvailable(key)); };
+    for (const QString& key : {u"Delete_Cells"_s,
+                               u"Delete_Columns"_s,
+                               u"Delete_Rows"_s,
+                               u"Edit_Clear"_s,
+                               u"Edit_Copy"_s,
+                               u"Edit_Cut"_s,
+                               u"Edit_Find"_s,
+                               u"Edit_Forecaster"_s,
+                               u"Edit_Paste"_s,
+                               u"Edit_PasteSpecial"_s,
+                               u"Edit_Recalc"_s,
+                               u"Edit_Redo"_s,
+                               u"Edit_Replace"_s,
+                               u"Edit_Reset"_s,
+                               u"Edit_ResetRow"_s,
+                               u"Edit_ResetCell"_s,
+                               u"Edit_FormulaBackstep"_s,
+                               u"Edit_RowLabel"_s,
+                               u"Edit_SelectAll"_s,
+                               u"Edit_Undo"_s})
         ask(key);
     QObject* outlineNavigator = m_targets ? m_targets->planOutline() : nullptr;
     QObject* outline = outlineNavigator ? AppCalls::objectMember(outlineNavigator, u"Outline"_s) : nullptr;
-    const bool outlineActive = active && outlineNavigator &&
-        dynamic_cast<Actions::IComponent*>(outlineNavigator) == active;
+    const bool outlineActive =
+        active && outlineNavigator && dynamic_cast<Actions::IComponent*>(outlineNavigator) == active;
     const auto can = [&](const QString& member) { return outline && com::CBool(call(outline, member)); };
     menuItem(u"Edit_MoveLeft"_s).setEnabled(can(u"CanMoveLeft"_s) && outlineActive);
     menuItem(u"Edit_MoveRight"_s).setEnabled(can(u"CanMoveRight"_s) && outlineActive);
@@ -223,9 +235,11 @@ void MenuBar::applyInsertRules(Actions::IComponent* active)
         menuItem(key).setEnabled(active && active->ActionAvailable(key));
     QObject* outlineNavigator = m_targets ? m_targets->planOutline() : nullptr;
     QObject* outline = outlineNavigator ? AppCalls::objectMember(outlineNavigator, u"Outline"_s) : nullptr;
-    const std::pair<const char16_t*, qint32> nodes[] = {
-        {u"Insert_Table", 13}, {u"Insert_Topic", 12}, {u"Insert_Chart", 10}, {u"Insert_Orgchart", 15},
-        {u"Insert_Pyramid", 16}};
+    const std::pair<const char16_t*, qint32> nodes[] = {{u"Insert_Table", 13},
+                                                        {u"Insert_Topic", 12},
+                                                        {u"Insert_Chart", 10},
+                                                        {u"Insert_Orgchart", 15},
+                                                        {u"Insert_Pyramid", 16}};
     for (const auto& [key, nodeType] : nodes) {
         Item& entry = menuItem(QString::fromUtf16(key));
         if (entry.visibility() == 1)
@@ -310,9 +324,8 @@ void MenuBar::rebuildHowDoI()
         }
     }
     howDoI.subItems().add(QString(), QString(), ItemKind::Separator);
-    howDoI.subItems().add(u"HDI_Search"_s,
-                          resource ? com::CStr(resource->ItemValue(u"search"_s)) : QString(),
-                          ItemKind::Command);
+    howDoI.subItems().add(
+        u"HDI_Search"_s, resource ? com::CStr(resource->ItemValue(u"search"_s)) : QString(), ItemKind::Command);
 }
 
 } // namespace WXN8_App::MenuBar

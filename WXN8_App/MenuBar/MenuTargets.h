@@ -8,7 +8,7 @@ class QObject;
 namespace WXN8_App::Actions {
 class IComponent;
 class IWorkspaceComponent;
-}
+} // namespace WXN8_App::Actions
 
 namespace WXN8_App {
 class IDesktop;

@@ -1,8 +1,8 @@
 #include "MenuDoubles.h"
 
+#include "WXN8_AppData/ResourceCollection.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
 #include "testsupport/ComErrors.h"
-#include "WXN8_AppData/ResourceCollection.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
@@ -51,16 +51,16 @@ void expectFixture(const QStringList& actual, const QString& name)
 QStringList visibilityRows(MenuFixture& f)
 {
     static const char16_t* menuKeys[] = {
-        u"Navigate_Outline", u"Tools_Resources", u"Tools_Review", u"Tools_Update", u"File_OpenSample",
-        u"Options_Tables", u"Options_Charts", u"Options_OrgCharts", u"Options_Pyramids", u"Help_quendral",
-        u"Help_TechSupport", u"Help_ProductNews", u"Help_Web", u"Tools_Addins", u"Help_Glossary", u"Help_Sep1",
-        u"Insert_Topic", u"Insert_Table", u"Insert_Chart", u"Insert_Orgchart", u"Insert_Pyramid",
-        u"View_StrategyPyramids", u"View_OrgCharts", u"Edit_Find", u"Edit_Replace", u"Insert_Image",
-        u"Insert_HTMLTable", u"Insert_Symbol", u"Insert_Hyperlink", u"Insert_Sep2", u"Format_Font",
-        u"Format_Paragraph", u"Format_Bullets", u"Format_Numbering", u"Format_Sep1", u"Options_Topics",
-        u"Tools_Spellcheck", u"Tools_Thesaurus", u"Tools_Sep2"};
-    static const char16_t* toolKeys[] = {u"Navigate_Outline", u"Tools_Resources", u"Tools_Review",
-                                         u"File_OpenSample", u"File_PlanSetup", u"Tools_Sep2"};
+        u"Navigate_Outline", u"Tools_Resources",       u"Tools_Review",      u"Tools_Update",     u"File_OpenSample",
+        u"Options_Tables",   u"Options_Charts",        u"Options_OrgCharts", u"Options_Pyramids", u"Help_quendral",
+        u"Help_TechSupport", u"Help_ProductNews",      u"Help_Web",          u"Tools_Addins",     u"Help_Glossary",
+        u"Help_Sep1",        u"Insert_Topic",          u"Insert_Table",      u"Insert_Chart",     u"Insert_Orgchart",
+        u"Insert_Pyramid",   u"View_StrategyPyramids", u"View_OrgCharts",    u"Edit_Find",        u"Edit_Replace",
+        u"Insert_Image",     u"Insert_HTMLTable",      u"Insert_Symbol",     u"Insert_Hyperlink", u"Insert_Sep2",
+        u"Format_Font",      u"Format_Paragraph",      u"Format_Bullets",    u"Format_Numbering", u"Format_Sep1",
+        u"Options_Topics",   u"Tools_Spellcheck",      u"Tools_Thesaurus",   u"Tools_Sep2"};
+    static const char16_t* toolKeys[] = {
+        u"Navigate_Outline", u"Tools_Resources", u"Tools_Review", u"File_OpenSample", u"File_PlanSetup", u"Tools_Sep2"};
     QStringList rows;
     for (const char16_t* key : menuKeys)
         rows.append(u"menu:"_s + QString::fromUtf16(key) + u'=' +
@@ -93,8 +93,12 @@ TEST(MenuBar, BuildsTheMenusAndToolBarOfTheDesign)
     expectFixture(strip, u"layout/menustrip.txt"_s);
     QStringList tools;
     for (const auto& item : f.bar.toolBar().items().items())
-        tools.append(QStringList{item->key(), kindName(*item), item->caption(), item->imageKey(),
-                                 QString::number(item->size()), item->isChecked() ? u"pressed"_s : QString()}
+        tools.append(QStringList{item->key(),
+                                 kindName(*item),
+                                 item->caption(),
+                                 item->imageKey(),
+                                 QString::number(item->size()),
+                                 item->isChecked() ? u"pressed"_s : QString()}
                          .join(u'|'));
     expectFixture(tools, u"layout/toolbar.txt"_s);
 }
@@ -116,7 +120,8 @@ struct CaptionCase
 };
 
 class ToolBarCaptions : public ::testing::TestWithParam<CaptionCase>
-{};
+{
+};
 
 TEST_P(ToolBarCaptions, TakeTheMenuCaptionWithoutAccessKeysAndEllipsis)
 {
@@ -135,10 +140,9 @@ const CaptionCase kCaptionCases[] = {
     {"Navigate_Tasks", u"Wizard Tasks"},
 };
 
-INSTANTIATE_TEST_SUITE_P(MenuBar,
-                         ToolBarCaptions,
-                         ::testing::ValuesIn(kCaptionCases),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(MenuBar, ToolBarCaptions, ::testing::ValuesIn(kCaptionCases), [](const auto& info) {
+    return std::string(info.param.key);
+});
 
 TEST(MenuBar, ToolBarCommandsKeepTheCaptionAndOtherKindsGetATip)
 {
@@ -161,7 +165,8 @@ TEST(MenuBar, ToolBarButtonsGrowHalfWayToTheWidest)
 }
 
 class EditionVisibility : public ::testing::TestWithParam<const char*>
-{};
+{
+};
 
 TEST_P(EditionVisibility, FollowsTheEditionsResourcesAndRules)
 {
@@ -193,12 +198,29 @@ TEST(MenuBar, InitFailsWithoutTheApplicationResource)
 TEST(MenuBar, OnlyTheNoPlanCommandsAreEnabledUntilAPlanOpens)
 {
     MenuFixture f;
-    const QStringList enabledMenu{u"File_New"_s, u"File_Open"_s, u"File_Restore"_s, u"File_OpenSample"_s,
-                                  u"File_MRU1"_s, u"File_MRU4"_s, u"File_Exit"_s, u"Tools_Templates"_s,
-                                  u"Tools_Update"_s, u"Desktop_File"_s, u"Desktop_Tools"_s, u"Help_About"_s,
-                                  u"Help_Defaults"_s, u"HowDoI"_s, u"HDI_Search"_s};
-    const QStringList disabledMenu{u"File_Save"_s, u"File_SendTo"_s, u"SendTo_Email"_s, u"Edit_Undo"_s,
-                                   u"Insert_Topic"_s, u"Style_Normal"_s, u"View_Back"_s, u"Options_Print"_s,
+    const QStringList enabledMenu{u"File_New"_s,
+                                  u"File_Open"_s,
+                                  u"File_Restore"_s,
+                                  u"File_OpenSample"_s,
+                                  u"File_MRU1"_s,
+                                  u"File_MRU4"_s,
+                                  u"File_Exit"_s,
+                                  u"Tools_Templates"_s,
+                                  u"Tools_Update"_s,
+                                  u"Desktop_File"_s,
+                                  u"Desktop_Tools"_s,
+                                  u"Help_About"_s,
+                                  u"Help_Defaults"_s,
+                                  u"HowDoI"_s,
+                                  u"HDI_Search"_s};
+    const QStringList disabledMenu{u"File_Save"_s,
+                                   u"File_SendTo"_s,
+                                   u"SendTo_Email"_s,
+                                   u"Edit_Undo"_s,
+                                   u"Insert_Topic"_s,
+                                   u"Style_Normal"_s,
+                                   u"View_Back"_s,
+                                   u"Options_Print"_s,
                                    u"Tools_Resources"_s};
     for (const QString& key : enabledMenu)
         EXPECT_TRUE(f.menu(key).isEnabled()) << key.toStdString();

@@ -27,7 +27,8 @@ struct DispatchCase
 } // namespace
 
 class CommandTable : public ::testing::TestWithParam<DispatchCase>
-{};
+{
+};
 
 TEST_P(CommandTable, KeyReachesItsTarget)
 {
@@ -168,10 +169,9 @@ const DispatchCase kDispatchCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(MenuBar,
-                         CommandTable,
-                         ::testing::ValuesIn(kDispatchCases),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(MenuBar, CommandTable, ::testing::ValuesIn(kDispatchCases), [](const auto& info) {
+    return std::string(info.param.key);
+});
 
 TEST(MenuCommands, OutlineKeysActWhateverPaneHasTheFocus)
 {
@@ -307,12 +307,27 @@ TEST(MenuCommands, SendToEmailMailsACopyOfThePlanAndItsWorkbook)
         QString copyName;
     };
     const Case cases[] = {
-        {"subject and recipient of the edition", everything(), u"MB_everything"_s, u"My Plan.sbp"_s,
-         u"Our plan for review"_s, u"advisor@example.org"_s, u"My Plan.sbp"_s},
-        {"plan title as subject", testsupport::fixture(u"editions/bare"_s), u"MB_bare"_s, u"My Plan.sbp"_s,
-         QString(), QString(), u"My Plan.sbp"_s},
-        {"a name with folders keeps only its last part", everything(), u"MB_everything"_s,
-         u"../../etc/evil.sbp"_s, u"Our plan for review"_s, u"advisor@example.org"_s, u"evil.sbp"_s},
+        {"subject and recipient of the edition",
+         everything(),
+         u"MB_everything"_s,
+         u"My Plan.sbp"_s,
+         u"Our plan for review"_s,
+         u"advisor@example.org"_s,
+         u"My Plan.sbp"_s},
+        {"plan title as subject",
+         testsupport::fixture(u"editions/bare"_s),
+         u"MB_bare"_s,
+         u"My Plan.sbp"_s,
+         QString(),
+         QString(),
+         u"My Plan.sbp"_s},
+        {"a name with folders keeps only its last part",
+         everything(),
+         u"MB_everything"_s,
+         u"../../etc/evil.sbp"_s,
+         u"Our plan for review"_s,
+         u"advisor@example.org"_s,
+         u"evil.sbp"_s},
     };
     for (const Case& c : cases) {
         MenuFixture f(c.edition, c.editionId);
@@ -339,8 +354,7 @@ TEST(MenuCommands, PublishXmlWritesThePlansPublishListWhereTheUserChose)
     MenuFixture f;
     f.app.openSeedPlan();
     f.bar.DoAction(u"Help_PublishXML"_s);
-    EXPECT_EQ(f.app.journal.lines,
-              QStringList{u"helper.SaveAs(XML File (*.xml)|*.xml,,My Plan,.xml,)"_s});
+    EXPECT_EQ(f.app.journal.lines, QStringList{u"helper.SaveAs(XML File (*.xml)|*.xml,,My Plan,.xml,)"_s});
 
     f.app.journal.lines.clear();
     const QString path = QDir(f.app.TempFolder()).filePath(u"publish.xml"_s);

@@ -74,14 +74,14 @@ public:
     Q_INVOKABLE void ShowPlanActivities() { m_journal.add(u"helper"_s, u"ShowPlanActivities"_s); }
     Q_INVOKABLE void PlanSetup() { m_journal.add(u"helper"_s, u"PlanSetup"_s); }
     Q_INVOKABLE void ShowWizard(const QString& key) { m_journal.add(u"helper"_s, u"ShowWizard"_s, {key}); }
-    Q_INVOKABLE void ShowResources(const QString& Filename, double Width, double Height, const QString& ID,
-                                   bool ShowModal)
+    Q_INVOKABLE void
+    ShowResources(const QString& Filename, double Width, double Height, const QString& ID, bool ShowModal)
     {
         m_journal.add(u"helper"_s, u"ShowResources"_s, {Filename, Width, Height, ID, ShowModal});
     }
     Q_INVOKABLE void LaunchURL(const QString& URL) { m_journal.add(u"helper"_s, u"LaunchURL"_s, {URL}); }
-    Q_INVOKABLE void LaunchEmail(const QString& SendTo, const QString& Subject, const QString& Body,
-                                 const QString& FileAttachments)
+    Q_INVOKABLE void
+    LaunchEmail(const QString& SendTo, const QString& Subject, const QString& Body, const QString& FileAttachments)
     {
         m_journal.add(u"helper"_s, u"LaunchEmail"_s, {SendTo, Subject, Body, FileAttachments});
     }
@@ -90,8 +90,11 @@ public:
         m_journal.add(u"helper"_s, u"ShowItem"_s, {ID, IgnorePrompts});
         return true;
     }
-    Q_INVOKABLE QString SaveAs(const QString& Filter, const QString& DialogTitle, const QString& DefaultFilename,
-                               const QString& DefaultExt, const QVariant& FullPath)
+    Q_INVOKABLE QString SaveAs(const QString& Filter,
+                               const QString& DialogTitle,
+                               const QString& DefaultFilename,
+                               const QString& DefaultExt,
+                               const QVariant& FullPath)
     {
         m_journal.add(u"helper"_s, u"SaveAs"_s, {Filter, DialogTitle, DefaultFilename, DefaultExt, FullPath});
         return saveAsAnswer;
@@ -167,8 +170,11 @@ public:
     }
     Q_INVOKABLE void ImportWizard() { journal.add(u"app"_s, u"ImportWizard"_s); }
     Q_INVOKABLE void ExportWizard(const QVariant& Plandata) { journal.add(u"app"_s, u"ExportWizard"_s, {Plandata}); }
-    Q_INVOKABLE bool OpenPlan(const QString& Filename, bool UpdateMaster, bool PromptForClose,
-                              const QVariant& DefaultTemplate, int OpenSource)
+    Q_INVOKABLE bool OpenPlan(const QString& Filename,
+                              bool UpdateMaster,
+                              bool PromptForClose,
+                              const QVariant& DefaultTemplate,
+                              int OpenSource)
     {
         journal.add(u"app"_s, u"OpenPlan"_s, {Filename, UpdateMaster, PromptForClose, DefaultTemplate, OpenSource});
         return true;
@@ -402,9 +408,7 @@ public:
     void showHelp(Help kind, const QString& helpFile, qint32 contextId) override
     {
         static const char16_t* names[] = {u"Contents", u"Index", u"Search", u"Context"};
-        m_journal.add(u"help"_s,
-                      QString::fromUtf16(names[int(kind)]),
-                      {QFileInfo(helpFile).fileName(), contextId});
+        m_journal.add(u"help"_s, QString::fromUtf16(names[int(kind)]), {QFileInfo(helpFile).fileName(), contextId});
     }
     void inform(const QString& text) override { m_journal.add(u"box"_s, u"inform"_s, {text}); }
     void showError(const QString& text) override { m_journal.add(u"box"_s, u"error"_s, {text}); }
@@ -438,8 +442,7 @@ struct MenuFixture
     explicit MenuFixture(const QString& editionFolder = sourceFolder(u"templates/SmallBusinessPlan"_s),
                          const QString& editionId = u"SBP"_s,
                          bool init = true)
-        : targets(std::make_shared<RecordingTargets>(app.journal)),
-          hooks(std::make_shared<RecordingHooks>(app.journal))
+        : targets(std::make_shared<RecordingTargets>(app.journal)), hooks(std::make_shared<RecordingHooks>(app.journal))
     {
         useProgramResources();
         WXN8_App::MenuBar::MenuHooks::install(hooks);

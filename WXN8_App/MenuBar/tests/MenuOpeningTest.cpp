@@ -40,7 +40,8 @@ struct RecentCase
 } // namespace
 
 class RecentFiles : public ::testing::TestWithParam<RecentCase>
-{};
+{
+};
 
 TEST_P(RecentFiles, ShowAtMostFourWithoutTheOpenPlan)
 {
@@ -60,7 +61,9 @@ TEST_P(RecentFiles, ShowAtMostFourWithoutTheOpenPlan)
 
 const RecentCase kRecentCases[] = {
     {"none", {}, false, {}},
-    {"three", {u"/a/one.sbp"_s, u"/a/two.sbp"_s, u"/a/three.sbp"_s}, false,
+    {"three",
+     {u"/a/one.sbp"_s, u"/a/two.sbp"_s, u"/a/three.sbp"_s},
+     false,
      {u"/a/one.sbp"_s, u"/a/two.sbp"_s, u"/a/three.sbp"_s}},
     {"six",
      {u"/a/1.sbp"_s, u"/a/2.sbp"_s, u"/a/3.sbp"_s, u"/a/4.sbp"_s, u"/a/5.sbp"_s, u"/a/6.sbp"_s},
@@ -70,10 +73,9 @@ const RecentCase kRecentCases[] = {
     {"open_plan_among_others", {u"/home/user/Plans/My Plan.sbp"_s, u"/a/two.sbp"_s}, true, {u"/a/two.sbp"_s}},
 };
 
-INSTANTIATE_TEST_SUITE_P(MenuOpening,
-                         RecentFiles,
-                         ::testing::ValuesIn(kRecentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MenuOpening, RecentFiles, ::testing::ValuesIn(kRecentCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(MenuOpening, ALongRecentFileIsShortenedAndKeepsItsFullPathInTheTag)
 {
@@ -146,9 +148,9 @@ TEST(MenuOpening, OutlineEditEntriesNeedTheOutlineToHaveTheFocus)
     const Case cases[] = {{"topic pane", false, false}, {"outline pane", true, true}};
     for (const Case& c : cases) {
         MenuFixture f;
-            f.app.openSeedPlan();
-        f.targets->outlinePane.control.can = {u"MoveLeft"_s, u"MoveUp"_s, u"Rename"_s, u"ShowProperties"_s,
-                                              u"Remove"_s};
+        f.app.openSeedPlan();
+        f.targets->outlinePane.control.can = {
+            u"MoveLeft"_s, u"MoveUp"_s, u"Rename"_s, u"ShowProperties"_s, u"Remove"_s};
         if (c.outlineActive)
             f.targets->active = &f.targets->outlinePane;
         f.targets->active == &f.targets->pane ? void(f.targets->pane.available = {u"Edit_Copy"_s})

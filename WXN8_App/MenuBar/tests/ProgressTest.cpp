@@ -40,7 +40,8 @@ void run(WXN8_App::MenuBar::MenuBar& bar, const QString& call)
 } // namespace
 
 class ProgressArithmetic : public ::testing::TestWithParam<ProgressCase>
-{};
+{
+};
 
 TEST_P(ProgressArithmetic, MapsPercentagesOntoTheBar)
 {
@@ -54,7 +55,11 @@ TEST_P(ProgressArithmetic, MapsPercentagesOntoTheBar)
 const ProgressCase kProgressCases[] = {
     {"percent_alone", {{"percent 40", 40}}},
     {"sub_task_of_half_from_twenty",
-     {{"percent 20", 20}, {"subtask 50", 20}, {"percent 50", 45}, {"percent 100", 70}, {"endsubtask", 70},
+     {{"percent 20", 20},
+      {"subtask 50", 20},
+      {"percent 50", 45},
+      {"percent 100", 70},
+      {"endsubtask", 70},
       {"percent 80", 80}}},
     {"fractional_value_rounds_the_base",
      {{"percent 20", 20}, {"subtask 50", 20}, {"percent 51", 45.5}, {"subtask 10", 45.5}, {"percent 0", 46}}},
@@ -65,10 +70,9 @@ const ProgressCase kProgressCases[] = {
     {"finish_fills_the_bar", {{"percent 60", 60}, {"subtask 20", 60}, {"finish", 100}, {"percent 10", 10}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(MenuBar,
-                         ProgressArithmetic,
-                         ::testing::ValuesIn(kProgressCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MenuBar, ProgressArithmetic, ::testing::ValuesIn(kProgressCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Progress, AFirstPercentageStartsTheProgressOnce)
 {
