@@ -1,7 +1,10 @@
 #include "MenuDoubles.h"
 
+#include "WXN8_App/Helper/Xfer.h"
 #include "platform/com/Dispatch.h"
 
+#include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QPushButton>
 
@@ -135,4 +138,27 @@ TEST(Progress, MembersAreReachableByName)
     com::Dispatch::call(&bar, u"Finish"_s);
     EXPECT_FALSE(com::CBool(com::Dispatch::get(&bar, u"InProgress"_s)));
     EXPECT_EQ(bar.GetProgress(), static_cast<WXN8_App::Actions::IProgress*>(&bar));
+}
+
+TEST(Progress, CancelStopsARequestThatWaitsForItsAnswer)
+{
+    // A server that takes the connection and never answers.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    WXN8_App::MenuBar::MenuBar bar;
+    WXN8_App::Xfer xfer;
+    xfer.setProgress(&bar);
+    xfer.setTimeoutMs(120000);
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (bar.InProgress() && server.hasPendingConnections()) {
+            press.stop();
+            qobject_cast<QPushButton*>(bar.cancelButton())->click();
+        }
+    });
+    press.start(20);
+    const QVariant answer = xfer.Go2(u"http://127.0.0.1:"_s + QString::number(server.serverPort()) + u"/plan.xml"_s);
+    EXPECT_FALSE(answer.isValid());
+    EXPECT_TRUE(bar.Canceled());
+    EXPECT_FALSE(bar.InProgress());
 }
