@@ -85,7 +85,12 @@ MenuBar::MenuBar(QWidget* parent)
     layOutBars();
 }
 
-MenuBar::~MenuBar() = default;
+MenuBar::~MenuBar()
+{
+    // The views go before the bars and pictures they show.
+    delete m_menuView;
+    delete m_toolView;
+}
 
 void MenuBar::setIconFolder(const QString& folder)
 {
