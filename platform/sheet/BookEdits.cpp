@@ -251,7 +251,7 @@ Clip Book::copy(int sheet, const Area& area) const
             entry.value = cell.value;
             entry.format = d->formats[cell.format];
             if (cell.formula)
-                entry.formula = std::make_shared<Formula>(*cell.formula);
+                entry.formula = cell.formula->clone();
             clip.entries.emplace_back(size_t(r - area.row1) * size_t(clip.columns) + size_t(c - area.col1),
                                       std::move(entry));
         }
@@ -339,7 +339,7 @@ void Book::paste(const Clip& clip, int sheet, int row, int col, PasteKind kind)
                 setValue(sheet, tr, tc, entry.value);
                 continue;
             }
-            auto formula = std::make_unique<Formula>(*entry.formula);
+            auto formula = entry.formula->clone();
             for (Area& area : formula->areas()) {
                 rebaseArea(area, dr, dc);
                 if (otherBook && area.sheet >= 0) {

@@ -227,6 +227,16 @@ Operand Evaluator::elementOperand(const Operand& operand, int row, int col) cons
 
 namespace {
 
+// The value scalar() would give, without copying it, where the operand holds it or names one cell; else null.
+const Value* direct(const BookData& book, const Operand& operand)
+{
+    if (operand.kind == Operand::Kind::Value)
+        return &operand.value;
+    if (operand.kind == Operand::Kind::Ref && operand.area.isSingleCell())
+        return &book.valueAt(operand.area.sheet, operand.area.row1, operand.area.col1);
+    return nullptr;
+}
+
 Value arithmetic(Op op, const Value& left, const Value& right)
 {
     double a = 0;
@@ -404,6 +414,8 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
             Operand& top = m_stack.back();
             if (in.array && top.isMany())
                 combineElements(in.op);
+            else if (const Value* v = direct(m_book, top))
+                setValue(top, unary(in.op, *v));
             else
                 setValue(top, unary(in.op, scalar(top)));
             break;
@@ -424,10 +436,16 @@ Value Evaluator::evaluate(const Formula& formula, int sheet, int row, int col)
                 combineElements(in.op);
                 break;
             }
+            Operand& top = m_stack[m_stack.size() - 2];
+            if (const Value* right = direct(m_book, m_stack.back()), *left = direct(m_book, top); left && right) {
+                Value result = binary(in.op, *left, *right);
+                m_stack.pop_back();
+                setValue(m_stack.back(), std::move(result));
+                break;
+            }
             const Value right = scalar(m_stack.back());
             m_stack.pop_back();
-            Operand& top = m_stack.back();
-            setValue(top, binary(in.op, scalar(top), right));
+            setValue(m_stack.back(), binary(in.op, scalar(m_stack.back()), right));
             break;
         }
         }

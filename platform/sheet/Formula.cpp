@@ -4,6 +4,7 @@
 #include "platform/sheet/Value.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::sheet {
 
@@ -80,10 +81,22 @@ const char16_t* opText(Op op)
 
 } // namespace
 
+/** A formula as it is compiled, before it is laid out in one block. */
+struct FormulaParts
+{
+    std::vector<Instr> m_code;
+    std::vector<double> m_numbers;
+    std::vector<QString> m_strings;
+    std::vector<Area> m_areas;
+    bool m_volatile = false;
+    bool m_dynamic = false;
+    bool m_usesNames = false;
+};
+
 class FormulaParser
 {
 public:
-    FormulaParser(QStringView text, FormulaContext& context, Formula& formula)
+    FormulaParser(QStringView text, FormulaContext& context, FormulaParts& formula)
         : m_text(text)
         , m_context(context)
         , m_formula(formula)
@@ -486,7 +499,7 @@ private:
 
     QStringView m_text;
     FormulaContext& m_context;
-    Formula& m_formula;
+    FormulaParts& m_formula;
     qsizetype m_pos = 0;
     int m_depth = 0;
     int m_arrayDepth = 0;
@@ -495,9 +508,8 @@ private:
 
 std::unique_ptr<Formula> Formula::parse(QStringView text, FormulaContext& context, QString* error)
 {
-    // Compiled into buffers kept between calls, then copied at their final sizes: one allocation for each part
-    // rather than a series of growing ones.
-    thread_local Formula scratch;
+    // Compiled into buffers kept between calls, then laid out at their final sizes in one allocation.
+    thread_local FormulaParts scratch;
     scratch.m_code.clear();
     scratch.m_numbers.clear();
     scratch.m_strings.clear();
@@ -506,7 +518,48 @@ std::unique_ptr<Formula> Formula::parse(QStringView text, FormulaContext& contex
     FormulaParser parser(text, context, scratch);
     if (!parser.run(error))
         return nullptr;
-    return std::make_unique<Formula>(scratch);
+    return build(scratch);
+}
+
+std::unique_ptr<Formula> Formula::build(const FormulaParts& parts)
+{
+    const quint32 strings = quint32(parts.m_strings.size());
+    const auto sizeFor = [&](const Formula& f) { return f.stringsAt() + strings * sizeof(QString); };
+    Formula counts;
+    counts.m_codeCount = quint32(parts.m_code.size());
+    counts.m_numberCount = quint32(parts.m_numbers.size());
+    counts.m_areaCount = quint32(parts.m_areas.size());
+    std::unique_ptr<Formula> formula(new (::operator new(sizeFor(counts))) Formula);
+    formula->m_codeCount = counts.m_codeCount;
+    formula->m_numberCount = counts.m_numberCount;
+    formula->m_areaCount = counts.m_areaCount;
+    formula->m_volatile = parts.m_volatile;
+    formula->m_dynamic = parts.m_dynamic;
+    formula->m_usesNames = parts.m_usesNames;
+    std::uninitialized_copy(parts.m_numbers.begin(), parts.m_numbers.end(), formula->numberData());
+    std::uninitialized_copy(parts.m_areas.begin(), parts.m_areas.end(), formula->areaData());
+    std::uninitialized_copy(parts.m_code.begin(), parts.m_code.end(), formula->codeData());
+    std::uninitialized_copy(parts.m_strings.begin(), parts.m_strings.end(), formula->stringData());
+    formula->m_stringCount = strings;
+    return formula;
+}
+
+Formula::~Formula()
+{
+    std::destroy_n(stringData(), m_stringCount);
+}
+
+std::unique_ptr<Formula> Formula::clone() const
+{
+    FormulaParts parts;
+    parts.m_code.assign(code().begin(), code().end());
+    parts.m_numbers.assign(numbers().begin(), numbers().end());
+    parts.m_strings.assign(strings().begin(), strings().end());
+    parts.m_areas.assign(areas().begin(), areas().end());
+    parts.m_volatile = m_volatile;
+    parts.m_dynamic = m_dynamic;
+    parts.m_usesNames = m_usesNames;
+    return build(parts);
 }
 
 namespace {
@@ -529,13 +582,13 @@ QString Formula::text(const FormulaContext& context) const
 {
     std::vector<QString> stack;
     stack.reserve(8);
-    for (const Instr& in : m_code) {
+    for (const Instr& in : code()) {
         switch (in.op) {
         case Op::Number:
-            stack.push_back(numberText(m_numbers[in.index]));
+            stack.push_back(numberText(numberData()[in.index]));
             break;
         case Op::String: {
-            QString s = m_strings[in.index];
+            QString s = stringData()[in.index];
             s.replace(u'"', QStringLiteral("\"\""));
             stack.push_back(u'"' + s + u'"');
             break;
@@ -547,7 +600,7 @@ QString Formula::text(const FormulaContext& context) const
             stack.push_back(errorText(ErrorCode(in.index)));
             break;
         case Op::Ref:
-            stack.push_back(areaWithSheet(m_areas[in.index], context));
+            stack.push_back(areaWithSheet(areaData()[in.index], context));
             break;
         case Op::Name:
             stack.push_back(context.nameText(in.index));
@@ -568,7 +621,7 @@ QString Formula::text(const FormulaContext& context) const
             stack.back() = u'(' + stack.back() + u')';
             break;
         case Op::Func: {
-            const QString name = in.index >= 0 ? functionName(in.index) : m_strings[-in.index - 1];
+            const QString name = in.index >= 0 ? functionName(in.index) : stringData()[-in.index - 1];
             QString call = name + u'(';
             const size_t first = stack.size() - in.argc;
             for (size_t i = first; i < stack.size(); ++i) {
@@ -595,7 +648,7 @@ QString Formula::text(const FormulaContext& context) const
 std::vector<int> Formula::nameIds() const
 {
     std::vector<int> ids;
-    for (const Instr& in : m_code) {
+    for (const Instr& in : code()) {
         if (in.op == Op::Name && std::find(ids.begin(), ids.end(), in.index) == ids.end())
             ids.push_back(in.index);
     }
@@ -604,7 +657,7 @@ std::vector<int> Formula::nameIds() const
 
 void Formula::renameName(int fromId, int toId)
 {
-    for (Instr& in : m_code) {
+    for (Instr& in : std::span<Instr>(codeData(), m_codeCount)) {
         if (in.op == Op::Name && in.index == fromId)
             in.index = toId;
     }

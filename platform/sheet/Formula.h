@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::sheet {
@@ -60,12 +61,24 @@ struct Instr
     qint32 index = 0;
 };
 
-/** A formula compiled once: instructions in evaluation order and their operands. */
+struct FormulaParts;
+
+/**
+ * A formula compiled once: instructions in evaluation order and their operands, all in one block of memory with
+ * the formula itself, so that running it touches one place.
+ */
 class Formula
 {
 public:
     /** Compiles formula text (without the leading "="); returns null and sets error on a syntax fault. */
     static std::unique_ptr<Formula> parse(QStringView text, FormulaContext& context, QString* error = nullptr);
+
+    Formula(const Formula&) = delete;
+    Formula& operator=(const Formula&) = delete;
+    ~Formula();
+    static void operator delete(void* block) { ::operator delete(block); }
+
+    std::unique_ptr<Formula> clone() const;
 
     /** Formula text without "=", written from the compiled form. */
     QString text(const FormulaContext& context) const;
@@ -73,22 +86,41 @@ public:
     bool isVolatile() const { return m_volatile; }
     /** Whether it reads references computed at run time (INDIRECT, OFFSET). */
     bool hasDynamicReferences() const { return m_dynamic; }
-    const std::vector<Instr>& code() const { return m_code; }
-    const std::vector<double>& numbers() const { return m_numbers; }
-    const std::vector<QString>& strings() const { return m_strings; }
-    std::vector<Area>& areas() { return m_areas; }
-    const std::vector<Area>& areas() const { return m_areas; }
+    std::span<const Instr> code() const { return {codeData(), m_codeCount}; }
+    std::span<const double> numbers() const { return {numberData(), m_numberCount}; }
+    std::span<const QString> strings() const { return {stringData(), m_stringCount}; }
+    std::span<Area> areas() { return {areaData(), m_areaCount}; }
+    std::span<const Area> areas() const { return {areaData(), m_areaCount}; }
     bool usesNames() const { return m_usesNames; }
     /** Ids of the defined names the formula uses, once each. */
     std::vector<int> nameIds() const;
     void renameName(int fromId, int toId);
 
 private:
-    friend class FormulaParser;
-    std::vector<Instr> m_code;
-    std::vector<double> m_numbers;
-    std::vector<QString> m_strings;
-    std::vector<Area> m_areas;
+    Formula() = default;
+    static std::unique_ptr<Formula> build(const FormulaParts& parts);
+
+    // Instructions, numbers, areas and texts follow the object, in that order.
+    static constexpr size_t align(size_t offset, size_t to) { return (offset + to - 1) / to * to; }
+    static constexpr size_t codeAt() { return align(sizeof(Formula), alignof(Instr)); }
+    size_t numbersAt() const { return align(codeAt() + m_codeCount * sizeof(Instr), alignof(double)); }
+    size_t areasAt() const { return align(numbersAt() + m_numberCount * sizeof(double), alignof(Area)); }
+    size_t stringsAt() const { return align(areasAt() + m_areaCount * sizeof(Area), alignof(QString)); }
+    const char* base() const { return reinterpret_cast<const char*>(this); }
+    char* base() { return reinterpret_cast<char*>(this); }
+    const double* numberData() const { return reinterpret_cast<const double*>(base() + numbersAt()); }
+    double* numberData() { return reinterpret_cast<double*>(base() + numbersAt()); }
+    const Area* areaData() const { return reinterpret_cast<const Area*>(base() + areasAt()); }
+    Area* areaData() { return reinterpret_cast<Area*>(base() + areasAt()); }
+    const Instr* codeData() const { return reinterpret_cast<const Instr*>(base() + codeAt()); }
+    Instr* codeData() { return reinterpret_cast<Instr*>(base() + codeAt()); }
+    const QString* stringData() const { return reinterpret_cast<const QString*>(base() + stringsAt()); }
+    QString* stringData() { return reinterpret_cast<QString*>(base() + stringsAt()); }
+
+    quint32 m_codeCount = 0;
+    quint32 m_numberCount = 0;
+    quint32 m_stringCount = 0;
+    quint32 m_areaCount = 0;
     bool m_volatile = false;
     bool m_dynamic = false;
     bool m_usesNames = false;

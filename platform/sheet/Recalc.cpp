@@ -333,8 +333,26 @@ void evaluateAll(BookData& book, Evaluator& evaluator)
 {
     book.anyUnconverged = false;
     book.cycleCell = -1;
-    for (int g = 0; g < int(book.groups.size()); ++g)
+    // The order jumps about the cells and their formulas: fetch those a few steps ahead into the cache, the cell
+    // first, its formula once the cell is there.
+    constexpr int kCellAhead = 16;
+    constexpr int kFormulaAhead = 8;
+    const int count = int(book.order.size());
+    for (int g = 0; g < int(book.groups.size()); ++g) {
+        const int k = book.groups[g].first;
+        if (k + kCellAhead < count) {
+            const char* cell = reinterpret_cast<const char*>(&book.cells[book.order[k + kCellAhead]]);
+            __builtin_prefetch(cell);
+            __builtin_prefetch(cell + sizeof(Cell) - 1);
+        }
+        if (k + kFormulaAhead < count) {
+            if (const Formula* formula = book.cells[book.order[k + kFormulaAhead]].formula.get()) {
+                __builtin_prefetch(formula);
+                __builtin_prefetch(reinterpret_cast<const char*>(formula) + 64);
+            }
+        }
         evaluateGroup(book, evaluator, g);
+    }
     book.changed.clear();
     book.fullPassPending = false;
 }

@@ -57,40 +57,11 @@ QString numberText(double number)
     return text;
 }
 
-Value Value::fromNumber(double number)
-{
-    Value v;
-    if (!std::isfinite(number)) {
-        v.m_type = Type::Error;
-        v.m_error = ErrorCode::Num;
-        return v;
-    }
-    v.m_type = Type::Number;
-    v.m_number = number;
-    return v;
-}
-
 Value Value::fromText(const QString& text)
 {
     Value v;
     v.m_type = Type::Text;
     v.m_text = text;
-    return v;
-}
-
-Value Value::fromBool(bool value)
-{
-    Value v;
-    v.m_type = Type::Bool;
-    v.m_number = value ? 1.0 : 0.0;
-    return v;
-}
-
-Value Value::fromError(ErrorCode code)
-{
-    Value v;
-    v.m_type = Type::Error;
-    v.m_error = code;
     return v;
 }
 

@@ -3,6 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <cmath>
+
 namespace platform::sheet {
 
 /** The longest text a formula may produce; longer results are #VALUE!. */
@@ -38,10 +40,34 @@ public:
     };
 
     Value() = default;
-    static Value fromNumber(double number);
+    /** A number; infinities and NaN become #NUM!. */
+    static Value fromNumber(double number)
+    {
+        Value v;
+        if (!std::isfinite(number)) {
+            v.m_type = Type::Error;
+            v.m_error = ErrorCode::Num;
+            return v;
+        }
+        v.m_type = Type::Number;
+        v.m_number = number;
+        return v;
+    }
     static Value fromText(const QString& text);
-    static Value fromBool(bool value);
-    static Value fromError(ErrorCode code);
+    static Value fromBool(bool value)
+    {
+        Value v;
+        v.m_type = Type::Bool;
+        v.m_number = value ? 1.0 : 0.0;
+        return v;
+    }
+    static Value fromError(ErrorCode code)
+    {
+        Value v;
+        v.m_type = Type::Error;
+        v.m_error = code;
+        return v;
+    }
     /** Converts a variant at the API edge: numbers, texts, booleans; anything else is empty. */
     static Value fromVariant(const QVariant& variant);
 
