@@ -1,5 +1,7 @@
 #include "platform/sheet/Area.h"
 
+#include <charconv>
+
 namespace platform::sheet {
 
 namespace {
@@ -81,14 +83,29 @@ bool endsHere(QStringView text, qsizetype pos)
     return pos >= text.size() || !(isNameChar(text[pos]) || text[pos] == u'(');
 }
 
-QString rowText(int row, bool absolute)
+// Reference pieces written straight into a buffer: "$AB", "12".
+char16_t* putColumn(char16_t* out, int col, bool absolute)
 {
-    return absolute ? u'$' + QString::number(row) : QString::number(row);
+    if (absolute)
+        *out++ = u'$';
+    char16_t letters[8];
+    int count = 0;
+    for (; col > 0; col = (col - 1) / 26)
+        letters[count++] = char16_t(u'A' + (col - 1) % 26);
+    while (count > 0)
+        *out++ = letters[--count];
+    return out;
 }
 
-QString columnText(int col, bool absolute)
+char16_t* putRow(char16_t* out, int row, bool absolute)
 {
-    return absolute ? u'$' + columnName(col) : columnName(col);
+    if (absolute)
+        *out++ = u'$';
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+    for (const char* p = digits; p < end; ++p)
+        *out++ = char16_t(*p);
+    return out;
 }
 
 } // namespace
@@ -220,19 +237,29 @@ QString areaText(const Area& a)
 {
     if (!a.isValid())
         return QStringLiteral("#REF!");
+    char16_t buffer[48];
+    char16_t* out = buffer;
     switch (a.kind) {
     case Area::Kind::Rows:
-        return rowText(a.row1, a.flags & Area::AbsRow1) + u':' + rowText(a.row2, a.flags & Area::AbsRow2);
+        out = putRow(out, a.row1, a.flags & Area::AbsRow1);
+        *out++ = u':';
+        out = putRow(out, a.row2, a.flags & Area::AbsRow2);
+        break;
     case Area::Kind::Columns:
-        return columnText(a.col1, a.flags & Area::AbsCol1) + u':' + columnText(a.col2, a.flags & Area::AbsCol2);
+        out = putColumn(out, a.col1, a.flags & Area::AbsCol1);
+        *out++ = u':';
+        out = putColumn(out, a.col2, a.flags & Area::AbsCol2);
+        break;
     case Area::Kind::Cell:
     case Area::Kind::Range:
+        out = putRow(putColumn(out, a.col1, a.flags & Area::AbsCol1), a.row1, a.flags & Area::AbsRow1);
+        if (a.kind == Area::Kind::Range) {
+            *out++ = u':';
+            out = putRow(putColumn(out, a.col2, a.flags & Area::AbsCol2), a.row2, a.flags & Area::AbsRow2);
+        }
         break;
     }
-    QString text = columnText(a.col1, a.flags & Area::AbsCol1) + rowText(a.row1, a.flags & Area::AbsRow1);
-    if (a.kind == Area::Kind::Range)
-        text += u':' + columnText(a.col2, a.flags & Area::AbsCol2) + rowText(a.row2, a.flags & Area::AbsRow2);
-    return text;
+    return QString(reinterpret_cast<const QChar*>(buffer), out - buffer);
 }
 
 bool sheetNameNeedsQuotes(QStringView name)

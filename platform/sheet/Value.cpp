@@ -1,5 +1,6 @@
 #include "platform/sheet/Value.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace platform::sheet {
@@ -46,6 +47,12 @@ QString numberText(double number)
 {
     if (number == 0.0)
         return QStringLiteral("0");
+    // Whole numbers below 1E+15 read the same in full: the common case, without the general conversion.
+    if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, qint64(number)).ptr;
+        return QString::fromLatin1(digits, end - digits);
+    }
     QString text = QString::number(number, 'g', 15);
     const qsizetype e = text.indexOf(u'e');
     if (e >= 0) {

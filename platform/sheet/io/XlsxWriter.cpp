@@ -86,7 +86,11 @@ void appendCell(XmlOut& out, const CellRecord& cell, SharedStrings& strings)
 
 QByteArray writeSheet(const SheetModel& sheet, SharedStrings& strings)
 {
-    XmlOut out(qsizetype(sheet.cells.size()) * 48 + (1 << 12));
+    // Room for the whole part up front, so that it is never copied while it grows.
+    qsizetype expected = 1 << 12;
+    for (const CellRecord& cell : sheet.cells)
+        expected += 64 + cell.formula.size() + cell.value.text.size();
+    XmlOut out(expected);
     out.raw("<worksheet xmlns=\"").raw(kMain).raw("\" xmlns:r=\"").raw(kRelNs).raw("\">");
 
     std::vector<size_t> order(sheet.cells.size());

@@ -24,6 +24,16 @@ void appendEscape(QByteArray& out, char16_t code)
     out.append(buffer, 7);
 }
 
+// Writes the shortest text that reads back as value (0 for infinities and NaN); returns its length.
+qsizetype shortestDouble(double value, char (&buffer)[32])
+{
+    if (!std::isfinite(value)) {
+        buffer[0] = '0';
+        return 1;
+    }
+    return std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer;
+}
+
 } // namespace
 
 XmlOut::XmlOut(qsizetype expectedSize)
@@ -48,8 +58,22 @@ void XmlOut::escape(QStringView text, bool attribute)
 {
     qsizetype plainFrom = 0;
     auto flush = [&](qsizetype to) {
-        if (to > plainFrom)
-            m_out.append(text.mid(plainFrom, to - plainFrom).toUtf8());
+        if (to <= plainFrom)
+            return;
+        const QStringView part = text.mid(plainFrom, to - plainFrom);
+        // Plain ASCII, as formulas and most texts are, goes in byte by byte without a converted copy.
+        const qsizetype at = m_out.size();
+        m_out.resize(at + part.size());
+        char* out = m_out.data() + at;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const char16_t c = part[i].unicode();
+            if (c >= 0x80) {
+                m_out.resize(at + i);
+                m_out.append(part.mid(i).toUtf8());
+                return;
+            }
+            out[i] = char(c);
+        }
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -110,7 +134,8 @@ XmlOut& XmlOut::attrNumber(const char* name, double value)
 
 XmlOut& XmlOut::number(double value)
 {
-    m_out.append(doubleText(value));
+    char buffer[32];
+    m_out.append(buffer, shortestDouble(value, buffer));
     return *this;
 }
 
@@ -124,11 +149,8 @@ XmlOut& XmlOut::integer(qint64 value)
 
 QByteArray doubleText(double value)
 {
-    if (!std::isfinite(value))
-        return QByteArrayLiteral("0");
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, result.ptr - buffer);
+    return QByteArray(buffer, shortestDouble(value, buffer));
 }
 
 QString decodeEscapes(const QString& text)

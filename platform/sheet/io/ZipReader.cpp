@@ -2,6 +2,7 @@
 
 #include "platform/sheet/io/ZipMemory.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 
 #include <cstring>
@@ -39,6 +40,8 @@ ZipReader::~ZipReader()
 {
     if (m_zip)
         unzClose(m_zip);
+    if (m_decompressor)
+        libdeflate_free_decompressor(static_cast<libdeflate_decompressor*>(m_decompressor));
     delete m_stream;
 }
 
@@ -87,6 +90,34 @@ bool ZipReader::open(const QByteArray& archive)
     return true;
 }
 
+// The current entry inflated in one call, when it holds exactly the size and checksum its directory entry gives.
+std::optional<QByteArray> ZipReader::inflateWhole(quint64 packedSize, quint64 size, quint32 crc)
+{
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(m_zip, &method, &level, 1) != UNZ_OK)
+        return std::nullopt;
+    QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
+    const bool read = packedSize == 0
+                      || unzReadCurrentFile(m_zip, packed.data(), unsigned(packedSize)) == int(packedSize);
+    unzCloseCurrentFile(m_zip);
+    if (!read)
+        return std::nullopt;
+    if (!m_decompressor)
+        m_decompressor = libdeflate_alloc_decompressor();
+    auto* decompressor = static_cast<libdeflate_decompressor*>(m_decompressor);
+    if (!decompressor)
+        return std::nullopt;
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    size_t got = 0;
+    if (libdeflate_deflate_decompress(decompressor, packed.constData(), size_t(packedSize), data.data(), size_t(size),
+                                      &got)
+            != LIBDEFLATE_SUCCESS
+        || got != size || libdeflate_crc32(0, data.constData(), size_t(size)) != crc)
+        return std::nullopt;
+    return data;
+}
+
 std::optional<QByteArray> ZipReader::read(const QString& name)
 {
     if (!m_zip) {
@@ -113,13 +144,22 @@ std::optional<QByteArray> ZipReader::read(const QString& name)
         fail(u"The part " + name + u" uses an unknown compression");
         return std::nullopt;
     }
+    const qint64 ratioLimit = qMax<qint64>(1 << 20, qint64(info.compressed_size) * m_limits.maxRatio);
+    const qint64 limit = qMin(m_limits.maxEntrySize, m_limits.maxTotalSize - m_totalRead);
+    if (info.compression_method == Z_DEFLATED && info.uncompressed_size <= quint64(qMin(limit, ratioLimit))
+        && info.compressed_size <= quint64(m_archive.size())) {
+        if (std::optional<QByteArray> data = inflateWhole(info.compressed_size, info.uncompressed_size, info.crc)) {
+            m_totalRead += data->size();
+            return data;
+        }
+        // Whatever did not inflate as the directory says is read again step by step, which names the fault.
+        unzGoToFilePos64(m_zip, &position);
+    }
     if (unzOpenCurrentFile(m_zip) != UNZ_OK) {
         fail(u"The part " + name + u" is damaged");
         return std::nullopt;
     }
 
-    const qint64 ratioLimit = qMax<qint64>(1 << 20, qint64(info.compressed_size) * m_limits.maxRatio);
-    const qint64 limit = qMin(m_limits.maxEntrySize, m_limits.maxTotalSize - m_totalRead);
     QByteArray data;
     data.reserve(qsizetype(qMin<quint64>(info.uncompressed_size, quint64(qMin<qint64>(limit, 64 << 20)))));
     char buffer[65536];

@@ -49,10 +49,12 @@ private:
     };
 
     bool fail(const QString& message);
+    std::optional<QByteArray> inflateWhole(quint64 packedSize, quint64 size, quint32 crc);
 
     Limits m_limits;
     QByteArray m_archive;
     void* m_zip = nullptr;
+    void* m_decompressor = nullptr;
     struct Stream;
     Stream* m_stream = nullptr;
     QStringList m_names;

@@ -24,6 +24,7 @@ private:
     Stream* m_stream;
     QByteArray m_bytes;
     void* m_zip = nullptr;
+    void* m_compressor = nullptr;
     bool m_ok = true;
 };
 
