@@ -83,3 +83,35 @@ TEST(ZipReader, ReportsDamagedArchivesWithoutCrashing)
         EXPECT_FALSE(zip.error().isEmpty());
     }
 }
+
+TEST(ZipReader, AnEntryWhoseHeadersMisstateItsSizeGivesTheStoredBytesOrAFault)
+{
+    const QByteArray text = QByteArray("<row r=\"1\"/>").repeated(400);
+    const QByteArray good = archive({{"part.xml", text}});
+    // The inflated size sits at byte 22 of the local header and byte 24 of the directory entry.
+    auto setSize = [](QByteArray& bytes, qsizetype at, quint32 size) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    const qsizetype local = good.indexOf("PK\x03\x04");
+    const qsizetype central = good.indexOf("PK\x01\x02");
+    ASSERT_EQ(local, 0);
+    ASSERT_GT(central, 0);
+    for (const qint64 delta : {-1LL, -100LL, 1LL, 5000LL}) {
+        SCOPED_TRACE(delta);
+        QByteArray bad = good;
+        setSize(bad, local + 22, quint32(text.size() + delta));
+        setSize(bad, central + 24, quint32(text.size() + delta));
+        ZipReader zip;
+        ASSERT_TRUE(zip.open(bad));
+        const std::optional<QByteArray> read = zip.read("part.xml");
+        if (read) {
+            EXPECT_EQ(*read, text);
+        } else {
+            EXPECT_FALSE(zip.error().isEmpty());
+        }
+        if (delta < 0) {
+            EXPECT_FALSE(read.has_value());
+        }
+    }
+}
