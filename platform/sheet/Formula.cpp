@@ -4,6 +4,7 @@
 #include "platform/sheet/Value.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace platform::sheet {
@@ -302,8 +303,25 @@ private:
                     ++m_pos;
             }
         }
+        // The digits, point and exponent read here are ASCII: converted straight from a byte copy, or by the
+        // general conversion where that fails, so both accept the same texts.
+        const QStringView digits = m_text.mid(start, m_pos - start);
+        double value = 0;
         bool ok = false;
-        const double value = m_text.mid(start, m_pos - start).toDouble(&ok);
+        if (char bytes[64]; digits.size() < qsizetype(sizeof bytes)) {
+            qsizetype n = 0;
+            for (const QChar c : digits) {
+                if (c.unicode() >= 0x80)
+                    break;
+                bytes[n++] = char(c.unicode());
+            }
+            if (n == digits.size()) {
+                const auto [end, error] = std::from_chars(bytes, bytes + n, value);
+                ok = error == std::errc() && end == bytes + n;
+            }
+        }
+        if (!ok)
+            value = digits.toDouble(&ok);
         if (!ok) {
             fail(u"bad number");
             return;

@@ -720,7 +720,17 @@ const QHash<QString, int>& functionIndex()
 
 int functionId(QStringView name)
 {
-    return functionIndex().value(name.toString().toUpper(), -1);
+    // ASCII names are upper-cased into a buffer kept between calls; others take the general conversion.
+    thread_local QString key;
+    key.resize(name.size());
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return functionIndex().value(name.toString().toUpper(), -1);
+        out[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    return functionIndex().value(key, -1);
 }
 
 QString functionName(int id)

@@ -226,8 +226,9 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
 
     for (int s = 1; s <= count; ++s) {
         auto& sheet = model.sheets[size_t(s - 1)];
-        Sheet& target = *book.data().sheets[size_t(s - 1)];
-        book.data().cells.reserve(book.data().cells.size() + sheet.cells.size());
+        BookData& data = book.data();
+        Sheet& into = *data.sheets[size_t(s - 1)];
+        data.cells.reserve(data.cells.size() + sheet.cells.size());
         // Formats go on in runs of neighbouring cells of one style.
         struct Run
         {
@@ -243,12 +244,18 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
                 continue;
             bool stored = false;
             if (!cell.formula.isEmpty()) {
-                try {
-                    book.setFormula(s, cell.row, cell.col, cell.formula);
-                    // The cached result stays until the next recalculation.
-                    book.data().cellAt(target, cell.row, cell.col).value = engineValue(cell.value);
+                // As Book::setFormula does, compiled straight into the cell that then takes the cached result,
+                // which stays until the next recalculation.
+                QStringView text(cell.formula);
+                if (text.startsWith(u'='))
+                    text = text.mid(1);
+                if (auto compiled = Formula::parse(text, data)) {
+                    Cell& target = data.cellAt(into, cell.row, cell.col);
+                    target.formula = std::move(compiled);
+                    target.value = engineValue(cell.value);
+                    data.markChanged(int(&target - data.cells.data()));
                     stored = true;
-                } catch (const SheetError&) {
+                } else {
                     warn(u"The formula of "_s + cellName(sheet.name, cell.row, cell.col) + u" cannot be read: ="_s
                          + cell.formula);
                 }
@@ -269,6 +276,7 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
             }
         }
         flush();
+        data.invalidateGraph();
         for (const auto& [row, height] : sheet.rowHeights) {
             if (row >= 1 && row <= kMaxRow)
                 book.setRowHeight(s, row, height);

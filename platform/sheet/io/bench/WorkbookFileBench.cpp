@@ -164,6 +164,19 @@ void BM_FirstRecalcAfterLoad(benchmark::State& state)
 }
 BENCHMARK(BM_FirstRecalcAfterLoad)->Unit(benchmark::kMillisecond);
 
+// Writing the recalculated model back as .xlsx, each formula with its value (the last step of a converter).
+void BM_SaveModelXlsx(benchmark::State& state)
+{
+    const std::shared_ptr<Book> book = WorkbookFile::load(modelFile());
+    book->recalc();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("values.xlsx"));
+    for (auto _ : state)
+        WorkbookFile::save(*book, out);
+    state.counters["bytes"] = double(QFile(out).size());
+}
+BENCHMARK(BM_SaveModelXlsx)->Unit(benchmark::kMillisecond);
+
 // Load, recalculate and write the values back as .xlsx: the whole task of a converter.
 void BM_LoadRecalcSaveModel(benchmark::State& state)
 {
