@@ -233,12 +233,17 @@ bool parseAreaAt(QStringView text, qsizetype& pos, Area& area)
     return false;
 }
 
-QString areaText(const Area& a)
+namespace {
+
+// The reference text into a buffer large enough for any area; returns its length.
+qsizetype writeAreaText(const Area& a, char16_t (&buffer)[48])
 {
-    if (!a.isValid())
-        return QStringLiteral("#REF!");
-    char16_t buffer[48];
     char16_t* out = buffer;
+    if (!a.isValid()) {
+        for (const char16_t c : u"#REF!")
+            *out++ = c;
+        return out - buffer - 1;
+    }
     switch (a.kind) {
     case Area::Kind::Rows:
         out = putRow(out, a.row1, a.flags & Area::AbsRow1);
@@ -259,7 +264,23 @@ QString areaText(const Area& a)
         }
         break;
     }
-    return QString(reinterpret_cast<const QChar*>(buffer), out - buffer);
+    return out - buffer;
+}
+
+} // namespace
+
+QString areaText(const Area& a)
+{
+    char16_t buffer[48];
+    const qsizetype size = writeAreaText(a, buffer);
+    return QString(reinterpret_cast<const QChar*>(buffer), size);
+}
+
+void appendAreaText(QString& out, const Area& a)
+{
+    char16_t buffer[48];
+    const qsizetype size = writeAreaText(a, buffer);
+    out.append(reinterpret_cast<const QChar*>(buffer), size);
 }
 
 bool sheetNameNeedsQuotes(QStringView name)

@@ -59,6 +59,8 @@ bool parseAreaAt(QStringView text, qsizetype& pos, Area& area);
 
 /** The reference text without a sheet part, keeping the "$" marks. */
 QString areaText(const Area& area);
+/** Appends areaText(area) to out. */
+void appendAreaText(QString& out, const Area& area);
 
 /** Whether a sheet name must be quoted inside a reference. */
 bool sheetNameNeedsQuotes(QStringView name);

@@ -598,69 +598,103 @@ QString areaWithSheet(const Area& area, const FormulaContext& context)
 
 QString Formula::text(const FormulaContext& context) const
 {
-    std::vector<QString> stack;
-    stack.reserve(8);
+    // Operands are written side by side into one text, each from its start to the next one's; an operator joins
+    // the last ones where they stand.
+    QString out;
+    std::vector<qsizetype> starts;
+    starts.reserve(8);
+    int lastSheet = -1;
+    QString lastSheetPrefix; // "'My Sheet'!" of lastSheet
     for (const Instr& in : code()) {
         switch (in.op) {
         case Op::Number:
-            stack.push_back(numberText(numberData()[in.index]));
+            starts.push_back(out.size());
+            out += numberText(numberData()[in.index]);
             break;
-        case Op::String: {
-            QString s = stringData()[in.index];
-            s.replace(u'"', QStringLiteral("\"\""));
-            stack.push_back(u'"' + s + u'"');
+        case Op::String:
+            starts.push_back(out.size());
+            out += u'"';
+            for (const QChar c : stringData()[in.index]) {
+                if (c == u'"')
+                    out += u'"';
+                out += c;
+            }
+            out += u'"';
             break;
-        }
         case Op::Bool:
-            stack.push_back(in.index ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            starts.push_back(out.size());
+            out += in.index ? u"TRUE" : u"FALSE";
             break;
         case Op::Error:
-            stack.push_back(errorText(ErrorCode(in.index)));
+            starts.push_back(out.size());
+            out += errorText(ErrorCode(in.index));
             break;
-        case Op::Ref:
-            stack.push_back(areaWithSheet(areaData()[in.index], context));
+        case Op::Ref: {
+            // As areaWithSheet writes it.
+            starts.push_back(out.size());
+            const Area& area = areaData()[in.index];
+            if (area.isValid() && area.sheet >= 0) {
+                if (area.sheet != lastSheet) {
+                    const QString sheet = context.sheetNameById(area.sheet);
+                    lastSheet = area.sheet;
+                    lastSheetPrefix = sheet.isEmpty() ? QString() : quotedSheetName(sheet) + u'!';
+                }
+                if (lastSheetPrefix.isEmpty()) {
+                    out += u"#REF!";
+                    break;
+                }
+                out += lastSheetPrefix;
+            }
+            appendAreaText(out, area);
             break;
+        }
         case Op::Name:
-            stack.push_back(context.nameText(in.index));
+            starts.push_back(out.size());
+            out += context.nameText(in.index);
             break;
         case Op::Missing:
-            stack.emplace_back();
+            starts.push_back(out.size());
             break;
         case Op::Neg:
-            stack.back().prepend(u'-');
+            out.insert(starts.back(), u'-');
             break;
         case Op::Plus:
-            stack.back().prepend(u'+');
+            out.insert(starts.back(), u'+');
             break;
         case Op::Percent:
-            stack.back().append(u'%');
+            out += u'%';
             break;
         case Op::Paren:
-            stack.back() = u'(' + stack.back() + u')';
+            out.insert(starts.back(), u'(');
+            out += u')';
             break;
         case Op::Func: {
             const QString name = in.index >= 0 ? functionName(in.index) : stringData()[-in.index - 1];
-            QString call = name + u'(';
-            const size_t first = stack.size() - in.argc;
-            for (size_t i = first; i < stack.size(); ++i) {
-                if (i > first)
-                    call += u',';
-                call += stack[i];
+            if (in.argc == 0) {
+                starts.push_back(out.size());
+                out += name + u"()";
+                break;
             }
-            call += u')';
-            stack.resize(first);
-            stack.push_back(call);
+            const size_t first = starts.size() - in.argc;
+            // Commas from the last argument back, so that the starts still to use stay where they are.
+            for (size_t i = starts.size() - 1; i > first; --i)
+                out.insert(starts[i], u',');
+            out.insert(starts[first], name + u'(');
+            out += u')';
+            starts.resize(first + 1);
             break;
         }
         default: {
-            QString right = std::move(stack.back());
-            stack.pop_back();
-            stack.back() += QStringView(opText(in.op)) + right;
+            const qsizetype right = starts.back();
+            starts.pop_back();
+            out.insert(right, QStringView(opText(in.op)));
             break;
         }
         }
     }
-    return stack.empty() ? QString() : stack.back();
+    if (starts.empty())
+        return QString();
+    return starts.back() == 0 ? out : out.mid(starts.back());
 }
 
 std::vector<int> Formula::nameIds() const

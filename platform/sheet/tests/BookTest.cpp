@@ -43,6 +43,62 @@ TEST(Book, FormulaTextIsWrittenFromTheCompiledForm)
     EXPECT_EQ(book.formula(1, 1, 1), "SUM(Plan!A1:B2,3)+IF(TRUE,1,)");
 }
 
+struct WrittenFormula
+{
+    const char* typed;
+    const char* written;
+};
+
+std::ostream& operator<<(std::ostream& out, const WrittenFormula& c)
+{
+    return out << c.typed;
+}
+
+class FormulaText : public testing::TestWithParam<WrittenFormula>
+{
+};
+
+// Operators, literals, references on other sheets and calls come back in one spelling, whatever was typed.
+TEST_P(FormulaText, IsWrittenInItsCanonicalForm)
+{
+    Book book;
+    book.addSheet("My Data");
+    book.addSheet("Plan");
+    book.setFormula(1, 1, 1, QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(book.formula(1, 1, 1), QString::fromUtf8(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaText,
+    testing::Values(WrittenFormula{"1 + 2 * 3", "1+2*3"},
+                    WrittenFormula{"-a1%", "-A1%"},
+                    WrittenFormula{"+( a1 )", "+(A1)"},
+                    WrittenFormula{"(1+2)*-3^2", "(1+2)*-3^2"},
+                    WrittenFormula{"\"say \"\"hi\"\"\" & b2", "\"say \"\"hi\"\"\"&B2"},
+                    WrittenFormula{"a1<>b1", "A1<>B1"},
+                    WrittenFormula{"a1>=b1*100%", "A1>=B1*100%"},
+                    WrittenFormula{"now()", "NOW()"},
+                    WrittenFormula{"if(,,)", "IF(,,)"},
+                    WrittenFormula{"sum(if(true,1,),max(1,2,3),)", "SUM(IF(TRUE,1,),MAX(1,2,3),)"},
+                    WrittenFormula{"foo( 1, 2 )", "FOO(1,2)"},
+                    WrittenFormula{"'my data'!a1+plan!$b$2+'My Data'!c3+d4",
+                                   "'My Data'!A1+Plan!$B$2+'My Data'!C3+D4"},
+                    WrittenFormula{"sum(plan!1:3, plan!a:$c, $a$1:b2)", "SUM(Plan!1:3,Plan!A:$C,$A$1:B2)"},
+                    WrittenFormula{"iv65536", "IV65536"},
+                    WrittenFormula{"#div/0! + true", "#DIV/0!+TRUE"},
+                    WrittenFormula{"rate * 2", "rate*2"},
+                    WrittenFormula{"1.5e20*0.25+1e15+123456789012345", "1.5E+20*0.25+1E+15+123456789012345"},
+                    WrittenFormula{"0.1+00012+1.", "0.1+12+1"}));
+
+TEST(Book, FormulaTextNamesADeletedSheetsReferencesRef)
+{
+    Book book;
+    book.addSheet("Gone");
+    book.addSheet("Kept");
+    book.setFormula(1, 1, 1, "Gone!A1+Kept!B2+SUM(Gone!A1:A3)");
+    book.deleteSheet(2);
+    EXPECT_EQ(book.formula(1, 1, 1), "#REF!+Kept!B2+SUM(#REF!)");
+}
+
 TEST(Book, NamesKeepCreationOrderAndIgnoreCase)
 {
     Book book;
