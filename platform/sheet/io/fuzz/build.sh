@@ -6,7 +6,7 @@ out=${1:-/tmp/workbook-fuzz}
 root=$(cd "$(dirname "$0")/../../../.." && pwd)
 mkdir -p "$out/obj"
 flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined \
-    -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER -I$root $(pkg-config --cflags Qt6Core libxml-2.0 minizip)"
+    -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER -I$root $(pkg-config --cflags Qt6Core libxml-2.0 minizip libdeflate)"
 moc=/usr/lib/qt6/libexec/moc
 for h in $(grep -l Q_OBJECT "$root"/platform/sheet/*.h); do
     m="$out/obj/moc_$(basename "$h" .h).cpp"
@@ -19,5 +19,5 @@ for s in $sources; do
     o="$out/obj/$(basename "$s" .cpp).o"
     [ "$o" -nt "$s" ] && [ "$o" -nt "$newest" ] || echo "$s"
 done | xargs -P4 -I{} sh -c "clang++ $flags -c {} -o $out/obj/\$(basename {} .cpp).o"
-clang++ -fsanitize=fuzzer,address,undefined "$out"/obj/*.o $(pkg-config --libs Qt6Core libxml-2.0 minizip) -lz \
+clang++ -fsanitize=fuzzer,address,undefined "$out"/obj/*.o $(pkg-config --libs Qt6Core libxml-2.0 minizip libdeflate) -lz \
     -o "$out/workbook-fuzz"
