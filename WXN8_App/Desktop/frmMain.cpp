@@ -10,6 +10,7 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
+#include "WXN8_App/PageView/Behaviors.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -183,7 +184,10 @@ void frmMain::Init(Application* AppObject)
 
 void frmMain::Init(QObject* AppObject)
 {
-    Init(AppObject, nullptr);
+    Actions::ActionDispatcher* dispatcher = nullptr;
+    if (auto* application = qobject_cast<Application*>(AppObject))
+        dispatcher = &application->Dispatcher();
+    Init(AppObject, dispatcher);
 }
 
 void frmMain::Init(QObject* AppObject, Actions::ActionDispatcher* dispatcher)
@@ -197,6 +201,8 @@ void frmMain::Init(QObject* AppObject, Actions::ActionDispatcher* dispatcher)
     if (m_navigator)
         m_navigator->Init(AppObject);
     if (dispatcher) {
+        // The page's behaviours run on the application's engine; installing them again replaces them.
+        WXN8_App::PageView::registerBehaviors(*dispatcher);
         m_pageView->Init(dispatcher, programResources(u"pageview"_s), programResources(u"misc"_s));
         m_pageViewBound = true;
     }

@@ -1,18 +1,20 @@
 #include "WXN8_App/Desktop/tests/DesktopDoubles.h"
+#include "WXN8_App/Shell/tests/ShellMachine.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Desktop/frmTimer.h"
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Helper/AppTexts.h"
-#include "WXN8_App/PageView/Behaviors.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/Application.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_Template/Template.h"
 #include "common/AppGlobal.h"
 #include "common/ResourcesGlobal.h"
 #include "platform/com/Dispatch.h"
@@ -27,11 +29,13 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
 using namespace desktoptest;
 using WXN8_App::Desktop::frmMain;
+using platform::xml::XmlNode;
 
 // The browser engine needs its scheme before the first page view exists.
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
@@ -50,6 +54,14 @@ QString stored(const QString& name)
 void store(const QString& name, const QString& value)
 {
     common::AppGlobal::SaveSetting(true, QString(), name, value);
+}
+
+XmlNode dispatcherElement(const QString& xml)
+{
+    static std::vector<platform::xml::XmlDocument> documents;
+    documents.emplace_back();
+    documents.back().loadXML(xml);
+    return documents.back().documentElement();
 }
 
 QWidget* child(const frmMain& window, const char* name)
@@ -98,7 +110,6 @@ protected:
     /** Binds the window with the page view running its actions on the application's engine. */
     void bind()
     {
-        WXN8_App::PageView::registerBehaviors(dispatcher);
         app.desktop = window.get();
         window->Init(&app, &dispatcher);
     }
@@ -322,6 +333,23 @@ TEST_F(MainWindow, InitBindsThePanesOncePerTemplate)
     EXPECT_EQ(panes.navigator->inits.size(), 2);
     EXPECT_EQ(panes.menuBar->inits.size(), 2);
     EXPECT_EQ(window->windowTitle(), "Renamed");
+}
+
+TEST_F(MainWindow, BindsToTheProgramsApplicationAndItsActionEngine)
+{
+    shelltest::ShellMachine machine;
+    WXN8_App::appResources().setResourceFolder(sourceFolder(QStringLiteral("WXN8_App/resources")));
+    machine.registerEdition(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan")));
+    WXN8_App::Application application;
+    ASSERT_TRUE(application.Init(QStringLiteral("SBP")));
+    open().Init(&application);
+    EXPECT_EQ(window->windowTitle(), application.Template()->ProductName());
+    EXPECT_EQ(panes.navigator->inits.value(0), &application);
+    EXPECT_EQ(panes.menuBar->inits.value(0), &application);
+    EXPECT_EQ(window->PageView()->instructionController()->text(), "Hide Instructions");
+    const XmlNode page = application.Dispatcher().DoAction(
+        dispatcherElement(QStringLiteral("<action type=\"display\"><html>Ready</html></action>")));
+    EXPECT_FALSE(page.isNull());
 }
 
 TEST_F(MainWindow, CaptionNamesTheSavedPlanFile)
