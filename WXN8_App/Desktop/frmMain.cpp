@@ -16,6 +16,8 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
@@ -80,6 +82,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
 frmMain::~frmMain()
 {
     for (const auto& connection : std::as_const(m_applicationConnections))
+        disconnect(connection);
+    for (const auto& connection : std::as_const(m_planConnections))
         disconnect(connection);
     m_timer.reset();
 }
@@ -388,10 +392,32 @@ void frmMain::Application_BeforeOpen()
     m_blankScreen->raise();
 }
 
+void frmMain::followPlan()
+{
+    for (const auto& connection : std::as_const(m_planConnections))
+        disconnect(connection);
+    m_planConnections.clear();
+    if (!m_pageViewBound)
+        return;
+    const auto plan = AppCalls(m_application).plan();
+    if (!plan)
+        return;
+    m_planConnections << connect(plan.get(), &WXN8_PlanData::PlanData::afterPlanSettingChange, this,
+                                 [this](std::shared_ptr<WXN8_PlanData::ValueItem>& setting, const QString& action) {
+                                     if (setting)
+                                         m_pageView->AfterPlanSettingChange(setting->Name(), action);
+                                 });
+    if (const auto outline = plan->Outline())
+        m_planConnections << connect(outline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, m_pageView,
+                                     &WXN8_App::PageView::PageView::AfterRefresh);
+}
+
 void frmMain::Application_AfterOpen()
 {
+    // The page view starts on the new plan before an item is shown.
     if (m_pageViewBound)
         m_pageView->AfterOpen();
+    followPlan();
     const AppCalls app(m_application);
     const auto showItem = [&app](const QString& id) {
         try {

@@ -110,6 +110,8 @@ private:
     void SetWindowIcons(const QString& iconFile);
     void RefreshCaption();
     void tellMenuBarNavigatorState();
+    /** Passes the open plan's setting changes and outline refreshes on to the page view. */
+    void followPlan();
     void Navigator_Hide();
     void Navigator_Show();
     void PageView_BeforeShow(const QString& ID, bool& Cancel);
@@ -120,6 +122,7 @@ private:
 
     QPointer<QObject> m_application;
     QList<QMetaObject::Connection> m_applicationConnections;
+    QList<QMetaObject::Connection> m_planConnections;
     std::optional<QString> m_templateId;
     std::unique_ptr<frmTimer> m_timer;
     IMenuBar* m_menuBar = nullptr;

@@ -467,6 +467,21 @@ TEST_F(MainWindow, APlanSavedOnAnItemReopensOnIt)
     EXPECT_EQ(window->PageView()->CurrentID(), "setup_dates");
 }
 
+TEST_F(MainWindow, AnOutlineRefreshThatDropsTheShownItemShowsMyPlan)
+{
+    shown();
+    bind();
+    app.openSeedPlan();
+    app.raiseAfterOpen();
+    EXPECT_TRUE(window->PageView()->ShowItem(QStringLiteral("setup"), true));
+    app.helper.calls.clear();
+    app.document.plan->Outline()->Refresh();
+    EXPECT_EQ(app.helper.calls, QStringList());
+    panes.navigator->unavailable << QStringLiteral("setup");
+    app.document.plan->Outline()->Refresh();
+    EXPECT_EQ(app.helper.calls, QStringList{"ShowItem myplan false"});
+}
+
 TEST_F(MainWindow, ItemsNoOutlineOffersAreNeverShown)
 {
     shown();
