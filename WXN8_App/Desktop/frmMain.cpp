@@ -149,7 +149,8 @@ void frmMain::readPaneSettings()
     if (m_menuBar)
         m_menuBar->setShowToolbar(DesktopPlacement::truth(u"Toolbar.Visible"_s, true));
     if (m_navigator)
-        m_navigator->setNavigationMode(int(qBound(-32768.0, DesktopPlacement::number(u"Navigator.Mode"_s, 0), 32767.0)));
+        m_navigator->setNavigationMode(
+            int(qBound(-32768.0, DesktopPlacement::number(u"Navigator.Mode"_s, 0), 32767.0)));
 }
 
 std::shared_ptr<IDesktop> frmMain::create()
@@ -170,7 +171,9 @@ std::shared_ptr<IDesktop> frmMain::create()
 Actions::IComponent* frmMain::ActiveComponent() const
 {
     QWidget* focus = focusWidget();
-    const auto within = [focus](const QWidget* pane) { return pane && focus && (focus == pane || pane->isAncestorOf(focus)); };
+    const auto within = [focus](const QWidget* pane) {
+        return pane && focus && (focus == pane || pane->isAncestorOf(focus));
+    };
     if (within(m_navigator)) {
         if (Actions::IComponent* component = m_navigator->ActiveComponent())
             return component;
@@ -233,8 +236,13 @@ Actions::IProgress* frmMain::ProgressBar() const
 
 void frmMain::Restore()
 {
-    for (const QString& name : {u"Desktop.Maximized"_s, u"Desktop.Left"_s, u"Desktop.Top"_s, u"Desktop.Width"_s,
-                                u"Desktop.Height"_s, u"DockedManager.Width"_s, u"DockedOutline.Width"_s,
+    for (const QString& name : {u"Desktop.Maximized"_s,
+                                u"Desktop.Left"_s,
+                                u"Desktop.Top"_s,
+                                u"Desktop.Width"_s,
+                                u"Desktop.Height"_s,
+                                u"DockedManager.Width"_s,
+                                u"DockedOutline.Width"_s,
                                 u"DockedWizard.Height"_s})
         DesktopPlacement::remove(name);
     ApplyLayout();
@@ -358,8 +366,8 @@ void frmMain::RefreshCaption()
         return;
     QString caption;
     try {
-        caption = com::CStr(
-            com::Dispatch::call(AppCalls::objectMember(m_application, u"Template"_s), u"ProductName"_s));
+        caption =
+            com::CStr(com::Dispatch::call(AppCalls::objectMember(m_application, u"Template"_s), u"ProductName"_s));
     } catch (const com::ComError&) {
         return;
     }
@@ -402,13 +410,17 @@ void frmMain::followPlan()
     const auto plan = AppCalls(m_application).plan();
     if (!plan)
         return;
-    m_planConnections << connect(plan.get(), &WXN8_PlanData::PlanData::afterPlanSettingChange, this,
+    m_planConnections << connect(plan.get(),
+                                 &WXN8_PlanData::PlanData::afterPlanSettingChange,
+                                 this,
                                  [this](std::shared_ptr<WXN8_PlanData::ValueItem>& setting, const QString& action) {
                                      if (setting)
                                          m_pageView->AfterPlanSettingChange(setting->Name(), action);
                                  });
     if (const auto outline = plan->Outline())
-        m_planConnections << connect(outline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, m_pageView,
+        m_planConnections << connect(outline.get(),
+                                     &WXN8_PlanData::PlanOutline::afterRefresh,
+                                     m_pageView,
                                      &WXN8_App::PageView::PageView::AfterRefresh);
 }
 

@@ -49,8 +49,8 @@ void frmMain::ApplyLayout()
         m_navigator->resize(int(qBound(0.0, width, 100000.0)), m_navigator->height());
     }
     applyInstructionHeight();
-    const double contextHelp = DesktopPlacement::number(
-        u"ContextHelp.Height"_s, WXN8_App::PageView::Workspace::DefaultContextHelpHeight);
+    const double contextHelp =
+        DesktopPlacement::number(u"ContextHelp.Height"_s, WXN8_App::PageView::Workspace::DefaultContextHelpHeight);
     m_pageView->GetWorkspace()->setContextHelpHeight(float(qBound(0.0, contextHelp, 32767.0)));
     layOut();
 }
@@ -89,8 +89,10 @@ void frmMain::layOut()
     int pageLeft = m_blockLeft->x() + m_blockLeft->width();
     if (m_navigator) {
         m_navigator->setGeometry(left, top, m_navigator->width(), height);
-        m_splitNavigator->setGeometry(
-            m_navigator->x() + m_navigator->width(), m_navigator->y(), m_splitNavigator->width(), m_navigator->height());
+        m_splitNavigator->setGeometry(m_navigator->x() + m_navigator->width(),
+                                      m_navigator->y(),
+                                      m_splitNavigator->width(),
+                                      m_navigator->height());
         if (m_navigator->IsVisible())
             pageLeft = m_splitNavigator->x() + m_splitNavigator->width();
     }
@@ -134,7 +136,9 @@ bool frmMain::splitterEvent(QEvent* event)
     }
     if (!m_dragStart)
         return false;
-    const auto follow = [this, x] { m_splitNavigator->move(m_splitNavigator->x() + x - *m_dragStart, m_splitNavigator->y()); };
+    const auto follow = [this, x] {
+        m_splitNavigator->move(m_splitNavigator->x() + x - *m_dragStart, m_splitNavigator->y());
+    };
     if (type == QEvent::MouseMove) {
         if (mouse->buttons() & Qt::LeftButton)
             follow();

@@ -70,7 +70,10 @@ public:
     void setNavigate_Outline(const QString& caption) override { outlineCaption = caption; }
     void ShowItem(const QString& ID) override { selected.append(ID); }
     bool IsAvailable(const QString& ID) override { return !unavailable.contains(ID); }
-    QString GetTitle(const QString& ID = QString()) override { return ID == QStringLiteral("myplan") ? QStringLiteral("My Plan") : ID; }
+    QString GetTitle(const QString& ID = QString()) override
+    {
+        return ID == QStringLiteral("myplan") ? QStringLiteral("My Plan") : ID;
+    }
     QObject* GetPlanOutline() const override { return nullptr; }
     QObject* GetPlanWizard() const override { return nullptr; }
     void MoveBack() override {}
@@ -105,7 +108,9 @@ public:
     WXN8_App::Actions::IProgress* GetProgress() override { return this; }
     void NavigationModeChanged(bool NavigatorVisible, int NavigationMode) override
     {
-        states.append(QStringLiteral("%1 %2").arg(NavigatorVisible ? QStringLiteral("visible") : QStringLiteral("hidden")).arg(NavigationMode));
+        states.append(QStringLiteral("%1 %2")
+                          .arg(NavigatorVisible ? QStringLiteral("visible") : QStringLiteral("hidden"))
+                          .arg(NavigationMode));
     }
     void DoAction(const QString& key) override { keys.append(key); }
     QSize sizeHint() const override { return QSize(200, toolbar ? 52 : 24); }
@@ -135,7 +140,8 @@ class InstalledPanes
 public:
     InstalledPanes()
     {
-        WXN8_App::DesktopPanes::installNavigator([this](QWidget* parent) { return navigator = new TestNavigator(parent); });
+        WXN8_App::DesktopPanes::installNavigator(
+            [this](QWidget* parent) { return navigator = new TestNavigator(parent); });
         WXN8_App::DesktopPanes::installMenuBar([this](QWidget* parent) { return menuBar = new TestMenuBar(parent); });
     }
     ~InstalledPanes()
@@ -165,8 +171,10 @@ public:
             QFile file(sourceFolder(QStringLiteral("templates/SmallBusinessPlan/") + key + QStringLiteral(".xml")));
             if (!file.open(QIODevice::ReadOnly))
                 return nullptr;
-            it = resources.emplace(key, std::make_unique<WXN8_App::Actions::tests::FakeResourceCollection>(
-                                            QString::fromUtf8(file.readAll())))
+            it = resources
+                     .emplace(key,
+                              std::make_unique<WXN8_App::Actions::tests::FakeResourceCollection>(
+                                  QString::fromUtf8(file.readAll())))
                      .first;
         }
         return it->second.get();
@@ -199,7 +207,8 @@ class TestHelper : public QObject
 public:
     Q_INVOKABLE bool ShowItem(const QString& ID, bool IgnorePrompts)
     {
-        calls.append(QStringLiteral("ShowItem %1 %2").arg(ID, IgnorePrompts ? QStringLiteral("true") : QStringLiteral("false")));
+        calls.append(
+            QStringLiteral("ShowItem %1 %2").arg(ID, IgnorePrompts ? QStringLiteral("true") : QStringLiteral("false")));
         if (showItem)
             return showItem(ID);
         return !missing.contains(ID);

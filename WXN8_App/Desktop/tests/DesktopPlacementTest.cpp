@@ -10,8 +10,10 @@ namespace {
 
 using WXN8_App::Desktop::DesktopPlacement;
 
-const QStringList kValues = {QStringLiteral("Desktop.Maximized"), QStringLiteral("Desktop.Left"),
-                             QStringLiteral("Desktop.Top"), QStringLiteral("Desktop.Width"),
+const QStringList kValues = {QStringLiteral("Desktop.Maximized"),
+                             QStringLiteral("Desktop.Left"),
+                             QStringLiteral("Desktop.Top"),
+                             QStringLiteral("Desktop.Width"),
                              QStringLiteral("Desktop.Height")};
 
 struct PlacementCase
@@ -29,7 +31,10 @@ const PlacementCase kPlacementCases[] = {
     {"FirstStartOnAWiderScreenIsNot", {801, 600}, {}, {80, 60, 641, 480}, false},
     {"StoredTwipsBecomePixels",
      {1280, 1024},
-     {{"Desktop.Left", "1500"}, {"Desktop.Top", "3000"}, {"Desktop.Width", "9000"}, {"Desktop.Height", "6000"},
+     {{"Desktop.Left", "1500"},
+      {"Desktop.Top", "3000"},
+      {"Desktop.Width", "9000"},
+      {"Desktop.Height", "6000"},
       {"Desktop.Maximized", "0"}},
      {100, 200, 600, 400},
      false},
@@ -75,9 +80,8 @@ TEST_P(StoredPlacement, ComesFromTheScreenAndTheStoredValues)
     EXPECT_EQ(placement.maximized, c.maximized);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         StoredPlacement,
-                         ::testing::ValuesIn(kPlacementCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, StoredPlacement, ::testing::ValuesIn(kPlacementCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace

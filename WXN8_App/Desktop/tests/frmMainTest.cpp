@@ -34,17 +34,29 @@
 namespace {
 
 using namespace desktoptest;
-using WXN8_App::Desktop::frmMain;
 using platform::xml::XmlNode;
+using WXN8_App::Desktop::frmMain;
 
 // The browser engine needs its scheme before the first page view exists.
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 
-const QStringList kStoredValues = {
-    "Desktop.Maximized", "Desktop.Left", "Desktop.Top", "Desktop.Width", "Desktop.Height", "Navigator.Width",
-    "Navigator.Visible", "Navigator.Mode", "Instructions.Visible", "Instructions.Height", "ContextHelp.Height",
-    "Toolbar.Visible", "AutoSave", "AutoSaveInterval", "DockedManager.Width", "DockedOutline.Width",
-    "DockedWizard.Height"};
+const QStringList kStoredValues = {"Desktop.Maximized",
+                                   "Desktop.Left",
+                                   "Desktop.Top",
+                                   "Desktop.Width",
+                                   "Desktop.Height",
+                                   "Navigator.Width",
+                                   "Navigator.Visible",
+                                   "Navigator.Mode",
+                                   "Instructions.Visible",
+                                   "Instructions.Height",
+                                   "ContextHelp.Height",
+                                   "Toolbar.Visible",
+                                   "AutoSave",
+                                   "AutoSaveInterval",
+                                   "DockedManager.Width",
+                                   "DockedOutline.Width",
+                                   "DockedWizard.Height"};
 
 QString stored(const QString& name)
 {
@@ -219,10 +231,9 @@ TEST_P(SplitterDrag, SetsTheNavigatorWidthWithinItsLimits)
     EXPECT_NE(splitter->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         SplitterDrag,
-                         ::testing::ValuesIn(kDragCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SplitterDrag, ::testing::ValuesIn(kDragCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(MainWindow, MovesWithoutAPressedSplitterDoNothing)
 {
@@ -270,10 +281,9 @@ TEST_P(LayoutOnClose, StoresTheNormalSizeAndTheEdgesOnlyWhenNormal)
     EXPECT_EQ(w.AutoSaveTimer(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         LayoutOnClose,
-                         ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LayoutOnClose, ::testing::ValuesIn(kCloseCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(MainWindow, PaneLayoutComesBackOnTheNextStart)
 {
@@ -431,7 +441,8 @@ TEST_P(AfterOpen, ShowsTheItemThePlanWasSavedOn)
     bind();
     app.openSeedPlan();
     if (!GetParam().task.isNull())
-        app.document.plan->Data()->OtherSettings()->Add(WXN8_PlanData::prefDesktop, QStringLiteral("task"), GetParam().task);
+        app.document.plan->Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefDesktop, QStringLiteral("task"), GetParam().task);
     app.helper.missing = GetParam().missing;
     panes.menuBar->states.clear();
     app.raiseAfterOpen();
@@ -439,10 +450,9 @@ TEST_P(AfterOpen, ShowsTheItemThePlanWasSavedOn)
     EXPECT_EQ(panes.menuBar->states, QStringList{"visible 0"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         AfterOpen,
-                         ::testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AfterOpen, ::testing::ValuesIn(kOpenCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(MainWindow, APlanSavedOnAnItemReopensOnIt)
 {
@@ -455,7 +465,8 @@ TEST_F(MainWindow, APlanSavedOnAnItemReopensOnIt)
     EXPECT_EQ(app.helper.calls.last(), "UpdateExample setup_dates");
 
     app.raiseBeforeSave();
-    const auto task = app.document.plan->Data()->OtherSettings()->Item(WXN8_PlanData::prefDesktop, QStringLiteral("task"));
+    const auto task =
+        app.document.plan->Data()->OtherSettings()->Item(WXN8_PlanData::prefDesktop, QStringLiteral("task"));
     ASSERT_TRUE(task);
     EXPECT_EQ(task->Value().toString(), "setup_dates");
 
@@ -550,10 +561,9 @@ TEST_P(AutosaveFired, BacksUpOnlyWhenNothingElseRuns)
     panes.menuBar->Finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         AutosaveFired,
-                         ::testing::ValuesIn(kAutosaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AutosaveFired, ::testing::ValuesIn(kAutosaveCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct CloseBoxCase
 {
@@ -591,10 +601,9 @@ TEST_P(CloseRequest, AsksTheApplicationOnlyFromTheCloseBox)
     EXPECT_EQ(stored("Desktop.Width") != "<none>", c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         CloseRequest,
-                         ::testing::ValuesIn(kCloseBoxCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CloseRequest, ::testing::ValuesIn(kCloseBoxCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(MainWindow, ReleasingTheWindowUnloadsIt)
 {
@@ -616,7 +625,8 @@ TEST_F(MainWindow, ScreenshotWithAPlanShown)
     frmMain& w = shown();
     bind();
     app.openSeedPlan();
-    app.document.plan->Data()->OtherSettings()->Add(WXN8_PlanData::prefDesktop, QStringLiteral("task"), QStringLiteral("setup"));
+    app.document.plan->Data()->OtherSettings()->Add(
+        WXN8_PlanData::prefDesktop, QStringLiteral("task"), QStringLiteral("setup"));
     app.document.master = QStringLiteral("/home/owner/plans/Corner Bakery.wxp");
     app.helper.showItem = [this](const QString& id) { return window->PageView()->ShowItem(id, true); };
     app.raiseAfterOpen();

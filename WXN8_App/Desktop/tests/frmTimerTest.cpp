@@ -56,10 +56,9 @@ TEST_P(AutosaveTimer, FiresWhenTheIntervalHasBeenCounted)
     EXPECT_EQ(fired, c.fired);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table,
-                         AutosaveTimer,
-                         ::testing::ValuesIn(kTimerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AutosaveTimer, ::testing::ValuesIn(kTimerCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(AutosaveTimerClock, ATickAfterABusySpellCountsTheSecondsThatPassed)
 {
