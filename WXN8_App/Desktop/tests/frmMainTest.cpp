@@ -308,6 +308,20 @@ TEST_F(MainWindow, PaneLayoutComesBackOnTheNextStart)
     EXPECT_FALSE(second.Instructions()->IsVisible());
 }
 
+TEST_F(MainWindow, PageViewHeightsComeFromTheStoredValuesOnceShown)
+{
+    store("Instructions.Height", "200");
+    store("ContextHelp.Height", "60");
+    frmMain& w = shown();
+    EXPECT_EQ(w.PageView()->InstructionHeight(), 200);
+    EXPECT_EQ(w.Instructions()->height(), 200);
+    EXPECT_EQ(w.PageView()->GetWorkspace()->ContextHelpHeight(), 60);
+    w.PageView()->setInstructionHeight(180);
+    w.close();
+    EXPECT_EQ(stored("Instructions.Height"), "180");
+    EXPECT_EQ(stored("ContextHelp.Height"), "60");
+}
+
 TEST_F(MainWindow, RestoreForgetsThePlacementAndKeepsThePaneSizes)
 {
     store("Desktop.Left", "1500");
