@@ -342,7 +342,7 @@ void frmMain::SetWindowIcons(const QString& iconFile)
         QWidget* owner = Library::TopLevelWindow(this);
         Library::SetWindowIcon(owner ? owner : this, Library::LoadIconFile(big), true);
         Library::SetWindowIcon(this, Library::LoadIconFile(small), false);
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
         // A broken icon file leaves the program's own icon.
     }
     QFile::remove(big);
@@ -355,7 +355,7 @@ QObject* frmMain::document() const
         return nullptr;
     try {
         return AppCalls::objectMember(m_application, u"Document"_s);
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }
@@ -368,7 +368,7 @@ void frmMain::RefreshCaption()
     try {
         caption =
             com::CStr(com::Dispatch::call(AppCalls::objectMember(m_application, u"Template"_s), u"ProductName"_s));
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
         return;
     }
     if (QObject* open = document()) {
@@ -376,7 +376,7 @@ void frmMain::RefreshCaption()
             const QString master = com::CStr(com::Dispatch::get(open, u"MasterDatabase"_s));
             if (!master.isEmpty())
                 caption += u" - "_s + QFileInfo(master).fileName();
-        } catch (const com::ComError&) {
+        } catch (const std::exception&) {
         }
     }
     setWindowTitle(caption);
@@ -386,10 +386,14 @@ void frmMain::tellMenuBarNavigatorState()
 {
     if (!m_menuBar)
         return;
-    if (m_navigator)
-        m_menuBar->NavigationModeChanged(m_navigator->IsVisible(), m_navigator->NavigationMode());
-    else
-        m_menuBar->NavigationModeChanged(false, 0);
+    try {
+        if (m_navigator)
+            m_menuBar->NavigationModeChanged(m_navigator->IsVisible(), m_navigator->NavigationMode());
+        else
+            m_menuBar->NavigationModeChanged(false, 0);
+    } catch (const std::exception&) {
+        // The tool bar's check marks stay as they were.
+    }
 }
 
 // ---- events of the application, the panes and the timer
@@ -429,14 +433,18 @@ void frmMain::Application_AfterOpen()
     // The page view starts on the new plan before an item is shown.
     if (m_pageViewBound)
         m_pageView->AfterOpen();
-    followPlan();
+    try {
+        followPlan();
+    } catch (const std::exception&) {
+        // A document without a plan store: there is nothing to follow.
+    }
     const AppCalls app(m_application);
     const auto showItem = [&app](const QString& id) {
         try {
             QVariantList args{id, true};
             QObject* helper = AppCalls::objectMember(app.application(), u"Helper"_s);
             return com::CBool(com::Dispatch::call(helper, u"ShowItem"_s, args));
-        } catch (const com::ComError&) {
+        } catch (const std::exception&) {
             return false;
         }
     };
@@ -445,7 +453,7 @@ void frmMain::Application_AfterOpen()
         const auto task = app.planStore()->OtherSettings()->Item(WXN8_PlanData::prefDesktop, u"task"_s);
         if (task)
             shown = showItem(com::CStr(task->Value()));
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
     }
     if (!shown)
         showItem(u"myplan"_s);
@@ -460,7 +468,7 @@ void frmMain::Application_BeforeSave()
             .planStore()
             ->OtherSettings()
             ->Add(WXN8_PlanData::prefDesktop, u"task"_s, m_pageView->CurrentID());
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
         // No plan open: nothing to remember.
     }
 }
@@ -488,19 +496,23 @@ void frmMain::Navigator_Show()
 
 void frmMain::PageView_BeforeShow(const QString& ID, bool& Cancel)
 {
-    // Without a navigator there is no outline to ask.
-    if (m_navigator && !m_navigator->IsAvailable(ID))
+    // Without a navigator there is no outline to ask; an outline that cannot answer offers nothing.
+    try {
+        if (m_navigator && !m_navigator->IsAvailable(ID))
+            Cancel = true;
+    } catch (const std::exception&) {
         Cancel = true;
+    }
 }
 
 void frmMain::PageView_AfterShow(const QString& ID)
 {
-    if (m_navigator)
-        m_navigator->ShowItem(ID);
     try {
+        if (m_navigator)
+            m_navigator->ShowItem(ID);
         QVariantList args{ID};
         com::Dispatch::call(AppCalls::objectMember(m_application, u"Helper"_s), u"UpdateExample"_s, args);
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
     }
 }
 
@@ -518,7 +530,7 @@ void frmMain::AutoSaveTimer_TimerFired()
         return;
     try {
         com::Dispatch::call(open, u"Backup"_s);
-    } catch (const com::ComError&) {
+    } catch (const std::exception&) {
         // The document reports a failed backup itself.
     }
 }
@@ -538,7 +550,7 @@ void frmMain::closeEvent(QCloseEvent* event)
                 com::Dispatch::call(m_application, u"ExitApp"_s, args);
                 cancel = com::CBool(args.value(0));
             }
-        } catch (const com::ComError&) {
+        } catch (const std::exception&) {
             cancel = true;
         }
         if (cancel) {
