@@ -70,7 +70,8 @@ void frmMain::layOut()
         return;
     const int innerWidth = width();
     const int innerHeight = height();
-    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    // The menu bar sets its own height from what it shows.
+    const int menuHeight = m_menuBar ? m_menuBar->height() : 0;
     if (m_menuBar)
         m_menuBar->setGeometry(0, 0, innerWidth, menuHeight);
     m_blockTop->setGeometry(0, menuHeight, innerWidth, m_blockTop->height());

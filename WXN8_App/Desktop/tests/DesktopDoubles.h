@@ -10,6 +10,8 @@
 
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Template/TemplateMode.h"
 #include "platform/com/Variant.h"
 #include "testsupport/Fixtures.h"
 
@@ -96,13 +98,14 @@ class TestMenuBar : public WXN8_App::IMenuBar, public WXN8_App::Actions::IProgre
 {
     Q_OBJECT
 public:
-    using IMenuBar::IMenuBar;
+    explicit TestMenuBar(QWidget* parent) : IMenuBar(parent) { setFixedHeight(24); }
 
     void Init(QObject* AppObject) override { inits.append(AppObject); }
     bool ShowToolbar() const override { return toolbar; }
     void setShowToolbar(bool value) override
     {
         toolbar = value;
+        setFixedHeight(toolbar ? 52 : 24);
         emit Resize();
     }
     WXN8_App::Actions::IProgress* GetProgress() override { return this; }
@@ -113,7 +116,6 @@ public:
                           .arg(NavigationMode));
     }
     void DoAction(const QString& key) override { keys.append(key); }
-    QSize sizeHint() const override { return QSize(200, toolbar ? 52 : 24); }
 
     bool InProgress() const override { return running; }
     void Start() override
@@ -153,17 +155,13 @@ public:
     QPointer<TestMenuBar> menuBar;
 };
 
-class TestTemplate : public QObject
+/** The sample edition's template, with its resources also reachable by member name as the page view reads them. */
+class TestTemplate : public WXN8_Template::Template
 {
     Q_OBJECT
-    Q_PROPERTY(QString ID MEMBER id)
 public:
-    Q_INVOKABLE QString ProductName() const { return productName; }
-    Q_INVOKABLE QString ResourceFile(const QString& key, bool mustExist) const
-    {
-        const QString path = sourceFolder(QStringLiteral("templates/SmallBusinessPlan/") + key);
-        return !mustExist || QFileInfo::exists(path) ? path : QString();
-    }
+    TestTemplate() { Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))); }
+
     Q_INVOKABLE QObject* Resources(const QString& key)
     {
         auto it = resources.find(key);
@@ -179,8 +177,6 @@ public:
         }
         return it->second.get();
     }
-    QString id = QStringLiteral("SBP");
-    QString productName = QStringLiteral("Small Business Planner");
     std::map<QString, std::unique_ptr<WXN8_App::Actions::tests::FakeResourceCollection>> resources;
 };
 

@@ -6,6 +6,7 @@
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -344,15 +345,15 @@ TEST_F(MainWindow, InitBindsThePanesOncePerTemplate)
     bind();
     EXPECT_EQ(panes.navigator->inits.size(), 1);
     EXPECT_EQ(panes.menuBar->inits.size(), 1);
-    EXPECT_EQ(window->windowTitle(), "Small Business Planner");
+    EXPECT_EQ(window->windowTitle(), "WXN8 Plan Writer");
     EXPECT_FALSE(window->windowIcon().isNull());
 
-    app.templ.productName = QStringLiteral("Renamed");
+    app.templ.Mode()->setProductName(QStringLiteral("Renamed"));
     bind();
     EXPECT_EQ(panes.navigator->inits.size(), 1);
-    EXPECT_EQ(window->windowTitle(), "Small Business Planner");
+    EXPECT_EQ(window->windowTitle(), "WXN8 Plan Writer");
 
-    app.templ.id = QStringLiteral("OTHER");
+    app.templ.setID(QStringLiteral("OTHER"));
     bind();
     EXPECT_EQ(panes.navigator->inits.size(), 2);
     EXPECT_EQ(panes.menuBar->inits.size(), 2);
@@ -383,7 +384,7 @@ TEST_F(MainWindow, CaptionNamesTheSavedPlanFile)
     app.openSeedPlan();
     app.document.master = QStringLiteral("/home/owner/plans/Corner Bakery.wxp");
     app.raiseAfterSave();
-    EXPECT_EQ(window->windowTitle(), "Small Business Planner - Corner Bakery.wxp");
+    EXPECT_EQ(window->windowTitle(), "WXN8 Plan Writer - Corner Bakery.wxp");
 }
 
 TEST_F(MainWindow, ByNameMembersReachThePanes)
@@ -636,6 +637,8 @@ TEST_F(MainWindow, ReleasingTheWindowUnloadsIt)
 
 TEST_F(MainWindow, ScreenshotWithAPlanShown)
 {
+    // The program's own menu bar, so that the picture shows the window as the user sees it.
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
     frmMain& w = shown();
     bind();
     app.openSeedPlan();
