@@ -1,6 +1,8 @@
+#include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/DialogPrompts.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 #include "WXN8_App/Shell/Startup.h"
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
                                                      : &dialogs);
 
     WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
 
     int result = 0;
     try {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "WXN8_App/Actions/IComponent.h"
+#include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/SplitBar.h"
+#include "WXN8_App/PageView/Workspace.h"
 
 #include <QtWidgets/QWidget>
 
@@ -22,9 +24,6 @@ class ActionDispatcher;
 
 namespace WXN8_App::PageView {
 
-class Instructions;
-class Workspace;
-
 /**
  * The page that shows one outline item at a time: its caption with the instructions toggle, the instructions pane,
  * a splitter, the workspace, and the Previous and Next buttons. ShowItem is the one way an item reaches the screen.
@@ -32,6 +31,10 @@ class Workspace;
 class PageView : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString CurrentID READ CurrentID)
+    Q_PROPERTY(qint16 InstructionHeight READ InstructionHeight WRITE setInstructionHeight)
+    Q_PROPERTY(float DefaultInstructionHeight READ DefaultInstructionHeight)
+
 public:
     static constexpr int SplitterHeight = 4;
     static constexpr int MinimumTop = 8;
@@ -46,11 +49,11 @@ public:
     void F1();
     qint16 InstructionHeight() const;
     void setInstructionHeight(qint16 height);
-    bool ShowItem(const QString& ID, bool IgnorePrompts);
+    Q_INVOKABLE bool ShowItem(const QString& ID, bool IgnorePrompts);
     void RunAutoWizards(bool AutoOnly);
     Actions::IComponent* ActiveComponent() const;
-    Workspace* GetWorkspace() const { return m_workspace; }
-    Instructions* GetInstructions() const { return m_instructions; }
+    Q_INVOKABLE WXN8_App::PageView::Workspace* GetWorkspace() const { return m_workspace; }
+    Q_INVOKABLE WXN8_App::PageView::Instructions* GetInstructions() const { return m_instructions; }
     float DefaultInstructionHeight() const;
     bool BackEnabled() const;
     void setBackEnabled(bool enabled);

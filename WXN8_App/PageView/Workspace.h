@@ -49,11 +49,11 @@ public:
     /** Installs the host of a kind ("TopicWrap", "TableWrap", "ChartWrap", "OrgChartWrap", "PyramidWrap"). */
     void setHost(const QString& name, const Host& host);
     MiscWrap* GetMiscEditor() const { return m_misc; }
-    QWidget* GetTopicEditor() const { return hostControl(QStringLiteral("TopicWrap")); }
-    QWidget* GetTableEditor() const { return hostControl(QStringLiteral("TableWrap")); }
-    QWidget* GetChartEditor() const { return hostControl(QStringLiteral("ChartWrap")); }
-    QWidget* GetPyramidEditor() const { return hostControl(QStringLiteral("PyramidWrap")); }
-    QWidget* GetOrgchartEditor() const { return hostControl(QStringLiteral("OrgChartWrap")); }
+    Q_INVOKABLE QWidget* GetTopicEditor() const { return hostControl(QStringLiteral("TopicWrap")); }
+    Q_INVOKABLE QWidget* GetTableEditor() const { return hostControl(QStringLiteral("TableWrap")); }
+    Q_INVOKABLE QWidget* GetChartEditor() const { return hostControl(QStringLiteral("ChartWrap")); }
+    Q_INVOKABLE QWidget* GetPyramidEditor() const { return hostControl(QStringLiteral("PyramidWrap")); }
+    Q_INVOKABLE QWidget* GetOrgchartEditor() const { return hostControl(QStringLiteral("OrgChartWrap")); }
     NotReady* notReady() const { return m_notReady; }
     QWidget* splitbar() const { return m_splitbar; }
     WXN8_HTMLViewer::HTMLViewerBasic* contextHelp() const { return m_contextHelp; }
@@ -65,7 +65,7 @@ public:
     QString currentId() const { return m_currentId; }
 
     static constexpr float DefaultContextHelpHeight = 49.0f;
-    float ContextHelpHeight() const { return m_contextHelpHeight; }
+    Q_INVOKABLE float ContextHelpHeight() const { return m_contextHelpHeight; }
     void setContextHelpHeight(float height);
     /** The table host's row help: the fragment spliced into the template's "rowbyrow.htm" and shown below. */
     void showContextHelpFragment(const QString& fragment);
