@@ -40,19 +40,19 @@ public:
     QString Filename();
     void setFilename(const QString& NewFilename);
     /** A new document of the whole file; one without a root element when the file cannot be read. */
-    platform::xml::XmlDocument DomDocument() const;
+    Q_INVOKABLE platform::xml::XmlDocument DomDocument() const;
     void InitStream();
     void AddToStream(const platform::xml::XmlNode& Element);
     /** Writes the stream document to Filename and drops it; refuses the resource file a store handed out. */
     void FlushStream();
     /** The element for the key, or a null node. */
-    platform::xml::XmlNode Item(const QString& key);
+    Q_INVOKABLE platform::xml::XmlNode Item(const QString& key);
     /** A file in TempFolder (or Filename) holding the item's value; an existing file is reused. */
-    QString ItemFile(const QString& key, const QString& Filename = QString());
+    Q_INVOKABLE QString ItemFile(const QString& key, const QString& Filename = QString());
     /** The item's value loaded as a picture; its file is removed again. */
     QImage ItemPicture(const QString& key);
     /** The typed value of the item: bytes for "bin.base64", else text or the typed value. */
-    QVariant ItemValue(const QString& key);
+    Q_INVOKABLE QVariant ItemValue(const QString& key);
     static QByteArray File2ByteArray(const QString& Filename);
 
     /** Marks Filename as a template's resource file, which FlushStream never writes. */

@@ -13,6 +13,7 @@
 #include "common/SpecialFolder.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -317,6 +318,11 @@ std::shared_ptr<WXN8_AppData::ResourceCollection> Template::Resources(const QStr
     return nullptr;
 }
 
+QVariant Template::Resources(const QVariant& Key) const
+{
+    return com::fromObject(Resources(com::CStr(Key)));
+}
+
 QString Template::ResourceFile(const QString& Key, bool FileMustExist) const
 {
     store();
@@ -341,6 +347,12 @@ std::optional<XmlDocument> Template::ResourceDom(const QString& Key) const
     if (path.isEmpty() || !document.load(path))
         return std::nullopt;
     return document;
+}
+
+QVariant Template::ResourceDom(const QVariant& Key) const
+{
+    std::optional<XmlDocument> document = ResourceDom(com::CStr(Key));
+    return document ? QVariant::fromValue(*document) : com::Nothing();
 }
 
 QString Template::Path() const

@@ -106,8 +106,12 @@ public:
     platform::xml::XmlDocument Serialize() const;
     /** The collection of Key from this template or the nearest ancestor that has it, or nothing. */
     std::shared_ptr<WXN8_AppData::ResourceCollection> Resources(const QString& Key) const;
+    /** Resources for callers by name: the collection as a shared object, or Nothing. */
+    Q_INVOKABLE QVariant Resources(const QVariant& Key) const;
     Q_INVOKABLE QString ResourceFile(const QString& Key, bool FileMustExist = true) const;
     std::optional<platform::xml::XmlDocument> ResourceDom(const QString& Key) const;
+    /** ResourceDom for callers by name: the document, or Nothing. */
+    Q_INVOKABLE QVariant ResourceDom(const QVariant& Key) const;
     QString Path() const;
     Q_INVOKABLE QString GetFileFilter(bool IncludeAllFiles = true) const;
     Q_INVOKABLE void ClearMRUList() const;

@@ -72,7 +72,7 @@ TEST_F(Registered, ChainIsLinkedAndResourcesFallBack)
     EXPECT_EQ(parentOf("child"), "ed");
     EXPECT_EQ(parentOf("GRANDCHILD"), "child");
     const auto grandchild = m_registry.Templates()->item("grandchild");
-    EXPECT_EQ(grandchild->Resources("menu")->Item("item").text(), "root");
+    EXPECT_EQ(grandchild->Resources(QStringLiteral("menu"))->Item("item").text(), "root");
     EXPECT_EQ(grandchild->ResourceFile("menu.xml"), root + "/menu.xml");
 }
 
@@ -123,7 +123,7 @@ TEST_F(Registered, SelfParentIsBrokenSoChainsEnd)
     m_registry.InitTemplates();
     EXPECT_EQ(parentOf("ed"), "none");
     const auto a = m_registry.Templates()->item("loopa");
-    EXPECT_EQ(a->Resources("missing"), nullptr);
+    EXPECT_EQ(a->Resources(QStringLiteral("missing")), nullptr);
     EXPECT_EQ(a->ResourceFile("missing.txt"), "");
     int length = 0;
     for (auto t = a; t && length < 10; t = t->Parent())

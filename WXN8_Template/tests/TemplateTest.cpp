@@ -86,14 +86,14 @@ TEST_F(TemplateChain, InitOfAFolderWithoutDescriptionFails)
     EXPECT_EQ(t.Path(), folder("missing"));
     Template fresh;
     EXPECT_EQ(errorOf([&] { fresh.Path(); }), com::ComError::ObjectVariableNotSet);
-    EXPECT_EQ(errorOf([&] { fresh.Resources("menu"); }), com::ComError::ObjectVariableNotSet);
+    EXPECT_EQ(errorOf([&] { fresh.Resources(QStringLiteral("menu")); }), com::ComError::ObjectVariableNotSet);
 }
 
 TEST_F(TemplateChain, ResourcesFallBackAlongTheChain)
 {
-    EXPECT_EQ(grandchild->Resources("menu")->Item("item").text(), "child");
-    EXPECT_EQ(grandchild->Resources("outline")->Filename(), folder("root") + "/outline.xml");
-    EXPECT_EQ(grandchild->Resources("missing"), nullptr);
+    EXPECT_EQ(grandchild->Resources(QStringLiteral("menu"))->Item("item").text(), "child");
+    EXPECT_EQ(grandchild->Resources(QStringLiteral("outline"))->Filename(), folder("root") + "/outline.xml");
+    EXPECT_EQ(grandchild->Resources(QStringLiteral("missing")), nullptr);
 }
 
 TEST_F(TemplateChain, ResourceFileFallsBackOnlyWhenTheFileMustExist)
@@ -104,8 +104,8 @@ TEST_F(TemplateChain, ResourceFileFallsBackOnlyWhenTheFileMustExist)
     EXPECT_EQ(grandchild->ResourceFile("help.chm", false), folder("grandchild") + "/help.chm");
     EXPECT_EQ(grandchild->ResourceFile("nothing.txt"), "");
     EXPECT_EQ(grandchild->Helpfile(), folder("root") + "/help.chm");
-    EXPECT_FALSE(grandchild->ResourceDom("nothing.xml").has_value());
-    EXPECT_EQ(grandchild->ResourceDom("menu.xml")->documentElement().text(), "child");
+    EXPECT_FALSE(grandchild->ResourceDom(QStringLiteral("nothing.xml")).has_value());
+    EXPECT_EQ(grandchild->ResourceDom(QStringLiteral("menu.xml"))->documentElement().text(), "child");
 }
 
 TEST_F(TemplateChain, ResourceFileRefusesKeysThatLeaveTheFolder)
