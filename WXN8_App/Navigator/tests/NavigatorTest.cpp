@@ -1,6 +1,8 @@
 // The navigator pane with its outline and task pages, over the sample edition and its plan.
 #include "NavigatorDoubles.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
@@ -12,6 +14,7 @@
 #include "WXN8_PlanData/interfaces/IcolTaskStatuses.h"
 #include "WXN8_PlanData/items/TaskStatusItem.h"
 #include "WXN8_Template/ItemTypeRules.h"
+#include "common/ResourcesGlobal.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/xml/XmlDocument.h"
@@ -457,6 +460,62 @@ TEST_F(NavigatorTest, TheOutlinesPreviewAndPropertiesReachTheNavigator)
     pane->planOutline()->EditProperties();
     EXPECT_EQ(page().workspace.editor.dialogs, 1);
 }
+
+struct ExportCase
+{
+    const char* name;
+    const char* selected;
+    const char* filter;
+    const char* chosen; // the file the user picks, empty for Cancel
+    const char* published;
+};
+
+class OutlineExport : public NavigatorTest, public ::testing::WithParamInterface<ExportCase>
+{
+protected:
+    void SetUp() override
+    {
+        NavigatorTest::SetUp();
+        WXN8_App::appResources().setResourceFolder(testsupport::fixture(QStringLiteral("texts")));
+        WXN8_App::FileDialogs::setHook([this](const WXN8_App::FileDialogs::Request& request) {
+            asked.append(request.filter + u' ' + request.title + u' ' + request.fileName);
+            const QString chosen = QString::fromUtf8(GetParam().chosen);
+            return chosen.isEmpty() ? std::nullopt : std::optional<QString>(app.temp.filePath(chosen));
+        });
+    }
+    void TearDown() override
+    {
+        WXN8_App::FileDialogs::setHook({});
+        NavigatorTest::TearDown();
+    }
+    QStringList asked;
+};
+
+TEST_P(OutlineExport, TheFilterFollowsTheSelectionAndTheTypeTheChosenFile)
+{
+    data()->ParentChild()->RemoveRelationship(kStartupTable);
+    app.document.plan->Outline()->Refresh();
+    select(QString::fromUtf8(GetParam().selected));
+    pane->planOutline()->ExportCurrentItem();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().section(u' ', 0, 1), QString::fromUtf8(GetParam().filter) + QStringLiteral(" Export"));
+    EXPECT_EQ(app.published.join(u';').replace(app.temp.path() + u'/', QString()),
+        QString::fromUtf8(GetParam().published));
+    EXPECT_FALSE(app.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigator, OutlineExport,
+    ::testing::Values(ExportCase{"Plan", "plan", "Plan|*.pdp", "plan.pdf", "Go  6 [plan.pdf] silent="},
+        ExportCase{"TablesGroup", "tables", "Topic|*.pdp", "t.htm",
+            "Go 20000000000000000000000000000100 3 [t.htm] silent="},
+        ExportCase{"Table", "20000000000000000000000000000400", "Table|*.pdp", "t.rtf",
+            "Go 20000000000000000000000000000400 4 [t.rtf] silent="},
+        ExportCase{"Chart", "30000000000000000000000000000100", "Chart|*.pdp", "c.gif",
+            "Go 30000000000000000000000000000100 21 [c.gif] silent="},
+        ExportCase{"Topic", "10000000000000000000000000000110", "Topic|*.pdp", "x.abc",
+            "Go 10000000000000000000000000000110 0 [x.abc] silent="},
+        ExportCase{"Cancelled", "10000000000000000000000000000110", "Topic|*.pdp", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Sending by mail --------------------------------------------------------------------------------------------
 
