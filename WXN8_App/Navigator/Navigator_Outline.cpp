@@ -119,7 +119,7 @@ void Navigator_Outline::Init(QObject* AppObject)
     WXN8_Template::Template* templ = m_app.templ();
     m_outline->Init(templ->Locale(), templ->Helpfile());
     m_outline->InitRulesFromObject(templ->ItemTypeRules());
-    if (m_app.plan())
+    if (planIsOpen(AppObject))
         afterOpen();
 }
 

@@ -67,7 +67,7 @@ void Navigator_Wizard::Init(QObject* AppObject)
     disconnect(m_appConnection);
     m_app.setApplication(AppObject);
     m_appConnection = followAfterOpen(AppObject, this);
-    if (m_app.plan())
+    if (planIsOpen(AppObject))
         afterOpen();
 }
 
@@ -89,7 +89,7 @@ QObject* Navigator_Wizard::Outline() const
 
 bool Navigator_Wizard::GetStatus(const QString& StepID)
 {
-    const auto plan = m_app.plan();
+    const auto plan = planIsOpen(m_app.application()) ? m_app.plan() : nullptr;
     const auto data = plan ? plan->Data() : nullptr;
     const auto statuses = data ? data->TaskStatuses() : nullptr;
     const auto status = statuses ? statuses->Item(StepID) : nullptr;

@@ -58,6 +58,11 @@ QObject* workspaceHost(QObject* page, const QString& getter)
     return AppCalls::objectMember(AppCalls::objectMember(page, u"GetWorkspace"_s), getter);
 }
 
+bool planIsOpen(QObject* application)
+{
+    return application && com::Dispatch::hasMember(application, u"Document"_s) && AppCalls(application).plan();
+}
+
 QVariant callHelper(QObject* application, const QString& member, QVariantList args)
 {
     return com::Dispatch::call(AppCalls::objectMember(application, u"Helper"_s), member, args);

@@ -21,6 +21,8 @@ void setBackNext(QObject* pageView, bool backEnabled, bool nextEnabled);
 /** The workspace host that a getter such as "GetChartEditor" gives; nullptr when there is none. */
 QObject* workspaceHost(QObject* pageView, const QString& getter);
 
+/** Whether the application has a plan open; one without a Document member has none. */
+bool planIsOpen(QObject* application);
 /** Calls a member of Application.Helper by name. */
 QVariant callHelper(QObject* application, const QString& member, QVariantList args = {});
 /** Connects the application's AfterOpen event, when it has one, to the receiver's slot "afterOpen()". */

@@ -249,8 +249,19 @@ class FakeDesktop : public QWidget
     Q_OBJECT
     Q_PROPERTY(QObject* PageView READ PageView)
 public:
-    QObject* PageView() { return &pageView; }
+    QObject* PageView() { return programPage ? programPage : &pageView; }
     FakePageView pageView;
+    /** The program's page view, when a test uses it instead. */
+    QObject* programPage = nullptr;
+};
+
+/** A host control whose property dialog is counted. */
+class FakeEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void EditProperties() { ++dialogs; }
+    int dialogs = 0;
 };
 
 class FakeWorkbook : public QObject
