@@ -8,6 +8,7 @@
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
 
 #include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/OutlineLibrary.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
@@ -445,6 +446,37 @@ INSTANTIATE_TEST_SUITE_P(Navigator, OutlineKeys,
         KeyCase{"PrintItem", "Print_CurrentItem", true, "Go 20000000000000000000000000000100 1 [] silent=False"},
         KeyCase{"Properties", "Edit_Properties", true, "table"},
         KeyCase{"OtherCase", "edit_delete", false, ""}, KeyCase{"Unknown", "Insert_Table", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DeleteCase
+{
+    const char* name;
+    const char* key;
+    bool yes;
+};
+
+class OutlineDelete : public NavigatorTest, public ::testing::WithParamInterface<DeleteCase>
+{
+};
+
+TEST_P(OutlineDelete, TheOutlineAsksAndRemovesTheSelectedItemOnYes)
+{
+    QStringList prompts;
+    WXN8_Outline::OutlineLibrary::setYesNoAsker([&](const QString& prompt, const QString&) {
+        prompts.append(prompt);
+        return GetParam().yes;
+    });
+    select(kMission);
+    EXPECT_TRUE(pane->planOutline()->DoAction(QString::fromUtf8(GetParam().key)).toBool());
+    WXN8_Outline::OutlineLibrary::setYesNoAsker({});
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts.first().contains(QStringLiteral("Mission")));
+    EXPECT_EQ(outline().IsAvailable(kMission), !GetParam().yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigator, OutlineDelete,
+    ::testing::Values(DeleteCase{"DeleteYes", "Delete_CurrentItem", true},
+        DeleteCase{"EditDeleteYes", "Edit_Delete", true}, DeleteCase{"EditDeleteNo", "Edit_Delete", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, TheOutlinesPreviewAndPropertiesReachTheNavigator)
