@@ -66,9 +66,8 @@ template <class F> void ignoringFailures(F&& step)
 } // namespace
 
 Navigator::Navigator(QWidget* parent)
-    : INavigator(parent)
-    , m_tabs(new CommandBar(u"Tabs"_s, CommandBar::Style::ToolBar, this))
-    , m_images(std::make_unique<platform::commandbar::ImageList>())
+    : INavigator(parent), m_tabs(new CommandBar(u"Tabs"_s, CommandBar::Style::ToolBar, this)),
+      m_images(std::make_unique<platform::commandbar::ImageList>())
 {
     setObjectName(u"Navigator"_s);
     m_images->add(kClose, closeIcon());

@@ -83,9 +83,7 @@ QVariant xmlValue(const XmlNode& node)
 
 } // namespace
 
-Navigator_Outline::Navigator_Outline(QWidget* parent)
-    : QWidget(parent)
-    , m_outline(new WXN8_Outline::SuperOutline(this))
+Navigator_Outline::Navigator_Outline(QWidget* parent) : QWidget(parent), m_outline(new WXN8_Outline::SuperOutline(this))
 {
     setObjectName(u"Navigator_Outline"_s);
     m_outline->setObjectName(u"SuperOutline"_s);
@@ -95,10 +93,12 @@ Navigator_Outline::Navigator_Outline(QWidget* parent)
         Cancel = !com::CBool(callHelper(m_app.application(), u"ShowItem"_s, {ID, false}));
     });
     connect(m_outline, &WXN8_Outline::SuperOutline::editProperties, this, [this](const QString&) { EditProperties(); });
-    connect(m_outline, &WXN8_Outline::SuperOutline::printItem, this,
-        [this](const QString&, bool PreviewOnly) { PrintCurrentItem(PreviewOnly); });
-    connect(m_outline, &WXN8_Outline::SuperOutline::doAction, this,
-        [](const QString& text) { AppCalls::log(u"Outline."_s + text); });
+    connect(m_outline, &WXN8_Outline::SuperOutline::printItem, this, [this](const QString&, bool PreviewOnly) {
+        PrintCurrentItem(PreviewOnly);
+    });
+    connect(m_outline, &WXN8_Outline::SuperOutline::doAction, this, [](const QString& text) {
+        AppCalls::log(u"Outline."_s + text);
+    });
 }
 
 Navigator_Outline::~Navigator_Outline()
@@ -168,7 +168,9 @@ void Navigator_Outline::ExportCurrentItem()
 {
     const QString selected = selectedItem();
     const QString filter = appText(u"misc"_s, exportFilterId(selected, m_outline->outline()->ItemType()));
-    const QString file = com::CStr(callHelper(m_app.application(), u"SaveAs"_s,
+    const QString file = com::CStr(callHelper(
+        m_app.application(),
+        u"SaveAs"_s,
         {filter, appText(u"misc"_s, u"caption_export"_s), m_outline->outline()->GetTitle(), QString(), false}));
     if (file.isEmpty())
         return;
@@ -180,8 +182,9 @@ QString Navigator_Outline::sendToPath(const QString& tempFolder, const QString& 
 {
     QString folder;
     do {
-        folder = QDir(tempFolder).filePath(
-            u"rad"_s + QString::number(QRandomGenerator::global()->bounded(0x100000), 16).toUpper() + u".tmp"_s);
+        folder = QDir(tempFolder)
+                     .filePath(u"rad"_s + QString::number(QRandomGenerator::global()->bounded(0x100000), 16).toUpper() +
+                               u".tmp"_s);
     } while (QFileInfo::exists(folder));
     QString name = Library::SafeFileName(title).trimmed();
     if (name.isEmpty() || name.startsWith(u'.'))
@@ -195,8 +198,8 @@ void Navigator_Outline::SendTo(const QString& Address)
     if (selected.isEmpty())
         return;
     QObject* application = m_app.application();
-    const QString path = sendToPath(com::CStr(com::Dispatch::get(application, u"TempFolder"_s)),
-        m_outline->outline()->GetTitle(), selected);
+    const QString path = sendToPath(
+        com::CStr(com::Dispatch::get(application, u"TempFolder"_s)), m_outline->outline()->GetTitle(), selected);
     callHelper(application, u"CreateDirectory"_s, {QFileInfo(path).path()});
 
     const auto data = m_app.planStore();
@@ -219,7 +222,8 @@ void Navigator_Outline::SendTo(const QString& Address)
         const auto outline = m_app.planOutline();
         const auto placed = outline->Nodes();
         const auto qualified = outline->QualifiedItems();
-        for (const auto& node : qualified ? qualified->items() : QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>>()) {
+        for (const auto& node :
+             qualified ? qualified->items() : QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>>()) {
             if (node->NodeType() == wanted && !(placed && placed->Item(node->ID())))
                 serialize(com::fromObject(node->GetDataItem()), false, 0, false);
         }

@@ -22,8 +22,7 @@ using platform::xml::XmlNode;
 
 namespace WXN8_App::Navigator {
 
-Navigator_Wizard::Navigator_Wizard(QWidget* parent)
-    : QWidget(parent)
+Navigator_Wizard::Navigator_Wizard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"Navigator_Wizard"_s);
     m_outline = TaskWizardParts::newOutline(this);
@@ -31,8 +30,9 @@ Navigator_Wizard::Navigator_Wizard(QWidget* parent)
         return;
     m_outline->setObjectName(u"WizardOutline"_s);
     connect(m_outline, &IWizardOutline::UpdateStatus, this, &Navigator_Wizard::updateStatus);
-    connect(m_outline, &IWizardOutline::GetStatus, this,
-        [this](const QString& StepID, bool& Complete) { Complete = GetStatus(StepID); });
+    connect(m_outline, &IWizardOutline::GetStatus, this, [this](const QString& StepID, bool& Complete) {
+        Complete = GetStatus(StepID);
+    });
     connect(m_outline, &IWizardOutline::ShowItem, this, &Navigator_Wizard::showItem);
 }
 
@@ -122,13 +122,15 @@ void Navigator_Wizard::afterOpen()
     m_plan = m_app.plan();
     if (!m_plan)
         com::raise(com::ComError::ObjectVariableNotSet);
-    m_planConnection = connect(m_plan.get(), &WXN8_PlanData::PlanData::forceEvent, this,
-        [this](const QString& ActionID, std::shared_ptr<QObject>& EventArgs) {
-            if (ActionID != u"CurrOutlineChange"_s)
-                return;
-            followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(EventArgs));
-            LoadTaskWizard();
-        });
+    m_planConnection = connect(m_plan.get(),
+                               &WXN8_PlanData::PlanData::forceEvent,
+                               this,
+                               [this](const QString& ActionID, std::shared_ptr<QObject>& EventArgs) {
+                                   if (ActionID != u"CurrOutlineChange"_s)
+                                       return;
+                                   followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(EventArgs));
+                                   LoadTaskWizard();
+                               });
     followOutline(m_plan->Outline());
     LoadTaskWizard();
 }

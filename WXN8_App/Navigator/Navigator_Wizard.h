@@ -13,7 +13,7 @@
 namespace WXN8_PlanData {
 class PlanData;
 class PlanOutline;
-}
+} // namespace WXN8_PlanData
 
 namespace WXN8_App::Navigator {
 

@@ -290,16 +290,18 @@ class FakePublisher : public QObject
 public:
     explicit FakePublisher(QStringList* log) : m_log(log) {}
     Q_INVOKABLE void Go(const QVariant& Job,
-        const QVariant& DocType,
-        const QVariant& ExportFile = QVariant(),
-        const QVariant& IncludeOutlineNumber = QVariant(),
-        const QVariant& Silent = QVariant())
+                        const QVariant& DocType,
+                        const QVariant& ExportFile = QVariant(),
+                        const QVariant& IncludeOutlineNumber = QVariant(),
+                        const QVariant& Silent = QVariant())
     {
         Q_UNUSED(IncludeOutlineNumber);
         const XmlNode item = Job.value<XmlNode>().selectSingleNode(QStringLiteral("body/item"));
         m_log->append(QStringLiteral("Go %1 %2 [%3] silent=%4")
-                          .arg(item.attribute(QStringLiteral("id")), com::CStr(DocType), com::CStr(ExportFile),
-                              com::CStr(Silent)));
+                          .arg(item.attribute(QStringLiteral("id")),
+                               com::CStr(DocType),
+                               com::CStr(ExportFile),
+                               com::CStr(Silent)));
     }
 
 private:

@@ -45,8 +45,9 @@ protected:
     void SetUp() override
     {
         TaskWizardParts::install([](QWidget* parent) { return new FakeWizardOutline(parent); },
-            [] { return std::make_shared<FakeTaskTree>(); });
-        ASSERT_TRUE(app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
+                                 [] { return std::make_shared<FakeTaskTree>(); });
+        ASSERT_TRUE(
+            app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
         pane = std::make_unique<Navigator>();
         pane->resize(260, 520);
         pane->Init(&app);
@@ -104,10 +105,13 @@ TEST_P(PaneVisibility, FirstWriteAlwaysCountsThenOnlyChanges)
     EXPECT_EQ(pane->IsVisible(), GetParam().writes.last());
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, PaneVisibility,
-    ::testing::Values(VisibleCase{"TrueAtOnce", {true}, 1, 0}, VisibleCase{"TrueTwice", {true, true}, 1, 0},
-        VisibleCase{"FalseAtOnce", {false}, 0, 1}, VisibleCase{"Toggled", {true, false, false, true}, 2, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigator,
+                         PaneVisibility,
+                         ::testing::Values(VisibleCase{"TrueAtOnce", {true}, 1, 0},
+                                           VisibleCase{"TrueTwice", {true, true}, 1, 0},
+                                           VisibleCase{"FalseAtOnce", {false}, 0, 1},
+                                           VisibleCase{"Toggled", {true, false, false, true}, 2, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase
 {
@@ -143,16 +147,18 @@ TEST_P(PaneModes, CaptionChecksShownPageAndActiveComponentFollowTheMode)
     EXPECT_EQ(tab("planoutline").isChecked(), GetParam().outlineChecked);
     EXPECT_EQ(tab("taskwizard").isChecked(), !GetParam().outlineChecked);
     EXPECT_EQ(pane->ActiveComponent(),
-        GetParam().outlineActive ? static_cast<WXN8_App::Actions::IComponent*>(pane->planOutline())
-                                 : pane->planWizard());
+              GetParam().outlineActive ? static_cast<WXN8_App::Actions::IComponent*>(pane->planOutline())
+                                       : pane->planWizard());
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, PaneModes,
+INSTANTIATE_TEST_SUITE_P(
+    Navigator,
+    PaneModes,
     ::testing::Values(ModeCase{"Outline", {1}, "Outline ", true, true, true},
-        ModeCase{"BackToTasks", {1, 0}, "Tasks ", false, false, false},
-        ModeCase{"SameModeAgain", {1, 1}, "Outline ", true, true, true},
-        // 2 is stored and raised but changes nothing on screen; the task page is the active component.
-        ModeCase{"OtherValueKeepsTheScreen", {1, 2}, "Outline ", true, true, false}),
+                      ModeCase{"BackToTasks", {1, 0}, "Tasks ", false, false, false},
+                      ModeCase{"SameModeAgain", {1, 1}, "Outline ", true, true, true},
+                      // 2 is stored and raised but changes nothing on screen; the task page is the active component.
+                      ModeCase{"OtherValueKeepsTheScreen", {1, 2}, "Outline ", true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, CaptionsReachTheTabEntries)
@@ -212,11 +218,13 @@ TEST_P(PaneAvailability, EitherPageOffersTheItemAndBothAreAsked)
     EXPECT_EQ(tasks().availabilityAsks, QStringList{id});
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, PaneAvailability,
-    ::testing::Values(AvailableCase{"InBoth", "10000000000000000000000000000110", true},
-        AvailableCase{"OnlyInTheTasks", "setup_company", true},
-        AvailableCase{"OnlyInTheOutline", "plan", true}, AvailableCase{"InNeither", "nosuchitem", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigator,
+                         PaneAvailability,
+                         ::testing::Values(AvailableCase{"InBoth", "10000000000000000000000000000110", true},
+                                           AvailableCase{"OnlyInTheTasks", "setup_company", true},
+                                           AvailableCase{"OnlyInTheOutline", "plan", true},
+                                           AvailableCase{"InNeither", "nosuchitem", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TitleCase
 {
@@ -241,13 +249,15 @@ TEST_P(PaneTitles, StepsFirstThenPlanItemsThenTheOutlineSelection)
     EXPECT_EQ(pane->GetTitle(QString::fromUtf8(GetParam().id)), QString::fromUtf8(GetParam().title));
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, PaneTitles,
+INSTANTIATE_TEST_SUITE_P(
+    Navigator,
+    PaneTitles,
     ::testing::Values(TitleCase{"StepCaption", "task_0110", nullptr, "Objectives"},
-        TitleCase{"StepBeforeItem", "10000000000000000000000000000120", nullptr, "Step over Mission"},
-        TitleCase{"PlanItemTitle", "10000000000000000000000000000130", nullptr, "Keys to Success"},
-        TitleCase{"Neither", "nosuchitem", nullptr, ""},
-        TitleCase{"CurrentTaskEvenInOutlineMode", "", "setup_dates", "Choose the plan's start date"},
-        TitleCase{"OutlineSelectionWithoutTask", "", nullptr, "Start-up"}),
+                      TitleCase{"StepBeforeItem", "10000000000000000000000000000120", nullptr, "Step over Mission"},
+                      TitleCase{"PlanItemTitle", "10000000000000000000000000000130", nullptr, "Keys to Success"},
+                      TitleCase{"Neither", "nosuchitem", nullptr, ""},
+                      TitleCase{"CurrentTaskEvenInOutlineMode", "", "setup_dates", "Choose the plan's start date"},
+                      TitleCase{"OutlineSelectionWithoutTask", "", nullptr, "Start-up"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, TitlesWithoutAPlanAreEmpty)
@@ -335,11 +345,12 @@ TEST_P(TaskNext, MarksTheTaskLeftOnlyWhenThePageChangedAndItHasNoSubSteps)
     EXPECT_EQ(storedStatus(stepLeft), GetParam().marked ? -1 : 99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, TaskNext,
-    ::testing::Values(NextCase{"Changed", "10000000000000000000000000000110", true, true},
-        NextCase{"Unchanged", "10000000000000000000000000000110", false, false},
-        NextCase{"WithSubSteps", "10000000000000000000000000000100", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigator,
+                         TaskNext,
+                         ::testing::Values(NextCase{"Changed", "10000000000000000000000000000110", true, true},
+                                           NextCase{"Unchanged", "10000000000000000000000000000110", false, false},
+                                           NextCase{"WithSubSteps", "10000000000000000000000000000100", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, ATaskClickShowsItsItemAndARefusalKeepsThePreviousTask)
 {
@@ -441,11 +452,15 @@ TEST_P(OutlineKeys, OnlyTheOutlinesKeysActExactlyAsWritten)
     EXPECT_FALSE(app.held); // the publisher is released after use
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, OutlineKeys,
-    ::testing::Values(KeyCase{"Print", "File_Print", true, "Go 20000000000000000000000000000100 1 [] silent=False"},
+INSTANTIATE_TEST_SUITE_P(
+    Navigator,
+    OutlineKeys,
+    ::testing::Values(
+        KeyCase{"Print", "File_Print", true, "Go 20000000000000000000000000000100 1 [] silent=False"},
         KeyCase{"PrintItem", "Print_CurrentItem", true, "Go 20000000000000000000000000000100 1 [] silent=False"},
         KeyCase{"Properties", "Edit_Properties", true, "table"},
-        KeyCase{"OtherCase", "edit_delete", false, ""}, KeyCase{"Unknown", "Insert_Table", false, ""}),
+        KeyCase{"OtherCase", "edit_delete", false, ""},
+        KeyCase{"Unknown", "Insert_Table", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DeleteCase
@@ -474,10 +489,12 @@ TEST_P(OutlineDelete, TheOutlineAsksAndRemovesTheSelectedItemOnYes)
     EXPECT_EQ(outline().IsAvailable(kMission), !GetParam().yes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, OutlineDelete,
-    ::testing::Values(DeleteCase{"DeleteYes", "Delete_CurrentItem", true},
-        DeleteCase{"EditDeleteYes", "Edit_Delete", true}, DeleteCase{"EditDeleteNo", "Edit_Delete", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Navigator,
+                         OutlineDelete,
+                         ::testing::Values(DeleteCase{"DeleteYes", "Delete_CurrentItem", true},
+                                           DeleteCase{"EditDeleteYes", "Edit_Delete", true},
+                                           DeleteCase{"EditDeleteNo", "Edit_Delete", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorTest, TheOutlinesPreviewAndPropertiesReachTheNavigator)
 {
@@ -532,20 +549,32 @@ TEST_P(OutlineExport, TheFilterFollowsTheSelectionAndTheTypeTheChosenFile)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().section(u' ', 0, 1), QString::fromUtf8(GetParam().filter) + QStringLiteral(" Export"));
     EXPECT_EQ(app.published.join(u';').replace(app.temp.path() + u'/', QString()),
-        QString::fromUtf8(GetParam().published));
+              QString::fromUtf8(GetParam().published));
     EXPECT_FALSE(app.held);
 }
 
-INSTANTIATE_TEST_SUITE_P(Navigator, OutlineExport,
-    ::testing::Values(ExportCase{"Plan", "plan", "Plan|*.pdp", "plan.pdf", "Go  6 [plan.pdf] silent="},
-        ExportCase{"TablesGroup", "tables", "Topic|*.pdp", "t.htm",
-            "Go 20000000000000000000000000000100 3 [t.htm] silent="},
-        ExportCase{"Table", "20000000000000000000000000000400", "Table|*.pdp", "t.rtf",
-            "Go 20000000000000000000000000000400 4 [t.rtf] silent="},
-        ExportCase{"Chart", "30000000000000000000000000000100", "Chart|*.pdp", "c.gif",
-            "Go 30000000000000000000000000000100 21 [c.gif] silent="},
-        ExportCase{"Topic", "10000000000000000000000000000110", "Topic|*.pdp", "x.abc",
-            "Go 10000000000000000000000000000110 0 [x.abc] silent="},
+INSTANTIATE_TEST_SUITE_P(
+    Navigator,
+    OutlineExport,
+    ::testing::Values(
+        ExportCase{"Plan", "plan", "Plan|*.pdp", "plan.pdf", "Go  6 [plan.pdf] silent="},
+        ExportCase{
+            "TablesGroup", "tables", "Topic|*.pdp", "t.htm", "Go 20000000000000000000000000000100 3 [t.htm] silent="},
+        ExportCase{"Table",
+                   "20000000000000000000000000000400",
+                   "Table|*.pdp",
+                   "t.rtf",
+                   "Go 20000000000000000000000000000400 4 [t.rtf] silent="},
+        ExportCase{"Chart",
+                   "30000000000000000000000000000100",
+                   "Chart|*.pdp",
+                   "c.gif",
+                   "Go 30000000000000000000000000000100 21 [c.gif] silent="},
+        ExportCase{"Topic",
+                   "10000000000000000000000000000110",
+                   "Topic|*.pdp",
+                   "x.abc",
+                   "Go 10000000000000000000000000000110 0 [x.abc] silent="},
         ExportCase{"Cancelled", "10000000000000000000000000000110", "Topic|*.pdp", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -663,8 +692,9 @@ TEST_F(SendToTest, ATitleIsMadeSafeForAFileName)
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Sales 2027Q1.pdc"));
     EXPECT_EQ(QFileInfo(QFileInfo(path).path()).path(), app.temp.path());
     EXPECT_EQ(QFileInfo(WXN8_App::Navigator::Navigator_Outline::sendToPath(
-                  app.temp.path(), QStringLiteral("../../etc"), QStringLiteral("id1"))).fileName(),
-        QStringLiteral("id1.pdc"));
+                            app.temp.path(), QStringLiteral("../../etc"), QStringLiteral("id1")))
+                  .fileName(),
+              QStringLiteral("id1.pdc"));
 }
 
 // ---- A look -----------------------------------------------------------------------------------------------------

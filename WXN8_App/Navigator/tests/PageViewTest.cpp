@@ -24,7 +24,7 @@ TEST(NavigatorOnThePageView, TheButtonsHostsAndChangeFlagAreTheProgramsOwn)
 {
     ASSERT_TRUE(kEnginePrepared);
     WXN8_App::Navigator::TaskWizardParts::install([](QWidget* parent) { return new FakeWizardOutline(parent); },
-        [] { return std::make_shared<FakeTaskTree>(); });
+                                                  [] { return std::make_shared<FakeTaskTree>(); });
     FakeApplication app;
     ASSERT_TRUE(app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
     WXN8_App::PageView::PageView page;
@@ -48,7 +48,8 @@ TEST(NavigatorOnThePageView, TheButtonsHostsAndChangeFlagAreTheProgramsOwn)
         pane.MoveForward(); // no host shown: nothing changed (and the last task stays)
         EXPECT_EQ(tasks.nextAsks, QList<bool>{false});
 
-        pane.planOutline()->superOutline()->outline()->setSelectedItem(QStringLiteral("30000000000000000000000000000100"));
+        pane.planOutline()->superOutline()->outline()->setSelectedItem(
+            QStringLiteral("30000000000000000000000000000100"));
         pane.planOutline()->EditProperties();
         EXPECT_EQ(chartEditor.dialogs, 1);
     }
