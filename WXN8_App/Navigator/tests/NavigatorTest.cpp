@@ -306,6 +306,16 @@ TEST_F(NavigatorTest, OnlyTheExactOutlineChangeEventReloadsTheTasks)
     EXPECT_EQ(tasks().refreshes, refreshes + 2); // availability follows the outline
 }
 
+TEST_F(NavigatorTest, TheTreesActionsRunThroughTheApplication)
+{
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(QStringLiteral("<initialize type=\"updatesetting\"/>")));
+    XmlNode result = document.documentElement();
+    emit tasks().tree->Execute(document.documentElement(), result);
+    EXPECT_EQ(app.actions, QStringList{QStringLiteral("updatesetting")});
+    EXPECT_TRUE(result.isNull()); // what the dispatcher gave back
+}
+
 TEST_F(NavigatorTest, StatusChangesAreStoredInThePlanAsMinusOneOrZero)
 {
     emit tasks().UpdateStatus(QStringLiteral("task_0110"), true);
