@@ -198,11 +198,11 @@ void Navigator_Outline::SendTo(const QString& Address)
     if (selected.isEmpty())
         return;
     QObject* application = m_app.application();
+    const auto data = m_app.planStore();
     const QString path = sendToPath(
         com::CStr(com::Dispatch::get(application, u"TempFolder"_s)), m_outline->outline()->GetTitle(), selected);
     callHelper(application, u"CreateDirectory"_s, {QFileInfo(path).path()});
 
-    const auto data = m_app.planStore();
     XmlDocument document;
     XmlNode root = document.appendChild(document.createElement(u"items"_s));
     const auto edition = data->OtherSettings()->Item(WXN8_PlanData::prefPlan, u"EditionID"_s);

@@ -673,6 +673,18 @@ TEST_F(SendToTest, AnItemIsMailedWithItsChildrenAsASharedDataFile)
     EXPECT_TRUE(itemIds(document).contains(kObjectives)); // the children follow
 }
 
+TEST_F(SendToTest, ThePlanSendsEveryTopLevelEntryWithItsChildren)
+{
+    select(QStringLiteral("plan"));
+    pane->planOutline()->SendTo(QStringLiteral("ann@example.org"));
+    const auto document = attachment(mailed());
+    QStringList ids = itemIds(document);
+    EXPECT_TRUE(ids.contains(QStringLiteral("10000000000000000000000000000100")));
+    EXPECT_TRUE(ids.contains(QStringLiteral("10000000000000000000000000000200")));
+    EXPECT_TRUE(ids.contains(kObjectives)); // a child follows its entry
+    EXPECT_EQ(ids.removeDuplicates(), 0);
+}
+
 TEST_F(SendToTest, TheTopicsGroupSendsOnlyTheTwoAttributes)
 {
     app.templ->ItemTypeRules()->setAllowOtherTopics(true);
