@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Library/Library.h"
+#include "WXN8_App/Navigator/OutlineMembers.h"
 #include "WXN8_App/Navigator/PageAccess.h"
 
 #include "WXN8_Outline/Outline.h"
@@ -83,7 +84,8 @@ QVariant xmlValue(const XmlNode& node)
 
 } // namespace
 
-Navigator_Outline::Navigator_Outline(QWidget* parent) : QWidget(parent), m_outline(new WXN8_Outline::SuperOutline(this))
+Navigator_Outline::Navigator_Outline(QWidget* parent)
+    : QWidget(parent), m_outline(new WXN8_Outline::SuperOutline(this)), m_members(new OutlineMembers(m_outline, this))
 {
     setObjectName(u"Navigator_Outline"_s);
     m_outline->setObjectName(u"SuperOutline"_s);
@@ -108,7 +110,7 @@ Navigator_Outline::~Navigator_Outline()
 
 QObject* Navigator_Outline::Outline() const
 {
-    return m_outline;
+    return m_members;
 }
 
 void Navigator_Outline::Init(QObject* AppObject)

@@ -16,6 +16,8 @@ class PlanData;
 
 namespace WXN8_App::Navigator {
 
+class OutlineMembers;
+
 /**
  * The plan-outline page of the navigator pane: the plan's outline with its tool bar and pop-up commands. A click
  * shows the item in the page view; the outline's Properties, Print and Preview act on the selected entry, which can
@@ -31,6 +33,7 @@ public:
 
     /** The navigator as the component that receives command keys. */
     Actions::IComponent* Component() { return this; }
+    /** The outline control as callers by name see it: its members and its inner tree's. */
     Q_INVOKABLE QObject* Outline() const;
     WXN8_Outline::SuperOutline* superOutline() const { return m_outline; }
     /** Sets the outline up for the application's template and follows its plan openings; binds an already open
@@ -65,6 +68,7 @@ private:
 
     AppCalls m_app;
     WXN8_Outline::SuperOutline* m_outline;
+    OutlineMembers* m_members;
     std::shared_ptr<WXN8_PlanData::PlanData> m_plan;
     QMetaObject::Connection m_appConnection;
 };

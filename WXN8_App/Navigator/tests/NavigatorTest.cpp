@@ -1,6 +1,7 @@
 // The navigator pane with its outline and task pages, over the sample edition and its plan.
 #include "NavigatorDoubles.h"
 
+#include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Navigator/Navigator.h"
@@ -505,6 +506,23 @@ INSTANTIATE_TEST_SUITE_P(Navigator,
                                            DeleteCase{"EditDeleteYes", "Edit_Delete", true},
                                            DeleteCase{"EditDeleteNo", "Edit_Delete", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigatorTest, TheOutlineAnswersCallersByName)
+{
+    QObject* control = pane->planOutline()->Outline();
+    using WXN8_App::Actions::LateBound::call;
+    call(control, QStringLiteral("SelectItem"), {kMission});
+    EXPECT_EQ(call(control, QStringLiteral("GetTitle")).toString(), QStringLiteral("Mission"));
+    EXPECT_TRUE(call(control, QStringLiteral("CanMoveUp")).toBool());
+    EXPECT_TRUE(call(control, QStringLiteral("CanInsert"), {12}).toBool());
+
+    QObject* tree = com::objectOf(call(control, QStringLiteral("Outline")));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(call(tree, QStringLiteral("ItemType")).toInt(), 12);
+    call(tree, QStringLiteral("MoveUp"));
+    EXPECT_FALSE(call(control, QStringLiteral("CanMoveUp")).toBool()); // now the first child
+    EXPECT_EQ(call(tree, QStringLiteral("SelectedItem")).toString(), kMission);
+}
 
 TEST_F(NavigatorTest, TheOutlinesPreviewAndPropertiesReachTheNavigator)
 {
