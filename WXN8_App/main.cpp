@@ -1,5 +1,6 @@
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
 
     WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
     WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+    WXN8_App::DesktopPanes::installNavigator(
+        [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
 
     int result = 0;
     try {
