@@ -10,6 +10,7 @@
 #include "platform/com/KeyedCollection.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNodeList.h"
 
 #include <algorithm>
 #include <vector>
@@ -416,48 +417,113 @@ void XMLParentChild::Refresh()
     m_refreshNeeded = false;
 }
 
+namespace {
+
+/** True when every character may stand in a well-formed document. */
+bool isWritableText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x20 && c < 0xD800)
+            continue;
+        if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0xE000 && c <= 0xFFFD))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+/** True for a name without a prefix and outside any namespace. */
+bool isPlainName(const XmlNode& node)
+{
+    return !node.nodeName().contains(u':') && node.namespaceURI().isEmpty();
+}
+
+/** One child of the group element as the sort reads it. */
+struct SortRecord
+{
+    XmlNode node;
+    QString parentId;
+    qint32 order = 0;
+};
+
+/**
+ * Reads a row's parent id and order. True when the row's markup, read back, gives the same row: an element
+ * without children whose names and values a document can hold as they are. Such a row can be moved where it
+ * stands instead of being written out and read again.
+ */
+bool readRow(SortRecord& record)
+{
+    const XmlNode& row = record.node;
+    bool plain = row.isElement() && !row.hasChildNodes() && isPlainName(row);
+    QString order;
+    bool hasOrder = false;
+    bool hasParent = false;
+    for (const XmlNode& attribute : row.attributes()) {
+        const QString name = attribute.nodeName();
+        const QString value = attribute.nodeValue();
+        plain = plain && isPlainName(attribute) && isWritableText(value);
+        if (!hasParent && name == u"parentid"_s) {
+            record.parentId = value;
+            hasParent = true;
+        } else if (!hasOrder && name == u"order"_s) {
+            order = value;
+            hasOrder = true;
+        }
+    }
+    try {
+        record.order = com::CLng(hasOrder ? QVariant(order) : com::NullValue());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
+        record.order = 0;
+    }
+    return plain;
+}
+
+} // namespace
+
 void XMLParentChild::SortParentChildElements()
 {
-    struct Record
-    {
-        QString xml;
-        QString parentId;
-        qint32 order = 0;
-    };
     const XmlNode element = container();
     if (element.isNull())
         return;
     const int n = element.childCount();
     if (n == 0)
         return;
-    QList<Record> records;
+    QString groupId = m_groupId;
+    // An element bound without a group id keeps the id it carries, so the group is found again on the next open.
+    if (groupId.isEmpty() && element.hasAttribute(u"id"_s))
+        groupId = element.attribute(u"id"_s);
+    const QString openTag = groupId.isEmpty()
+                                ? u"<relationships"_s
+                                : u"<relationships id=\""_s + platform::xml::escapeAttribute(groupId) + u"\""_s;
+
+    // The element written anew from its rows' markup would read back as the same element when it carries only
+    // the group id and every row reads back as itself: then the rows are moved where they stand.
+    bool inPlace = isPlainName(element) && isWritableText(groupId) &&
+                   element.cloneNode(false).xml() == openTag + u"/>"_s;
+    QList<SortRecord> records;
     records.reserve(n);
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        Record record;
-        try {
-            record.xml = child.xml();
-        } catch (const com::ComError& error) {
-            logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
-        }
-        if (child.isElement()) {
-            record.parentId = child.attribute(u"parentid"_s);
-            try {
-                record.order = com::CLng(child.hasAttribute(u"order"_s) ? QVariant(child.attribute(u"order"_s))
-                                                                         : com::NullValue());
-            } catch (const com::ComError& error) {
-                logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
-                record.order = 0;
-            }
-        }
+        SortRecord record{child, QString(), 0};
+        if (child.isElement())
+            inPlace = readRow(record) && inPlace;
+        else
+            inPlace = false;
         records.append(record);
     }
 
     // Bubble passes from the end; a row moves up past one of a greater parent id or of a greater order. The
     // passes work on parent id ranks (same order as the ids), carry the moving row along, and stop after a pass
-    // that moves nothing, since every later pass would look at the same pairs again.
+    // that moves nothing, since every later pass would look at the same pairs again. Rows above the highest
+    // move of a pass stood still, and the next pass finds them as they were: it starts just above that move.
     QList<QString> ids;
     ids.reserve(n);
-    for (const Record& record : std::as_const(records))
+    for (const SortRecord& record : std::as_const(records))
         ids.append(record.parentId);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -472,39 +538,58 @@ void XMLParentChild::SortParentChildElements()
         const auto rank = std::lower_bound(ids.cbegin(), ids.cend(), records[k].parentId) - ids.cbegin();
         keys[size_t(k)] = {qint32(rank), records[k].order, k};
     }
+    int top = n - 1;
     for (int i = 1; i != n; ++i) {
-        bool moved = false;
-        Key carried = keys[size_t(n - 1)];
-        for (int j = n - 1; j >= i; --j) {
+        int highestMove = -1;
+        Key carried = keys[size_t(top)];
+        for (int j = top; j >= i; --j) {
             const Key upper = keys[size_t(j - 1)];
             if (carried.parent < upper.parent || carried.order < upper.order) {
                 keys[size_t(j)] = upper;
-                moved = true;
+                if (highestMove < 0)
+                    highestMove = j;
             } else {
                 keys[size_t(j)] = carried;
                 carried = upper;
             }
         }
         keys[size_t(i - 1)] = carried;
-        if (!moved)
+        if (highestMove < 0)
             break;
+        top = std::min(n - 1, highestMove + 1);
     }
 
-    QString groupId = m_groupId;
-    // An element bound without a group id keeps the id it carries, so the group is found again on the next open.
-    if (groupId.isEmpty() && element.hasAttribute(u"id"_s))
-        groupId = element.attribute(u"id"_s);
-    QString text = groupId.isEmpty()
-                       ? u"<relationships>"_s
-                       : u"<relationships id=\""_s + platform::xml::escapeAttribute(groupId) + u"\">"_s;
-    for (const Key& key : keys)
-        text += u"\r\n"_s + records[key.record].xml;
+    XmlNode parent = element.parentNode();
+    if (parent.isNull())
+        return;
+    if (inPlace) {
+        XmlNode holder = element;
+        XmlNode next = element.firstChild();
+        for (const Key& key : keys) {
+            const XmlNode& row = records[key.record].node;
+            if (row == next)
+                next = next.nextSibling();
+            else
+                holder.insertBefore(row, next);
+        }
+        return;
+    }
+
+    QString text = openTag + u">"_s;
+    for (const Key& key : keys) {
+        QString xml;
+        try {
+            xml = records[key.record].node.xml();
+        } catch (const com::ComError& error) {
+            logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
+        }
+        text += u"\r\n"_s + xml;
+    }
     text += u"\r\n</relationships>"_s;
 
     try {
         const XmlNode rebuilt = Helper::GetXMLElement(text, QString());
-        XmlNode parent = element.parentNode();
-        if (rebuilt.isNull() || parent.isNull())
+        if (rebuilt.isNull())
             return;
         const XmlNode placed = parent.replaceChild(rebuilt, element);
         Q_UNUSED(placed);

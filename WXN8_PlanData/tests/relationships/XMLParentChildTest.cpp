@@ -322,6 +322,124 @@ TEST_F(Group, RefreshKeepsOnlyTheIdAttributeAndRunsOnlyAfterChanges)
     EXPECT_EQ(rebuilt.childCount(), 3); // the group goes on with the rebuilt element
 }
 
+/** The group element as reading it back from its start tag and its children's markup in that order gives it. */
+QString readBack(const QString& startTag, const QStringList& children)
+{
+    XmlDocument rebuilt;
+    EXPECT_TRUE(rebuilt.loadXML(startTag + "\r\n" + children.join("\r\n") + "\r\n</relationships>"));
+    return rebuilt.documentElement().xml();
+}
+
+struct SortCase
+{
+    const char* name;
+    const char* startTag;
+    QStringList children;
+    QList<int> sorted; // the children's positions in sorted order
+    const char* rebuiltTag; // what a rebuilt element starts with
+    bool sameElement; // the rows are moved where they stand
+};
+
+const SortCase kSortCases[] = {
+    {"PlainRowsMoveWhereTheyStand", "<relationships>",
+     {"<parentchild id=\"X\" type=\"topic\" parentid=\"P\" order=\"2\"/>",
+      "<parentchild id=\"Y\" type=\"topic\" parentid=\"Q\" order=\"0\"/>",
+      "<parentchild id=\"Z\" type=\"topic\" parentid=\"P\" order=\"1\"/>"},
+     {2, 1, 0}, "<relationships>", true},
+    {"MarkupAndLineBreaksInValuesStay", "<relationships id=\"g&amp;&quot;1\">",
+     {"<parentchild id=\"X\" parentid=\"a&amp;b\" order=\"2\" note=\"x&#10;y&#9;z&#13;&lt;&gt;&quot;'\"/>",
+      "<parentchild id=\"Y\" parentid=\"a&amp;b\" order=\"1\" note=\"\xC3\xA9\xF0\x9F\x98\x80\"/>"},
+     {1, 0}, "<relationships id=\"g&amp;&quot;1\">", true},
+    {"RowWithChildrenIsWrittenAnew", "<relationships>",
+     {"<parentchild id=\"X\" parentid=\"P\" order=\"2\"><!--kept--></parentchild>",
+      "<parentchild id=\"Y\" parentid=\"P\" order=\"1\"/>"},
+     {1, 0}, "<relationships>", false},
+    {"CommentAmongRowsRisesFirst", "<relationships>",
+     {"<parentchild id=\"X\" parentid=\"P\" order=\"2\"/>", "<!--note-->",
+      "<parentchild id=\"Y\" parentid=\"P\" order=\"1\"/>"},
+     {1, 2, 0}, "<relationships>", false},
+    {"NamespacedAttributeIsWrittenAnew", "<relationships>",
+     {"<parentchild xmlns:x=\"urn:x\" x:note=\"1\" id=\"X\" parentid=\"P\" order=\"2\"/>",
+      "<parentchild id=\"Y\" parentid=\"P\" order=\"1\"/>"},
+     {1, 0}, "<relationships>", false},
+    {"DeclarationOnTheElementIsDropped", "<relationships xmlns:x=\"urn:x\">",
+     {"<parentchild id=\"X\" parentid=\"P\" order=\"2\"/>", "<parentchild id=\"Y\" parentid=\"P\" order=\"1\"/>"},
+     {1, 0}, "<relationships>", false},
+};
+
+class Sort : public Group, public ::testing::WithParamInterface<SortCase>
+{
+};
+
+TEST_P(Sort, GivesTheElementThatReadingItsSortedRowsGives)
+{
+    const SortCase& c = GetParam();
+    open(QString("<plandata>") + c.startTag + c.children.join(QString()) + "</relationships></plandata>");
+    const XmlNode before = element();
+    const XmlNode lastRow = before.lastChild();
+    group.Refresh();
+    QStringList sorted;
+    for (int position : c.sorted)
+        sorted << c.children.at(position);
+    EXPECT_EQ(element().xml(), readBack(c.rebuiltTag, sorted));
+    EXPECT_EQ(element() == before, c.sameElement);
+    EXPECT_EQ(lastRow.parentNode() == element(), c.sameElement);
+    EXPECT_EQ(group.Count(), c.children.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Sort, ::testing::ValuesIn(kSortCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+/** Parent id, order and id of a row, in the plain passes: from the end, a row rises past a greater parent id or a
+ *  greater order; every pass runs to the top of the rows not yet fixed. */
+QStringList sortedByPlainPasses(QList<QStringList> rows)
+{
+    const auto rises = [](const QStringList& row, const QStringList& above) {
+        return row[1] < above[1] || row[2].toInt() < above[2].toInt();
+    };
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        for (qsizetype j = rows.size() - 1; j >= i; --j) {
+            if (rises(rows[j], rows[j - 1]))
+                rows.swapItemsAt(j, j - 1);
+        }
+    }
+    QStringList list;
+    for (const QStringList& row : rows)
+        list << row.join('/');
+    return list;
+}
+
+TEST(GroupSort, OrdersRowsAsThePlainPassesDo)
+{
+    const QStringList parents{"", "A", "B", "C", "D"};
+    quint32 state = 7;
+    const auto next = [&state](quint32 range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        QList<QStringList> rows;
+        const quint32 count = 1 + next(round < 30 ? 12 : 90);
+        for (quint32 k = 0; k < count; ++k)
+            rows << QStringList{"R" + QString::number(k), parents[next(parents.size())], QString::number(next(6))};
+        QStringList markup;
+        for (const QStringList& row : rows)
+            markup << row.join('/');
+        XmlDocument document;
+        ASSERT_TRUE(document.loadXML(rowsXml(markup)));
+        XMLParentChild group;
+        group.Init(nullptr, document.documentElement(), 0);
+        group.Refresh();
+        QStringList result;
+        const XmlNode element = document.documentElement().selectSingleNode("relationships");
+        for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling())
+            result << row.attribute("id") + '/' + row.attribute("parentid") + '/' + row.attribute("order");
+        EXPECT_EQ(result, sortedByPlainPasses(rows));
+    }
+}
+
 TEST_F(Group, RefreshOfAnEmptyElementChangesNothing)
 {
     open("<plandata><relationships keep=\"1\"/></plandata>");
