@@ -46,11 +46,9 @@ bool MarkupLimits::feed(const char* data, qint64 length)
     if (m_width == 1) {
         qint64 i = 0;
         while (i < length) {
-            if (m_state == State::Text || m_state == State::CData) {
-                i += skipText(data + i, length - i, m_state == State::Text ? '<' : '>');
-                if (i == length)
-                    break;
-            }
+            i += skip(data + i, length - i);
+            if (i == length)
+                break;
             if (!step(data[i]))
                 return false;
             ++i;
@@ -72,24 +70,56 @@ bool MarkupLimits::feed(const char* data, qint64 length)
     return true;
 }
 
-qint64 MarkupLimits::skipText(const char* data, qint64 length, char stop)
+qint64 MarkupLimits::skip(const char* data, qint64 length)
 {
-    const auto* found = static_cast<const char*>(std::memchr(data, stop, size_t(length)));
-    const qint64 count = found ? found - data : length;
-    if (count == 0 || m_text + count > kMaxTextBytes)
+    const char* end = data + length;
+    const char* found = end;
+    bool text = false;
+    const auto upTo = [data, end](char stop) {
+        const auto* at = static_cast<const char*>(std::memchr(data, stop, size_t(end - data)));
+        return at ? at : end;
+    };
+    // The bytes before the next one that step() acts on in this state: they only count.
+    switch (m_state) {
+    case State::Text:
+        found = upTo('<');
+        text = true;
+        break;
+    case State::CData:
+        found = upTo('>');
+        text = true;
+        break;
+    case State::Quoted:
+        found = upTo(m_quote);
+        break;
+    case State::EndTag:
+    case State::Instruction:
+    case State::Comment:
+        found = upTo('>');
+        break;
+    case State::StartTag:
+        found = data;
+        while (found != end && *found != '"' && *found != '\'' && *found != '=' && *found != '>')
+            ++found;
+        break;
+    default:
+        return 0;
+    }
+    const qint64 count = found - data;
+    if (count == 0 || (text && m_text + count > kMaxTextBytes))
         return 0; // byte by byte, so that the limit is reported where it is passed
-    m_text += count;
+    if (text)
+        m_text += count;
     m_offset += count;
-    const char* end = data + count;
-    const qint64 lines = std::count(data, end, '\n');
+    const qint64 lines = std::count(data, found, '\n');
     if (lines > 0) {
         m_line += int(lines);
-        m_column = int(end - 1 - static_cast<const char*>(memrchr(data, '\n', size_t(count))));
+        m_column = int(found - 1 - static_cast<const char*>(memrchr(data, '\n', size_t(count))));
     } else {
         m_column += int(count);
     }
-    m_beforePrevious = count >= 2 ? end[-2] : m_previous;
-    m_previous = end[-1];
+    m_beforePrevious = count >= 2 ? found[-2] : m_previous;
+    m_previous = found[-1];
     return count;
 }
 

@@ -35,8 +35,8 @@ private:
     void detectEncoding();
     bool feed(const char* data, qint64 length);
     bool step(char c);
-    /** Takes the bytes before the next `stop` at once, in text or CDATA where they only count; how many. */
-    qint64 skipText(const char* data, qint64 length, char stop);
+    /** Takes at once the bytes before the next one that matters in the current state; how many. */
+    qint64 skip(const char* data, qint64 length);
 
     // Bytes per character: 0 until the first bytes are seen, -1 when the encoding is not followed.
     int m_width = 0;

@@ -167,6 +167,15 @@ void startElementIndexed(void* context, const xmlChar* localName, const xmlChar*
     }
 }
 
+// Each element's blank text goes when the element ends, while its children are still at hand.
+void endElementStripped(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    xmlNodePtr element = static_cast<xmlParserCtxtPtr>(context)->node;
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+    if (element && element->type == XML_ELEMENT_NODE)
+        stripBlankChildren(element);
+}
+
 void ignoreEntityDeclaration(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
     // Entity declarations are dropped: no entity, internal or external, is ever expanded.
@@ -861,19 +870,18 @@ bool isDroppedBlank(xmlNodePtr node)
     return node->content && (xmlStrchr(node->content, '\n') || xmlStrchr(node->content, '\r'));
 }
 
-void stripBlankText(xmlNodePtr top)
+void stripBlankChildren(xmlNodePtr element)
 {
-    forEachElement(top, [](xmlNodePtr element) {
-        for (xmlNodePtr child = element->children; child;) {
-            xmlNodePtr next = child->next;
-            if (isDroppedBlank(child)) {
-                xmlUnlinkNode(child);
-                xmlFreeNode(child);
-            }
-            child = next;
+    for (xmlNodePtr child = element->children; child;) {
+        xmlNodePtr next = child->next;
+        if (isDroppedBlank(child)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
         }
-    });
+        child = next;
+    }
 }
+
 
 xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error)
 {
@@ -895,6 +903,8 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     context->sax->serror = captureParseError;
     context->sax->entityDecl = ignoreEntityDeclaration;
     context->sax->externalSubset = ignoreExternalSubset;
+    if (!options.preserveWhiteSpace)
+        context->sax->endElementNs = endElementStripped;
     if (options.ids) {
         context->sax->startElementNs = startElementIndexed;
         options.ids->m_table.assign(1024, IdIndex::Slot());
@@ -907,7 +917,7 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     ParseCapture* previous = t_capture;
     t_capture = &capture;
     const QByteArray urlBytes = url.toUtf8();
-    // Blank text is mostly never built (NOBLANKS); stripBlankText then applies the exact rule.
+    // Blank text is mostly never built (NOBLANKS); each element applies the exact rule when it ends.
     const int flags = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING
                     | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0)
                     | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
@@ -954,8 +964,6 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                               capture.column, position);
         return nullptr;
     }
-    if (!options.preserveWhiteSpace)
-        stripBlankText(xmlDocGetRootElement(doc));
     return doc;
 }
 

@@ -221,8 +221,8 @@ qint64 offsetOfLine(const QByteArray& bytes, int line, int column);
  * layout of an element written empty over two lines). A single-line blank that is an element's only text stays.
  */
 bool isDroppedBlank(xmlNodePtr node);
-/** Drops, in every element under `element` (itself included), the children that isDroppedBlank names. */
-void stripBlankText(xmlNodePtr root);
+/** Drops the element's children that isDroppedBlank names. */
+void stripBlankChildren(xmlNodePtr element);
 
 /** Lets local files (never the network) through the entity loader while alive: for schema and stylesheet
  *  includes beside their file. */

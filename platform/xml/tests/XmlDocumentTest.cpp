@@ -152,6 +152,43 @@ const LimitCase kLimitCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimits, ::testing::ValuesIn(kLimitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct LimitPlaceCase
+{
+    const char* name;
+    const char* opening; // one nesting level: opens an element, then any markup that leaves it open
+};
+
+class XmlDocumentLimitPlace : public ::testing::TestWithParam<LimitPlaceCase>
+{
+};
+
+// The fault names the byte where the nesting passes the limit: the name of the element "z" one level too deep.
+TEST_P(XmlDocumentLimitPlace, NamesTheByteThatPassesTheLimit)
+{
+    const QByteArray text = QByteArray(GetParam().opening).repeated(1023) + "<y>\n<z/>";
+    const qint64 name = text.indexOf("<z") + 1;
+    const QByteArray before = text.left(name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xml");
+    writeAll(path, text);
+    XmlDocument doc;
+    ASSERT_FALSE(doc.load(path));
+    EXPECT_TRUE(doc.parseError().reason().contains("nested more than 1024 deep"));
+    EXPECT_EQ(doc.parseError().filePos(), name + 1);
+    EXPECT_EQ(doc.parseError().line(), 1 + before.count('\n'));
+    EXPECT_EQ(doc.parseError().linePos(), name - before.lastIndexOf('\n'));
+}
+
+const LimitPlaceCase kLimitPlaceCases[] = {
+    {"PlainElements", "<a>"},
+    {"AttributesOverLines", "<a\r\n  x=\"1>2 'q' =\"\r\n  y='=3>\">'>"},
+    {"TextCommentsAndSections", "<a>some text\n<!-- c > - >\n --><![CDATA[x > y ]] >\n]]>"},
+    {"EndTagsAndInstructions", "<a><b\n/><c></c\n><?p x > y\n?>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimitPlace, ::testing::ValuesIn(kLimitPlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- white space
 
 struct BlankCase
