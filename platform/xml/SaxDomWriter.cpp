@@ -49,8 +49,10 @@ bool SaxDomWriter::startElement(const QString& namespaceUri,
     const QByteArray prefix = colon > 0 ? qName.left(colon).toUtf8() : QByteArray();
     if (xmlNsPtr ns = xmlSearchNs(doc, element, prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData()))
         xmlSetNs(element, ns);
-    else if (colon > 0)
+    else if (colon > 0) {
         xmlNodeSetName(element, BAD_CAST qName.toUtf8().constData());
+        treeOf(doc)->names.invalidate();
+    }
     for (int i = 0; i < attributes.length(); ++i) {
         const QString attributeName = attributes.qName(i);
         if (attributeName != u"xmlns" && !attributeName.startsWith(u"xmlns:"))

@@ -172,6 +172,15 @@ bool evaluatePlain(xmlNodePtr context, const PlainPath& path, Collect& collect)
     if (!doc)
         return false;
     const QByteArray& last = path.steps.last();
+    if (TreeData* tree = treeOf(context->doc)) {
+        if (const std::vector<xmlNodePtr>* elements = tree->names.find(context->doc, last.constData())) {
+            for (xmlNodePtr node : *elements) {
+                if (named(node, last) && ancestorsMatch(node, path) && !collect(node))
+                    break;
+            }
+            return true;
+        }
+    }
     xmlNodePtr node = doc->children;
     while (node) {
         if (node->type == XML_ELEMENT_NODE) {

@@ -373,6 +373,8 @@ void detachNode(xmlNodePtr node)
     }
     if (tree->ids.built && isInDocumentTree(node))
         tree->ids.removeSubtree(node);
+    if (node->type == XML_ELEMENT_NODE)
+        tree->names.invalidate();
     xmlUnlinkNode(node);
     if (node->type == XML_ELEMENT_NODE)
         xmlDOMWrapReconcileNamespaces(nullptr, node, 0);
@@ -454,6 +456,8 @@ bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
     TreeData* target = treeOf(parent->doc);
     if (target->ids.built && isInDocumentTree(parent))
         target->ids.addSubtree(node);
+    if (isInDocumentTree(parent))
+        target->names.inserted(node);
     if (oldParent)
         releaseIfOrphan(oldParent);
     return true;
@@ -468,6 +472,67 @@ void removeChildren(xmlNodePtr node)
         releaseIfOrphan(child);
         child = next;
     }
+}
+
+// ---- name index
+
+const std::vector<xmlNodePtr>* NameIndex::find(xmlDocPtr doc, const char* name)
+{
+    if (!m_built) {
+        // One search walks the tree as cheaply as a build would; the second one without an edit builds.
+        if (++m_asked < 2)
+            return nullptr;
+        build(doc);
+    }
+    static const std::vector<xmlNodePtr> none;
+    const std::vector<xmlNodePtr>* found = &none;
+    for (const auto& [key, elements] : m_elements) {
+        if (std::strcmp(reinterpret_cast<const char*>(key), name) != 0)
+            continue;
+        if (found != &none)
+            return nullptr; // the name stands in two copies: their elements are not in one list
+        found = &elements;
+    }
+    return found;
+}
+
+void NameIndex::add(xmlNodePtr subtree)
+{
+    const xmlChar* lastName = nullptr;
+    std::vector<xmlNodePtr>* last = nullptr;
+    forEachElement(subtree, [&](xmlNodePtr element) {
+        if (!element->name)
+            return;
+        if (element->name != lastName) {
+            lastName = element->name;
+            last = &m_elements[lastName];
+        }
+        last->push_back(element);
+    });
+}
+
+void NameIndex::build(xmlDocPtr doc)
+{
+    m_elements.clear();
+    if (xmlNodePtr root = xmlDocGetRootElement(doc))
+        add(root);
+    m_built = true;
+}
+
+void NameIndex::inserted(xmlNodePtr node)
+{
+    if (!m_built || node->type != XML_ELEMENT_NODE)
+        return;
+    // Behind every element of the tree when no element follows it or any of its ancestors.
+    for (xmlNodePtr at = node; at && at->type == XML_ELEMENT_NODE; at = at->parent) {
+        for (xmlNodePtr next = at->next; next; next = next->next) {
+            if (next->type == XML_ELEMENT_NODE) {
+                invalidate();
+                return;
+            }
+        }
+    }
+    add(node);
 }
 
 // ---- id index

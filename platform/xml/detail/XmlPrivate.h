@@ -17,6 +17,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::xml::detail {
@@ -95,6 +96,38 @@ void IdIndex::find(QByteArrayView id, Found found) const
     }
 }
 
+/**
+ * Elements of the document tree by local name, in document order, for paths that search the whole document.
+ * Built by one walk once such a path is asked a second time without an edit between the two. An element
+ * appended behind every other element (a section added at the end of the root) joins it; any other edit that
+ * adds, removes or renames an element drops it.
+ */
+class NameIndex
+{
+public:
+    /** The elements with that local name, or nullptr when the tree is to be walked instead. */
+    const std::vector<xmlNodePtr>* find(xmlDocPtr doc, const char* name);
+    /** After `node` was linked into the document tree. */
+    void inserted(xmlNodePtr node);
+    void invalidate()
+    {
+        if (m_built) {
+            m_elements.clear();
+            m_built = false;
+        }
+        m_asked = 0;
+    }
+
+private:
+    void build(xmlDocPtr doc);
+    void add(xmlNodePtr subtree);
+
+    // By the address of the name: names of one document mostly share one copy of each text.
+    std::unordered_map<const xmlChar*, std::vector<xmlNodePtr>> m_elements;
+    bool m_built = false;
+    int m_asked = 0;
+};
+
 /** One libxml2 document and what the layer keeps about it. */
 struct TreeData : std::enable_shared_from_this<TreeData>
 {
@@ -107,6 +140,7 @@ struct TreeData : std::enable_shared_from_this<TreeData>
     bool hasDeclaration = false;
     NodeProxy* docProxy = nullptr;
     IdIndex ids;
+    NameIndex names;
     std::weak_ptr<DocData> owner;
 };
 

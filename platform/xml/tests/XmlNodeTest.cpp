@@ -415,6 +415,81 @@ TEST(XmlNode, XPathRelativeAbsoluteAndTranslate)
     EXPECT_TRUE(topics.selectSingleNode("[[bad xpath").isNull());
 }
 
+struct SearchAfterEditCase
+{
+    const char* name;
+    void (*edit)(XmlDocument& doc);
+    QStringList anywhere; // ids that "//b" finds afterwards
+    QStringList underC; // ids that "//c/b" finds afterwards
+};
+
+const SearchAfterEditCase kSearchAfterEditCases[] = {
+    {"NoEdit", [](XmlDocument&) {}, {"1", "2", "3"}, {"2"}},
+    {"AppendedElement",
+     [](XmlDocument& doc) {
+         XmlNode b = doc.createElement("b");
+         b.setAttribute("id", "4");
+         doc.selectSingleNode("//c").appendChild(b);
+     },
+     {"1", "2", "4", "3"}, {"2", "4"}},
+    {"AppendedBehindEveryElement",
+     [](XmlDocument& doc) {
+         XmlDocument other = parse("<c><b id=\"5\"/><c><b id=\"6\"/></c></c>");
+         doc.documentElement().appendChild(other.documentElement());
+         doc.documentElement().appendChild(doc.createElement("b"));
+     },
+     {"1", "2", "3", "5", "6", ""}, {"2", "5", "6"}},
+    {"RemovedSubtree",
+     [](XmlDocument& doc) { doc.selectSingleNode("//a").removeChild(doc.selectSingleNode("//c")); }, {"1", "3"}, {}},
+    {"MovedToTheFront",
+     [](XmlDocument& doc) {
+         XmlNode root = doc.documentElement();
+         root.insertBefore(root.lastChild(), root.firstChild());
+     },
+     {"3", "1", "2"}, {"2"}},
+    {"AdoptedFromAnotherDocument",
+     [](XmlDocument& doc) {
+         XmlDocument other = parse("<c><b id=\"9\"/></c>");
+         doc.documentElement().appendChild(other.documentElement());
+     },
+     {"1", "2", "3", "9"}, {"2", "9"}},
+    {"TextReplacesTheChildren", [](XmlDocument& doc) { doc.selectSingleNode("//a").setText("x"); }, {"3"}, {}},
+    {"ChangedAttribute", [](XmlDocument& doc) { doc.selectSingleNode("//b").setAttribute("id", "5"); },
+     {"5", "2", "3"}, {"2"}},
+    {"Reloaded", [](XmlDocument& doc) { doc.loadXML("<r><c><b id=\"7\"/></c></r>"); }, {"7"}, {"7"}},
+};
+
+class XmlNodeSearchAfterEdit : public ::testing::TestWithParam<SearchAfterEditCase>
+{
+};
+
+// Searches of the whole document, asked again and again, follow every edit between them.
+TEST_P(XmlNodeSearchAfterEdit, FindsWhatTheDocumentHoldsNow)
+{
+    const auto ids = [](const XmlNodeList& nodes) {
+        QStringList list;
+        for (const XmlNode& node : nodes)
+            list << node.attribute("id");
+        return list;
+    };
+    XmlDocument doc = parse("<r><a><b id=\"1\"/><c><b id=\"2\"/></c></a><x:b xmlns:x=\"urn:x\" id=\"n\"/>"
+                            "<b id=\"3\"/></r>");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(ids(doc.selectNodes("//b")), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(ids(doc.selectNodes("//c/b")), QStringList{"2"});
+    }
+    EXPECT_TRUE(doc.selectSingleNode("//nothing").isNull());
+    GetParam().edit(doc);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(ids(doc.selectNodes("//b")), GetParam().anywhere);
+        EXPECT_EQ(ids(doc.selectNodes("//c/b")), GetParam().underC);
+        EXPECT_EQ(doc.selectSingleNode("//b").attribute("id"), GetParam().anywhere.value(0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeSearchAfterEdit, ::testing::ValuesIn(kSearchAfterEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(XmlNode, XPathVariablesNeverBecomeExpressionText)
 {
     XmlDocument doc = parse("<r><i id=\"a'] | //*[@id='b\"/><i id=\"b\"/><i id=\"it's\"/></r>");
