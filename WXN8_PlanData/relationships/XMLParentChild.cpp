@@ -13,6 +13,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,60 @@ double leadingNumber(const QString& text)
 qint16 storedOrder(const XmlNode& row)
 {
     return com::CInt(row.hasAttribute(u"order"_s) ? QVariant(row.attribute(u"order"_s)) : com::NullValue());
+}
+
+/** True when every character may stand in a well-formed document. */
+bool isWritableText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x20 && c < 0xD800)
+            continue;
+        if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0xE000 && c <= 0xFFFD))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+/** True for a name without a prefix and outside any namespace. */
+bool isPlainName(const XmlNode& node, const QString& name)
+{
+    return !name.contains(u':') && node.namespaceURI().isEmpty();
+}
+
+/** The attributes of a row that the group reads, found as `attribute(name)` finds them, in one pass. */
+struct RowAttributes
+{
+    std::optional<QString> id;
+    std::optional<QString> type;
+    std::optional<QString> parentId;
+    std::optional<QString> order;
+    /** Every attribute has a plain name and a value a document can hold (only asked for when `checkPlain`). */
+    bool plain = true;
+};
+
+RowAttributes readAttributes(const XmlNode& row, bool checkPlain)
+{
+    RowAttributes read;
+    for (const XmlNode& attribute : row.attributes()) {
+        const QString name = attribute.nodeName();
+        const QString value = attribute.nodeValue();
+        if (checkPlain)
+            read.plain = read.plain && isPlainName(attribute, name) && isWritableText(value);
+        std::optional<QString>* field = name == u"id"_s         ? &read.id
+                                        : name == u"type"_s     ? &read.type
+                                        : name == u"parentid"_s ? &read.parentId
+                                        : name == u"order"_s    ? &read.order
+                                                                : nullptr;
+        if (field && !*field)
+            *field = value;
+    }
+    return read;
 }
 
 } // namespace
@@ -378,12 +433,15 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent
     if (element.isNull())
         return byParent;
     for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling()) {
-        if (!row.isElement() || row.nodeName() != rowName() || !row.hasAttribute(u"parentid"_s))
+        if (!row.isElement() || row.nodeName() != rowName())
+            continue;
+        const RowAttributes read = readAttributes(row, false);
+        if (!read.parentId)
             continue;
         try {
-            const ChildRow child{Helper::NodeTypeFromName(row.attribute(u"type"_s)), row.attribute(u"id"_s),
-                                 storedOrder(row)};
-            const QString parent = row.attribute(u"parentid"_s);
+            const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())), read.id.value_or(QString()),
+                                 com::CInt(read.order ? QVariant(*read.order) : com::NullValue())};
+            const QString& parent = *read.parentId;
             QSet<QString>& seen = keys[parent];
             const QString key = com::foldKey(MyChildren::composeKey(child.type, child.id));
             if (seen.contains(key))
@@ -419,30 +477,6 @@ void XMLParentChild::Refresh()
 
 namespace {
 
-/** True when every character may stand in a well-formed document. */
-bool isWritableText(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= 0x20 && c < 0xD800)
-            continue;
-        if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0xE000 && c <= 0xFFFD))
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
-
-/** True for a name without a prefix and outside any namespace. */
-bool isPlainName(const XmlNode& node)
-{
-    return !node.nodeName().contains(u':') && node.namespaceURI().isEmpty();
-}
-
 /** One child of the group element as the sort reads it. */
 struct SortRecord
 {
@@ -459,29 +493,15 @@ struct SortRecord
 bool readRow(SortRecord& record)
 {
     const XmlNode& row = record.node;
-    bool plain = row.isElement() && !row.hasChildNodes() && isPlainName(row);
-    QString order;
-    bool hasOrder = false;
-    bool hasParent = false;
-    for (const XmlNode& attribute : row.attributes()) {
-        const QString name = attribute.nodeName();
-        const QString value = attribute.nodeValue();
-        plain = plain && isPlainName(attribute) && isWritableText(value);
-        if (!hasParent && name == u"parentid"_s) {
-            record.parentId = value;
-            hasParent = true;
-        } else if (!hasOrder && name == u"order"_s) {
-            order = value;
-            hasOrder = true;
-        }
-    }
+    const RowAttributes read = readAttributes(row, true);
+    record.parentId = read.parentId.value_or(QString());
     try {
-        record.order = com::CLng(hasOrder ? QVariant(order) : com::NullValue());
+        record.order = com::CLng(read.order ? QVariant(*read.order) : com::NullValue());
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
         record.order = 0;
     }
-    return plain;
+    return read.plain && row.isElement() && !row.hasChildNodes() && isPlainName(row, row.nodeName());
 }
 
 } // namespace
@@ -504,7 +524,7 @@ void XMLParentChild::SortParentChildElements()
 
     // The element written anew from its rows' markup would read back as the same element when it carries only
     // the group id and every row reads back as itself: then the rows are moved where they stand.
-    bool inPlace = isPlainName(element) && isWritableText(groupId) &&
+    bool inPlace = isPlainName(element, element.nodeName()) && isWritableText(groupId) &&
                    element.cloneNode(false).xml() == openTag + u"/>"_s;
     QList<SortRecord> records;
     records.reserve(n);
