@@ -157,13 +157,16 @@ void* XmlDocument::rawDocument() const
 namespace {
 
 bool loadInto(const std::shared_ptr<DocData>& data, QIODevice& input, const QString& url, bool forceUtf8,
-              const std::function<QByteArray()>& source)
+              const std::function<QByteArray()>& source, bool indexNames = false)
 {
     ParseOptions options;
     options.preserveWhiteSpace = data->preserveWhiteSpace;
     options.forceUtf8 = forceUtf8;
     IdIndex ids;
     options.ids = &ids;
+    NameIndex names;
+    if (indexNames)
+        options.names = &names;
     const QByteArray head = input.peek(16);
     XmlParseError error;
     xmlDocPtr doc = parseDocument(input, url, options, error);
@@ -178,8 +181,13 @@ bool loadInto(const std::shared_ptr<DocData>& data, QIODevice& input, const QStr
     data->tree = doc ? newTree(doc) : emptyTree();
     data->tree->owner = data;
     data->tree->hasDeclaration = doc && startsWithDeclaration(head);
-    if (doc)
+    if (doc) {
         data->tree->ids = std::move(ids);
+        if (indexNames) {
+            names.parsed();
+            data->tree->names = std::move(names);
+        }
+    }
     return doc != nullptr;
 }
 
@@ -200,10 +208,14 @@ bool XmlDocument::load(const QString& path)
                                           0, 0);
         return false;
     }
-    return loadInto(m_data, file, path, false, [&path] {
-        QFile again(path);
-        return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
-    });
+    // Files hold whole plans, searched by name many times: their elements are indexed by name as they are read.
+    return loadInto(
+        m_data, file, path, false,
+        [&path] {
+            QFile again(path);
+            return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+        },
+        true);
 }
 
 bool XmlDocument::loadXML(const QString& text)

@@ -111,13 +111,19 @@ qint64 MarkupLimits::skip(const char* data, qint64 length)
     if (text)
         m_text += count;
     m_offset += count;
-    const qint64 lines = std::count(data, found, '\n');
-    if (lines > 0) {
-        m_line += int(lines);
-        m_column = int(found - 1 - static_cast<const char*>(memrchr(data, '\n', size_t(count))));
-    } else {
-        m_column += int(count);
+    // Line breaks are sparse: memchr jumps between them faster than a count visits every byte.
+    const char* lastBreak = nullptr;
+    for (const char* at = data; at != found; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\n', size_t(found - at)));
+        if (!at)
+            break;
+        ++m_line;
+        lastBreak = at;
     }
+    if (lastBreak)
+        m_column = int(found - 1 - lastBreak);
+    else
+        m_column += int(count);
     m_beforePrevious = count >= 2 ? found[-2] : m_previous;
     m_previous = found[-1];
     return count;

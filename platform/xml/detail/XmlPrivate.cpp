@@ -124,6 +124,7 @@ bool isIdAttribute(xmlAttrPtr attribute)
 struct ParseCapture
 {
     IdIndex* ids = nullptr;
+    NameIndex* names = nullptr;
     bool hasError = false;
     int code = 0;
     QString message;
@@ -155,6 +156,11 @@ void startElementIndexed(void* context, const xmlChar* localName, const xmlChar*
                           attributes);
     if (!t_capture || !t_capture->ids)
         return;
+    if (t_capture->names) {
+        xmlNodePtr element = static_cast<xmlParserCtxtPtr>(context)->node;
+        if (element && element->type == XML_ELEMENT_NODE && element->name)
+            t_capture->names->addParsed(element);
+    }
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar** attribute = attributes + 5 * i;
         if (!attribute[1] && xmlStrEqual(attribute[0], BAD_CAST "id")) {
@@ -509,6 +515,15 @@ void NameIndex::add(xmlNodePtr subtree)
         }
         last->push_back(element);
     });
+}
+
+void NameIndex::addParsed(xmlNodePtr element)
+{
+    if (element->name != m_lastName || !m_last) {
+        m_lastName = element->name;
+        m_last = &m_elements[m_lastName];
+    }
+    m_last->push_back(element);
 }
 
 void NameIndex::build(xmlDocPtr doc)
@@ -979,6 +994,7 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
 
     ParseCapture capture;
     capture.ids = options.ids;
+    capture.names = options.ids ? options.names : nullptr;
     ParseCapture* previous = t_capture;
     t_capture = &capture;
     const QByteArray urlBytes = url.toUtf8();

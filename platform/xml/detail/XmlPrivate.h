@@ -109,6 +109,14 @@ public:
     const std::vector<xmlNodePtr>* find(xmlDocPtr doc, const char* name);
     /** After `node` was linked into the document tree. */
     void inserted(xmlNodePtr node);
+    /** While a document is parsed: each element as it starts, so in document order; then `parsed`. */
+    void addParsed(xmlNodePtr element);
+    void parsed()
+    {
+        m_built = true;
+        m_lastName = nullptr;
+        m_last = nullptr;
+    }
     void invalidate()
     {
         if (m_built) {
@@ -124,6 +132,8 @@ private:
 
     // By the address of the name: names of one document mostly share one copy of each text.
     std::unordered_map<const xmlChar*, std::vector<xmlNodePtr>> m_elements;
+    const xmlChar* m_lastName = nullptr;
+    std::vector<xmlNodePtr>* m_last = nullptr; // the list of m_lastName while parsing
     bool m_built = false;
     int m_asked = 0;
 };
@@ -245,6 +255,8 @@ struct ParseOptions
     bool forceUtf8 = false;
     /** When given, filled with the elements' ids while they are parsed (cheaper than a later walk). */
     IdIndex* ids = nullptr;
+    /** When given (with ids), filled with the elements by name while they are parsed. */
+    NameIndex* names = nullptr;
 };
 /** Parses an open device safely, streaming it; on failure returns nullptr and fills the error. */
 xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error);

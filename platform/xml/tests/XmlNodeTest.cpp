@@ -4,6 +4,8 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include "platform/xml/tests/PrintQt.h"
 
@@ -472,18 +474,32 @@ TEST_P(XmlNodeSearchAfterEdit, FindsWhatTheDocumentHoldsNow)
             list << node.attribute("id");
         return list;
     };
-    XmlDocument doc = parse("<r><a><b id=\"1\"/><c><b id=\"2\"/></c></a><x:b xmlns:x=\"urn:x\" id=\"n\"/>"
-                            "<b id=\"3\"/></r>");
-    for (int round = 0; round < 3; ++round) {
-        EXPECT_EQ(ids(doc.selectNodes("//b")), (QStringList{"1", "2", "3"}));
-        EXPECT_EQ(ids(doc.selectNodes("//c/b")), QStringList{"2"});
-    }
-    EXPECT_TRUE(doc.selectSingleNode("//nothing").isNull());
-    GetParam().edit(doc);
-    for (int round = 0; round < 3; ++round) {
-        EXPECT_EQ(ids(doc.selectNodes("//b")), GetParam().anywhere);
-        EXPECT_EQ(ids(doc.selectNodes("//c/b")), GetParam().underC);
-        EXPECT_EQ(doc.selectSingleNode("//b").attribute("id"), GetParam().anywhere.value(0));
+    const QByteArray text = "<r><a><b id=\"1\"/><c><b id=\"2\"/></c></a><x:b xmlns:x=\"urn:x\" id=\"n\"/>"
+                            "<b id=\"3\"/></r>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    // A text and a file: a file's elements are indexed while it is read.
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "text");
+        XmlDocument doc;
+        ASSERT_TRUE(fromFile ? doc.load(path) : doc.loadXML(QString::fromUtf8(text)));
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(ids(doc.selectNodes("//b")), (QStringList{"1", "2", "3"}));
+            EXPECT_EQ(ids(doc.selectNodes("//c/b")), QStringList{"2"});
+        }
+        EXPECT_TRUE(doc.selectSingleNode("//nothing").isNull());
+        EXPECT_EQ(doc.selectNodes("//c").length(), 1);
+        EXPECT_EQ(doc.selectSingleNode("//r"), doc.documentElement());
+        GetParam().edit(doc);
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(ids(doc.selectNodes("//b")), GetParam().anywhere);
+            EXPECT_EQ(ids(doc.selectNodes("//c/b")), GetParam().underC);
+            EXPECT_EQ(doc.selectSingleNode("//b").attribute("id"), GetParam().anywhere.value(0));
+        }
     }
 }
 
