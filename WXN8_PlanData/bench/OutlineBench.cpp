@@ -5,6 +5,8 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "platform/xml/XmlDocument.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -56,6 +58,20 @@ void ParsePlanWithLibxml2(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * planFile().bytes);
 }
 BENCHMARK(ParsePlanWithLibxml2)->Unit(benchmark::kMillisecond);
+
+// The XML layer's own reading of the same file (limits, white space, id and name indexes), for the part of an
+// open that is parsing.
+void LoadPlanDocument(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::xml::XmlDocument document;
+        if (!document.load(planFile().path))
+            qFatal("cannot read the plan");
+        benchmark::DoNotOptimize(document.documentElement());
+    }
+    state.SetBytesProcessed(state.iterations() * planFile().bytes);
+}
+BENCHMARK(LoadPlanDocument)->Unit(benchmark::kMillisecond);
 
 void openPlan(PlanData& plan)
 {
