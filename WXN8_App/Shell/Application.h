@@ -28,9 +28,12 @@ class Helper;
 class IDesktop;
 class SessionValues;
 
+/** How a plan comes to be opened: chosen by the user, made from the template's seed, or a sample. */
+enum EnumOpenSource { Open_Normal = 0, Open_New = 1, Open_Sample = 2 };
+
 /**
- * One running edition: its template, main window, session values and private temporary folder. The plan document
- * and the start dialog are reached through the installed PlanLifecycle.
+ * One running edition: its template, main window, session values, private temporary folder and the plan it has
+ * open (its Document, whose progress and requests it answers).
  */
 class Application : public QObject
 {
@@ -74,14 +77,39 @@ public:
     bool Exiting() const { return false; }
     QString TempFolder() const { return m_tempFolder; }
 
+    /**
+     * Opens the plan (a file dialog asks when Filename is empty) in place of the open one, which stays open when
+     * this fails. Without UpdateMaster, or when another process holds the file, the plan opens untitled.
+     */
     bool OpenPlan(const QString& Filename,
                   bool UpdateMaster,
                   bool PromptForClose,
                   const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
                   int OpenSource);
-    void ClosePlan();
-    bool CanClose();
-    bool StartApp(const QString& TemplateID, bool DefaultNew);
+    /** Closes the open plan. */
+    Q_INVOKABLE void ClosePlan();
+    /** Closes that document, or the open plan when it is null. */
+    void ClosePlan(const std::shared_ptr<WXN8_Document::Document>& mydocument);
+    /** Asks for a file name and saves there; false when the user cancels or the write fails. */
+    Q_INVOKABLE bool SavePlanAs(bool UpdateMaster);
+    /**
+     * Saves to Filename, or to the plan's own file when empty; an untitled, read-only or locked target leads to
+     * Save As. Without UpdateMaster a copy is written and the plan keeps its file, recent files and changes.
+     */
+    Q_INVOKABLE bool SavePlan(const QString& Filename, bool UpdateMaster);
+    /** True when the open plan may be closed: saved, discarded or unchanged; false when the user cancels. */
+    Q_INVOKABLE bool CanClose();
+    /** Opens the template's seed plan untitled and runs its set-up. */
+    Q_INVOKABLE bool NewPlan(const QString& TemplateID, bool PromptForClose);
+    /** The edition's recent files, newest first, without the open plan. */
+    Q_INVOKABLE QStringList GetMRUList() const;
+    Q_INVOKABLE QString Helpfile() const;
+    /** A new HTTP transfer that reports to the main window's progress display; the caller owns it. */
+    Q_INVOKABLE QObject* Xfer();
+    /** Shows the start dialog until a plan is created or opened, or the user cancels. */
+    Q_INVOKABLE bool StartApp(const QString& TemplateID, bool DefaultNew);
+    /** Lets the user pick a backup of the edition and opens it untitled. */
+    Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
     Q_INVOKABLE bool TemplateAccepted(const WXN8_Template::Template& Template) const;
     /** Starts the update manager for this edition, showing its window unless Silent. */
@@ -117,11 +145,15 @@ private:
     /** The pending update: true when the launch handed over to the update manager and must end. */
     bool handOverPendingUpdate();
     void openFileOrStart(QString& TemplateID, const QString& Filename);
+    void connectDocument(WXN8_Document::Document& document);
+    void onDocumentAction(const QString& actionID, const QVariant& actionRequest, QVariant& actionResponse);
+    void saveEditedTopic();
     QString installTemplatePackage(const QString& Filename);
 
     QString m_id;
     QString m_tempFolder;
     bool m_opening = false;
+    bool m_progressPaused = false;
     std::shared_ptr<WXN8_App::Helper> m_helper;
     std::unique_ptr<SessionValues> m_session;
     std::shared_ptr<IDesktop> m_desktop;
