@@ -8,6 +8,7 @@
 #include "WXN8_App/Shell/CommandLine.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/UpdateManager.h"
@@ -262,6 +263,7 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
 
     if (CloseDesktop)
         m_desktop.reset();
+    setPrintObject(nullptr);
     if (m_document)
         ClosePlan();
     m_document.reset();

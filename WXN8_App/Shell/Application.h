@@ -26,6 +26,7 @@ namespace WXN8_App {
 
 class Helper;
 class IDesktop;
+class IPublisher;
 class SessionValues;
 
 /** How a plan comes to be opened: chosen by the user, made from the template's seed, or a sample. */
@@ -47,6 +48,7 @@ class Application : public QObject
     Q_PROPERTY(QObject* Template READ templateObject)
     Q_PROPERTY(QObject* Desktop READ desktopObject)
     Q_PROPERTY(QObject* Document READ documentObject)
+    Q_PROPERTY(QVariant PrintObject READ printObjectValue WRITE setPrintObjectValue)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -108,6 +110,13 @@ public:
     Q_INVOKABLE QObject* Xfer();
     /** Shows the start dialog until a plan is created or opened, or the user cancels. */
     Q_INVOKABLE bool StartApp(const QString& TemplateID, bool DefaultNew);
+    /**
+     * A new publishing object bound to the open plan, its workbook and the workspace's editors; it becomes the one
+     * whose events (item choice, progress, buttons, completion) the application answers. Raises without one.
+     */
+    std::shared_ptr<IPublisher> PrintObject();
+    /** Makes `value` (usually nothing) the publishing object whose events the application answers. */
+    void setPrintObject(const std::shared_ptr<IPublisher>& value);
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -140,6 +149,8 @@ private:
     QObject* templateObject() const;
     QObject* desktopObject() const;
     QObject* documentObject() const;
+    QVariant printObjectValue();
+    void setPrintObjectValue(const QVariant& value);
     bool PrepareTemplate();
     void askFirstRunQuestions(bool takesPart, bool ranOnce, bool& updateChoice);
     /** The pending update: true when the launch handed over to the update manager and must end. */
@@ -158,6 +169,7 @@ private:
     std::unique_ptr<SessionValues> m_session;
     std::shared_ptr<IDesktop> m_desktop;
     std::shared_ptr<WXN8_Document::Document> m_document;
+    std::shared_ptr<IPublisher> m_printObj;
     std::unique_ptr<Actions::ActionHooks> m_hooks;
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
