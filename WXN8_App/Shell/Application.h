@@ -88,6 +88,12 @@ public:
                   bool PromptForClose,
                   const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
                   int OpenSource);
+    /** OpenPlan by name: the default template is a Template object or Nothing. */
+    Q_INVOKABLE bool OpenPlan(const QString& Filename,
+                              bool UpdateMaster,
+                              bool PromptForClose,
+                              const QVariant& DefaultTemplate,
+                              int OpenSource);
     /** Closes the open plan. */
     Q_INVOKABLE void ClosePlan();
     /** Closes that document, or the open plan when it is null. */

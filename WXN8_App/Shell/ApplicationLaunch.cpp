@@ -179,7 +179,7 @@ void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
     bool defaultNew = false;
     if (!Filename.isEmpty()) {
         if (Library::FileExtension(Filename).toLower() != u"pdt"_s) {
-            OpenPlan(Filename, true, true, nullptr, 0);
+            OpenPlan(Filename, true, true, std::shared_ptr<WXN8_Template::Template>(), 0);
             return;
         }
         defaultNew = true;
@@ -189,7 +189,7 @@ void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
             logger().LogEntry(u"AutoRecover.Prompt"_s);
             if (ShellPrompts::current().Question(u"autorecover"_s, misc(u"autorecover"_s))) {
                 logger().LogEntry(u"AutoRecover.Accept"_s);
-                if (OpenPlan(recovery, false, true, nullptr, 0))
+                if (OpenPlan(recovery, false, true, std::shared_ptr<WXN8_Template::Template>(), 0))
                     return;
             }
         }

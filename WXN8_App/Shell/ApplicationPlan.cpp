@@ -21,6 +21,7 @@
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QFileInfo>
@@ -132,6 +133,19 @@ bool Application::OpenPlan(const QString& Filename,
     }
     m_helper->CheckPlanActivities();
     return true;
+}
+
+bool Application::OpenPlan(
+    const QString& Filename, bool UpdateMaster, bool PromptForClose, const QVariant& DefaultTemplate, int OpenSource)
+{
+    std::shared_ptr<WXN8_Template::Template> defaultTemplate;
+    if (auto* templ = qobject_cast<WXN8_Template::Template*>(com::objectOf(DefaultTemplate))) {
+        // The registered template of that id: the application keeps templates by shared reference.
+        const auto templates = WXN8_Template::GlobalTemplates::instance().Templates();
+        if (templates && templates->contains(templ->ID()))
+            defaultTemplate = templates->item(templ->ID());
+    }
+    return OpenPlan(Filename, UpdateMaster, PromptForClose, defaultTemplate, OpenSource);
 }
 
 void Application::ClosePlan()

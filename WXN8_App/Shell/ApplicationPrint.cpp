@@ -1,6 +1,7 @@
 #include "WXN8_App/Shell/Application.h"
 
 #include "WXN8_App/Actions/IProgress.h"
+#include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Helper/Helper.h"
@@ -11,7 +12,6 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
-#include "WXN8_Log/Logger.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -32,11 +32,6 @@ IPublisher::Factory& factory()
 {
     static IPublisher::Factory installed;
     return installed;
-}
-
-void log(const QString& line)
-{
-    WXN8_Log::Logger::instance().LogEntry(line);
 }
 
 // The object a workspace host offers as its chart or text binding, asked by name; null when it has none.
@@ -113,7 +108,7 @@ void Application::setPrintObject(const std::shared_ptr<IPublisher>& value)
     if (!value)
         return;
     connect(value.get(), &IPublisher::ShowSelectItems, this, [this](QVariant& SelectedItems) {
-        log(u"Print.SelectItems"_s);
+        AppCalls::log(u"Print.SelectItems"_s);
         SelectedItems = m_helper ? m_helper->GetSelectedItems(SelectedItems, QString()) : QVariant();
     });
     connect(value.get(), &IPublisher::ProgressBarChange, this, [this](qint16 PercentValue, const QString& Description) {
@@ -128,13 +123,13 @@ void Application::setPrintObject(const std::shared_ptr<IPublisher>& value)
             bar->Finish();
     });
     connect(value.get(), &IPublisher::ButtonClick, this, [](const QString& ID, bool&) {
-        log(u"Print.Click\t"_s + ID);
+        AppCalls::log(u"Print.Click\t"_s + ID);
         if (ID == u"help_preview"_s) {
             HelpLib::ShowContext(117, QString());
-            log(u"Print.Preview"_s);
+            AppCalls::log(u"Print.Preview"_s);
         }
     });
-    connect(value.get(), &IPublisher::Done, this, [] { log(u"Print.Complete"_s); });
+    connect(value.get(), &IPublisher::Done, this, [] { AppCalls::log(u"Print.Complete"_s); });
 }
 
 QVariant Application::printObjectValue()

@@ -1,12 +1,12 @@
 #include "WXN8_App/Shell/Application.h"
 
+#include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/frmNew.h"
 #include "WXN8_App/Shell/frmRestore.h"
 
-#include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 
@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 namespace WXN8_App {
 
 namespace {
-
-void log(const QString& line)
-{
-    WXN8_Log::Logger::instance().LogEntry(line);
-}
 
 QWidget* owner(const std::shared_ptr<IDesktop>& desktop)
 {
@@ -45,25 +40,25 @@ bool Application::StartApp(const QString& TemplateID, bool DefaultNew)
     }
     dialog.setDefaultTemplate(defaultTemplate);
     dialog.Init(DefaultNew);
-    log(u"NewExisting.Load"_s);
+    AppCalls::log(u"NewExisting.Load"_s);
 
     for (;;) {
         ShellPrompts::current().ShowDialog(u"frmNew"_s, dialog);
         if (!dialog.OK()) {
-            log(u"NewExisting.Cancel"_s);
+            AppCalls::log(u"NewExisting.Cancel"_s);
             return false;
         }
         bool done = false;
         if (dialog.IsNew()) {
-            log(u"NewExisting.NewPlan\t"_s + dialog.ItemToOpen());
+            AppCalls::log(u"NewExisting.NewPlan\t"_s + dialog.ItemToOpen());
             done = NewPlan(dialog.ItemToOpen(), false);
         } else if (dialog.IsSample()) {
-            log(u"NewExisting.OpenSample"_s);
+            AppCalls::log(u"NewExisting.OpenSample"_s);
             // The sample browser's part of the program adds this member; until then the dialog comes back.
             done = QMetaObject::invokeMethod(this, "OpenSamplesBrowser", Q_ARG(QString, QString()));
         } else {
-            log(u"NewExisting.OpenPlan"_s);
-            done = OpenPlan(dialog.ItemToOpen(), true, false, nullptr, Open_Normal);
+            AppCalls::log(u"NewExisting.OpenPlan"_s);
+            done = OpenPlan(dialog.ItemToOpen(), true, false, std::shared_ptr<WXN8_Template::Template>(), Open_Normal);
         }
         if (done)
             return true;
@@ -76,7 +71,7 @@ void Application::Restore()
     dialog.Init(this);
     ShellPrompts::current().ShowDialog(u"frmRestore"_s, dialog);
     if (!dialog.FileToRestore().isEmpty())
-        OpenPlan(dialog.FileToRestore(), false, true, nullptr, Open_Normal);
+        OpenPlan(dialog.FileToRestore(), false, true, std::shared_ptr<WXN8_Template::Template>(), Open_Normal);
 }
 
 } // namespace WXN8_App

@@ -1,12 +1,12 @@
 #include "WXN8_App/Shell/frmRestore.h"
 
+#include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/Twips.h"
 
-#include "WXN8_Log/Logger.h"
 #include "WXN8_Template/Template.h"
 
 #include <QtCore/QDateTime>
@@ -29,11 +29,6 @@ QString restoreText(const QString& id)
     return appText(u"restore"_s, id);
 }
 
-void log(const QString& line)
-{
-    WXN8_Log::Logger::instance().LogEntry(line);
-}
-
 } // namespace
 
 frmRestore::frmRestore(QWidget* parent)
@@ -41,7 +36,7 @@ frmRestore::frmRestore(QWidget* parent)
 {
     setObjectName(u"frmRestore"_s);
     setFixedSize(6150 / 15, 3750 / 15);
-    log(u"Restore.Load"_s);
+    AppCalls::log(u"Restore.Load"_s);
     setWindowTitle(restoreText(u"caption"_s));
 
     m_header = new QLabel(restoreText(u"header"_s), this);
@@ -74,7 +69,7 @@ frmRestore::frmRestore(QWidget* parent)
     m_cmdDelete->hide();
     connect(m_cmdRestore, &QPushButton::clicked, this, &frmRestore::restoreSelected);
     connect(m_cmdClose, &QPushButton::clicked, this, [this] {
-        log(u"Restore.Close"_s);
+        AppCalls::log(u"Restore.Close"_s);
         done(Rejected);
     });
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmRestore::deleteSelected);
@@ -132,7 +127,7 @@ void frmRestore::restoreSelected()
     const QTreeWidgetItem* row = m_list->currentItem();
     if (!row)
         return;
-    log(u"Restore"_s);
+    AppCalls::log(u"Restore"_s);
     m_fileToRestore = row->data(0, Qt::UserRole).toString();
     done(Accepted);
 }
@@ -146,7 +141,7 @@ void frmRestore::deleteSelected()
     const QString question = restoreText(u"confirm_delete"_s).replace(u"#filename#"_s, name);
     if (!ShellPrompts::current().Question(u"confirm_delete"_s, question))
         return;
-    log(u"Restore.Delete"_s);
+    AppCalls::log(u"Restore.Delete"_s);
     // Only a file of the backup folder itself goes: the name is the row's, never a path.
     QFile::remove(QDir(backupFolder()).filePath(QFileInfo(name).fileName()));
     RefreshList();
@@ -154,13 +149,13 @@ void frmRestore::deleteSelected()
 
 void frmRestore::reject()
 {
-    log(u"Restore.Close"_s);
+    AppCalls::log(u"Restore.Close"_s);
     done(Rejected);
 }
 
 void frmRestore::closeEvent(QCloseEvent* event)
 {
-    log(u"Restore.Unload"_s);
+    AppCalls::log(u"Restore.Unload"_s);
     event->ignore();
     done(Rejected);
 }

@@ -111,7 +111,10 @@ protected:
         return path;
     }
 
-    bool open(const QString& file) { return app->OpenPlan(file, true, false, nullptr, WXN8_App::Open_Normal); }
+    bool open(const QString& file)
+    {
+        return app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
+    }
 
     ShellMachine machine;
     Script script;
