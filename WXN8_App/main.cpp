@@ -123,15 +123,7 @@ int main(int argc, char** argv)
             QStringLiteral("error"), description, WXN8_App::ShellPrompts::Icon::Critical);
         result = 1;
     }
-    // Windows still open (an unattended run's) go before the browser engine shuts down.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        windows << window;
-    for (const QPointer<QWidget>& window : windows) {
-        if (window && !window->parentWidget())
-            delete window.data();
-    }
-    // Applications still in the pool end here: their plans close and their temporary folders go.
+    // Applications still in the pool end first: their plans close and their main windows unload.
     const QList<std::shared_ptr<WXN8_App::Application>> running = WXN8_App::AppPool::Items().items();
     for (const auto& application : running) {
         bool cancel = false;
@@ -140,6 +132,15 @@ int main(int argc, char** argv)
         } catch (const com::ComError& error) {
             std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
         }
+    }
+    // Windows still open (an unattended run's) go before the browser engine shuts down; the applications
+    // themselves, and with them their temporary folders, go last.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && !window->parentWidget())
+            delete window.data();
     }
     WXN8_App::AppPool::Items().clear();
     WXN8_App::ShellPrompts::install(nullptr);
