@@ -2,14 +2,18 @@
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 #include "WXN8_App/Shell/Startup.h"
 
+#include "WXN8_App/Helper/FileDialogs.h"
+#include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/TemplateHooks.h"
 #include "platform/com/ComError.h"
 #include "platform/html/WebEngineSetup.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QIcon>
@@ -40,6 +44,21 @@ void reportWindows()
     }
 }
 
+// WXN8_TEST_ACTIONS (tests only): an element whose children run as actions in the running edition, as a user's
+// commands would.
+void runTestActions()
+{
+    const QString xml = qEnvironmentVariable("WXN8_TEST_ACTIONS");
+    if (xml.isEmpty() || WXN8_App::AppPool::Items().count() == 0)
+        return;
+    platform::xml::XmlDocument actions;
+    if (!actions.loadXML(xml)) {
+        std::fprintf(stderr, "error unreadable test actions\n");
+        return;
+    }
+    WXN8_App::AppPool::Items().at(0)->RunActions(actions.documentElement().childNodes());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,12 +83,37 @@ int main(int argc, char** argv)
     WXN8_App::DesktopPanes::installNavigator(
         [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
 
+    if (unattended) {
+        // The plan document's boxes and the file dialogs take their answers from the same list.
+        WXN8_Document::DocumentHooks::current().message = [&scripted](const WXN8_Document::MessageRequest& request) {
+            using WXN8_Document::MessageAnswer;
+            using Buttons = WXN8_Document::MessageRequest::Buttons;
+            switch (request.buttons) {
+            case Buttons::YesNo:
+                return scripted.Question(request.id, request.text) ? MessageAnswer::Yes : MessageAnswer::No;
+            case Buttons::OkCancel:
+                return scripted.Confirm(request.id, request.text, WXN8_App::ShellPrompts::Icon::None)
+                           ? MessageAnswer::Ok
+                           : MessageAnswer::Cancel;
+            case Buttons::Ok:
+                break;
+            }
+            scripted.Message(request.id, request.text, WXN8_App::ShellPrompts::Icon::None);
+            return MessageAnswer::Ok;
+        };
+        WXN8_App::FileDialogs::setHook([&scripted](const WXN8_App::FileDialogs::Request& request) {
+            const QString answer = scripted.FileName(request.save ? QStringLiteral("save") : QStringLiteral("open"));
+            return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
+        });
+    }
+
     int result = 0;
     try {
         WXN8_App::Startup::Main(QApplication::arguments().mid(1));
-        if (unattended)
+        if (unattended) {
+            runTestActions();
             reportWindows();
-        else if (anyWindowShown())
+        } else if (anyWindowShown())
             result = app.exec();
     } catch (const com::ComError& error) {
         const QString description =
@@ -79,7 +123,18 @@ int main(int argc, char** argv)
             QStringLiteral("error"), description, WXN8_App::ShellPrompts::Icon::Critical);
         result = 1;
     }
-    // Windows still open (an unattended run's) go before the browser engine shuts down.
+    // Applications still in the pool end first: their plans close and their main windows unload.
+    const QList<std::shared_ptr<WXN8_App::Application>> running = WXN8_App::AppPool::Items().items();
+    for (const auto& application : running) {
+        bool cancel = false;
+        try {
+            application->ExitApp(cancel, true, false);
+        } catch (const com::ComError& error) {
+            std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
+        }
+    }
+    // Windows still open (an unattended run's) go before the browser engine shuts down; the applications
+    // themselves, and with them their temporary folders, go last.
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
         windows << window;
@@ -87,9 +142,10 @@ int main(int argc, char** argv)
         if (window && !window->parentWidget())
             delete window.data();
     }
-    // Applications still in the pool end here, so their temporary folders go.
     WXN8_App::AppPool::Items().clear();
     WXN8_App::ShellPrompts::install(nullptr);
     WXN8_Template::TemplateHooks::install(nullptr);
+    WXN8_Document::DocumentHooks::reset();
+    WXN8_App::FileDialogs::setHook({});
     return result;
 }

@@ -76,12 +76,12 @@ QString withoutMarks(QString caption)
 MenuBar::MenuBar(QWidget* parent)
     : IMenuBar(parent), m_menuStrip(std::make_unique<CommandBar>(u"MenuBar"_s, CommandBar::Style::MenuStrip)),
       m_toolBar(std::make_unique<CommandBar>(u"Toolbar"_s, CommandBar::Style::ToolBar)),
-      m_images(std::make_unique<platform::commandbar::ImageList>()), m_cancel(std::make_unique<CancelStrip>())
+      m_images(std::make_unique<platform::commandbar::ImageList>()), m_cancel(new CancelStrip)
 {
     setObjectName(u"MenuBar"_s);
     createBars();
     setCreationEnabling();
-    connect(m_cancel.get(), &CancelStrip::cancelRequested, this, [this] { m_canceled = true; });
+    connect(m_cancel.data(), &CancelStrip::cancelRequested, this, [this] { m_canceled = true; });
     layOutBars();
 }
 
@@ -90,6 +90,7 @@ MenuBar::~MenuBar()
     // The views go before the bars and pictures they show.
     delete m_menuView;
     delete m_toolView;
+    delete m_cancel.data();
 }
 
 void MenuBar::setIconFolder(const QString& folder)

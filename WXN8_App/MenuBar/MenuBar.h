@@ -134,7 +134,8 @@ private:
     platform::commandbar::MenuBarView* m_menuView = nullptr;
     platform::commandbar::ToolBarView* m_toolView = nullptr;
     QFrame* m_bevel = nullptr;
-    std::unique_ptr<CancelStrip> m_cancel;
+    // A window of its own, so the program's clean-up of leftover windows may delete it first.
+    QPointer<CancelStrip> m_cancel;
     QPointer<QObject> m_application;
     std::shared_ptr<MenuTargets> m_targets;
     bool m_showToolbar = true;

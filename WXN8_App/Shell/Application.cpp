@@ -6,8 +6,9 @@
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/ApplicationHooks.h"
 #include "WXN8_App/Shell/CommandLine.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/IDesktop.h"
-#include "WXN8_App/Shell/PlanLifecycle.h"
+#include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/UpdateManager.h"
@@ -175,36 +176,6 @@ void Application::RunActions(const QVariant& Nodes, const QVariant& Request)
     RunActions(platform::xml::XmlNodeList(nodes), com::objectOf(Request));
 }
 
-bool Application::OpenPlan(const QString& Filename,
-                           bool UpdateMaster,
-                           bool PromptForClose,
-                           const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
-                           int OpenSource)
-{
-    qCInfo(lcShell).noquote() << "OpenPlan" << Filename;
-    PlanLifecycle* lifecycle = PlanLifecycle::installed();
-    return lifecycle && lifecycle->OpenPlan(*this, Filename, UpdateMaster, PromptForClose, DefaultTemplate, OpenSource);
-}
-
-void Application::ClosePlan()
-{
-    if (PlanLifecycle* lifecycle = PlanLifecycle::installed())
-        lifecycle->ClosePlan(*this);
-}
-
-bool Application::CanClose()
-{
-    PlanLifecycle* lifecycle = PlanLifecycle::installed();
-    return !lifecycle || lifecycle->CanClose(*this);
-}
-
-bool Application::StartApp(const QString& TemplateID, bool DefaultNew)
-{
-    qCInfo(lcShell).noquote() << "StartApp" << TemplateID << (DefaultNew ? "new" : "choice");
-    PlanLifecycle* lifecycle = PlanLifecycle::installed();
-    return lifecycle && lifecycle->StartApp(*this, TemplateID, DefaultNew);
-}
-
 bool Application::TemplateAccepted(const WXN8_Template::Template& Template) const
 {
     return Template.CompareVersion(u"2.00"_s) == WXN8_Template::VersionOK;
@@ -252,12 +223,10 @@ void Application::ShowDesktop()
     splash.show();
     QCoreApplication::processEvents();
 
-    if (PlanLifecycle* lifecycle = PlanLifecycle::installed()) {
-        m_desktop = lifecycle->NewDesktop();
-        if (m_desktop) {
-            m_desktop->Init(this);
-            m_desktop->Show();
-        }
+    m_desktop = DesktopPanes::newDesktop();
+    if (m_desktop) {
+        m_desktop->Init(this);
+        m_desktop->Show();
     }
 
     splash.close();
@@ -294,9 +263,10 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
 
     if (CloseDesktop)
         m_desktop.reset();
-    PlanLifecycle* lifecycle = PlanLifecycle::installed();
-    if (lifecycle && lifecycle->HasDocument(*this))
+    setPrintObject(nullptr);
+    if (m_document)
         ClosePlan();
+    m_document.reset();
     logger().LogEntry(u"Exit"_s);
     m_desktop.reset();
     m_session->RemoveAll();

@@ -26,11 +26,15 @@ namespace WXN8_App {
 
 class Helper;
 class IDesktop;
+class IPublisher;
 class SessionValues;
 
+/** How a plan comes to be opened: chosen by the user, made from the template's seed, or a sample. */
+enum EnumOpenSource { Open_Normal = 0, Open_New = 1, Open_Sample = 2 };
+
 /**
- * One running edition: its template, main window, session values and private temporary folder. The plan document
- * and the start dialog are reached through the installed PlanLifecycle.
+ * One running edition: its template, main window, session values, private temporary folder and the plan it has
+ * open (its Document, whose progress and requests it answers).
  */
 class Application : public QObject
 {
@@ -44,6 +48,7 @@ class Application : public QObject
     Q_PROPERTY(QObject* Template READ templateObject)
     Q_PROPERTY(QObject* Desktop READ desktopObject)
     Q_PROPERTY(QObject* Document READ documentObject)
+    Q_PROPERTY(QVariant PrintObject READ printObjectValue WRITE setPrintObjectValue)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -74,14 +79,52 @@ public:
     bool Exiting() const { return false; }
     QString TempFolder() const { return m_tempFolder; }
 
+    /**
+     * Opens the plan (a file dialog asks when Filename is empty) in place of the open one, which stays open when
+     * this fails. Without UpdateMaster, or when another process holds the file, the plan opens untitled.
+     */
     bool OpenPlan(const QString& Filename,
                   bool UpdateMaster,
                   bool PromptForClose,
                   const std::shared_ptr<WXN8_Template::Template>& DefaultTemplate,
                   int OpenSource);
-    void ClosePlan();
-    bool CanClose();
-    bool StartApp(const QString& TemplateID, bool DefaultNew);
+    /** OpenPlan by name: the default template is a Template object or Nothing. */
+    Q_INVOKABLE bool OpenPlan(const QString& Filename,
+                              bool UpdateMaster,
+                              bool PromptForClose,
+                              const QVariant& DefaultTemplate,
+                              int OpenSource);
+    /** Closes the open plan. */
+    Q_INVOKABLE void ClosePlan();
+    /** Closes that document, or the open plan when it is null. */
+    void ClosePlan(const std::shared_ptr<WXN8_Document::Document>& mydocument);
+    /** Asks for a file name and saves there; false when the user cancels or the write fails. */
+    Q_INVOKABLE bool SavePlanAs(bool UpdateMaster);
+    /**
+     * Saves to Filename, or to the plan's own file when empty; an untitled, read-only or locked target leads to
+     * Save As. Without UpdateMaster a copy is written and the plan keeps its file, recent files and changes.
+     */
+    Q_INVOKABLE bool SavePlan(const QString& Filename, bool UpdateMaster);
+    /** True when the open plan may be closed: saved, discarded or unchanged; false when the user cancels. */
+    Q_INVOKABLE bool CanClose();
+    /** Opens the template's seed plan untitled and runs its set-up. */
+    Q_INVOKABLE bool NewPlan(const QString& TemplateID, bool PromptForClose);
+    /** The edition's recent files, newest first, without the open plan. */
+    Q_INVOKABLE QStringList GetMRUList() const;
+    Q_INVOKABLE QString Helpfile() const;
+    /** A new HTTP transfer that reports to the main window's progress display; the caller owns it. */
+    Q_INVOKABLE QObject* Xfer();
+    /** Shows the start dialog until a plan is created or opened, or the user cancels. */
+    Q_INVOKABLE bool StartApp(const QString& TemplateID, bool DefaultNew);
+    /**
+     * A new publishing object bound to the open plan, its workbook and the workspace's editors; it becomes the one
+     * whose events (item choice, progress, buttons, completion) the application answers. Raises without one.
+     */
+    std::shared_ptr<IPublisher> PrintObject();
+    /** Makes `value` (usually nothing) the publishing object whose events the application answers. */
+    void setPrintObject(const std::shared_ptr<IPublisher>& value);
+    /** Lets the user pick a backup of the edition and opens it untitled. */
+    Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
     Q_INVOKABLE bool TemplateAccepted(const WXN8_Template::Template& Template) const;
     /** Starts the update manager for this edition, showing its window unless Silent. */
@@ -112,20 +155,27 @@ private:
     QObject* templateObject() const;
     QObject* desktopObject() const;
     QObject* documentObject() const;
+    QVariant printObjectValue();
+    void setPrintObjectValue(const QVariant& value);
     bool PrepareTemplate();
     void askFirstRunQuestions(bool takesPart, bool ranOnce, bool& updateChoice);
     /** The pending update: true when the launch handed over to the update manager and must end. */
     bool handOverPendingUpdate();
     void openFileOrStart(QString& TemplateID, const QString& Filename);
+    void connectDocument(WXN8_Document::Document& document);
+    void onDocumentAction(const QString& actionID, const QVariant& actionRequest, QVariant& actionResponse);
+    void saveEditedTopic();
     QString installTemplatePackage(const QString& Filename);
 
     QString m_id;
     QString m_tempFolder;
     bool m_opening = false;
+    bool m_progressPaused = false;
     std::shared_ptr<WXN8_App::Helper> m_helper;
     std::unique_ptr<SessionValues> m_session;
     std::shared_ptr<IDesktop> m_desktop;
     std::shared_ptr<WXN8_Document::Document> m_document;
+    std::shared_ptr<IPublisher> m_printObj;
     std::unique_ptr<Actions::ActionHooks> m_hooks;
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;

@@ -2,13 +2,13 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/AppPool.h"
-#include "WXN8_App/Shell/PlanLifecycle.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/UpdateManager.h"
 
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_AppData/ResourceCollection.h"
+#include "WXN8_Document/Document.h"
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
@@ -73,15 +73,16 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
             TemplateID = installTemplatePackage(Filename);
             global.setTemplates(nullptr);
             global.InitTemplates();
-        } else if (PlanLifecycle* lifecycle = PlanLifecycle::installed()) {
+        } else {
             // The plan's own template when it can be found; any failure keeps the id given.
             try {
                 std::shared_ptr<WXN8_Template::Template> defaultTemplate;
                 const auto templates = global.Templates();
                 if (templates && templates->contains(TemplateID))
                     defaultTemplate = templates->item(TemplateID);
-                const QString planTemplate = lifecycle->GetTemplateID(Filename);
-                if (const auto found = lifecycle->FindTemplate(planTemplate, defaultTemplate, false))
+                WXN8_Document::Document probe;
+                const QString planTemplate = probe.GetTemplateID(Filename);
+                if (const auto found = probe.FindTemplate(planTemplate, defaultTemplate, false))
                     TemplateID = found->ID();
             } catch (const com::ComError&) {
             }
@@ -178,7 +179,7 @@ void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
     bool defaultNew = false;
     if (!Filename.isEmpty()) {
         if (Library::FileExtension(Filename).toLower() != u"pdt"_s) {
-            OpenPlan(Filename, true, true, nullptr, 0);
+            OpenPlan(Filename, true, true, std::shared_ptr<WXN8_Template::Template>(), 0);
             return;
         }
         defaultNew = true;
@@ -188,7 +189,7 @@ void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
             logger().LogEntry(u"AutoRecover.Prompt"_s);
             if (ShellPrompts::current().Question(u"autorecover"_s, misc(u"autorecover"_s))) {
                 logger().LogEntry(u"AutoRecover.Accept"_s);
-                if (OpenPlan(recovery, false, true, nullptr, 0))
+                if (OpenPlan(recovery, false, true, std::shared_ptr<WXN8_Template::Template>(), 0))
                     return;
             }
         }

@@ -5,6 +5,7 @@
 #include "WXN8_App/Shell/frmFMK.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,28 @@ bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
         boxIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
+}
+
+ShellPrompts::Reply DialogPrompts::YesNoCancel(const QString&, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question,
+                    QGuiApplication::applicationDisplayName(),
+                    text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Reply::Yes;
+    case QMessageBox::No:
+        return Reply::No;
+    default:
+        return Reply::Cancel;
+    }
+}
+
+void DialogPrompts::ShowDialog(const QString&, QDialog& dialog)
+{
+    dialog.exec();
 }
 
 FirstRunAnswers DialogPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)

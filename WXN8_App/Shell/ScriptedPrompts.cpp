@@ -1,5 +1,7 @@
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 
+#include <QtWidgets/QDialog>
+
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -8,11 +10,16 @@ namespace WXN8_App {
 
 ScriptedPrompts::ScriptedPrompts(const QString& answers) : m_answers(answers.split(u',', Qt::SkipEmptyParts)) {}
 
-QString ScriptedPrompts::next(const QString& id)
+QString ScriptedPrompts::nextAsWritten(const QString& id)
 {
     std::fprintf(stderr, "prompt %s\n", qPrintable(id));
     std::fflush(stderr);
-    return m_answers.isEmpty() ? QString() : m_answers.takeFirst().trimmed().toLower();
+    return m_answers.isEmpty() ? QString() : m_answers.takeFirst().trimmed();
+}
+
+QString ScriptedPrompts::next(const QString& id)
+{
+    return nextAsWritten(id).toLower();
 }
 
 void ScriptedPrompts::Message(const QString& id, const QString&, Icon)
@@ -31,6 +38,20 @@ bool ScriptedPrompts::Confirm(const QString& id, const QString&, Icon)
     return answer == u"ok"_s || answer == u"yes"_s;
 }
 
+ShellPrompts::Reply ScriptedPrompts::YesNoCancel(const QString& id, const QString&)
+{
+    const QString answer = next(id);
+    if (answer == u"yes"_s)
+        return Reply::Yes;
+    return answer == u"cancel"_s ? Reply::Cancel : Reply::No;
+}
+
+void ScriptedPrompts::ShowDialog(const QString& id, QDialog& dialog)
+{
+    const QString answer = nextAsWritten(id);
+    QMetaObject::invokeMethod(&dialog, "applyAnswer", Qt::DirectConnection, Q_ARG(QString, answer));
+}
+
 FirstRunAnswers ScriptedPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
 {
     const QString answer = next(u"frmFMK"_s);
@@ -45,6 +66,16 @@ FirstRunAnswers ScriptedPrompts::FirstRun(bool enableAutoUpdate, bool enableFMK)
 bool ScriptedPrompts::confirmReplaceTemplate(const QString&)
 {
     return next(u"prompt_overwritetemplate"_s) == u"yes"_s;
+}
+
+} // namespace WXN8_App
+
+namespace WXN8_App {
+
+QString ScriptedPrompts::FileName(const QString& kind)
+{
+    const QString answer = nextAsWritten(u"file_"_s + kind);
+    return answer.startsWith(u"file:"_s, Qt::CaseInsensitive) ? answer.mid(5) : QString();
 }
 
 } // namespace WXN8_App

@@ -2,6 +2,8 @@
 
 #include <QtCore/QString>
 
+class QDialog;
+
 namespace WXN8_App {
 
 /** The first-run dialog's answers: whether OK was pressed and the two check boxes as the caller reads them. */
@@ -20,6 +22,7 @@ class ShellPrompts
 {
 public:
     enum class Icon { None, Information, Question, Critical };
+    enum class Reply { Yes, No, Cancel };
 
     virtual ~ShellPrompts() = default;
     /** A message with an OK button; `id` names the text's resource. */
@@ -31,6 +34,20 @@ public:
     {
         Q_UNUSED(icon);
         return Question(id, text);
+    }
+    /** A question with Yes, No and Cancel buttons, Yes the default. Without its own box, a Yes/No question. */
+    virtual Reply YesNoCancel(const QString& id, const QString& text)
+    {
+        return Question(id, text) ? Reply::Yes : Reply::No;
+    }
+    /**
+     * Shows one of the program's dialogs modally; it keeps its answer in its own members. Without a way to show
+     * it, the dialog is left unanswered (as if cancelled).
+     */
+    virtual void ShowDialog(const QString& id, QDialog& dialog)
+    {
+        Q_UNUSED(id);
+        Q_UNUSED(dialog);
     }
     /** Shows the first-run dialog with its two boxes preset, modally. */
     virtual FirstRunAnswers FirstRun(bool enableAutoUpdate, bool enableFMK) = 0;

@@ -1,11 +1,14 @@
 #include "ShellMachine.h"
 
+#include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/IDesktop.h"
-#include "WXN8_App/Shell/PlanLifecycle.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
 
@@ -17,75 +20,28 @@ using WXN8_App::Application;
 
 namespace {
 
-/** The plan lifecycle and main window as a record of the calls made. */
-class FakeLifecycle : public WXN8_App::PlanLifecycle
+/** The main window as a record of the calls made. */
+class RecordedDesktop : public WXN8_App::IDesktop
 {
 public:
-    class Desktop : public WXN8_App::IDesktop
-    {
-    public:
-        explicit Desktop(QStringList& calls) : m_calls(calls) {}
-        ~Desktop() override { m_calls << u"Desktop.Unload"_s; }
-        void Init(Application*) override { m_calls << u"Desktop.Init"_s; }
-        void Show() override { m_calls << u"Desktop.Show"_s; }
-        WXN8_App::PageView::PageView* PageView() const override { return nullptr; }
-        QObject* CDialog() const override { return nullptr; }
-        WXN8_App::Actions::IComponent* ActiveComponent() const override { return nullptr; }
-        void AutoSave(qint16) override {}
-        WXN8_App::Actions::IProgress* ProgressBar() const override { return nullptr; }
-        void Restore() override {}
-        WXN8_App::INavigator* Navigator() const override { return nullptr; }
-        WXN8_App::PageView::Instructions* Instructions() const override { return nullptr; }
-        WXN8_App::IMenuBar* MenuBar() const override { return nullptr; }
-        WId hwnd() const override { return 0; }
-        void ShowPlan() override { m_calls << u"Desktop.ShowPlan"_s; }
+    explicit RecordedDesktop(QStringList& calls) : m_calls(calls) {}
+    ~RecordedDesktop() override { m_calls << u"Desktop.Unload"_s; }
+    void Init(Application*) override { m_calls << u"Desktop.Init"_s; }
+    void Show() override { m_calls << u"Desktop.Show"_s; }
+    WXN8_App::PageView::PageView* PageView() const override { return nullptr; }
+    QObject* CDialog() const override { return nullptr; }
+    WXN8_App::Actions::IComponent* ActiveComponent() const override { return nullptr; }
+    void AutoSave(qint16) override {}
+    WXN8_App::Actions::IProgress* ProgressBar() const override { return nullptr; }
+    void Restore() override {}
+    WXN8_App::INavigator* Navigator() const override { return nullptr; }
+    WXN8_App::PageView::Instructions* Instructions() const override { return nullptr; }
+    WXN8_App::IMenuBar* MenuBar() const override { return nullptr; }
+    WId hwnd() const override { return 0; }
+    void ShowPlan() override { m_calls << u"Desktop.ShowPlan"_s; }
 
-    private:
-        QStringList& m_calls;
-    };
-
-    QString GetTemplateID(const QString&) override { return planTemplateId; }
-    std::shared_ptr<WXN8_Template::Template>
-    FindTemplate(const QString& TemplateID, const std::shared_ptr<WXN8_Template::Template>&, bool) override
-    {
-        calls << u"FindTemplate "_s + TemplateID;
-        const auto templates = WXN8_Template::GlobalTemplates::instance().Templates();
-        return templates->contains(TemplateID) ? templates->item(TemplateID) : nullptr;
-    }
-    std::shared_ptr<WXN8_App::IDesktop> NewDesktop() override { return std::make_shared<Desktop>(calls); }
-    bool OpenPlan(Application&,
-                  const QString& Filename,
-                  bool UpdateMaster,
-                  bool,
-                  const std::shared_ptr<WXN8_Template::Template>&,
-                  int) override
-    {
-        calls << u"OpenPlan %1 %2"_s.arg(QFileInfo(Filename).fileName()).arg(UpdateMaster);
-        hasDocument = openSucceeds;
-        return openSucceeds;
-    }
-    bool StartApp(Application&, const QString& TemplateID, bool DefaultNew) override
-    {
-        calls << u"StartApp %1 %2"_s.arg(TemplateID).arg(DefaultNew);
-        return true;
-    }
-    bool CanClose(Application&) override
-    {
-        calls << u"CanClose"_s;
-        return canClose;
-    }
-    bool HasDocument(const Application&) const override { return hasDocument; }
-    void ClosePlan(Application&) override
-    {
-        calls << u"ClosePlan"_s;
-        hasDocument = false;
-    }
-
-    QStringList calls;
-    QString planTemplateId;
-    bool openSucceeds = true;
-    bool canClose = true;
-    bool hasDocument = false;
+private:
+    QStringList& m_calls;
 };
 
 class Answers : public WXN8_App::ShellPrompts
@@ -97,10 +53,17 @@ public:
         asked << id;
         return yes;
     }
+    Reply YesNoCancel(const QString& id, const QString&) override
+    {
+        asked << id;
+        return reply;
+    }
+    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
 
     QStringList asked;
     bool yes = false;
+    Reply reply = Reply::Cancel;
 };
 
 class Launch : public ::testing::Test
@@ -113,46 +76,54 @@ protected:
         machine.setMachine(u"RanOnce"_s, u"-1"_s);
         machine.setMachine(u"WebUpdate"_s, u"0"_s);
         machine.setMachine(u"FMK"_s, u"0"_s);
-        WXN8_App::PlanLifecycle::install(&lifecycle);
+        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<RecordedDesktop>(calls); });
         WXN8_App::ShellPrompts::install(&answers);
-        QFile::copy(testsupport::fixture(u"plan.sbp"_s), plan);
+        WXN8_Document::DocumentHooks::current().message = [this](const WXN8_Document::MessageRequest& request) {
+            answers.asked << request.id;
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        QFile::copy(testsupport::fixture(u"plan.sbp"_s), unreadable);
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
     }
     void TearDown() override
     {
         WXN8_App::AppPool::Items().clear();
-        WXN8_App::PlanLifecycle::install(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
         WXN8_App::ShellPrompts::install(nullptr);
+        WXN8_Document::DocumentHooks::reset();
     }
 
     void launch(QString& templateId, const QString& file) { WXN8_App::AppPool::Launch(templateId, file); }
 
     ShellMachine machine;
-    FakeLifecycle lifecycle;
+    QStringList calls;
     Answers answers;
     QString plan = machine.path("work") + u"/plan.sbp"_s;
+    QString unreadable = machine.path("work") + u"/unreadable.sbp"_s;
 };
 
-TEST_F(Launch, APlanOpensUnderItsOwnTemplateWithoutStartDialog)
+TEST_F(Launch, APlanOpensAsTheUsersFileWithoutStartDialog)
 {
-    lifecycle.planTemplateId = u"FRE"_s;
     QString id = u"SBP"_s;
     launch(id, plan);
-    EXPECT_EQ(id, "FRE");
-    EXPECT_EQ(lifecycle.calls,
-              QStringList({u"FindTemplate FRE"_s,
-                           u"Desktop.Init"_s,
-                           u"Desktop.Show"_s,
-                           u"Desktop.Init"_s,
-                           u"OpenPlan plan.sbp 1"_s}));
+    EXPECT_EQ(id, "SBP");
+    EXPECT_EQ(calls, QStringList({u"Desktop.Init"_s, u"Desktop.Show"_s, u"Desktop.Init"_s, u"Desktop.ShowPlan"_s}));
+    auto application = WXN8_App::AppPool::Items().at(0);
+    ASSERT_TRUE(application->Document());
+    EXPECT_EQ(application->Document()->MasterDatabase(), plan);
+    EXPECT_FALSE(answers.asked.contains(u"frmNew"_s));
 }
 
 TEST_F(Launch, AnUnreadablePlanKeepsTheGivenTemplate)
 {
-    lifecycle.planTemplateId = u"XYZ"_s;
     QString id = u"SBP"_s;
-    launch(id, plan);
+    launch(id, unreadable);
     EXPECT_EQ(id, "SBP");
-    EXPECT_TRUE(lifecycle.calls.contains(u"OpenPlan plan.sbp 1"_s));
+    auto application = WXN8_App::AppPool::Items().at(0);
+    EXPECT_FALSE(application->Document());
+    EXPECT_FALSE(calls.contains(u"Desktop.ShowPlan"_s));
+    EXPECT_FALSE(answers.asked.isEmpty());
 }
 
 TEST_F(Launch, AFailedRecoveryOpenLeadsToTheStartDialog)
@@ -163,12 +134,12 @@ TEST_F(Launch, AFailedRecoveryOpenLeadsToTheStartDialog)
                              QString(machine.path("work") + u"/backup.sbp"_s),
                              common::RegAPI::String);
     answers.yes = true;
-    lifecycle.openSucceeds = false;
     QString id = u"SBP"_s;
     launch(id, QString());
-    EXPECT_EQ(answers.asked, QStringList({u"autorecover"_s}));
-    EXPECT_TRUE(lifecycle.calls.contains(u"OpenPlan backup.sbp 0"_s));
-    EXPECT_EQ(lifecycle.calls.last(), "StartApp SBP 0");
+    ASSERT_GE(answers.asked.size(), 2);
+    EXPECT_EQ(answers.asked.first(), u"autorecover"_s);
+    EXPECT_EQ(answers.asked.last(), u"frmNew"_s);
+    EXPECT_FALSE(WXN8_App::AppPool::Items().at(0)->Document());
 }
 
 TEST_F(Launch, RecoveryIsNotOfferedWithASecondApplicationInTheProcess)
@@ -191,20 +162,25 @@ TEST_F(Launch, ExitAppClosesThePlanUnloadsTheWindowAndLeavesThePool)
     QString id = u"SBP"_s;
     launch(id, plan);
     auto application = WXN8_App::AppPool::Items().at(0);
-    lifecycle.calls.clear();
+    ASSERT_TRUE(WXN8_App::Library::IsFileLocked(plan));
+    QObject::connect(application.get(), &Application::BeforeClose, [this] { calls << u"BeforeClose"_s; });
+    QObject::connect(application.get(), &Application::AfterClose, [this] { calls << u"AfterClose"_s; });
+    calls.clear();
 
     bool cancel = false;
     application->ExitApp(cancel, true, true);
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(lifecycle.calls, QStringList({u"CanClose"_s, u"Desktop.Unload"_s, u"ClosePlan"_s}));
+    EXPECT_EQ(calls, QStringList({u"BeforeClose"_s, u"Desktop.Unload"_s, u"BeforeClose"_s, u"AfterClose"_s}));
+    EXPECT_FALSE(WXN8_App::Library::IsFileLocked(plan));
     EXPECT_FALSE(application->Desktop());
+    EXPECT_FALSE(application->Document());
     EXPECT_FALSE(application->Template());
     EXPECT_FALSE(application->Helper());
     EXPECT_EQ(WXN8_App::AppPool::Items().count(), 0);
 
-    lifecycle.calls.clear();
+    calls.clear();
     application->ExitApp(cancel, true, false);
-    EXPECT_TRUE(lifecycle.calls.isEmpty());
+    EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(Launch, ACancelledSaveQuestionKeepsTheApplication)
@@ -212,13 +188,15 @@ TEST_F(Launch, ACancelledSaveQuestionKeepsTheApplication)
     QString id = u"SBP"_s;
     launch(id, plan);
     auto application = WXN8_App::AppPool::Items().at(0);
-    lifecycle.canClose = false;
+    application->Document()->setIsDirty(true);
+    answers.reply = Answers::Reply::Cancel;
 
     bool cancel = false;
     application->ExitApp(cancel, true, true);
     EXPECT_TRUE(cancel);
+    EXPECT_TRUE(answers.asked.contains(u"prompt_savechanges"_s));
     EXPECT_TRUE(application->Desktop());
-    EXPECT_TRUE(lifecycle.hasDocument);
+    EXPECT_TRUE(application->Document());
     EXPECT_EQ(WXN8_App::AppPool::Items().count(), 1);
 }
 

@@ -154,20 +154,10 @@ public:
         return lines;
     }
 
-    RunResult run(const QStringList& arguments, const QString& answers = QString()) const
+    RunResult run(const QStringList& arguments, const QString& answers = QString(), const QString& actions = {}) const
     {
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wxn8.shell.info=true"));
-        environment.insert(QStringLiteral("WXN8_TEST_ANSWERS"), answers);
-        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --no-sandbox"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(path("work"));
-        process.start(testsupport::built(QStringLiteral("WXN8_App/WXN8_App")), arguments);
+        start(process, arguments, answers, actions);
         RunResult result;
         if (!process.waitForFinished(120000)) {
             process.kill();
@@ -177,6 +167,24 @@ public:
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.errors = QString::fromUtf8(process.readAllStandardError());
         return result;
+    }
+
+    /** Starts the program unattended; `actions` (an element of action elements) run once it is up. */
+    void start(QProcess& process, const QStringList& arguments, const QString& answers, const QString& actions) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wxn8.shell.info=true"));
+        environment.insert(QStringLiteral("WXN8_TEST_ANSWERS"), answers);
+        if (!actions.isEmpty())
+            environment.insert(QStringLiteral("WXN8_TEST_ACTIONS"), actions);
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --no-sandbox"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(path("work"));
+        process.start(testsupport::built(QStringLiteral("WXN8_App/WXN8_App")), arguments);
     }
 
 private:

@@ -142,7 +142,7 @@ TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)
     EXPECT_FALSE(refused.contains(u"OpenPlan"_s));
     EXPECT_TRUE(refused.contains(u"StartApp SBP choice"_s));
 
-    // Without the plan lifecycle the copy does not open, so the start dialog follows.
+    // The copy is missing, so the start dialog follows.
     const RunResult accepted = machine.run({u"/id=SBP"_s}, u"yes"_s);
     EXPECT_TRUE(accepted.contains(u"OpenPlan " + machine.path("work") + u"/backup.sbp"_s));
     EXPECT_TRUE(accepted.contains(u"StartApp SBP choice"_s));
@@ -238,7 +238,10 @@ TEST_P(FirstRun, AsksStoresAndStartsAsTheEditionSays)
     for (const QString& prompt : c.prompts)
         EXPECT_TRUE(result.contains(prompt)) << prompt.toStdString() << "\n" << result.errors.toStdString();
     if (c.prompts.isEmpty()) {
-        EXPECT_FALSE(result.contains(u"prompt "_s)) << result.errors.toStdString();
+        // Only the start dialog that follows the launch is shown.
+        QString others = result.errors;
+        others.remove(u"prompt frmNew"_s);
+        EXPECT_FALSE(others.contains(u"prompt "_s)) << result.errors.toStdString();
     }
     EXPECT_EQ(machine.value(Hive::Machine, u"WebUpdate"_s), QString::fromUtf8(c.webUpdate));
     EXPECT_EQ(machine.value(Hive::Machine, u"FMK"_s), QString::fromUtf8(c.fmk));

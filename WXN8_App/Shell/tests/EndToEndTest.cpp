@@ -1,0 +1,72 @@
+#include "ShellMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the plan probe says of a plan file.
+QString probe(const QString& plan)
+{
+    QProcess tool;
+    tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), {u"open"_s, plan});
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QString saveActions(const QString& title, const QString& statements)
+{
+    return u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\""_s + title +
+           u"\"/><a type=\"script\"><![CDATA["_s + statements + u"]]></a></actions>"_s;
+}
+
+TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+
+    // A new plan from the start dialog, changed and saved under a name.
+    const RunResult first =
+        machine.run({u"/id=SBP"_s},
+                    u"new"_s,
+                    saveActions(u"Harbour Bakery"_s, u"Application.SavePlan \""_s + plan + u"\", True"_s));
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"prompt frmNew"_s)) << first.errors.toStdString();
+    EXPECT_FALSE(first.contains(u"DoAction error"_s)) << first.errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(plan)) << first.errors.toStdString();
+    EXPECT_TRUE(probe(plan).contains(u"OpenPlan=True"_s)) << probe(plan).toStdString();
+    EXPECT_EQ(machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s), u"<none>"_s);
+
+    // Saved again and again, and killed while it saves: the plan file stays whole.
+    QProcess saving;
+    machine.start(
+        saving,
+        {u"/id=SBP"_s, plan},
+        QString(),
+        saveActions(u"Harbour Bakery and Cafe"_s, u"For i = 1 To 100000\nApplication.SavePlan \"\", True\nNext"_s));
+    ASSERT_TRUE(saving.waitForStarted());
+    const QDateTime written = QFileInfo(plan).lastModified();
+    for (int i = 0; i < 1500 && QFileInfo(plan).lastModified() == written; ++i)
+        QThread::msleep(20);
+    ASSERT_NE(QFileInfo(plan).lastModified(), written) << "no save happened";
+    QThread::msleep(150);
+    saving.kill();
+    saving.waitForFinished();
+    EXPECT_TRUE(probe(plan).contains(u"OpenPlan=True"_s)) << probe(plan).toStdString();
+
+    // The next start offers the copy the killed program left.
+    EXPECT_NE(machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s), u"<none>"_s);
+    const RunResult restart = machine.run({u"/id=SBP"_s}, u"no"_s);
+    EXPECT_TRUE(restart.contains(u"prompt autorecover"_s)) << restart.errors.toStdString();
+}
+
+} // namespace
