@@ -250,6 +250,13 @@ void Application::WebUpdate(bool Silent)
     UpdateManager::start(arguments);
 }
 
+bool Application::ExitApp(const QVariant& Cancel, const QVariant& CloseDesktop, const QVariant& PromptIfDirty)
+{
+    bool cancel = com::CBool(Cancel);
+    ExitApp(cancel, com::CBool(CloseDesktop), com::CBool(PromptIfDirty));
+    return cancel;
+}
+
 void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
 {
     if (PromptIfDirty && !CanClose()) {

@@ -138,6 +138,8 @@ public:
     /** Stores the template; a template (not nothing) also sets the locale, help file and program title. */
     void setTemplate(const std::shared_ptr<WXN8_Template::Template>& value);
     void ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty);
+    /** ExitApp for callers by name (the menu's Exit): true when the exit was cancelled. */
+    Q_INVOKABLE bool ExitApp(const QVariant& Cancel, const QVariant& CloseDesktop, const QVariant& PromptIfDirty);
     /** Starts the program again with this process's command line and ends this application. */
     Q_INVOKABLE void RestartApp();
 
