@@ -1,11 +1,9 @@
 #include "WXN8_App/TaskWizard/TaskTree.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 #include <QtCore/QSet>
-
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -24,33 +22,25 @@ XmlNode childElement(const XmlNode& parent, const QString& name)
     return {};
 }
 
-/** A 16-bit whole number, rounded as a number written with decimals is; nullopt when the text is none. */
+/** A 16-bit whole number as the standard conversion reads it; nullopt when the text is none or too large. */
 std::optional<qint16> readShort(const QString& text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    try {
+        return com::CInt(QVariant(text));
+    } catch (const com::ComError&) {
         return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
-        return std::nullopt;
-    return static_cast<qint16>(rounded);
+    }
 }
 
 } // namespace
 
 std::optional<bool> readBoolean(const QString& text)
 {
-    const QString word = text.trimmed();
-    if (word.compare(u"true"_s, Qt::CaseInsensitive) == 0)
-        return true;
-    if (word.compare(u"false"_s, Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double value = word.toDouble(&ok);
-    if (!ok)
+    try {
+        return com::CBool(QVariant(text));
+    } catch (const com::ComError&) {
         return std::nullopt;
-    return value != 0;
+    }
 }
 
 // ---- TaskStep ----------------------------------------------------------------------------------------------------
@@ -71,10 +61,7 @@ bool TaskStep::Available() const
     if (!m_tree)
         return false;
     try {
-        const QVariant value = m_tree->evaluate(m_availableExpression).nodeTypedValue();
-        if (value.typeId() == QMetaType::Bool)
-            return value.toBool();
-        return readBoolean(value.toString()).value_or(false);
+        return com::CBool(m_tree->evaluate(m_availableExpression).nodeTypedValue());
     } catch (...) {
         return false;
     }
