@@ -7,6 +7,7 @@
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 #include "WXN8_App/Shell/Startup.h"
+#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
 
 #include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_Document/DocumentHooks.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
     WXN8_App::DesktopPanes::installNavigator(
         [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+    WXN8_App::TaskWizard::install();
 
     if (unattended) {
         // The plan document's boxes and the file dialogs take their answers from the same list.

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "WXN8_App/Navigator/IWizardOutline.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace WXN8_App::TaskWizard {
+
+class TaskStep;
+class TaskTree;
+
+/** One line of the outline: a task with its depth, state and finished mark; its caption is readable by name. */
+class OutlineEntry : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption)
+    Q_PROPERTY(QString Key MEMBER key)
+
+public:
+    QString Caption() const;
+
+    QString key;
+    /** 1 for a top-level task. */
+    int level = 1;
+    bool enabled = true;
+    bool shown = true;
+    bool complete = false;
+    QPointer<TaskStep> step;
+    QTreeWidgetItem* item = nullptr;
+};
+
+/**
+ * The task tree as an outline with a finished mark per task; keeps the current task and moves back and forth over
+ * the reachable tasks. A parent is marked finished when all its shown sub-tasks are.
+ */
+class WizardOutline : public Navigator::IWizardOutline
+{
+    Q_OBJECT
+
+public:
+    explicit WizardOutline(QWidget* parent = nullptr);
+    ~WizardOutline() override;
+
+    Navigator::ITaskTree* Wizard() const override;
+    void setWizard(const std::shared_ptr<Navigator::ITaskTree>& tree) override;
+    void InitStatus() override;
+    void RefreshItems() override;
+    bool SelectItem(const QString& ID) override;
+    bool IsAvailable(const QString& ID) const override;
+    bool IsFirst() const override;
+    bool IsLast() const override;
+    void Nav_Back() override;
+    void Nav_Next(bool IsDone) override;
+    QObject* CurrentTask() const override;
+    void Destroy() override;
+
+    /** The next (+1) or previous (-1) reachable task becomes current; false only when the host refused it. */
+    bool MoveNext(int direction);
+    /** Sets a task's finished mark and those of its sub-tasks, then, when asked, rechecks its parents. */
+    void SetStatus(OutlineEntry* entry, bool checked, bool updateParents);
+    /** Marks the task finished when all its shown, enabled sub-tasks are, and goes on upwards. */
+    void RefreshStatus(OutlineEntry* entry);
+    /** The line of the task keyed ID (letter case ignored), or nullptr. */
+    OutlineEntry* entry(const QString& key) const;
+    QTreeWidget* tree() const { return m_view; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void startLoading();
+    void initStep(TaskStep* step, int level);
+    void finishLoading();
+    void applyStep(OutlineEntry* entry);
+    void showMark(OutlineEntry* entry);
+    void setCurrentTask(OutlineEntry* entry);
+    void setCurrentStep(TaskStep* step);
+    void selectEntry(OutlineEntry* entry);
+    void userSelected(QTreeWidgetItem* item);
+    void userChecked(QTreeWidgetItem* item);
+    int indexOf(const OutlineEntry* entry) const;
+    OutlineEntry* parentEntry(const OutlineEntry* entry) const;
+    std::vector<OutlineEntry*> descendants(const OutlineEntry* entry) const;
+    bool isReachable(const OutlineEntry* entry) const;
+    OutlineEntry* entryOf(const QTreeWidgetItem* item) const;
+
+    QTreeWidget* m_view = nullptr;
+    std::shared_ptr<Navigator::ITaskTree> m_wizard;
+    TaskTree* m_tree = nullptr;
+    std::vector<std::unique_ptr<OutlineEntry>> m_entries;
+    std::vector<OutlineEntry*> m_dynamic;
+    OutlineEntry* m_current = nullptr;
+    QPointer<TaskStep> m_currentStep;
+    OutlineEntry* m_bookmark = nullptr;
+    OutlineEntry* m_pending = nullptr;
+    bool m_selecting = false;
+};
+
+} // namespace WXN8_App::TaskWizard

@@ -1,0 +1,238 @@
+#include "TaskWizardFixture.h"
+
+#include "WXN8_App/TaskWizard/WizardOutline.h"
+
+#include "testsupport/Fixtures.h"
+#include "testsupport/PrintQt.h"
+
+#include <QtCore/QDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tasktests;
+using namespace Qt::StringLiterals;
+using WXN8_App::TaskWizard::OutlineEntry;
+using WXN8_App::TaskWizard::TaskTree;
+using WXN8_App::TaskWizard::WizardOutline;
+
+namespace {
+
+QString captionOf(const QObject* task)
+{
+    return task ? task->property("Caption").toString() : QString();
+}
+
+/** The outline over the small description, with a host that keeps statuses and may refuse to show an item. */
+class WizardOutlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tree = std::make_shared<TaskTree>();
+        host = std::make_unique<Host>(*tree);
+        host->answers.insert(u"caption-b"_s, u"Beta"_s);
+        host->answers.insert(u"available-b"_s, u"1"_s);
+        QObject::connect(&outline, &WizardOutline::ShowItem, [this](const QString& id, bool& cancel) {
+            shown.append(id);
+            cancel = refused.contains(id);
+        });
+        QObject::connect(&outline, &WizardOutline::UpdateStatus, [this](const QString& id, bool complete) {
+            updates.append(id + (complete ? u"+"_s : u"-"_s));
+            stored.insert(id, complete);
+        });
+        QObject::connect(&outline, &WizardOutline::GetStatus,
+                         [this](const QString& id, bool& complete) { complete = stored.value(id); });
+        outline.setWizard(tree);
+        tree->Deserialize(parse(document, QString::fromUtf16(kSmallTree)));
+        outline.InitStatus();
+        outline.RefreshItems();
+        outline.resize(300, 300);
+        host->ran.clear();
+    }
+
+    QString current() const
+    {
+        const auto* entry = qobject_cast<const OutlineEntry*>(outline.CurrentTask());
+        return entry ? entry->key : QString();
+    }
+    bool complete(const QString& key) const { return outline.entry(key)->complete; }
+
+    XmlDocument document;
+    std::shared_ptr<TaskTree> tree;
+    std::unique_ptr<Host> host;
+    WizardOutline outline;
+    QStringList shown;
+    QStringList refused;
+    QStringList updates;
+    QHash<QString, bool> stored;
+};
+
+} // namespace
+
+TEST_F(WizardOutlineTest, ShowsEveryOfferedTaskWithItsCaption)
+{
+    QTreeWidget* view = outline.tree();
+    ASSERT_EQ(view->topLevelItemCount(), 3);
+    EXPECT_EQ(view->topLevelItem(0)->text(0), u"Alpha"_s);
+    EXPECT_TRUE(view->topLevelItem(0)->font(0).bold());
+    EXPECT_EQ(view->topLevelItem(0)->childCount(), 2);
+    EXPECT_TRUE(view->topLevelItem(1)->isHidden());
+    EXPECT_EQ(view->topLevelItem(2)->text(0), u"Beta"_s);
+    EXPECT_EQ(outline.CurrentTask(), nullptr);
+}
+
+TEST_F(WizardOutlineTest, SelectsAndOffersTasksByTheirItemId)
+{
+    struct Case
+    {
+        QString id;
+        bool selected;
+        QString current;
+    };
+    const Case cases[] = {
+        {u"item-a1"_s, true, u"A1"_s}, // the item id the task names
+        {u"A21"_s, true, u"A21"_s},    // no item id: the task's own id
+        {u"H"_s, false, QString()},    // not offered
+        {u"unknown"_s, false, QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(outline.SelectItem(c.id), c.selected) << c.id.toStdString();
+        EXPECT_EQ(current(), c.current) << c.id.toStdString();
+        EXPECT_EQ(outline.IsAvailable(c.id), c.selected) << c.id.toStdString();
+    }
+    EXPECT_EQ(shown, (QStringList{u"item-a1"_s, u"A21"_s}));
+    EXPECT_EQ(captionOf(outline.CurrentTask()), QString());
+    outline.SelectItem(u"item-a1"_s);
+    EXPECT_EQ(captionOf(outline.CurrentTask()), u"Alpha one"_s);
+    EXPECT_TRUE(outline.tree()->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(WizardOutlineTest, NextChecksOffLeafTasksLeftDoneAndTheParentsTheyComplete)
+{
+    EXPECT_FALSE(outline.IsFirst());
+    outline.Nav_Next(true);
+    EXPECT_EQ(current(), u"A"_s);
+    EXPECT_TRUE(outline.IsFirst());
+    outline.Nav_Next(true); // A has sub-tasks: not checked
+    outline.Nav_Next(false); // A1 left unchanged: not checked
+    outline.Nav_Next(true);  // A2 has a sub-task
+    EXPECT_EQ(current(), u"A21"_s);
+    EXPECT_TRUE(updates.isEmpty());
+    outline.Nav_Next(true); // past the task not offered; A stays open while A1 is
+    EXPECT_EQ(current(), u"B"_s);
+    EXPECT_TRUE(outline.IsLast());
+    EXPECT_EQ(updates, (QStringList{u"A21+"_s, u"A2+"_s}));
+    EXPECT_FALSE(complete(u"A"_s));
+
+    // The last task is checked off even though there is nowhere to go.
+    outline.Nav_Next(true);
+    EXPECT_EQ(current(), u"B"_s);
+    EXPECT_TRUE(complete(u"B"_s));
+
+    // Back skips the task not offered and never changes a mark.
+    updates.clear();
+    outline.Nav_Back();
+    EXPECT_EQ(current(), u"A21"_s);
+    outline.Nav_Back();
+    outline.Nav_Back();
+    EXPECT_EQ(current(), u"A1"_s);
+    outline.Nav_Next(true);
+    EXPECT_EQ(updates, (QStringList{u"A1+"_s, u"A+"_s}));
+}
+
+TEST_F(WizardOutlineTest, RefusedMoveKeepsTheTaskAndItsMark)
+{
+    outline.SelectItem(u"item-a1"_s);
+    refused.append(u"A2"_s);
+    outline.Nav_Next(true);
+    EXPECT_EQ(current(), u"A1"_s);
+    EXPECT_FALSE(complete(u"A1"_s));
+    EXPECT_TRUE(updates.isEmpty());
+    // The task's own actions run only for moves the host took.
+    EXPECT_EQ(host->ran, QStringList{u"in-a1"_s});
+}
+
+TEST_F(WizardOutlineTest, MarksComeFromTheStoredStatuses)
+{
+    stored = {{u"A1"_s, true}, {u"B"_s, true}};
+    outline.InitStatus();
+    EXPECT_TRUE(complete(u"A1"_s));
+    EXPECT_TRUE(complete(u"B"_s));
+    EXPECT_FALSE(complete(u"A"_s));
+    EXPECT_EQ(outline.tree()->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(updates.isEmpty());
+}
+
+TEST_F(WizardOutlineTest, UnofferedSubTasksDoNotHoldTheirParentBack)
+{
+    XmlDocument other;
+    tree->Deserialize(parse(other, uR"(<wizard><step id="P"><caption>Parent</caption>
+        <step id="C1"><caption>One</caption></step>
+        <step id="C2"><caption>Two</caption><available>0</available></step></step></wizard>)"_s));
+    outline.SelectItem(u"C1"_s);
+    outline.Nav_Next(true);
+    EXPECT_EQ(updates, (QStringList{u"C1+"_s, u"P+"_s}));
+}
+
+TEST_F(WizardOutlineTest, ClickShowsTheTaskAndCancelBringsThePreviousBack)
+{
+    outline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outline));
+    outline.SelectItem(u"B"_s);
+    QTreeWidget* view = outline.tree();
+    QTreeWidgetItem* alpha = view->topLevelItem(0);
+
+    refused.append(u"A"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(alpha).center());
+    EXPECT_EQ(shown.last(), u"A"_s);
+    EXPECT_EQ(current(), u"B"_s);
+    EXPECT_EQ(view->currentItem(), view->topLevelItem(2));
+
+    refused.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(alpha).center());
+    EXPECT_EQ(current(), u"A"_s);
+    EXPECT_EQ(view->currentItem(), alpha);
+
+    // The space bar flips the mark of the current task and of its sub-tasks.
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(updates, (QStringList{u"A+"_s, u"A1+"_s, u"A2+"_s, u"A21+"_s}));
+}
+
+TEST_F(WizardOutlineTest, DestroyRunsTheTreesEndAndLetsItGo)
+{
+    outline.SelectItem(u"item-a1"_s);
+    outline.Destroy();
+    EXPECT_EQ(outline.Wizard(), nullptr);
+    EXPECT_EQ(host->ran, (QStringList{u"in-a1"_s, u"out-a1"_s, u"stop"_s}));
+}
+
+TEST(WizardOutlineSample, ShowsTheSampleTasks)
+{
+    XmlDocument document;
+    const QString path =
+        QDir::cleanPath(testsupport::fixture(u"../../../../templates/SmallBusinessPlan/taskwizard.xml"_s));
+    ASSERT_TRUE(document.load(path));
+    auto tree = std::make_shared<TaskTree>();
+    WizardOutline outline;
+    QHash<QString, bool> stored{{u"setup_company"_s, true}, {u"setup_dates"_s, true}};
+    QObject::connect(&outline, &WizardOutline::GetStatus,
+                     [&](const QString& id, bool& complete) { complete = stored.value(id); });
+    outline.setWizard(tree);
+    tree->Deserialize(document.documentElement().findChildById(u"main"_s, u"wizard"_s));
+    outline.InitStatus();
+    outline.RefreshItems();
+
+    EXPECT_TRUE(outline.IsAvailable(u"setup_company"_s));
+    EXPECT_TRUE(outline.IsAvailable(u"10000000000000000000000000000110"_s));
+    ASSERT_TRUE(outline.SelectItem(u"setup_sales"_s));
+    EXPECT_EQ(outline.CurrentTask()->property("Caption").toString(), u"Say what you sell"_s);
+
+    outline.resize(340, 560);
+    outline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outline));
+    outline.tree()->expandItem(outline.tree()->topLevelItem(1));
+    const QString shot = testsupport::built(u"WXN8_App/TaskWizard/tests/taskwizard.png"_s);
+    ASSERT_TRUE(outline.grab().save(shot));
+}
