@@ -19,6 +19,15 @@ QString probe(const QString& plan)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// The plan's settings as the plan probe lists them.
+QString settings(const QString& plan)
+{
+    QProcess tool;
+    tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), {u"settings"_s, plan});
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 QString saveActions(const QString& title, const QString& statements)
 {
     return u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\""_s + title +
@@ -45,6 +54,16 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     ASSERT_TRUE(QFileInfo::exists(plan)) << first.errors.toStdString();
     EXPECT_TRUE(probe(plan).contains(u"OpenPlan=True"_s)) << probe(plan).toStdString();
     EXPECT_EQ(machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s), u"<none>"_s);
+
+    // Reopened, changed, and saved through the menu bar's File_Save command.
+    const RunResult menuSave = machine.run(
+        {u"/id=SBP"_s, plan},
+        QString(),
+        u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Harbour Bakery Ltd\"/>"
+        u"<a type=\"invoke\">File_Save</a></actions>"_s);
+    EXPECT_EQ(menuSave.exitCode, 0) << menuSave.errors.toStdString();
+    EXPECT_TRUE(menuSave.contains(u"window frmMain"_s)) << menuSave.errors.toStdString();
+    EXPECT_TRUE(settings(plan).contains(u"Harbour Bakery Ltd"_s)) << settings(plan).toStdString();
 
     // Saved again and again, and killed while it saves: the plan file stays whole.
     QProcess saving;
