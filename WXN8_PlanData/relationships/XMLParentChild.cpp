@@ -109,11 +109,11 @@ struct RowAttributes
 RowAttributes readAttributes(const XmlNode& row, bool checkPlain)
 {
     RowAttributes read;
-    for (const XmlNode& attribute : row.attributes()) {
-        const QString name = attribute.nodeName();
-        const QString value = attribute.nodeValue();
+    for (const platform::xml::XmlAttributeValue& attribute : row.attributeValues()) {
+        const QString& name = attribute.name;
+        const QString& value = attribute.value;
         if (checkPlain)
-            read.plain = read.plain && isPlainName(attribute, name) && isWritableText(value);
+            read.plain = read.plain && !attribute.inNamespace && !name.contains(u':') && isWritableText(value);
         std::optional<QString>* field = name == u"id"_s         ? &read.id
                                         : name == u"type"_s     ? &read.type
                                         : name == u"parentid"_s ? &read.parentId

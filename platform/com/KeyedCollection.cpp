@@ -2,6 +2,8 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <algorithm>
+
 namespace com {
 
 namespace {
@@ -33,13 +35,66 @@ QString foldKey(const QString& key)
     return folded;
 }
 
+namespace {
+
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+IndexKey IndexKey::of(const QString& key)
+{
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return {key.toCaseFolded()};
+    }
+    return {key};
+}
+
+bool IndexKey::operator==(const IndexKey& other) const noexcept
+{
+    const qsizetype size = text.size();
+    if (size != other.text.size())
+        return false;
+    if (text == other.text) // the usual hit: the same spelling
+        return true;
+    const char16_t* a = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(other.text.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+size_t qHash(const IndexKey& key, size_t seed) noexcept
+{
+    // The lowered text is hashed in pieces, so that a long key needs no copy.
+    constexpr qsizetype kPiece = 64;
+    char16_t piece[kPiece];
+    const char16_t* data = reinterpret_cast<const char16_t*>(key.text.constData());
+    qsizetype left = key.text.size();
+    size_t hash = seed;
+    do {
+        const qsizetype size = std::min(left, kPiece);
+        for (qsizetype i = 0; i < size; ++i)
+            piece[i] = asciiLower(data[i]);
+        hash = qHashBits(piece, size_t(size) * sizeof(char16_t), hash);
+        data += size;
+        left -= size;
+    } while (left > 0);
+    return hash;
+}
+
 qsizetype KeyedCollectionIndex::find(const QString& key) const
 {
     if (key.isEmpty())
         return -1;
     if (m_dirty)
         rebuild();
-    return m_slots.value(foldKey(key), -1);
+    return m_slots.value(IndexKey::of(key), -1);
 }
 
 qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
@@ -73,7 +128,7 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
         const QString text = CStr(key);
         if (find(text) >= 0)
             raise(ComError::KeyAlreadyAssociated);
-        *foldedKey = foldKey(text);
+        *foldedKey = IndexKey::of(text).text;
         *keyText = text;
     }
     if (hasBefore)
@@ -90,7 +145,7 @@ void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, co
     m_originalKeys.insert(slot, foldedKey.isEmpty() ? QString() : key);
     if (atEnd && !m_dirty) {
         if (!foldedKey.isEmpty())
-            m_slots.insert(foldedKey, slot);
+            m_slots.insert(IndexKey{foldedKey}, slot);
     } else {
         m_dirty = true;
     }
@@ -100,7 +155,7 @@ void KeyedCollectionIndex::removeAt(qsizetype slot)
 {
     const bool atEnd = slot == count() - 1;
     if (atEnd && !m_dirty && !m_keys[slot].isEmpty())
-        m_slots.remove(m_keys[slot]);
+        m_slots.remove(IndexKey{m_keys[slot]});
     else if (!atEnd)
         m_dirty = true;
     m_keys.removeAt(slot);
@@ -120,7 +175,7 @@ void KeyedCollectionIndex::rebuild() const
     m_slots.clear();
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (!m_keys[i].isEmpty())
-            m_slots.insert(m_keys[i], i);
+            m_slots.insert(IndexKey{m_keys[i]}, i);
     }
     m_dirty = false;
 }

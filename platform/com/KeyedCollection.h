@@ -12,6 +12,18 @@ namespace com {
 /** A key in the form keys are compared in: case folded (ASCII keys without the Unicode tables). */
 QString foldKey(const QString& key);
 
+/**
+ * A key as an index compares it: ASCII letters without regard to case, any other text case folded first. Keys are
+ * mostly ASCII ids, which are then held as given, without a folded copy.
+ */
+struct IndexKey
+{
+    static IndexKey of(const QString& key);
+    bool operator==(const IndexKey& other) const noexcept;
+    QString text;
+};
+size_t qHash(const IndexKey& key, size_t seed = 0) noexcept;
+
 /** The non-template part of KeyedCollection: keys and positions. */
 class KeyedCollectionIndex
 {
@@ -32,9 +44,9 @@ public:
 private:
     void rebuild() const;
 
-    QList<QString> m_keys; // folded, empty when the item has none
+    QList<QString> m_keys; // as IndexKey holds them, empty when the item has none
     QList<QString> m_originalKeys;
-    mutable QHash<QString, qsizetype> m_slots;
+    mutable QHash<IndexKey, qsizetype> m_slots;
     mutable bool m_dirty = false;
 };
 

@@ -389,6 +389,31 @@ XmlNodeList XmlNode::attributes() const
     return result;
 }
 
+QList<XmlAttributeValue> XmlNode::attributeValues() const
+{
+    QList<XmlAttributeValue> result;
+    xmlNodePtr node = nodeOf(*this);
+    if (!isElementNode(node))
+        return result;
+    for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
+        XmlAttributeValue read;
+        const auto attributeNode = reinterpret_cast<xmlNodePtr>(attribute);
+        read.name = qualifiedName(attributeNode);
+        read.inNamespace = attribute->ns && attribute->ns->href && attribute->ns->href[0];
+        // A value held as one text node is read in place; any other is put together as nodeValue() does.
+        const xmlNode* child = attribute->children;
+        if (child && child->type == XML_TEXT_NODE && !child->next && child->content) {
+            read.value = toQString(child->content);
+        } else {
+            xmlChar* content = xmlNodeGetContent(attributeNode);
+            read.value = content ? toQString(content) : QStringLiteral("");
+            xmlFree(content);
+        }
+        result.append(std::move(read));
+    }
+    return result;
+}
+
 XmlNode XmlNode::parentNode() const
 {
     xmlNodePtr node = nodeOf(*this);

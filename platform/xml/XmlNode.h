@@ -3,6 +3,7 @@
 #include "platform/xml/XPathError.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -35,6 +36,14 @@ enum class XmlNodeType
 
 /** The data-type namespace of typed element content. */
 inline constexpr const char16_t* kDataTypesNamespace = u"urn:schemas-microsoft-com:datatypes";
+
+/** One attribute of an element, read without a node handle of its own. */
+struct XmlAttributeValue
+{
+    QString name; // as nodeName() gives it
+    QString value; // as nodeValue() gives it
+    bool inNamespace = false; // namespaceURI() is not empty
+};
 
 /**
  * A cheap, reference-counted handle to one node of a document. The node stays valid while any handle points
@@ -83,6 +92,8 @@ public:
     /** Attaches an attribute node (made by createAttribute); returns the one it replaced, if any. */
     XmlNode setAttributeNode(const XmlNode& attribute);
     XmlNodeList attributes() const;
+    /** The element's attributes in order, as attributes() would read them; cheaper when only their texts count. */
+    QList<XmlAttributeValue> attributeValues() const;
 
     // Navigation.
     XmlNode parentNode() const;

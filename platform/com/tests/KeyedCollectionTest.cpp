@@ -64,6 +64,35 @@ TEST_F(KeyedCollectionTest, RemoveKeepsKeysOfTheOthers)
     EXPECT_EQ(items.item(S("keyc")).toString(), "c2");
 }
 
+TEST(KeyedCollection, FindsKeysOfAnyLengthAndScriptWithoutRegardToCase)
+{
+    const QString longKey = QString(100, u'A') + "Tail";
+    const struct
+    {
+        QString asked;
+        qsizetype position;
+    } cases[] = {
+        {QString::fromUtf8("\xC3\xA4rger"), 1}, // "ärger" finds "Ärger"
+        {QString::fromUtf8("\xC3\x84RGER"), 1},
+        {QString("arger"), 0},
+        {longKey.toLower(), 2},
+        {QString(100, u'a') + "tai", 0},
+        {QString(100, u'a') + "taiL", 2},
+        {QString("T0001"), 3},
+        {QString("t0001 "), 0},
+    };
+    KeyedCollection<int> items;
+    items.add(1, QString::fromUtf8("\xC3\x84rger"));
+    items.add(2, longKey);
+    items.add(3, QString("t0001"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked.toStdString());
+        EXPECT_EQ(items.positionOf(c.asked), c.position);
+    }
+    items.remove(QVariant(QString::fromUtf8("\xC3\xA4RGER")));
+    EXPECT_EQ(items.positionOf(QString("T0001")), 2);
+}
+
 TEST_F(KeyedCollectionTest, ANumberTextIsAKeyNotAPosition)
 {
     items.add(S("n"), S("2"));

@@ -238,6 +238,29 @@ TEST(XmlNode, MissingAttributeIsNullEmptyIsNot)
     EXPECT_EQ(a.xml(), "<a empty=\"\" q=\"&quot;&lt;&amp;&gt;'\"/>");
 }
 
+TEST(XmlNode, AttributeValuesReadAsTheAttributeNodesDo)
+{
+    XmlDocument doc = parse("<a xmlns:p=\"urn:p\" id=\"T1\" p:k=\"v\" empty=\"\" refs=\"&lt;&amp;&#233;\"/>");
+    XmlNode a = doc.documentElement();
+    a.setAttribute("added", QString());
+    const XmlNodeList nodes = a.attributes();
+    const QList<XmlAttributeValue> values = a.attributeValues();
+    ASSERT_EQ(values.size(), nodes.length());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i].name.toStdString());
+        const XmlNode node = nodes.item(i);
+        EXPECT_EQ(values[i].name, node.nodeName());
+        EXPECT_EQ(values[i].value, node.nodeValue());
+        EXPECT_EQ(values[i].value.isNull(), node.nodeValue().isNull());
+        EXPECT_EQ(values[i].inNamespace, !node.namespaceURI().isEmpty());
+    }
+    EXPECT_EQ(values[1].name, "p:k");
+    EXPECT_TRUE(values[1].inNamespace);
+    EXPECT_EQ(values[3].value, QString::fromUtf8("<&\xC3\xA9"));
+    EXPECT_TRUE(a.firstChild().attributeValues().isEmpty());
+    EXPECT_TRUE(XmlNode().attributeValues().isEmpty());
+}
+
 TEST(XmlNode, NamesTypesAndValues)
 {
     XmlDocument doc = parse("<p:a xmlns:p=\"urn:p\" p:k=\"v\">t<![CDATA[c]]><!--m--><?pi d?></p:a>");
