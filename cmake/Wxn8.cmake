@@ -14,6 +14,25 @@ function(wxn8_setup_target target)
     endif()
 endfunction()
 
+# One precompiled header for all libraries and one for all tests, each built once by a target of its own with the
+# same flags as the targets that reuse it.
+add_library(wxn8_pch_library OBJECT ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
+wxn8_setup_target(wxn8_pch_library)
+set_target_properties(wxn8_pch_library PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_compile_definitions(wxn8_pch_library PRIVATE QT_NO_CAST_FROM_ASCII)
+target_link_libraries(wxn8_pch_library PRIVATE Qt6::Core)
+target_precompile_headers(wxn8_pch_library PRIVATE <QtCore/QString> <QtCore/QVariant> <QtCore/QObject>)
+
+# Test code is built with light optimisation: the code under test keeps the build's own, and the tests build in
+# a good deal less time.
+set(WXN8_TEST_OPTIMIZATION -O1)
+
+add_library(wxn8_pch_test OBJECT ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
+wxn8_setup_target(wxn8_pch_test)
+target_compile_options(wxn8_pch_test PRIVATE ${WXN8_TEST_OPTIMIZATION})
+target_link_libraries(wxn8_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+target_precompile_headers(wxn8_pch_test PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant>)
+
 # wxn8_add_library(NAME SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [STATIC])
 function(wxn8_add_library name)
     cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
@@ -28,7 +47,7 @@ function(wxn8_add_library name)
     # Library code spells every literal out (QStringLiteral, u""_s); tests may use plain literals.
     target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-    target_precompile_headers(${name} PRIVATE <QtCore/QString> <QtCore/QVariant> <QtCore/QObject>)
+    target_precompile_headers(${name} REUSE_FROM wxn8_pch_library)
 endfunction()
 
 # wxn8_add_executable(NAME SOURCES ... [LINKS ...])
@@ -46,6 +65,7 @@ function(wxn8_add_test name)
     cmake_parse_arguments(ARG "GUI;ONE_PROCESS" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     wxn8_setup_target(${name})
+    target_compile_options(${name} PRIVATE ${WXN8_TEST_OPTIMIZATION})
     if(ARG_GUI)
         set(main wxn8_gui_test_main)
     else()
@@ -55,7 +75,7 @@ function(wxn8_add_test name)
     target_compile_definitions(${name} PRIVATE
         WXN8_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
         WXN8_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant>)
+    target_precompile_headers(${name} REUSE_FROM wxn8_pch_test)
     set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1" ${ARG_ENVIRONMENT})
     if(ARG_ONE_PROCESS)
         add_test(NAME ${name} COMMAND ${name})

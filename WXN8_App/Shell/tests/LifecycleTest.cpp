@@ -20,6 +20,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <unistd.h>
+
 using namespace shelltest;
 using namespace Qt::StringLiterals;
 using WXN8_App::Application;
@@ -189,8 +191,13 @@ TEST_F(Lifecycle, SavesRaiseTheirEventsEvenWhenTheWriteFails)
 
 TEST_F(Lifecycle, APlanAnotherProcessHoldsOpensUntitledAndSavesThroughSaveAs)
 {
+    // The lock stays with flock alone (-o). Its sleep outlives the test: it must hold none of this process's
+    // descriptors (the browser engine's among them), or whatever waits on those waits for the sleep.
     QProcess holder;
-    holder.start(u"flock"_s, {first, u"sleep"_s, u"30"_s});
+    holder.setStandardOutputFile(QProcess::nullDevice());
+    holder.setStandardErrorFile(QProcess::nullDevice());
+    holder.setChildProcessModifier([] { ::closefrom(3); });
+    holder.start(u"flock"_s, {u"-o"_s, first, u"sleep"_s, u"30"_s});
     ASSERT_TRUE(holder.waitForStarted());
     for (int i = 0; i < 100 && !WXN8_App::Library::IsFileLocked(first); ++i)
         QThread::msleep(20);
