@@ -176,8 +176,9 @@ TEST(TaskTree, LoadsTheSampleTasks)
     tree.Deserialize(element);
 
     ASSERT_FALSE(tree.AllSteps().isEmpty());
-    const TaskStep* setup = tree.AllSteps().first();
-    EXPECT_EQ(setup->ID, u"setup"_s);
+    EXPECT_EQ(tree.AllSteps().first()->ID, u"myplan"_s);
+    const TaskStep* setup = tree.step(u"setup"_s);
+    ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->Bold);
     EXPECT_EQ(setup->Caption(), u"Set up your plan"_s);
     EXPECT_EQ(tree.step(u"setup_company"_s)->TaskID, u"setup_company"_s);
