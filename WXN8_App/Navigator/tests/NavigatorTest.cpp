@@ -283,7 +283,7 @@ TEST_F(NavigatorTest, TheCurrentOutlinesTasksAreLoadedWithTheirStoredStates)
     // The sample's task list holds one tree per outline; the plan's outline is "main".
     ASSERT_TRUE(tasks().tree);
     EXPECT_EQ(tasks().tree->source.attribute(QStringLiteral("id")), QStringLiteral("main"));
-    EXPECT_EQ(tasks().tree->steps.first().id, QStringLiteral("setup"));
+    EXPECT_EQ(tasks().tree->steps.first().id, QStringLiteral("myplan"));
     EXPECT_EQ(tasks().refreshes, 1);
 
     data()->TaskStatuses()->Add(QStringLiteral("task_0120"), WXN8_PlanData::TaskStatusEnum(2));
@@ -395,7 +395,7 @@ TEST_F(NavigatorTest, SelectingWhileATaskClickIsShownLeavesTheTreeButSetsTheButt
 
 TEST_F(NavigatorTest, TheButtonsFollowTheEndsOfTheTaskList)
 {
-    pane->planWizard()->SelectItem(QStringLiteral("setup"));
+    pane->planWizard()->SelectItem(QStringLiteral("myplan"));
     EXPECT_FALSE(page().backEnabled);
     EXPECT_TRUE(page().nextEnabled);
     const QString last = tasks().steps().last().itemId;

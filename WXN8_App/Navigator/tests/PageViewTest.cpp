@@ -40,7 +40,7 @@ TEST(NavigatorOnThePageView, TheButtonsHostsAndChangeFlagAreTheProgramsOwn)
         pane.ShowItem(QStringLiteral("setup_dates"));
         EXPECT_TRUE(page.BackEnabled());
         EXPECT_TRUE(page.NextEnabled());
-        pane.ShowItem(QStringLiteral("setup"));
+        pane.ShowItem(QStringLiteral("myplan"));
         EXPECT_FALSE(page.BackEnabled());
 
         pane.ShowItem(tasks.steps().last().itemId);
