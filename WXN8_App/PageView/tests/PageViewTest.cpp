@@ -275,6 +275,11 @@ TEST_F(PageViewTest, ShowsAnInstructionPageOfTheSampleEdition)
     ASSERT_TRUE(view.ShowItem(QStringLiteral("setup_dates"), true));
     waitFor([] { return false; }, 700);
     view.grab().save(testsupport::built(QStringLiteral("WXN8_App/PageView/tests/pageview-setup.png")));
+    // The page a plan opens on when it has no page of its own.
+    ASSERT_TRUE(view.ShowItem(QStringLiteral("myplan"), true));
+    EXPECT_TRUE(view.GetWorkspace()->GetMiscEditor()->isVisible());
+    waitFor([] { return false; }, 700);
+    view.grab().save(testsupport::built(QStringLiteral("WXN8_App/PageView/tests/pageview-myplan.png")));
 }
 
 } // namespace
