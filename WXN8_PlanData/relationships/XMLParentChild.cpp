@@ -562,16 +562,24 @@ void XMLParentChild::SortParentChildElements()
     for (int i = 1; i != n; ++i) {
         int highestMove = -1;
         Key carried = keys[size_t(top)];
-        for (int j = top; j >= i; --j) {
-            const Key upper = keys[size_t(j - 1)];
-            if (carried.parent < upper.parent || carried.order < upper.order) {
-                keys[size_t(j)] = upper;
-                if (highestMove < 0)
-                    highestMove = j;
-            } else {
-                keys[size_t(j)] = carried;
-                carried = upper;
+        int j = top;
+        for (;;) {
+            // Rows the carried row passes move down one; the carried row is the same all along, so each test
+            // stands alone.
+            const int from = j;
+            while (j >= i && (carried.parent < keys[size_t(j - 1)].parent ||
+                              carried.order < keys[size_t(j - 1)].order)) {
+                keys[size_t(j)] = keys[size_t(j - 1)];
+                --j;
             }
+            if (j != from && highestMove < 0)
+                highestMove = from;
+            if (j < i)
+                break;
+            // The row above stops it: the carried row stays here, and the one above goes on.
+            keys[size_t(j)] = carried;
+            carried = keys[size_t(j - 1)];
+            --j;
         }
         keys[size_t(i - 1)] = carried;
         if (highestMove < 0)

@@ -3,6 +3,7 @@
 #include "platform/com/Variant.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace com {
 
@@ -58,10 +59,10 @@ bool IndexKey::operator==(const IndexKey& other) const noexcept
     const qsizetype size = text.size();
     if (size != other.text.size())
         return false;
-    if (text == other.text) // the usual hit: the same spelling
-        return true;
     const char16_t* a = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* b = reinterpret_cast<const char16_t*>(other.text.constData());
+    if (a == b || std::memcmp(a, b, size_t(size) * sizeof(char16_t)) == 0) // the usual hit: the same spelling
+        return true;
     for (qsizetype i = 0; i < size; ++i) {
         if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
             return false;
@@ -94,7 +95,7 @@ qsizetype KeyedCollectionIndex::find(const QString& key) const
         return -1;
     if (m_dirty)
         rebuild();
-    return m_slots.value(IndexKey::of(key), -1);
+    return m_slots.value(IndexKey::of(key), 0) - 1;
 }
 
 qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
@@ -114,8 +115,9 @@ qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
 }
 
 qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after,
-                                              QString* foldedKey, QString* keyText)
+                                              QString* foldedKey, QString* keyText, bool* indexed)
 {
+    *indexed = false;
     const bool hasBefore = before.isValid() && !isMissing(before);
     const bool hasAfter = after.isValid() && !isMissing(after);
     if (hasBefore && hasAfter)
@@ -126,6 +128,20 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
         if (isNull(key) || isObject(key) || isArray(key))
             raise(ComError::TypeMismatch);
         const QString text = CStr(key);
+        if (!hasBefore && !hasAfter && !text.isEmpty()) {
+            // Added last: one look-up both checks the key and files it.
+            if (m_dirty)
+                rebuild();
+            IndexKey folded = IndexKey::of(text);
+            qsizetype& position = m_slots[folded];
+            if (position != 0)
+                raise(ComError::KeyAlreadyAssociated);
+            position = count() + 1;
+            *indexed = true;
+            *foldedKey = std::move(folded.text);
+            *keyText = text;
+            return count();
+        }
         if (find(text) >= 0)
             raise(ComError::KeyAlreadyAssociated);
         *foldedKey = IndexKey::of(text).text;
@@ -138,14 +154,16 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
     return count();
 }
 
-void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, const QString& key)
+void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed)
 {
     const bool atEnd = slot == count();
     m_keys.insert(slot, foldedKey);
     m_originalKeys.insert(slot, foldedKey.isEmpty() ? QString() : key);
+    if (indexed)
+        return;
     if (atEnd && !m_dirty) {
         if (!foldedKey.isEmpty())
-            m_slots.insert(IndexKey{foldedKey}, slot);
+            m_slots.insert(IndexKey{foldedKey}, slot + 1);
     } else {
         m_dirty = true;
     }
@@ -175,7 +193,7 @@ void KeyedCollectionIndex::rebuild() const
     m_slots.clear();
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (!m_keys[i].isEmpty())
-            m_slots.insert(IndexKey{m_keys[i]}, i);
+            m_slots.insert(IndexKey{m_keys[i]}, i + 1);
     }
     m_dirty = false;
 }

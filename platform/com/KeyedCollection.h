@@ -33,10 +33,13 @@ public:
     qsizetype find(const QString& key) const;
     /** 0-based slot of `indexOrKey` (a number is a 1-based position, anything else a key). Raise 5 / 9. */
     qsizetype resolve(const QVariant& indexOrKey) const;
-    /** The slot a new item goes to, after checking key, before and after. Raise 5, 9, 457, 13. */
+    /**
+     * The slot a new item goes to, after checking key, before and after. Raise 5, 9, 457, 13. An item added last
+     * has its key filed already (`indexed`).
+     */
     qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* foldedKey,
-                            QString* keyText);
-    void insertAt(qsizetype slot, const QString& foldedKey, const QString& key);
+                            QString* keyText, bool* indexed);
+    void insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed);
     void removeAt(qsizetype slot);
     void clear();
     const QString& keyAt(qsizetype slot) const { return m_originalKeys[slot]; }
@@ -46,7 +49,7 @@ private:
 
     QList<QString> m_keys; // as IndexKey holds them, empty when the item has none
     QList<QString> m_originalKeys;
-    mutable QHash<IndexKey, qsizetype> m_slots;
+    mutable QHash<IndexKey, qsizetype> m_slots; // 1-based positions
     mutable bool m_dirty = false;
 };
 
@@ -64,9 +67,10 @@ public:
     {
         QString folded;
         QString text;
-        const qsizetype slot = m_index.prepareInsert(key, before, after, &folded, &text);
+        bool indexed = false;
+        const qsizetype slot = m_index.prepareInsert(key, before, after, &folded, &text, &indexed);
         m_items.insert(slot, std::move(item));
-        m_index.insertAt(slot, folded, text);
+        m_index.insertAt(slot, folded, text, indexed);
     }
     const T& item(const QVariant& indexOrKey) const { return m_items[m_index.resolve(indexOrKey)]; }
     T& item(const QVariant& indexOrKey) { return m_items[m_index.resolve(indexOrKey)]; }

@@ -386,6 +386,33 @@ void detachNode(xmlNodePtr node)
         xmlDOMWrapReconcileNamespaces(nullptr, node, 0);
 }
 
+namespace {
+
+// Links a detached node into `parent` before `before`, or last when `before` is null.
+void linkChild(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
+{
+    node->parent = parent;
+    if (before) {
+        node->next = before;
+        node->prev = before->prev;
+        if (before->prev)
+            before->prev->next = node;
+        else
+            parent->children = node;
+        before->prev = node;
+    } else {
+        node->next = nullptr;
+        node->prev = parent->last;
+        if (parent->last)
+            parent->last->next = node;
+        else
+            parent->children = node;
+        parent->last = node;
+    }
+}
+
+} // namespace
+
 bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
 {
     if (!parent || !node || node == parent)
@@ -426,6 +453,15 @@ bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
         }
     }
 
+    if (node->parent == parent) {
+        // A move among siblings: the namespaces in scope and the ids of the tree stay as they are.
+        if (node->type == XML_ELEMENT_NODE)
+            treeOf(parent->doc)->names.invalidate();
+        xmlUnlinkNode(node);
+        linkChild(parent, node, before);
+        return true;
+    }
+
     std::shared_ptr<TreeData> source = treeOf(node->doc)->shared_from_this();
     xmlNodePtr oldParent = node->parent;
     detachNode(node);
@@ -438,24 +474,7 @@ bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
         });
     }
 
-    node->parent = parent;
-    if (before) {
-        node->next = before;
-        node->prev = before->prev;
-        if (before->prev)
-            before->prev->next = node;
-        else
-            parent->children = node;
-        before->prev = node;
-    } else {
-        node->next = nullptr;
-        node->prev = parent->last;
-        if (parent->last)
-            parent->last->next = node;
-        else
-            parent->children = node;
-        parent->last = node;
-    }
+    linkChild(parent, node, before);
     if (node->type == XML_ELEMENT_NODE)
         xmlDOMWrapReconcileNamespaces(nullptr, node, 0);
 

@@ -111,6 +111,8 @@ const EditCase kEdits[] = {
      }},
     {"MoveWithinDocument",
      [](XmlDocument& doc) { byPath(doc, "//tables").insertBefore(byPath(doc, "//topicitem[2]"), byPath(doc, "//tableitem")); }},
+    {"MoveAmongSiblings",
+     [](XmlDocument& doc) { byPath(doc, "//topics").insertBefore(byPath(doc, "//topicitem[2]"), byPath(doc, "//topicitem[1]")); }},
     {"SetTextDropsChildren", [](XmlDocument& doc) { byPath(doc, "//topicitem[2]").setText("plain"); }},
     {"AdoptFromOtherDocument",
      [](XmlDocument& doc) {
