@@ -132,10 +132,11 @@ void PlanOutline::Refresh()
         if (!group)
             return;
         group->Refresh();
-        const auto roots = group->GetRootOutline(QString());
-        // Children come from the store's current group; read its rows once instead of once per node.
+        // Children come from the store's current group; read its rows once instead of once per node. When that
+        // is the outline's group, the same reading gives its root list.
         if (const auto current = std::dynamic_pointer_cast<XMLParentChild>(store->ParentChild()))
             m_children = std::make_shared<ChildIndex>(ChildIndex{current->ChildrenByParent()});
+        const auto roots = group->GetRootOutline(QString());
         qint32 chapter = 1;
         for (const QVariantList& row : *roots) {
             step([&] {

@@ -425,10 +425,31 @@ std::shared_ptr<MyChildren> XMLParentChild::GetChildren(const QVariant& Key)
     return children;
 }
 
-QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent() const
+namespace {
+
+/** A row as MyChildren keys it under its parent: one row per type and id, the id without regard to case. */
+struct ChildKey
+{
+    QString parent;
+    qint32 type = 0;
+    com::IndexKey id;
+    bool operator==(const ChildKey& other) const noexcept
+    {
+        return type == other.type && parent == other.parent && id == other.id;
+    }
+};
+
+size_t qHash(const ChildKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.parent, key.type, key.id);
+}
+
+} // namespace
+
+QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent()
 {
     QHash<QString, QList<ChildRow>> byParent;
-    QHash<QString, QSet<QString>> keys; // per parent, as MyChildren keys its rows: one row per type and id
+    QSet<ChildKey> seen;
     const XmlNode element = container();
     if (element.isNull())
         return byParent;
@@ -442,16 +463,22 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent
             const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())), read.id.value_or(QString()),
                                  com::CInt(read.order ? QVariant(*read.order) : com::NullValue())};
             const QString& parent = *read.parentId;
-            QSet<QString>& seen = keys[parent];
-            const QString key = com::foldKey(MyChildren::composeKey(child.type, child.id));
-            if (seen.contains(key))
+            const qsizetype before = seen.size();
+            seen.insert(ChildKey{parent, child.type, com::IndexKey::of(child.id)});
+            if (seen.size() == before)
                 continue;
-            seen.insert(key);
             byParent[parent].append(child);
         } catch (const com::ComError& error) {
             logIgnoredError(error, u"XMLParentChild::ChildrenByParent"_s);
             // An unreadable row is left out.
         }
+    }
+    // The rows without a parent are the root list, read now from the sorted rows as GetRootOutline would.
+    if (!m_refreshNeeded && !m_rootList) {
+        auto list = std::make_shared<com::KeyedCollection<QVariantList>>();
+        for (const ChildRow& row : byParent.value(QString()))
+            list->add(QVariantList{row.id, row.type, row.order});
+        m_rootList = list;
     }
     return byParent;
 }

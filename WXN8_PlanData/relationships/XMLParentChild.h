@@ -59,8 +59,11 @@ public:
         QString id;
         qint16 order = 0;
     };
-    /** The rows `GetChildren` gives for each parent key, read in one pass over the group. */
-    QHash<QString, QList<ChildRow>> ChildrenByParent() const;
+    /**
+     * The rows `GetChildren` gives for each parent key, read in one pass over the group. Once the group is sorted,
+     * the rows without a parent also make the root list when none is kept.
+     */
+    QHash<QString, QList<ChildRow>> ChildrenByParent();
     NodeTypeEnum GetNodeType(const QVariant& Key) override;
     void Refresh() override;
     QString Serialize(qint32 SerializeOptions, qint16 Level) override;

@@ -287,6 +287,51 @@ TEST_F(Group, RootOutlineIsHeldFromRefreshToTheNextChange)
     EXPECT_NE(group.GetRootOutline({}), roots);
 }
 
+// The one-pass reading gives each parent the rows GetChildren gives, duplicates dropped as MyChildren drops them
+// (one row per type and id, the id without regard to case), and leaves the root list GetRootOutline would make.
+TEST_F(Group, ChildrenByParentReadsAsGetChildrenDoes)
+{
+    const QString text =
+        "<plandata><relationships>"
+        "<parentchild id=\"A\" type=\"topic\" parentid=\"\" order=\"2\"/>"
+        "<parentchild id=\"a\" type=\"topic\" parentid=\"\" order=\"1\"/>"
+        "<parentchild id=\"A\" type=\"table\" parentid=\"\" order=\"3\"/>"
+        "<parentchild id=\"\u00C9t\u00E9\" type=\"topic\" parentid=\"A\" order=\"1\"/>"
+        "<parentchild id=\"\u00E9T\u00C9\" type=\"topic\" parentid=\"A\"/>"
+        "<parentchild id=\"B\" type=\"chart\" parentid=\"A\" order=\"x\"/>"
+        "<parentchild id=\"C\" type=\"topic\" parentid=\"B\" order=\"4\"/>"
+        "<parentchild id=\"D\" type=\"topic\" order=\"1\"/>"
+        "<other id=\"E\" type=\"topic\" parentid=\"A\" order=\"1\"/>"
+        "</relationships></plandata>";
+    open(text);
+    group.Refresh();
+    const QHash<QString, QList<XMLParentChild::ChildRow>> byParent = group.ChildrenByParent();
+    EXPECT_EQ(byParent.size(), 3);
+    for (const QString& parent : {QString(), QString("A"), QString("B"), QString("D")}) {
+        SCOPED_TRACE(parent.toStdString());
+        const auto children = group.GetChildren(parent);
+        const QList<XMLParentChild::ChildRow> rows = byParent.value(parent);
+        ASSERT_EQ(rows.size(), children->Count());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const auto expected = children->ItemByIndex(qint32(i + 1));
+            EXPECT_EQ(rows[i].id, expected->IDValue().toString());
+            EXPECT_EQ(rows[i].type, expected->TypeID());
+            EXPECT_EQ(rows[i].order, expected->Order());
+        }
+    }
+    const auto roots = group.GetRootOutline({});
+
+    XmlDocument fresh;
+    ASSERT_TRUE(fresh.loadXML(text));
+    XMLParentChild alone;
+    alone.Init(nullptr, fresh.documentElement(), 0);
+    alone.Refresh();
+    const auto expected = alone.GetRootOutline({});
+    ASSERT_EQ(roots->count(), expected->count());
+    for (qint32 i = 1; i <= roots->count(); ++i)
+        EXPECT_EQ(roots->item(i), expected->item(i));
+}
+
 TEST_F(Group, RefreshSortsEachParentsRowsWithTheBubblePasses)
 {
     openRows({"X/P/2", "Y/Q/0", "Z/P/1"});

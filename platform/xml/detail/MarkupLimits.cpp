@@ -45,14 +45,19 @@ bool MarkupLimits::feed(const char* data, qint64 length)
 {
     if (m_width == 1) {
         qint64 i = 0;
+        bool within = true;
         while (i < length) {
             i += skip(data + i, length - i);
             if (i == length)
                 break;
-            if (!step(data[i]))
-                return false;
+            within = step(data[i]);
             ++i;
+            if (!within)
+                break;
         }
+        // Lines are counted once over the bytes taken, up to and with the one that passed a limit.
+        countLines(data, i);
+        return within;
     } else if (m_width == 2) {
         for (qint64 i = 0; i < length; ++i) {
             const int byte = quint8(data[i]);
@@ -62,6 +67,11 @@ bool MarkupLimits::feed(const char* data, qint64 length)
             }
             const int unit = m_bigEndian ? (m_pending << 8 | byte) : (byte << 8 | m_pending);
             m_pending = -1;
+            ++m_column;
+            if (unit == '\n') {
+                ++m_line;
+                m_column = 0;
+            }
             // Only markup characters matter; anything else stands for a name or text character.
             if (!step(unit < 0x80 ? char(unit) : 'x'))
                 return false;
@@ -111,32 +121,32 @@ qint64 MarkupLimits::skip(const char* data, qint64 length)
     if (text)
         m_text += count;
     m_offset += count;
+    m_beforePrevious = count >= 2 ? found[-2] : m_previous;
+    m_previous = found[-1];
+    return count;
+}
+
+void MarkupLimits::countLines(const char* data, qint64 length)
+{
     // Line breaks are sparse: memchr jumps between them faster than a count visits every byte.
+    const char* end = data + length;
     const char* lastBreak = nullptr;
-    for (const char* at = data; at != found; ++at) {
-        at = static_cast<const char*>(std::memchr(at, '\n', size_t(found - at)));
+    for (const char* at = data; at != end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
         if (!at)
             break;
         ++m_line;
         lastBreak = at;
     }
     if (lastBreak)
-        m_column = int(found - 1 - lastBreak);
+        m_column = int(end - 1 - lastBreak);
     else
-        m_column += int(count);
-    m_beforePrevious = count >= 2 ? found[-2] : m_previous;
-    m_previous = found[-1];
-    return count;
+        m_column += int(length);
 }
 
 bool MarkupLimits::step(char c)
 {
     m_offset += m_width;
-    ++m_column;
-    if (c == '\n') {
-        ++m_line;
-        m_column = 0;
-    }
     switch (m_state) {
     case State::Text:
         if (c == '<')

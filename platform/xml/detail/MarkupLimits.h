@@ -31,12 +31,15 @@ public:
 private:
     enum class State { Text, Open, StartTag, Quoted, EndTag, Special, Instruction, Comment, CData, Doctype };
 
-    bool fail(const QString& reason);
+    Q_DECL_COLD_FUNCTION Q_NEVER_INLINE bool fail(const QString& reason);
     void detectEncoding();
     bool feed(const char* data, qint64 length);
-    bool step(char c);
+    /** Moves on over one markup character; lines and columns are counted by the caller. */
+    Q_ALWAYS_INLINE bool step(char c);
+    /** Counts the lines and columns of bytes taken in one piece. */
+    void countLines(const char* data, qint64 length);
     /** Takes at once the bytes before the next one that matters in the current state; how many. */
-    qint64 skip(const char* data, qint64 length);
+    Q_ALWAYS_INLINE qint64 skip(const char* data, qint64 length);
 
     // Bytes per character: 0 until the first bytes are seen, -1 when the encoding is not followed.
     int m_width = 0;

@@ -737,6 +737,23 @@ QString toQString(const xmlChar* text)
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
 
+namespace {
+
+// The names of a parsed document stand in its dictionary, where each text stays as it is while the document
+// lives: the tree keeps one QString of each that is asked for. Any other text is converted each time.
+QString nameText(xmlDocPtr doc, const xmlChar* name)
+{
+    if (!name || !doc || !doc->dict || !doc->_private || xmlDictOwns(doc->dict, name) != 1)
+        return toQString(name);
+    QHash<const xmlChar*, QString>& texts = treeOf(doc)->nameTexts;
+    auto found = texts.constFind(name);
+    if (found == texts.cend())
+        found = texts.insert(name, toQString(name));
+    return *found;
+}
+
+} // namespace
+
 QString qualifiedName(xmlNodePtr node)
 {
     switch (node->type) {
@@ -744,7 +761,7 @@ QString qualifiedName(xmlNodePtr node)
     case XML_ATTRIBUTE_NODE:
         if (node->ns && node->ns->prefix)
             return toQString(node->ns->prefix) + u':' + toQString(node->name);
-        return toQString(node->name);
+        return nameText(node->doc, node->name);
     case XML_TEXT_NODE:
         return QStringLiteral("#text");
     case XML_CDATA_SECTION_NODE:

@@ -152,6 +152,7 @@ struct TreeData : std::enable_shared_from_this<TreeData>
     IdIndex ids;
     NameIndex names;
     std::weak_ptr<DocData> owner;
+    QHash<const xmlChar*, QString> nameTexts; // names of the document's dictionary, as QString
 };
 
 /** What an XmlDocument handle shares: the current tree (a load replaces it) and the load settings. */

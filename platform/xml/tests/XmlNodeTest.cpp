@@ -261,6 +261,30 @@ TEST(XmlNode, AttributeValuesReadAsTheAttributeNodesDo)
     EXPECT_TRUE(XmlNode().attributeValues().isEmpty());
 }
 
+// Names are read through each document's own dictionary: reloading, freeing a document or moving an element
+// between documents never gives a name of another document.
+TEST(XmlNode, NamesStayTheirOwnAcrossDocuments)
+{
+    XmlDocument doc = parse("<alpha one=\"1\"><beta two=\"2\"/></alpha>");
+    EXPECT_EQ(doc.documentElement().nodeName(), "alpha");
+    EXPECT_EQ(doc.documentElement().firstChild().attributeValues().value(0).name, "two");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const QString name = QStringLiteral("e") + QString::number(round);
+        ASSERT_TRUE(doc.loadXML("<" + name + " a" + name + "=\"x\"><" + name + "x/></" + name + ">"));
+        EXPECT_EQ(doc.documentElement().nodeName(), name);
+        EXPECT_EQ(doc.documentElement().attributeValues().value(0).name, QStringLiteral("a") + name);
+        EXPECT_EQ(doc.documentElement().firstChild().nodeName(), name + QStringLiteral("x"));
+    }
+    XmlDocument other = parse("<gamma><delta three=\"3\"/></gamma>");
+    XmlNode delta = other.documentElement().firstChild();
+    doc.documentElement().appendChild(delta);
+    other = parse("<epsilon><zeta four=\"4\"/></epsilon>");
+    EXPECT_EQ(delta.nodeName(), "delta");
+    EXPECT_EQ(delta.attributeValues().value(0).name, "three");
+    EXPECT_EQ(other.documentElement().firstChild().nodeName(), "zeta");
+}
+
 TEST(XmlNode, NamesTypesAndValues)
 {
     XmlDocument doc = parse("<p:a xmlns:p=\"urn:p\" p:k=\"v\">t<![CDATA[c]]><!--m--><?pi d?></p:a>");
