@@ -25,6 +25,17 @@ namespace {
 /** The number at the start of the text (0 without one), rounded to 16 bits; raises past that range. */
 qint16 leadingTypeNumber(const QString& text)
 {
+    // Stored types are written as plain digits: read those without the pattern.
+    if (!text.isEmpty() && text.size() <= 4) {
+        qint16 number = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            digits = digits && c >= u'0' && c <= u'9';
+            number = qint16(number * 10 + (c.unicode() - u'0'));
+        }
+        if (digits)
+            return number;
+    }
     static const QRegularExpression pattern(u"^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+))"_s);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())

@@ -75,6 +75,12 @@ std::shared_ptr<OutlineNodeItem> OutlineNodes::Add(const QString& ID, const QStr
     return node;
 }
 
+void OutlineNodes::reserve(qsizetype size)
+{
+    if (m_nodes)
+        m_nodes->reserve(size);
+}
+
 std::shared_ptr<OutlineNodeItem> OutlineNodes::Item(const QVariant& vntIndexKey) const
 {
     if (!m_nodes)

@@ -33,6 +33,8 @@ public:
     Q_INVOKABLE void Init();
     /** A new node under `Key` (none when ""); a taken key gives the node held under it. Never raises. */
     std::shared_ptr<OutlineNodeItem> Add(const QString& ID, const QString& Key = QString());
+    /** Room for `size` nodes. */
+    void reserve(qsizetype size);
     /** The node at a 1-based position or under a key, or nothing. */
     std::shared_ptr<OutlineNodeItem> Item(const QVariant& vntIndexKey) const;
     /** The first node whose property `prop` (as trimmed text) equals `propvalue` exactly; raises on an empty list. */

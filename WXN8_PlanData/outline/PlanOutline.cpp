@@ -93,6 +93,7 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
 
     if (m_itemNodes) {
         const QList<std::shared_ptr<OutlineNodeItem>> items = m_itemNodes->items();
+        m_qualifiedItems->reserve(items.size());
         for (const auto& item : items) {
             if (m_useQualifiers && !qualifies(item->ItemProperties(), settings))
                 continue;
@@ -114,6 +115,7 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
     if (m_branchNodes) {
         OutlineNumbering numbering;
         const QList<std::shared_ptr<OutlineNodeItem>> branches = m_branchNodes->items();
+        m_nodes->reserve(branches.size());
         for (const auto& branch : branches) {
             const auto item = m_qualifiedItems->Item(branch->ID());
             if (!item)

@@ -122,6 +122,8 @@ void PlanOutline::Refresh()
     std::shared_ptr<OutlineNodes> oldItems = std::exchange(m_itemNodes, BuildOutlineNodes());
     // Without a parent while it is built, a repeated key records no plan duplicates.
     std::shared_ptr<OutlineNodes> oldBranches = std::exchange(m_branchNodes, std::make_shared<OutlineNodes>());
+    // A plan places each item about once.
+    step([&] { m_branchNodes->reserve(m_itemNodes ? m_itemNodes->Count() : 0); });
 
     step([&] {
         const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
@@ -223,6 +225,7 @@ void PlanOutline::addDocumentItems(OutlineNodes& list)
     for (const auto& [query, type] : sections) {
         platform::xml::XmlNodeList elements;
         step([&] { elements = root.selectNodes(query); });
+        list.reserve(list.Count() + elements.size());
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const XmlNode element = elements.item(i);
             const auto node = addItemNode(list, element.attribute(u"id"_s), type);

@@ -188,6 +188,13 @@ void KeyedCollectionIndex::clear()
     m_dirty = false;
 }
 
+void KeyedCollectionIndex::reserve(qsizetype size)
+{
+    m_keys.reserve(size);
+    m_originalKeys.reserve(size);
+    m_slots.reserve(size);
+}
+
 void KeyedCollectionIndex::rebuild() const
 {
     m_slots.clear();

@@ -42,6 +42,7 @@ public:
     void insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed);
     void removeAt(qsizetype slot);
     void clear();
+    void reserve(qsizetype size);
     const QString& keyAt(qsizetype slot) const { return m_originalKeys[slot]; }
 
 private:
@@ -91,6 +92,12 @@ public:
     {
         m_items.clear();
         m_index.clear();
+    }
+    /** Room for `size` items, so that adding that many grows nothing. */
+    void reserve(qsizetype size)
+    {
+        m_items.reserve(size);
+        m_index.reserve(size);
     }
 
     // Items in order; the 0-based accessors are for C++ loops.
