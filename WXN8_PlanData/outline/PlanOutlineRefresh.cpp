@@ -133,11 +133,16 @@ void PlanOutline::Refresh()
         const std::shared_ptr<IParentChild> group = groups->ParentChildCollection()->Item(m_id);
         if (!group)
             return;
-        group->Refresh();
         // Children come from the store's current group; read its rows once instead of once per node. When that
-        // is the outline's group, the same reading gives its root list.
-        if (const auto current = std::dynamic_pointer_cast<XMLParentChild>(store->ParentChild()))
-            m_children = std::make_shared<ChildIndex>(ChildIndex{current->ChildrenByParent()});
+        // is the outline's group, the sort's reading serves, and gives its root list too.
+        const auto current = std::dynamic_pointer_cast<XMLParentChild>(store->ParentChild());
+        if (current && current == group) {
+            m_children = std::make_shared<ChildIndex>(ChildIndex{current->RefreshAndReadChildren()});
+        } else {
+            group->Refresh();
+            if (current)
+                m_children = std::make_shared<ChildIndex>(ChildIndex{current->ChildrenByParent()});
+        }
         const auto roots = group->GetRootOutline(QString());
         qint32 chapter = 1;
         for (const QVariantList& row : *roots) {

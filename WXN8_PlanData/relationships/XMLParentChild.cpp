@@ -446,18 +446,43 @@ size_t qHash(const ChildKey& key, size_t seed = 0) noexcept
 
 } // namespace
 
+/** A child of the group element as the children index reads it. */
+struct XMLParentChild::RowRead
+{
+    bool isRow = false; // an element named as the group's rows
+    RowAttributes read;
+};
+
 QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::ChildrenByParent()
+{
+    std::vector<RowRead> rows;
+    const XmlNode element = container();
+    if (element.isNull())
+        return {};
+    for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (row.isElement() && row.nodeName() == rowName())
+            rows.push_back({true, readAttributes(row, false)});
+    }
+    return indexChildren(rows);
+}
+
+QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::RefreshAndReadChildren()
+{
+    if (!m_refreshNeeded)
+        return ChildrenByParent();
+    std::vector<RowRead> sorted;
+    sortRows(&sorted);
+    m_refreshNeeded = false;
+    return sorted.empty() ? ChildrenByParent() : indexChildren(sorted);
+}
+
+QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::indexChildren(const std::vector<RowRead>& rows)
 {
     QHash<QString, QList<ChildRow>> byParent;
     QSet<ChildKey> seen;
-    const XmlNode element = container();
-    if (element.isNull())
-        return byParent;
-    for (XmlNode row = element.firstChild(); !row.isNull(); row = row.nextSibling()) {
-        if (!row.isElement() || row.nodeName() != rowName())
-            continue;
-        const RowAttributes read = readAttributes(row, false);
-        if (!read.parentId)
+    for (const RowRead& row : rows) {
+        const RowAttributes& read = row.read;
+        if (!row.isRow || !read.parentId)
             continue;
         try {
             const ChildRow child{Helper::NodeTypeFromName(read.type.value_or(QString())), read.id.value_or(QString()),
@@ -498,7 +523,7 @@ void XMLParentChild::Refresh()
 {
     if (!m_refreshNeeded)
         return;
-    SortParentChildElements();
+    sortRows(nullptr);
     m_refreshNeeded = false;
 }
 
@@ -510,6 +535,7 @@ struct SortRecord
     XmlNode node;
     QString parentId;
     qint32 order = 0;
+    RowAttributes read;
 };
 
 /**
@@ -520,7 +546,8 @@ struct SortRecord
 bool readRow(SortRecord& record)
 {
     const XmlNode& row = record.node;
-    const RowAttributes read = readAttributes(row, true);
+    record.read = readAttributes(row, true);
+    const RowAttributes& read = record.read;
     record.parentId = read.parentId.value_or(QString());
     try {
         record.order = com::CLng(read.order ? QVariant(*read.order) : com::NullValue());
@@ -534,6 +561,11 @@ bool readRow(SortRecord& record)
 } // namespace
 
 void XMLParentChild::SortParentChildElements()
+{
+    sortRows(nullptr);
+}
+
+void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
 {
     const XmlNode element = container();
     if (element.isNull())
@@ -556,7 +588,7 @@ void XMLParentChild::SortParentChildElements()
     QList<SortRecord> records;
     records.reserve(n);
     for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        SortRecord record{child, QString(), 0};
+        SortRecord record{child, QString(), 0, {}};
         if (child.isElement())
             inPlace = readRow(record) && inPlace;
         else
@@ -626,6 +658,14 @@ void XMLParentChild::SortParentChildElements()
                 next = next.nextSibling();
             else
                 holder.insertBefore(row, next);
+        }
+        if (sorted) {
+            sorted->reserve(keys.size());
+            const QString name = rowName();
+            for (const Key& key : keys) {
+                SortRecord& record = records[key.record];
+                sorted->push_back({record.node.nodeName() == name, std::move(record.read)});
+            }
         }
         return;
     }

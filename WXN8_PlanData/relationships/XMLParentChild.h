@@ -10,6 +10,8 @@
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
+#include <vector>
+
 namespace WXN8_PlanData {
 
 /**
@@ -64,6 +66,8 @@ public:
      * the rows without a parent also make the root list when none is kept.
      */
     QHash<QString, QList<ChildRow>> ChildrenByParent();
+    /** Refresh(), then ChildrenByParent(); a sort that moves the rows where they stand hands on its reading. */
+    QHash<QString, QList<ChildRow>> RefreshAndReadChildren();
     NodeTypeEnum GetNodeType(const QVariant& Key) override;
     void Refresh() override;
     QString Serialize(qint32 SerializeOptions, qint16 Level) override;
@@ -77,6 +81,11 @@ public:
     void SortParentChildElements();
 
 private:
+    struct RowRead;
+    /** Sorts the rows; when they are moved where they stand, `sorted` gets them as read, in their new order. */
+    void sortRows(std::vector<RowRead>* sorted);
+    /** The children index of rows read in document order; the root list too when none is kept. */
+    QHash<QString, QList<ChildRow>> indexChildren(const std::vector<RowRead>& rows);
     /** The `parentchild` rows whose attribute `name` is `value`, in document order. */
     QList<platform::xml::XmlNode> rowsWhere(const QString& name, const QString& value) const;
     platform::xml::XmlNode firstRowOf(const QString& key) const;

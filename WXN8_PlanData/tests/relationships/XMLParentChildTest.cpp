@@ -332,6 +332,52 @@ TEST_F(Group, ChildrenByParentReadsAsGetChildrenDoes)
         EXPECT_EQ(roots->item(i), expected->item(i));
 }
 
+// Sorting and reading in one go gives what a sort and a separate reading give, whether the rows are moved where
+// they stand or the element is written anew (a comment among the rows).
+TEST(GroupRefreshAndRead, GivesWhatRefreshThenChildrenByParentGive)
+{
+    const QString rows = "<parentchild id=\"C\" type=\"topic\" parentid=\"B\" order=\"4\"/>"
+                         "<parentchild id=\"A\" type=\"topic\" parentid=\"\" order=\"2\"/>"
+                         "<other id=\"E\" type=\"topic\" parentid=\"A\" order=\"1\"/>"
+                         "<parentchild id=\"b\" type=\"table\" parentid=\"A\" order=\"3\"/>"
+                         "<parentchild id=\"B\" type=\"topic\" parentid=\"A\" order=\"1\"/>"
+                         "<parentchild id=\"B\" type=\"topic\" parentid=\"A\" order=\"0\"/>"
+                         "<parentchild id=\"D\" type=\"topic\" parentid=\"\" order=\"1\"/>";
+    for (const QString& extra : {QString(), QString("<!-- note -->")}) {
+        SCOPED_TRACE(extra.toStdString());
+        const QString text = "<plandata><relationships>" + rows + extra + "</relationships></plandata>";
+        XmlDocument oneDoc;
+        ASSERT_TRUE(oneDoc.loadXML(text));
+        XMLParentChild one;
+        one.Init(nullptr, oneDoc.documentElement(), 0);
+        const auto together = one.RefreshAndReadChildren();
+
+        XmlDocument twoDoc;
+        ASSERT_TRUE(twoDoc.loadXML(text));
+        XMLParentChild two;
+        two.Init(nullptr, twoDoc.documentElement(), 0);
+        two.Refresh();
+        const auto apart = two.ChildrenByParent();
+
+        EXPECT_EQ(oneDoc.xml(), twoDoc.xml());
+        ASSERT_EQ(together.keys().size(), apart.keys().size());
+        for (auto it = apart.cbegin(); it != apart.cend(); ++it) {
+            const QList<XMLParentChild::ChildRow> got = together.value(it.key());
+            ASSERT_EQ(got.size(), it.value().size()) << it.key().toStdString();
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].id, it.value()[i].id);
+                EXPECT_EQ(got[i].type, it.value()[i].type);
+                EXPECT_EQ(got[i].order, it.value()[i].order);
+            }
+        }
+        const auto roots = one.GetRootOutline({});
+        const auto expected = two.GetRootOutline({});
+        ASSERT_EQ(roots->count(), expected->count());
+        for (qint32 i = 1; i <= roots->count(); ++i)
+            EXPECT_EQ(roots->item(i), expected->item(i));
+    }
+}
+
 TEST_F(Group, RefreshSortsEachParentsRowsWithTheBubblePasses)
 {
     openRows({"X/P/2", "Y/Q/0", "Z/P/1"});
