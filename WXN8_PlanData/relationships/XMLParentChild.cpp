@@ -480,6 +480,7 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::indexChildren(co
 {
     QHash<QString, QList<ChildRow>> byParent;
     QSet<ChildKey> seen;
+    seen.reserve(qsizetype(rows.size()));
     for (const RowRead& row : rows) {
         const RowAttributes& read = row.read;
         if (!row.isRow || !read.parentId)
@@ -600,12 +601,13 @@ void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
     // passes work on parent id ranks (same order as the ids), carry the moving row along, and stop after a pass
     // that moves nothing, since every later pass would look at the same pairs again. Rows above the highest
     // move of a pass stood still, and the next pass finds them as they were: it starts just above that move.
-    QList<QString> ids;
-    ids.reserve(n);
+    QHash<QString, qint32> ranks;
     for (const SortRecord& record : std::as_const(records))
-        ids.append(record.parentId);
+        ranks.insert(record.parentId, 0);
+    QList<QString> ids = ranks.keys();
     std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (qsizetype k = 0; k < ids.size(); ++k)
+        ranks[ids[k]] = qint32(k);
     struct Key
     {
         qint32 parent;
@@ -613,10 +615,8 @@ void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
         qint32 record;
     };
     std::vector<Key> keys(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const auto rank = std::lower_bound(ids.cbegin(), ids.cend(), records[k].parentId) - ids.cbegin();
-        keys[size_t(k)] = {qint32(rank), records[k].order, k};
-    }
+    for (int k = 0; k < n; ++k)
+        keys[size_t(k)] = {ranks.value(records[k].parentId), records[k].order, k};
     int top = n - 1;
     for (int i = 1; i != n; ++i) {
         int highestMove = -1;

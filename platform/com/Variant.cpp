@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -381,8 +382,34 @@ QString CStr(const QVariant& v, const QLocale& region)
     return QString();
 }
 
+namespace {
+
+// Text of plain ASCII digits reads as the same whole number in every region: read it without the region's rules.
+std::optional<qint64> plainDigits(const QVariant& v)
+{
+    if (kindOf(v) != Kind::String)
+        return std::nullopt;
+    const QString& text = *static_cast<const QString*>(v.constData());
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    qint64 number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+} // namespace
+
 qint16 CInt(const QVariant& v)
 {
+    if (const std::optional<qint64> number = plainDigits(v)) {
+        if (*number > INT16_MAX)
+            raise(ComError::Overflow);
+        return qint16(*number);
+    }
     return withRegion(v, [&](const QLocale& region) { return CInt(v, region); });
 }
 
@@ -395,6 +422,8 @@ qint16 CInt(const QVariant& v, const QLocale& region)
 
 qint32 CLng(const QVariant& v)
 {
+    if (const std::optional<qint64> number = plainDigits(v))
+        return qint32(*number);
     return withRegion(v, [&](const QLocale& region) { return CLng(v, region); });
 }
 

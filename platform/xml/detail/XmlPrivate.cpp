@@ -743,13 +743,16 @@ namespace {
 // lives: the tree keeps one QString of each that is asked for. Any other text is converted each time.
 QString nameText(xmlDocPtr doc, const xmlChar* name)
 {
-    if (!name || !doc || !doc->dict || !doc->_private || xmlDictOwns(doc->dict, name) != 1)
+    if (!name || !doc || !doc->dict || !doc->_private)
         return toQString(name);
+    // A kept address is a string of the dictionary, which no other text can share while the document lives.
     QHash<const xmlChar*, QString>& texts = treeOf(doc)->nameTexts;
     auto found = texts.constFind(name);
-    if (found == texts.cend())
-        found = texts.insert(name, toQString(name));
-    return *found;
+    if (found != texts.cend())
+        return *found;
+    if (xmlDictOwns(doc->dict, name) != 1)
+        return toQString(name);
+    return *texts.insert(name, toQString(name));
 }
 
 } // namespace
