@@ -236,7 +236,12 @@ QString BoolToText(bool value)
 
 bool TextToBool(const QString& text)
 {
-    return text.toUpper() == u"TRUE"_s;
+    // ASCII text, the usual case, keeps its length when upper-cased: compared without a copy.
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return text.toUpper() == u"TRUE"_s;
+    }
+    return text.size() == 4 && text.compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace WXN8_PlanData::Helper

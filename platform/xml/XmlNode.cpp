@@ -196,6 +196,10 @@ QString XmlNode::text() const
         node = xmlDocGetRootElement(node->doc);
     if (!node)
         return QStringLiteral("");
+    // An element of one text or CDATA child, the usual case, is read in place.
+    const xmlNode* only = node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+    if (only && !only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+        return only->content ? toQString(only->content) : QStringLiteral("");
     xmlChar* content = xmlNodeGetContent(node);
     QString result = content ? toQString(content) : QStringLiteral("");
     xmlFree(content);

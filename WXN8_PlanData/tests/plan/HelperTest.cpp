@@ -67,7 +67,11 @@ TEST(Helper, NodeTypeNamesAndBooleans)
     EXPECT_EQ(Helper::Indent(3), "\t\t\t");
     EXPECT_EQ(Helper::Indent(-2), "");
     EXPECT_TRUE(Helper::TextToBool("true"));
+    EXPECT_TRUE(Helper::TextToBool("TrUe"));
     EXPECT_FALSE(Helper::TextToBool("-1"));
+    EXPECT_FALSE(Helper::TextToBool(" true"));
+    EXPECT_FALSE(Helper::TextToBool("False"));
+    EXPECT_FALSE(Helper::TextToBool(QString::fromUtf8("tr\xC3\xBC" "e")));
     EXPECT_EQ(Helper::TrimNull(QString("  ab") + QChar(0) + "cd "), "ab");
 }
 

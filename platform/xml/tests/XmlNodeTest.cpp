@@ -313,6 +313,32 @@ TEST(XmlNode, NamesTypesAndValues)
     EXPECT_TRUE(children.item(4).isNull());
 }
 
+// The text of an element is all the text inside it, read in place or put together, never null.
+TEST(XmlNode, TextOfAnElementIsAllTheTextInside)
+{
+    const struct
+    {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<a>plain &amp; simple</a>", "plain & simple"},
+        {"<a><![CDATA[<b>kept</b>]]></a>", "<b>kept</b>"},
+        {"<a></a>", ""},
+        {"<a><![CDATA[]]></a>", ""},
+        {"<a>one <![CDATA[two]]> three</a>", "one two three"},
+        {"<a><b>in</b>side</a>", "inside"},
+        {"<a><!-- note -->after</a>", "after"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XmlDocument doc = parse(c.xml);
+        const QString text = doc.documentElement().text();
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_FALSE(text.isNull());
+        EXPECT_EQ(doc.node().text(), text);
+    }
+}
+
 TEST(XmlNode, BuildsWithFactoriesAndInsertsInOrder)
 {
     XmlDocument doc;
