@@ -624,10 +624,10 @@ void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
         int j = top;
         for (;;) {
             // Rows the carried row passes move down one; the carried row is the same all along, so each test
-            // stands alone.
+            // stands alone (one branch for both halves of it).
             const int from = j;
-            while (j >= i && (carried.parent < keys[size_t(j - 1)].parent ||
-                              carried.order < keys[size_t(j - 1)].order)) {
+            while (j >= i && ((carried.parent < keys[size_t(j - 1)].parent) |
+                              (carried.order < keys[size_t(j - 1)].order))) {
                 keys[size_t(j)] = keys[size_t(j - 1)];
                 --j;
             }
