@@ -54,13 +54,16 @@ IndexKey IndexKey::of(const QString& key)
     return {key};
 }
 
-bool IndexKey::operator==(const IndexKey& other) const noexcept
+namespace {
+
+// Two keys as IndexKey holds them: the same but for the case of ASCII letters.
+bool sameKey(const QString& one, const QString& other)
 {
-    const qsizetype size = text.size();
-    if (size != other.text.size())
+    const qsizetype size = one.size();
+    if (size != other.size())
         return false;
-    const char16_t* a = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* b = reinterpret_cast<const char16_t*>(other.text.constData());
+    const char16_t* a = reinterpret_cast<const char16_t*>(one.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(other.constData());
     if (a == b || std::memcmp(a, b, size_t(size) * sizeof(char16_t)) == 0) // the usual hit: the same spelling
         return true;
     for (qsizetype i = 0; i < size; ++i) {
@@ -68,6 +71,13 @@ bool IndexKey::operator==(const IndexKey& other) const noexcept
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool IndexKey::operator==(const IndexKey& other) const noexcept
+{
+    return sameKey(text, other.text);
 }
 
 size_t qHash(const IndexKey& key, size_t seed) noexcept
@@ -93,6 +103,14 @@ qsizetype KeyedCollectionIndex::find(const QString& key) const
 {
     if (key.isEmpty())
         return -1;
+    if (!m_hashed) {
+        const QString wanted = IndexKey::of(key).text;
+        for (qsizetype slot = 0; slot < m_keys.size(); ++slot) {
+            if (!m_keys[slot].isEmpty() && sameKey(m_keys[slot], wanted))
+                return slot;
+        }
+        return -1;
+    }
     if (m_dirty)
         rebuild();
     return m_slots.value(IndexKey::of(key), 0) - 1;
@@ -128,7 +146,12 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
         if (isNull(key) || isObject(key) || isArray(key))
             raise(ComError::TypeMismatch);
         const QString text = CStr(key);
-        if (!hasBefore && !hasAfter && !text.isEmpty()) {
+        if (!m_hashed && count() >= kLinearKeys) {
+            // Past a few keys, they are filed in a hash.
+            m_hashed = true;
+            m_dirty = true;
+        }
+        if (m_hashed && !hasBefore && !hasAfter && !text.isEmpty()) {
             // Added last: one look-up both checks the key and files it.
             if (m_dirty)
                 rebuild();
@@ -159,7 +182,7 @@ void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, co
     const bool atEnd = slot == count();
     m_keys.insert(slot, foldedKey);
     m_originalKeys.insert(slot, foldedKey.isEmpty() ? QString() : key);
-    if (indexed)
+    if (indexed || !m_hashed)
         return;
     if (atEnd && !m_dirty) {
         if (!foldedKey.isEmpty())
@@ -172,10 +195,12 @@ void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, co
 void KeyedCollectionIndex::removeAt(qsizetype slot)
 {
     const bool atEnd = slot == count() - 1;
-    if (atEnd && !m_dirty && !m_keys[slot].isEmpty())
-        m_slots.remove(IndexKey{m_keys[slot]});
-    else if (!atEnd)
-        m_dirty = true;
+    if (m_hashed) {
+        if (atEnd && !m_dirty && !m_keys[slot].isEmpty())
+            m_slots.remove(IndexKey{m_keys[slot]});
+        else if (!atEnd)
+            m_dirty = true;
+    }
     m_keys.removeAt(slot);
     m_originalKeys.removeAt(slot);
 }
@@ -186,13 +211,20 @@ void KeyedCollectionIndex::clear()
     m_originalKeys.clear();
     m_slots.clear();
     m_dirty = false;
+    m_hashed = false;
 }
 
 void KeyedCollectionIndex::reserve(qsizetype size)
 {
     m_keys.reserve(size);
     m_originalKeys.reserve(size);
-    m_slots.reserve(size);
+    if (size > kLinearKeys) {
+        m_slots.reserve(size);
+        if (!m_hashed) {
+            m_hashed = true;
+            m_dirty = true;
+        }
+    }
 }
 
 void KeyedCollectionIndex::rebuild() const

@@ -48,10 +48,14 @@ public:
 private:
     void rebuild() const;
 
+    // A few keys are found by looking at each; more are filed in m_slots.
+    static constexpr qsizetype kLinearKeys = 8;
+
     QList<QString> m_keys; // as IndexKey holds them, empty when the item has none
     QList<QString> m_originalKeys;
-    mutable QHash<IndexKey, qsizetype> m_slots; // 1-based positions
+    mutable QHash<IndexKey, qsizetype> m_slots; // 1-based positions, while m_hashed
     mutable bool m_dirty = false;
+    bool m_hashed = false;
 };
 
 /**

@@ -1,4 +1,5 @@
 #include "platform/com/KeyedCollection.h"
+#include "platform/com/ComError.h"
 #include "platform/com/tests/VariantTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,50 @@ TEST(KeyedCollection, FindsKeysOfAnyLengthAndScriptWithoutRegardToCase)
     }
     items.remove(QVariant(QString::fromUtf8("\xC3\xA4RGER")));
     EXPECT_EQ(items.positionOf(QString("T0001")), 2);
+}
+
+// A few keys are looked at one by one, more go into a hash: both ways find the same, through adds at either end
+// or in the middle, removals and duplicates, with or without room made first.
+TEST(KeyedCollection, FindsTheSameAsItGrowsPastAFewKeys)
+{
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved);
+        KeyedCollection<int> items;
+        QStringList model; // keys in order, as given
+        if (reserved)
+            items.reserve(40);
+        const auto check = [&] {
+            ASSERT_EQ(items.count(), model.size());
+            for (qsizetype i = 0; i < model.size(); ++i) {
+                EXPECT_EQ(items.positionOf(model[i].toLower()), i + 1) << model[i].toStdString();
+                EXPECT_EQ(items.keyAt(i + 1), model[i]);
+            }
+            EXPECT_EQ(items.positionOf(QString("absent")), 0);
+        };
+        for (int i = 0; i < 30; ++i) {
+            const QString key = QString("Key%1").arg(i);
+            if (i % 7 == 3) {
+                items.add(i, key, QVariant(qint32(1)));
+                model.insert(0, key);
+            } else if (i % 5 == 4) {
+                items.add(i, key, {}, QVariant(model[model.size() / 2]));
+                model.insert(model.size() / 2 + 1, key);
+            } else {
+                items.add(i, key);
+                model.append(key);
+            }
+            check();
+            EXPECT_THROW(items.add(-1, key.toUpper()), ComError);
+        }
+        for (const char* gone : {"Key0", "key29", "KEY12", "Key3"}) {
+            items.remove(QVariant(QString(gone)));
+            model.removeIf([&](const QString& k) { return k.compare(QString(gone), Qt::CaseInsensitive) == 0; });
+            check();
+        }
+        items.add(99, QString("Key0"));
+        model.append("Key0");
+        check();
+    }
 }
 
 TEST_F(KeyedCollectionTest, ANumberTextIsAKeyNotAPosition)
