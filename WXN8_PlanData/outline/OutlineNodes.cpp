@@ -57,22 +57,13 @@ std::shared_ptr<OutlineNodeItem> OutlineNodes::Add(const QString& ID, const QStr
     auto node = std::make_shared<OutlineNodeItem>();
     node->setParentNodes(weak_from_this().lock());
     node->setID(ID);
-    if (!m_nodes)
+    if (!m_nodes || m_nodes->tryAppend(node, Key))
         return node;
-    try {
-        // A taken key raises here, which is rare: one key lookup serves the common case.
-        m_nodes->add(node, Key.isEmpty() ? QVariant() : QVariant(Key));
-    } catch (const com::ComError&) {
-        const qsizetype position = Key.isEmpty() ? 0 : m_nodes->positionOf(Key);
-        if (position > 0) {
-            std::shared_ptr<OutlineNodeItem> held = m_nodes->at(position - 1);
-            // The new node is dropped; it must not keep this list alive.
-            node->setParentNodes(nullptr);
-            recordDuplicates(*held, Key);
-            return held;
-        }
-    }
-    return node;
+    std::shared_ptr<OutlineNodeItem> held = m_nodes->at(m_nodes->positionOf(Key) - 1);
+    // The new node is dropped; it must not keep this list alive.
+    node->setParentNodes(nullptr);
+    recordDuplicates(*held, Key);
+    return held;
 }
 
 void OutlineNodes::reserve(qsizetype size)
@@ -81,15 +72,19 @@ void OutlineNodes::reserve(qsizetype size)
         m_nodes->reserve(size);
 }
 
+std::shared_ptr<OutlineNodeItem> OutlineNodes::itemByKey(const QString& key) const
+{
+    // Misses are common while an outline is built: they are answered without raising.
+    const qsizetype position = m_nodes ? m_nodes->positionOf(key) : 0;
+    return position > 0 ? m_nodes->at(position - 1) : nullptr;
+}
+
 std::shared_ptr<OutlineNodeItem> OutlineNodes::Item(const QVariant& vntIndexKey) const
 {
     if (!m_nodes)
         return nullptr;
-    // Misses are common while an outline is built: answer them without raising.
-    if (vntIndexKey.metaType() == QMetaType::fromType<QString>()) {
-        const qsizetype position = m_nodes->positionOf(vntIndexKey.toString());
-        return position > 0 ? m_nodes->at(position - 1) : nullptr;
-    }
+    if (vntIndexKey.metaType() == QMetaType::fromType<QString>())
+        return itemByKey(vntIndexKey.toString());
     try {
         return m_nodes->item(vntIndexKey);
     } catch (const com::ComError&) {

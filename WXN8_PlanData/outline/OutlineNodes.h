@@ -37,6 +37,8 @@ public:
     void reserve(qsizetype size);
     /** The node at a 1-based position or under a key, or nothing. */
     std::shared_ptr<OutlineNodeItem> Item(const QVariant& vntIndexKey) const;
+    /** The node under a key, or nothing. */
+    std::shared_ptr<OutlineNodeItem> itemByKey(const QString& key) const;
     /** The first node whose property `prop` (as trimmed text) equals `propvalue` exactly; raises on an empty list. */
     std::shared_ptr<OutlineNodeItem> ItemByPropertyValue(const QString& prop, const QString& propvalue) const;
     /** Raises 91 after "dispose". */

@@ -117,11 +117,11 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
         const QList<std::shared_ptr<OutlineNodeItem>> branches = m_branchNodes->items();
         m_nodes->reserve(branches.size());
         for (const auto& branch : branches) {
-            const auto item = m_qualifiedItems->Item(branch->ID());
+            const auto item = m_qualifiedItems->itemByKey(branch->ID());
             if (!item)
                 continue;
             const QString parentId = branch->ParentID();
-            if (!parentId.isEmpty() && parentId != branch->ID() && !m_qualifiedItems->Item(parentId))
+            if (!parentId.isEmpty() && parentId != branch->ID() && !m_qualifiedItems->itemByKey(parentId))
                 continue;
             const auto node = m_nodes->Add(branch->ID(), branch->NodeKey());
             node->setNodeType(branch->NodeType());
@@ -141,7 +141,7 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
 
     const QList<std::shared_ptr<OutlineNodeItem>> items = m_qualifiedItems->items();
     for (const auto& item : items)
-        item->setHasRelationship(m_nodes->Item(item->ID()) != nullptr);
+        item->setHasRelationship(m_nodes->itemByKey(item->ID()) != nullptr);
 
     if (oldQualified == oldNodes)
         oldQualified.reset();

@@ -224,13 +224,18 @@ void PlanOutline::addDocumentItems(OutlineNodes& list)
     step([&] { root = m_plan->Document().value<platform::xml::XmlDocument>().documentElement(); });
     if (root.isNull())
         return;
-    const std::pair<QString, qint32> sections[] = {{u"//topics/topicitem"_s, nodeTopic},
-                                                   {u"//tables/tableitem"_s, nodeTable},
-                                                   {u"//charts/chartitem"_s, nodeChart}};
-    for (const auto& [query, type] : sections) {
-        platform::xml::XmlNodeList elements;
-        step([&] { elements = root.selectNodes(query); });
-        list.reserve(list.Count() + elements.size());
+    const std::pair<QString, qint32> queries[] = {{u"//topics/topicitem"_s, nodeTopic},
+                                                  {u"//tables/tableitem"_s, nodeTable},
+                                                  {u"//charts/chartitem"_s, nodeChart}};
+    std::pair<platform::xml::XmlNodeList, qint32> sections[std::size(queries)];
+    qsizetype total = list.Count();
+    for (size_t k = 0; k < std::size(queries); ++k) {
+        sections[k].second = queries[k].second;
+        step([&] { sections[k].first = root.selectNodes(queries[k].first); });
+        total += sections[k].first.size();
+    }
+    list.reserve(total);
+    for (const auto& [elements, type] : sections) {
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const XmlNode element = elements.item(i);
             const auto node = addItemNode(list, element.attribute(u"id"_s), type);
@@ -314,7 +319,7 @@ bool PlanOutline::AddOutlineBranch(qint32 NodeType,
                                    const QString& BranchNumber,
                                    OutlineNodes& Target)
 {
-    const std::shared_ptr<OutlineNodeItem> item = m_itemNodes ? m_itemNodes->Item(itemIdOf(Key)) : nullptr;
+    const std::shared_ptr<OutlineNodeItem> item = m_itemNodes ? m_itemNodes->itemByKey(itemIdOf(Key)) : nullptr;
     if (!item)
         return false;
     // A key already placed ends the branch: a row that stands twice, or a cycle of rows. The list then keeps

@@ -45,13 +45,31 @@ constexpr char16_t asciiLower(char16_t c)
 
 } // namespace
 
-IndexKey IndexKey::of(const QString& key)
+namespace {
+
+// A key in the form IndexKey holds it.
+QString heldText(const QString& key)
 {
     for (const QChar c : key) {
         if (c.unicode() >= 0x80)
-            return {key.toCaseFolded()};
+            return key.toCaseFolded();
     }
-    return {key};
+    return key;
+}
+
+size_t hashHeld(const QString& text, size_t seed) noexcept;
+
+} // namespace
+
+IndexKey IndexKey::of(const QString& key)
+{
+    return ofHeld(heldText(key));
+}
+
+IndexKey IndexKey::ofHeld(const QString& text)
+{
+    const size_t seed = QHashSeed::globalSeed();
+    return {text, hashHeld(text, seed), seed};
 }
 
 namespace {
@@ -77,16 +95,25 @@ bool sameKey(const QString& one, const QString& other)
 
 bool IndexKey::operator==(const IndexKey& other) const noexcept
 {
+    if (seed == other.seed && hash != other.hash)
+        return false;
     return sameKey(text, other.text);
 }
 
 size_t qHash(const IndexKey& key, size_t seed) noexcept
 {
+    return seed == key.seed ? key.hash : hashHeld(key.text, seed);
+}
+
+namespace {
+
+size_t hashHeld(const QString& text, size_t seed) noexcept
+{
     // The lowered text is hashed in pieces, so that a long key needs no copy.
     constexpr qsizetype kPiece = 64;
     char16_t piece[kPiece];
-    const char16_t* data = reinterpret_cast<const char16_t*>(key.text.constData());
-    qsizetype left = key.text.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype left = text.size();
     size_t hash = seed;
     do {
         const qsizetype size = std::min(left, kPiece);
@@ -99,12 +126,14 @@ size_t qHash(const IndexKey& key, size_t seed) noexcept
     return hash;
 }
 
+} // namespace
+
 qsizetype KeyedCollectionIndex::find(const QString& key) const
 {
     if (key.isEmpty())
         return -1;
     if (!m_hashed) {
-        const QString wanted = IndexKey::of(key).text;
+        const QString wanted = heldText(key);
         for (qsizetype slot = 0; slot < m_keys.size(); ++slot) {
             if (!m_keys[slot].isEmpty() && sameKey(m_keys[slot], wanted))
                 return slot;
@@ -146,28 +175,16 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
         if (isNull(key) || isObject(key) || isArray(key))
             raise(ComError::TypeMismatch);
         const QString text = CStr(key);
-        if (!m_hashed && count() >= kLinearKeys) {
-            // Past a few keys, they are filed in a hash.
-            m_hashed = true;
-            m_dirty = true;
-        }
-        if (m_hashed && !hasBefore && !hasAfter && !text.isEmpty()) {
-            // Added last: one look-up both checks the key and files it.
-            if (m_dirty)
-                rebuild();
-            IndexKey folded = IndexKey::of(text);
-            qsizetype& position = m_slots[folded];
-            if (position != 0)
+        if (hashFrom(count()) && !hasBefore && !hasAfter && !text.isEmpty()) {
+            if (!fileLast(text, foldedKey))
                 raise(ComError::KeyAlreadyAssociated);
-            position = count() + 1;
             *indexed = true;
-            *foldedKey = std::move(folded.text);
             *keyText = text;
             return count();
         }
         if (find(text) >= 0)
             raise(ComError::KeyAlreadyAssociated);
-        *foldedKey = IndexKey::of(text).text;
+        *foldedKey = heldText(text);
         *keyText = text;
     }
     if (hasBefore)
@@ -175,6 +192,47 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
     if (hasAfter)
         return resolve(after) + 1;
     return count();
+}
+
+bool KeyedCollectionIndex::hashFrom(qsizetype count)
+{
+    if (!m_hashed && count >= kLinearKeys) {
+        m_hashed = true;
+        m_dirty = true;
+    }
+    return m_hashed;
+}
+
+bool KeyedCollectionIndex::fileLast(const QString& key, QString* foldedKey)
+{
+    // One look-up both checks the key and files it.
+    if (m_dirty)
+        rebuild();
+    IndexKey folded = IndexKey::of(key);
+    qsizetype& position = m_slots[folded];
+    if (position != 0)
+        return false;
+    position = count() + 1;
+    *foldedKey = std::move(folded.text);
+    return true;
+}
+
+bool KeyedCollectionIndex::appendKey(const QString& key)
+{
+    QString folded;
+    if (!key.isEmpty()) {
+        if (hashFrom(count())) {
+            if (!fileLast(key, &folded))
+                return false;
+        } else {
+            if (find(key) >= 0)
+                return false;
+            folded = heldText(key);
+        }
+    }
+    m_keys.append(folded);
+    m_originalKeys.append(folded.isEmpty() ? QString() : key);
+    return true;
 }
 
 void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed)
@@ -186,7 +244,7 @@ void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, co
         return;
     if (atEnd && !m_dirty) {
         if (!foldedKey.isEmpty())
-            m_slots.insert(IndexKey{foldedKey}, slot + 1);
+            m_slots.insert(IndexKey::ofHeld(foldedKey), slot + 1);
     } else {
         m_dirty = true;
     }
@@ -197,7 +255,7 @@ void KeyedCollectionIndex::removeAt(qsizetype slot)
     const bool atEnd = slot == count() - 1;
     if (m_hashed) {
         if (atEnd && !m_dirty && !m_keys[slot].isEmpty())
-            m_slots.remove(IndexKey{m_keys[slot]});
+            m_slots.remove(IndexKey::ofHeld(m_keys[slot]));
         else if (!atEnd)
             m_dirty = true;
     }
@@ -210,6 +268,7 @@ void KeyedCollectionIndex::clear()
     m_keys.clear();
     m_originalKeys.clear();
     m_slots.clear();
+    m_reserved = 0;
     m_dirty = false;
     m_hashed = false;
 }
@@ -219,6 +278,7 @@ void KeyedCollectionIndex::reserve(qsizetype size)
     m_keys.reserve(size);
     m_originalKeys.reserve(size);
     if (size > kLinearKeys) {
+        m_reserved = size;
         m_slots.reserve(size);
         if (!m_hashed) {
             m_hashed = true;
@@ -229,10 +289,12 @@ void KeyedCollectionIndex::reserve(qsizetype size)
 
 void KeyedCollectionIndex::rebuild() const
 {
+    // Clearing gives the room back; what was reserved is taken again.
     m_slots.clear();
+    m_slots.reserve(std::max(m_reserved, m_keys.size()));
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (!m_keys[i].isEmpty())
-            m_slots.insert(IndexKey{m_keys[i]}, i + 1);
+            m_slots.insert(IndexKey::ofHeld(m_keys[i]), i + 1);
     }
     m_dirty = false;
 }

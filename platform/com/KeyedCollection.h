@@ -14,13 +14,18 @@ QString foldKey(const QString& key);
 
 /**
  * A key as an index compares it: ASCII letters without regard to case, any other text case folded first. Keys are
- * mostly ASCII ids, which are then held as given, without a folded copy.
+ * mostly ASCII ids, which are then held as given, without a folded copy. The hash under the global seed is worked
+ * out once, so that hashes regrow and look-ups pass other keys without reading their text.
  */
 struct IndexKey
 {
     static IndexKey of(const QString& key);
+    /** A key whose text is in the held form already. */
+    static IndexKey ofHeld(const QString& text);
     bool operator==(const IndexKey& other) const noexcept;
     QString text;
+    size_t hash = 0;
+    size_t seed = 0; // that `hash` was worked out under
 };
 size_t qHash(const IndexKey& key, size_t seed = 0) noexcept;
 
@@ -40,6 +45,8 @@ public:
     qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* foldedKey,
                             QString* keyText, bool* indexed);
     void insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed);
+    /** Files `key` (none when "") for a new last item; false, filing nothing, when it is taken. */
+    bool appendKey(const QString& key);
     void removeAt(qsizetype slot);
     void clear();
     void reserve(qsizetype size);
@@ -47,6 +54,10 @@ public:
 
 private:
     void rebuild() const;
+    /** Past a few keys, they are filed in a hash; true when they are. */
+    bool hashFrom(qsizetype count);
+    /** Files a key (not "") in the hash for the item after the last; false when it is taken. */
+    bool fileLast(const QString& key, QString* foldedKey);
 
     // A few keys are found by looking at each; more are filed in m_slots.
     static constexpr qsizetype kLinearKeys = 8;
@@ -54,6 +65,7 @@ private:
     QList<QString> m_keys; // as IndexKey holds them, empty when the item has none
     QList<QString> m_originalKeys;
     mutable QHash<IndexKey, qsizetype> m_slots; // 1-based positions, while m_hashed
+    qsizetype m_reserved = 0;
     mutable bool m_dirty = false;
     bool m_hashed = false;
 };
@@ -76,6 +88,14 @@ public:
         const qsizetype slot = m_index.prepareInsert(key, before, after, &folded, &text, &indexed);
         m_items.insert(slot, std::move(item));
         m_index.insertAt(slot, folded, text, indexed);
+    }
+    /** Adds `item` last under `key` (none when ""); false, adding nothing, when the key is taken. */
+    bool tryAppend(T item, const QString& key)
+    {
+        if (!m_index.appendKey(key))
+            return false;
+        m_items.append(std::move(item));
+        return true;
     }
     const T& item(const QVariant& indexOrKey) const { return m_items[m_index.resolve(indexOrKey)]; }
     T& item(const QVariant& indexOrKey) { return m_items[m_index.resolve(indexOrKey)]; }

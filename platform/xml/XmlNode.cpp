@@ -248,28 +248,60 @@ QString XmlNode::xml() const
     return node ? nodeMarkup(node) : QString();
 }
 
+namespace {
+
+// A name as UTF-8, on the stack when it is a short ASCII one (as nearly every name is).
+class Utf8Name
+{
+public:
+    explicit Utf8Name(const QString& name)
+    {
+        for (const QChar c : name) {
+            if (c.unicode() >= 0x80) {
+                const QByteArray utf8 = name.toUtf8();
+                m_bytes.append(utf8.constData(), utf8.size());
+                return;
+            }
+        }
+        m_bytes.resize(name.size());
+        std::transform(name.cbegin(), name.cend(), m_bytes.begin(), [](QChar c) { return char(c.unicode()); });
+    }
+    QByteArrayView view() const { return QByteArrayView(m_bytes.constData(), m_bytes.size()); }
+
+private:
+    QVarLengthArray<char, 64> m_bytes;
+};
+
+// The namespace declared under an "xmlns" or "xmlns:p" name, or null when the name is none of those. Found
+// tells whether such a name is declared.
+xmlNsPtr declaredNamespace(xmlNodePtr element, QByteArrayView qname, bool* declaration)
+{
+    *declaration = qname == QByteArrayView("xmlns") || qname.startsWith("xmlns:");
+    if (!*declaration)
+        return nullptr;
+    const QByteArrayView prefix = qname.sliced(std::min<qsizetype>(6, qname.size()));
+    for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next) {
+        if (prefix.isEmpty() ? !ns->prefix : (ns->prefix && prefix == QByteArrayView(ns->prefix)))
+            return ns;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString XmlNode::attribute(const QString& name) const
 {
     xmlNodePtr node = nodeOf(*this);
     if (!isElementNode(node))
         return QString();
-    const QByteArray qname = name.toUtf8();
-    if (qname == "xmlns" || qname.startsWith("xmlns:")) {
-        const QByteArray prefix = qname.mid(6);
-        for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
-            if (prefix.isEmpty() ? !ns->prefix : (ns->prefix && prefix == reinterpret_cast<const char*>(ns->prefix)))
-                return toQString(ns->href);
+    const Utf8Name qname(name);
+    bool declaration = false;
+    if (const xmlNsPtr ns = declaredNamespace(node, qname.view(), &declaration))
+        return toQString(ns->href);
+    if (declaration)
         return QString();
-    }
-    xmlAttrPtr attribute = findAttribute(node, qname);
-    if (!attribute)
-        return QString();
-    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-    QString result = value ? toQString(value) : QStringLiteral("");
-    xmlFree(value);
-    if (result.isNull())
-        result = QStringLiteral("");
-    return result;
+    const xmlAttrPtr attribute = findAttribute(node, qname.view());
+    return attribute ? attributeText(attribute) : QString();
 }
 
 QString XmlNode::attributeNS(const QString& namespaceUri, const QString& localName) const
@@ -293,7 +325,14 @@ QString XmlNode::attributeNS(const QString& namespaceUri, const QString& localNa
 
 bool XmlNode::hasAttribute(const QString& name) const
 {
-    return !attribute(name).isNull();
+    xmlNodePtr node = nodeOf(*this);
+    if (!isElementNode(node))
+        return false;
+    const Utf8Name qname(name);
+    bool declaration = false;
+    if (const xmlNsPtr ns = declaredNamespace(node, qname.view(), &declaration))
+        return ns->href != nullptr;
+    return !declaration && findAttribute(node, qname.view());
 }
 
 void XmlNode::setAttribute(const QString& name, const QString& value)
@@ -404,15 +443,7 @@ QList<XmlAttributeValue> XmlNode::attributeValues() const
         const auto attributeNode = reinterpret_cast<xmlNodePtr>(attribute);
         read.name = qualifiedName(attributeNode);
         read.inNamespace = attribute->ns && attribute->ns->href && attribute->ns->href[0];
-        // A value held as one text node is read in place; any other is put together as nodeValue() does.
-        const xmlNode* child = attribute->children;
-        if (child && child->type == XML_TEXT_NODE && !child->next && child->content) {
-            read.value = toQString(child->content);
-        } else {
-            xmlChar* content = xmlNodeGetContent(attributeNode);
-            read.value = content ? toQString(content) : QStringLiteral("");
-            xmlFree(content);
-        }
+        read.value = attributeText(attribute);
         result.append(std::move(read));
     }
     return result;

@@ -781,24 +781,38 @@ QString qualifiedName(xmlNodePtr node)
     }
 }
 
-xmlAttrPtr findAttribute(xmlNodePtr element, const QByteArray& name)
+xmlAttrPtr findAttribute(xmlNodePtr element, QByteArrayView name)
 {
     if (!element || element->type != XML_ELEMENT_NODE)
         return nullptr;
     const qsizetype colon = name.indexOf(':');
     for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
-        const char* local = reinterpret_cast<const char*>(attribute->name);
+        const QByteArrayView local(reinterpret_cast<const char*>(attribute->name));
         const char* prefix = attribute->ns ? reinterpret_cast<const char*>(attribute->ns->prefix) : nullptr;
         if (colon < 0) {
             if (!prefix && name == local)
                 return attribute;
-        } else if (prefix && name.left(colon) == prefix && name.mid(colon + 1) == local) {
+        } else if (prefix && name.first(colon) == QByteArrayView(prefix) && name.sliced(colon + 1) == local) {
             return attribute;
         } else if (!prefix && name == local) {
             return attribute; // a literal "p:name" attribute whose prefix was never declared
         }
     }
     return nullptr;
+}
+
+QString attributeText(xmlAttrPtr attribute)
+{
+    const xmlNode* child = attribute->children;
+    QString text;
+    if (child && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) && !child->next) {
+        text = toQString(child->content);
+    } else {
+        xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
+        text = toQString(content);
+        xmlFree(content);
+    }
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 void setAttributeValue(xmlNodePtr element, const QString& name, const QString& text)

@@ -228,7 +228,9 @@ QVarLengthArray<xmlNodePtr, 4> indexedElements(xmlDocPtr doc, const QString& id,
 
 QString toQString(const xmlChar* text);
 QString qualifiedName(xmlNodePtr node);
-xmlAttrPtr findAttribute(xmlNodePtr element, const QByteArray& qualifiedName);
+xmlAttrPtr findAttribute(xmlNodePtr element, QByteArrayView qualifiedName);
+/** An attribute's value as xmlNodeGetContent gives it, read in place when it is one text; never null. */
+QString attributeText(xmlAttrPtr attribute);
 /** Sets an attribute (an "xmlns" or "xmlns:p" name declares a namespace), keeping the id index right. */
 void setAttributeValue(xmlNodePtr element, const QString& name, const QString& value);
 void removeAttributeNode(xmlAttrPtr attribute);
