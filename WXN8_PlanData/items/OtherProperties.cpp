@@ -86,12 +86,13 @@ DeserXMLStatus OtherProperties::Deserialize(const QVariant& SerialData)
     }
     for (const XmlNode& prop : props) {
         try {
-            if (!prop.hasAttribute(u"name"_s) || m_items.contains(prop.attribute(u"name"_s)))
+            const QString name = prop.attribute(u"name"_s); // null when there is none
+            if (name.isNull() || m_items.contains(name))
                 continue;
             ValueItem read;
             // Read from the element itself: writing it out and parsing it again gives the same value.
             read.Deserialize(QVariant::fromValue(prop), u"prop"_s);
-            Add(prop.attribute(u"name"_s), read.Value())->setUseToQualify(read.UseToQualify());
+            Add(name, read.Value())->setUseToQualify(read.UseToQualify());
         } catch (const com::ComError& error) {
             logIgnoredError(error, u"OtherProperties::Deserialize"_s);
             // A property that cannot be read is skipped.

@@ -36,24 +36,24 @@ public:
     Q_INVOKABLE explicit OutlineNodeItem(QObject* parent = nullptr);
     ~OutlineNodeItem() override;
 
-    QString ID() const { return m_id; }
+    const QString& ID() const { return m_id; }
     void setID(const QString& value) { m_id = value; }
     bool IsAddedByUser() const { return m_addedByUser; }
     void setIsAddedByUser(bool value) { m_addedByUser = value; }
     qint32 NodeType() const { return m_nodeType; }
     void setNodeType(qint32 value) { m_nodeType = value; }
-    QString ParentID() const { return m_parentId; }
+    const QString& ParentID() const { return m_parentId; }
     void setParentID(const QString& value) { m_parentId = value; }
     qint32 Order() const { return m_order; }
     void setOrder(qint32 value) { m_order = value; }
     bool IsDirty() const { return m_dirty; }
     void setIsDirty(bool value) { m_dirty = value; }
-    QString WxnID() const { return m_wxnId; }
+    const QString& WxnID() const { return m_wxnId; }
     void setWxnID(const QString& value) { m_wxnId = value; }
     /** An item object a holder attaches; the node never fills it itself. */
     std::shared_ptr<QObject> DataItem() const { return m_dataItem; }
     void setDataItem(const std::shared_ptr<QObject>& value) { m_dataItem = value; }
-    QString Title() const { return m_title; }
+    const QString& Title() const { return m_title; }
     void setTitle(const QString& value) { m_title = value; }
     /**
      * The node's item, asked of the plan's store by `NodeType` (nothing for other types or a missing item).
@@ -72,16 +72,16 @@ public:
                       const QVariant& PublishContent = QVariant());
     /** Reads a `planitem` element (text or node); nested nodes are not read. Always dxmlFailed. */
     DeserXMLStatus Deserialize(const QVariant& SerialData);
-    QString OutlineNumber() const { return m_outlineNumber; }
+    const QString& OutlineNumber() const { return m_outlineNumber; }
     void setOutlineNumber(const QString& value) { m_outlineNumber = value; }
     qint16 Level() const { return m_level; }
     void setLevel(qint16 value) { m_level = value; }
-    QVariant GroupID() const { return m_groupId; }
+    const QVariant& GroupID() const { return m_groupId; }
     void setGroupID(const QVariant& value) { m_groupId = value; }
     qint32 View() const { return m_view; }
     void setView(qint32 value) { m_view = value; }
     /** Always a Boolean; a written value is converted. */
-    QVariant HasRelationship() const { return m_hasRelationship; }
+    const QVariant& HasRelationship() const { return m_hasRelationship; }
     void setHasRelationship(const QVariant& value);
     bool IsChapter() const { return m_chapter; }
     void setIsChapter(bool value) { m_chapter = value; }
@@ -94,7 +94,7 @@ public:
     std::shared_ptr<OtherProperties> ItemProperties();
     void setItemProperties(const std::shared_ptr<OtherProperties>& value) { m_itemProperties = value; }
     /** The relationship key the node was added under in a branch list. */
-    QString NodeKey() const { return m_nodeKey; }
+    const QString& NodeKey() const { return m_nodeKey; }
     void setNodeKey(const QString& value) { m_nodeKey = value; }
 
 private:

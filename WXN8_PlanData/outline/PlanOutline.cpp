@@ -108,7 +108,8 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
             copy->setIsAddedByUser(item->IsAddedByUser());
             copy->setGroupID(item->GroupID());
             copy->setView(item->View());
-            copy->setHasRelationship(true);
+            // True once a branch below stands under the item's id.
+            copy->setHasRelationship(false);
         }
     }
 
@@ -123,7 +124,15 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
             const QString parentId = branch->ParentID();
             if (!parentId.isEmpty() && parentId != branch->ID() && !m_qualifiedItems->itemByKey(parentId))
                 continue;
+            const qint32 before = m_nodes->Count();
             const auto node = m_nodes->Add(branch->ID(), branch->NodeKey());
+            if (m_nodes->Count() != before) {
+                // The key is mostly the item's own id; any other names the item it stands for, if any.
+                const QString& key = branch->NodeKey();
+                const auto keyed = key == branch->ID() ? item : m_qualifiedItems->itemByKey(key);
+                if (keyed)
+                    keyed->setHasRelationship(true);
+            }
             node->setNodeType(branch->NodeType());
             node->setLevel(branch->Level());
             node->setParentID(parentId);
@@ -138,10 +147,6 @@ void PlanOutline::NumberOutline(IcolPlanSettings* settings)
                 node->setOutlineNumber(numbering.next(branch->Level()));
         }
     }
-
-    const QList<std::shared_ptr<OutlineNodeItem>> items = m_qualifiedItems->items();
-    for (const auto& item : items)
-        item->setHasRelationship(m_nodes->itemByKey(item->ID()) != nullptr);
 
     if (oldQualified == oldNodes)
         oldQualified.reset();

@@ -13,8 +13,13 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -479,6 +484,9 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::RefreshAndReadCh
 QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::indexChildren(const std::vector<RowRead>& rows)
 {
     QHash<QString, QList<ChildRow>> byParent;
+    // Rows of one parent mostly stand together: the list of the last parent is at hand without a look-up.
+    const QString* lastParent = nullptr;
+    QList<ChildRow>* lastList = nullptr;
     QSet<ChildKey> seen;
     seen.reserve(qsizetype(rows.size()));
     for (const RowRead& row : rows) {
@@ -493,7 +501,11 @@ QHash<QString, QList<XMLParentChild::ChildRow>> XMLParentChild::indexChildren(co
             seen.insert(ChildKey{parent, child.type, com::IndexKey::of(child.id)});
             if (seen.size() == before)
                 continue;
-            byParent[parent].append(child);
+            if (!lastParent || *lastParent != parent) {
+                lastList = &byParent[parent];
+                lastParent = &parent;
+            }
+            lastList->append(child);
         } catch (const com::ComError& error) {
             logIgnoredError(error, u"XMLParentChild::ChildrenByParent"_s);
             // An unreadable row is left out.
@@ -559,6 +571,93 @@ bool readRow(SortRecord& record)
     return read.plain && row.isElement() && !row.hasChildNodes() && isPlainName(row, row.nodeName());
 }
 
+/** The rows' sort keys, one array per field, so that rows moving down together are tested and moved four at a time. */
+struct SortKeys
+{
+    explicit SortKeys(size_t n) : parent(n), order(n), record(n) {}
+    std::vector<qint32> parent; // rank of the parent id
+    std::vector<qint32> order;
+    std::vector<qint32> record;
+};
+
+/**
+ * Moves down one slot each row above slot `j`, down to slot `first - 1`, that the carried row passes: one of a
+ * greater parent or a greater order. Stops at the first that it does not pass; returns the slot left free.
+ */
+inline int moveRun(SortKeys& keys, int j, int first, qint32 parent, qint32 order)
+{
+    qint32* parents = keys.parent.data();
+    qint32* orders = keys.order.data();
+    qint32* records = keys.record.data();
+#ifdef __SSE2__
+    // The carried row stays the same along the run, so four tests stand alone.
+    const __m128i carriedParent = _mm_set1_epi32(parent);
+    const __m128i carriedOrder = _mm_set1_epi32(order);
+    const auto load = [](const qint32* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const auto store = [](qint32* at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value); };
+    while (j >= first + 3) {
+        const __m128i above = load(parents + j - 4);
+        const __m128i aboveOrder = load(orders + j - 4);
+        const __m128i passed =
+            _mm_or_si128(_mm_cmplt_epi32(carriedParent, above), _mm_cmplt_epi32(carriedOrder, aboveOrder));
+        if (_mm_movemask_epi8(passed) != 0xFFFF)
+            break;
+        const __m128i aboveRecord = load(records + j - 4);
+        store(parents + j - 3, above);
+        store(orders + j - 3, aboveOrder);
+        store(records + j - 3, aboveRecord);
+        j -= 4;
+    }
+#endif
+    // One branch for both halves of the test.
+    while (j >= first && ((parent < parents[j - 1]) | (order < orders[j - 1]))) {
+        parents[j] = parents[j - 1];
+        orders[j] = orders[j - 1];
+        records[j] = records[j - 1];
+        --j;
+    }
+    return j;
+}
+
+/**
+ * Bubble passes from the end; a row moves up past one of a greater parent or of a greater order. The passes carry
+ * the moving row along, and stop after a pass that moves nothing, since every later pass would look at the same
+ * pairs again. Rows above the highest move of a pass stood still, and the next pass finds them as they were: it
+ * starts just above that move.
+ */
+void bubbleSort(SortKeys& keys)
+{
+    const int n = int(keys.parent.size());
+    qint32* parents = keys.parent.data();
+    qint32* orders = keys.order.data();
+    qint32* records = keys.record.data();
+    int top = n - 1;
+    for (int i = 1; i < n; ++i) {
+        int highestMove = -1;
+        qint32 parent = parents[top], order = orders[top], record = records[top];
+        int j = top;
+        for (;;) {
+            const int from = j;
+            j = moveRun(keys, j, i, parent, order);
+            if (j != from && highestMove < 0)
+                highestMove = from;
+            if (j < i)
+                break;
+            // The row above stops it: the carried row stays here, and the one above goes on.
+            parents[j] = std::exchange(parent, parents[j - 1]);
+            orders[j] = std::exchange(order, orders[j - 1]);
+            records[j] = std::exchange(record, records[j - 1]);
+            --j;
+        }
+        parents[i - 1] = parent;
+        orders[i - 1] = order;
+        records[i - 1] = record;
+        if (highestMove < 0)
+            break;
+        top = std::min(n - 1, highestMove + 1);
+    }
+}
+
 } // namespace
 
 void XMLParentChild::SortParentChildElements()
@@ -594,57 +693,37 @@ void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
             inPlace = readRow(record) && inPlace;
         else
             inPlace = false;
-        records.append(record);
+        records.append(std::move(record));
     }
 
-    // Bubble passes from the end; a row moves up past one of a greater parent id or of a greater order. The
-    // passes work on parent id ranks (same order as the ids), carry the moving row along, and stop after a pass
-    // that moves nothing, since every later pass would look at the same pairs again. Rows above the highest
-    // move of a pass stood still, and the next pass finds them as they were: it starts just above that move.
-    QHash<QString, qint32> ranks;
-    for (const SortRecord& record : std::as_const(records))
-        ranks.insert(record.parentId, 0);
-    QList<QString> ids = ranks.keys();
-    std::sort(ids.begin(), ids.end());
-    for (qsizetype k = 0; k < ids.size(); ++k)
-        ranks[ids[k]] = qint32(k);
-    struct Key
-    {
-        qint32 parent;
-        qint32 order;
-        qint32 record;
-    };
-    std::vector<Key> keys(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k)
-        keys[size_t(k)] = {ranks.value(records[k].parentId), records[k].order, k};
-    int top = n - 1;
-    for (int i = 1; i != n; ++i) {
-        int highestMove = -1;
-        Key carried = keys[size_t(top)];
-        int j = top;
-        for (;;) {
-            // Rows the carried row passes move down one; the carried row is the same all along, so each test
-            // stands alone (one branch for both halves of it).
-            const int from = j;
-            while (j >= i && ((carried.parent < keys[size_t(j - 1)].parent) |
-                              (carried.order < keys[size_t(j - 1)].order))) {
-                keys[size_t(j)] = keys[size_t(j - 1)];
-                --j;
-            }
-            if (j != from && highestMove < 0)
-                highestMove = from;
-            if (j < i)
-                break;
-            // The row above stops it: the carried row stays here, and the one above goes on.
-            keys[size_t(j)] = carried;
-            carried = keys[size_t(j - 1)];
-            --j;
+    // The sort compares parent ids by rank, in the same order as the ids. Each id is filed once; rows of one
+    // parent mostly stand together, and such a row takes the one above's.
+    SortKeys keys{size_t(n)};
+    QHash<QString, qint32> filed;
+    QList<QString> ids;
+    for (int k = 0; k < n; ++k) {
+        const QString& id = records[k].parentId;
+        qint32& slot = keys.parent[size_t(k)];
+        if (k > 0 && id == records[k - 1].parentId) {
+            slot = keys.parent[size_t(k - 1)];
+        } else {
+            const auto found = filed.constFind(id);
+            slot = found != filed.cend() ? *found : *filed.insert(id, qint32(ids.size()));
+            if (slot == ids.size())
+                ids.append(id);
         }
-        keys[size_t(i - 1)] = carried;
-        if (highestMove < 0)
-            break;
-        top = std::min(n - 1, highestMove + 1);
+        keys.order[size_t(k)] = records[k].order;
+        keys.record[size_t(k)] = k;
     }
+    std::vector<qint32> byId(size_t(ids.size()));
+    std::iota(byId.begin(), byId.end(), 0);
+    std::sort(byId.begin(), byId.end(), [&ids](qint32 a, qint32 b) { return ids[a] < ids[b]; });
+    std::vector<qint32> rankOf(byId.size());
+    for (size_t rank = 0; rank < byId.size(); ++rank)
+        rankOf[size_t(byId[rank])] = qint32(rank);
+    for (qint32& parent : keys.parent)
+        parent = rankOf[size_t(parent)];
+    bubbleSort(keys);
 
     XmlNode parent = element.parentNode();
     if (parent.isNull())
@@ -652,18 +731,18 @@ void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
     if (inPlace) {
         XmlNode holder = element;
         XmlNode next = element.firstChild();
-        for (const Key& key : keys) {
-            const XmlNode& row = records[key.record].node;
+        for (const qint32 k : keys.record) {
+            const XmlNode& row = records[k].node;
             if (row == next)
                 next = next.nextSibling();
             else
                 holder.insertBefore(row, next);
         }
         if (sorted) {
-            sorted->reserve(keys.size());
+            sorted->reserve(keys.record.size());
             const QString name = rowName();
-            for (const Key& key : keys) {
-                SortRecord& record = records[key.record];
+            for (const qint32 k : keys.record) {
+                SortRecord& record = records[k];
                 sorted->push_back({record.node.nodeName() == name, std::move(record.read)});
             }
         }
@@ -671,10 +750,10 @@ void XMLParentChild::sortRows(std::vector<RowRead>* sorted)
     }
 
     QString text = openTag + u">"_s;
-    for (const Key& key : keys) {
+    for (const qint32 k : keys.record) {
         QString xml;
         try {
-            xml = records[key.record].node.xml();
+            xml = records[k].node.xml();
         } catch (const com::ComError& error) {
             logIgnoredError(error, u"XMLParentChild::SortParentChildElements"_s);
         }

@@ -50,11 +50,12 @@ namespace {
 // A key in the form IndexKey holds it.
 QString heldText(const QString& key)
 {
-    for (const QChar c : key) {
-        if (c.unicode() >= 0x80)
-            return key.toCaseFolded();
-    }
-    return key;
+    // Every unit is looked at, without a branch on each, so that the loop goes several units at a time.
+    const char16_t* data = reinterpret_cast<const char16_t*>(key.constData());
+    char16_t bits = 0;
+    for (qsizetype i = 0, size = key.size(); i < size; ++i)
+        bits |= data[i];
+    return bits < 0x80 ? key : key.toCaseFolded();
 }
 
 size_t hashHeld(const QString& text, size_t seed) noexcept;

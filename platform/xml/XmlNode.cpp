@@ -438,6 +438,10 @@ QList<XmlAttributeValue> XmlNode::attributeValues() const
     xmlNodePtr node = nodeOf(*this);
     if (!isElementNode(node))
         return result;
+    qsizetype count = 0;
+    for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next)
+        ++count;
+    result.reserve(count);
     for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
         XmlAttributeValue read;
         const auto attributeNode = reinterpret_cast<xmlNodePtr>(attribute);
