@@ -64,13 +64,7 @@ size_t hashHeld(const QString& text, size_t seed) noexcept;
 
 IndexKey IndexKey::of(const QString& key)
 {
-    return ofHeld(heldText(key));
-}
-
-IndexKey IndexKey::ofHeld(const QString& text)
-{
-    const size_t seed = QHashSeed::globalSeed();
-    return {text, hashHeld(text, seed), seed};
+    return {heldText(key)};
 }
 
 namespace {
@@ -96,14 +90,12 @@ bool sameKey(const QString& one, const QString& other)
 
 bool IndexKey::operator==(const IndexKey& other) const noexcept
 {
-    if (seed == other.seed && hash != other.hash)
-        return false;
     return sameKey(text, other.text);
 }
 
 size_t qHash(const IndexKey& key, size_t seed) noexcept
 {
-    return seed == key.seed ? key.hash : hashHeld(key.text, seed);
+    return hashHeld(key.text, seed);
 }
 
 namespace {
@@ -143,7 +135,8 @@ qsizetype KeyedCollectionIndex::find(const QString& key) const
     }
     if (m_dirty)
         rebuild();
-    return m_slots.value(IndexKey::of(key), 0) - 1;
+    const QString held = heldText(key);
+    return entryOf(held, hashHeld(held, m_seed))->position - 1;
 }
 
 qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
@@ -206,16 +199,72 @@ bool KeyedCollectionIndex::hashFrom(qsizetype count)
 
 bool KeyedCollectionIndex::fileLast(const QString& key, QString* foldedKey)
 {
-    // One look-up both checks the key and files it.
     if (m_dirty)
         rebuild();
-    IndexKey folded = IndexKey::of(key);
-    qsizetype& position = m_slots[folded];
-    if (position != 0)
+    makeRoom(m_filed + 1);
+    QString held = heldText(key);
+    const size_t hash = hashHeld(held, m_seed);
+    Entry* entry = entryOf(held, hash);
+    if (entry->position != 0)
         return false;
-    position = count() + 1;
-    *foldedKey = std::move(folded.text);
+    *entry = {hash, count() + 1};
+    ++m_filed;
+    *foldedKey = std::move(held);
     return true;
+}
+
+KeyedCollectionIndex::Entry* KeyedCollectionIndex::entryOf(const QString& held, size_t hash) const
+{
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Entry& entry = m_table[i];
+        if (entry.position == 0 || (entry.hash == hash && sameKey(m_keys[entry.position - 1], held)))
+            return &entry;
+    }
+}
+
+void KeyedCollectionIndex::file(const QString& held, qsizetype position) const
+{
+    makeRoom(m_filed + 1);
+    const size_t hash = hashHeld(held, m_seed);
+    *entryOf(held, hash) = {hash, position};
+    ++m_filed;
+}
+
+void KeyedCollectionIndex::unfile(qsizetype slot)
+{
+    // The last key was filed after every other, when its entry was free: no other key's probe passes that entry.
+    const size_t mask = m_table.size() - 1;
+    size_t i = hashHeld(m_keys[slot], m_seed) & mask;
+    while (m_table[i].position != slot + 1)
+        i = (i + 1) & mask;
+    m_table[i] = {0, 0};
+    --m_filed;
+}
+
+void KeyedCollectionIndex::makeRoom(qsizetype keys) const
+{
+    size_t capacity = std::max<size_t>(m_table.size(), 16);
+    while (capacity < size_t(keys) * 2)
+        capacity *= 2;
+    if (capacity == m_table.size())
+        return;
+    // Entries go back in the order of their positions, as if filed anew: the last key then stays the last filed.
+    std::vector<Entry> byPosition(size_t(m_keys.size()) + 1, Entry{0, 0});
+    for (const Entry& entry : m_table) {
+        if (entry.position != 0)
+            byPosition[size_t(entry.position)] = entry;
+    }
+    m_table.assign(capacity, Entry{0, 0});
+    const size_t mask = capacity - 1;
+    for (const Entry& entry : byPosition) {
+        if (entry.position == 0)
+            continue;
+        size_t i = entry.hash & mask;
+        while (m_table[i].position != 0)
+            i = (i + 1) & mask;
+        m_table[i] = entry;
+    }
 }
 
 bool KeyedCollectionIndex::appendKey(const QString& key)
@@ -245,7 +294,7 @@ void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, co
         return;
     if (atEnd && !m_dirty) {
         if (!foldedKey.isEmpty())
-            m_slots.insert(IndexKey::ofHeld(foldedKey), slot + 1);
+            file(foldedKey, slot + 1);
     } else {
         m_dirty = true;
     }
@@ -256,7 +305,7 @@ void KeyedCollectionIndex::removeAt(qsizetype slot)
     const bool atEnd = slot == count() - 1;
     if (m_hashed) {
         if (atEnd && !m_dirty && !m_keys[slot].isEmpty())
-            m_slots.remove(IndexKey::ofHeld(m_keys[slot]));
+            unfile(slot);
         else if (!atEnd)
             m_dirty = true;
     }
@@ -268,7 +317,8 @@ void KeyedCollectionIndex::clear()
 {
     m_keys.clear();
     m_originalKeys.clear();
-    m_slots.clear();
+    m_table = {};
+    m_filed = 0;
     m_reserved = 0;
     m_dirty = false;
     m_hashed = false;
@@ -280,22 +330,24 @@ void KeyedCollectionIndex::reserve(qsizetype size)
     m_originalKeys.reserve(size);
     if (size > kLinearKeys) {
         m_reserved = size;
-        m_slots.reserve(size);
         if (!m_hashed) {
             m_hashed = true;
             m_dirty = true;
+        } else if (!m_dirty) {
+            makeRoom(size);
         }
     }
 }
 
 void KeyedCollectionIndex::rebuild() const
 {
-    // Clearing gives the room back; what was reserved is taken again.
-    m_slots.clear();
-    m_slots.reserve(std::max(m_reserved, m_keys.size()));
+    m_table.clear();
+    m_filed = 0;
+    m_seed = QHashSeed::globalSeed();
+    makeRoom(std::max(m_reserved, m_keys.size()));
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (!m_keys[i].isEmpty())
-            m_slots.insert(IndexKey::ofHeld(m_keys[i]), i + 1);
+            file(m_keys[i], i + 1);
     }
     m_dirty = false;
 }

@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 
 #include <utility>
+#include <vector>
 
 namespace com {
 
@@ -14,18 +15,13 @@ QString foldKey(const QString& key);
 
 /**
  * A key as an index compares it: ASCII letters without regard to case, any other text case folded first. Keys are
- * mostly ASCII ids, which are then held as given, without a folded copy. The hash under the global seed is worked
- * out once, so that hashes regrow and look-ups pass other keys without reading their text.
+ * mostly ASCII ids, which are then held as given, without a folded copy.
  */
 struct IndexKey
 {
     static IndexKey of(const QString& key);
-    /** A key whose text is in the held form already. */
-    static IndexKey ofHeld(const QString& text);
     bool operator==(const IndexKey& other) const noexcept;
     QString text;
-    size_t hash = 0;
-    size_t seed = 0; // that `hash` was worked out under
 };
 size_t qHash(const IndexKey& key, size_t seed = 0) noexcept;
 
@@ -53,18 +49,38 @@ public:
     const QString& keyAt(qsizetype slot) const { return m_originalKeys[slot]; }
 
 private:
-    void rebuild() const;
-    /** Past a few keys, they are filed in a hash; true when they are. */
-    bool hashFrom(qsizetype count);
-    /** Files a key (not "") in the hash for the item after the last; false when it is taken. */
-    bool fileLast(const QString& key, QString* foldedKey);
+    /** A filed key: its hash and 1-based position. Position 0 marks a free entry. */
+    struct Entry
+    {
+        size_t hash;
+        qsizetype position;
+    };
 
-    // A few keys are found by looking at each; more are filed in m_slots.
+    void rebuild() const;
+    /** Past a few keys, they are filed in the table; true when they are. */
+    bool hashFrom(qsizetype count);
+    /** Files a key (not "") for the item after the last; false when it is taken. */
+    bool fileLast(const QString& key, QString* foldedKey);
+    /** The entry filed under a held key, or the free one where it would go. */
+    Entry* entryOf(const QString& held, size_t hash) const;
+    /** Files a held key that is not filed yet at a 1-based position. */
+    void file(const QString& held, qsizetype position) const;
+    /** Takes the last key out of the table. */
+    void unfile(qsizetype slot);
+    /** Makes the table room for `keys` keys, moving the entries by their hashes alone. */
+    void makeRoom(qsizetype keys) const;
+
+    // A few keys are found by looking at each; more are filed in m_table.
     static constexpr qsizetype kLinearKeys = 8;
 
     QList<QString> m_keys; // as IndexKey holds them, empty when the item has none
     QList<QString> m_originalKeys;
-    mutable QHash<IndexKey, qsizetype> m_slots; // 1-based positions, while m_hashed
+    // While m_hashed and not m_dirty: open addressing, probed one entry on, never more than half full, with the
+    // keys filed in the order of their positions. The keys' texts stay in m_keys: one is read only when its hash
+    // matches.
+    mutable std::vector<Entry> m_table;
+    mutable qsizetype m_filed = 0;
+    mutable size_t m_seed = 0;
     qsizetype m_reserved = 0;
     mutable bool m_dirty = false;
     bool m_hashed = false;

@@ -138,6 +138,66 @@ TEST(KeyedCollection, FindsTheSameAsItGrowsPastAFewKeys)
     }
 }
 
+// Items added and taken off the end in turn while the list grows, then all taken off: every key left is still
+// found, each one taken is not.
+TEST(KeyedCollection, TakingItemsOffTheEndKeepsTheOtherKeys)
+{
+    KeyedCollection<int> items;
+    QStringList model;
+    for (int i = 0; i < 3000; ++i) {
+        const QString key = QString("k%1").arg(i);
+        items.add(i, key);
+        model.append(key);
+        if (i % 3 == 2) {
+            items.remove(QVariant(qint32(items.count())));
+            const QString gone = model.takeLast();
+            ASSERT_EQ(items.positionOf(gone), 0) << i;
+        }
+        if (i % 97 == 0) {
+            for (qsizetype k = 0; k < model.size(); ++k)
+                ASSERT_EQ(items.positionOf(model[k].toUpper()), k + 1) << i << " " << model[k].toStdString();
+        }
+    }
+    while (!model.isEmpty()) {
+        items.remove(QVariant(qint32(items.count())));
+        ASSERT_EQ(items.positionOf(model.takeLast()), 0);
+        if (model.size() % 100 == 0) {
+            for (qsizetype k = 0; k < model.size(); ++k)
+                ASSERT_EQ(items.positionOf(model[k]), k + 1) << model[k].toStdString();
+        }
+    }
+}
+
+TEST(KeyedCollection, TryAppendAddsLastUnlessTheKeyIsTaken)
+{
+    for (const int before : {2, 20}) {
+        SCOPED_TRACE(before);
+        KeyedCollection<int> items;
+        for (int i = 0; i < before; ++i)
+            items.add(i, QString("Key%1").arg(i));
+        const struct
+        {
+            QString key;
+            bool added;
+        } cases[] = {
+            {"KEY1", false}, {"New", true}, {"new", false}, {"", true}, {"", true}, {QString::fromUtf8("\xC3\x84"), true},
+            {QString::fromUtf8("\xC3\xA4"), false},
+        };
+        qsizetype count = items.count();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key.toStdString());
+            EXPECT_EQ(items.tryAppend(-1, c.key), c.added);
+            count += c.added ? 1 : 0;
+            ASSERT_EQ(items.count(), count);
+            if (c.added && !c.key.isEmpty()) {
+                EXPECT_EQ(items.positionOf(c.key), count);
+                EXPECT_EQ(items.keyAt(count), c.key);
+            }
+        }
+        EXPECT_EQ(items.positionOf(QString("key1")), 2);
+    }
+}
+
 TEST_F(KeyedCollectionTest, ANumberTextIsAKeyNotAPosition)
 {
     items.add(S("n"), S("2"));
