@@ -114,19 +114,23 @@ struct RowAttributes
 RowAttributes readAttributes(const XmlNode& row, bool checkPlain)
 {
     RowAttributes read;
-    for (const platform::xml::XmlAttributeValue& attribute : row.attributeValues()) {
-        const QString& name = attribute.name;
-        const QString& value = attribute.value;
-        if (checkPlain)
-            read.plain = read.plain && !attribute.inNamespace && !name.contains(u':') && isWritableText(value);
-        std::optional<QString>* field = name == u"id"_s         ? &read.id
-                                        : name == u"type"_s     ? &read.type
-                                        : name == u"parentid"_s ? &read.parentId
-                                        : name == u"order"_s    ? &read.order
-                                                                : nullptr;
+    row.visitAttributes([&](const platform::xml::XmlAttributeValue& attribute) {
+        const QByteArrayView name = attribute.localName;
+        const bool prefixed = !attribute.prefix.isEmpty();
+        if (checkPlain) {
+            read.plain = read.plain && !attribute.inNamespace && !prefixed && !name.contains(':') &&
+                         isWritableText(attribute.value);
+        }
+        if (prefixed)
+            return;
+        std::optional<QString>* field = name == QByteArrayView("id")         ? &read.id
+                                        : name == QByteArrayView("type")     ? &read.type
+                                        : name == QByteArrayView("parentid") ? &read.parentId
+                                        : name == QByteArrayView("order")    ? &read.order
+                                                                             : nullptr;
         if (field && !*field)
-            *field = value;
-    }
+            *field = attribute.value;
+    });
     return read;
 }
 

@@ -432,25 +432,20 @@ XmlNodeList XmlNode::attributes() const
     return result;
 }
 
-QList<XmlAttributeValue> XmlNode::attributeValues() const
+void XmlNode::visitAttributes(const std::function<void(const XmlAttributeValue&)>& visit) const
 {
-    QList<XmlAttributeValue> result;
     xmlNodePtr node = nodeOf(*this);
     if (!isElementNode(node))
-        return result;
-    qsizetype count = 0;
-    for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next)
-        ++count;
-    result.reserve(count);
+        return;
     for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
         XmlAttributeValue read;
-        const auto attributeNode = reinterpret_cast<xmlNodePtr>(attribute);
-        read.name = qualifiedName(attributeNode);
-        read.inNamespace = attribute->ns && attribute->ns->href && attribute->ns->href[0];
+        const xmlNs* ns = attribute->ns;
+        read.prefix = QByteArrayView(ns && ns->prefix ? reinterpret_cast<const char*>(ns->prefix) : "");
+        read.localName = QByteArrayView(reinterpret_cast<const char*>(attribute->name));
+        read.inNamespace = ns && ns->href && ns->href[0];
         read.value = attributeText(attribute);
-        result.append(std::move(read));
+        visit(read);
     }
-    return result;
 }
 
 XmlNode XmlNode::parentNode() const

@@ -3,11 +3,14 @@
 #include "platform/xml/XPathError.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
+
+#include <functional>
 
 namespace platform::xml {
 
@@ -37,10 +40,12 @@ enum class XmlNodeType
 /** The data-type namespace of typed element content. */
 inline constexpr const char16_t* kDataTypesNamespace = u"urn:schemas-microsoft-com:datatypes";
 
-/** One attribute of an element, read without a node handle of its own. */
+/** One attribute of an element, read without a node handle of its own. The name's bytes (UTF-8) are the
+ *  document's own, valid while the attribute is visited. */
 struct XmlAttributeValue
 {
-    QString name; // as nodeName() gives it
+    QByteArrayView prefix; // empty when the name has none; then nodeName() is the local name
+    QByteArrayView localName;
     QString value; // as nodeValue() gives it
     bool inNamespace = false; // namespaceURI() is not empty
 };
@@ -92,8 +97,9 @@ public:
     /** Attaches an attribute node (made by createAttribute); returns the one it replaced, if any. */
     XmlNode setAttributeNode(const XmlNode& attribute);
     XmlNodeList attributes() const;
-    /** The element's attributes in order, as attributes() would read them; cheaper when only their texts count. */
-    QList<XmlAttributeValue> attributeValues() const;
+    /** Hands over the element's attributes in order, as attributes() would read them; cheaper when only their
+     *  texts count. */
+    void visitAttributes(const std::function<void(const XmlAttributeValue&)>& visit) const;
 
     // Navigation.
     XmlNode parentNode() const;

@@ -746,13 +746,20 @@ QString nameText(xmlDocPtr doc, const xmlChar* name)
     if (!name || !doc || !doc->dict || !doc->_private)
         return toQString(name);
     // A kept address is a string of the dictionary, which no other text can share while the document lives.
-    QHash<const xmlChar*, QString>& texts = treeOf(doc)->nameTexts;
+    TreeData* tree = treeOf(doc);
+    const quintptr bits = reinterpret_cast<quintptr>(name);
+    TreeData::RecentName& recent = tree->recentNames[(bits ^ (bits >> 6)) % tree->recentNames.size()];
+    if (recent.name == name)
+        return recent.text;
+    QHash<const xmlChar*, QString>& texts = tree->nameTexts;
     auto found = texts.constFind(name);
-    if (found != texts.cend())
-        return *found;
-    if (xmlDictOwns(doc->dict, name) != 1)
-        return toQString(name);
-    return *texts.insert(name, toQString(name));
+    if (found == texts.cend()) {
+        if (xmlDictOwns(doc->dict, name) != 1)
+            return toQString(name);
+        found = texts.insert(name, toQString(name));
+    }
+    recent = {name, *found};
+    return recent.text;
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QtCore/QByteArrayView>
 #include <QtCore/QVarLengthArray>
 
+#include <array>
+
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 
@@ -153,6 +155,13 @@ struct TreeData : std::enable_shared_from_this<TreeData>
     NameIndex names;
     std::weak_ptr<DocData> owner;
     QHash<const xmlChar*, QString> nameTexts; // names of the document's dictionary, as QString
+    // The last few names asked, by the bits of their address: loops ask the same few names over and over.
+    struct RecentName
+    {
+        const xmlChar* name = nullptr;
+        QString text;
+    };
+    std::array<RecentName, 16> recentNames;
 };
 
 /** What an XmlDocument handle shares: the current tree (a load replaces it) and the load settings. */

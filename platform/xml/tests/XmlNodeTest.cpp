@@ -238,27 +238,45 @@ TEST(XmlNode, MissingAttributeIsNullEmptyIsNot)
     EXPECT_EQ(a.xml(), "<a empty=\"\" q=\"&quot;&lt;&amp;&gt;'\"/>");
 }
 
-TEST(XmlNode, AttributeValuesReadAsTheAttributeNodesDo)
+namespace {
+
+QList<XmlAttributeValue> visited(const XmlNode& node)
+{
+    QList<XmlAttributeValue> values;
+    node.visitAttributes([&](const XmlAttributeValue& value) { values.append(value); });
+    return values;
+}
+
+QString nameOf(const XmlAttributeValue& value)
+{
+    const QString local = QString::fromUtf8(value.localName);
+    return value.prefix.isEmpty() ? local : QString::fromUtf8(value.prefix) + u':' + local;
+}
+
+} // namespace
+
+TEST(XmlNode, VisitedAttributesReadAsTheAttributeNodesDo)
 {
     XmlDocument doc = parse("<a xmlns:p=\"urn:p\" id=\"T1\" p:k=\"v\" empty=\"\" refs=\"&lt;&amp;&#233;\"/>");
     XmlNode a = doc.documentElement();
     a.setAttribute("added", QString());
     const XmlNodeList nodes = a.attributes();
-    const QList<XmlAttributeValue> values = a.attributeValues();
+    const QList<XmlAttributeValue> values = visited(a);
     ASSERT_EQ(values.size(), nodes.length());
     for (qsizetype i = 0; i < values.size(); ++i) {
-        SCOPED_TRACE(values[i].name.toStdString());
+        SCOPED_TRACE(nameOf(values[i]).toStdString());
         const XmlNode node = nodes.item(i);
-        EXPECT_EQ(values[i].name, node.nodeName());
+        EXPECT_EQ(nameOf(values[i]), node.nodeName());
         EXPECT_EQ(values[i].value, node.nodeValue());
         EXPECT_EQ(values[i].value.isNull(), node.nodeValue().isNull());
         EXPECT_EQ(values[i].inNamespace, !node.namespaceURI().isEmpty());
     }
-    EXPECT_EQ(values[1].name, "p:k");
+    EXPECT_EQ(values[1].prefix, "p");
+    EXPECT_EQ(values[1].localName, "k");
     EXPECT_TRUE(values[1].inNamespace);
     EXPECT_EQ(values[3].value, QString::fromUtf8("<&\xC3\xA9"));
-    EXPECT_TRUE(a.firstChild().attributeValues().isEmpty());
-    EXPECT_TRUE(XmlNode().attributeValues().isEmpty());
+    EXPECT_TRUE(visited(a.firstChild()).isEmpty());
+    EXPECT_TRUE(visited(XmlNode()).isEmpty());
 }
 
 // Names are read through each document's own dictionary: reloading, freeing a document or moving an element
@@ -267,13 +285,13 @@ TEST(XmlNode, NamesStayTheirOwnAcrossDocuments)
 {
     XmlDocument doc = parse("<alpha one=\"1\"><beta two=\"2\"/></alpha>");
     EXPECT_EQ(doc.documentElement().nodeName(), "alpha");
-    EXPECT_EQ(doc.documentElement().firstChild().attributeValues().value(0).name, "two");
+    EXPECT_EQ(doc.documentElement().firstChild().attributes().item(0).nodeName(), "two");
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const QString name = QStringLiteral("e") + QString::number(round);
         ASSERT_TRUE(doc.loadXML("<" + name + " a" + name + "=\"x\"><" + name + "x/></" + name + ">"));
         EXPECT_EQ(doc.documentElement().nodeName(), name);
-        EXPECT_EQ(doc.documentElement().attributeValues().value(0).name, QStringLiteral("a") + name);
+        EXPECT_EQ(doc.documentElement().attributes().item(0).nodeName(), QStringLiteral("a") + name);
         EXPECT_EQ(doc.documentElement().firstChild().nodeName(), name + QStringLiteral("x"));
     }
     XmlDocument other = parse("<gamma><delta three=\"3\"/></gamma>");
@@ -281,7 +299,7 @@ TEST(XmlNode, NamesStayTheirOwnAcrossDocuments)
     doc.documentElement().appendChild(delta);
     other = parse("<epsilon><zeta four=\"4\"/></epsilon>");
     EXPECT_EQ(delta.nodeName(), "delta");
-    EXPECT_EQ(delta.attributeValues().value(0).name, "three");
+    EXPECT_EQ(delta.attributes().item(0).nodeName(), "three");
     EXPECT_EQ(other.documentElement().firstChild().nodeName(), "zeta");
 }
 
