@@ -47,15 +47,20 @@ constexpr char16_t asciiLower(char16_t c)
 
 namespace {
 
-// A key in the form IndexKey holds it.
-QString heldText(const QString& key)
+bool isAscii(const QString& key)
 {
     // Every unit is looked at, without a branch on each, so that the loop goes several units at a time.
     const char16_t* data = reinterpret_cast<const char16_t*>(key.constData());
     char16_t bits = 0;
     for (qsizetype i = 0, size = key.size(); i < size; ++i)
         bits |= data[i];
-    return bits < 0x80 ? key : key.toCaseFolded();
+    return bits < 0x80;
+}
+
+// A key in the form IndexKey holds it.
+QString heldText(const QString& key)
+{
+    return isAscii(key) ? key : key.toCaseFolded();
 }
 
 size_t hashHeld(const QString& text, size_t seed) noexcept;
@@ -84,6 +89,16 @@ bool sameKey(const QString& one, const QString& other)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+namespace {
+
+// A key as given against one as IndexKey holds it.
+bool matches(const QString& key, const QString& held)
+{
+    return isAscii(key) ? sameKey(key, held) : sameKey(key.toCaseFolded(), held);
 }
 
 } // namespace
@@ -128,7 +143,7 @@ qsizetype KeyedCollectionIndex::find(const QString& key) const
     if (!m_hashed) {
         const QString wanted = heldText(key);
         for (qsizetype slot = 0; slot < m_keys.size(); ++slot) {
-            if (!m_keys[slot].isEmpty() && sameKey(m_keys[slot], wanted))
+            if (!m_keys[slot].isEmpty() && matches(m_keys[slot], wanted))
                 return slot;
         }
         return -1;
@@ -156,21 +171,20 @@ qsizetype KeyedCollectionIndex::resolve(const QVariant& indexOrKey) const
 }
 
 qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after,
-                                              QString* foldedKey, QString* keyText, bool* indexed)
+                                              QString* keyText, bool* indexed)
 {
     *indexed = false;
     const bool hasBefore = before.isValid() && !isMissing(before);
     const bool hasAfter = after.isValid() && !isMissing(after);
     if (hasBefore && hasAfter)
         raise(ComError::InvalidProcedureCall);
-    foldedKey->clear();
     keyText->clear();
     if (key.isValid() && !isMissing(key)) {
         if (isNull(key) || isObject(key) || isArray(key))
             raise(ComError::TypeMismatch);
         const QString text = CStr(key);
         if (hashFrom(count()) && !hasBefore && !hasAfter && !text.isEmpty()) {
-            if (!fileLast(text, foldedKey))
+            if (!fileLast(text))
                 raise(ComError::KeyAlreadyAssociated);
             *indexed = true;
             *keyText = text;
@@ -178,7 +192,6 @@ qsizetype KeyedCollectionIndex::prepareInsert(const QVariant& key, const QVarian
         }
         if (find(text) >= 0)
             raise(ComError::KeyAlreadyAssociated);
-        *foldedKey = heldText(text);
         *keyText = text;
     }
     if (hasBefore)
@@ -197,19 +210,18 @@ bool KeyedCollectionIndex::hashFrom(qsizetype count)
     return m_hashed;
 }
 
-bool KeyedCollectionIndex::fileLast(const QString& key, QString* foldedKey)
+bool KeyedCollectionIndex::fileLast(const QString& key)
 {
     if (m_dirty)
         rebuild();
     makeRoom(m_filed + 1);
-    QString held = heldText(key);
+    const QString held = heldText(key);
     const size_t hash = hashHeld(held, m_seed);
     Entry* entry = entryOf(held, hash);
     if (entry->position != 0)
         return false;
     *entry = {hash, count() + 1};
     ++m_filed;
-    *foldedKey = std::move(held);
     return true;
 }
 
@@ -218,14 +230,15 @@ KeyedCollectionIndex::Entry* KeyedCollectionIndex::entryOf(const QString& held, 
     const size_t mask = m_table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Entry& entry = m_table[i];
-        if (entry.position == 0 || (entry.hash == hash && sameKey(m_keys[entry.position - 1], held)))
+        if (entry.position == 0 || (entry.hash == hash && matches(m_keys[entry.position - 1], held)))
             return &entry;
     }
 }
 
-void KeyedCollectionIndex::file(const QString& held, qsizetype position) const
+void KeyedCollectionIndex::file(const QString& key, qsizetype position) const
 {
     makeRoom(m_filed + 1);
+    const QString held = heldText(key);
     const size_t hash = hashHeld(held, m_seed);
     *entryOf(held, hash) = {hash, position};
     ++m_filed;
@@ -235,7 +248,7 @@ void KeyedCollectionIndex::unfile(qsizetype slot)
 {
     // The last key was filed after every other, when its entry was free: no other key's probe passes that entry.
     const size_t mask = m_table.size() - 1;
-    size_t i = hashHeld(m_keys[slot], m_seed) & mask;
+    size_t i = hashHeld(heldText(m_keys[slot]), m_seed) & mask;
     while (m_table[i].position != slot + 1)
         i = (i + 1) & mask;
     m_table[i] = {0, 0};
@@ -269,32 +282,21 @@ void KeyedCollectionIndex::makeRoom(qsizetype keys) const
 
 bool KeyedCollectionIndex::appendKey(const QString& key)
 {
-    QString folded;
-    if (!key.isEmpty()) {
-        if (hashFrom(count())) {
-            if (!fileLast(key, &folded))
-                return false;
-        } else {
-            if (find(key) >= 0)
-                return false;
-            folded = heldText(key);
-        }
-    }
-    m_keys.append(folded);
-    m_originalKeys.append(folded.isEmpty() ? QString() : key);
+    if (!key.isEmpty() && (hashFrom(count()) ? !fileLast(key) : find(key) >= 0))
+        return false;
+    m_keys.append(key);
     return true;
 }
 
-void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed)
+void KeyedCollectionIndex::insertAt(qsizetype slot, const QString& key, bool indexed)
 {
     const bool atEnd = slot == count();
-    m_keys.insert(slot, foldedKey);
-    m_originalKeys.insert(slot, foldedKey.isEmpty() ? QString() : key);
+    m_keys.insert(slot, key);
     if (indexed || !m_hashed)
         return;
     if (atEnd && !m_dirty) {
-        if (!foldedKey.isEmpty())
-            file(foldedKey, slot + 1);
+        if (!key.isEmpty())
+            file(key, slot + 1);
     } else {
         m_dirty = true;
     }
@@ -310,13 +312,11 @@ void KeyedCollectionIndex::removeAt(qsizetype slot)
             m_dirty = true;
     }
     m_keys.removeAt(slot);
-    m_originalKeys.removeAt(slot);
 }
 
 void KeyedCollectionIndex::clear()
 {
     m_keys.clear();
-    m_originalKeys.clear();
     m_table = {};
     m_filed = 0;
     m_reserved = 0;
@@ -327,7 +327,6 @@ void KeyedCollectionIndex::clear()
 void KeyedCollectionIndex::reserve(qsizetype size)
 {
     m_keys.reserve(size);
-    m_originalKeys.reserve(size);
     if (size > kLinearKeys) {
         m_reserved = size;
         if (!m_hashed) {

@@ -38,15 +38,15 @@ public:
      * The slot a new item goes to, after checking key, before and after. Raise 5, 9, 457, 13. An item added last
      * has its key filed already (`indexed`).
      */
-    qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* foldedKey,
-                            QString* keyText, bool* indexed);
-    void insertAt(qsizetype slot, const QString& foldedKey, const QString& key, bool indexed);
+    qsizetype prepareInsert(const QVariant& key, const QVariant& before, const QVariant& after, QString* keyText,
+                            bool* indexed);
+    void insertAt(qsizetype slot, const QString& key, bool indexed);
     /** Files `key` (none when "") for a new last item; false, filing nothing, when it is taken. */
     bool appendKey(const QString& key);
     void removeAt(qsizetype slot);
     void clear();
     void reserve(qsizetype size);
-    const QString& keyAt(qsizetype slot) const { return m_originalKeys[slot]; }
+    const QString& keyAt(qsizetype slot) const { return m_keys[slot]; }
 
 private:
     /** A filed key: its hash and 1-based position. Position 0 marks a free entry. */
@@ -60,11 +60,11 @@ private:
     /** Past a few keys, they are filed in the table; true when they are. */
     bool hashFrom(qsizetype count);
     /** Files a key (not "") for the item after the last; false when it is taken. */
-    bool fileLast(const QString& key, QString* foldedKey);
-    /** The entry filed under a held key, or the free one where it would go. */
+    bool fileLast(const QString& key);
+    /** The entry filed under a key (held as IndexKey holds it), or the free one where it would go. */
     Entry* entryOf(const QString& held, size_t hash) const;
-    /** Files a held key that is not filed yet at a 1-based position. */
-    void file(const QString& held, qsizetype position) const;
+    /** Files a key that is not filed yet at a 1-based position. */
+    void file(const QString& key, qsizetype position) const;
     /** Takes the last key out of the table. */
     void unfile(qsizetype slot);
     /** Makes the table room for `keys` keys, moving the entries by their hashes alone. */
@@ -73,8 +73,7 @@ private:
     // A few keys are found by looking at each; more are filed in m_table.
     static constexpr qsizetype kLinearKeys = 8;
 
-    QList<QString> m_keys; // as IndexKey holds them, empty when the item has none
-    QList<QString> m_originalKeys;
+    QList<QString> m_keys; // as given, empty when the item has none
     // While m_hashed and not m_dirty: open addressing, probed one entry on, never more than half full, with the
     // keys filed in the order of their positions. The keys' texts stay in m_keys: one is read only when its hash
     // matches.
@@ -98,12 +97,11 @@ public:
     /** `key` Empty means none; `before`/`after` are a position or key, Empty when not given. */
     void add(T item, const QVariant& key = {}, const QVariant& before = {}, const QVariant& after = {})
     {
-        QString folded;
         QString text;
         bool indexed = false;
-        const qsizetype slot = m_index.prepareInsert(key, before, after, &folded, &text, &indexed);
+        const qsizetype slot = m_index.prepareInsert(key, before, after, &text, &indexed);
         m_items.insert(slot, std::move(item));
-        m_index.insertAt(slot, folded, text, indexed);
+        m_index.insertAt(slot, text, indexed);
     }
     /** Adds `item` last under `key` (none when ""); false, adding nothing, when the key is taken. */
     bool tryAppend(T item, const QString& key)
