@@ -83,6 +83,7 @@ public:
     /** Always a Boolean; a written value is converted. */
     const QVariant& HasRelationship() const { return m_hasRelationship; }
     void setHasRelationship(const QVariant& value);
+    void setHasRelationship(bool value) { m_hasRelationship = value; }
     bool IsChapter() const { return m_chapter; }
     void setIsChapter(bool value) { m_chapter = value; }
 
