@@ -66,7 +66,7 @@ QString text(const QVariant& v)
 {
     if (com::isNull(v))
         fail(ScriptErrors::InvalidUseOfNull);
-    return CStr(v);
+    return CStr(v, scriptRegion());
 }
 
 com::VariantArray arrayOf(const QVariant& v)
@@ -97,14 +97,14 @@ QVariant stringArray(const QStringList& parts)
 // --- Conversions ---
 
 QVariant fCStr(Interpreter&, ArgList& a) { return text(val(a, 0)); }
-QVariant fCInt(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CInt(val(a, 0))); }
-QVariant fCLng(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CLng(val(a, 0))); }
-QVariant fCDbl(Interpreter&, ArgList& a) { return QVariant(com::CDbl(val(a, 0))); }
-QVariant fCSng(Interpreter&, ArgList& a) { return QVariant(com::CSng(val(a, 0))); }
-QVariant fCBool(Interpreter&, ArgList& a) { return QVariant(com::CBool(val(a, 0))); }
-QVariant fCByte(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CByte(val(a, 0))); }
-QVariant fCCur(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CCur(val(a, 0))); }
-QVariant fCDate(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CDate(val(a, 0))); }
+QVariant fCInt(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CInt(val(a, 0), scriptRegion())); }
+QVariant fCLng(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CLng(val(a, 0), scriptRegion())); }
+QVariant fCDbl(Interpreter&, ArgList& a) { return QVariant(com::CDbl(val(a, 0), scriptRegion())); }
+QVariant fCSng(Interpreter&, ArgList& a) { return QVariant(com::CSng(val(a, 0), scriptRegion())); }
+QVariant fCBool(Interpreter&, ArgList& a) { return QVariant(com::CBool(val(a, 0), scriptRegion())); }
+QVariant fCByte(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CByte(val(a, 0), scriptRegion())); }
+QVariant fCCur(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CCur(val(a, 0), scriptRegion())); }
+QVariant fCDate(Interpreter&, ArgList& a) { return QVariant::fromValue(com::CDate(val(a, 0), scriptRegion())); }
 
 // --- Text ---
 
@@ -120,7 +120,7 @@ QVariant fLen(Interpreter&, ArgList& a)
 
 QVariant fLeft(Interpreter&, ArgList& a)
 {
-    const qint32 n = com::CLng(val(a, 1));
+    const qint32 n = com::CLng(val(a, 1), scriptRegion());
     if (n < 0)
         fail(ScriptErrors::InvalidProcedureCall);
     if (com::isNull(val(a, 0)))
@@ -130,7 +130,7 @@ QVariant fLeft(Interpreter&, ArgList& a)
 
 QVariant fRight(Interpreter&, ArgList& a)
 {
-    const qint32 n = com::CLng(val(a, 1));
+    const qint32 n = com::CLng(val(a, 1), scriptRegion());
     if (n < 0)
         fail(ScriptErrors::InvalidProcedureCall);
     if (com::isNull(val(a, 0)))
@@ -140,8 +140,8 @@ QVariant fRight(Interpreter&, ArgList& a)
 
 QVariant fMid(Interpreter&, ArgList& a)
 {
-    const qint32 start = com::CLng(val(a, 1));
-    const qint32 length = has(a, 2) ? com::CLng(val(a, 2)) : -1;
+    const qint32 start = com::CLng(val(a, 1), scriptRegion());
+    const qint32 length = has(a, 2) ? com::CLng(val(a, 2), scriptRegion()) : -1;
     if (start < 1 || (has(a, 2) && length < 0))
         fail(ScriptErrors::InvalidProcedureCall);
     if (com::isNull(val(a, 0)))
@@ -154,7 +154,7 @@ QVariant fInStr(Interpreter&, ArgList& a)
     size_t first = 0;
     qint32 start = 1;
     if (a.size() >= 3) {
-        start = com::CLng(val(a, 0));
+        start = com::CLng(val(a, 0), scriptRegion());
         first = 1;
         if (start < 1)
             fail(ScriptErrors::InvalidProcedureCall);
@@ -195,7 +195,7 @@ QVariant fInStrRev(Interpreter&, ArgList& a)
 QVariant fReplace(Interpreter&, ArgList& a)
 {
     if (com::isNull(val(a, 0)) || com::isNull(val(a, 1)) || com::isNull(val(a, 2)))
-        return com::NullValue();
+        fail(ScriptErrors::InvalidUseOfNull);
     const QString s = CStr(val(a, 0));
     const QString find = CStr(val(a, 1));
     const QString with = CStr(val(a, 2));
@@ -263,7 +263,7 @@ constexpr qint32 kMaxTextLength = 1 << 28;
 
 QVariant fSpace(Interpreter&, ArgList& a)
 {
-    const qint32 n = com::CLng(val(a, 0));
+    const qint32 n = com::CLng(val(a, 0), scriptRegion());
     if (n < 0)
         fail(ScriptErrors::InvalidProcedureCall);
     if (n > kMaxTextLength)
@@ -276,7 +276,7 @@ qint32 ansiCode(QChar c);
 
 QVariant fString(Interpreter&, ArgList& a)
 {
-    const qint32 n = com::CLng(val(a, 0));
+    const qint32 n = com::CLng(val(a, 0), scriptRegion());
     if (n < 0)
         fail(ScriptErrors::InvalidProcedureCall);
     if (n > kMaxTextLength)
@@ -315,6 +315,8 @@ QVariant fSplit(Interpreter&, ArgList& a)
     const QString s = text(val(a, 0));
     const QString delim = has(a, 1) ? CStr(val(a, 1)) : QStringLiteral(" ");
     const qint32 limit = intArg(a, 2, -1);
+    if (limit < -1)
+        fail(ScriptErrors::InvalidProcedureCall);
     const Qt::CaseSensitivity cs = sensitivity(compareArg(a, 3));
     if (s.isEmpty() || limit == 0)
         return QVariant::fromValue(com::VariantArray(QList<com::VariantArray::Bounds>{{0, -1}}));
@@ -373,7 +375,7 @@ qint32 ansiCode(QChar c)
 
 QVariant fChr(Interpreter&, ArgList& a)
 {
-    const qint32 code = com::CLng(val(a, 0));
+    const qint32 code = com::CLng(val(a, 0), scriptRegion());
     if (code < 0 || code > 255)
         fail(ScriptErrors::InvalidProcedureCall);
     return QString(ansiChar(code));
@@ -381,7 +383,7 @@ QVariant fChr(Interpreter&, ArgList& a)
 
 QVariant fChrW(Interpreter&, ArgList& a)
 {
-    qint32 code = com::CLng(val(a, 0));
+    qint32 code = com::CLng(val(a, 0), scriptRegion());
     if (code < -32768 || code > 65535)
         fail(ScriptErrors::InvalidProcedureCall);
     if (code < 0)
@@ -466,7 +468,7 @@ QVariant fIsNumeric(Interpreter& in, ArgList& a)
     }
     return QVariant(com::IsNumeric(v));
 }
-QVariant fIsDate(Interpreter&, ArgList& a) { return QVariant(com::IsDate(val(a, 0))); }
+QVariant fIsDate(Interpreter&, ArgList& a) { return QVariant(com::IsDate(val(a, 0), scriptRegion())); }
 QVariant fIsObject(Interpreter&, ArgList& a) { return QVariant(com::isObject(val(a, 0))); }
 QVariant fIsArray(Interpreter&, ArgList& a) { return QVariant(com::isArray(val(a, 0))); }
 
@@ -548,7 +550,7 @@ QVariant fFilter(Interpreter&, ArgList& a)
     if (arr.dimensions() != 1)
         fail(ScriptErrors::SubscriptOutOfRange);
     const QString match = text(val(a, 1));
-    const bool include = has(a, 2) ? com::CBool(val(a, 2)) : true;
+    const bool include = has(a, 2) ? com::CBool(val(a, 2), scriptRegion()) : true;
     const Qt::CaseSensitivity cs = sensitivity(compareArg(a, 3));
     QStringList out;
     for (const QVariant& v : arr.elements()) {
@@ -630,13 +632,13 @@ QVariant fRound(Interpreter&, ArgList& a)
 
 QVariant fSgn(Interpreter&, ArgList& a)
 {
-    const double d = com::CDbl(val(a, 0));
+    const double d = com::CDbl(val(a, 0), scriptRegion());
     return QVariant::fromValue(qint16(d > 0 ? 1 : (d < 0 ? -1 : 0)));
 }
 
 QVariant fSqr(Interpreter&, ArgList& a)
 {
-    const double d = com::CDbl(val(a, 0));
+    const double d = com::CDbl(val(a, 0), scriptRegion());
     if (d < 0)
         fail(ScriptErrors::InvalidProcedureCall);
     return QVariant(std::sqrt(d));
@@ -644,7 +646,7 @@ QVariant fSqr(Interpreter&, ArgList& a)
 
 QVariant fExp(Interpreter&, ArgList& a)
 {
-    const double r = std::exp(com::CDbl(val(a, 0)));
+    const double r = std::exp(com::CDbl(val(a, 0), scriptRegion()));
     if (std::isinf(r))
         fail(ScriptErrors::Overflow);
     return QVariant(r);
@@ -652,22 +654,22 @@ QVariant fExp(Interpreter&, ArgList& a)
 
 QVariant fLog(Interpreter&, ArgList& a)
 {
-    const double d = com::CDbl(val(a, 0));
+    const double d = com::CDbl(val(a, 0), scriptRegion());
     if (d <= 0)
         fail(ScriptErrors::InvalidProcedureCall);
     return QVariant(std::log(d));
 }
 
-QVariant fSin(Interpreter&, ArgList& a) { return QVariant(std::sin(com::CDbl(val(a, 0)))); }
-QVariant fCos(Interpreter&, ArgList& a) { return QVariant(std::cos(com::CDbl(val(a, 0)))); }
-QVariant fTan(Interpreter&, ArgList& a) { return QVariant(std::tan(com::CDbl(val(a, 0)))); }
-QVariant fAtn(Interpreter&, ArgList& a) { return QVariant(std::atan(com::CDbl(val(a, 0)))); }
+QVariant fSin(Interpreter&, ArgList& a) { return QVariant(std::sin(com::CDbl(val(a, 0), scriptRegion()))); }
+QVariant fCos(Interpreter&, ArgList& a) { return QVariant(std::cos(com::CDbl(val(a, 0), scriptRegion()))); }
+QVariant fTan(Interpreter&, ArgList& a) { return QVariant(std::tan(com::CDbl(val(a, 0), scriptRegion()))); }
+QVariant fAtn(Interpreter&, ArgList& a) { return QVariant(std::atan(com::CDbl(val(a, 0), scriptRegion()))); }
 
 // The language's generator: a 24-bit linear congruential sequence. Rnd(0) repeats the last number, a negative
 // argument restarts the sequence from that number, so that equal arguments give equal sequences.
 QVariant fRnd(Interpreter& in, ArgList& a)
 {
-    const float n = has(a, 0) ? com::CSng(val(a, 0)) : 1.0f;
+    const float n = has(a, 0) ? com::CSng(val(a, 0), scriptRegion()) : 1.0f;
     quint32& state = in.randomSeed();
     if (n < 0) {
         const quint32 bits = std::bit_cast<quint32>(n);
@@ -710,7 +712,7 @@ QVariant fRGB(Interpreter&, ArgList& a)
 QString formatNumberText(double value, qint32 digits, qint32 leading, qint32 parens, qint32 group, const QString& prefix,
                          const QString& suffix, bool defaultParens)
 {
-    QLocale locale;
+    QLocale locale = scriptRegion();
     if (digits == -1)
         digits = 2;
     if (digits < 0 || digits > 255)
@@ -733,14 +735,14 @@ QVariant formatWith(const ArgList& a, double factor, const QString& prefix, cons
 {
     if (com::isNull(val(a, 0)))
         fail(ScriptErrors::TypeMismatch);
-    return formatNumberText(com::CDbl(val(a, 0)) * factor, intArg(a, 1, -1), intArg(a, 2, -2), intArg(a, 3, -2),
+    return formatNumberText(com::CDbl(val(a, 0), scriptRegion()) * factor, intArg(a, 1, -1), intArg(a, 2, -2), intArg(a, 3, -2),
                             intArg(a, 4, -2), prefix, suffix, parens);
 }
 
 QVariant fFormatNumber(Interpreter&, ArgList& a) { return formatWith(a, 1.0, {}, {}, false); }
 QVariant fFormatCurrency(Interpreter&, ArgList& a)
 {
-    return formatWith(a, 1.0, QLocale().currencySymbol(), {}, true);
+    return formatWith(a, 1.0, scriptRegion().currencySymbol(), {}, true);
 }
 QVariant fFormatPercent(Interpreter&, ArgList& a) { return formatWith(a, 100.0, {}, QStringLiteral("%"), false); }
 
@@ -860,7 +862,7 @@ qint32& currentLocale(Interpreter& in)
 
 QVariant fGetLocale(Interpreter& in, ArgList&) { return QVariant::fromValue(currentLocale(in)); }
 
-// SetLocale records the locale id that GetLocale reports; conversions keep the program's region.
+// SetLocale chooses the region of the script's conversions and the id that GetLocale reports.
 QVariant fSetLocale(Interpreter& in, ArgList& a)
 {
     const qint32 previous = currentLocale(in);
@@ -890,6 +892,9 @@ QVariant fSetLocale(Interpreter& in, ArgList& a)
     if (next == 0)
         fail(ScriptErrors::InvalidProcedureCall);
     in.localeId() = next;
+    for (const LocaleId& l : kLocaleIds)
+        if (l.id == next)
+            in.setRegion(QLocale(QString::fromLatin1(l.name)));
     return QVariant::fromValue(previous);
 }
 
@@ -1040,7 +1045,7 @@ struct Tables
             {QStringLiteral("vbdefaultbutton4"), i16(768)},
             {QStringLiteral("vbapplicationmodal"), i16(0)},
             {QStringLiteral("vbsystemmodal"), i16(4096)},
-            {QStringLiteral("vbmsgboxhelpbutton"), i16(16384)},
+            {QStringLiteral("vbmsgboxhelpbutton"), i32(16384)},
             {QStringLiteral("vbmsgboxsetforeground"), i32(65536)},
             {QStringLiteral("vbmsgboxright"), i32(524288)},
             {QStringLiteral("vbmsgboxrtlreading"), i32(1048576)},
@@ -1103,6 +1108,13 @@ void randomize(quint32& state, double seed)
     quint32 high = quint32(bits >> 32);
     high = ((high & 0xFFFFu) ^ (high >> 16)) << 8;
     state = ((state & 0xFF0000FFu) | high) & 0xFFFFFFu;
+}
+
+thread_local const QLocale* t_scriptRegion = nullptr;
+
+QLocale scriptRegion()
+{
+    return t_scriptRegion ? *t_scriptRegion : QLocale();
 }
 
 const BuiltinDef* findBuiltin(const QString& key)

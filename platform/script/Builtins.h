@@ -18,6 +18,10 @@ bool isNumericConversion(const BuiltinDef& b);
 /** Randomize: mixes `seed` into the generator state as the language does. */
 void randomize(quint32& state, double seed);
 
+/** The region of the script whose built-in function runs on this thread (set around each call). */
+extern thread_local const QLocale* t_scriptRegion;
+QLocale scriptRegion();
+
 /** The built-in function of that lower-case name, or nullptr. */
 const BuiltinDef* findBuiltin(const QString& key);
 /** The built-in constant of that lower-case name (vbCrLf, Null, Nothing...), or nullptr. */

@@ -94,7 +94,7 @@ int secondOfDay(const com::Date& d)
     {                                                                                                                \
         if (com::isNull(val(a, 0)))                                                                                  \
             return com::NullValue();                                                                                 \
-        const com::Date d = com::CDate(val(a, 0));                                                                   \
+        const com::Date d = com::CDate(val(a, 0), scriptRegion());                                                                   \
         return QVariant::fromValue(qint16(expr));                                                                    \
     }
 
@@ -111,7 +111,7 @@ QVariant fWeekday(Interpreter&, ArgList& a)
 {
     if (com::isNull(val(a, 0)))
         return com::NullValue();
-    return QVariant::fromValue(qint16(weekdayOf(com::CDate(val(a, 0)).date(), firstDayArg(a, 1))));
+    return QVariant::fromValue(qint16(weekdayOf(com::CDate(val(a, 0), scriptRegion()).date(), firstDayArg(a, 1))));
 }
 
 QVariant fNow(Interpreter&, ArgList&) { return dateValue(com::Date::fromDateTime(com::Clock::now())); }
@@ -130,13 +130,13 @@ int fullYear(int y)
 
 QVariant fDateSerial(Interpreter&, ArgList& a)
 {
-    return dateValue(com::Date::fromParts(fullYear(com::CInt(val(a, 0))), com::CInt(val(a, 1)), com::CInt(val(a, 2))));
+    return dateValue(com::Date::fromParts(fullYear(com::CInt(val(a, 0), scriptRegion())), com::CInt(val(a, 1), scriptRegion()), com::CInt(val(a, 2), scriptRegion())));
 }
 
 QVariant fTimeSerial(Interpreter&, ArgList& a)
 {
-    const double seconds = double(com::CInt(val(a, 0))) * 3600.0 + double(com::CInt(val(a, 1))) * 60.0
-        + double(com::CInt(val(a, 2)));
+    const double seconds = double(com::CInt(val(a, 0), scriptRegion())) * 3600.0 + double(com::CInt(val(a, 1), scriptRegion())) * 60.0
+        + double(com::CInt(val(a, 2), scriptRegion()));
     const double days = seconds / 86400.0;
     if (days < 0) {
         // Negative times count back from midnight of day zero: -1 hour is 1899-12-29 23:00.
@@ -150,23 +150,23 @@ QVariant fDateValue(Interpreter&, ArgList& a)
 {
     if (com::isNull(val(a, 0)))
         return com::NullValue();
-    return dateValue(com::Date::fromDate(com::CDate(val(a, 0)).date()));
+    return dateValue(com::Date::fromDate(com::CDate(val(a, 0), scriptRegion()).date()));
 }
 
 QVariant fTimeValue(Interpreter&, ArgList& a)
 {
     if (com::isNull(val(a, 0)))
         return com::NullValue();
-    return dateValue(com::Date::fromTime(com::CDate(val(a, 0)).time()));
+    return dateValue(com::Date::fromTime(com::CDate(val(a, 0), scriptRegion()).time()));
 }
 
 QVariant fDateAdd(Interpreter&, ArgList& a)
 {
     const Part part = partOf(val(a, 0));
-    const double number = com::CDbl(val(a, 1));
+    const double number = com::CDbl(val(a, 1), scriptRegion());
     if (com::isNull(val(a, 2)))
         return com::NullValue();
-    const com::Date d = com::CDate(val(a, 2));
+    const com::Date d = com::CDate(val(a, 2), scriptRegion());
     const QDateTime dt = d.toDateTime();
     const qint64 n = qint64(std::trunc(number));
     QDateTime out;
@@ -206,8 +206,8 @@ QVariant fDateDiff(Interpreter&, ArgList& a)
     const Part part = partOf(val(a, 0));
     if (com::isNull(val(a, 1)) || com::isNull(val(a, 2)))
         return com::NullValue();
-    const com::Date d1 = com::CDate(val(a, 1));
-    const com::Date d2 = com::CDate(val(a, 2));
+    const com::Date d1 = com::CDate(val(a, 1), scriptRegion());
+    const com::Date d2 = com::CDate(val(a, 2), scriptRegion());
     const QDate a1 = d1.date();
     const QDate a2 = d2.date();
     qint64 r = 0;
@@ -239,7 +239,7 @@ QVariant fDatePart(Interpreter&, ArgList& a)
     const Part part = partOf(val(a, 0));
     if (com::isNull(val(a, 1)))
         return com::NullValue();
-    const com::Date d = com::CDate(val(a, 1));
+    const com::Date d = com::CDate(val(a, 1), scriptRegion());
     const QDate date = d.date();
     const QTime time = d.time();
     const int first = firstDayArg(a, 2);
@@ -267,30 +267,30 @@ QVariant fDatePart(Interpreter&, ArgList& a)
 
 QVariant fMonthName(Interpreter&, ArgList& a)
 {
-    const qint32 m = com::CLng(val(a, 0));
+    const qint32 m = com::CLng(val(a, 0), scriptRegion());
     if (m < 1 || m > 12)
         fail(ScriptErrors::InvalidProcedureCall);
-    const bool abbreviate = has(a, 1) && com::CBool(val(a, 1));
-    return QLocale().monthName(m, abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
+    const bool abbreviate = has(a, 1) && com::CBool(val(a, 1), scriptRegion());
+    return scriptRegion().monthName(m, abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
 QVariant fWeekdayName(Interpreter&, ArgList& a)
 {
-    const qint32 w = com::CLng(val(a, 0));
+    const qint32 w = com::CLng(val(a, 0), scriptRegion());
     if (w < 1 || w > 7)
         fail(ScriptErrors::InvalidProcedureCall);
-    const bool abbreviate = has(a, 1) && com::CBool(val(a, 1));
+    const bool abbreviate = has(a, 1) && com::CBool(val(a, 1), scriptRegion());
     const int first = firstDayArg(a, 2);
     const int sundayBased = (w - 1 + first - 1) % 7 + 1; // 1 = Sunday
     const int qtDay = sundayBased == 1 ? 7 : sundayBased - 1;
-    return QLocale().dayName(qtDay, abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
+    return scriptRegion().dayName(qtDay, abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
 QVariant fFormatDateTime(Interpreter&, ArgList& a)
 {
     if (com::isNull(val(a, 0)))
         return com::NullValue();
-    const com::Date d = com::CDate(val(a, 0));
+    const com::Date d = com::CDate(val(a, 0), scriptRegion());
     const qint32 format = intArg(a, 1, 0);
     const QLocale locale;
     switch (format) {

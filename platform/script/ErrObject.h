@@ -46,6 +46,11 @@ private:
     QString m_source;
     QString m_helpFile;
     qint32 m_helpContext = 0;
+    // What the last Raise gave beyond number, source and description, until the error is caught.
+    QString m_raisedHelpFile;
+    qint32 m_raisedHelpContext = 0;
+    qint32 m_raisedNumber = 0;
+    bool m_raisedPending = false;
 };
 
 } // namespace platform::script

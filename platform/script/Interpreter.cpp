@@ -23,6 +23,16 @@ namespace platform::script {
 using fast::fastNumber;
 using fast::isDouble;
 
+namespace {
+
+// A Null condition counts as False: If, While and Do take no error from it.
+bool conditionHolds(const QVariant& v)
+{
+    return !com::isNull(v) && com::isTrue(v);
+}
+
+} // namespace
+
 Interpreter::Interpreter()
     : m_err(std::make_shared<ErrObject>())
     , m_alive(std::make_shared<bool>(true))
@@ -253,7 +263,7 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& s)
         for (size_t k = 0; k < i.conditions.size(); ++k) {
             bool hit;
             try {
-                hit = com::isTrue(defaultValue(eval(i.conditions[k].get())));
+                hit = conditionHolds(defaultValue(eval(i.conditions[k].get())));
             } catch (const com::ComError& e) {
                 // With Resume Next a failing condition enters the branch, as the language does.
                 if (!m_frame->resumeNext)
@@ -498,7 +508,7 @@ Interpreter::Flow Interpreter::execForEach(const ForEachStmt& s)
 Interpreter::Flow Interpreter::execDo(const DoStmt& s)
 {
     auto holds = [&] {
-        const bool v = com::isTrue(defaultValue(eval(s.condition.get())));
+        const bool v = conditionHolds(defaultValue(eval(s.condition.get())));
         return s.until ? !v : v;
     };
     while (true) {

@@ -6,6 +6,7 @@
 #include "platform/com/Variant.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QLocale>
 #include <QtCore/QHash>
 
 #include <atomic>
@@ -93,6 +94,11 @@ public:
     quint32& randomSeed() { return m_randomSeed; }
     /** The locale id that GetLocale reports and SetLocale changes. */
     qint32& localeId() { return m_localeId; }
+    /** The region that SetLocale chose for the script's conversions; the process locale stays as it is. */
+    const QLocale& region() const { return m_region; }
+    void setRegion(const QLocale& region) { m_region = region; m_ownRegion = true; }
+    /** True once SetLocale chose a region of the script's own. */
+    bool hasOwnRegion() const { return m_ownRegion; }
     /** A global Sub or Function by lower-case name, or nullptr. */
     ProcPtr procedure(const QString& key) const { return m_procedures.value(key); }
     /** Calls a global procedure from outside the script; `args` are passed by reference. */
@@ -219,6 +225,8 @@ private:
     quint32 m_ticks = 0;
     quint32 m_randomSeed = 0x50000; // the language's 24-bit generator state
     qint32 m_localeId = 0;
+    QLocale m_region;
+    bool m_ownRegion = false;
     std::shared_ptr<bool> m_alive;
 };
 

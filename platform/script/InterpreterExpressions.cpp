@@ -264,6 +264,10 @@ QVariant Interpreter::binaryValue(const BinaryExpr& b, const QVariant& left, con
     case Op::Concat:
         if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
             return QVariant(*static_cast<const QString*>(x.constData()) + *static_cast<const QString*>(y.constData()));
+        if (m_ownRegion && !com::isNull(x) && !com::isNull(y))
+            return QVariant(com::CStr(x, m_region) + com::CStr(y, m_region));
+        if (m_ownRegion && com::isNull(x) != com::isNull(y))
+            return QVariant(com::CStr(com::isNull(x) ? y : x, m_region));
         return com::concat(x, y);
     case Op::Eq:
     case Op::Ne:
@@ -452,6 +456,13 @@ QVariant Interpreter::callBuiltin(const BuiltinDef& b, ArgList& args)
 {
     if (int(args.size()) < b.minArgs || (b.maxArgs >= 0 && int(args.size()) > b.maxArgs))
         raise(ScriptErrors::WrongArguments);
+    const QLocale* outer = t_scriptRegion;
+    t_scriptRegion = m_ownRegion ? &m_region : nullptr;
+    struct Restore
+    {
+        const QLocale* outer;
+        ~Restore() { t_scriptRegion = outer; }
+    } restore{outer};
     return b.fn(*this, args);
 }
 

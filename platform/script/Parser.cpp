@@ -912,6 +912,12 @@ ExprPtr Parser::parseCompare()
 
 ExprPtr Parser::parseUnary()
 {
+    return parsePow();
+}
+
+// A sign binds tighter than "^": "-3^2" is 9 and "2^-1" is 0.5.
+ExprPtr Parser::parseSigned()
+{
     Nesting guard(m_nesting);
     if (m_nesting > kMaxNesting)
         fail(ScriptErrors::OutOfStack);
@@ -919,31 +925,22 @@ ExprPtr Parser::parseUnary()
         const int line = cur().line;
         const bool neg = cur().kind == Tok::Minus;
         ++m_pos;
-        ExprPtr operand = parseUnary();
+        ExprPtr operand = parseSigned();
         if (!neg)
             return operand;
         return grown(std::make_unique<UnaryExpr>(line, Op::Neg, std::move(operand)), 0);
     }
-    return parsePow();
+    return parsePostfix(false);
 }
 
 ExprPtr Parser::parsePow()
 {
-    ExprPtr left = parsePostfix(false);
+    ExprPtr left = parseSigned();
     while (cur().kind == Tok::Caret) {
         const int depth = m_exprDepth;
         const int line = cur().line;
         ++m_pos;
-        ExprPtr right;
-        if (cur().kind == Tok::Minus || cur().kind == Tok::Plus) {
-            const bool neg = cur().kind == Tok::Minus;
-            ++m_pos;
-            right = parsePostfix(false);
-            if (neg)
-                right = grown(std::make_unique<UnaryExpr>(line, Op::Neg, std::move(right)), 0);
-        } else {
-            right = parsePostfix(false);
-        }
+        ExprPtr right = parseSigned();
         left = grown(std::make_unique<BinaryExpr>(line, Op::Pow, std::move(left), std::move(right)), depth);
     }
     return left;
@@ -1027,7 +1024,8 @@ ExprPtr Parser::parsePrimary()
     switch (t.kind) {
     case Tok::Integer:
         ++m_pos;
-        if (t.hexWidth == 16 || (t.hexWidth == 0 && t.integer >= -32768 && t.integer <= 32767))
+        // A literal takes the narrowest type its value fits, whatever its form: "&hFFFFFFFF&" is the Integer -1.
+        if (t.integer >= -32768 && t.integer <= 32767)
             return std::make_unique<LiteralExpr>(line, QVariant::fromValue(qint16(t.integer)));
         return std::make_unique<LiteralExpr>(line, QVariant::fromValue(qint32(t.integer)));
     case Tok::Float:

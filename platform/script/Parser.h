@@ -83,6 +83,7 @@ private:
     ExprPtr parseMul();
     ExprPtr parseUnary();
     ExprPtr parsePow();
+    ExprPtr parseSigned();
     ExprPtr parsePostfix(bool stopAtSpacedParen);
     ExprPtr parsePrimary();
     bool finalParenGroup() const;

@@ -69,6 +69,16 @@ QString description(int number)
     }
 }
 
+QString raisedText(int number)
+{
+    QString text = description(number);
+    if (text.isEmpty() && com::ComError::standardText(number) != com::ComError::standardText(0))
+        text = com::ComError::standardText(number);
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown runtime error");
+    return text;
+}
+
 QString runtimeSource()
 {
     return QStringLiteral("Script runtime error");

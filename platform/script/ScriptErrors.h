@@ -70,6 +70,8 @@ enum : int {
 
 /** The standard description of an error number; empty when the number has none. */
 QString description(int number);
+/** The description Err.Raise gives a number raised without one. */
+QString raisedText(int number);
 /** The source of errors raised by the language at run time / while compiling. */
 QString runtimeSource();
 QString compileSource();

@@ -4,6 +4,8 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/FakeClock.h"
 
+#include <QtCore/QLocale>
+
 using namespace scripttest;
 
 namespace {
@@ -43,7 +45,11 @@ const ErrorCase kErrors[] = {
      "Wrong number of arguments or invalid property assignment", 3},
     {"UnknownFunction", "x = NoSuchFunction(1)", 13, "Type mismatch", 1},
     {"InvalidProcedureCall", "x = Left(\"abc\", -1)", 5, "Invalid procedure call or argument", 1},
-    {"NullInCondition", "If Null Then x = 1", 94, "Invalid use of Null", 1},
+    {"ReplaceWithNull", "x = Replace(\"abc\", Null, \"b\")", 94, "Invalid use of Null", 1},
+    {"SplitWithACountBelowMinusOne", "x = Split(\"a,b\", \",\", -2)", 5, "Invalid procedure call or argument", 1},
+    {"ReDimOfAFixedArrayInAProcedure", "Sub P\n  Dim a(3)\n  ReDim a(5)\nEnd Sub\nP", 10,
+     "This array is fixed or temporarily locked", 3},
+    {"ErrRaiseUnknownNumber", "Err.Raise 1000", 1000, "Unknown runtime error", 1},
     {"ClassNotDefined", "Set x = New Nowhere", 506, "Class not defined", 1},
     {"AssignToConst", "Const c = 1\nc = 2", 501, "Illegal assignment", 2},
     {"ErrorInsideProcedureGivesItsLine", "Sub F()\n    x = 1\n    x = x / 0\nEnd Sub\nF", 11, "Division by zero", 3},
@@ -81,6 +87,15 @@ INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors),
                          [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 using ScriptHostTest = ScriptFixture;
+
+TEST_F(ScriptHostTest, SetLocaleLeavesTheProcessLocaleAsItWas)
+{
+    const QString before = QLocale().name();
+    EXPECT_EQ(run("SetLocale \"de-DE\"\nResponse.Output CStr(0.5)"), "0,5");
+    EXPECT_EQ(QLocale().name(), before);
+    platform::script::ScriptHost other;
+    EXPECT_EQ(other.Eval("CStr(0.5)").toString(), QLocale().toString(0.5));
+}
 
 TEST_F(ScriptHostTest, ResumeNextSkipsTheFailingStatementAndSetsErr)
 {

@@ -562,6 +562,45 @@ Response.Output b.Kind)vbs",
 };
 INSTANTIATE_TEST_SUITE_P(DynamicCode, Statements, ::testing::ValuesIn(kDynamicCode), nameOf);
 
+const StmtCase kLanguageDetails[] = {
+    {"NullConditionCountsAsFalse", R"vbs(
+If Null Then
+    Response.Output "then"
+Else
+    Response.Output "else"
+End If
+Do While Null
+    Response.Output "do"
+Loop
+While Null
+    Response.Output "while"
+Wend
+Response.Output "|done")vbs",
+     "else|done"},
+    {"ErrRaiseKeepsHelpFileAndContext", R"vbs(
+On Error Resume Next
+Err.Raise 1000, "src", "text", "guide.htm", 7
+Response.Output Err.HelpFile & "|" & Err.HelpContext & "|" & Err.Description & "|" & Err.Source
+Err.Raise 9
+Response.Output "|" & Err.HelpFile & "|" & Err.HelpContext & "|" & Err.Description)vbs",
+     "guide.htm|7|text|src||0|Subscript out of range"},
+    {"ErrRaiseKeepsAnHResult", "On Error Resume Next\nErr.Raise &H8007000E\nResponse.Output Hex(Err.Number)",
+     "8007000E"},
+    {"ExecuteGlobalRunsAfterAnUnrelatedError", R"vbs(
+On Error Resume Next
+x = CLng("zz")
+ExecuteGlobal "z = 7"
+Response.Output z & "|" & Err.Number)vbs",
+     "7|13"},
+    {"SetLocaleChangesTheScriptsConversions", R"vbs(
+old = SetLocale("de-DE")
+Response.Output CStr(1.5) & "|" & FormatNumber(1234.5, 2) & "|" & FormatPercent(0.125, 1) & "|" & Day("15.03.2026") & "|" & 2.5
+SetLocale old
+Response.Output "|" & CStr(1.5) & "|" & Month("3/15/2026"))vbs",
+     "1,5|1.234,50|12,5%|15|2,5|1.5|3"},
+};
+INSTANTIATE_TEST_SUITE_P(LanguageDetails, Statements, ::testing::ValuesIn(kLanguageDetails), nameOf);
+
 INSTANTIATE_TEST_SUITE_P(RandomAndRegExp, Statements, ::testing::ValuesIn(kRandomAndRegExp), nameOf);
 
 } // namespace
