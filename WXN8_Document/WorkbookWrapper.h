@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/chart/Chart.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -10,10 +11,13 @@
 #include <QtCore/QVariant>
 #include <QtGui/QFont>
 
+class QWidget;
+
 #include <memory>
 #include <optional>
 
 namespace WXN8_PlanData {
+class ChartItem;
 class PlanOutline;
 class TableItem;
 } // namespace WXN8_PlanData
@@ -102,6 +106,21 @@ public:
     /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
     QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
     QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
+    // The chart view (WorkbookWrapperCharts.cpp).
+    /** Binds the chart view (or, given none, binds the one held again) and gives it fonts, titles and currency. */
+    void InitChart(WXN8_Workbook::Chart* chart, QWidget* ownerForm = nullptr);
+    WXN8_Workbook::Chart* chartView() const { return m_chart; }
+    /** The 3-D switch and the four chart fonts from the plan's chart settings; the current chart is shown again. */
+    void InitChartFonts();
+    /** Stores a chart item's changed format first, then shows the chart item of that id (empty: shows none). */
+    void ShowChartItem(const QString& id);
+    std::shared_ptr<WXN8_PlanData::ChartItem> currentChart() const { return m_currentChart; }
+    /** Reloads the chart view when forced or when the outline changed since. */
+    void RefreshChart(bool force);
+    /** A chart whose format the user changed keeps it as the chart item's custom format. */
+    void SaveChart();
+    void setChartRefreshPending(bool pending) { m_chartRefreshPending = pending; }
+
     /** A `fontformat` element with the font's name and point size. */
     static QString FontFormatXML(const QString& fontName, qint16 pointSize);
     /** The font a `fontformat` element describes; the default font for a text that does not parse. */
@@ -120,6 +139,10 @@ signals:
     void AutoRefreshChart(bool& cancel);
     /** The table titles changed: the table view reloads its list. */
     void TableTitlesChanged();
+    void ChartItemChanged(const QString& key, const QString& propName, const QVariant& value);
+    void ChartButtonClicked(const QString& tag, bool& cancel);
+    /** An item is about to be stored from a view; a handler may cancel. */
+    void BeforeSaveItem(QObject* item, bool& cancel);
 
 private:
     void connectMaster();
@@ -134,6 +157,14 @@ private:
     void onSaveTableDataBlocks(const QString& tableID, bool& cancel, platform::xml::XmlNode& tableBlocks);
     void onSaveTableVerify(const QString& tableID, bool& saveTable);
     void onUpdateLastSavedID(const QString& tableID, const QString& lastSavedID);
+    void LoadChartTitles();
+    void connectChart();
+    std::shared_ptr<WXN8_PlanData::ChartItem> chartItem(const QString& id) const;
+    void onLoadCustomChart(const QVariant& key, const QString& tempFilePath);
+    void onSaveCustomChart(const QVariant& key, const QString& tempChartFile);
+    void onRemoveCustomChart(const QVariant& key);
+    void onChartItemChanged(const QVariant& key, const QString& propName, const QVariant& value);
+    void onChartGetInitData(const QVariant& key, QVariant& initArray);
 
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;
@@ -146,6 +177,9 @@ private:
     QString m_item;
     std::optional<QHash<QString, QVariant>> m_planSettings;
     bool m_currencyChanged = false;
+    QPointer<WXN8_Workbook::Chart> m_chart;
+    std::shared_ptr<WXN8_PlanData::ChartItem> m_currentChart;
+    bool m_chartRefreshPending = false;
 };
 
 } // namespace WXN8_Document

@@ -3,6 +3,7 @@
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_App/Library/Library.h"
+#include "WXN8_App/PageView/ChartWrap.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/NotReady.h"
 #include "WXN8_App/PageView/SplitBar.h"
@@ -82,6 +83,12 @@ void Workspace::Init(Actions::ActionDispatcher* dispatcher)
     m_notReady->setCaption(dispatcher->texts().misc(QStringLiteral("notready_caption")));
     m_hosts.insert(QStringLiteral("MiscWrap"), Host{m_misc, m_misc, m_misc});
     m_misc->Init(dispatcher);
+    if (!m_hosts.contains(QStringLiteral("ChartWrap"))) {
+        auto* chart = new ChartWrap(this);
+        setHost(QStringLiteral("ChartWrap"), Host{chart, chart, chart});
+    }
+    if (auto* chart = qobject_cast<ChartWrap*>(hostControl(QStringLiteral("ChartWrap"))))
+        chart->Init(dispatcher);
 }
 
 void Workspace::setHost(const QString& name, const Host& host)

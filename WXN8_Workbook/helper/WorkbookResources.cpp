@@ -1,5 +1,6 @@
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 
+#include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 #include "common/widgets/ResXMLDeserialize.h"
 #include "platform/xml/XmlDocument.h"
@@ -16,6 +17,19 @@ common::ResourcesGlobal& resourcesGlobal()
         QStringLiteral("Workbook"),
         common::ResourcesGlobal::moduleFolder(reinterpret_cast<const void*>(&resourcesGlobal)));
     return global;
+}
+
+QString workbookText(const QString& id, const QString& english)
+{
+    try {
+        common::Resources resources;
+        resources.Load(resourcesGlobal(), QStringLiteral("Workbook"));
+        const QString text = resources.ItemValue(id);
+        if (!text.isEmpty())
+            return text;
+    } catch (const std::exception&) {
+    }
+    return english;
 }
 
 QString localeFilePath(const QString& locale)

@@ -16,6 +16,9 @@ namespace WXN8_Workbook {
 /** The workbook library's own resource settings: its texts lie beside it in "Workbook-<locale>.xml". */
 common::ResourcesGlobal& resourcesGlobal();
 
+/** A text of the library's resources ("Workbook.xml" beside it) by id, or the English given when it has none. */
+QString workbookText(const QString& id, const QString& english);
+
 /** The locale file's path; empty for a locale that is no language tag ("en-us", "de", "pt-br"). */
 QString localeFilePath(const QString& locale);
 

@@ -160,13 +160,13 @@ TEST(ChartDefinitions, SeedWorkbookChartsKeepTheirFormats)
     auto f = seedFixture();
     auto charts = f->builder.chartDefinitions();
     ASSERT_TRUE(charts);
-    ASSERT_EQ(charts->Count(), 4);
+    ASSERT_EQ(charts->Count(), 7);
     charts->setUseLoadFormulas(false);
-    auto sales = charts->ItemByIndex(1);
+    auto sales = charts->Item(QStringLiteral("30000000000000000000000000000400"));
     EXPECT_EQ(sales->setting(QStringLiteral("footnote")), QStringLiteral("Your footnote here"));
     EXPECT_EQ(sales->ChartType, 12);
     EXPECT_FALSE(sales->PAVObject);
-    auto profit = charts->ItemByIndex(2);
+    auto profit = charts->Item(QStringLiteral("30000000000000000000000000000500"));
     EXPECT_EQ(profit->setting(QStringLiteral("legendvisible")), QStringLiteral("false"));
     EXPECT_EQ(profit->setting(QStringLiteral("footnote")), QStringLiteral("Your footnote goes here"));
     EXPECT_EQ(profit->ChartType, 3);
@@ -174,7 +174,8 @@ TEST(ChartDefinitions, SeedWorkbookChartsKeepTheirFormats)
     ASSERT_TRUE(breakEven);
     EXPECT_EQ(breakEven->ChartType, 3);
     EXPECT_EQ(breakEven->Worksheet, QStringLiteral("Break-even"));
-    EXPECT_EQ(charts->ItemByIndex(4)->ChartType, 21);
+    EXPECT_EQ(charts->Item(QStringLiteral("30000000000000000000000000000700"))->ChartType, 21);
+    EXPECT_EQ(charts->Item(QStringLiteral("30000000000000000000000000000200"))->ChartType, 13);
 }
 
 struct ChartPavCase

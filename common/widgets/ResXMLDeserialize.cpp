@@ -3,6 +3,9 @@
 #include "common/widgets/ResourceReceiver.h"
 
 #include "platform/com/ComError.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
@@ -34,12 +37,16 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QList<XmlNode> elementChildren(const XmlNode& node)
+QList<XmlNode> elementChildren(const XmlNode& node, bool stopAtNonElement = false)
 {
     QList<XmlNode> children;
     for (XmlNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement())
             children.append(child);
+        else if (stopAtNonElement && !(child.nodeType() == platform::xml::XmlNodeType::Text &&
+                                       child.text().trimmed().isEmpty()))
+            break; // layout blanks between elements do not count
+
     }
     return children;
 }
@@ -190,6 +197,16 @@ bool isToolbar(QObject* control)
            sameName(typeName(control), u"SmartUI"_s);
 }
 
+/** The items of a command bar shown in a tool-bar view, or of an item's sub-items; null for other owners. */
+const platform::commandbar::ItemCollection* commandBarItems(QObject* owner)
+{
+    if (auto* view = qobject_cast<platform::commandbar::ToolBarView*>(owner))
+        return &view->bar()->items();
+    if (auto* item = qobject_cast<platform::commandbar::Item*>(owner))
+        return &item->subItems();
+    return nullptr;
+}
+
 QList<QAction*> toolbarItems(QObject* owner)
 {
     if (auto* action = qobject_cast<QAction*>(owner))
@@ -233,7 +250,7 @@ void ResXMLDeserialize::apply(const XmlNode& node, QObject* target, bool keepUnc
 {
     if (node.isNull() || !target)
         return;
-    for (const XmlNode& element : elementChildren(node)) {
+    for (const XmlNode& element : elementChildren(node, m_stopAtNonElement)) {
         if (element.hasAttribute(u"id"_s)) {
             const QList<QObject*> controls = controlsNamed(target, element.attribute(u"id"_s));
             if (controls.isEmpty()) {
@@ -358,6 +375,34 @@ void ResXMLDeserialize::loadMessages(const XmlNode& element)
 
 void ResXMLDeserialize::applyToolbar(QObject* owner, const XmlNode& element)
 {
+    if (const platform::commandbar::ItemCollection* collection = commandBarItems(owner)) {
+        for (const XmlNode& itemElement : elementChildren(element)) {
+            if (!sameName(itemElement.nodeName(), u"item"_s))
+                continue;
+            const QString key = itemElement.attribute(u"id"_s);
+            platform::commandbar::Item* entry = nullptr;
+            for (const auto& candidate : collection->items()) {
+                if (!key.isEmpty() && sameName(candidate->key(), key))
+                    entry = candidate.get();
+            }
+            if (!entry)
+                continue;
+            for (const XmlNode& part : elementChildren(itemElement)) {
+                const QString name = part.nodeName().toLower();
+                if (name == u"item"_s) {
+                    applyToolbar(entry, itemElement);
+                    break;
+                }
+                step([&] {
+                    if (name == u"caption"_s)
+                        entry->setCaption(textOf(valueOf(part)));
+                    else
+                        setByName(entry, part.nodeName(), valueOf(part));
+                });
+            }
+        }
+        return;
+    }
     const QList<QAction*> items = toolbarItems(owner);
     for (const XmlNode& itemElement : elementChildren(element)) {
         if (!sameName(itemElement.nodeName(), u"item"_s))

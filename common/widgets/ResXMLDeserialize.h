@@ -14,7 +14,8 @@ namespace common {
 /**
  * Applies a form's resource element to the form by control name: captions, texts, list entries with item data,
  * control-array elements (controls sharing one objectName, told apart by an "Index" property), tab captions,
- * tool-bar items (the actions of a QToolBar, QMenuBar or QMenu by objectName, sub-items from an action's menu)
+ * tool-bar items (the actions of a QToolBar, QMenuBar or QMenu by objectName, sub-items from an action's menu;
+ * the items of a command bar's tool-bar view by key)
  * and any property by name. Typed entries go to the controls of that class (ResourceReceiver); messages are
  * collected. A step that fails is skipped, and the walk goes on.
  */
@@ -27,6 +28,8 @@ public:
     ResXMLDeserialize();
 
     void Init(QObject* target, const platform::xml::XmlNode& resourceXML, bool keepUnclaimed);
+    /** With this on, a child that is no element (a comment) ends the walk of its element's remaining children. */
+    void setStopAtNonElement(bool stop) { m_stopAtNonElement = stop; }
     void Go();
     platform::xml::XmlNode ResourceXML() const { return m_resourceXML; }
     void setResourceXML(const platform::xml::XmlNode& element) { m_resourceXML = element; }
@@ -48,6 +51,7 @@ private:
     QPointer<QObject> m_target;
     platform::xml::XmlNode m_resourceXML;
     bool m_keepUnclaimed = false;
+    bool m_stopAtNonElement = false;
     std::shared_ptr<MessageCollection> m_messages;
     std::shared_ptr<TypeCollection> m_typeResourceXML;
 };

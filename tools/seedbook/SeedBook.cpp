@@ -355,6 +355,17 @@ void writeSales(Book& book)
     plan.text(27, 2, QStringLiteral("Sales"));
     plan.months(27, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(14); });
     name(book, QStringLiteral("chart_sales_monthly"), plan.ref(QStringLiteral("$B$26:$N$27")));
+    // The market chart's block: potential customers by segment (a pie range has no header row).
+    const struct
+    {
+        const char* segment;
+        int customers;
+    } segments[] = {{"Households", 2400}, {"Offices", 850}, {"Cafes and restaurants", 120}, {"Events", 300}};
+    for (int i = 0; i < 4; ++i) {
+        plan.text(30 + i, 2, QString::fromLatin1(segments[i].segment));
+        plan.number(30 + i, 3, segments[i].customers);
+    }
+    name(book, QStringLiteral("chart_market"), plan.ref(QStringLiteral("$B$30:$C$33")));
 
     Sheet actual(book, QStringLiteral("Sales Actual"));
     actual.heading(QStringLiteral("Sales Actual"), QStringLiteral("=PS_CompanyName"));
@@ -503,6 +514,16 @@ void writeProfit(Book& book)
     s.text(24, 2, QStringLiteral("Net profit"));
     s.months(24, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(19); });
     name(book, QStringLiteral("chart_profit_monthly"), s.ref(QStringLiteral("$B$23:$N$24")));
+    // The highlights chart's block: the first year's sales, gross margin and net profit.
+    s.text(27, 3, QStringLiteral("Year 1"));
+    s.text(28, 2, QStringLiteral("Sales"));
+    s.entry(28, 3, QStringLiteral("=O4"));
+    s.text(29, 2, QStringLiteral("Gross margin"));
+    s.entry(29, 3, QStringLiteral("=O4-O5"));
+    s.text(30, 2, QStringLiteral("Net profit"));
+    s.entry(30, 3, QStringLiteral("=O19"));
+    s.format(28, 3, 30, 3, kMoney);
+    name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$27:$C$30")));
 }
 
 void writeCash(Book& book)
@@ -551,6 +572,12 @@ void writeCash(Book& book)
     s.format(5, 2, 15, kYear1, kMoney);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$15")));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$11:$O$11")));
+    // The cash chart's block: months and the closing balance.
+    s.months(18, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
+    s.format(18, kFirstMonth, 18, kLastMonth, QStringLiteral("mmm"));
+    s.text(19, 2, QStringLiteral("Cash balance"));
+    s.months(19, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(15); });
+    name(book, QStringLiteral("chart_cash_monthly"), s.ref(QStringLiteral("$B$18:$N$19")));
 }
 
 void writeBalance(Book& book)
@@ -965,22 +992,49 @@ void writeChartDefinitions(Book& book)
     {
         QString title, sheet, id, range, format;
     } charts[] = {
-        // An empty format: the chart gets the blank one.
-        {QStringLiteral("Sales by Month"),
+        // The four charts of the plan's outline, under the plan's chart ids. An empty format gets the blank one.
+        {QStringLiteral("Highlights"),
+         QStringLiteral("Profit and Loss"),
+         QStringLiteral("30000000000000000000000000000100"),
+         QStringLiteral("chart_highlights"),
+         full.arg(QStringLiteral("clusteredbar"),
+                  QStringLiteral("true"),
+                  QStringLiteral("$#,##0_);[Red]($#,##0)"),
+                  QStringLiteral("The first year at a glance"),
+                  QStringLiteral("11562798"))},
+        {QStringLiteral("Market Analysis"),
          QStringLiteral("Sales Forecast"),
-         QStringLiteral("C0000000000000000000000000000001"),
+         QStringLiteral("30000000000000000000000000000200"),
+         QStringLiteral("chart_market"),
+         full.arg(QStringLiteral("pie"),
+                  QStringLiteral("true"),
+                  QStringLiteral("#,##0"),
+                  QStringLiteral("Potential customers in the first year"),
+                  QStringLiteral("3381166"))},
+        {QStringLiteral("Sales Monthly"),
+         QStringLiteral("Sales Forecast"),
+         QStringLiteral("30000000000000000000000000000400"),
          QStringLiteral("chart_sales_monthly"),
          QString()},
-        // A format of an older release: upgraded when read.
+        {QStringLiteral("Cash"),
+         QStringLiteral("Cash Flow"),
+         QStringLiteral("30000000000000000000000000001100"),
+         QStringLiteral("chart_cash_monthly"),
+         full.arg(QStringLiteral("clusteredbar"),
+                  QStringLiteral("false"),
+                  QStringLiteral("$#,##0_);[Red]($#,##0)"),
+                  QStringLiteral("Closing balance of each month"),
+                  QStringLiteral("4626992"))},
+        // Charts the outline does not hold yet. A format of an older release: upgraded when read.
         {QStringLiteral("Net Profit by Month"),
          QStringLiteral("Profit and Loss"),
-         QStringLiteral("C0000000000000000000000000000002"),
+         QStringLiteral("30000000000000000000000000000500"),
          QStringLiteral("chart_profit_monthly"),
          QStringLiteral(
              "<chartformat><legend>false</legend><type>line</type><dimensions>2</dimensions></chartformat>")},
         {QStringLiteral("Break-even Analysis"),
          QStringLiteral("Break-even"),
-         QStringLiteral("C0000000000000000000000000000003"),
+         QStringLiteral("30000000000000000000000000000600"),
          QStringLiteral("chart_breakeven_values"),
          full.arg(QStringLiteral("line"),
                   QStringLiteral("false"),
@@ -989,7 +1043,7 @@ void writeChartDefinitions(Book& book)
                   QStringLiteral("255"))},
         {QStringLiteral("Milestones"),
          QStringLiteral("Milestones"),
-         QStringLiteral("C0000000000000000000000000000004"),
+         QStringLiteral("30000000000000000000000000000700"),
          QStringLiteral("chart_milestones"),
          full.arg(QStringLiteral("gantt"),
                   QStringLiteral("true"),

@@ -1,0 +1,187 @@
+#include "WXN8_App/PageView/ChartWrap.h"
+
+#include "WXN8_App/Actions/ActionDispatcher.h"
+#include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Workbook/chart/Chart.h"
+
+#include "platform/com/Variant.h"
+
+namespace WXN8_App::PageView {
+
+namespace LateBound = Actions::LateBound;
+
+namespace {
+
+template <class Step> void skipping(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+ChartWrap::ChartWrap(QWidget* parent) : QWidget(parent), m_chart(new WXN8_Workbook::Chart(this))
+{
+    setObjectName(QStringLiteral("ChartWrap"));
+    m_chart->setObjectName(QStringLiteral("ChartEditor"));
+    connect(m_chart, &WXN8_Workbook::Chart::SelectedItemChange, this, [this](const QVariant& key) {
+        if (m_showing)
+            return;
+        log(QStringLiteral("Chart.Navigate\t") + key.toString());
+        m_navigating = true;
+        skipping([&] {
+            const QVariant helper = LateBound::call(m_application.data(), QStringLiteral("Helper"));
+            LateBound::call(helper, QStringLiteral("ShowItem"), {key.toString(), false});
+        });
+        m_navigating = false;
+    });
+    connect(m_chart, &WXN8_Workbook::Chart::ButtonClicked, this, [this](const QString& tag, bool&) {
+        log(QStringLiteral("ChartEditor.Click\t") + tag);
+    });
+}
+
+ChartWrap::~ChartWrap() = default;
+
+void ChartWrap::log(const QString& line) const
+{
+    if (m_dispatcher)
+        m_dispatcher->log(line);
+}
+
+void ChartWrap::Init(Actions::ActionDispatcher* dispatcher)
+{
+    m_dispatcher = dispatcher;
+    if (m_application)
+        disconnect(m_application, nullptr, this, nullptr);
+    m_application = dispatcher ? dispatcher->application() : nullptr;
+    if (!m_application)
+        return;
+    // The Application's events by name: the host knows the object only as the engine hands it over.
+    connect(m_application, SIGNAL(AfterOpen()), this, SLOT(onAfterOpen()));
+    connect(m_application, SIGNAL(AfterClose()), this, SLOT(onAfterClose()));
+    connect(m_application, SIGNAL(BeforeSave()), this, SLOT(onBeforeSave()));
+    skipping([&] { m_chart->setLocaleID(templateLocale(m_application)); });
+    qint32 viewMode = 0;
+    skipping([&] {
+        const QVariant templ = LateBound::call(m_application.data(), QStringLiteral("Template"));
+        const QVariant rules = LateBound::call(templ, QStringLiteral("ItemTypeRules"));
+        if (com::CBool(LateBound::call(rules, QStringLiteral("AllowActualVariance"))))
+            viewMode = 28;
+        if (com::CBool(LateBound::call(rules, QStringLiteral("AllowYear2"))))
+            viewMode |= 128;
+    });
+    m_chart->setViewMode(viewMode);
+    m_chart->setShowTabs(m_chart->ViewMode() != 0);
+}
+
+void ChartWrap::onAfterOpen()
+{
+    skipping([&] {
+        QObject* document = com::objectOf(LateBound::call(m_application.data(), QStringLiteral("Document")));
+        m_document = qobject_cast<WXN8_Document::Document*>(document);
+    });
+    if (!m_document)
+        return;
+    m_workbook = m_document->Workbook();
+    connect(m_document, &WXN8_Document::Document::TestDirty, this, [this] {
+        if (m_workbook)
+            skipping([&] { m_workbook->SaveChart(); });
+    });
+    connect(m_document, &WXN8_Document::Document::ResetDirty, this, [this] { m_chart->setIsDirty(false); });
+    if (!m_workbook)
+        return;
+    connect(m_workbook, &WXN8_Document::WorkbookWrapper::ChartButtonClicked, this, [this](const QString& tag, bool&) {
+        log(QStringLiteral("Chart.Click\t") + tag);
+    });
+    connect(m_workbook,
+            &WXN8_Document::WorkbookWrapper::ChartItemChanged,
+            this,
+            [this](const QString& key, const QString& propName, const QVariant&) {
+                if (propName.toLower() != u"title")
+                    return;
+                log(QStringLiteral("Chart.Rename\t") + key);
+                skipping([&] { Actions::LateBound::call(Actions::PlanAccess(m_application.data()).outline(), QStringLiteral("Refresh")); });
+            });
+    connect(m_workbook, &WXN8_Document::WorkbookWrapper::AutoRefreshChart, this, [this](bool& cancel) {
+        cancel = !isVisible();
+    });
+    skipping([&] { m_workbook->InitChart(m_chart); });
+}
+
+void ChartWrap::onAfterClose()
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    if (m_workbook)
+        disconnect(m_workbook, nullptr, this, nullptr);
+    m_workbook = nullptr;
+    m_document = nullptr;
+}
+
+void ChartWrap::onBeforeSave()
+{
+    skipping([&] {
+        const QVariant settings = Actions::PlanAccess(m_application.data()).otherSettings();
+        LateBound::call(settings,
+                        QStringLiteral("Add"),
+                        {105, QStringLiteral("ChartID"), m_chart->CurrentID().toString()});
+    });
+}
+
+void ChartWrap::EditProperties()
+{
+    // The item property dialogs come with the option and property dialogs of the program.
+}
+
+QVariant ChartWrap::DoAction(const QString& key, const QVariant& info)
+{
+    Q_UNUSED(info);
+    if (key.toLower() == u"edit_properties")
+        EditProperties();
+    else
+        m_chart->DoAction(key);
+    return QVariant();
+}
+
+bool ChartWrap::ActionAvailable(const QString& key)
+{
+    return m_chart->ActionEnabled(key);
+}
+
+platform::xml::XmlNode ChartWrap::DefaultBehavior()
+{
+    return templateItem(m_application, QStringLiteral("instructions"), QStringLiteral("instruction.chart"));
+}
+
+platform::xml::XmlNode ChartWrap::HowDoI()
+{
+    return templateItem(m_application, QStringLiteral("howdoi"), QStringLiteral("charts"));
+}
+
+bool ChartWrap::ShowItem(const QVariant& item)
+{
+    if (m_navigating || !com::isObject(item) || !com::objectOf(item))
+        return true;
+    skipping([&] {
+        if (!m_workbook)
+            return;
+        m_workbook->RefreshChart(false);
+        m_showing = true;
+        m_workbook->ShowChartItem(com::CStr(LateBound::call(item, QStringLiteral("ID"))));
+    });
+    m_showing = false;
+    return true;
+}
+
+void ChartWrap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_chart->setGeometry(rect());
+}
+
+} // namespace WXN8_App::PageView

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "WXN8_App/Actions/IComponent.h"
+#include "WXN8_App/Actions/IWorkspaceComponent.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+namespace WXN8_Document {
+class Document;
+class WorkbookWrapper;
+} // namespace WXN8_Document
+
+namespace WXN8_Workbook {
+class Chart;
+}
+
+namespace WXN8_App::Actions {
+class ActionDispatcher;
+}
+
+namespace WXN8_App::PageView {
+
+/**
+ * The workspace's host of a chart: the chart view laid over the host, bound to the open plan's workbook when a
+ * plan opens, answering the page view's and menu bar's contracts for it.
+ */
+class ChartWrap : public QWidget, public Actions::IComponent, public Actions::IWorkspaceComponent
+{
+    Q_OBJECT
+
+public:
+    explicit ChartWrap(QWidget* parent = nullptr);
+    ~ChartWrap() override;
+
+    WXN8_Workbook::Chart* ChartEditor() const { return m_chart; }
+    /** Keeps the engine (and through it the Application) and sets the chart up for the running template. */
+    void Init(Actions::ActionDispatcher* dispatcher);
+    void EditProperties();
+    Actions::IWorkspaceComponent* WorkspaceComponent() { return this; }
+
+    // IComponent
+    QVariant DoAction(const QString& key, const QVariant& info = QVariant()) override;
+    bool ActionAvailable(const QString& key) override;
+
+    // IWorkspaceComponent
+    platform::xml::XmlNode DefaultBehavior() override;
+    bool ShowItem(const QVariant& item) override;
+    platform::xml::XmlNode HowDoI() override;
+    qint32 HelpID() override { return 1200; }
+    bool HasChanged() override { return true; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void onAfterOpen();
+    void onAfterClose();
+    void onBeforeSave();
+
+private:
+    void log(const QString& line) const;
+
+    WXN8_Workbook::Chart* m_chart;
+    Actions::ActionDispatcher* m_dispatcher = nullptr;
+    QPointer<QObject> m_application;
+    QPointer<WXN8_Document::Document> m_document;
+    QPointer<WXN8_Document::WorkbookWrapper> m_workbook;
+    bool m_showing = false;
+    bool m_navigating = false;
+};
+
+} // namespace WXN8_App::PageView

@@ -1,0 +1,69 @@
+#include "platform/chart/ChartControl.h"
+#include "platform/chart/ChartTexts.h"
+#include "platform/chart/GifWriter.h"
+
+#include "platform/com/ComError.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtGui/QImageWriter>
+
+namespace platform::chart {
+
+namespace {
+
+[[noreturn]] void refusePicture(const QString& textId, const QString& path, const QString& detail = QString())
+{
+    const QString text = detail.isEmpty() ? chartText(textId).arg(path) : chartText(textId).arg(path, detail);
+    com::raise(com::ComError::InvalidProcedureCall, QStringLiteral("Chart"), text);
+}
+
+QByteArray encoded(const QImage& image, const char* format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality > 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+void ChartControl::WritePicture(const QString& path, int kind, int option)
+{
+    QByteArray bytes;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    switch (kind) {
+    case PictureMetafile:
+        refusePicture(QStringLiteral("err_metafile"), path);
+    case PictureJpeg:
+        bytes = encoded(renderImage().convertToFormat(QImage::Format_RGB32), "jpeg", option > 0 ? option : 75);
+        break;
+    case PictureRaster: {
+        const QImage image = renderImage().convertToFormat(QImage::Format_RGB32);
+        if (extension == u"gif")
+            bytes = encodeGif(image);
+        else if (extension == u"png")
+            bytes = encoded(image, "png", 0);
+        else
+            bytes = encoded(image, "bmp", 0);
+        break;
+    }
+    default:
+        refusePicture(QStringLiteral("err_picturekind"), path, QString::number(kind));
+    }
+    if (bytes.isEmpty())
+        refusePicture(QStringLiteral("err_encode"), path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        com::raise(com::ComError::PermissionDenied,
+                   QStringLiteral("Chart"),
+                   chartText(QStringLiteral("err_write")).arg(path, file.errorString()));
+}
+
+} // namespace platform::chart
