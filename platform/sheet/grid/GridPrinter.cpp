@@ -31,7 +31,8 @@ std::vector<std::vector<Span>> splitSpans(const std::vector<Span>& spans, double
     std::vector<Span> run;
     int start = 0;
     for (const Span& s : spans) {
-        if (!run.empty() && (s.pos + s.size - start) * scale > length) {
+        // A scale made to fit a length gives that length back only within rounding.
+        if (!run.empty() && (s.pos + s.size - start) * scale > length + 1e-6) {
             runs.push_back(std::move(run));
             run.clear();
         }
