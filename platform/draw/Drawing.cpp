@@ -178,7 +178,6 @@ public:
 Drawing::Drawing(QObject* parent)
     : QObject(parent)
     , m_size(12240, 15840)
-    , m_logical(0, 0, 12240, 15840)
     , m_fontName(QStringLiteral("Arial"))
 {
 }

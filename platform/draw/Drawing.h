@@ -21,7 +21,7 @@ namespace platform::draw {
  * stretched over the drawing's size (in twips); the surface keeps what was drawn and gives it on screen (through
  * a DrawingView or paint()), as an image, as a Windows metafile and on a printer, all from the same calls.
  *
- * The logical space starts as the drawing's own twips. Shapes take the pen colour for their outline (one pixel at
+ * The logical space is the drawing's own twips until it is set. Shapes take the pen colour for their outline (one pixel at
  * screen resolution, 1/96 inch elsewhere) and the brush colour for their fill; texts take the pen colour and the
  * text font, whose size is the em height in logical units. A text stands with its top at CurrentTextY and is
  * aligned on CurrentTextX as TextAlignment says.
@@ -53,13 +53,14 @@ public:
     ~Drawing() override;
 
     // Coordinate space
-    double LogicalLeft() const { return m_logical.left(); }
+    double LogicalLeft() const { return logicalSpace().left(); }
     void setLogicalLeft(double left);
-    double LogicalTop() const { return m_logical.top(); }
+    double LogicalTop() const { return logicalSpace().top(); }
     void setLogicalTop(double top);
-    double LogicalWidth() const { return m_logical.width(); }
+    /** Until set, or when set to 0, the drawing's width in twips. */
+    double LogicalWidth() const { return logicalSpace().width(); }
     void setLogicalWidth(double width);
-    double LogicalHeight() const { return m_logical.height(); }
+    double LogicalHeight() const { return logicalSpace().height(); }
     void setLogicalHeight(double height);
     /** The drawing takes that size in twips; what is drawn stays. */
     Q_INVOKABLE void SetDrawingSize(double width, double height);

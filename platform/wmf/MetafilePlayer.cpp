@@ -128,6 +128,18 @@ bool MetafilePlayer::spend(qint64 work)
     return m_work <= kWorkBudget;
 }
 
+bool MetafilePlayer::charge(const QPainterPath& path, bool stroke, bool fill)
+{
+    // What the painter will do: the outline's length and a share of the filled area, in device pixels.
+    const qreal scale = std::sqrt(qAbs(m_transform.determinant()));
+    qreal pixels = stroke ? path.length() * scale : 0;
+    if (fill) {
+        const QRectF area = m_transform.mapRect(path.controlPointRect()).intersected(m_deviceRect);
+        pixels += area.width() * area.height() / 8;
+    }
+    return spend(qint64(std::min<qreal>(pixels / 8, qreal(kWorkBudget))) + path.elementCount());
+}
+
 void MetafilePlayer::run()
 {
     const QRect frame = m_metafile.bounds();
@@ -137,8 +149,8 @@ void MetafilePlayer::run()
                        * QTransform::fromScale(m_target.width() / frame.width(), m_target.height() / frame.height())
                        * QTransform::fromTranslate(m_target.left(), m_target.top());
     m_rasterOps = m_painter.paintEngine() && m_painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
-    const QRectF device = m_baseTransform.mapRect(m_target);
-    m_deviceScale = std::max(device.width(), device.height());
+    m_deviceRect = m_baseTransform.mapRect(m_target);
+    m_deviceScale = std::max(m_deviceRect.width(), m_deviceRect.height());
     m_painter.save();
     updateTransform();
     applyClip();
@@ -398,16 +410,19 @@ bool MetafilePlayer::preparePaint(bool outline, bool fill)
     return true;
 }
 
-void MetafilePlayer::drawShape(const QPainterPath& path, bool fill)
+bool MetafilePlayer::drawShape(const QPainterPath& path, bool fill)
 {
+    if (!charge(path, m_dc.pen.style != wmfc::PsNull, fill))
+        return false;
     if (!preparePaint(true, fill))
-        return;
+        return true;
     if (fill && m_dc.brush.style == wmfc::BsHatched && m_dc.backgroundOpaque)
         m_painter.fillPath(path, m_dc.backgroundColor);
     m_painter.drawPath(path);
+    return true;
 }
 
-void MetafilePlayer::drawArc(const Params& p, int kind)
+bool MetafilePlayer::drawArc(const Params& p, int kind)
 {
     const QRectF box = rect(p, 4);
     const QPointF end = point(p, 0);
@@ -415,7 +430,7 @@ void MetafilePlayer::drawArc(const Params& p, int kind)
     const qreal rx = box.width() / 2;
     const qreal ry = box.height() / 2;
     if (rx <= 0 || ry <= 0)
-        return;
+        return true;
     const QPointF center = box.center();
     const auto angleOf = [&](const QPointF& at) {
         return std::atan2(-(at.y() - center.y()) / ry, (at.x() - center.x()) / rx) * 180 / M_PI;
@@ -435,7 +450,7 @@ void MetafilePlayer::drawArc(const Params& p, int kind)
         if (kind == 2)
             path.closeSubpath();
     }
-    drawShape(path, kind != 0);
+    return drawShape(path, kind != 0);
 }
 
 void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const std::vector<int>& advances,
@@ -469,6 +484,8 @@ void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const 
     }
     const qreal pixels = std::min(qAbs(em) * sy, kMaxFontPixels);
     if (pixels < 0.5)
+        return;
+    if (!spend(qint64(text.size() * std::min(pixels * pixels, m_deviceRect.width() * m_deviceRect.height()) / 64)))
         return;
     qfont.setPixelSize(std::max(1, int(std::lround(pixels))));
     qfont.setWeight(QFont::Weight(std::clamp(font.weight ? font.weight : 400, 100, 900)));
@@ -829,6 +846,10 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
         break;
     case Record::LineTo: {
         const QPointF to = point(p, 0);
+        QPainterPath line(m_dc.position);
+        line.lineTo(to);
+        if (!charge(line, true, false))
+            return false;
         if (preparePaint(true, false))
             m_painter.drawLine(m_dc.position, to);
         m_dc.position = to;
@@ -837,30 +858,24 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
     case Record::Rectangle: {
         QPainterPath path;
         path.addRect(rect(p, 0));
-        drawShape(path, true);
-        break;
+        return drawShape(path, true);
     }
     case Record::RoundRect: {
         QPainterPath path;
         path.addRoundedRect(rect(p, 2), qAbs(p.s(1)) / 2.0, qAbs(p.s(0)) / 2.0);
-        drawShape(path, true);
-        break;
+        return drawShape(path, true);
     }
     case Record::Ellipse: {
         QPainterPath path;
         path.addEllipse(rect(p, 0));
-        drawShape(path, true);
-        break;
+        return drawShape(path, true);
     }
     case Record::Arc:
-        drawArc(p, 0);
-        break;
+        return drawArc(p, 0);
     case Record::Pie:
-        drawArc(p, 1);
-        break;
+        return drawArc(p, 1);
     case Record::Chord:
-        drawArc(p, 2);
-        break;
+        return drawArc(p, 2);
     case Record::Polygon:
     case Record::Polyline: {
         const int count = std::min<int>(p.u(0), int((p.words() - 1) / 2));
@@ -869,17 +884,18 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
         QPolygonF points(count);
         for (int i = 0; i < count; ++i)
             points[i] = QPointF(p.s(1 + i * 2), p.s(2 + i * 2));
+        QPainterPath path;
+        path.setFillRule(m_dc.fillRule);
+        path.addPolygon(points);
         if (Record(function) == Record::Polyline) {
+            if (!charge(path, true, false))
+                return false;
             if (preparePaint(true, false))
                 m_painter.drawPolyline(points);
-        } else {
-            QPainterPath path;
-            path.setFillRule(m_dc.fillRule);
-            path.addPolygon(points);
-            path.closeSubpath();
-            drawShape(path, true);
+            break;
         }
-        break;
+        path.closeSubpath();
+        return drawShape(path, true);
     }
     case Record::PolyPolygon: {
         const int polygons = p.u(0);
@@ -899,8 +915,7 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
             path.addPolygon(points);
             path.closeSubpath();
         }
-        drawShape(path, true);
-        break;
+        return drawShape(path, true);
     }
     case Record::SetPixel:
         if (p.bytes >= 8 && preparePaint(false, false)) {
@@ -921,6 +936,8 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
         for (const QRect& r : region->region)
             path.addRect(QRectF(r));
         path = path.simplified();
+        if (!charge(path, false, true))
+            return false;
         const Record kind = Record(function);
         if (kind == Record::InvertRegion) {
             if (m_rasterOps) {
@@ -1032,7 +1049,8 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
                                  : Dib::decode(p.from(bitmapAt), limit);
         if (image.isNull())
             break;
-        if (!spend(qint64(image.width()) * image.height() / 64))
+        const QRectF area = m_transform.mapRect(dest.normalized()).intersected(m_deviceRect);
+        if (!spend(qint64(image.width()) * image.height() / 64 + qint64(area.width() * area.height() / 64)))
             return false;
         if (kind == Record::SetDibToDev)
             part = QRectF(image.rect());

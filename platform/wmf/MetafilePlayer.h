@@ -24,7 +24,8 @@ class MetafilePlayer
 {
 public:
     static constexpr size_t kMaxRecords = 4'000'000;
-    /** Records, points, characters and bitmap pixels (by 64) one picture may cost before playing stops. */
+    /** Records, points, and the device pixels that strokes, fills, texts and bitmaps touch (by 8 to 64), that one
+     * picture may cost before playing stops. */
     static constexpr qint64 kWorkBudget = 40'000'000;
     static constexpr qint64 kMaxBitmapPixels = 64LL * 1024 * 1024;
     static constexpr int kMaxSavedStates = 256;
@@ -81,7 +82,7 @@ private:
         int textCharExtra = 0;
         quint16 mapMode = 1;
         QPointF windowOrg;
-        QSizeF windowExt;
+        QSizeF windowExt{0, 0};
         QPointF position;
         /** In target coordinates; none when nothing clips but the target. */
         std::optional<QPainterPath> clip;
@@ -101,6 +102,7 @@ private:
 
     bool play(quint16 function, const Params& p);
     bool spend(qint64 work);
+    bool charge(const QPainterPath& path, bool stroke, bool fill);
 
     // Mapping and state
     void updateTransform();
@@ -121,8 +123,9 @@ private:
     bool preparePaint(bool outline, bool fill);
     QPen qtPen() const;
     QBrush qtBrush(const Brush& brush) const;
-    void drawShape(const QPainterPath& path, bool fill);
-    void drawArc(const Params& p, int kind);
+    /** False when the picture's work is spent. */
+    bool drawShape(const QPainterPath& path, bool fill);
+    bool drawArc(const Params& p, int kind);
     void drawText(QPointF reference, const QByteArray& bytes, const std::vector<int>& advances, quint16 options,
                   const std::optional<QRectF>& box);
     void drawBitmap(const QRectF& dest, const QImage& image, QRectF source, quint32 rop);
@@ -137,6 +140,7 @@ private:
     QTransform m_transform;      // logical units to the painter's device
     QTransform m_logicalToTarget;
     qreal m_deviceScale = 1;
+    QRectF m_deviceRect;
     Dc m_dc;
     std::vector<Dc> m_saved;
     int m_savedOverflow = 0;

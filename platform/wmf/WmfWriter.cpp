@@ -250,6 +250,8 @@ struct WmfWriter::State
     QColor textColor = Qt::black;
     QColor backgroundColor = Qt::white;
     bool backgroundOpaque = false;
+    // What the records last set; a device starts opaque.
+    bool writtenOpaque = true;
     quint16 textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
 };
@@ -284,7 +286,6 @@ WmfWriter::WmfWriter(const QRect& bounds, int unitsPerInch)
     record(quint16(Record::SetMapMode), {qint16(wmfc::MmAnisotropic)});
     record(quint16(Record::SetWindowOrg), {clamp16(bounds.top()), clamp16(bounds.left())});
     record(quint16(Record::SetWindowExt), {clamp16(bounds.height()), clamp16(bounds.width())});
-    record(quint16(Record::SetBkMode), {qint16(wmfc::Transparent)});
     record(quint16(Record::SetPolyFillMode), {qint16(wmfc::Alternate)});
 }
 
@@ -431,9 +432,21 @@ void WmfWriter::setBackgroundColor(const QColor& color)
 
 void WmfWriter::setBackgroundOpaque(bool opaque)
 {
-    if (opaque == m_state->backgroundOpaque)
-        return;
     m_state->backgroundOpaque = opaque;
+}
+
+void WmfWriter::writeBackgroundMode(bool forSolidFill)
+{
+    // The mode matters only to hatches, styled lines and texts. Solid fills go out with the device's opaque
+    // default, since some readers take a transparent mode for a half-transparent fill.
+    const bool pattern = m_state->params[BrushKind].size() >= 8 && quint8(m_state->params[BrushKind][0]) == wmfc::BsHatched;
+    const bool styledPen = m_state->params[PenKind].size() >= 2
+                           && (quint8(m_state->params[PenKind][0]) & wmfc::PsStyleMask) != wmfc::PsSolid
+                           && (quint8(m_state->params[PenKind][0]) & wmfc::PsStyleMask) != wmfc::PsNull;
+    const bool opaque = forSolidFill && !pattern && !styledPen ? true : m_state->backgroundOpaque;
+    if (opaque == m_state->writtenOpaque)
+        return;
+    m_state->writtenOpaque = opaque;
     record(quint16(Record::SetBkMode), {qint16(opaque ? wmfc::Opaque : wmfc::Transparent)});
 }
 
@@ -481,6 +494,7 @@ void WmfWriter::moveTo(const QPoint& point)
 
 void WmfWriter::lineTo(const QPoint& point)
 {
+    writeBackgroundMode(true);
     record(quint16(Record::LineTo), {clamp16(point.y()), clamp16(point.x())});
 }
 
@@ -492,18 +506,21 @@ void WmfWriter::line(const QPoint& from, const QPoint& to)
 
 void WmfWriter::rectangle(const QRect& rect)
 {
+    writeBackgroundMode(true);
     record(quint16(Record::Rectangle),
            {clamp16(rect.bottom() + 1), clamp16(rect.right() + 1), clamp16(rect.top()), clamp16(rect.left())});
 }
 
 void WmfWriter::roundRect(const QRect& rect, const QSize& corner)
 {
+    writeBackgroundMode(true);
     record(quint16(Record::RoundRect), {clamp16(corner.height()), clamp16(corner.width()), clamp16(rect.bottom() + 1),
                                         clamp16(rect.right() + 1), clamp16(rect.top()), clamp16(rect.left())});
 }
 
 void WmfWriter::ellipse(const QRect& rect)
 {
+    writeBackgroundMode(true);
     record(quint16(Record::Ellipse),
            {clamp16(rect.bottom() + 1), clamp16(rect.right() + 1), clamp16(rect.top()), clamp16(rect.left())});
 }
@@ -537,6 +554,7 @@ QPolygon thinned(const QPolygon& points, int limit)
 
 void WmfWriter::polyline(const QPolygon& points)
 {
+    writeBackgroundMode(true);
     // A long line goes out in pieces that share their end points.
     for (qsizetype start = 0; start + 1 < points.size(); start += kMaxPoints - 1) {
         const QPolygon piece = points.mid(start, kMaxPoints);
@@ -551,6 +569,7 @@ void WmfWriter::polygon(const QPolygon& points)
 {
     if (points.size() < 2)
         return;
+    writeBackgroundMode(true);
     const QPolygon outline = thinned(points, kMaxPoints);
     QByteArray params;
     appendWord(params, quint16(outline.size()));
@@ -573,6 +592,7 @@ void WmfWriter::polyPolygon(const QList<QPolygon>& polygons)
     }
     if (count == 0)
         return;
+    writeBackgroundMode(true);
     QByteArray params;
     appendWord(params, quint16(count));
     params.append(counts);
@@ -586,6 +606,7 @@ void WmfWriter::text(const QPoint& point, const QString& text, const QList<int>&
         return;
     const WmfCodePage::Encoded encoded = WmfCodePage::encode(text.left(kMaxPoints));
     setCurrentFontCharset(encoded.charset);
+    writeBackgroundMode(false);
     QByteArray params;
     appendWord(params, quint16(clamp16(point.y())));
     appendWord(params, quint16(clamp16(point.x())));

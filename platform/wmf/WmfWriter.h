@@ -103,6 +103,7 @@ private:
     void record(quint16 function, const QByteArray& params);
     void selectCached(int kind, const QByteArray& params);
     void setCurrentFontCharset(quint8 charset);
+    void writeBackgroundMode(bool forSolidFill);
 
     std::unique_ptr<State> m_state;
     std::unique_ptr<Objects> m_objects;
