@@ -71,13 +71,13 @@ struct Channel
 
 bool decodeRle(QByteArrayView data, bool four, int width, int height, std::vector<quint8>& indices)
 {
-    // Rows are stored bottom-up; indices[] is top-down with one byte per pixel, 0 where the runs skip.
+    // Runs start on the bottom row; indices[] is top-down with one byte per pixel, 0 where the runs skip.
     indices.assign(size_t(width) * size_t(height), 0);
     int x = 0;
-    int y = height - 1;
+    int y = 0;
     qsizetype at = 0;
     const auto put = [&](quint8 index) {
-        if (x < width && y >= 0)
+        if (x < width && y < height)
             indices[size_t(height - 1 - y) * size_t(width) + size_t(x)] = index;
         ++x;
     };
@@ -92,8 +92,8 @@ bool decodeRle(QByteArrayView data, bool four, int width, int height, std::vecto
         }
         if (value == 0) {
             x = 0;
-            --y;
-            if (y < 0)
+            ++y;
+            if (y >= height)
                 return true;
         } else if (value == 1) {
             return true;
@@ -101,9 +101,9 @@ bool decodeRle(QByteArrayView data, bool four, int width, int height, std::vecto
             if (at + 1 >= data.size())
                 return true;
             x += quint8(data[at]);
-            y -= quint8(data[at + 1]);
+            y += quint8(data[at + 1]);
             at += 2;
-            if (y < 0)
+            if (y >= height)
                 return true;
         } else {
             const int n = value;
