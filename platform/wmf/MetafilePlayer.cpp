@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxObjects = 65535;
 constexpr qreal kMaxFontPixels = 4096;
+constexpr qreal kMaxTextStretch = 16;
 
 int metricUnitsPerInch(quint16 mapMode)
 {
@@ -494,11 +495,17 @@ void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const 
     qfont.setStrikeOut(font.strikeOut);
     if (m_dc.textCharExtra)
         qfont.setLetterSpacing(QFont::AbsoluteSpacing, m_dc.textCharExtra * sx);
+    int stretch = 100;
     if (font.width > 0) {
         const qreal natural = QFontMetricsF(qfont).averageCharWidth();
         if (natural > 0)
-            qfont.setStretch(std::clamp(int(std::lround(100 * font.width * sy / natural)), 1, 4000));
+            stretch = std::clamp(int(std::lround(100 * font.width * sy / natural)), 1, 4000);
+        qfont.setStretch(stretch);
     }
+    // Glyphs squeezed or drawn out beyond any reading are left out: the font engine cannot render them.
+    const qreal drawnOut = sx / sy * stretch / 100;
+    if (drawnOut > kMaxTextStretch || drawnOut < 1 / kMaxTextStretch)
+        return;
     const QFontMetricsF metrics(qfont);
 
     // Local units are device pixels along the base line, with the reference point at the origin.

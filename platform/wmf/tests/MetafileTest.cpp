@@ -531,6 +531,8 @@ INSTANTIATE_TEST_SUITE_P(
                             r.add(0x0325, {3, -32768, -32768, 32767, 32767, -32768, 32767});
                         return r.placeable(QRect(-32768, -32768, 65535, 65535), 1);
                     }},
+        // A frame 14 units wide and 8448 high stretches its texts 800 times: the font engine failed on them.
+        HostileCase{"TextDrawnOutBeyondReading", [] { return readFixture(QStringLiteral("stretched-text.wmf")); }},
         HostileCase{"ManyRecordsBeyondTheBudget",
                     [] {
                         Records r;
