@@ -151,10 +151,9 @@ public:
                 font.italic = item.font.italic();
                 writer.setFont(font);
                 writer.setTextColor(item.pen);
-                writer.setTextAlign(wmf::wmfc::TaTop
-                                    | (item.alignment == AlignCenter  ? wmf::wmfc::TaCenter
-                                       : item.alignment == AlignRight ? wmf::wmfc::TaRight
-                                                                      : wmf::wmfc::TaLeft));
+                writer.setTextAlign(wmf::wmfc::TaTop | (item.alignment == AlignCenter  ? wmf::wmfc::TaCenter
+                                                        : item.alignment == AlignRight ? wmf::wmfc::TaRight
+                                                                                       : wmf::wmfc::TaLeft));
                 // Each character where our own measure puts it, in whole units without drift.
                 const QFontMetricsF reference(item.font);
                 const qreal scale = item.fontSize / kReferencePixels * sx;
@@ -175,12 +174,7 @@ public:
     }
 };
 
-Drawing::Drawing(QObject* parent)
-    : QObject(parent)
-    , m_size(12240, 15840)
-    , m_fontName(QStringLiteral("Arial"))
-{
-}
+Drawing::Drawing(QObject* parent) : QObject(parent), m_size(12240, 15840), m_fontName(QStringLiteral("Arial")) {}
 
 Drawing::~Drawing() = default;
 
@@ -297,8 +291,14 @@ void Drawing::DrawText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    add({Item::Text, QRectF(m_textX, m_textY, 0, 0), m_pen, m_brush, text,
-         Replay::referenceFont(m_fontName, m_bold, m_italic), m_fontSize, m_alignment});
+    add({Item::Text,
+         QRectF(m_textX, m_textY, 0, 0),
+         m_pen,
+         m_brush,
+         text,
+         Replay::referenceFont(m_fontName, m_bold, m_italic),
+         m_fontSize,
+         m_alignment});
 }
 
 void Drawing::setDisplayZoom(double percent)
@@ -336,9 +336,10 @@ void Drawing::paint(QPainter& painter, const QRectF& target) const
         return;
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
-    const QTransform toTarget = QTransform::fromTranslate(-space.left(), -space.top())
-                                * QTransform::fromScale(target.width() / space.width(), target.height() / space.height())
-                                * QTransform::fromTranslate(target.left(), target.top());
+    const QTransform toTarget =
+        QTransform::fromTranslate(-space.left(), -space.top()) *
+        QTransform::fromScale(target.width() / space.width(), target.height() / space.height()) *
+        QTransform::fromTranslate(target.left(), target.top());
     Replay::paint(m_items, painter, toTarget);
     painter.restore();
 }
@@ -371,8 +372,8 @@ QByteArray Drawing::metafile() const
     const QRectF space = logicalSpace();
     if (space.width() != 0 && space.height() != 0) {
         const QTransform toMetafile =
-            QTransform::fromTranslate(-space.left(), -space.top())
-            * QTransform::fromScale(frame.width() / space.width(), frame.height() / space.height());
+            QTransform::fromTranslate(-space.left(), -space.top()) *
+            QTransform::fromScale(frame.width() / space.width(), frame.height() / space.height());
         writer.intersectClipRect(QRect(QPoint(0, 0), frame));
         Replay::write(m_items, writer, toMetafile);
     }

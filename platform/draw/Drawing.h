@@ -21,8 +21,8 @@ namespace platform::draw {
  * stretched over the drawing's size (in twips); the surface keeps what was drawn and gives it on screen (through
  * a DrawingView or paint()), as an image, as a Windows metafile and on a printer, all from the same calls.
  *
- * The logical space is the drawing's own twips until it is set. Shapes take the pen colour for their outline (one pixel at
- * screen resolution, 1/96 inch elsewhere) and the brush colour for their fill; texts take the pen colour and the
+ * The logical space is the drawing's own twips until it is set. Shapes take the pen colour for their outline (one pixel
+ * at screen resolution, 1/96 inch elsewhere) and the brush colour for their fill; texts take the pen colour and the
  * text font, whose size is the em height in logical units. A text stands with its top at CurrentTextY and is
  * aligned on CurrentTextX as TextAlignment says.
  */

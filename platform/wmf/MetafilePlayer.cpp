@@ -115,9 +115,7 @@ QByteArrayView MetafilePlayer::Params::from(qsizetype index) const
 }
 
 MetafilePlayer::MetafilePlayer(const Metafile& metafile, QPainter& painter, const QRectF& target)
-    : m_metafile(metafile)
-    , m_painter(painter)
-    , m_target(target)
+    : m_metafile(metafile), m_painter(painter), m_target(target)
 {
 }
 
@@ -146,9 +144,9 @@ void MetafilePlayer::run()
     const QRect frame = m_metafile.bounds();
     m_painter.save();
     m_baseTransform = m_painter.worldTransform();
-    m_frameTransform = QTransform::fromTranslate(-frame.left(), -frame.top())
-                       * QTransform::fromScale(m_target.width() / frame.width(), m_target.height() / frame.height())
-                       * QTransform::fromTranslate(m_target.left(), m_target.top());
+    m_frameTransform = QTransform::fromTranslate(-frame.left(), -frame.top()) *
+                       QTransform::fromScale(m_target.width() / frame.width(), m_target.height() / frame.height()) *
+                       QTransform::fromTranslate(m_target.left(), m_target.top());
     m_rasterOps = m_painter.paintEngine() && m_painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     m_deviceRect = m_baseTransform.mapRect(m_target);
     m_deviceScale = std::max(m_deviceRect.width(), m_deviceRect.height());
@@ -184,8 +182,8 @@ void MetafilePlayer::updateTransform()
             sx = std::copysign(s, sx);
             sy = std::copysign(s, sy);
         }
-        logical = QTransform::fromTranslate(-m_dc.windowOrg.x(), -m_dc.windowOrg.y()) * QTransform::fromScale(sx, sy)
-                  * QTransform::fromTranslate(frame.left(), frame.top());
+        logical = QTransform::fromTranslate(-m_dc.windowOrg.x(), -m_dc.windowOrg.y()) * QTransform::fromScale(sx, sy) *
+                  QTransform::fromTranslate(frame.left(), frame.top());
     }
     m_logicalToTarget = logical * m_frameTransform;
     m_transform = m_logicalToTarget * m_baseTransform;
@@ -283,8 +281,8 @@ void MetafilePlayer::selectObject(int index)
 MetafilePlayer::Brush MetafilePlayer::brushFromDib(quint16 style, QByteArrayView bytes) const
 {
     Brush brush;
-    const QImage pattern = style == wmfc::BsPattern ? bitmap16(bytes, Qt::black, Qt::white, 1 << 20)
-                                                    : Dib::decode(bytes, 1 << 20);
+    const QImage pattern =
+        style == wmfc::BsPattern ? bitmap16(bytes, Qt::black, Qt::white, 1 << 20) : Dib::decode(bytes, 1 << 20);
     if (pattern.isNull()) {
         brush.color = Qt::gray;
         return brush;
@@ -454,8 +452,11 @@ bool MetafilePlayer::drawArc(const Params& p, int kind)
     return drawShape(path, kind != 0);
 }
 
-void MetafilePlayer::drawText(QPointF reference, const QByteArray& bytes, const std::vector<int>& advances,
-                              quint16 options, const std::optional<QRectF>& box)
+void MetafilePlayer::drawText(QPointF reference,
+                              const QByteArray& bytes,
+                              const std::vector<int>& advances,
+                              quint16 options,
+                              const std::optional<QRectF>& box)
 {
     const Font& font = m_dc.font;
     const QString text = WmfCodePage::decode(bytes, font.charset);
@@ -705,8 +706,8 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
         break;
     case Record::ScaleWindowExt:
         if (p.s(0) != 0 && p.s(2) != 0) {
-            m_dc.windowExt = QSizeF(m_dc.windowExt.width() * p.s(3) / p.s(2),
-                                    m_dc.windowExt.height() * p.s(1) / p.s(0));
+            m_dc.windowExt =
+                QSizeF(m_dc.windowExt.width() * p.s(3) / p.s(2), m_dc.windowExt.height() * p.s(1) / p.s(0));
             updateTransform();
         }
         break;
@@ -781,8 +782,8 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
         if (p.bytes >= 6)
             brush.brush.color = colorAt(p.data + 2);
         brush.brush.hatch = p.u(3);
-        if (brush.brush.style != wmfc::BsSolid && brush.brush.style != wmfc::BsNull
-            && brush.brush.style != wmfc::BsHatched)
+        if (brush.brush.style != wmfc::BsSolid && brush.brush.style != wmfc::BsNull &&
+            brush.brush.style != wmfc::BsHatched)
             brush.brush.style = wmfc::BsSolid;
         addObject(std::move(brush));
         break;
@@ -791,7 +792,8 @@ bool MetafilePlayer::play(quint16 function, const Params& p)
         Object brush;
         brush.kind = Object::BrushObject;
         brush.brush = brushFromDib(p.u(0), p.from(2));
-        if (!brush.brush.pattern.isNull() && !spend(qint64(brush.brush.pattern.width()) * brush.brush.pattern.height() / 64))
+        if (!brush.brush.pattern.isNull() &&
+            !spend(qint64(brush.brush.pattern.width()) * brush.brush.pattern.height() / 64))
             return false;
         addObject(std::move(brush));
         break;

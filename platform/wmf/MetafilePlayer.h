@@ -126,7 +126,10 @@ private:
     /** False when the picture's work is spent. */
     bool drawShape(const QPainterPath& path, bool fill);
     bool drawArc(const Params& p, int kind);
-    void drawText(QPointF reference, const QByteArray& bytes, const std::vector<int>& advances, quint16 options,
+    void drawText(QPointF reference,
+                  const QByteArray& bytes,
+                  const std::vector<int>& advances,
+                  quint16 options,
                   const std::optional<QRectF>& box);
     void drawBitmap(const QRectF& dest, const QImage& image, QRectF source, quint32 rop);
     void fillWithRop(const QRectF& dest, quint32 rop);

@@ -19,9 +19,7 @@ class WmfPaintEngine : public QPaintEngine
 {
 public:
     WmfPaintEngine(const QSize& size, int unitsPerInch)
-        : QPaintEngine(QPaintEngine::AllFeatures)
-        , m_size(size)
-        , m_unitsPerInch(unitsPerInch)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_size(size), m_unitsPerInch(unitsPerInch)
     {
     }
 
@@ -321,9 +319,9 @@ private:
 };
 
 WmfPaintDevice::WmfPaintDevice(const QSize& size, int unitsPerInch)
-    : m_size(size.boundedTo(QSize(32767, 32767)).expandedTo(QSize(1, 1)))
-    , m_unitsPerInch(std::clamp(unitsPerInch, 1, 65535))
-    , m_engine(std::make_unique<WmfPaintEngine>(m_size, m_unitsPerInch))
+    : m_size(size.boundedTo(QSize(32767, 32767)).expandedTo(QSize(1, 1))),
+      m_unitsPerInch(std::clamp(unitsPerInch, 1, 65535)),
+      m_engine(std::make_unique<WmfPaintEngine>(m_size, m_unitsPerInch))
 {
 }
 

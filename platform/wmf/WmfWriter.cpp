@@ -278,10 +278,8 @@ struct WmfWriter::Objects
 };
 
 WmfWriter::WmfWriter(const QRect& bounds, int unitsPerInch)
-    : m_state(std::make_unique<State>())
-    , m_objects(std::make_unique<Objects>())
-    , m_bounds(bounds)
-    , m_unitsPerInch(std::clamp(unitsPerInch, 1, 65535))
+    : m_state(std::make_unique<State>()), m_objects(std::make_unique<Objects>()), m_bounds(bounds),
+      m_unitsPerInch(std::clamp(unitsPerInch, 1, 65535))
 {
     record(quint16(Record::SetMapMode), {qint16(wmfc::MmAnisotropic)});
     record(quint16(Record::SetWindowOrg), {clamp16(bounds.top()), clamp16(bounds.left())});
@@ -351,7 +349,8 @@ void WmfWriter::selectCached(int kind, const QByteArray& params)
         if (free == table.end() && int(table.size()) >= kObjectCache) {
             int oldest = -1;
             for (size_t i = 0; i < table.size(); ++i) {
-                if (!m_objects->inUse(int(i), state) && (oldest < 0 || table[i].lastUse < table[size_t(oldest)].lastUse))
+                if (!m_objects->inUse(int(i), state) &&
+                    (oldest < 0 || table[i].lastUse < table[size_t(oldest)].lastUse))
                     oldest = int(i);
             }
             if (oldest >= 0) {
@@ -439,10 +438,11 @@ void WmfWriter::writeBackgroundMode(bool forSolidFill)
 {
     // The mode matters only to hatches, styled lines and texts. Solid fills go out with the device's opaque
     // default, since some readers take a transparent mode for a half-transparent fill.
-    const bool pattern = m_state->params[BrushKind].size() >= 8 && quint8(m_state->params[BrushKind][0]) == wmfc::BsHatched;
-    const bool styledPen = m_state->params[PenKind].size() >= 2
-                           && (quint8(m_state->params[PenKind][0]) & wmfc::PsStyleMask) != wmfc::PsSolid
-                           && (quint8(m_state->params[PenKind][0]) & wmfc::PsStyleMask) != wmfc::PsNull;
+    const bool pattern =
+        m_state->params[BrushKind].size() >= 8 && quint8(m_state->params[BrushKind][0]) == wmfc::BsHatched;
+    const bool styledPen = m_state->params[PenKind].size() >= 2 &&
+                           (quint8(m_state->params[PenKind][0]) & wmfc::PsStyleMask) != wmfc::PsSolid &&
+                           (quint8(m_state->params[PenKind][0]) & wmfc::PsStyleMask) != wmfc::PsNull;
     const bool opaque = forSolidFill && !pattern && !styledPen ? true : m_state->backgroundOpaque;
     if (opaque == m_state->writtenOpaque)
         return;
@@ -514,8 +514,13 @@ void WmfWriter::rectangle(const QRect& rect)
 void WmfWriter::roundRect(const QRect& rect, const QSize& corner)
 {
     writeBackgroundMode(true);
-    record(quint16(Record::RoundRect), {clamp16(corner.height()), clamp16(corner.width()), clamp16(rect.bottom() + 1),
-                                        clamp16(rect.right() + 1), clamp16(rect.top()), clamp16(rect.left())});
+    record(quint16(Record::RoundRect),
+           {clamp16(corner.height()),
+            clamp16(corner.width()),
+            clamp16(rect.bottom() + 1),
+            clamp16(rect.right() + 1),
+            clamp16(rect.top()),
+            clamp16(rect.left())});
 }
 
 void WmfWriter::ellipse(const QRect& rect)

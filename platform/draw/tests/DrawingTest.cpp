@@ -1,6 +1,8 @@
 #include "platform/draw/Drawing.h"
 #include "platform/wmf/Metafile.h"
 
+#include "testsupport/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -38,7 +40,9 @@ std::vector<int> cells(const QImage& image, int columns, int rows)
     std::vector<int> result;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const QRect cell(column * image.width() / columns, row * image.height() / rows, image.width() / columns,
+            const QRect cell(column * image.width() / columns,
+                             row * image.height() / rows,
+                             image.width() / columns,
                              image.height() / rows);
             qint64 sum = 0;
             for (int y = cell.top(); y <= cell.bottom(); ++y) {
@@ -158,7 +162,8 @@ TEST_P(DrawingAlignment, TextStandsOnTheCurrentPositionAsAligned)
     EXPECT_LE(ink.top(), 15);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, DrawingAlignment,
+INSTANTIATE_TEST_SUITE_P(Alignments,
+                         DrawingAlignment,
                          ::testing::Values(AlignmentCase{"Left", Drawing::AlignLeft, 0},
                                            AlignmentCase{"Center", Drawing::AlignCenter, 0.5},
                                            AlignmentCase{"Right", Drawing::AlignRight, 1}),
@@ -198,6 +203,9 @@ TEST(Drawing, PlayedMetafileLooksLikeTheDrawingsOwnPicture)
     drawChart(drawing);
     const QImage own = drawing.DrawingPicture(192);
     const Metafile metafile = Metafile::fromData(drawing.metafile());
+    // Kept for check-with-readers.sh, which hands them to other programs.
+    own.save(testsupport::built(QStringLiteral("platform/draw/tests/tree-chart.png")));
+    drawing.SaveMetafile(testsupport::built(QStringLiteral("platform/draw/tests/tree-chart.wmf")));
     ASSERT_TRUE(metafile.isValid());
     EXPECT_EQ(metafile.sizeInTwips(), QSize(7200, 3600));
     const QImage played = metafile.toImage(own.size());
@@ -213,8 +221,8 @@ TEST(Drawing, PlayedMetafileLooksLikeTheDrawingsOwnPicture)
     EXPECT_FALSE(isDark(played.pixel(own.width() * 3600 / 7200, own.height() * 380 / 3600)));
     EXPECT_TRUE(isDark(played.pixel(own.width() * 4520 / 7200, own.height() * 875 / 3600)));
     // The texts are there, centred in their box.
-    const QRect titleArea(own.width() * 2710 / 7200, own.height() * 370 / 3600, own.width() * 1780 / 7200,
-                          own.height() * 470 / 3600);
+    const QRect titleArea(
+        own.width() * 2710 / 7200, own.height() * 370 / 3600, own.width() * 1780 / 7200, own.height() * 470 / 3600);
     const QRect ownInk = inkBounds(own, titleArea);
     const QRect playedInk = inkBounds(played, titleArea);
     ASSERT_FALSE(playedInk.isEmpty());

@@ -54,7 +54,7 @@ TEST(DrawingView, ShowsTheDrawingAtItsZoom)
     area.grab().save(testsupport::built(QStringLiteral("platform/draw/tests/drawing-view.png")));
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::white));
     EXPECT_EQ(shown.pixelColor(192, 30), QColor(0xfff4d6)); // inside the top box
-    EXPECT_LT(qGray(shown.pixel(192 + 73, 20 + 50)), 64);  // its shadow, below its right edge
+    EXPECT_LT(qGray(shown.pixel(192 + 73, 20 + 50)), 64);   // its shadow, below its right edge
 
     drawing.setDisplayZoom(50);
     EXPECT_EQ(view->size(), QSize(192, 96));

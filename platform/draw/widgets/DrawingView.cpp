@@ -6,8 +6,7 @@
 
 namespace platform::draw {
 
-DrawingView::DrawingView(QWidget* parent)
-    : QWidget(parent)
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -69,25 +69,46 @@ TEST_P(DibDecoding, DecodesEachPixelInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, DibDecoding,
+    Formats,
+    DibDecoding,
     ::testing::Values(
         // Rows are stored bottom-up unless the height is negative; each row fills whole 32-bit words.
-        DibCase{"OneBitBottomUp", header(3, 2, 1, 0) + palette({kRed, kBlue}) + QByteArray::fromHex("a0000000" "40000000"),
+        DibCase{"OneBitBottomUp",
+                header(3, 2, 1, 0) + palette({kRed, kBlue}) +
+                    QByteArray::fromHex("a0000000"
+                                        "40000000"),
                 {"RBR", "BRB"}},
-        DibCase{"FourBitsTopDown", header(3, -2, 4, 0, 2) + palette({kRed, kBlue}) + QByteArray::fromHex("01000000" "10100000"),
+        DibCase{"FourBitsTopDown",
+                header(3, -2, 4, 0, 2) + palette({kRed, kBlue}) +
+                    QByteArray::fromHex("01000000"
+                                        "10100000"),
                 {"RBR", "BRB"}},
-        DibCase{"EightBitsWithFewerColours", header(2, 1, 8, 0, 2) + palette({kBlue, kRed}) + QByteArray::fromHex("01000000"),
+        DibCase{"EightBitsWithFewerColours",
+                header(2, 1, 8, 0, 2) + palette({kBlue, kRed}) + QByteArray::fromHex("01000000"),
                 {"RB"}},
         DibCase{"SixteenBitsFiveFiveFive", header(2, 1, 16, 0) + QByteArray::fromHex("007c1f00"), {"RB"}},
         DibCase{"TwentyFourBits", header(2, 1, 24, 0) + QByteArray::fromHex("0000ffff00000000"), {"RB"}},
         DibCase{"ThirtyTwoBitsWithMasks",
-                header(2, 1, 32, 3) + QByteArray::fromHex("0000ff00" "00ff0000" "ff000000") + QByteArray::fromHex("0000ff00" "ff000000"),
+                header(2, 1, 32, 3) +
+                    QByteArray::fromHex("0000ff00"
+                                        "00ff0000"
+                                        "ff000000") +
+                    QByteArray::fromHex("0000ff00"
+                                        "ff000000"),
                 {"RB"}},
         DibCase{"RunLengthEightBits",
-                header(4, 2, 8, 1, 2) + palette({kRed, kBlue}) + QByteArray::fromHex("0401" "0000" "0300" "0101" "0001"),
+                header(4, 2, 8, 1, 2) + palette({kRed, kBlue}) +
+                    QByteArray::fromHex("0401"
+                                        "0000"
+                                        "0300"
+                                        "0101"
+                                        "0001"),
                 {"RRRB", "BBBB"}}, // the bottom row comes first
         DibCase{"RunLengthFourBits",
-                header(4, 1, 4, 2, 2) + palette({kRed, kBlue}) + QByteArray::fromHex("0401" "0001"), {"RBRB"}}),
+                header(4, 1, 4, 2, 2) + palette({kRed, kBlue}) +
+                    QByteArray::fromHex("0401"
+                                        "0001"),
+                {"RBRB"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dib, EncodedImagesDecodeToThemselves)
@@ -112,6 +133,7 @@ TEST(Dib, RefusesBitmapsThatAreCutShortOrTooLarge)
     EXPECT_TRUE(Dib::decode(whole, 1).isNull());
     EXPECT_TRUE(Dib::decode(header(0, 1, 24, 0), 1000).isNull());
     EXPECT_TRUE(Dib::decode(QByteArray(header(2, 1, 7, 0) + QByteArray(8, 0)), 1000).isNull());
-    EXPECT_TRUE(Dib::decode(QByteArray(header(2, 1, 8, 0) + QByteArray(8, 0)), 1000).isNull()); // no room for the colours
+    EXPECT_TRUE(
+        Dib::decode(QByteArray(header(2, 1, 8, 0) + QByteArray(8, 0)), 1000).isNull()); // no room for the colours
     EXPECT_TRUE(Dib::decode(QByteArray(12, '\x7f'), 1000).isNull());
 }

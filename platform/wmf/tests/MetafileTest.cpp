@@ -25,8 +25,8 @@ QByteArray readFixture(const QString& name)
 
 bool near(QRgb pixel, const QColor& color, int tolerance = 48)
 {
-    return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance
-           && qAbs(qBlue(pixel) - color.blue()) <= tolerance;
+    return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 
 QRect inkBounds(const QImage& image, const QRect& area)
@@ -155,7 +155,8 @@ TEST_P(MetafileReading, ReadsTheFramesOfOtherProgramsMetafiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixtures, MetafileReading,
+    Fixtures,
+    MetafileReading,
     ::testing::Values(ReadCase{"Shapes", QStringLiteral("libreoffice-shapes.wmf"), true, QSize(5587, 4087)},
                       ReadCase{"Text", QStringLiteral("libreoffice-text.wmf"), true, QSize(5647, 2647)},
                       ReadCase{"Image", QStringLiteral("libreoffice-image.wmf"), true, QSize(4208, 2709)},
@@ -188,14 +189,15 @@ TEST_P(MetafileRendering, PlaysOtherProgramsMetafilesAtAnySize)
         const QImage image = metafile.toImage(metafile.sizeAt(96 * scale));
         for (const Probe& probe : GetParam().probes) {
             const QRgb pixel = image.pixel(int(probe.x * image.width()), int(probe.y * image.height()));
-            EXPECT_TRUE(near(pixel, probe.color))
-                << "at " << probe.x << ", " << probe.y << " scale " << scale << ": " << qPrintable(QColor(pixel).name());
+            EXPECT_TRUE(near(pixel, probe.color)) << "at " << probe.x << ", " << probe.y << " scale " << scale << ": "
+                                                  << qPrintable(QColor(pixel).name());
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixtures, MetafileRendering,
+    Fixtures,
+    MetafileRendering,
     ::testing::Values(RenderCase{"Shapes",
                                  QStringLiteral("libreoffice-shapes.wmf"),
                                  {{0.2, 0.2, QColor(0x1f77b4)},
@@ -333,7 +335,8 @@ TEST_P(MetafileRecords, PlaysTheRecordAsADeviceWould)
     const QImage image = metafile.toImage(QSize(100, 100));
     for (const Probe& probe : GetParam().probes) {
         const QRgb pixel = image.pixel(int(probe.x), int(probe.y));
-        EXPECT_TRUE(near(pixel, probe.color)) << "at " << probe.x << ", " << probe.y << ": " << qPrintable(QColor(pixel).name());
+        EXPECT_TRUE(near(pixel, probe.color))
+            << "at " << probe.x << ", " << probe.y << ": " << qPrintable(QColor(pixel).name());
     }
 }
 
@@ -342,99 +345,123 @@ namespace {
 QByteArray dib2x2()
 {
     // 24 bits, bottom-up: the first row stored is the bottom one.
-    QByteArray dib = QByteArray::fromHex("28000000" "02000000" "02000000" "0100" "1800" "00000000" "10000000"
-                                         "00000000" "00000000" "00000000" "00000000");
-    dib += QByteArray::fromHex("ff0000" "00ffff" "0000") + QByteArray::fromHex("0000ff" "00ff00" "0000");
+    QByteArray dib = QByteArray::fromHex("28000000"
+                                         "02000000"
+                                         "02000000"
+                                         "0100"
+                                         "1800"
+                                         "00000000"
+                                         "10000000"
+                                         "00000000"
+                                         "00000000"
+                                         "00000000"
+                                         "00000000");
+    dib += QByteArray::fromHex("ff0000"
+                               "00ffff"
+                               "0000") +
+           QByteArray::fromHex("0000ff"
+                               "00ff00"
+                               "0000");
     return dib;
 }
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, MetafileRecords,
-    ::testing::Values(
-        RecordCase{"WindowMapsLogicalUnitsOntoTheFrame",
-                   [](Records& r) {
-                       r.add(0x020B, {1000, 1000}).add(0x020C, {-10, 10}); // 10 x 10, y upward
-                       solid(r, Qt::red, 0).add(kRectangle, {995, 1005, 1000, 1000});
-                   },
-                   {{25, 25, Qt::red}, {75, 25, Qt::white}, {25, 75, Qt::white}}},
-        RecordCase{"MetricMapModeCountsUpward",
-                   [](Records& r) {
-                       r.add(0x0103, {6}); // twips: 100 frame units per inch at 1440 twips
-                       solid(r, Qt::red, 0).add(kRectangle, {-1440, 720, -720, 0});
-                   },
-                   {{25, 75, Qt::red}, {75, 75, Qt::white}, {25, 25, Qt::white}}},
-        RecordCase{"PieIsFilledBetweenItsRadials",
-                   [](Records& r) {
-                       solid(r, Qt::blue, 0);
-                       r.add(0x081A, {0, 100, 50, 100, 100, 100, 0, 0}); // from 3 o'clock to 12 o'clock
-                   },
-                   {{75, 25, Qt::blue}, {25, 25, Qt::white}, {75, 75, Qt::white}}},
-        RecordCase{"ChordCutsAlongItsChord",
-                   [](Records& r) {
-                       solid(r, Qt::blue, 0);
-                       r.add(0x0830, {100, 50, 0, 50, 100, 100, 0, 0}); // the left half of the circle
-                   },
-                   {{20, 50, Qt::blue}, {80, 50, Qt::white}}},
-        RecordCase{"RegionsFillAndClip",
-                   [](Records& r) {
-                       // One scan from y 0 to 50 with the spans 0-50 and 75-100.
-                       r.add(0x06FF, {0, 6, 0, 0, 0, 1, 0, 0, 0, 100, 50, 4, 0, 50, 0, 50, 75, 100, 4});
-                       r.add(0x02FC, {0}, Records::color(Qt::green) + QByteArray(2, '\0'));
-                       r.add(0x0228, {0, 1}); // fill the region with the green brush
-                       r.add(0x012C, {0});    // then clip to it
-                       solid(r, Qt::red, 2).add(kRectangle, {100, 100, 0, 0});
-                   },
-                   {{25, 25, Qt::red}, {85, 25, Qt::red}, {60, 25, Qt::white}, {50, 75, Qt::white}}},
-        RecordCase{"ExcludedRectangleStaysUntouchedUntilRestored",
-                   [](Records& r) {
-                       solid(r, Qt::red, 0);
-                       r.add(0x001E, {});
-                       r.add(0x0415, {100, 50, 0, 0}); // exclude the left half
-                       r.add(kRectangle, {50, 100, 0, 0});
-                       r.add(0x0127, {0xFFFF}); // back to no clip
-                       r.add(kRectangle, {100, 100, 50, 0});
-                   },
-                   {{25, 25, Qt::white}, {75, 25, Qt::red}, {25, 75, Qt::red}}},
-        RecordCase{"StretchedBitmapTakesItsRowsBottomUp",
-                   [](Records& r) { r.add(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, dib2x2()); },
-                   {{25, 25, Qt::red}, {75, 25, Qt::green}, {25, 75, Qt::blue}, {75, 75, Qt::yellow}}},
-        RecordCase{"PatternBrushRepeatsItsBitmap",
-                   [](Records& r) {
-                       r.add(0x0142, {6, 0}, dib2x2());
-                       r.add(kSelect, {0});
-                       r.add(0x061D, {0x0021, 0x00F0, 100, 100, 0, 0});
-                   },
-                   {{0, 0, Qt::red}, {1, 0, Qt::green}, {0, 1, Qt::blue}, {3, 3, Qt::yellow}}},
-        RecordCase{"BitBlockWithoutBitmapPaintsByItsOperation",
-                   [](Records& r) { r.add(0x0940, {0x0042, 0x0000, 0, 0, 0, 50, 100, 0, 0}); }, // blackness
-                   {{50, 25, Qt::black}, {50, 75, Qt::white}}},
-        RecordCase{"DeletedObjectSlotIsTakenByTheNextObject",
-                   [](Records& r) {
-                       solid(r, Qt::red, 0);
-                       r.add(0x02FC, {0}, Records::color(Qt::green) + QByteArray(2, '\0')); // slot 1
-                       r.add(0x01F0, {0});                                                  // slot 0 freed
-                       r.add(0x02FC, {0}, Records::color(Qt::blue) + QByteArray(2, '\0'));  // slot 0 again
-                       r.add(kRectangle, {50, 100, 0, 0});                                  // still red
-                       r.add(kSelect, {0});
-                       r.add(kRectangle, {100, 100, 50, 0}); // blue
-                   },
-                   {{50, 25, Qt::red}, {50, 75, Qt::blue}}},
-        RecordCase{"WidePenOutlinesInItsColour",
-                   [](Records& r) {
-                       r.add(kCreatePen, {0, 20, 0}, Records::color(Qt::magenta));
-                       r.add(kSelect, {0});
-                       r.add(0x0214, {50, 0}).add(0x0213, {50, 100});
-                   },
-                   {{50, 45, Qt::magenta}, {50, 55, Qt::magenta}, {50, 30, Qt::white}}}),
+    Records,
+    MetafileRecords,
+    ::testing::Values(RecordCase{"WindowMapsLogicalUnitsOntoTheFrame",
+                                 [](Records& r) {
+                                     r.add(0x020B, {1000, 1000}).add(0x020C, {-10, 10}); // 10 x 10, y upward
+                                     solid(r, Qt::red, 0).add(kRectangle, {995, 1005, 1000, 1000});
+                                 },
+                                 {{25, 25, Qt::red}, {75, 25, Qt::white}, {25, 75, Qt::white}}},
+                      RecordCase{"MetricMapModeCountsUpward",
+                                 [](Records& r) {
+                                     r.add(0x0103, {6}); // twips: 100 frame units per inch at 1440 twips
+                                     solid(r, Qt::red, 0).add(kRectangle, {-1440, 720, -720, 0});
+                                 },
+                                 {{25, 75, Qt::red}, {75, 75, Qt::white}, {25, 25, Qt::white}}},
+                      RecordCase{"PieIsFilledBetweenItsRadials",
+                                 [](Records& r) {
+                                     solid(r, Qt::blue, 0);
+                                     r.add(0x081A, {0, 100, 50, 100, 100, 100, 0, 0}); // from 3 o'clock to 12 o'clock
+                                 },
+                                 {{75, 25, Qt::blue}, {25, 25, Qt::white}, {75, 75, Qt::white}}},
+                      RecordCase{"ChordCutsAlongItsChord",
+                                 [](Records& r) {
+                                     solid(r, Qt::blue, 0);
+                                     r.add(0x0830, {100, 50, 0, 50, 100, 100, 0, 0}); // the left half of the circle
+                                 },
+                                 {{20, 50, Qt::blue}, {80, 50, Qt::white}}},
+                      RecordCase{"RegionsFillAndClip",
+                                 [](Records& r) {
+                                     // One scan from y 0 to 50 with the spans 0-50 and 75-100.
+                                     r.add(0x06FF, {0, 6, 0, 0, 0, 1, 0, 0, 0, 100, 50, 4, 0, 50, 0, 50, 75, 100, 4});
+                                     r.add(0x02FC, {0}, Records::color(Qt::green) + QByteArray(2, '\0'));
+                                     r.add(0x0228, {0, 1}); // fill the region with the green brush
+                                     r.add(0x012C, {0});    // then clip to it
+                                     solid(r, Qt::red, 2).add(kRectangle, {100, 100, 0, 0});
+                                 },
+                                 {{25, 25, Qt::red}, {85, 25, Qt::red}, {60, 25, Qt::white}, {50, 75, Qt::white}}},
+                      RecordCase{"ExcludedRectangleStaysUntouchedUntilRestored",
+                                 [](Records& r) {
+                                     solid(r, Qt::red, 0);
+                                     r.add(0x001E, {});
+                                     r.add(0x0415, {100, 50, 0, 0}); // exclude the left half
+                                     r.add(kRectangle, {50, 100, 0, 0});
+                                     r.add(0x0127, {0xFFFF}); // back to no clip
+                                     r.add(kRectangle, {100, 100, 50, 0});
+                                 },
+                                 {{25, 25, Qt::white}, {75, 25, Qt::red}, {25, 75, Qt::red}}},
+                      RecordCase{"StretchedBitmapTakesItsRowsBottomUp",
+                                 [](Records& r) {
+                                     r.add(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0}, dib2x2());
+                                 },
+                                 {{25, 25, Qt::red}, {75, 25, Qt::green}, {25, 75, Qt::blue}, {75, 75, Qt::yellow}}},
+                      RecordCase{"PatternBrushRepeatsItsBitmap",
+                                 [](Records& r) {
+                                     r.add(0x0142, {6, 0}, dib2x2());
+                                     r.add(kSelect, {0});
+                                     r.add(0x061D, {0x0021, 0x00F0, 100, 100, 0, 0});
+                                 },
+                                 {{0, 0, Qt::red}, {1, 0, Qt::green}, {0, 1, Qt::blue}, {3, 3, Qt::yellow}}},
+                      RecordCase{"BitBlockWithoutBitmapPaintsByItsOperation",
+                                 [](Records& r) {
+                                     r.add(0x0940, {0x0042, 0x0000, 0, 0, 0, 50, 100, 0, 0});
+                                 }, // blackness
+                                 {{50, 25, Qt::black}, {50, 75, Qt::white}}},
+                      RecordCase{"DeletedObjectSlotIsTakenByTheNextObject",
+                                 [](Records& r) {
+                                     solid(r, Qt::red, 0);
+                                     r.add(0x02FC, {0}, Records::color(Qt::green) + QByteArray(2, '\0')); // slot 1
+                                     r.add(0x01F0, {0});                                                 // slot 0 freed
+                                     r.add(0x02FC, {0}, Records::color(Qt::blue) + QByteArray(2, '\0')); // slot 0 again
+                                     r.add(kRectangle, {50, 100, 0, 0});                                 // still red
+                                     r.add(kSelect, {0});
+                                     r.add(kRectangle, {100, 100, 50, 0}); // blue
+                                 },
+                                 {{50, 25, Qt::red}, {50, 75, Qt::blue}}},
+                      RecordCase{"WidePenOutlinesInItsColour",
+                                 [](Records& r) {
+                                     r.add(kCreatePen, {0, 20, 0}, Records::color(Qt::magenta));
+                                     r.add(kSelect, {0});
+                                     r.add(0x0214, {50, 0}).add(0x0213, {50, 100});
+                                 },
+                                 {{50, 45, Qt::magenta}, {50, 55, Qt::magenta}, {50, 30, Qt::white}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Metafile, TextStandsWhereItsAlignmentPutsIt)
 {
     // "HH" centred on x 50 with its top at y 20, then right-aligned on x 90 with its base line at y 90.
     Records records;
-    QByteArray font = QByteArray::fromHex("ecff" "0000" "0000" "0000" "9001" "00000000" "00000000");
+    QByteArray font = QByteArray::fromHex("ecff"
+                                          "0000"
+                                          "0000"
+                                          "0000"
+                                          "9001"
+                                          "00000000"
+                                          "00000000");
     font += QByteArray("Liberation Sans").leftJustified(32, '\0');
     records.add(0x02FB, {}, font).add(kSelect, {0});
     records.add(0x012E, {0x0006});
@@ -477,12 +504,15 @@ TEST_P(MetafileHostile, PlaysWithinItsLimits)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, MetafileHostile,
+    Records,
+    MetafileHostile,
     ::testing::Values(
-        HostileCase{"RecordSizeZero",
-                    [] { return Records().raw(QByteArray::fromHex("000000001b04")).placeable(QRect(0, 0, 10, 10), 96); }},
-        HostileCase{"RecordSizeBeyondTheFile",
-                    [] { return Records().raw(QByteArray::fromHex("ffffff7f1b04")).placeable(QRect(0, 0, 10, 10), 96); }},
+        HostileCase{
+            "RecordSizeZero",
+            [] { return Records().raw(QByteArray::fromHex("000000001b04")).placeable(QRect(0, 0, 10, 10), 96); }},
+        HostileCase{
+            "RecordSizeBeyondTheFile",
+            [] { return Records().raw(QByteArray::fromHex("ffffff7f1b04")).placeable(QRect(0, 0, 10, 10), 96); }},
         HostileCase{"ObjectsThatDoNotExist",
                     [] {
                         Records r;
@@ -505,16 +535,22 @@ INSTANTIATE_TEST_SUITE_P(
                         r.add(0x0127, {-30000}).add(0x0127, {30000}).add(0x0127, {-1});
                         return r.placeable(QRect(0, 0, 10, 10), 96);
                     }},
-        HostileCase{"CountsBeyondTheRecord",
-                    [] {
-                        Records r;
-                        r.add(0x0324, {32767, 1, 1}).add(0x0538, {65535, 500, 1, 2}).add(0x0A32, {1, 1, 30000, 6, 0, 0});
-                        r.add(0x0521, {-5}).add(0x06FF, {0, 6, 0, 0, 0, 30000, 0, 0, 0, 10, 10, 60000});
-                        return r.placeable(QRect(0, 0, 10, 10), 96);
-                    }},
+        HostileCase{
+            "CountsBeyondTheRecord",
+            [] {
+                Records r;
+                r.add(0x0324, {32767, 1, 1}).add(0x0538, {65535, 500, 1, 2}).add(0x0A32, {1, 1, 30000, 6, 0, 0});
+                r.add(0x0521, {-5}).add(0x06FF, {0, 6, 0, 0, 0, 30000, 0, 0, 0, 10, 10, 60000});
+                return r.placeable(QRect(0, 0, 10, 10), 96);
+            }},
         HostileCase{"GiantBitmapHeader",
                     [] {
-                        QByteArray dib = QByteArray::fromHex("28000000" "ffff0000" "ffff0000" "0100" "2000" "00000000");
+                        QByteArray dib = QByteArray::fromHex("28000000"
+                                                             "ffff0000"
+                                                             "ffff0000"
+                                                             "0100"
+                                                             "2000"
+                                                             "00000000");
                         return Records()
                             .add(0x0F43, {0x0020, 0x00CC, 0, 1, 1, 0, 0, 10, 10, 0, 0}, dib + QByteArray(20, '\0'))
                             .placeable(QRect(0, 0, 10, 10), 96);
@@ -522,7 +558,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GiantFontsPensAndMappings",
                     [] {
                         Records r;
-                        QByteArray font = QByteArray::fromHex("0180" "ff7f" "1000" "0000" "e803" "01010100" "00000000");
+                        QByteArray font = QByteArray::fromHex("0180"
+                                                              "ff7f"
+                                                              "1000"
+                                                              "0000"
+                                                              "e803"
+                                                              "01010100"
+                                                              "00000000");
                         r.add(0x02FB, {}, font + QByteArray("Arial").leftJustified(32, '\0')).add(kSelect, {0});
                         r.add(kCreatePen, {1, 32767, 0}, Records::color(Qt::red)).add(kSelect, {1});
                         r.add(0x020C, {1, 1}).add(0x020B, {-32768, -32768});

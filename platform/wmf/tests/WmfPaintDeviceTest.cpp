@@ -1,5 +1,5 @@
-#include "platform/wmf/Metafile.h"
 #include "platform/wmf/WmfPaintDevice.h"
+#include "platform/wmf/Metafile.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ QRect inkBounds(const QImage& image)
 
 bool near(QRgb pixel, const QColor& color, int tolerance = 40)
 {
-    return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance
-           && qAbs(qBlue(pixel) - color.blue()) <= tolerance;
+    return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 
 } // namespace
@@ -81,65 +81,64 @@ TEST_P(WmfPaintDeviceCases, MetafilePlaysBackWhatThePainterDrew)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, WmfPaintDeviceCases,
-    ::testing::Values(
-        PaintCase{"RectanglesAndEllipses",
-                  [](QPainter& p) {
-                      p.setPen(QPen(Qt::black, 3));
-                      p.setBrush(QColor(0x1f77b4));
-                      p.drawRect(10, 10, 80, 60);
-                      p.setBrush(QColor(0xff7f0e));
-                      p.drawEllipse(QRectF(110, 10, 80, 60));
-                  },
-                  {{50, 40}, {10, 40}, {150, 40}, {112, 12}, {100, 100}}},
-        PaintCase{"CurvedPathsAsPolygons",
-                  [](QPainter& p) {
-                      QPainterPath path;
-                      path.moveTo(20, 140);
-                      path.cubicTo(20, 20, 180, 20, 180, 140);
-                      path.closeSubpath();
-                      p.setPen(Qt::NoPen);
-                      p.setBrush(QColor(0x2ca02c));
-                      p.drawPath(path);
-                  },
-                  {{100, 100}, {100, 60}, {25, 40}, {175, 40}}},
-        PaintCase{"TransformedShapes",
-                  [](QPainter& p) {
-                      p.translate(100, 75);
-                      p.rotate(45);
-                      p.scale(2, 1);
-                      p.setPen(Qt::NoPen);
-                      p.setBrush(QColor(0xd62728));
-                      p.drawRect(-20, -20, 40, 40);
-                  },
-                  {{100, 75}, {100, 40}, {135, 40}, {60, 110}}},
-        PaintCase{"ClippedFill",
-                  [](QPainter& p) {
-                      p.setClipRect(50, 50, 100, 50);
-                      p.fillRect(0, 0, 200, 150, QColor(0x9467bd));
-                  },
-                  {{100, 75}, {40, 75}, {100, 40}, {160, 110}}},
-        PaintCase{"OpenPolylineWithFilledArea",
-                  [](QPainter& p) {
-                      QPainterPath path;
-                      path.moveTo(10, 140);
-                      path.lineTo(100, 20);
-                      path.lineTo(190, 140);
-                      p.setPen(QPen(Qt::black, 4));
-                      p.setBrush(QColor(0xbcbd22));
-                      p.drawPath(path);
-                  },
-                  {{100, 100}, {100, 141}, {55, 80}}},
-        PaintCase{"Images",
-                  [](QPainter& p) {
-                      QImage image(2, 1, QImage::Format_RGB32);
-                      image.setPixel(0, 0, qRgb(255, 0, 0));
-                      image.setPixel(1, 0, qRgb(0, 0, 255));
-                      p.drawImage(QRectF(20, 20, 160, 100), image);
-                  },
-                  {{60, 70}, {140, 70}, {10, 10}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes,
+                         WmfPaintDeviceCases,
+                         ::testing::Values(PaintCase{"RectanglesAndEllipses",
+                                                     [](QPainter& p) {
+                                                         p.setPen(QPen(Qt::black, 3));
+                                                         p.setBrush(QColor(0x1f77b4));
+                                                         p.drawRect(10, 10, 80, 60);
+                                                         p.setBrush(QColor(0xff7f0e));
+                                                         p.drawEllipse(QRectF(110, 10, 80, 60));
+                                                     },
+                                                     {{50, 40}, {10, 40}, {150, 40}, {112, 12}, {100, 100}}},
+                                           PaintCase{"CurvedPathsAsPolygons",
+                                                     [](QPainter& p) {
+                                                         QPainterPath path;
+                                                         path.moveTo(20, 140);
+                                                         path.cubicTo(20, 20, 180, 20, 180, 140);
+                                                         path.closeSubpath();
+                                                         p.setPen(Qt::NoPen);
+                                                         p.setBrush(QColor(0x2ca02c));
+                                                         p.drawPath(path);
+                                                     },
+                                                     {{100, 100}, {100, 60}, {25, 40}, {175, 40}}},
+                                           PaintCase{"TransformedShapes",
+                                                     [](QPainter& p) {
+                                                         p.translate(100, 75);
+                                                         p.rotate(45);
+                                                         p.scale(2, 1);
+                                                         p.setPen(Qt::NoPen);
+                                                         p.setBrush(QColor(0xd62728));
+                                                         p.drawRect(-20, -20, 40, 40);
+                                                     },
+                                                     {{100, 75}, {100, 40}, {135, 40}, {60, 110}}},
+                                           PaintCase{"ClippedFill",
+                                                     [](QPainter& p) {
+                                                         p.setClipRect(50, 50, 100, 50);
+                                                         p.fillRect(0, 0, 200, 150, QColor(0x9467bd));
+                                                     },
+                                                     {{100, 75}, {40, 75}, {100, 40}, {160, 110}}},
+                                           PaintCase{"OpenPolylineWithFilledArea",
+                                                     [](QPainter& p) {
+                                                         QPainterPath path;
+                                                         path.moveTo(10, 140);
+                                                         path.lineTo(100, 20);
+                                                         path.lineTo(190, 140);
+                                                         p.setPen(QPen(Qt::black, 4));
+                                                         p.setBrush(QColor(0xbcbd22));
+                                                         p.drawPath(path);
+                                                     },
+                                                     {{100, 100}, {100, 141}, {55, 80}}},
+                                           PaintCase{"Images",
+                                                     [](QPainter& p) {
+                                                         QImage image(2, 1, QImage::Format_RGB32);
+                                                         image.setPixel(0, 0, qRgb(255, 0, 0));
+                                                         image.setPixel(1, 0, qRgb(0, 0, 255));
+                                                         p.drawImage(QRectF(20, 20, 160, 100), image);
+                                                     },
+                                                     {{60, 70}, {140, 70}, {10, 10}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WmfPaintDevice, TextKeepsItsPlaceSizeAndColour)
 {

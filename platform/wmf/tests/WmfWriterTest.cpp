@@ -1,5 +1,5 @@
-#include "platform/wmf/Metafile.h"
 #include "platform/wmf/WmfWriter.h"
+#include "platform/wmf/Metafile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ quint16 word(const QByteArray& data, int at)
 // True when the pixel is near the colour, whatever the anti-aliasing did to the edges.
 bool near(QRgb pixel, const QColor& color, int tolerance = 40)
 {
-    return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance
-           && qAbs(qBlue(pixel) - color.blue()) <= tolerance;
+    return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 
 } // namespace
