@@ -132,7 +132,7 @@ void Metafile::findPlainBounds()
         const auto function = Record(u16(m_data, at + 4));
         const qsizetype words = qsizetype(u32(m_data, at)) - 3;
         const qsizetype p = at + 6;
-        const auto word = [&](int i) { return i < words ? int(s16(m_data, p + i * 2)) : 0; };
+        const auto word = [&](int i) { return i >= 0 && i < words ? int(s16(m_data, p + i * 2)) : 0; };
         switch (function) {
         case Record::SetMapMode:
             mapMode = quint16(word(0));

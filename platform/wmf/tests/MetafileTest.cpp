@@ -573,6 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                             r.add(0x0325, {3, -32768, -32768, 32767, 32767, -32768, 32767});
                         return r.placeable(QRect(-32768, -32768, 65535, 65535), 1);
                     }},
+        // A text of negative length made the frame of a plain metafile be sought before the file's start.
+        HostileCase{"PlainTextOfNegativeLength", [] { return Records().add(0x0521, {-100, 1, 2}).plain(); }},
         // A frame 14 units wide and 8448 high stretches its texts 800 times: the font engine failed on them.
         HostileCase{"TextDrawnOutBeyondReading", [] { return readFixture(QStringLiteral("stretched-text.wmf")); }},
         HostileCase{"ManyRecordsBeyondTheBudget",
