@@ -106,9 +106,11 @@ TEST(Drawing, MeasuresTextInLogicalUnitsWhateverTheDevice)
     drawing.setTextFontSize(100);
     EXPECT_NEAR(drawing.MeasureTextWidth(QStringLiteral("Marketing plan")), width / 2, 0.01);
     EXPECT_EQ(drawing.MeasureTextWidth(QString()), 0);
-    drawing.setTextFontSize(200);
+
+    drawing.setTextFontName(QStringLiteral("DejaVu Sans"));
+    const double regular = drawing.MeasureTextWidth(QStringLiteral("Marketing plan"));
     drawing.setTextFontBold(true);
-    EXPECT_GT(drawing.MeasureTextWidth(QStringLiteral("Marketing plan")), width);
+    EXPECT_GT(drawing.MeasureTextWidth(QStringLiteral("Marketing plan")), regular);
 }
 
 TEST(Drawing, LogicalSpaceIsStretchedOverTheDrawing)
