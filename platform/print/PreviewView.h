@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print/PrintControl.h"
+
 #include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -12,7 +14,6 @@ class QToolBar;
 namespace platform::print {
 
 class PreviewPageWidget;
-class PrintControl;
 
 /**
  * Shows the kept pages of a print control one at a time, with a tool bar to go through the pages and zoom. It

@@ -13,13 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace platform::print {
 
-namespace {
-
-constexpr qint32 kLetterWidth = 12240;
-constexpr qint32 kLetterHeight = 15840;
-
-} // namespace
-
 PrintControl::PrintControl(QObject* parent)
     : QObject(parent), m_font(std::make_shared<PrintFont>()), m_headerFont(std::make_shared<PrintFont>())
 {
@@ -176,8 +169,8 @@ void PrintControl::setOrientation(qint32 orientation)
     // A page with nothing printed on it yet turns at once; its page event runs again on the new size.
     if (m_open && !m_pageHasBody && !inEvent() && m_document.pageCount() > 0) {
         Page& current = page();
-        current.width = orientation ? kLetterHeight : kLetterWidth;
-        current.height = orientation ? kLetterWidth : kLetterHeight;
+        current.width = orientation ? m_paperHeight : m_paperWidth;
+        current.height = orientation ? m_paperWidth : m_paperHeight;
         current.items.clear();
         current.tags.clear();
         if (m_recordFlow && !m_flow.segments().isEmpty()) {
@@ -226,18 +219,26 @@ qint32 PrintControl::deviceCount() const
     return qint32(m_devices->size());
 }
 
+void PrintControl::setPaperSize(qint32 width, qint32 height)
+{
+    if (width > 0 && height > 0) {
+        m_paperWidth = width;
+        m_paperHeight = height;
+    }
+}
+
 qint32 PrintControl::pageWidth() const
 {
     if (m_open && m_document.pageCount() > 0)
         return m_document.pages().last().width;
-    return m_orientation ? kLetterHeight : kLetterWidth;
+    return m_orientation ? m_paperHeight : m_paperWidth;
 }
 
 qint32 PrintControl::pageHeight() const
 {
     if (m_open && m_document.pageCount() > 0)
         return m_document.pages().last().height;
-    return m_orientation ? kLetterWidth : kLetterHeight;
+    return m_orientation ? m_paperWidth : m_paperHeight;
 }
 
 void PrintControl::setCurrentX(qint32 twips)
@@ -326,9 +327,8 @@ void PrintControl::killDoc()
 
 void PrintControl::newPage()
 {
+    // A table still being defined is laid out where the position stands when it ends.
     ensureDocument();
-    if (m_table)
-        endTable();
     finishLine(false, false);
     m_paragraphOpen = false;
     if (m_recordFlow)
@@ -375,8 +375,8 @@ FlowSection PrintControl::currentSection() const
 void PrintControl::openPage(bool explicitStart)
 {
     Page page;
-    page.width = m_orientation ? kLetterHeight : kLetterWidth;
-    page.height = m_orientation ? kLetterWidth : kLetterHeight;
+    page.width = m_orientation ? m_paperHeight : m_paperWidth;
+    page.height = m_orientation ? m_paperWidth : m_paperHeight;
     m_document.pages() << page;
     m_pageHasBody = false;
     m_y = m_marginTop;

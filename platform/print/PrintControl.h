@@ -183,6 +183,8 @@ public:
     /** The installed printers, 0-based; raises SubscriptOutOfRange beyond them. */
     QString devices(qint32 index) const;
     qint32 deviceCount() const;
+    /** The paper, as width and height of a portrait page; letter (12240 by 15840) until set. */
+    void setPaperSize(qint32 width, qint32 height);
     /** Size of the current page, or of the next when no page is open. */
     qint32 pageWidth() const;
     qint32 pageHeight() const;
@@ -465,6 +467,8 @@ private:
     qint32 m_textAlign = 0;
 
     qint32 m_orientation = 0;
+    qint32 m_paperWidth = 12240;
+    qint32 m_paperHeight = 15840;
     qint32 m_copies = 1;
     mutable std::optional<QString> m_device;
     mutable std::optional<QStringList> m_devices;

@@ -239,9 +239,14 @@ void PrintControl::writeExport()
     QString error;
     const QByteArray rtf = RtfWriter::write(m_flow, m_pageNumberStart);
     if (platform::files::AtomicFile::isLocked(m_exportFile))
-        com::raise(kFileAccessError, u"PrintControl"_s, m_exportFile);
-    if (!platform::files::AtomicFile::save(m_exportFile, rtf, &error))
+        error = m_exportFile + u" is locked or read-only"_s;
+    else
+        platform::files::AtomicFile::save(m_exportFile, rtf, &error);
+    if (!error.isEmpty()) {
+        // Reported once: moving pages later does not try again.
+        m_recordFlow = false;
         com::raise(kFileAccessError, u"PrintControl"_s, error);
+    }
 }
 
 // Printing.
