@@ -116,7 +116,7 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
             QVariantMap texts;
             if (m_tableStyles) {
                 for (const QVariant& value : m_tableStyles->NewEnum()) {
-                    if (auto* style = qobject_cast<common::TableStyleItem*>(value.value<QObject*>()))
+                    if (auto* style = qobject_cast<common::TableStyleItem*>(com::objectOf(value)))
                         texts.insert(style->ID, style->Serialize());
                 }
             }

@@ -2,6 +2,7 @@
 #include "WXN8_Publish/engine/TextWrapBlock.h"
 #include "WXN8_Publish/engine/VSPrintExport.h"
 
+#include "platform/com/Variant.h"
 #include "platform/print/PrintControl.h"
 
 #include <QtCore/QRegularExpression>
@@ -109,7 +110,7 @@ void VSPrintExport::DrawWatermark()
     if (m_watermark.isEmpty())
         return;
     PrintControl& control = printer();
-    const double size = std::round(control.fontSize());
+    const double size = com::roundHalfEven(control.fontSize());
     const qint32 align = control.textAlign();
     const qint32 y = control.currentY();
     const qint32 x = control.currentX();
