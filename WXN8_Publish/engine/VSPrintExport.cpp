@@ -410,15 +410,19 @@ void VSPrintExport::EndDoc()
         return;
     if (m_state.TOCFirstPage > 0 && !m_state.RangeBuild) {
         messageLoop();
+        // The preview may have been closed meanwhile: then there is nothing left to order.
+        if (!m_printer)
+            return;
         try {
-            const qint16 count = qint16(printer().pageCount());
+            const qint16 count = qint16(m_printer->pageCount());
             if (m_state.TOCLastPage < count) {
-                printer().movePages(m_state.TOCFirstPage, m_state.TOCLastPage);
-                printer().movePages(m_state.TOCLastPage + 1, count);
+                m_printer->movePages(m_state.TOCFirstPage, m_state.TOCLastPage);
+                m_printer->movePages(m_state.TOCLastPage + 1, count);
             } else {
-                printer().movePages(m_state.TOCFirstPage, count);
+                m_printer->movePages(m_state.TOCFirstPage, count);
             }
         } catch (const com::ComError& error) {
+            // Moving pages rewrites an RTF export.
             showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
         }
     }

@@ -12,7 +12,8 @@ class ctlVSPrintExport;
 
 /**
  * The preview window: the host control with the page surface's preview, and a Close button on the preview's tool
- * bar. Its first activation asks for the document; closing it always succeeds and tells the host first.
+ * bar (so the host's resources caption it). Its first activation asks for the document; closing it always succeeds and
+ * tells the host first.
  */
 class frmPrintExport : public QDialog, public common::ResourceReceiver
 {

@@ -197,7 +197,7 @@ void PrintControl::layoutTable(const TableModel& table)
             box.borderRight = cell.borderRight;
             const TextMetrics& metrics = TextMetrics::of(box.font);
             const qint32 inner = qMax(1, box.width - 2 * kCellPaddingX);
-            box.lines = cell.clip ? clippedLines(metrics, cell.text, inner) : metrics.wrap(cell.text, inner);
+            box.lines = cell.clip ? clippedLines(metrics, cell.text, inner) : metrics.wrap(cell.text, inner, false);
             box.textHeight = qint32(box.lines.size()) * metrics.lineHeight();
             if (rowSpan == 1)
                 heights[r - 1] = qMax(heights[r - 1], box.textHeight + 2 * kCellPaddingY);

@@ -313,6 +313,8 @@ QByteArray RtfWriter::write(const FlowRecord& flow, qint32 firstPageNumber)
            number(first.marginBottom);
     if (first.width > first.height)
         out += "\\landscape";
+    if (firstPageNumber != 1)
+        out += "\\pgnstart" + number(firstPageNumber);
     out += "\r\n" + body + "}\r\n";
     return out;
 }

@@ -168,7 +168,7 @@ qsizetype TextMetrics::fittingLength(const QString& text, double available, bool
     return low;
 }
 
-QStringList TextMetrics::wrap(const QString& text, double available) const
+QStringList TextMetrics::wrap(const QString& text, double available, bool breakWords) const
 {
     QStringList result;
     for (const QString& paragraphLine : lines(text)) {
@@ -191,8 +191,13 @@ QStringList TextMetrics::wrap(const QString& text, double available) const
                     cut = i;
                 }
             }
-            if (cut < 0)
+            if (cut < 0 && breakWords) {
                 cut = fittingLength(rest, available, true);
+            } else if (cut < 0) {
+                cut = 1;
+                while (cut < rest.size() && !isBreak(rest.at(cut)))
+                    ++cut;
+            }
             result << rest.left(cut);
             qsizetype next = cut;
             while (next < rest.size() && isBreak(rest.at(next)))

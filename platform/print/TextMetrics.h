@@ -37,9 +37,10 @@ public:
 
     /**
      * The lines of a text wrapped at word boundaries to a width; CR LF, CR and LF break lines. A word wider than
-     * the width is cut between characters, so every line holds something and wrapping always ends.
+     * the width is cut between characters when breakWords, else it stands whole on a line of its own (a number
+     * cut in two would read as two numbers). Every line holds something, so wrapping always ends.
      */
-    QStringList wrap(const QString& text, double width) const;
+    QStringList wrap(const QString& text, double width, bool breakWords = true) const;
     /** The longest start of a one-line text that fits the width (at least one character of a non-empty text when
      *  mustTakeOne). */
     qsizetype fittingLength(const QString& text, double width, bool mustTakeOne) const;

@@ -180,6 +180,17 @@ TEST(PrintTables, LongCellTextWrapsAndClippedColumnsCut)
     EXPECT_EQ(title.y1, texts.front().y1); // a clipped column never wraps
 }
 
+TEST(PrintTables, ANumberWiderThanItsCellStaysWhole)
+{
+    PrintControl control;
+    control.startDoc();
+    control.addTable(QStringLiteral("<1000|>400"), QString(), QStringLiteral("Sales|$10,180"));
+    control.endDoc();
+    const PageItem amount = textItem(control, 1, QStringLiteral("$10"));
+    EXPECT_EQ(amount.text, QStringLiteral("$10,180"));
+    EXPECT_EQ(amount.x2, 1440 + 1400 - 60);
+}
+
 TEST(PrintTables, RowsBreakOverPagesAndThePageEventMovesTheTable)
 {
     PrintControl control;
