@@ -31,7 +31,8 @@ std::vector<std::vector<Span>> splitSpans(const std::vector<Span>& spans, double
     std::vector<Span> run;
     int start = 0;
     for (const Span& s : spans) {
-        if (!run.empty() && (s.pos + s.size - start) * scale > length) {
+        // A scale fitted to the length gives it back only up to rounding: that must not start another page.
+        if (!run.empty() && (s.pos + s.size - start) * scale > length * (1 + 1e-9)) {
             runs.push_back(std::move(run));
             run.clear();
         }
