@@ -55,8 +55,8 @@ QList<QStringList> monthlyTable(int seed)
         QStringList cells{QStringLiteral("Line item %1").arg(line)};
         for (int month = 1; month <= 6; ++month)
             cells << QStringLiteral("$%L1").arg((seed + line) * 137 + month * 41);
-        rows << QStringList{format.join(u'|'), cells.join(u'|'),
-                            line % 6 == 0 ? QStringLiteral("<f><borderbottom/></f>") : QString()};
+        rows << QStringList{
+            format.join(u'|'), cells.join(u'|'), line % 6 == 0 ? QStringLiteral("<f><borderbottom/></f>") : QString()};
     }
     return rows;
 }

@@ -260,6 +260,29 @@ TEST(VSPrintExport, FailedPdfShowsOneMessageAndTheOldFileStays)
     EXPECT_EQ(engine.PageCount(), 1); // the preview still has the document
 }
 
+TEST(VSPrintExport, FailedRtfShowsOneMessageAndTheOldFileStays)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("plan.rtf"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    QFile::setPermissions(target, QFile::ReadOwner);
+    Messages messages;
+    VSPrintExport engine;
+    startKept(engine, target, WXN8_Publish::docWord);
+    engine.PrintParagraph(QStringLiteral("Body"));
+    engine.CreateTOC(); // the contents move to the front: the file is not tried again
+    EXPECT_EQ(testsupport::errorOf([&] { engine.EndDoc(); }), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().startsWith(u"Print: Failed to create '" + target + u'\''));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+}
+
 TEST(VSPrintExport, TempPathEndsWithASeparatorAndDefaultsToThePrivateFolder)
 {
     VSPrintExport engine;

@@ -415,7 +415,7 @@ void PrintControl::drawHeaderAndFooter()
     const qint32 headerTop = m_marginHeader;
     const qint32 headerBottom = headerTop + headerMetrics.lineHeight();
     if (!m_header.isEmpty())
-        drawHeaderLine(m_header, headerTop, headerBottom, true);
+        drawHeaderLine(m_header, headerTop);
     if (m_pageBorder & 2) {
         PageItem line;
         line.kind = PageItem::Line;
@@ -433,7 +433,7 @@ void PrintControl::drawHeaderAndFooter()
     const qint32 footerBottom = pageHeight() - m_marginHeader;
     const qint32 footerTop = footerBottom - footerMetrics.lineHeight();
     if (!m_footer.isEmpty())
-        drawHeaderLine(m_footer, footerTop, footerBottom, false);
+        drawHeaderLine(m_footer, footerTop);
     if (m_pageBorder & 1) {
         PageItem line;
         line.kind = PageItem::Line;
@@ -447,7 +447,7 @@ void PrintControl::drawHeaderAndFooter()
     raisePageEvent(&PrintControl::footerDone);
 }
 
-void PrintControl::drawHeaderLine(const QString& text, qint32 top, qint32, bool)
+void PrintControl::drawHeaderLine(const QString& text, qint32 top)
 {
     const FontSpec font = m_headerFont->spec();
     const TextMetrics& metrics = TextMetrics::of(font);

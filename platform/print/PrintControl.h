@@ -408,7 +408,7 @@ private:
     void openPage(bool explicitStart);
     void closePage();
     void drawHeaderAndFooter();
-    void drawHeaderLine(const QString& text, qint32 top, qint32 bottom, bool atTop);
+    void drawHeaderLine(const QString& text, qint32 top);
     FlowSection currentSection() const;
     Page& page();
     bool inEvent() const { return m_eventDepth > 0; }
