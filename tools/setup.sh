@@ -7,7 +7,7 @@ WXN8_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-charts-dev
     libxml2-dev libxslt1-dev libminizip-dev zlib1g-dev libdeflate-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libxml2-utils xsltproc unzip zip icoutils mdbtools-dev xdg-utils poppler-utils
+    libxml2-utils xsltproc unzip zip icoutils mdbtools-dev xdg-utils poppler-utils fonts-liberation2
 )
 
 wxn8_install_packages() {

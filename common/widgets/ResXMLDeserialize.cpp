@@ -230,7 +230,8 @@ template <class F> bool step(F&& f)
 } // namespace
 
 ResXMLDeserialize::ResXMLDeserialize()
-    : m_messages(std::make_shared<MessageCollection>()), m_typeResourceXML(std::make_shared<TypeCollection>())
+    : m_messages(std::make_shared<MessageCollection>()), m_typeResourceXML(std::make_shared<TypeCollection>()),
+      m_otherResources(std::make_shared<MessageCollection>())
 {
 }
 
@@ -265,6 +266,8 @@ void ResXMLDeserialize::apply(const XmlNode& node, QObject* target, bool keepUnc
             const QString type = element.attribute(u"type"_s);
             if (sameName(type, u"msgbox"_s))
                 loadMessages(element);
+            else if (m_collectOtherResources && sameName(type, u"otherResources"_s))
+                loadOtherResources(element);
             else
                 applyTyped(element, type, target, keepUnclaimed);
         } else if (!sameName(element.nodeName(), u"localized_elements"_s)) {
@@ -370,6 +373,30 @@ void ResXMLDeserialize::loadMessages(const XmlNode& element)
         const QString id = item->ID().toString();
         if (!m_messages->contains(id))
             step([&] { m_messages->add(item, id); });
+    }
+}
+
+void ResXMLDeserialize::loadOtherResources(const XmlNode& group)
+{
+    for (const XmlNode& entry : elementChildren(group)) {
+        auto item = std::make_shared<ResXMLMessageItem>();
+        if (entry.hasAttribute(u"id"_s))
+            item->setID(entry.attribute(u"id"_s));
+        for (const XmlNode& part : elementChildren(entry)) {
+            const QString name = part.nodeName().toLower();
+            step([&] {
+                if (name == u"title"_s)
+                    item->setTitle(valueOf(part));
+                else if (name == u"prompt"_s || name == u"tablestyles"_s)
+                    item->setPrompt(part.xml());
+                else
+                    Dispatch::set(item.get(), part.nodeName(), valueOf(part));
+            });
+        }
+        // An entry without an id is kept without a key.
+        const QString id = entry.hasAttribute(u"id"_s) ? item->ID().toString() : QString();
+        if (id.isEmpty() || !m_otherResources->contains(id))
+            step([&] { m_otherResources->add(item, id.isEmpty() ? QVariant() : QVariant(id)); });
     }
 }
 

@@ -17,7 +17,9 @@ namespace common {
  * tool-bar items (the actions of a QToolBar, QMenuBar or QMenu by objectName, sub-items from an action's menu;
  * the items of a command bar's tool-bar view by key)
  * and any property by name. Typed entries go to the controls of that class (ResourceReceiver); messages are
- * collected. A step that fails is skipped, and the walk goes on.
+ * collected. With other resources collected, a group of type "otherResources" gives entries that go to no control:
+ * each child an entry keyed by its id, whose "title" is its Title and whose "prompt" or "tableStyles" child, start
+ * and end tags included, is its prompt. A step that fails is skipped, and the walk goes on.
  */
 class ResXMLDeserialize
 {
@@ -39,6 +41,11 @@ public:
     /** Typed elements that no control took, keyed by type (kept only when Init was told so). */
     std::shared_ptr<TypeCollection> TypeResourceXML() const { return m_typeResourceXML; }
     void setTypeResourceXML(std::shared_ptr<TypeCollection> types) { m_typeResourceXML = std::move(types); }
+    /** Entries of "otherResources" groups, keyed by id (the first of two with one id stays). */
+    std::shared_ptr<MessageCollection> OtherResources() const { return m_otherResources; }
+    void setOtherResources(std::shared_ptr<MessageCollection> entries) { m_otherResources = std::move(entries); }
+    /** Collects "otherResources" groups instead of treating them as typed entries; off until set. */
+    void setCollectOtherResources(bool collect) { m_collectOtherResources = collect; }
 
 private:
     void apply(const platform::xml::XmlNode& node, QObject* target, bool keepUnclaimed);
@@ -46,6 +53,7 @@ private:
     void applyTyped(const platform::xml::XmlNode& element, const QString& type, QObject* target, bool keepUnclaimed);
     void applyTabCaptions(const platform::xml::XmlNode& node, QObject* target);
     void loadMessages(const platform::xml::XmlNode& element);
+    void loadOtherResources(const platform::xml::XmlNode& group);
     void applyToolbar(QObject* owner, const platform::xml::XmlNode& element);
 
     QPointer<QObject> m_target;
@@ -54,6 +62,8 @@ private:
     bool m_stopAtNonElement = false;
     std::shared_ptr<MessageCollection> m_messages;
     std::shared_ptr<TypeCollection> m_typeResourceXML;
+    std::shared_ptr<MessageCollection> m_otherResources;
+    bool m_collectOtherResources = false;
 };
 
 } // namespace common

@@ -1,7 +1,12 @@
 #include "platform/files/AtomicFile.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace platform::files {
 
@@ -17,9 +22,27 @@ bool AtomicFile::writeFully(QIODevice& device, const QByteArray& data)
     return true;
 }
 
+bool AtomicFile::isLocked(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // Without the owner's write bit the file is read-only, even for a user who could override it.
+    if (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner))
+        return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return true;
+    // Another holder's lock; this probe's own lock goes with the descriptor.
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
 bool AtomicFile::save(const QString& path, const QByteArray& data, QString* error)
 {
-    return save(path, [&data](QIODevice& device) { return writeFully(device, data); }, error);
+    return save(
+        path, [&data](QIODevice& device) { return writeFully(device, data); }, error);
 }
 
 bool AtomicFile::save(const QString& path, const Writer& writer, QString* error)

@@ -22,6 +22,12 @@ public:
     static bool save(const QString& path, const QByteArray& data, QString* error = nullptr);
     static bool save(const QString& path, const Writer& writer, QString* error = nullptr);
 
+    /**
+     * True when an existing file at path must not be replaced: it is read-only (no owner write bit), not a regular
+     * file, or another holder locks it (flock). A missing file is not locked. The file is never changed.
+     */
+    static bool isLocked(const QString& path);
+
     /** Writes every byte of data; false when a write fails. */
     static bool writeFully(QIODevice& device, const QByteArray& data);
 };

@@ -232,6 +232,61 @@ TEST_F(ResXMLDeserializeTest, NothingToApplyChangesNothing)
     EXPECT_EQ(empty.Messages()->count(), 0);
 }
 
+/** An engine-like target with no controls, reading its resources with other resources collected. */
+ResXMLDeserialize otherResourcesOf(const QString& text, QObject& target, bool collect = true)
+{
+    XmlDocument document;
+    EXPECT_TRUE(document.loadXML(text));
+    ResXMLDeserialize reader;
+    reader.setCollectOtherResources(collect);
+    reader.Init(&target, document.documentElement(), true);
+    reader.Go();
+    return reader;
+}
+
+TEST(OtherResources, PromptHoldsTheWholeElementWhileAMessageHoldsItsText)
+{
+    QObject engine;
+    const auto reader = otherResourcesOf(
+        "<resource><group type='msgbox'><message id='m'><prompt>Short text</prompt></message></group>"
+        "<group type='otherResources'><entry id='note'><title>A note</title><prompt>Short text</prompt></entry>"
+        "</group></resource>",
+        engine);
+    EXPECT_EQ(reader.Messages()->item(QString("m"))->prompt().toString(), "Short text");
+    const auto note = reader.OtherResources()->item(QString("note"));
+    EXPECT_EQ(note->prompt().toString(), "<prompt>Short text</prompt>");
+    EXPECT_EQ(note->Title().toString(), "A note");
+}
+
+TEST(OtherResources, TableStylesEntryIsFoundWithoutRegardToCase)
+{
+    QObject engine;
+    const auto reader =
+        otherResourcesOf("<resource><styles type='OTHERRESOURCES'>"
+                         "<entry id='TableStyles'><tableStyles><tableStyleItem id='100'/></tableStyles></entry>"
+                         "<entry id='tablestyles'><prompt>second</prompt></entry>"
+                         "<entry id='both'><prompt>first</prompt><tableStyles/></entry>"
+                         "</styles></resource>",
+                         engine);
+    ASSERT_TRUE(reader.OtherResources()->contains("tablestyles"));
+    EXPECT_EQ(reader.OtherResources()->item(QString("tablestyles"))->prompt().toString(),
+              "<tableStyles><tableStyleItem id=\"100\"/></tableStyles>");
+    EXPECT_EQ(reader.OtherResources()->count(), 2); // the second "tablestyles" was dropped
+    EXPECT_EQ(reader.OtherResources()->item(QString("both"))->prompt().toString(), "<tableStyles/>");
+    EXPECT_EQ(reader.TypeResourceXML()->count(), 0);
+}
+
+TEST(OtherResources, WithoutTheOptionTheGroupIsAnUnclaimedTypedEntry)
+{
+    QObject engine;
+    const QString text = "<resource><entries type='otherResources'><entry id='x'/></entries></resource>";
+    const auto plain = otherResourcesOf(text, engine, false);
+    EXPECT_EQ(plain.OtherResources()->count(), 0);
+    EXPECT_TRUE(plain.TypeResourceXML()->contains("otherresources"));
+    const auto none = otherResourcesOf("<resource><caption>x</caption></resource>", engine);
+    EXPECT_EQ(none.OtherResources()->count(), 0);
+}
+
 TEST(ResXMLMessageItem, NullIsRefusedAndKeepsTheText)
 {
     common::ResXMLMessageItem item;

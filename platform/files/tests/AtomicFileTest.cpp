@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -106,7 +107,9 @@ TEST(AtomicFile, TargetThatIsNoRegularFileIsLeftAlone)
         EXPECT_FALSE(AtomicFile::save(path, QByteArray("data"), &error)) << path.toStdString();
         EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 1) << "no temporary file is left behind";
@@ -122,4 +125,30 @@ TEST(AtomicFile, LinkToARegularFileIsFollowed)
     ASSERT_TRUE(AtomicFile::save(link, QByteArray("new")));
     EXPECT_EQ(readAll(real), QByteArray("new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+TEST(AtomicFile, LockedTargetsAreFoundWithoutChangingThem)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    const QString readOnly = dir.filePath(QStringLiteral("readonly.pdf"));
+    const QString held = dir.filePath(QStringLiteral("held.pdf"));
+    for (const QString& path : {plain, readOnly, held}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner);
+    QFile holder(held);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    // Another open file description holds the lock, as another program would.
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(AtomicFile::isLocked(dir.filePath(QStringLiteral("missing.pdf"))));
+    EXPECT_FALSE(AtomicFile::isLocked(plain));
+    EXPECT_TRUE(AtomicFile::isLocked(readOnly));
+    EXPECT_TRUE(AtomicFile::isLocked(held));
+    EXPECT_TRUE(AtomicFile::isLocked(dir.path()));
+    for (const QString& path : {plain, readOnly, held})
+        EXPECT_EQ(readAll(path), QByteArray("old"));
 }

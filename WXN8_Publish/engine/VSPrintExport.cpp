@@ -1,0 +1,548 @@
+#include "WXN8_Publish/engine/VSPrintExport.h"
+
+#include "WXN8_Publish/engine/PrintSettings.h"
+#include "WXN8_Publish/engine/PublishLibrary.h"
+#include "WXN8_Publish/engine/TextWrapBlock.h"
+#include "WXN8_Publish/tables/PlanTablePrinter.h"
+#include "WXN8_Publish/tables/TableOfContents.h"
+#include "WXN8_Publish/windows/ctlVSPrintExport.h"
+#include "WXN8_Publish/windows/frmPrintExport.h"
+#include "WXN8_Publish/windows/frmWait.h"
+
+#include "common/tablestyles/colTableStyles.h"
+#include "common/widgets/ResXMLMessageItem.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/print/PdfConverter.h"
+#include "platform/print/PrintControl.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtGui/QWindow>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using platform::print::PrintControl;
+
+namespace WXN8_Publish {
+
+WXN8_REGISTER_CLASS("WXN8_Publish.VSPrintExport", VSPrintExport);
+
+namespace {
+
+/** Runs one step whose failure is skipped; false when it failed. */
+template <class F> bool step(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& error) {
+        qCDebug(lcPublish) << "A step was skipped:" << error.what();
+        return false;
+    }
+}
+
+std::optional<qint32> lengthOf(const QVariant& value)
+{
+    if (com::isEmpty(value) || com::isNull(value))
+        return std::nullopt;
+    return com::CLng(value);
+}
+
+/** Shows a modal window with the engine's owner form as its owner. */
+void showModally(QDialog& window, QWidget* owner)
+{
+    window.setWindowModality(Qt::ApplicationModal);
+    if (owner) {
+        window.winId();
+        if (window.windowHandle() && owner->window()->windowHandle())
+            window.windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
+    window.exec();
+}
+
+} // namespace
+
+VSPrintExport::VSPrintExport(QObject* parent)
+    : QObject(parent), m_otherResources(std::make_shared<ResourceItems>()),
+      m_messages(std::make_shared<ResourceItems>())
+{
+    step([&] {
+        m_previewWindow = std::make_unique<frmPrintExport>();
+        m_host = m_previewWindow->host();
+        m_printer = m_host->vsPrinterObject();
+        connectPrinter();
+        connect(m_host, &ctlVSPrintExport::buildDocumentRequested, this, [this] { emit BuildDocument(); });
+        connect(m_host, &ctlVSPrintExport::errorRaised, this, [this](const QVariant& code) {
+            // A finished document, or a surface already dropped, has nothing left to stop.
+            if (m_state.DocumentEnded || !m_printer)
+                return;
+            m_state.CancelRequested = true;
+            dropPrinter();
+            raiseError(code);
+        });
+        connect(m_previewWindow.get(), &frmPrintExport::ButtonClick, this, [this](const QString& id, bool&) {
+            emit NotifyEvent(id);
+        });
+        connect(m_previewWindow.get(), &frmPrintExport::unloading, this, [this] {
+            dropPrinter();
+            m_host = nullptr;
+        });
+    });
+    m_toc = std::make_unique<TableOfContents>(*this);
+    step([&] { setLocaleID(u"en-us"_s); });
+    resourceText(u"previewcaption"_s, QString(), &m_previewFormCaption);
+}
+
+VSPrintExport::~VSPrintExport()
+{
+    dropPrinter();
+    m_state.WrapBlocks.reset();
+}
+
+PrintControl& VSPrintExport::printer() const
+{
+    if (!m_printer)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return *m_printer;
+}
+
+void VSPrintExport::connectPrinter()
+{
+    PrintControl* control = m_printer.get();
+    const auto handle = [this](void (VSPrintExport::*handler)()) {
+        return [this, handler] {
+            // A handler's failure ends it; it never reaches the page surface's own work.
+            try {
+                (this->*handler)();
+            } catch (const std::exception& error) {
+                qCWarning(lcPublish) << "A page event handler failed:" << error.what();
+            }
+        };
+    };
+    connect(control, &PrintControl::lineStarted, this, handle(&VSPrintExport::onLineStarted));
+    connect(control, &PrintControl::pageStarted, this, handle(&VSPrintExport::onPageStarted));
+    connect(control, &PrintControl::headerStarting, this, handle(&VSPrintExport::onHeaderStarting));
+    connect(control, &PrintControl::headerDone, this, handle(&VSPrintExport::onHeaderDone));
+    connect(control, &PrintControl::footerStarting, this, handle(&VSPrintExport::onFooterStarting));
+    connect(control, &PrintControl::footerDone, this, handle(&VSPrintExport::onFooterDone));
+}
+
+void VSPrintExport::dropPrinter()
+{
+    if (!m_printer)
+        return;
+    // Text wraps let go of the surface before it goes.
+    m_state.WrapBlocks.reset();
+    disconnect(m_printer.get(), nullptr, this, nullptr);
+    m_printer.reset();
+}
+
+void VSPrintExport::raiseError(const QVariant& code)
+{
+    emit Error(code);
+}
+
+qint16 VSPrintExport::messageLoop() const
+{
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+QString VSPrintExport::resourceText(const QString& id, const QString& fallbackTitle, QString* title) const
+{
+    if (title)
+        *title = fallbackTitle;
+    if (!m_messages || !m_messages->contains(id))
+        return QString();
+    const auto item = m_messages->item(id);
+    if (title && !item->Title().toString().isEmpty())
+        *title = item->Title().toString();
+    return item->prompt().toString();
+}
+
+void VSPrintExport::showFailure(const QString& messageId, const QString& file, const QString& reason)
+{
+    qCWarning(lcPublish).noquote() << "Could not write" << file << ":" << reason;
+    QString title;
+    QString text = resourceText(messageId, QString(), &title);
+    text.replace(u"#file#"_s, file);
+    PublishLibrary::showMessage(text, title);
+}
+
+// Settings and plain members.
+
+void VSPrintExport::setDocPrintSettings(const std::shared_ptr<PrintSettings>& settings)
+{
+    m_docPrintSettings = settings;
+    ApplyPrintSettings();
+}
+
+void VSPrintExport::setDocTablePrintSettings(const std::shared_ptr<PrintSettings>& settings)
+{
+    m_docTablePrintSettings = settings;
+}
+
+std::shared_ptr<PrintSettings> VSPrintExport::pageSettings() const
+{
+    return m_state.AppendixMode ? m_docTablePrintSettings : m_docPrintSettings;
+}
+
+QVariant VSPrintExport::Device() const
+{
+    return printer().device();
+}
+
+void VSPrintExport::setDevice(const QVariant& device)
+{
+    printer().setDevice(com::CStr(device));
+}
+
+bool VSPrintExport::AbortWindow() const
+{
+    return printer().abortWindow();
+}
+
+void VSPrintExport::setAbortWindow(bool show)
+{
+    printer().setAbortWindow(show);
+}
+
+qint32 VSPrintExport::Orientation() const
+{
+    return printer().orientation();
+}
+
+void VSPrintExport::setOrientation(qint32 orientation)
+{
+    printer().setOrientation(orientation);
+}
+
+std::shared_ptr<platform::print::PrintFont> VSPrintExport::Font() const
+{
+    return printer().font();
+}
+
+void VSPrintExport::setFont(const std::shared_ptr<platform::print::PrintFont>& font)
+{
+    if (!font)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    printer().setFont(*font);
+}
+
+QVariant VSPrintExport::CurrentX() const
+{
+    return printer().currentX();
+}
+
+void VSPrintExport::setCurrentX(const QVariant& x)
+{
+    printer().setCurrentX(com::CLng(x));
+}
+
+QVariant VSPrintExport::CurrentY() const
+{
+    return printer().currentY();
+}
+
+void VSPrintExport::setCurrentY(const QVariant& y)
+{
+    printer().setCurrentY(com::CLng(y));
+}
+
+QString VSPrintExport::TempPath() const
+{
+    QString path = m_tempPath.isEmpty() ? PublishLibrary::GetTempFolder() : m_tempPath;
+    if (!path.endsWith(u'/') && !path.endsWith(u'\\'))
+        path += u'/';
+    return path;
+}
+
+qint16 VSPrintExport::PageCount() const
+{
+    return qint16(printer().pageCount());
+}
+
+QString VSPrintExport::HelpFile() const
+{
+    return PublishLibrary::helpFile();
+}
+
+void VSPrintExport::setHelpFile(const QString& path)
+{
+    PublishLibrary::setHelpFile(path);
+}
+
+// Content.
+
+void VSPrintExport::PrintText(const QString& Item)
+{
+    if (Item.startsWith(u'{')) {
+        if (isRtfType(m_state.TargetDocType))
+            printer().addRtf(u' ' + Item + u' ');
+        return;
+    }
+    printer().addText(Item);
+}
+
+void VSPrintExport::PrintHTML(const QString&)
+{
+    printer();
+    com::raise(445, u"VSPrintExport"_s, u"HTML layout is not available"_s);
+}
+
+void VSPrintExport::PrintParagraph(const QString& Item)
+{
+    printer().addParagraph(Item);
+}
+
+void VSPrintExport::PrintTable(const QVariant& Item, const QString& Title, const QString& FormatStyleID)
+{
+    PlanTablePrinter::print(*this, Item, Title, FormatStyleID);
+}
+
+void VSPrintExport::PrintImage(const QVariant&, const QVariant&, QVariant*, QString*)
+{
+    qCWarning(lcPublish) << "Pictures are not printed yet";
+}
+
+// Document lifecycle.
+
+void VSPrintExport::Init(bool bPrintPreview, const QString& sExportFile, qint16 ExportDocType, QWidget* oOwnerForm)
+{
+    printer().setPreview(bPrintPreview);
+    m_state.TargetFile = sExportFile;
+    m_state.TargetDocType = ExportDocType;
+    if (m_state.TargetFile.isEmpty() && printer().isPreview() && m_previewWindow)
+        m_previewWindow->setWindowTitle(m_previewFormCaption);
+    if (!m_ownerForm)
+        m_ownerForm = oOwnerForm;
+}
+
+void VSPrintExport::StartDoc()
+{
+    PrintControl& control = printer();
+    if (isRtfType(m_state.TargetDocType)) {
+        control.setExportFormat(PrintControl::ExportRtf);
+        control.setExportFile(m_state.TargetFile);
+        control.setPageNumberStart(m_state.FirstPageOffset + 1);
+    }
+    control.startDoc();
+}
+
+void VSPrintExport::NewPage()
+{
+    if (m_state.SkipNextNewPage) {
+        m_state.SkipNextNewPage = false;
+        return;
+    }
+    printer().newPage();
+}
+
+bool VSPrintExport::CheckNewPageTrigger()
+{
+    PrintControl& control = printer();
+    if (m_triggerPercent <= 0)
+        return false;
+    const qint32 top = control.marginTop();
+    const qint32 y = control.currentY();
+    if (m_docPrintSettings && lengthOf(m_docPrintSettings->MarginTop) == y) {
+        control.setCurrentY(top + 200);
+        return true;
+    }
+    bool breakPage = false;
+    if (control.pageHeight() > 15840)
+        breakPage = y > control.pageHeight() - control.marginBottom() - 3240;
+    else
+        breakPage = y > control.pageHeight() * m_triggerPercent / 100;
+    if (!breakPage)
+        return false;
+    control.newPage();
+    control.setCurrentY(top + 200);
+    return true;
+}
+
+void VSPrintExport::ApplyPrintSettings()
+{
+    if (!m_printer || !m_docPrintSettings)
+        return;
+    PrintControl& control = *m_printer;
+    const PrintSettings& settings = *m_docPrintSettings;
+    if (settings.DefaultFont)
+        control.setFont(*settings.DefaultFont);
+    control.setHeader(PrintSettings::doublePercent(settings.Header()));
+    if (settings.HeaderFont)
+        control.setHeaderFont(*settings.HeaderFont);
+    control.setFooter(PrintSettings::doublePercent(settings.Footer()));
+    // A margin the settings do not give keeps the page surface's own.
+    if (const auto value = lengthOf(settings.MarginBottom))
+        control.setMarginBottom(*value);
+    if (const auto value = lengthOf(settings.MarginLeft))
+        control.setMarginLeft(*value);
+    if (const auto value = lengthOf(settings.MarginRight))
+        control.setMarginRight(*value);
+    if (const auto value = lengthOf(settings.MarginTop))
+        control.setMarginTop(*value);
+    if (const auto value = lengthOf(settings.MarginHeader))
+        control.setMarginHeader(*value);
+    if (const auto value = lengthOf(settings.IndentLeft))
+        control.setIndentLeft(*value);
+    control.setPageBorder(2 * (settings.MarginTopBorder() ? 1 : 0) + (settings.MarginBottomBorder() ? 1 : 0));
+}
+
+void VSPrintExport::EndDoc()
+{
+    PrintControl& control = printer();
+    try {
+        control.endDoc();
+    } catch (const com::ComError& error) {
+        if (!isRtfType(m_state.TargetDocType) || !control.isPreview())
+            throw;
+        showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
+    }
+    while (m_printer && m_printer->engineState() != 0 && m_printer->engineState() != 2)
+        messageLoop();
+    m_state.DocumentEnded = true;
+    if (!m_printer || !m_printer->isPreview())
+        return;
+    if (m_state.TOCFirstPage > 0 && !m_state.RangeBuild) {
+        messageLoop();
+        // The preview may have been closed meanwhile: then there is nothing left to order.
+        if (!m_printer)
+            return;
+        try {
+            const qint16 count = qint16(m_printer->pageCount());
+            if (m_state.TOCLastPage < count) {
+                m_printer->movePages(m_state.TOCFirstPage, m_state.TOCLastPage);
+                m_printer->movePages(m_state.TOCLastPage + 1, count);
+            } else {
+                m_printer->movePages(m_state.TOCFirstPage, count);
+            }
+        } catch (const com::ComError& error) {
+            // Moving pages rewrites an RTF export.
+            showFailure(u"exportfailed"_s, m_state.TargetFile, error.description());
+        }
+    }
+    if (!m_state.TargetFile.isEmpty() && m_state.TargetDocType == docPDF)
+        convertToPdf();
+}
+
+void VSPrintExport::convertToPdf()
+{
+    messageLoop();
+    QString error;
+    if (!m_printer || !platform::print::PdfConverter::convertDocument(*m_printer, m_state.TargetFile, &error))
+        showFailure(u"pdffailed"_s, m_state.TargetFile, m_printer ? error : u"The document was cancelled"_s);
+}
+
+void VSPrintExport::saveAndLoadRange(const QString& file)
+{
+    PrintControl& control = printer();
+    const qint32 from = m_state.PrintRangeFrom - m_state.FirstPageOffset;
+    const qint32 to = m_state.PrintRangeTo - m_state.FirstPageOffset;
+    control.saveDoc(file, from, to < 1 ? -1 : to);
+    control.loadDoc(file);
+}
+
+void VSPrintExport::ShowModal()
+{
+    QString file;
+    if (m_state.UsePrintRange) {
+        if (m_state.PrintRangeFrom == -1 || m_state.PrintRangeFrom == 0)
+            m_state.PrintRangeFrom = 1;
+        if (m_state.PrintRangeTo == 0)
+            m_state.PrintRangeTo = -1;
+        file = TempPath() + u"publishdoc.tmp"_s;
+    }
+    const auto runWaitWindow = [this](const QString& captionId) {
+        frmWait window;
+        m_waitWindow = &window;
+        if (!captionId.isEmpty()) {
+            QString caption;
+            resourceText(captionId, QString(), &caption);
+            if (!caption.isEmpty())
+                window.setWindowTitle(caption);
+        }
+        connect(&window, &frmWait::BuildDocument, this, [this] { emit BuildDocument(); });
+        connect(&window, &frmWait::Cancel, this, [this] {
+            m_state.CancelRequested = true;
+            dropPrinter();
+            raiseError(0);
+        });
+        showModally(window, m_ownerForm);
+        m_waitWindow = nullptr;
+    };
+
+    if (!m_state.TargetFile.isEmpty()) {
+        step([&] { runWaitWindow(QString()); });
+        // A cancelled export writes nothing more (and reports no failure for it).
+        if (m_state.RangeBuild && !m_state.CancelRequested) {
+            if (step([&] { saveAndLoadRange(file); }) && m_state.TargetDocType == docPDF)
+                convertToPdf();
+            QFile::remove(file);
+        }
+        return;
+    }
+    if (m_state.RangeBuild) {
+        step([&] { runWaitWindow(u"buildingdocument"_s); });
+        if (m_state.CancelRequested)
+            return;
+        step([&] { saveAndLoadRange(file); });
+        QFile::remove(file);
+    }
+    if (m_state.PrintAfterRangeBuild) {
+        step([&] {
+            printer().setAbortWindow(true);
+            printer().printDoc(false);
+        });
+        return;
+    }
+    step([&] {
+        if (m_previewWindow && m_host)
+            showModally(*m_previewWindow, m_ownerForm);
+    });
+}
+
+void VSPrintExport::SaveDoc(qint32)
+{
+    printer().saveDoc(m_state.TargetFile);
+}
+
+void VSPrintExport::CancelDoc()
+{
+    step([&] { printer().killDoc(); });
+}
+
+void VSPrintExport::KillDoc()
+{
+    printer().killDoc();
+}
+
+void VSPrintExport::ClearDoc()
+{
+    printer().startDoc();
+    printer().killDoc();
+}
+
+// Contents.
+
+void VSPrintExport::StartTag(
+    const QString& Tag, bool forTOC, const QVariant&, const QVariant&, const QVariant&, const QVariant&)
+{
+    m_toc->StartTag(Tag, forTOC);
+}
+
+void VSPrintExport::EndTag()
+{
+    m_toc->EndTag();
+}
+
+void VSPrintExport::CreateTOC()
+{
+    m_toc->CreateTOC();
+}
+
+} // namespace WXN8_Publish

@@ -1,0 +1,207 @@
+#include "WXN8_Publish/engine/PrintSettings.h"
+#include "WXN8_Publish/engine/PublishLibrary.h"
+#include "WXN8_Publish/engine/VSPrintExport.h"
+
+#include "common/XmlElementOf.h"
+#include "common/tablestyles/TableStyleItem.h"
+#include "common/tablestyles/colTableStyles.h"
+#include "common/widgets/ResXMLDeserialize.h"
+#include "common/widgets/ResXMLMessageItem.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/print/PrintControl.h"
+
+#include <QtCore/QVariantMap>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using platform::print::PrintControl;
+
+namespace WXN8_Publish {
+
+namespace {
+
+template <class F> void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& error) {
+        qCDebug(lcPublish) << "A command step was skipped:" << error.what();
+    }
+}
+
+/** The first element of an array argument, or the argument itself. */
+QVariant firstOf(const QVariant& args)
+{
+    if (args.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = args.toList();
+        return list.isEmpty() ? QVariant() : list.first();
+    }
+    if (args.typeId() == QMetaType::QStringList) {
+        const QStringList list = args.toStringList();
+        return list.isEmpty() ? QVariant() : QVariant(list.first());
+    }
+    return args;
+}
+
+} // namespace
+
+QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
+{
+    const QString key = Action.toLower();
+    QVariant result;
+    if (key == u"printappendixflag"_s) {
+        step([&] {
+            m_state.AppendixMode = com::CBool(Args);
+            if (m_state.AppendixMode) {
+                m_state.AppendixPageCount = 0;
+                PrintControl& control = printer();
+                if (m_docTablePrintSettings) {
+                    control.setFooter(m_docTablePrintSettings->Footer());
+                    control.setHeader(m_docTablePrintSettings->Header());
+                    if (m_docTablePrintSettings->HeaderFont)
+                        control.setHeaderFont(*m_docTablePrintSettings->HeaderFont);
+                }
+            } else {
+                m_state.SkipNextNewPage = true;
+            }
+        });
+    } else if (key == u"checkfortablepagebreak"_s) {
+        step([&] { CheckTablePageBreak(com::CInt(Args)); });
+    } else if (key == u"setcopies"_s) {
+        step([&] { printer().setCopies(com::CInt(Args)); });
+    } else if (key == u"setfirstpagenumber"_s) {
+        step([&] { m_state.FirstPageOffset = qint16(com::CInt(Args) - 1); });
+    } else if (key == u"setuseprintrange"_s) {
+        step([&] {
+            const bool use = m_state.TOCOnly ? true : com::CBool(Args);
+            m_state.RangeBuild = use;
+            m_state.UsePrintRange = use;
+        });
+    } else if (key == u"setprintrangefrom"_s) {
+        step([&] { m_state.PrintRangeFrom = com::CInt(Args); });
+    } else if (key == u"setprintrangeto"_s) {
+        step([&] {
+            const qint16 to = com::CInt(Args);
+            m_state.PrintRangeTo = to == 0 ? qint16(-1) : to;
+        });
+    } else if (key == u"prepassandprint"_s) {
+        step([&] {
+            const bool value = com::CBool(Args);
+            m_state.RangeBuild = value;
+            m_state.PrintAfterRangeBuild = value;
+        });
+    } else if (key == u"tableofcontentsonly"_s) {
+        step([&] {
+            const bool value = com::CBool(Args);
+            m_state.RangeBuild = value;
+            m_state.UsePrintRange = value;
+            m_state.PrintRangeFrom = -1;
+            m_state.PrintRangeTo = -1;
+            m_state.TOCOnly = value;
+        });
+    } else if (key == u"indentleft"_s) {
+        step([&] { printer().setIndentLeft(com::CLng(Args)); });
+    } else if (key == u"marginright"_s) {
+        step([&] { printer().setMarginRight(com::CLng(Args)); });
+    } else if (key == u"serializetablestyleitem"_s) {
+        step([&] {
+            if (m_tableStyles)
+                result = m_tableStyles->Item(firstOf(Args))->Serialize(1, u"tableStyleItem"_s);
+        });
+    } else if (key == u"getcolserializedtablestyleitems"_s) {
+        step([&] {
+            QVariantMap texts;
+            if (m_tableStyles) {
+                for (const QVariant& value : m_tableStyles->NewEnum()) {
+                    if (auto* style = qobject_cast<common::TableStyleItem*>(com::objectOf(value)))
+                        texts.insert(style->ID, style->Serialize());
+                }
+            }
+            result = texts;
+        });
+    }
+    return result;
+}
+
+void VSPrintExport::CheckTablePageBreak(qint16 lines)
+{
+    PrintControl& control = printer();
+    step([&] {
+        if (m_docTablePrintSettings && m_docTablePrintSettings->DefaultFont)
+            control.setFont(*m_docTablePrintSettings->DefaultFont);
+    });
+    const qint32 line = qint32(std::lround(control.textHeight(u"ABCDEF"_s)));
+    const qint32 need = line * lines;
+    if (need < control.pageHeight() - control.marginBottom() - control.marginTop() &&
+        control.currentY() + need > control.pageHeight() - control.marginBottom()) {
+        control.newPage();
+        control.setCurrentY(control.marginTop() + 200);
+    }
+}
+
+QStringList VSPrintExport::GetPrinterDevices()
+{
+    PrintControl& control = printer();
+    QStringList names;
+    for (qint32 i = 0; i < control.deviceCount(); ++i)
+        names << control.devices(i);
+    return names;
+}
+
+QString VSPrintExport::GetCurrentPrinter()
+{
+    return printer().device();
+}
+
+bool VSPrintExport::ShowPrinterSetup()
+{
+    PrintControl& control = printer();
+    if (control.deviceCount() == 0) {
+        QString title;
+        const QString text = resourceText(u"noprinter"_s, QString(), &title);
+        qCWarning(lcPublish) << "No printer is installed";
+        PublishLibrary::showMessage(text, title);
+        return false;
+    }
+    return control.printDialog(0) != 0;
+}
+
+void VSPrintExport::DeserializeResources(const QVariant& ResourceData)
+{
+    step([&] {
+        platform::xml::XmlNode element = common::GetXMLElement(ResourceData);
+        if (element.isNull())
+            return;
+        common::ResXMLDeserialize reader;
+        reader.setCollectOtherResources(true);
+        reader.Init(this, element, true);
+        reader.Go();
+        m_otherResources = reader.OtherResources();
+        // The messages the engine shows come from the same file.
+        if (reader.Messages()->count() > 0)
+            m_messages = reader.Messages();
+        if (!m_otherResources || m_otherResources->count() == 0 || !m_otherResources->contains(u"tablestyles"_s))
+            return;
+        auto styles = std::make_shared<common::colTableStyles>();
+        styles->Deserialize(m_otherResources->item(u"tablestyles"_s)->prompt());
+        m_tableStyles = styles;
+    });
+}
+
+void VSPrintExport::setLocaleID(const QString& locale)
+{
+    if (locale.isEmpty() || locale.compare(m_localeId, Qt::CaseInsensitive) == 0)
+        return;
+    m_localeId = locale;
+    step([&] {
+        const QString text = PublishLibrary::ReadTextFile(PublishLibrary::resourceFile(locale.toLower()));
+        const platform::xml::XmlNode element = common::GetXMLElement(text);
+        if (!element.isNull())
+            DeserializeResources(QVariant::fromValue(element));
+    });
+}
+
+} // namespace WXN8_Publish

@@ -1,0 +1,305 @@
+#include "PublishTestSupport.h"
+
+#include "WXN8_Publish/engine/PrintSettings.h"
+#include "WXN8_Publish/engine/VSPrintExport.h"
+#include "WXN8_Publish/windows/ctlVSPrintExport.h"
+#include "WXN8_Publish/windows/frmPrintExport.h"
+
+#include "testsupport/ComErrors.h"
+#include "testsupport/PrintQt.h"
+
+#include "common/TempFolder.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/print/PrintControl.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace publishtest;
+using WXN8_Publish::VSPrintExport;
+
+struct TriggerCase
+{
+    const char* name;
+    qint32 paperHeight;
+    qint32 y;
+    bool started;
+    qint32 pages;
+    qint32 yAfter;
+};
+
+// Letter pages break past 75 per cent of their height; taller pages 3240 twips above the bottom margin.
+const TriggerCase kTriggerCases[] = {
+    {"atTheTopMarginMovesDownWithoutAPage", 15840, 1440, true, 1, 1640},
+    {"exactlyThreeQuartersStays", 15840, 11880, false, 1, 11880},
+    {"pastThreeQuartersStartsAPage", 15840, 11881, true, 2, 1640},
+    {"tallPageAboveTheReserveStays", 20160, 15480, false, 1, 15480},
+    {"tallPagePastTheReserveStartsAPage", 20160, 15481, true, 2, 1640},
+    {"tallPageIgnoresThePercent", 20160, 15200, false, 1, 15200},
+};
+
+class NewPageTrigger : public testing::TestWithParam<TriggerCase>
+{
+};
+
+TEST_P(NewPageTrigger, FollowsTheRuleForThePageHeight)
+{
+    const TriggerCase& c = GetParam();
+    VSPrintExport engine;
+    engine.printer().setPaperSize(12240, c.paperHeight);
+    startKept(engine);
+    engine.PrintParagraph(QStringLiteral("Opening"));
+    engine.setCurrentY(c.y);
+    EXPECT_EQ(engine.CheckNewPageTrigger(), c.started);
+    EXPECT_EQ(engine.PageCount(), c.pages);
+    EXPECT_EQ(engine.CurrentY().toInt(), c.yAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         NewPageTrigger,
+                         testing::ValuesIn(kTriggerCases),
+                         [](const testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+TEST(VSPrintExport, TriggerPercentIsFixed)
+{
+    VSPrintExport engine;
+    engine.setPageBreakTriggerPercent(50);
+    EXPECT_EQ(engine.PageBreakTriggerPercent(), 0);
+    startKept(engine);
+    engine.setCurrentY(9000); // past 50 per cent, short of 75
+    EXPECT_FALSE(engine.CheckNewPageTrigger());
+    EXPECT_EQ(engine.PageCount(), 1);
+    engine.setCurrentY(1440);
+    EXPECT_TRUE(engine.CheckNewPageTrigger());
+    EXPECT_FALSE(engine.CheckNewPageTrigger()); // a second call finds the position moved
+}
+
+TEST(VSPrintExport, AppendixFlagOffSkipsExactlyOneNewPage)
+{
+    VSPrintExport engine;
+    startKept(engine);
+    engine.Execute(QStringLiteral("printappendixflag"), true);
+    engine.Execute(QStringLiteral("printappendixflag"), false);
+    engine.NewPage();
+    EXPECT_EQ(engine.PageCount(), 1);
+    engine.NewPage();
+    EXPECT_EQ(engine.PageCount(), 2);
+}
+
+TEST(VSPrintExport, SettingsReachThePageSurface)
+{
+    VSPrintExport engine;
+    auto settings = bodySettings();
+    settings->setHeader(QStringLiteral("50% off|Plan|"));
+    settings->MarginLeft = 1800;
+    settings->IndentLeft = 360;
+    settings->setMarginTopBorder(false);
+    engine.setDocPrintSettings(settings);
+    platform::print::PrintControl& control = engine.printer();
+    EXPECT_EQ(control.header(), QStringLiteral("50%% off|Plan|"));
+    EXPECT_EQ(control.footer(), QStringLiteral("||Page %d"));
+    EXPECT_EQ(control.fontName(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(control.fontSize(), 11);
+    EXPECT_EQ(control.headerFont()->Name, QStringLiteral("Arial"));
+    EXPECT_EQ(control.marginLeft(), 1800);
+    EXPECT_EQ(control.indentLeft(), 360);
+    EXPECT_EQ(control.marginHeader(), 720);
+    EXPECT_EQ(control.pageBorder(), 1);
+    settings->UseHeaderAndFooter = false;
+    engine.ApplyPrintSettings();
+    EXPECT_EQ(control.header(), QString());
+    EXPECT_EQ(control.pageBorder(), 0);
+}
+
+TEST(VSPrintExport, RtfFragmentsReachOnlyRtfDocuments)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("plan.rtf"));
+    VSPrintExport exported;
+    startKept(exported, rtf, WXN8_Publish::docRTF);
+    exported.PrintText(QStringLiteral("{\\b Bold fragment}"));
+    exported.PrintText(QStringLiteral("Plain run"));
+    exported.EndDoc();
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains(" {\\b Bold fragment} "));
+    EXPECT_TRUE(text.contains("Plain run"));
+
+    VSPrintExport preview;
+    startKept(preview);
+    preview.PrintText(QStringLiteral("{\\b Bold fragment}"));
+    preview.EndDoc();
+    EXPECT_FALSE(pageText(preview.printer(), 1).contains(QStringLiteral("fragment")));
+}
+
+namespace {
+
+/** Eight body pages of five headings each, contents in a large font, then a cover page. */
+void buildWithContents(VSPrintExport& engine)
+{
+    for (int page = 1; page <= 8; ++page) {
+        if (page > 1)
+            engine.NewPage();
+        for (int heading = 1; heading <= 5; ++heading) {
+            const QString number = QStringLiteral("%1.%2 ").arg(page).arg(heading);
+            engine.StartTag(number + QStringLiteral("|Heading %1.%2").arg(page).arg(heading));
+            engine.PrintParagraph(QStringLiteral("Heading %1.%2").arg(page).arg(heading));
+            engine.EndTag();
+        }
+    }
+    engine.setFont(font(QStringLiteral("Times New Roman"), 20));
+    engine.CreateTOC();
+    engine.NewPage();
+    engine.PrintParagraph(QStringLiteral("Cover page"));
+}
+
+} // namespace
+
+TEST(VSPrintExport, EndDocPutsPagesAfterTheContentsThenTheContentsInFront)
+{
+    VSPrintExport engine;
+    startKept(engine);
+    buildWithContents(engine);
+    const qint16 built = engine.PageCount();
+    ASSERT_EQ(engine.state().TOCFirstPage, 9);
+    ASSERT_EQ(engine.state().TOCLastPage, 10);
+    ASSERT_EQ(built, 11);
+    engine.EndDoc();
+    const platform::print::PrintControl& control = engine.printer();
+    EXPECT_TRUE(pageText(control, 1).contains(QStringLiteral("Cover page")));
+    EXPECT_TRUE(pageText(control, 2).contains(QStringLiteral("Heading 1.1")));
+    EXPECT_TRUE(pageText(control, 2).contains(QStringLiteral("Table of Contents")));
+    EXPECT_TRUE(pageText(control, 4).startsWith(QStringLiteral("Heading 1.1")));
+    EXPECT_TRUE(engine.state().DocumentEnded);
+}
+
+TEST(VSPrintExport, PrintRangeKeepsThePagesAsTheUserCountsThem)
+{
+    struct Range
+    {
+        qint16 firstNumber;
+        qint16 from;
+        qint16 to;
+        QStringList kept;
+    };
+    const Range ranges[] = {
+        {1, 2, 3, {"Page 2", "Page 3"}}, {3, 4, 5, {"Page 2", "Page 3"}}, {1, 4, 0, {"Page 4", "Page 5"}}};
+    for (const Range& range : ranges) {
+        QTemporaryDir dir;
+        VSPrintExport engine;
+        engine.setTempPath(dir.path());
+        engine.Init(true, dir.filePath(QStringLiteral("range.pdf")), WXN8_Publish::docPDF);
+        engine.Execute(QStringLiteral("setfirstpagenumber"), range.firstNumber);
+        engine.Execute(QStringLiteral("setuseprintrange"), true);
+        engine.Execute(QStringLiteral("setprintrangefrom"), range.from);
+        engine.Execute(QStringLiteral("setprintrangeto"), range.to);
+        engine.setDocPrintSettings(bodySettings());
+        engine.StartDoc();
+        QObject::connect(&engine, &VSPrintExport::BuildDocument, [&engine] {
+            for (int page = 1; page <= 5; ++page) {
+                if (page > 1)
+                    engine.NewPage();
+                engine.PrintParagraph(QStringLiteral("Page %1").arg(page));
+            }
+            engine.EndDoc();
+        });
+        engine.ShowModal();
+        QStringList kept;
+        for (int page = 1; page <= engine.PageCount(); ++page)
+            kept << textsOn(engine.printer(), page).front().text;
+        EXPECT_EQ(kept, range.kept) << range.firstNumber << " " << range.from;
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("publishdoc.tmp"))));
+        QFile pdf(dir.filePath(QStringLiteral("range.pdf")));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_EQ(pdf.readAll().count("/Type /Page\n") + 0, 2) << "the PDF holds the range";
+    }
+}
+
+TEST(VSPrintExport, AfterAnErrorEventTheSurfaceIsGoneAndCallsFailCleanly)
+{
+    VSPrintExport engine;
+    EngineEvents events(engine);
+    startKept(engine);
+    engine.PrintParagraph(QStringLiteral("Started"));
+    engine.previewWindow()->host()->FormQueryUnload();
+    EXPECT_EQ(events.errors, QList<int>{0});
+    EXPECT_TRUE(engine.state().CancelRequested);
+    EXPECT_FALSE(engine.hasPrinter());
+    EXPECT_EQ(testsupport::errorOf([&] { engine.PrintParagraph(QStringLiteral("More")); }), 91);
+    EXPECT_EQ(testsupport::errorOf([&] { engine.EndDoc(); }), 91);
+    EXPECT_EQ(testsupport::errorOf([&] { engine.CancelDoc(); }), 0);
+    engine.previewWindow()->host()->FormQueryUnload();
+    EXPECT_EQ(events.errors.size(), 1); // once the surface is gone nothing is reported again
+}
+
+TEST(VSPrintExport, FailedPdfShowsOneMessageAndTheOldFileStays)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("plan.pdf"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    QFile::setPermissions(target, QFile::ReadOwner);
+    Messages messages;
+    VSPrintExport engine;
+    startKept(engine, target, WXN8_Publish::docPDF);
+    engine.PrintParagraph(QStringLiteral("Body"));
+    EXPECT_EQ(testsupport::errorOf([&] { engine.EndDoc(); }), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first(),
+              u"Print: Failed to create '" + target + u"'\r\nIf the pdf file is open, please close it and try again.");
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+    EXPECT_EQ(engine.PageCount(), 1); // the preview still has the document
+}
+
+TEST(VSPrintExport, FailedRtfShowsOneMessageAndTheOldFileStays)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("plan.rtf"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    QFile::setPermissions(target, QFile::ReadOwner);
+    Messages messages;
+    VSPrintExport engine;
+    startKept(engine, target, WXN8_Publish::docWord);
+    engine.PrintParagraph(QStringLiteral("Body"));
+    engine.CreateTOC(); // the contents move to the front: the file is not tried again
+    EXPECT_EQ(testsupport::errorOf([&] { engine.EndDoc(); }), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().startsWith(u"Print: Failed to create '" + target + u'\''));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old"));
+}
+
+TEST(VSPrintExport, TempPathEndsWithASeparatorAndDefaultsToThePrivateFolder)
+{
+    VSPrintExport engine;
+    EXPECT_EQ(engine.TempPath(), common::TempFolder::path() + u'/');
+    engine.setTempPath(QStringLiteral("/tmp/plans"));
+    EXPECT_EQ(engine.TempPath(), QStringLiteral("/tmp/plans/"));
+}
+
+TEST(VSPrintExport, IsCreatedByNameWithItsFixedValues)
+{
+    auto engine = com::ClassRegistry::createAs<VSPrintExport>(QStringLiteral("WXN8_Publish.VSPrintExport"));
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->PreviewFormCaption(), QStringLiteral("Print Preview"));
+    EXPECT_EQ(engine->TableFormatStyle().toString(), QStringLiteral("100"));
+    EXPECT_EQ(engine->WatermarkAlign(), 0);
+    EXPECT_FALSE(engine->PlanStyles().isValid());
+    EXPECT_EQ(engine->LocaleID(), QStringLiteral("en-us"));
+    engine->setOrientation(WXN8_Publish::poLandscape);
+    EXPECT_EQ(engine->Orientation(), WXN8_Publish::poLandscape);
+}
