@@ -17,6 +17,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -57,7 +58,9 @@ void runTestActions()
         std::fprintf(stderr, "error unreadable test actions\n");
         return;
     }
-    WXN8_App::AppPool::Items().at(0)->RunActions(actions.documentElement().childNodes());
+    // Held here: an action may end the application.
+    const std::shared_ptr<WXN8_App::Application> application = WXN8_App::AppPool::Items().at(0);
+    application->RunActions(actions.documentElement().childNodes());
 }
 
 } // namespace
@@ -112,7 +115,24 @@ int main(int argc, char** argv)
     int result = 0;
     try {
         WXN8_App::Startup::Main(QApplication::arguments().mid(1));
-        if (unattended) {
+        if (unattended && anyWindowShown() && qEnvironmentVariableIsSet("WXN8_TEST_ACTIONS")) {
+            // The actions run inside the event loop, as a user's commands do; windows still open afterwards are
+            // named and closed, while actions that close the last window end the loop by themselves.
+            QTimer::singleShot(0, [&result] {
+                try {
+                    runTestActions();
+                } catch (const com::ComError& error) {
+                    std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
+                    result = 1;
+                }
+                if (anyWindowShown() || result != 0) {
+                    reportWindows();
+                    QApplication::exit(result);
+                }
+            });
+            const int loop = app.exec();
+            result = result != 0 ? result : loop;
+        } else if (unattended) {
             runTestActions();
             reportWindows();
         } else if (anyWindowShown())
@@ -135,6 +155,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
         }
     }
+    // An application that ended inside the event loop is released by a call still waiting there.
+    QCoreApplication::sendPostedEvents();
     // Windows still open (an unattended run's) go before the browser engine shuts down; the applications
     // themselves, and with them their temporary folders, go last.
     QList<QPointer<QWidget>> windows;

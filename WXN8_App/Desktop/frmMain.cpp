@@ -161,7 +161,8 @@ std::shared_ptr<IDesktop> frmMain::create()
         if (!guard)
             return;
         guard->Unload();
-        guard->hide();
+        // Closed rather than hidden: the last window closing is what ends the program's event loop.
+        guard->close();
         guard->deleteLater();
     });
 }

@@ -31,6 +31,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 
@@ -283,6 +284,10 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
     m_template.reset();
     if (AppPool::Items().contains(m_id))
         AppPool::Items().remove(m_id);
+    // A menu command or an action of this application's own engine may be what called: inside the event loop the
+    // last reference goes once control is back there, never under the caller's feet.
+    if (self && QThread::currentThread()->loopLevel() > 0)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {}, Qt::QueuedConnection);
 }
 
 void Application::RestartApp()

@@ -88,4 +88,50 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     EXPECT_TRUE(restart.contains(u"prompt autorecover"_s)) << restart.errors.toStdString();
 }
 
+struct ExitCase
+{
+    const char* name;
+    bool changed;
+    const char* answers;
+    bool ends;
+};
+
+const ExitCase kExitCases[] = {
+    {"Unchanged", false, "", true},
+    {"ChangedAndSaved", true, "yes", true},
+    {"ChangedAndNotSaved", true, "no", true},
+    {"ChangedAndCancelled", true, "cancel", false},
+};
+
+class FileExit : public ::testing::TestWithParam<ExitCase>
+{
+};
+
+TEST_P(FileExit, EndsTheProgramUnlessTheSaveQuestionIsCancelled)
+{
+    const ExitCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString change =
+        c.changed ? u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Corner Cafe\"/>"_s : QString();
+
+    // Nothing ends the event loop after the actions but the program itself: a run that hangs is killed.
+    const RunResult result = machine.run(
+        {u"/id=SBP"_s, plan}, QString::fromUtf8(c.answers), u"<actions>"_s + change + u"<a type=\"invoke\">File_Exit</a></actions>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(result.contains(u"window frmMain"_s), !c.ends) << result.errors.toStdString();
+    EXPECT_EQ(result.contains(u"prompt prompt_savechanges"_s), c.changed) << result.errors.toStdString();
+    EXPECT_EQ(settings(plan).contains(u"Corner Cafe"_s), QByteArray(c.answers) == "yes") << settings(plan).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, FileExit, ::testing::ValuesIn(kExitCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 } // namespace
