@@ -238,6 +238,16 @@ TEST(EditionPages, LinksRunIslandsOfTheirPage)
     EXPECT_GT(pages, 30);
 }
 
+TEST(EditionPages, HoldAtMostOneGroupOfRadioButtons)
+{
+    // The buttons of a page share one name, so two radio questions on one page would clear each other.
+    for (const QString& file : {u"instructions.xml"_s, u"workspace.xml"_s}) {
+        for (const XmlNode& page : editionDocument(file).documentElement().selectNodes(u"//html[@type='multiple']"_s))
+            EXPECT_LE(page.selectNodes(u"behavior/html[@type='inputradio']"_s).size(), 1)
+                << file.toStdString() << ": page of " << page.parentNode().attribute(u"id"_s).toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Instructions and examples cover the outline.
 
