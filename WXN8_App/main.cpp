@@ -13,12 +13,17 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/TemplateHooks.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QIcon>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -36,13 +41,40 @@ bool anyWindowShown()
     return false;
 }
 
-// An unattended run (tests) names the windows it would wait for instead of waiting.
+// An unattended run (tests) names the windows it would wait for instead of waiting, and the address of each page
+// they show once it has loaded.
 void reportWindows()
 {
     const auto windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows) {
-        if (window->isVisible())
-            std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
+    for (QWidget* window : windows) {
+        if (!window->isVisible())
+            continue;
+        std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
+        const QString pictures = qEnvironmentVariable("WXN8_TEST_SCREENSHOTS");
+        for (platform::html::WebBrowser* browser : window->findChildren<platform::html::WebBrowser*>()) {
+            if (!browser->isVisible())
+                continue;
+            browser->waitWhileBusy(10000);
+            QString text;
+            try {
+                if (const auto body = browser->document()->object(QStringLiteral("body")))
+                    text = com::CStr(body->get(QStringLiteral("innerText"))).simplified().left(80);
+            } catch (const com::ComError&) {
+            }
+            std::fprintf(stderr,
+                         "page %s %s | %s\n",
+                         qPrintable(window->objectName()),
+                         qPrintable(browser->view()->url().toString()),
+                         qPrintable(text));
+        }
+        // WXN8_TEST_SCREENSHOTS (tests only): a folder that receives a picture of each window named, taken once
+        // its pages have had time to paint.
+        if (!pictures.isEmpty()) {
+            QEventLoop paint;
+            QTimer::singleShot(700, &paint, &QEventLoop::quit);
+            paint.exec();
+            window->grab().save(pictures + u'/' + window->objectName() + QStringLiteral(".png"));
+        }
     }
 }
 

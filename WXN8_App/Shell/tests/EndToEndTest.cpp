@@ -134,4 +134,49 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, FileExit, ::testing::ValuesIn(kExitCases), []
     return std::string(info.param.name);
 });
 
+struct EditionPage
+{
+    const char* name;
+    const char* action;
+    const char* window;
+    const char* page;
+};
+
+const EditionPage kEditionPages[] = {
+    {"HelpTopic", "<a type=\"help\" id=\"1024\"/>", "frmHelp", "/help/plansetup.htm"},
+    {"HelpContents", "<a type=\"invoke\">Help_Contents</a>", "frmHelp", "/help/welcome.htm"},
+    {"HelpIndex", "<a type=\"invoke\">Help_Index</a>", "frmHelp", "/help/welcome.htm"},
+    {"Resources", "<a type=\"invoke\">Tools_Resources</a>", "frmHTMLView", "/resources.htm"},
+};
+
+class EditionPages : public ::testing::TestWithParam<EditionPage>
+{
+};
+
+TEST_P(EditionPages, OpenFromTheRegisteredEditionFolder)
+{
+    const EditionPage& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.screenshots = testsupport::built(u"WXN8_App/Shell/tests"_s);
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+
+    const RunResult result = machine.run(
+        {u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + QString::fromUtf8(c.action) + u"</actions>"_s);
+    // The page line names the address loaded and the start of its text.
+    const QString shown = u"page "_s + QString::fromUtf8(c.window) + u" file://"_s + machine.sampleEdition() +
+                          QString::fromUtf8(c.page) + u" | "_s;
+    EXPECT_TRUE(result.contains(shown)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"not installed"_s)) << result.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, EditionPages, ::testing::ValuesIn(kEditionPages), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 } // namespace
