@@ -1,0 +1,124 @@
+// The program's own main window, menu bar, navigator and task list on a real application running the registered
+// sample edition, as the program puts them together.
+#include "WXN8_App/Shell/tests/ShellMachine.h"
+
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Navigator/IWizardOutline.h"
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
+
+#include "WXN8_Document/DocumentHooks.h"
+#include "platform/html/WebEngineSetup.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+
+namespace {
+
+// The page view's panes need the browser engine set up before the application object exists.
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+/** Questions answered no, messages recorded by their id. */
+class Prompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    bool Question(const QString& id, const QString&) override
+    {
+        asked << id;
+        return false;
+    }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList asked;
+};
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        machine.setMachine(u"RanOnce"_s, u"-1"_s);
+        machine.setMachine(u"WebUpdate"_s, u"0"_s);
+        machine.setMachine(u"FMK"_s, u"0"_s);
+        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [this](const WXN8_Document::MessageRequest& request) {
+            prompts.asked << request.id;
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+        WXN8_App::DesktopPanes::installNavigator(
+            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+        WXN8_App::TaskWizard::install();
+
+        QString id = u"SBP"_s;
+        WXN8_App::AppPool::Launch(id, plan);
+        ASSERT_EQ(WXN8_App::AppPool::Items().count(), 1);
+        app = WXN8_App::AppPool::Items().at(0);
+        window = dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            bool cancel = false;
+            app->ExitApp(cancel, true, false);
+        }
+        app.reset();
+        WXN8_App::AppPool::Items().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WXN8_App::Navigator::TaskWizardParts::install(nullptr, nullptr);
+        WXN8_App::DesktopPanes::installNavigator(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+        WXN8_App::DesktopPanes::installMenuBar(nullptr);
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+
+    QWidget* menuWidget(const QString& key) const
+    {
+        QWidget* found = window->findChild<QWidget*>(key);
+        EXPECT_NE(found, nullptr) << key.toStdString();
+        return found;
+    }
+
+    void screenshot(const QString& name) const
+    {
+        QTest::qWait(700); // let the pages paint
+        QDir().mkpath(testsupport::built(u"screenshots"_s));
+        window->grab().save(testsupport::built(u"screenshots/"_s + name + u".png"_s));
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan = machine.path("work") + u"/plan.sbp"_s;
+    Prompts prompts;
+    std::shared_ptr<Application> app;
+    WXN8_App::Desktop::frmMain* window = nullptr;
+};
+
+TEST_F(Program, HowDoIStaysAvailableWithAPlanOpen)
+{
+    ASSERT_TRUE(app->Document());
+    auto* howDoI = qobject_cast<QToolButton*>(menuWidget(u"HowDoI"_s));
+    ASSERT_NE(howDoI, nullptr);
+    EXPECT_TRUE(howDoI->isEnabled());
+    EXPECT_TRUE(howDoI->defaultAction() && howDoI->defaultAction()->isEnabled());
+}
+
+} // namespace
