@@ -6,6 +6,17 @@
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/IWizardOutline.h"
 #include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Wizard.h"
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
@@ -13,6 +24,7 @@
 #include "WXN8_App/TaskWizard/TaskWizardInstall.h"
 
 #include "WXN8_Document/DocumentHooks.h"
+#include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtTest/QTest>
@@ -119,6 +131,38 @@ TEST_F(Program, HowDoIStaysAvailableWithAPlanOpen)
     ASSERT_NE(howDoI, nullptr);
     EXPECT_TRUE(howDoI->isEnabled());
     EXPECT_TRUE(howDoI->defaultAction() && howDoI->defaultAction()->isEnabled());
+}
+
+TEST_F(Program, SwitchingTheOutlineKeepsTheCurrentTask)
+{
+    auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(window->Navigator());
+    ASSERT_NE(navigator, nullptr);
+    WXN8_App::Navigator::IWizardOutline* tasks = navigator->planWizard()->wizardOutline();
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"setup_outline"_s, false));
+    ASSERT_NE(tasks->CurrentTask(), nullptr);
+
+    // The user chooses the brief plan on the page.
+    const auto brief = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view()->element(u"2"_s);
+    ASSERT_NE(brief, nullptr);
+    brief->call(u"click"_s);
+    const auto outlineType = [this] {
+        return app->Document()->Plandata()->Data()->PlanSettings()->Item(u"OutlineType"_s)->Value().toString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outlineType() == u"brief"_s; }, 5000)) << outlineType().toStdString();
+
+    ASSERT_NE(tasks->CurrentTask(), nullptr);
+    EXPECT_EQ(tasks->CurrentTask()->property("Caption").toString(), u"Choose the outline"_s);
+    EXPECT_TRUE(page->BackEnabled());
+    EXPECT_TRUE(page->NextEnabled());
+    screenshot(u"program-brief-outline"_s);
+
+    // Back and Next go on from that task, and Next marks the page left finished.
+    navigator->MoveBack();
+    EXPECT_EQ(page->CurrentID(), u"setup_finance"_s);
+    navigator->MoveForward();
+    EXPECT_EQ(page->CurrentID(), u"setup_outline"_s);
+    EXPECT_TRUE(navigator->planWizard()->GetStatus(u"setup_finance"_s));
 }
 
 } // namespace
