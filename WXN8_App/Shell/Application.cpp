@@ -140,10 +140,13 @@ Actions::ActionDispatcher& Application::Dispatcher()
         } catch (const com::ComError&) {
             // Without the program's texts the English ones stand.
         }
-        m_hooks = std::make_unique<ApplicationHooks>();
+        auto hooks = std::make_unique<ApplicationHooks>();
+        ApplicationHooks* scriptUi = hooks.get();
+        m_hooks = std::move(hooks);
         m_dispatcher = std::make_unique<Actions::ActionDispatcher>(
             this, m_hooks.get(), Actions::ActionTexts(std::move(misc), std::move(actions)));
         m_dispatcher->setLogWriter([](const QString& line) { logger().LogEntry(line); });
+        m_dispatcher->setScriptUi(scriptUi);
     }
     return *m_dispatcher;
 }

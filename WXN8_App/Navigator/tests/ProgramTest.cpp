@@ -25,9 +25,11 @@
 
 #include "WXN8_Document/DocumentHooks.h"
 #include "platform/html/HtmlObject.h"
+#include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtTest/QTest>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -44,7 +46,11 @@ const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 class Prompts : public WXN8_App::ShellPrompts
 {
 public:
-    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    void Message(const QString& id, const QString& text, Icon) override
+    {
+        asked << id;
+        messages << text;
+    }
     bool Question(const QString& id, const QString&) override
     {
         asked << id;
@@ -52,6 +58,7 @@ public:
     }
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
     QStringList asked;
+    QStringList messages;
 };
 
 class Program : public ::testing::Test
@@ -83,7 +90,8 @@ protected:
         app = WXN8_App::AppPool::Items().at(0);
         window = dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     void TearDown() override
@@ -163,6 +171,41 @@ TEST_F(Program, SwitchingTheOutlineKeepsTheCurrentTask)
     navigator->MoveForward();
     EXPECT_EQ(page->CurrentID(), u"setup_outline"_s);
     EXPECT_TRUE(navigator->planWizard()->GetStatus(u"setup_finance"_s));
+}
+
+TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
+{
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"setup_finance"_s, false));
+    WXN8_HTMLViewer::HTMLViewerBasic* html = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
+    const auto field = html->element(u"vat_pp"_s);
+    ASSERT_NE(field, nullptr);
+    const auto type = [&](const QString& keys) {
+        // As a click into the field gives it: the page gets the keyboard, then the field.
+        html->browser()->view()->setFocus();
+        field->call(u"focus"_s);
+        field->call(u"select"_s);
+        QWidget* input = html->browser()->view()->focusProxy();
+        QTest::keyClicks(input, keys);
+        QTest::keyClick(input, Qt::Key_Tab);
+    };
+    const auto stored = [this] {
+        return app->Document()->Plandata()->Data()->PlanSettings()->Item(u"vat_pp"_s)->Value();
+    };
+
+    type(u"abc<>&"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 5000))
+        << prompts.asked.join(u',').toStdString() << prompts.messages.join(u'\n').toStdString() << stored().toString().toStdString();
+    EXPECT_TRUE(prompts.messages.last().contains(u"number"_s)) << prompts.messages.last().toStdString();
+    EXPECT_EQ(field->get(u"value"_s).toString(), u"0"_s);
+    EXPECT_EQ(stored().toDouble(), 0.0);
+    screenshot(u"program-number-field"_s);
+
+    prompts.asked.clear();
+    type(u"7.5"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 5000))
+        << stored().toString().toStdString();
+    EXPECT_FALSE(prompts.asked.contains(u"script"_s));
 }
 
 } // namespace
