@@ -4,6 +4,7 @@
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
+#include "platform/commandbar/widgets/MenuBarView.h"
 #include "WXN8_App/Navigator/IWizardOutline.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
@@ -29,6 +30,7 @@
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QToolButton>
 
@@ -206,6 +208,34 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
     ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 5000))
         << stored().toString().toStdString();
     EXPECT_FALSE(prompts.asked.contains(u"script"_s));
+}
+
+TEST_F(Program, CommandsThatCannotActHereAreDisabled)
+{
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const auto action = [&](const QString& key) {
+        QAction* found = bar->menuStripView()->actionOf(key);
+        EXPECT_NE(found, nullptr) << key.toStdString();
+        return found;
+    };
+    // No topic editor exists to check spelling or find words in.
+    for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
+        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+    // Nothing on a set-up page can be filled, deleted, sorted or reset.
+    ASSERT_TRUE(window->PageView()->ShowItem(u"setup_sales"_s, false));
+    QMenu* edit = bar->menuStripView()->menuOf(u"Desktop_Edit"_s);
+    emit edit->aboutToShow();
+    for (const QString& key : {u"Edit_Fill"_s, u"Edit_Delete"_s, u"Edit_Sort"_s, u"Edit_FormulaReset"_s})
+        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+    edit->popup(window->mapToGlobal(QPoint(10, 30)));
+    QTest::qWait(300);
+    QDir().mkpath(testsupport::built(u"screenshots"_s));
+    edit->grab().save(testsupport::built(u"screenshots/program-edit-menu.png"_s));
+    edit->hide();
+    emit edit->aboutToHide();
+    for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
+        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
 }
 
 } // namespace
