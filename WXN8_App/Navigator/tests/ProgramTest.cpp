@@ -2,6 +2,7 @@
 // sample edition, as the program puts them together.
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
+#include "WXN8_App/Desktop/DesktopPlacement.h"
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
@@ -236,6 +237,34 @@ TEST_F(Program, CommandsThatCannotActHereAreDisabled)
     emit edit->aboutToHide();
     for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
         EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+}
+
+TEST_F(Program, ASmallWindowGivesThePageItsRoomBeforeTheNavigator)
+{
+    // The user had widened the navigator in a large window.
+    WXN8_App::Desktop::DesktopPlacement::save(u"Navigator.Width"_s, 400.0);
+    window->Restore();
+    window->setWindowState(Qt::WindowNoState);
+    QWidget* navigator = window->Navigator();
+    QWidget* page = window->PageView();
+    ASSERT_TRUE(page->isVisible());
+
+    window->resize(500, 350);
+    QApplication::processEvents();
+    EXPECT_GE(page->width(), 300) << "navigator " << navigator->width();
+    EXPECT_LT(navigator->width(), 400);
+    EXPECT_GE(navigator->width(), 20);
+    EXPECT_EQ(page->geometry().right() + 1, window->width() - 2) << "the page reaches the right border";
+    screenshot(u"program-small-window"_s);
+
+    // The navigator comes back to the width the user gave it, and that width is what is kept.
+    window->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(navigator->width(), 400);
+    window->resize(500, 350);
+    QApplication::processEvents();
+    window->SaveLayout();
+    EXPECT_EQ(WXN8_App::Desktop::DesktopPlacement::number(u"Navigator.Width"_s, 0), 400.0);
 }
 
 } // namespace
