@@ -23,6 +23,7 @@
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Template/TemplateMode.h"
+#include "common/AppGlobal.h"
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 #include "platform/com/ComError.h"
@@ -32,7 +33,6 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 
 Q_LOGGING_CATEGORY(lcShell, "wxn8.shell", QtWarningMsg)
@@ -213,7 +213,8 @@ void Application::setTemplate(const std::shared_ptr<WXN8_Template::Template>& va
         return;
     appResources().setLocaleID(value->Locale());
     HelpLib::setProgramHelpFile(value->Helpfile());
-    QGuiApplication::setApplicationDisplayName(value->ProductName());
+    // The product name titles boxes and dialogs; the main window names it in its own caption.
+    common::AppGlobal::SetProgramTitle(value->ProductName());
 }
 
 void Application::ShowDesktop()

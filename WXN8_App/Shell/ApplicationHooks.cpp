@@ -6,6 +6,7 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "common/AppGlobal.h"
 #include "platform/com/ComError.h"
 
 #include <QtWidgets/QApplication>
@@ -124,7 +125,7 @@ int ApplicationHooks::messageBox(const QString& prompt, int buttons, const QStri
 QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
+    dialog.setWindowTitle(title.isEmpty() ? common::AppGlobal::ProgramTitle() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     ShellPrompts::current().ShowDialog(kScriptPrompt, dialog);

@@ -267,4 +267,17 @@ TEST_F(Program, ASmallWindowGivesThePageItsRoomBeforeTheNavigator)
     EXPECT_EQ(WXN8_App::Desktop::DesktopPlacement::number(u"Navigator.Width"_s, 0), 400.0);
 }
 
+TEST_F(Program, TheWindowTitleNamesTheProductOnce)
+{
+    EXPECT_EQ(window->windowTitle(), u"WXN8 Plan Writer - plan.sbp"_s);
+    // The window system's title: Qt adds the application's display name, once one is set, to every window title
+    // that does not end with it.
+    const QString display = QGuiApplication::applicationDisplayName();
+    const bool added = display != QCoreApplication::applicationName() && !window->windowTitle().endsWith(display);
+    const QString shown = added ? window->windowTitle() + u" \u2014 "_s + display : window->windowTitle();
+    EXPECT_EQ(shown.count(u"WXN8 Plan Writer"_s), 1) << shown.toStdString();
+    // Boxes and dialogs still carry the product's name.
+    EXPECT_EQ(common::AppGlobal::ProgramTitle(), u"WXN8 Plan Writer"_s);
+}
+
 } // namespace
