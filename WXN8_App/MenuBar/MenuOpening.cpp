@@ -205,7 +205,8 @@ void MenuBar::applyEditRules(Actions::IComponent* active, const QString& title)
         Item& submenu = menuItem(key);
         bool any = false;
         for (const auto& entry : submenu.subItems().items())
-            any = any || (entry->isEnabled() && entry->isShown() && !platform::commandbar::isPassiveKind(entry->kind()));
+            any =
+                any || (entry->isEnabled() && entry->isShown() && !platform::commandbar::isPassiveKind(entry->kind()));
         submenu.setEnabled(any);
     }
 }

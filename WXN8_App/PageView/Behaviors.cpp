@@ -360,7 +360,8 @@ private:
         const bool number = isNumberInput(input);
         if (number) {
             out.OutputLine(QStringLiteral("If Not IsNumeric(") + field + QStringLiteral(") Then"));
-            out.OutputLine(QStringLiteral("MsgBox \"") + scriptString(dispatcher().texts().misc(QStringLiteral("notanumber"))) +
+            out.OutputLine(QStringLiteral("MsgBox \"") +
+                           scriptString(dispatcher().texts().misc(QStringLiteral("notanumber"))) +
                            QStringLiteral("\", 48"));
             out.OutputLine(field + QStringLiteral(" = ") + copy);
             out.OutputLine(QStringLiteral("Else"));

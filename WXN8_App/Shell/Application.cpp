@@ -291,7 +291,8 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
     // A menu command or an action of this application's own engine may be what called: inside the event loop the
     // last reference goes once control is back there, never under the caller's feet.
     if (self && QThread::currentThread()->loopLevel() > 0)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self] {}, Qt::QueuedConnection);
 }
 
 void Application::RestartApp()

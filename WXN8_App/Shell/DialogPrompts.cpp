@@ -40,16 +40,14 @@ void DialogPrompts::Message(const QString&, const QString& text, Icon icon)
 
 bool DialogPrompts::Question(const QString&, const QString& text)
 {
-    QMessageBox box(
-        QMessageBox::Question, common::AppGlobal::ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, common::AppGlobal::ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
 {
-    QMessageBox box(
-        boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

@@ -128,8 +128,8 @@ QString frmAbout::systemInformation()
         .replace(u"#qt#"_s, QString::fromLatin1(qVersion()))
         .replace(u"#engine#"_s, platform::html::engineVersion())
         .replace(u"#platform#"_s,
-                 QSysInfo::prettyProductName() + u", "_s + QSysInfo::kernelType() + u' ' +
-                     QSysInfo::kernelVersion() + u", "_s + QSysInfo::currentCpuArchitecture());
+                 QSysInfo::prettyProductName() + u", "_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() +
+                     u", "_s + QSysInfo::currentCpuArchitecture());
 }
 
 void frmAbout::SysInfo()

@@ -280,8 +280,8 @@ TEST(EditionInstructions, EveryTaskShowsInstructionsOfItsOwn)
     for (const XmlNode& step : editionDocument(u"taskwizard.xml"_s).documentElement().selectNodes(u".//step"_s)) {
         const XmlNode taskId = step.selectSingleNode(u"taskid"_s);
         const QString shown = taskId.isNull() ? step.attribute(u"id"_s) : taskId.text();
-        EXPECT_TRUE(instructed.contains(shown)) << "task " << step.attribute(u"id"_s).toStdString()
-                                                << " falls back to the program's default instruction";
+        EXPECT_TRUE(instructed.contains(shown))
+            << "task " << step.attribute(u"id"_s).toStdString() << " falls back to the program's default instruction";
     }
 }
 

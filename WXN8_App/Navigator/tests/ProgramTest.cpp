@@ -5,13 +5,17 @@
 #include "WXN8_App/Desktop/DesktopPlacement.h"
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
-#include "platform/commandbar/widgets/MenuBarView.h"
 #include "WXN8_App/Navigator/IWizardOutline.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
@@ -19,11 +23,7 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
-#include "WXN8_App/Shell/AppPool.h"
-#include "WXN8_App/Shell/Application.h"
-#include "WXN8_App/Shell/DesktopPanes.h"
-#include "WXN8_App/Shell/ShellPrompts.h"
-#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
+#include "platform/commandbar/widgets/MenuBarView.h"
 
 #include "WXN8_Document/DocumentHooks.h"
 #include "platform/html/HtmlObject.h"
@@ -31,8 +31,8 @@
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtTest/QTest>
-#include <QtWidgets/QMenu>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -198,7 +198,8 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
 
     type(u"abc<>&"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 5000))
-        << prompts.asked.join(u',').toStdString() << prompts.messages.join(u'\n').toStdString() << stored().toString().toStdString();
+        << prompts.asked.join(u',').toStdString() << prompts.messages.join(u'\n').toStdString()
+        << stored().toString().toStdString();
     EXPECT_TRUE(prompts.messages.last().contains(u"number"_s)) << prompts.messages.last().toStdString();
     EXPECT_EQ(field->get(u"value"_s).toString(), u"0"_s);
     EXPECT_EQ(stored().toDouble(), 0.0);

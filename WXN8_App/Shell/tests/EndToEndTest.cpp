@@ -122,12 +122,14 @@ TEST_P(FileExit, EndsTheProgramUnlessTheSaveQuestionIsCancelled)
         c.changed ? u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Corner Cafe\"/>"_s : QString();
 
     // Nothing ends the event loop after the actions but the program itself: a run that hangs is killed.
-    const RunResult result = machine.run(
-        {u"/id=SBP"_s, plan}, QString::fromUtf8(c.answers), u"<actions>"_s + change + u"<a type=\"invoke\">File_Exit</a></actions>"_s);
+    const RunResult result = machine.run({u"/id=SBP"_s, plan},
+                                         QString::fromUtf8(c.answers),
+                                         u"<actions>"_s + change + u"<a type=\"invoke\">File_Exit</a></actions>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_EQ(result.contains(u"window frmMain"_s), !c.ends) << result.errors.toStdString();
     EXPECT_EQ(result.contains(u"prompt prompt_savechanges"_s), c.changed) << result.errors.toStdString();
-    EXPECT_EQ(settings(plan).contains(u"Corner Cafe"_s), QByteArray(c.answers) == "yes") << settings(plan).toStdString();
+    EXPECT_EQ(settings(plan).contains(u"Corner Cafe"_s), QByteArray(c.answers) == "yes")
+        << settings(plan).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, FileExit, ::testing::ValuesIn(kExitCases), [](const auto& info) {
@@ -166,8 +168,8 @@ TEST_P(EditionPages, OpenFromTheRegisteredEditionFolder)
     ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
     QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
 
-    const RunResult result = machine.run(
-        {u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + QString::fromUtf8(c.action) + u"</actions>"_s);
+    const RunResult result =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + QString::fromUtf8(c.action) + u"</actions>"_s);
     // The page line names the address loaded and the start of its text.
     const QString shown = u"page "_s + QString::fromUtf8(c.window) + u" file://"_s + machine.sampleEdition() +
                           QString::fromUtf8(c.page) + u" | "_s;

@@ -104,7 +104,8 @@ TEST(frmAbout, AMissingContentVersionIsReplacedByNothingAndTheProgramKnowsItsOwn
     WXN8_App::frmAbout about;
     about.Init(&application);
     EXPECT_EQ(about.findChild<QLabel*>(u"lblAppdataVersion"_s)->text(), "Content version ");
-    EXPECT_EQ(about.findChild<QLabel*>(u"lblCoreVersion"_s)->text(), u"Program version "_s + QStringLiteral(WXN8_VERSION));
+    EXPECT_EQ(about.findChild<QLabel*>(u"lblCoreVersion"_s)->text(),
+              u"Program version "_s + QStringLiteral(WXN8_VERSION));
 }
 
 class RecordedMessages : public WXN8_App::ShellPrompts
