@@ -13,11 +13,17 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/TemplateHooks.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
+#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -35,13 +41,40 @@ bool anyWindowShown()
     return false;
 }
 
-// An unattended run (tests) names the windows it would wait for instead of waiting.
+// An unattended run (tests) names the windows it would wait for instead of waiting, and the address of each page
+// they show once it has loaded.
 void reportWindows()
 {
     const auto windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows) {
-        if (window->isVisible())
-            std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
+    for (QWidget* window : windows) {
+        if (!window->isVisible())
+            continue;
+        std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
+        const QString pictures = qEnvironmentVariable("WXN8_TEST_SCREENSHOTS");
+        for (platform::html::WebBrowser* browser : window->findChildren<platform::html::WebBrowser*>()) {
+            if (!browser->isVisible())
+                continue;
+            browser->waitWhileBusy(10000);
+            QString text;
+            try {
+                if (const auto body = browser->document()->object(QStringLiteral("body")))
+                    text = com::CStr(body->get(QStringLiteral("innerText"))).simplified().left(80);
+            } catch (const com::ComError&) {
+            }
+            std::fprintf(stderr,
+                         "page %s %s | %s\n",
+                         qPrintable(window->objectName()),
+                         qPrintable(browser->view()->url().toString()),
+                         qPrintable(text));
+        }
+        // WXN8_TEST_SCREENSHOTS (tests only): a folder that receives a picture of each window named, taken once
+        // its pages have had time to paint.
+        if (!pictures.isEmpty()) {
+            QEventLoop paint;
+            QTimer::singleShot(700, &paint, &QEventLoop::quit);
+            paint.exec();
+            window->grab().save(pictures + u'/' + window->objectName() + QStringLiteral(".png"));
+        }
     }
 }
 
@@ -57,7 +90,9 @@ void runTestActions()
         std::fprintf(stderr, "error unreadable test actions\n");
         return;
     }
-    WXN8_App::AppPool::Items().at(0)->RunActions(actions.documentElement().childNodes());
+    // Held here: an action may end the application.
+    const std::shared_ptr<WXN8_App::Application> application = WXN8_App::AppPool::Items().at(0);
+    application->RunActions(actions.documentElement().childNodes());
 }
 
 } // namespace
@@ -112,7 +147,24 @@ int main(int argc, char** argv)
     int result = 0;
     try {
         WXN8_App::Startup::Main(QApplication::arguments().mid(1));
-        if (unattended) {
+        if (unattended && anyWindowShown() && qEnvironmentVariableIsSet("WXN8_TEST_ACTIONS")) {
+            // The actions run inside the event loop, as a user's commands do; windows still open afterwards are
+            // named and closed, while actions that close the last window end the loop by themselves.
+            QTimer::singleShot(0, [&result] {
+                try {
+                    runTestActions();
+                } catch (const com::ComError& error) {
+                    std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
+                    result = 1;
+                }
+                if (anyWindowShown() || result != 0) {
+                    reportWindows();
+                    QApplication::exit(result);
+                }
+            });
+            const int loop = app.exec();
+            result = result != 0 ? result : loop;
+        } else if (unattended) {
             runTestActions();
             reportWindows();
         } else if (anyWindowShown())
@@ -135,6 +187,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "error %s\n", qPrintable(error.description()));
         }
     }
+    // An application that ended inside the event loop is released by a call still waiting there.
+    QCoreApplication::sendPostedEvents();
     // Windows still open (an unattended run's) go before the browser engine shuts down; the applications
     // themselves, and with them their temporary folders, go last.
     QList<QPointer<QWidget>> windows;

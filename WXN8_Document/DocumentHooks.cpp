@@ -2,6 +2,8 @@
 
 #include "WXN8_Document/frmAskSeries.h"
 
+#include "common/AppGlobal.h"
+
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -17,7 +19,7 @@ MessageAnswer showBox(const MessageRequest& request)
     QMessageBox box(request.icon == MessageRequest::Icon::Critical      ? QMessageBox::Critical
                     : request.icon == MessageRequest::Icon::Information ? QMessageBox::Information
                                                                         : QMessageBox::Question,
-                    request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title,
+                    request.title.isEmpty() ? common::AppGlobal::ProgramTitle() : request.title,
                     request.text);
     switch (request.buttons) {
     case MessageRequest::Buttons::Ok:

@@ -14,6 +14,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -43,6 +44,8 @@ frmProperties::frmProperties(const QString& localeId, QWidget* parent) : QDialog
     const auto all = ActivityTexts::load(localeId);
     const auto texts = all->resources(u"edit"_s);
     setWindowTitle(texts->ItemValue(u"caption"_s));
+    m_noTitle = texts->ItemValue(u"prompt_notitle"_s);
+    m_endBeforeStart = texts->ItemValue(u"prompt_endbeforestart"_s);
 
     m_title = new QLineEdit(this);
     m_title->setObjectName(u"txtTitle"_s);
@@ -85,6 +88,8 @@ frmProperties::frmProperties(const QString& localeId, QWidget* parent) : QDialog
     auto* cancel = new QPushButton(texts->ItemValue(u"cancel"_s), this);
     cancel->setObjectName(u"cmdCancel"_s);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (!acceptable())
+            return;
         save();
         accept();
     });
@@ -142,6 +147,25 @@ void frmProperties::applyRules()
     if (repeat && !m_weekly->isChecked() && !m_monthly->isChecked())
         m_daily->setChecked(true);
     m_end->setEnabled(repeat && m_useEnd->isChecked());
+}
+
+bool frmProperties::acceptable()
+{
+    QWidget* wrong = nullptr;
+    QString message;
+    if (m_title->text().trimmed().isEmpty()) {
+        wrong = m_title;
+        message = m_noTitle;
+    } else if (m_end->isEnabled() && m_end->date() < m_start->date()) {
+        // Only an end date the user can change is checked: one that Repeat has switched off is not used.
+        wrong = m_end;
+        message = m_endBeforeStart;
+    }
+    if (!wrong)
+        return true;
+    QMessageBox::warning(this, windowTitle(), message);
+    wrong->setFocus();
+    return false;
 }
 
 void frmProperties::save()

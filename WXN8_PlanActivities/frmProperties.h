@@ -27,7 +27,12 @@ public:
 
 private:
     void applyRules();
+    /** False, after saying why, while the title is empty or the end date lies before the start date. */
+    bool acceptable();
     void save();
+
+    QString m_noTitle;
+    QString m_endBeforeStart;
 
     Activity* m_activity = nullptr;
     QLineEdit* m_title = nullptr;

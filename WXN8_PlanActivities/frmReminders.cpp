@@ -9,11 +9,13 @@
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QActionGroup>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPlainTextEdit>
@@ -109,7 +111,9 @@ frmReminders::frmReminders(const QString& localeId, QWidget* parent) : QDialog(p
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Renamed with F2 or right after Add; a click only selects, so that opening the window and clicking a
+    // reminder never starts an edit.
+    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
     m_list->setHeaderLabels({u"Reminder"_s, u"Dates"_s, u"Repeat"_s});
     m_list->header()->resizeSection(0, 200);
     m_list->header()->resizeSection(1, 200);
@@ -204,6 +208,7 @@ void frmReminders::setActivities(PlanActivities* activities)
 
 void frmReminders::setViewFilter(ViewFilter filter)
 {
+    commitEdit();
     m_filter = filter;
     m_viewAll->setChecked(filter == ViewFilter::All);
     m_viewActive->setChecked(filter == ViewFilter::Active);
@@ -238,11 +243,17 @@ void frmReminders::fillList()
         }
     }
     m_filling = false;
-    if (m_list->topLevelItemCount() > 0) {
-        if (const auto first = m_activities->Activities()->item(m_list->topLevelItem(0)->data(0, kIdRole)))
-            showReminderText(*first);
-    }
+    showFirstReminderText();
     updateToolBar();
+}
+
+void frmReminders::showFirstReminderText()
+{
+    const auto first = m_list->topLevelItemCount() > 0 ? activityOf(m_list->topLevelItem(0)) : nullptr;
+    if (first)
+        showReminderText(*first);
+    else
+        m_text->clear();
 }
 
 void frmReminders::fillItem(QTreeWidgetItem* item, Activity& activity)
@@ -271,9 +282,14 @@ void frmReminders::fillItem(QTreeWidgetItem* item, Activity& activity)
 std::shared_ptr<Activity> frmReminders::selectedActivity() const
 {
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-    if (selected.isEmpty() || !m_activities)
+    return selected.isEmpty() ? nullptr : activityOf(selected.first());
+}
+
+std::shared_ptr<Activity> frmReminders::activityOf(const QTreeWidgetItem* item) const
+{
+    if (!item || !m_activities)
         return nullptr;
-    const QString id = selected.first()->data(0, kIdRole).toString();
+    const QString id = item->data(0, kIdRole).toString();
     const auto activities = m_activities->Activities();
     return activities->contains(id) ? activities->item(id) : nullptr;
 }
@@ -293,6 +309,7 @@ void frmReminders::updateToolBar()
 
 void frmReminders::addActivity()
 {
+    commitEdit();
     if (!m_activities)
         return;
     auto activity = std::make_shared<Activity>();
@@ -302,8 +319,13 @@ void frmReminders::addActivity()
     activity->setDirty(true);
     m_activities->Activities()->add(activity, activity->ID());
     m_activities->setOwnDirty(true);
-    auto* item = new QTreeWidgetItem(m_list);
-    item->setData(0, kIdRole, activity->ID());
+    QTreeWidgetItem* item = nullptr;
+    {
+        // Setting the key is a change of the item too: it must not pass for the user renaming a reminder.
+        QScopedValueRollback filling(m_filling, true);
+        item = new QTreeWidgetItem(m_list);
+        item->setData(0, kIdRole, activity->ID());
+    }
     fillItem(item, *activity);
     m_list->setCurrentItem(item);
     item->setSelected(true);
@@ -312,6 +334,7 @@ void frmReminders::addActivity()
 
 void frmReminders::removeActivity()
 {
+    commitEdit();
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (selected.isEmpty() || !m_activities)
         return;
@@ -328,11 +351,13 @@ void frmReminders::removeActivity()
         m_list->setCurrentItem(m_list->topLevelItem(0));
         m_list->topLevelItem(0)->setSelected(true);
     }
+    showFirstReminderText();
     updateToolBar();
 }
 
 void frmReminders::showProperties()
 {
+    commitEdit();
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     const auto activity = selectedActivity();
     if (selected.isEmpty() || !activity)
@@ -342,6 +367,7 @@ void frmReminders::showProperties()
         fillItem(selected.first(), *activity);
     } else {
         delete selected.first();
+        showFirstReminderText();
         updateToolBar();
     }
 }
@@ -350,12 +376,30 @@ void frmReminders::titleEdited(QTreeWidgetItem* item, int column)
 {
     if (m_filling || column != 0 || !m_activities)
         return;
-    const auto activity = selectedActivity();
+    // The edited item's own reminder: a click elsewhere may have cleared the selection before the edit ends.
+    const auto activity = activityOf(item);
     if (!activity)
         return;
     activity->setTitle(item->text(0));
     activity->setDirty(true);
     showReminderText(*activity);
+}
+
+void frmReminders::commitEdit()
+{
+    // Done at once, as the delegate's own signals would: the list may be refilled right after.
+    QAbstractItemDelegate* delegate = m_list->itemDelegate();
+    const auto editors = m_list->viewport()->findChildren<QLineEdit*>();
+    for (QLineEdit* editor : editors) {
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void frmReminders::done(int result)
+{
+    commitEdit();
+    QDialog::done(result);
 }
 
 bool frmReminders::eventFilter(QObject* watched, QEvent* event)

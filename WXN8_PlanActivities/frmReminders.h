@@ -33,6 +33,9 @@ public:
     void showProperties();
     void setViewFilter(ViewFilter filter);
 
+    /** Closes with an open title edit committed. */
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,9 +45,12 @@ private:
     void fillItem(QTreeWidgetItem* item, Activity& activity);
     bool passesFilter(const Activity& activity) const;
     std::shared_ptr<Activity> selectedActivity() const;
+    std::shared_ptr<Activity> activityOf(const QTreeWidgetItem* item) const;
+    void showFirstReminderText();
     void showReminderText(const Activity& activity);
     void updateToolBar();
     void titleEdited(QTreeWidgetItem* item, int column);
+    void commitEdit();
 
     PlanActivities* m_activities = nullptr;
     QString m_localeId;

@@ -409,7 +409,12 @@ void Template::RemoveMRU(const QString& Filename) const
 
 QString Template::Helpfile() const
 {
-    return ResourceFile(u"help.chm"_s, true);
+    const QString file = ResourceFile(u"help.chm"_s, true);
+    if (!file.isEmpty())
+        return file;
+    // Help here is a folder of pages with a context map, the "help" folder of the template or of a parent.
+    const QString map = ResourceFile(u"help/contextmap.xml"_s, true);
+    return map.isEmpty() ? QString() : QFileInfo(map).absolutePath();
 }
 
 QString Template::templatesFolder()

@@ -2,11 +2,16 @@
 
 #include "common/RegAPI.h"
 
+#include <QtCore/QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace common::AppGlobal {
 
 namespace {
+
+// A property of the application object: each shared library has its own copy of this module's statics.
+constexpr char kProgramTitle[] = "wxn8ProgramTitle";
 
 RegAPI::Hive hiveOf(bool perUser)
 {
@@ -58,6 +63,19 @@ bool DeleteSetting(bool perUser, const QString& subKey, const QString& name)
 QString RedirectURL()
 {
     return u"https://www.quendral.example/v8/redirect.asp?URL="_s;
+}
+
+QString ProgramTitle()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    const QString title = application ? application->property(kProgramTitle).toString() : QString();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+void SetProgramTitle(const QString& title)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty(kProgramTitle, title);
 }
 
 } // namespace common::AppGlobal

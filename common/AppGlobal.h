@@ -24,6 +24,13 @@ bool DeleteSetting(bool perUser, const QString& subKey, const QString& name);
 /** Address of the redirect service for web links; the caller appends the URL-encoded target. */
 QString RedirectURL();
 
+/**
+ * The running edition's product name, the title of the program's boxes and dialogs; the application's name before
+ * an edition runs. One for the whole process, whichever library asks.
+ */
+QString ProgramTitle();
+void SetProgramTitle(const QString& title);
+
 } // namespace AppGlobal
 
 } // namespace common

@@ -16,6 +16,8 @@ QString englishDefault(const QString& id)
          QStringLiteral("This page is not installed on this computer. Install the full edition from its package, or "
                         "open the page from the edition's web site.")},
         {QStringLiteral("doaction_error"), QStringLiteral("DoAction error: ")},
+        {QStringLiteral("notanumber"),
+         QStringLiteral("Enter a number here, such as 7.5. The field keeps the value it had.")},
         {QStringLiteral("missing_files"),
          QStringLiteral("The application is missing some required files. Please reinstall and try again.")},
         {QStringLiteral("stop_script"),

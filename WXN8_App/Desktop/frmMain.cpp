@@ -114,7 +114,8 @@ void frmMain::createPanes()
         connect(m_navigator, &INavigator::Hide, this, &frmMain::Navigator_Hide);
         connect(m_navigator, &INavigator::Show, this, &frmMain::Navigator_Show);
         connect(m_navigator, &INavigator::NavigationModeChanged, this, &frmMain::tellMenuBarNavigatorState);
-        m_navigator->resize(int(m_navigator->DefaultWidth()), m_navigator->height());
+        m_navigatorWidth = m_navigatorShownWidth = int(m_navigator->DefaultWidth());
+        m_navigator->resize(m_navigatorWidth, m_navigator->height());
     }
     m_splitNavigator = new QWidget(this);
     m_splitNavigator->setObjectName(u"Split_Navigator"_s);
@@ -161,7 +162,8 @@ std::shared_ptr<IDesktop> frmMain::create()
         if (!guard)
             return;
         guard->Unload();
-        guard->hide();
+        // Closed rather than hidden: the last window closing is what ends the program's event loop.
+        guard->close();
         guard->deleteLater();
     });
 }
@@ -507,6 +509,8 @@ void frmMain::PageView_BeforeShow(const QString& ID, bool& Cancel)
 
 void frmMain::PageView_AfterShow(const QString& ID)
 {
+    // The new caption may need more of the window's width.
+    layOut();
     try {
         if (m_navigator)
             m_navigator->ShowItem(ID);

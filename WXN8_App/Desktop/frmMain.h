@@ -107,6 +107,7 @@ private:
     void ApplyLayout();
     void applyInstructionHeight();
     void layOut();
+    void followNavigatorWidth();
     void SetWindowIcons(const QString& iconFile);
     void RefreshCaption();
     void tellMenuBarNavigatorState();
@@ -136,6 +137,10 @@ private:
     QWidget* m_blankScreen = nullptr;
     QWidget* m_cdialog = nullptr;
     QSize m_normalSize;
+    /** The navigator's width as the user set it; a narrow window shows it narrower without forgetting it. */
+    int m_navigatorWidth = 0;
+    /** The width the window last gave the navigator: any other width was set from elsewhere and is taken over. */
+    int m_navigatorShownWidth = 0;
     std::optional<int> m_dragStart;
     bool m_pageViewBound = false;
     bool m_unloaded = false;

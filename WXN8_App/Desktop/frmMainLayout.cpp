@@ -17,6 +17,8 @@ namespace WXN8_App::Desktop {
 namespace {
 
 constexpr int kTwips = DesktopPlacement::TwipsPerPixel;
+// The page view's width below which its panes become too narrow to read, whatever its caption.
+constexpr int kPageMinWidth = 320;
 
 bool normalState(const QWidget* window)
 {
@@ -46,7 +48,8 @@ void frmMain::ApplyLayout()
 
     if (m_navigator) {
         const double width = DesktopPlacement::number(u"Navigator.Width"_s, m_navigator->DefaultWidth());
-        m_navigator->resize(int(qBound(0.0, width, 100000.0)), m_navigator->height());
+        m_navigatorWidth = m_navigatorShownWidth = int(qBound(0.0, width, 100000.0));
+        m_navigator->resize(m_navigatorWidth, m_navigator->height());
     }
     applyInstructionHeight();
     const double contextHelp =
@@ -64,10 +67,17 @@ void frmMain::applyInstructionHeight()
     m_pageView->setInstructionHeight(qint16(qBound(0.0, height, 32767.0)));
 }
 
+void frmMain::followNavigatorWidth()
+{
+    if (m_navigator && m_navigator->width() != m_navigatorShownWidth)
+        m_navigatorWidth = m_navigatorShownWidth = m_navigator->width();
+}
+
 void frmMain::layOut()
 {
     if (isMinimized())
         return;
+    followNavigatorWidth();
     const int innerWidth = width();
     const int innerHeight = height();
     // The menu bar sets its own height from what it shows.
@@ -89,7 +99,16 @@ void frmMain::layOut()
         m_normalSize = size();
     int pageLeft = m_blockLeft->x() + m_blockLeft->width();
     if (m_navigator) {
-        m_navigator->setGeometry(left, top, m_navigator->width(), height);
+        int navigatorWidth = m_navigatorWidth;
+        if (m_navigator->IsVisible()) {
+            // The page keeps its own minimum first; the navigator gives way, down to its own minimum.
+            const int paneWidth = innerWidth - m_blockRight->width() - left;
+            const int pageMinWidth = qMax(kPageMinWidth, m_pageView->minimumSizeHint().width());
+            const int room = paneWidth - m_splitNavigator->width() - pageMinWidth;
+            navigatorWidth = qMax(qMin(m_navigatorWidth, room), int(m_navigator->MinWidth()));
+        }
+        m_navigator->setGeometry(left, top, navigatorWidth, height);
+        m_navigatorShownWidth = navigatorWidth;
         m_splitNavigator->setGeometry(m_navigator->x() + m_navigator->width(),
                                       m_navigator->y(),
                                       m_splitNavigator->width(),
@@ -150,8 +169,10 @@ bool frmMain::splitterEvent(QEvent* event)
         paintSplitter(m_splitNavigator, palette().color(QPalette::Button));
         const int width = m_splitNavigator->x() - m_navigator->x();
         const int paneWidth = m_blockRight->x() - m_blockLeft->x() - m_blockLeft->width();
-        if (width >= m_navigator->MinWidth() && width <= paneWidth)
+        if (width >= m_navigator->MinWidth() && width <= paneWidth) {
+            m_navigatorWidth = m_navigatorShownWidth = width;
             m_navigator->resize(width, m_navigator->height());
+        }
     }
     layOut();
     m_dragStart.reset();
@@ -169,8 +190,9 @@ void frmMain::SaveLayout()
     DesktopPlacement::save(u"Desktop.Width"_s, double(m_normalSize.width()) * kTwips);
     DesktopPlacement::save(u"Desktop.Height"_s, double(m_normalSize.height()) * kTwips);
     // Values of a pane the program does not have keep what was stored.
+    followNavigatorWidth();
     if (m_navigator) {
-        DesktopPlacement::save(u"Navigator.Width"_s, double(m_navigator->width()));
+        DesktopPlacement::save(u"Navigator.Width"_s, double(m_navigatorWidth));
         DesktopPlacement::save(u"Navigator.Visible"_s, m_navigator->IsVisible());
         DesktopPlacement::save(u"Navigator.Mode"_s, double(m_navigator->NavigationMode()));
     }

@@ -372,7 +372,7 @@ void Helper::showMailFailure(const QString& message)
     try {
         caption = title();
     } catch (const std::exception&) {
-        caption = QGuiApplication::applicationDisplayName();
+        caption = common::AppGlobal::ProgramTitle();
     }
     showMessageBox(ownerWindow(), message, kExclamation, caption);
 }

@@ -313,6 +313,15 @@ void MenuBar::afterOpen()
 {
     enableItems(m_menuStrip->items(), true);
     enableItems(m_toolBar->items(), true);
+    applyStandingRules();
+}
+
+void MenuBar::applyStandingRules()
+{
+    // Spelling and the thesaurus work in the topic editor: without one they cannot act at all.
+    const bool topics = m_targets && m_targets->topicEditor();
+    for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
+        menuItem(key).setEnabled(topics);
 }
 
 bool MenuBar::hasPlan() const
@@ -322,10 +331,12 @@ bool MenuBar::hasPlan() const
 
 void MenuBar::OnMenuClose(Item* item)
 {
-    if (!item || !m_application || !hasPlan())
+    // A submenu closes while its menu is still open: its entries keep what that menu's opening gave them.
+    if (!item || item->parentItem() || !m_application || !hasPlan())
         return;
     Busy busy(*this);
     enableItems(item->subItems(), true);
+    applyStandingRules();
 }
 
 void MenuBar::setShowToolbar(bool value)

@@ -115,6 +115,8 @@ private:
     void layOutBars();
     void runCommand(const QString& key, platform::commandbar::Item* item);
     bool hasPlan() const;
+    /** Disables, with a plan open, the commands that nothing present can carry out. */
+    void applyStandingRules();
     platform::commandbar::Item& menuItem(const QString& key) const;
 
     // Menu opening.

@@ -5,6 +5,7 @@
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/frmAbout.h"
+#include "common/AppGlobal.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QObject>
@@ -25,7 +26,7 @@ std::shared_ptr<MenuHooks>& installed()
 
 QString boxTitle()
 {
-    return QApplication::applicationDisplayName();
+    return common::AppGlobal::ProgramTitle();
 }
 
 } // namespace

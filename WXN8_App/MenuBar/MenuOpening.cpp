@@ -16,6 +16,7 @@
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemKind.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QDir>
@@ -199,6 +200,15 @@ void MenuBar::applyEditRules(Actions::IComponent* active, const QString& title)
     current.setCaption(title);
     menuItem(u"Edit_Rename"_s).setEnabled(can(u"CanRename"_s) && outlineActive);
     menuItem(u"Edit_Properties"_s).setEnabled(can(u"CanShowProperties"_s));
+    // A submenu none of whose commands can act here is itself disabled rather than opened onto grey entries.
+    for (const QString& key : {u"Edit_Fill"_s, u"Edit_Delete"_s, u"Edit_Sort"_s, u"Edit_FormulaReset"_s}) {
+        Item& submenu = menuItem(key);
+        bool any = false;
+        for (const auto& entry : submenu.subItems().items())
+            any =
+                any || (entry->isEnabled() && entry->isShown() && !platform::commandbar::isPassiveKind(entry->kind()));
+        submenu.setEnabled(any);
+    }
 }
 
 void MenuBar::applyFormatRules(Actions::IComponent* active)

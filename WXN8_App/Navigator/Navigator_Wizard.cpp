@@ -130,9 +130,24 @@ void Navigator_Wizard::afterOpen()
                                        return;
                                    followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(EventArgs));
                                    LoadTaskWizard();
+                                   selectShownItem();
                                });
     followOutline(m_plan->Outline());
     LoadTaskWizard();
+}
+
+void Navigator_Wizard::selectShownItem()
+{
+    // The new tree starts without a current task: the item the page view still shows becomes it.
+    QObject* page = nullptr;
+    try {
+        page = pageView(m_app.application());
+    } catch (const com::ComError&) {
+        return;
+    }
+    const QString shown = shownItem(page);
+    if (!shown.isEmpty())
+        SelectItem(shown);
 }
 
 void Navigator_Wizard::followOutline(const std::shared_ptr<WXN8_PlanData::PlanOutline>& outline)

@@ -60,6 +60,7 @@ private slots:
     void afterOpen();
 
 private:
+    void selectShownItem();
     void followOutline(const std::shared_ptr<WXN8_PlanData::PlanOutline>& outline);
     platform::xml::XmlNode taskTreeElement() const;
     void updateStatus(const QString& StepID, bool Complete);

@@ -19,6 +19,15 @@ QObject* pageView(QObject* application)
     return AppCalls(application).desktopPane(u"PageView"_s);
 }
 
+QString shownItem(QObject* page)
+{
+    if (auto* view = qobject_cast<PageView::PageView*>(page))
+        return view->CurrentID();
+    if (!page || !com::Dispatch::hasMember(page, u"CurrentID"_s))
+        return QString();
+    return com::CStr(com::Dispatch::call(page, u"CurrentID"_s));
+}
+
 bool shownHostChanged(QObject* page)
 {
     if (auto* view = qobject_cast<PageView::PageView*>(page)) {

@@ -14,6 +14,8 @@ namespace WXN8_App::Navigator {
 
 /** The page view of the application's main window (Application.Desktop.PageView); raises 91 when there is none. */
 QObject* pageView(QObject* application);
+/** The id of the item the page view shows; empty when it shows none or cannot say. */
+QString shownItem(QObject* pageView);
 /** Whether the host shown in the page view's workspace reports a change of its item; false when none is shown. */
 bool shownHostChanged(QObject* pageView);
 /** The page view's Back and Next buttons. */

@@ -305,6 +305,15 @@ private:
         return {};
     }
 
+    /** Whether the field stores a number: a numeric data type, a percentage or a currency amount. */
+    static bool isNumberInput(const XmlNode& input)
+    {
+        static const QStringList numberTypes = {
+            QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+        return numberTypes.contains(input.attribute(QStringLiteral("datatype")).trimmed()) ||
+               isOn(input, QStringLiteral("percentage")) || isOn(input, QStringLiteral("currency"));
+    }
+
     void writeInput(common::StringBuilder& out, const XmlNode& source, const XmlNode& input, QObject* request) const
     {
         const QString id = input.attribute(QStringLiteral("id"));
@@ -347,11 +356,23 @@ private:
         out.OutputLine(QStringLiteral("<action type=\"script\">"));
         out.OutputLine(QStringLiteral("<![CDATA["));
         out.OutputLine(QStringLiteral("If ") + copy + QStringLiteral(" <> ") + field + QStringLiteral(" Then"));
+        // A number field refuses other text: it says so and shows the value it had.
+        const bool number = isNumberInput(input);
+        if (number) {
+            out.OutputLine(QStringLiteral("If Not IsNumeric(") + field + QStringLiteral(") Then"));
+            out.OutputLine(QStringLiteral("MsgBox \"") +
+                           scriptString(dispatcher().texts().misc(QStringLiteral("notanumber"))) +
+                           QStringLiteral("\", 48"));
+            out.OutputLine(field + QStringLiteral(" = ") + copy);
+            out.OutputLine(QStringLiteral("Else"));
+        }
         out.OutputLine(QStringLiteral("If Not Request.ViewWindow.Doc.getElementById(\"isdirty\") Is Nothing Then"));
         out.OutputLine(QStringLiteral("Request.ViewWindow.Doc.getElementById(\"isdirty\").Value = \"-1\""));
         out.OutputLine(QStringLiteral("End If"));
         out.OutputLine(copy + QStringLiteral(" = ") + field);
         out.OutputLine(QStringLiteral("Request.ExecuteActions \"ondirty_") + scriptString(id) + u'"');
+        if (number)
+            out.OutputLine(QStringLiteral("End If"));
         out.OutputLine(QStringLiteral("End If"));
         out.OutputLine(QStringLiteral("]]>"));
         out.OutputLine(QStringLiteral("</action>"));

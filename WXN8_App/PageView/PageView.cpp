@@ -308,6 +308,14 @@ void PageView::toggleInstructions()
                                                   : QStringLiteral("HideInstructions"));
 }
 
+QSize PageView::minimumSizeHint() const
+{
+    const int gap = m_back->x();
+    const int caption = m_caption->x() + m_caption->fontMetrics().horizontalAdvance(m_caption->text()) + gap;
+    const int buttons = m_next->x() + m_next->width() + gap;
+    return {qMax(caption + m_toggle->width() + m_toggle->y(), buttons), 0};
+}
+
 void PageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -67,6 +67,8 @@ public:
     void AfterRefresh();
 
     QLabel* caption() const { return m_caption; }
+    /** Room for the whole caption beside the instructions toggle, and for the Back and Next buttons. */
+    QSize minimumSizeHint() const override;
     QToolButton* instructionController() const { return m_toggle; }
     QWidget* splitbar() const { return m_splitbar; }
     QWidget* background() const { return m_background; }

@@ -23,6 +23,7 @@
 #include "WXN8_Template/GlobalTemplates.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Template/TemplateMode.h"
+#include "common/AppGlobal.h"
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 #include "platform/com/ComError.h"
@@ -31,7 +32,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
-#include <QtGui/QGuiApplication>
+#include <QtCore/QThread>
 #include <QtGui/QPixmap>
 
 Q_LOGGING_CATEGORY(lcShell, "wxn8.shell", QtWarningMsg)
@@ -139,10 +140,13 @@ Actions::ActionDispatcher& Application::Dispatcher()
         } catch (const com::ComError&) {
             // Without the program's texts the English ones stand.
         }
-        m_hooks = std::make_unique<ApplicationHooks>();
+        auto hooks = std::make_unique<ApplicationHooks>();
+        ApplicationHooks* scriptUi = hooks.get();
+        m_hooks = std::move(hooks);
         m_dispatcher = std::make_unique<Actions::ActionDispatcher>(
             this, m_hooks.get(), Actions::ActionTexts(std::move(misc), std::move(actions)));
         m_dispatcher->setLogWriter([](const QString& line) { logger().LogEntry(line); });
+        m_dispatcher->setScriptUi(scriptUi);
     }
     return *m_dispatcher;
 }
@@ -209,7 +213,8 @@ void Application::setTemplate(const std::shared_ptr<WXN8_Template::Template>& va
         return;
     appResources().setLocaleID(value->Locale());
     HelpLib::setProgramHelpFile(value->Helpfile());
-    QGuiApplication::setApplicationDisplayName(value->ProductName());
+    // The product name titles boxes and dialogs; the main window names it in its own caption.
+    common::AppGlobal::SetProgramTitle(value->ProductName());
 }
 
 void Application::ShowDesktop()
@@ -283,6 +288,11 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
     m_template.reset();
     if (AppPool::Items().contains(m_id))
         AppPool::Items().remove(m_id);
+    // A menu command or an action of this application's own engine may be what called: inside the event loop the
+    // last reference goes once control is back there, never under the caller's feet.
+    if (self && QThread::currentThread()->loopLevel() > 0)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self] {}, Qt::QueuedConnection);
 }
 
 void Application::RestartApp()

@@ -6,7 +6,11 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "common/AppGlobal.h"
 #include "platform/com/ComError.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QInputDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -15,8 +19,9 @@ namespace WXN8_App {
 namespace {
 
 const QString kSource = u"WXN8_App.Application"_s;
-// The prompt id of every box an action shows.
+// The prompt id of every box an action shows, and of every box or dialog a script shows.
 const QString kActionPrompt = u"action"_s;
+const QString kScriptPrompt = u"script"_s;
 
 ShellPrompts::Icon promptIcon(Actions::ActionHooks::Icon icon)
 {
@@ -72,6 +77,59 @@ void ApplicationHooks::openPdf(const QString& file, const QString& namedDestinat
 void ApplicationHooks::showHelp(qint32 contextId, const QString& helpFile)
 {
     HelpLib::ShowContext(contextId, helpFile);
+}
+
+int ApplicationHooks::messageBox(const QString& prompt, int buttons, const QString&)
+{
+    enum Code { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
+    ShellPrompts::Icon icon = ShellPrompts::Icon::None;
+    switch (buttons & 0x70) {
+    case 16:
+    case 48:
+        icon = ShellPrompts::Icon::Critical;
+        break;
+    case 32:
+        icon = ShellPrompts::Icon::Question;
+        break;
+    case 64:
+        icon = ShellPrompts::Icon::Information;
+        break;
+    default:
+        break;
+    }
+    ShellPrompts& prompts = ShellPrompts::current();
+    switch (buttons & 0x7) {
+    case 1:
+        return prompts.Confirm(kScriptPrompt, prompt, icon) ? Ok : Cancel;
+    case 2:
+    case 5:
+        return prompts.Confirm(kScriptPrompt, prompt, icon) ? Retry : Cancel;
+    case 3:
+        switch (prompts.YesNoCancel(kScriptPrompt, prompt)) {
+        case ShellPrompts::Reply::Yes:
+            return Yes;
+        case ShellPrompts::Reply::No:
+            return No;
+        case ShellPrompts::Reply::Cancel:
+            break;
+        }
+        return Cancel;
+    case 4:
+        return prompts.Question(kScriptPrompt, prompt) ? Yes : No;
+    default:
+        prompts.Message(kScriptPrompt, prompt, icon);
+        return Ok;
+    }
+}
+
+QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? common::AppGlobal::ProgramTitle() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    ShellPrompts::current().ShowDialog(kScriptPrompt, dialog);
+    return dialog.result() == QDialog::Accepted ? QVariant(dialog.textValue()) : QVariant();
 }
 
 void ApplicationHooks::showReports(QObject*, const QString&)

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "WXN8_App/Actions/ActionHooks.h"
+#include "platform/script/ScriptUi.h"
 
 namespace WXN8_App {
 
 /**
- * What the application's action engines ask of the user and the desktop: boxes and questions go through the
- * installed prompts (titled with the program's title), targets open with the desktop's programs, PDF files in
- * the PDF viewer and help topics in the help window.
+ * What the application's action engines and scripts ask of the user and the desktop: boxes and questions go
+ * through the installed prompts (titled with the program's title), targets open with the desktop's programs, PDF
+ * files in the PDF viewer and help topics in the help window.
  */
-class ApplicationHooks : public Actions::ActionHooks
+class ApplicationHooks : public Actions::ActionHooks, public platform::script::ScriptUi
 {
 public:
     Answer messageBox(const QString& text, Buttons buttons, Icon icon) override;
@@ -19,6 +20,11 @@ public:
     void showHelp(qint32 contextId, const QString& helpFile) override;
     /** The reports window is not part of the program yet: raises an error that says so. */
     void showReports(QObject* application, const QString& report) override;
+
+    /** A script's MsgBox as one of the prompts' boxes, by its buttons and icon; answers the button's code. */
+    int messageBox(const QString& prompt, int buttons, const QString& title) override;
+    /** A script's InputBox as a dialog of the prompts: the text entered, or Empty when cancelled. */
+    QVariant inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
 };
 
 } // namespace WXN8_App

@@ -4,7 +4,8 @@
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Shell/frmFMK.h"
 
-#include <QtGui/QGuiApplication>
+#include "common/AppGlobal.h"
+
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 
@@ -33,22 +34,20 @@ QMessageBox::Icon boxIcon(ShellPrompts::Icon icon)
 
 void DialogPrompts::Message(const QString&, const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox box(boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok);
     box.exec();
 }
 
 bool DialogPrompts::Question(const QString&, const QString& text)
 {
-    QMessageBox box(
-        QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, common::AppGlobal::ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
 {
-    QMessageBox box(
-        boxIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
@@ -56,7 +55,7 @@ bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
 ShellPrompts::Reply DialogPrompts::YesNoCancel(const QString&, const QString& text)
 {
     QMessageBox box(QMessageBox::Question,
-                    QGuiApplication::applicationDisplayName(),
+                    common::AppGlobal::ProgramTitle(),
                     text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);

@@ -22,9 +22,11 @@ QString ScriptedPrompts::next(const QString& id)
     return nextAsWritten(id).toLower();
 }
 
-void ScriptedPrompts::Message(const QString& id, const QString&, Icon)
+void ScriptedPrompts::Message(const QString& id, const QString& text, Icon)
 {
     next(id);
+    std::fprintf(stderr, "message %s\n", qPrintable(text.simplified()));
+    std::fflush(stderr);
 }
 
 bool ScriptedPrompts::Question(const QString& id, const QString&)

@@ -11,7 +11,8 @@ namespace WXN8_App {
  * Answers for an unattended run, taken in order from a comma-separated list: "yes", "no", "ok", "close", or
  * "ok:UF" for the first-run dialog (U and F the two boxes, 0 or 1), or what a dialog's applyAnswer takes
  * ("new", "open:PATH", "restore"...). Each prompt is written to standard error as
- * "prompt <id>". When the list is used up, questions are answered no and dialogs closed.
+ * "prompt <id>", and a message's text as "message <text>". When the list is used up, questions are answered no and
+ * dialogs closed.
  */
 class ScriptedPrompts : public ShellPrompts, public WXN8_Template::TemplateHooks
 {

@@ -12,9 +12,11 @@
 #include "common/AppGlobal.h"
 #include "common/RegAPI.h"
 #include "platform/com/ComError.h"
+#include "platform/html/WebEngineSetup.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QSysInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextBrowser>
@@ -86,8 +88,7 @@ void frmAbout::Init(Application* application)
     m_intro->setText(aboutText(u"intro"_s));
     const QString templateVersion = edition ? edition->GetSetting(false, u"Version"_s, QString()) : QString();
     m_appdataVersion->setText(aboutText(u"appdataversion"_s).replace(u"#version#"_s, templateVersion));
-    const QString coreVersion = common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString());
-    m_coreVersion->setText(aboutText(u"coreversion"_s).replace(u"#version#"_s, coreVersion));
+    m_coreVersion->setText(aboutText(u"coreversion"_s).replace(u"#version#"_s, programVersion()));
     m_warning->setText(aboutText(u"warning"_s));
     setWindowTitle(aboutText(u"caption"_s) + u' ' + (edition ? edition->ProductName() : QString()));
     findChild<QPushButton*>(u"cmdClose"_s)->setText(aboutText(u"button_ok"_s));
@@ -113,6 +114,24 @@ void frmAbout::Init(Application* application)
     }
 }
 
+QString frmAbout::programVersion()
+{
+    // An installer records the version per machine; without that record the program knows its own.
+    const QString recorded = common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString());
+    return recorded.isEmpty() ? QStringLiteral(WXN8_VERSION) : recorded;
+}
+
+QString frmAbout::systemInformation()
+{
+    return aboutText(u"sysinfo"_s)
+        .replace(u"#program#"_s, programVersion())
+        .replace(u"#qt#"_s, QString::fromLatin1(qVersion()))
+        .replace(u"#engine#"_s, platform::html::engineVersion())
+        .replace(u"#platform#"_s,
+                 QSysInfo::prettyProductName() + u", "_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() +
+                     u", "_s + QSysInfo::currentCpuArchitecture());
+}
+
 void frmAbout::SysInfo()
 {
     using common::RegAPI::Hive;
@@ -126,7 +145,10 @@ void frmAbout::SysInfo()
         if (found && QFileInfo(folder + u"/MSINFO32.EXE"_s).isFile())
             program = folder + u"/MSINFO32.EXE"_s;
     }
-    if (program.isEmpty() || !QProcess::startDetached(program, {}))
+    // Without the platform's tool the program tells what it knows of itself and of the system it runs on.
+    if (program.isEmpty())
+        ShellPrompts::current().Message(u"sysinfo"_s, systemInformation(), ShellPrompts::Icon::Information);
+    else if (!QProcess::startDetached(program, {}))
         ShellPrompts::current().Message(u"nosysinfo"_s, aboutText(u"nosysinfo"_s), ShellPrompts::Icon::Critical);
 }
 

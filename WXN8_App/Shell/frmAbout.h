@@ -19,8 +19,13 @@ public:
 
     /** Fills the box for the application; the caller then shows it modally. */
     void Init(Application* application);
-    /** Starts the system information tool, or says that there is none. */
+    /** Starts the platform's system information tool; without one, shows the program's own system information. */
     void SysInfo();
+
+    /** The version recorded for the program on this machine, else the program's own. */
+    static QString programVersion();
+    /** The versions of the program, Qt and the browser engine and the system's name, as the box shows them. */
+    static QString systemInformation();
 
 private:
     Application* m_application = nullptr;

@@ -18,6 +18,8 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
 #include <QtGui/QImageReader>
@@ -238,8 +240,7 @@ void frmAppManager::ShowTab(const QString& key)
 
     QString html;
     if (const AppManagerApp* installed = edition(key)) {
-        // Only a registered launcher that exists can be started.
-        m_run->setEnabled(installed->canRun());
+        m_run->setEnabled(installed->canRun() || !ownProgramFor(*installed).isEmpty());
         const QListWidgetItem* tab = m_tabs->currentItem();
         html = managerText(u"productinstalled"_s).replace(u"#product#"_s, tab ? tab->text() : QString());
     } else {
@@ -256,8 +257,23 @@ void frmAppManager::Run()
     const QString key = selectedKey();
     log(u"AppManager.Run\t"_s + key);
     const AppManagerApp* installed = edition(key);
-    if (installed && installed->canRun())
+    if (!installed)
+        return;
+    if (installed->canRun()) {
         Library::ShellOpen(installed->GetAppPath(), QString());
+        return;
+    }
+    const QString program = ownProgramFor(*installed);
+    if (!program.isEmpty())
+        QProcess::startDetached(program, {u"/id="_s + installed->EditionID()}, m_programFolder);
+}
+
+QString frmAppManager::ownProgramFor(const AppManagerApp& installed) const
+{
+    if (installed.canRun() || installed.CoreVersion() != 8 || installed.GetAppPath().isEmpty())
+        return QString();
+    const QFileInfo program(m_programFolder + u"/WXN8_App"_s);
+    return program.isFile() && program.isExecutable() ? program.absoluteFilePath() : QString();
 }
 
 void frmAppManager::resizeEvent(QResizeEvent* event)

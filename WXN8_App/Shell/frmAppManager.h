@@ -34,7 +34,8 @@ public:
     void Load();
     /** Shows the tab of that key as if it had been clicked. */
     void ShowTab(const QString& key);
-    /** Starts the selected edition's launcher. */
+    /** Starts the selected edition: through its launcher, or, for an edition of this version without one, this
+     *  program on that edition. */
     void Run();
 
     const AppManagerDescriptions& descriptions() const { return m_descriptions; }
@@ -50,6 +51,9 @@ protected:
 private:
     void addOlderEditions(qint16 coreVersion);
     QString selectedKey() const;
+    /** The main program beside this one, which starts an edition of this version by its id; empty when the edition
+     *  has a launcher of its own or is of an older version. */
+    QString ownProgramFor(const AppManagerApp& installed) const;
 
     QString m_programFolder;
     QString m_html;

@@ -3,7 +3,8 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/Twips.h"
 
-#include <QtGui/QGuiApplication>
+#include "common/AppGlobal.h"
+
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -40,7 +41,7 @@ frmFMK::frmFMK(QWidget* parent)
 {
     setObjectName(u"frmFMK"_s);
     setFixedSize(6645 / 15, 5535 / 15);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(common::AppGlobal::ProgramTitle());
     QFont base(u"Verdana"_s);
     base.setPointSizeF(8.25);
     setFont(base);

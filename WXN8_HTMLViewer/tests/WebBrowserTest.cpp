@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QUrl>
+#include <QtWebEngineWidgets/QWebEngineView>
 
 using namespace viewertest;
 using platform::html::HtmlObject;
@@ -111,6 +112,38 @@ TEST_F(WebBrowserTest, IslandsOfALocalFileAreKeptApartWithTheirCdata)
     ASSERT_NE(island, nullptr);
     EXPECT_EQ(island->XMLDocument().documentElement().text(), QStringLiteral("If a < b Then"));
 }
+
+struct LocalAddress
+{
+    const char* name;
+    const char* suffix;
+    const char* fragment;
+};
+
+const LocalAddress kLocalAddresses[] = {
+    {"Plain", "", ""},
+    {"EmptyFragment", "#", ""},
+    {"Fragment", "#box", "box"},
+};
+
+class LocalFileAddress : public WebBrowserTest, public ::testing::WithParamInterface<LocalAddress>
+{
+};
+
+TEST_P(LocalFileAddress, LoadsTheFileNamedBeforeTheHash)
+{
+    s_browser->navigate(s_folder->path() + QStringLiteral("/dom.htm") + QString::fromLatin1(GetParam().suffix));
+    ASSERT_TRUE(s_browser->waitWhileBusy());
+    const QUrl shown = s_browser->view()->url();
+    EXPECT_EQ(shown.toLocalFile(), s_folder->path() + QStringLiteral("/dom.htm")) << shown.toString().toStdString();
+    EXPECT_EQ(shown.fragment(), QString::fromLatin1(GetParam().fragment));
+    EXPECT_EQ(s_browser->islands().count(), 1);
+    EXPECT_NE(s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("Intro")}), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocalFileAddress, ::testing::ValuesIn(kLocalAddresses), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(WebBrowserTest, ObjectsOfAReplacedDocumentAnswerObjectNotSet)
 {

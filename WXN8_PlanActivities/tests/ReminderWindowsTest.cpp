@@ -24,6 +24,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -56,16 +57,50 @@ void loadList(PlanActivities& list, const QString& activities)
     list.setValue(document.documentElement());
 }
 
-QString activityXml(const QString& id, const QString& title, bool active, int pattern = 0)
+QString activityXml(const QString& id,
+                    const QString& title,
+                    bool active,
+                    int pattern = 0,
+                    const QString& reminder = u"Line one\nLine two"_s)
 {
-    return uR"(<Activity ID="%1"><Title>%2</Title><Reminder>Line one
-Line two</Reminder><StartDate>4/1/2024</StartDate><EndDate>4/30/2024</EndDate><RepeatPattern>%3</RepeatPattern><Active>%4</Active><UseEndDate>-1</UseEndDate></Activity>)"_s
-        .arg(id, title, QString::number(pattern), active ? u"-1"_s : u"0"_s);
+    return uR"(<Activity ID="%1"><Title>%2</Title><Reminder>%5</Reminder><StartDate>4/1/2024</StartDate><EndDate>4/30/2024</EndDate><RepeatPattern>%3</RepeatPattern><Active>%4</Active><UseEndDate>-1</UseEndDate></Activity>)"_s
+        .arg(id, title, QString::number(pattern), active ? u"-1"_s : u"0"_s, reminder);
 }
 
 QAction* toolButton(frmReminders& form, const QString& key)
 {
     return form.findChild<QToolBar*>(u"tbrMain"_s)->findChild<QAction*>(key);
+}
+
+QTreeWidget* listOf(frmReminders& form)
+{
+    return form.findChild<QTreeWidget*>(u"lstReminders"_s);
+}
+
+QString paneText(frmReminders& form)
+{
+    return form.findChild<QPlainTextEdit*>(u"txtReminder"_s)->toPlainText();
+}
+
+void clickAt(QTreeWidget* view, const QPoint& point)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QApplication::processEvents();
+}
+
+void clickRow(QTreeWidget* view, int row)
+{
+    clickAt(view, view->visualItemRect(view->topLevelItem(row)).center());
+}
+
+/** Runs `step` on the next modal window once the event loop is back. */
+void whenModal(const std::function<void(QWidget*)>& step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        step(modal);
+    });
 }
 
 class ReminderWindows : public ::testing::Test
@@ -154,6 +189,113 @@ TEST_F(ReminderWindows, RenamingInPlaceGivesTheReminderItsNewTitle)
     EXPECT_TRUE(list.Dirty());
 }
 
+TEST_F(ReminderWindows, TheListOpensWithNothingBeingRenamedAndClicksOnlySelect)
+{
+    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true) + activityXml(u"x2"_s, u"Insurance"_s, true));
+    frmReminders form(u"en-us"_s);
+    form.setActivities(&list);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* view = listOf(form);
+    const auto editing = [view] { return view->viewport()->findChild<QLineEdit*>() != nullptr; };
+    EXPECT_FALSE(editing());
+    for (int click = 0; click < 2; ++click) {
+        clickRow(view, 0);
+        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        EXPECT_FALSE(editing()) << "click " << click;
+    }
+    EXPECT_TRUE(view->topLevelItem(0)->isSelected());
+    saveScreenshot(form, u"frmReminders-selected"_s);
+}
+
+struct EditEnd
+{
+    const char* name;
+    std::function<void(frmReminders&)> end;
+};
+
+const EditEnd kEditEnds[] = {
+    {"ClickOnEmptySpace",
+     [](frmReminders& form) { clickAt(listOf(form), QPoint(10, listOf(form)->viewport()->height() - 5)); }},
+    {"AddAnother", [](frmReminders& form) { toolButton(form, u"add"_s)->trigger(); }},
+    {"ChangeTheView", [](frmReminders& form) { form.setViewFilter(frmReminders::ViewFilter::Active); }},
+    {"CloseTheWindow", [](frmReminders& form) { form.close(); }},
+};
+
+class TitleEdit : public ReminderWindows, public ::testing::WithParamInterface<EditEnd>
+{
+};
+
+TEST_P(TitleEdit, TypedInPlaceIsKeptHoweverTheEditEnds)
+{
+    frmReminders form(u"en-us"_s);
+    form.setActivities(&list);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.findChild<QAction*>(u"mnuActivitiesAdd"_s)->trigger();
+    auto* editor = listOf(form)->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"Pay the quarterly VAT"_s);
+    GetParam().end(form);
+    QApplication::processEvents();
+    ASSERT_GE(list.Activities()->count(), 1);
+    EXPECT_EQ(list.Activities()->item(1)->Title(), u"Pay the quarterly VAT"_s);
+    EXPECT_TRUE(list.Activities()->item(1)->Dirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReminderWindows, TitleEdit, ::testing::ValuesIn(kEditEnds), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(ReminderWindows, AddingWhileAReminderIsSelectedLeavesItsTitleAlone)
+{
+    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true));
+    frmReminders form(u"en-us"_s);
+    form.setActivities(&list);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    clickRow(listOf(form), 0);
+    QTest::keyClick(listOf(form), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(listOf(form)->viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
+    form.findChild<QAction*>(u"mnuFileExit"_s)->trigger();
+    ASSERT_EQ(list.Activities()->count(), 2);
+    EXPECT_EQ(list.Activities()->item(u"x1"_s)->Title(), u"Payroll"_s);
+    EXPECT_EQ(list.Activities()->item(2)->Title(), u"New Activity"_s);
+    EXPECT_TRUE(list.Value().xml().contains(u"<Title>Payroll</Title>"_s)) << list.Value().xml().toStdString();
+}
+
+TEST_F(ReminderWindows, ThePaneShowsOnlyTheTextOfAReminderStillListed)
+{
+    loadList(list,
+             activityXml(u"x1"_s, u"Payroll"_s, true, 0, u"Pay the staff"_s) +
+                 activityXml(u"x2"_s, u"Insurance"_s, true, 0, u"Renew the cover"_s));
+    frmReminders form(u"en-us"_s);
+    form.setActivities(&list);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* view = listOf(form);
+    clickRow(view, 1);
+    EXPECT_EQ(paneText(form), u"Renew the cover"_s);
+    toolButton(form, u"remove"_s)->trigger();
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_TRUE(view->topLevelItem(0)->isSelected());
+    EXPECT_EQ(paneText(form), u"Pay the staff"_s);
+    form.setViewFilter(frmReminders::ViewFilter::Inactive);
+    EXPECT_EQ(view->topLevelItemCount(), 0);
+    EXPECT_EQ(paneText(form), QString());
+    form.setViewFilter(frmReminders::ViewFilter::All);
+    toolButton(form, u"remove"_s)->trigger();
+    view->topLevelItem(0)->setSelected(true);
+    toolButton(form, u"remove"_s)->trigger();
+    EXPECT_EQ(view->topLevelItemCount(), 0);
+    EXPECT_EQ(paneText(form), QString());
+}
+
 TEST_F(ReminderWindows, TurningAReminderOffUnderTheActiveViewRemovesOnlyItsItem)
 {
     loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true) + activityXml(u"x2"_s, u"Insurance"_s, true));
@@ -214,6 +356,58 @@ TEST_F(ReminderWindows, PropertiesOkStoresEveryFieldAndKeepsTheEndDateFlagWhenRe
     EXPECT_TRUE(activity.Dirty());
 }
 
+struct Refusal
+{
+    const char* name;
+    const char* title;
+    bool endDateInUse;
+    bool refused;
+};
+
+const Refusal kRefusals[] = {
+    {"EmptyTitle", "   ", false, true},
+    {"EndBeforeStart", "Order stock", true, true},
+    {"EndBeforeStartSwitchedOffByRepeat", "Order stock", false, false},
+};
+
+class PropertiesCheck : public ReminderWindows, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(PropertiesCheck, RefusesWhatCannotBeAReminderAndSaysWhy)
+{
+    const Refusal& c = GetParam();
+    Activity activity;
+    activity.setUseEndDate(true);
+    frmProperties form(u"en-us"_s);
+    form.setActivity(&activity);
+    form.show();
+    form.findChild<QLineEdit*>(u"txtTitle"_s)->setText(QString::fromUtf8(c.title));
+    form.findChild<QDateEdit*>(u"dtpStart"_s)->setDate(QDate(2024, 5, 2));
+    form.findChild<QDateEdit*>(u"dtpEnd"_s)->setDate(QDate(2024, 4, 30));
+    if (c.endDateInUse)
+        form.findChild<QCheckBox*>(u"chkRepeat"_s)->click();
+    ASSERT_EQ(form.findChild<QDateEdit*>(u"dtpEnd"_s)->isEnabled(), c.endDateInUse);
+    QString said;
+    if (c.refused) {
+        whenModal([&said](QWidget* box) {
+            said = box->findChild<QLabel*>(u"qt_msgbox_label"_s)->text();
+            box->close();
+        });
+    }
+    form.findChild<QPushButton*>(u"cmdOK"_s)->click();
+    EXPECT_EQ(form.isVisible(), c.refused);
+    EXPECT_EQ(activity.Dirty(), !c.refused);
+    EXPECT_EQ(said.isEmpty(), !c.refused) << said.toStdString();
+    if (c.refused) {
+        EXPECT_EQ(activity.Title(), u"New Activity"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReminderWindows, PropertiesCheck, ::testing::ValuesIn(kRefusals), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST_F(ReminderWindows, PropertiesCancelChangesNothing)
 {
     Activity activity;
@@ -242,16 +436,6 @@ TEST_F(ReminderWindows, DueWindowTurnsTheReminderOffOnlyWhenTheBoxIsTicked)
         EXPECT_EQ(activity.Active(), !tick);
         EXPECT_EQ(activity.Dirty(), tick);
     }
-}
-
-/** Runs `step` on the next modal window once the event loop is back. */
-void whenModal(const std::function<void(QWidget*)>& step)
-{
-    QTimer::singleShot(0, [step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        step(modal);
-    });
 }
 
 XmlNode activitiesSetting(WXN8_PlanData::PlanData& plan)

@@ -108,6 +108,18 @@ TEST_F(TemplateChain, ResourceFileFallsBackOnlyWhenTheFileMustExist)
     EXPECT_EQ(grandchild->ResourceDom(QStringLiteral("menu.xml"))->documentElement().text(), "child");
 }
 
+TEST_F(TemplateChain, WithoutAHelpFileTheHelpFolderWithItsContextMapIsTheHelp)
+{
+    QFile::remove(folder("root") + "/help.chm");
+    EXPECT_EQ(grandchild->Helpfile(), "");
+    writeFile(folder("child") + "/help/topic.htm", "<html/>");
+    EXPECT_EQ(grandchild->Helpfile(), "") << "a folder without a context map is no help";
+    writeFile(folder("root") + "/help/contextmap.xml", "<contextmap/>");
+    EXPECT_EQ(grandchild->Helpfile(), folder("root") + "/help");
+    writeFile(folder("child") + "/help.chm", "help");
+    EXPECT_EQ(grandchild->Helpfile(), folder("child") + "/help.chm");
+}
+
 TEST_F(TemplateChain, ResourceFileRefusesKeysThatLeaveTheFolder)
 {
     for (const QString key : {"../root/help.chm", "/etc/passwd", "a/../../x", ""})

@@ -8,6 +8,7 @@
 
 #include "common/AnsiCodePage.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
@@ -81,6 +82,20 @@ QString toScript(const QJsonArray& array)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+/** The address to load: a local path may end in a fragment ("page.htm#part"), which is not part of the file name. */
+QUrl targetOf(const QString& address)
+{
+    const qsizetype hash = address.indexOf(u'#');
+    const QString path = hash > 0 ? address.left(hash) : QString();
+    if (!path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isFile()) {
+        QUrl target = QUrl::fromLocalFile(path);
+        if (hash + 1 < address.size())
+            target.setFragment(address.mid(hash + 1));
+        return target;
+    }
+    return QUrl::fromUserInput(address);
+}
+
 } // namespace
 
 class WebPage : public QWebEnginePage
@@ -139,7 +154,7 @@ WebBrowser::~WebBrowser() = default;
 
 void WebBrowser::navigate(const QString& url)
 {
-    QUrl target = QUrl::fromUserInput(url);
+    QUrl target = targetOf(url);
     m_islands.clear();
     m_currentUrl = url;
     m_busy = true;

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace platform::html {
 
@@ -21,6 +22,12 @@ void prepareWebEngine()
     // a posted call) would never see them; Qt's own event loop has no such limit.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+}
+
+QString engineVersion()
+{
+    return QString::fromLatin1(qWebEngineVersion()) + QStringLiteral(" (Chromium ") +
+           QString::fromLatin1(qWebEngineChromiumVersion()) + u')';
 }
 
 } // namespace platform::html

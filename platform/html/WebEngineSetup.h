@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QString>
+
 namespace platform::html {
 
 /**
@@ -7,5 +9,8 @@ namespace platform::html {
  * an event loop in which the synchronous page calls can wait from anywhere.
  */
 void prepareWebEngine();
+
+/** The browser engine's version and that of the Chromium it is built on, as a person reads them. */
+QString engineVersion();
 
 } // namespace platform::html

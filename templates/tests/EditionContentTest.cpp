@@ -238,18 +238,30 @@ TEST(EditionPages, LinksRunIslandsOfTheirPage)
     EXPECT_GT(pages, 30);
 }
 
+TEST(EditionPages, HoldAtMostOneGroupOfRadioButtons)
+{
+    // The buttons of a page share one name, so two radio questions on one page would clear each other.
+    for (const QString& file : {u"instructions.xml"_s, u"workspace.xml"_s}) {
+        for (const XmlNode& page : editionDocument(file).documentElement().selectNodes(u"//html[@type='multiple']"_s))
+            EXPECT_LE(page.selectNodes(u"behavior/html[@type='inputradio']"_s).size(), 1)
+                << file.toStdString() << ": page of " << page.parentNode().attribute(u"id"_s).toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Instructions and examples cover the outline.
 
-TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsOrKinds)
+TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsPagesOrKinds)
 {
     const QSet<QString> items = outlineItemIds();
+    const QSet<QString> pages = workspacePageIds();
     const QSet<QString> kinds = {u"topic"_s, u"table"_s, u"chart"_s, u"orgchart"_s, u"strategypyramid"_s};
     QSet<QString> instructed;
     for (const XmlNode& instruction :
          editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s)) {
         const QString id = instruction.attribute(u"id"_s);
-        EXPECT_TRUE(items.contains(id) || kinds.contains(id)) << "instruction for unknown item " << id.toStdString();
+        EXPECT_TRUE(items.contains(id) || pages.contains(id) || kinds.contains(id))
+            << "instruction for unknown item " << id.toStdString();
         EXPECT_FALSE(instruction.selectSingleNode(u"html"_s).isNull()) << id.toStdString();
         instructed.insert(id);
     }
@@ -257,6 +269,20 @@ TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsOrKinds)
         EXPECT_TRUE(instructed.contains(id)) << "no instruction for outline item " << id.toStdString();
     for (const QString& kind : kinds)
         EXPECT_TRUE(instructed.contains(kind)) << "no default instruction for " << kind.toStdString();
+}
+
+TEST(EditionInstructions, EveryTaskShowsInstructionsOfItsOwn)
+{
+    QSet<QString> instructed;
+    for (const XmlNode& instruction :
+         editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s))
+        instructed.insert(instruction.attribute(u"id"_s));
+    for (const XmlNode& step : editionDocument(u"taskwizard.xml"_s).documentElement().selectNodes(u".//step"_s)) {
+        const XmlNode taskId = step.selectSingleNode(u"taskid"_s);
+        const QString shown = taskId.isNull() ? step.attribute(u"id"_s) : taskId.text();
+        EXPECT_TRUE(instructed.contains(shown))
+            << "task " << step.attribute(u"id"_s).toStdString() << " falls back to the program's default instruction";
+    }
 }
 
 TEST(EditionInstructions, ReachThePackedResourceByItemPath)

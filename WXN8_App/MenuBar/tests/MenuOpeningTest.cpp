@@ -168,6 +168,25 @@ TEST(MenuOpening, OutlineEditEntriesNeedTheOutlineToHaveTheFocus)
     }
 }
 
+TEST(MenuOpening, ASubmenuOfCommandsThatCannotActIsItselfDisabledUntilItsMenuCloses)
+{
+    MenuFixture f;
+    f.app.openSeedPlan();
+    f.targets->pane.available = {u"Fill_Down"_s};
+    f.bar.OnMenuOpen(&f.menu(u"Desktop_Edit"_s));
+    EXPECT_TRUE(f.menu(u"Edit_Fill"_s).isEnabled());
+    for (const QString& key : {u"Edit_Delete"_s, u"Edit_Sort"_s, u"Edit_FormulaReset"_s})
+        EXPECT_FALSE(f.menu(key).isEnabled()) << key.toStdString();
+    // Leaving the submenu for another entry of the still open menu keeps what the menu's opening gave it.
+    f.bar.OnMenuClose(&f.menu(u"Edit_Fill"_s));
+    EXPECT_FALSE(f.menu(u"Fill_Right"_s).isEnabled());
+    EXPECT_FALSE(f.menu(u"Edit_Sort"_s).isEnabled());
+    // Closed, the menu gives every command back to its shortcut.
+    f.bar.OnMenuClose(&f.menu(u"Desktop_Edit"_s));
+    for (const QString& key : {u"Fill_Right"_s, u"Edit_Sort"_s, u"Sort_Name"_s})
+        EXPECT_TRUE(f.menu(key).isEnabled()) << key.toStdString();
+}
+
 TEST(MenuOpening, FormatAndInsertEntriesAskTheActivePane)
 {
     MenuFixture f;

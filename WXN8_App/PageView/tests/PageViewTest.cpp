@@ -32,6 +32,19 @@ public:
     bool leave = true;
 };
 
+/** The sample edition's instructions without the one of the given page. */
+QString sampleInstructionsWithout(const QString& id)
+{
+    QString text = sampleFile(QStringLiteral("instructions.xml"));
+    const QString start = QStringLiteral("<instruction id=\"") + id + QStringLiteral("\">");
+    const qsizetype from = text.indexOf(start);
+    if (from >= 0) {
+        const QString end = QStringLiteral("</instruction>");
+        text.remove(from, text.indexOf(end, from) + end.size() - from);
+    }
+    return text;
+}
+
 std::shared_ptr<common::Resources> programResources(const QString& group)
 {
     static platform::xml::XmlDocument app = [] {
@@ -52,7 +65,7 @@ protected:
         actions.app.templ.addResource(QStringLiteral("workspace"), sampleFile(QStringLiteral("workspace.xml")));
         actions.app.templ.addResource(
             QStringLiteral("instructions"),
-            sampleFile(QStringLiteral("instructions.xml"))
+            sampleInstructionsWithout(QStringLiteral("setup_dates"))
                 .replace(QStringLiteral("</instructions>"),
                          QStringLiteral("<instruction id=\"setup_dates\"><tools><tool><caption>Guide</caption>"
                                         "<action type=\"wizard\">datesguide</action></tool><tool autoload=\"-1\">"
@@ -260,9 +273,42 @@ TEST_F(PageViewTest, AnItemGoneFromTheOutlineAfterARefreshSwitchesToMyPlan)
 
 TEST_F(PageViewTest, AHostWithoutInstructionsGivesThePaneTheDefaultInstruction)
 {
+    actions.app.templ.addResource(QStringLiteral("instructions"), sampleInstructionsWithout(QStringLiteral("finish")));
     ASSERT_TRUE(view.ShowItem(QStringLiteral("finish"), true));
     EXPECT_TRUE(view.GetInstructions()->GetHTMLView()->Source().xml().contains(QStringLiteral("outline on the left")));
 }
+
+struct SetupPage
+{
+    const char* id;
+    const char* header;
+};
+
+const SetupPage kSetupPages[] = {
+    {"myplan", "Your plan at a glance"},
+    {"setup_company", "Describe your company"},
+    {"setup_sales", "Say what you sell"},
+    {"setup_finance", "Taxes and purpose of the plan"},
+    {"setup_outline", "Choose the outline"},
+    {"finish", "Review and print the plan"},
+};
+
+class SetupInstructions : public PageViewTest, public ::testing::WithParamInterface<SetupPage>
+{
+};
+
+TEST_P(SetupInstructions, AreThePagesOwnNotTheDefault)
+{
+    actions.app.templ.addResource(QStringLiteral("instructions"), sampleFile(QStringLiteral("instructions.xml")));
+    ASSERT_TRUE(view.ShowItem(QString::fromUtf8(GetParam().id), true));
+    const QString shown = view.GetInstructions()->GetHTMLView()->Source().xml();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().header))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("outline on the left"))) << shown.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PageView, SetupInstructions, ::testing::ValuesIn(kSetupPages), [](const auto& info) {
+    return std::string(info.param.id);
+});
 
 TEST_F(PageViewTest, ShowsAnInstructionPageOfTheSampleEdition)
 {

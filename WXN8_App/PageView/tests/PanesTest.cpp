@@ -91,6 +91,45 @@ TEST_F(MiscWrapTest, ARadioChoiceRunsItsActionsIsland)
     EXPECT_TRUE(actions.hooks.messages.isEmpty()) << actions.hooks.messages.join(u'\n').toStdString();
 }
 
+TEST_F(MiscWrapTest, TheSalesQuestionsAreAnsweredEachOnItsOwnAndShownAgainOnReturn)
+{
+    actions.settings().set(QStringLiteral("SellsProducts"), true);
+    actions.settings().set(QStringLiteral("SellsServices"), false);
+    actions.settings().set(QStringLiteral("SellsOnCredit"), false);
+    actions.settings().set(QStringLiteral("HasInventory"), true);
+    const auto holds = [this](const char* name, bool value) {
+        return actions.settings().valueOf(QString::fromLatin1(name)) == QVariant(value);
+    };
+    // A list takes the next answer from the keyboard, as a user's arrow key gives it.
+    const auto chooseNext = [this](const QString& id) {
+        const auto list = element(id);
+        ASSERT_NE(list, nullptr) << id.toStdString();
+        list->call(QStringLiteral("focus"));
+        QTest::keyClick(wrap.GetHTMLView()->view()->browser()->view()->focusProxy(), Qt::Key_Down);
+    };
+    ASSERT_TRUE(show(QStringLiteral("setup_sales")));
+    element(QStringLiteral("2"))->call(QStringLiteral("click")); // mainly services
+    ASSERT_TRUE(waitFor([&] { return holds("SellsServices", true); }));
+    chooseNext(QStringLiteral("SellsOnCredit")); // from "at once" to "partly later"
+    ASSERT_TRUE(waitFor([&] { return holds("SellsOnCredit", true); }))
+        << actions.hooks.messages.join(u'\n').toStdString();
+    chooseNext(QStringLiteral("HasInventory")); // from "yes" to "no inventory"
+    ASSERT_TRUE(waitFor([&] { return holds("HasInventory", false); }));
+    EXPECT_TRUE(holds("SellsProducts", false));
+    EXPECT_TRUE(holds("SellsServices", true));
+    EXPECT_TRUE(holds("SellsOnCredit", true));
+
+    ASSERT_TRUE(show(QStringLiteral("setup")));
+    ASSERT_TRUE(show(QStringLiteral("setup_sales")));
+    EXPECT_FALSE(com::CBool(element(QStringLiteral("1"))->get(QStringLiteral("checked"))));
+    EXPECT_TRUE(com::CBool(element(QStringLiteral("2"))->get(QStringLiteral("checked"))));
+    EXPECT_EQ(fieldValue(QStringLiteral("SellsOnCredit")), QStringLiteral("True"));
+    EXPECT_EQ(fieldValue(QStringLiteral("HasInventory")), QStringLiteral("False"));
+    EXPECT_TRUE(actions.hooks.messages.isEmpty()) << actions.hooks.messages.join(u'\n').toStdString();
+    waitFor([] { return false; }, 500); // let the page paint before the screenshot
+    wrap.grab().save(testsupport::built(QStringLiteral("WXN8_App/PageView/tests/setup-sales.png")));
+}
+
 TEST_F(MiscWrapTest, ASettingHoldingMarkupAndScriptShowsAsTextAndRunsNothing)
 {
     const QString hostile = QStringLiteral("\"><xml id=\"x\"><a type=\"showitem\" id=\"evil\"/></xml>"

@@ -140,7 +140,7 @@ TEST(AppManager, WithoutEditionsTheProgramsDescriptionsShowAndRunIsOff)
     EXPECT_TRUE(window.shownHtml().startsWith(u"<p><b>Small Business Plan</b> guides you"_s));
 }
 
-TEST(AppManager, EditionsDescribeThemselvesAndRunNeedsTheirLauncher)
+TEST(AppManager, EditionsDescribeThemselvesAndRunStartsThemThroughTheirLauncherOrThisProgram)
 {
     ShellMachine machine;
     const QString folder = machine.copyFirstRunEdition(u"FRE"_s, {});
@@ -153,19 +153,34 @@ TEST(AppManager, EditionsDescribeThemselvesAndRunNeedsTheirLauncher)
     // FRE's description of SBP came first, but SBP's own description replaces it.
     EXPECT_EQ(tabTexts(window), QStringList({u" First Run Planner"_s, u" WXN8 Plan Writer"_s}));
     auto* run = window.findChild<QPushButton*>(u"cmdRun"_s);
-    EXPECT_FALSE(run->isEnabled());
+    EXPECT_TRUE(run->isEnabled());
     ASSERT_TRUE(window.edition(u"FRE.trial"_s));
     EXPECT_EQ(window.edition(u"FRE.trial"_s)->GetAppPath(), folder + u"/Launcher"_s);
 
+    // An edition's own launcher goes first.
     makeLauncher(folder);
     window.ShowTab(u"FRE.trial"_s);
     EXPECT_TRUE(run->isEnabled());
     window.Run();
     EXPECT_TRUE(QFileInfo::exists(folder + u"/started"_s) || waitForFile(folder + u"/started"_s));
+
+    // Without one, the program starts on the edition, as it says: here unattended, so that the run ends.
     window.ShowTab(u"SBP.standard"_s);
     EXPECT_EQ(window.findChild<QLabel*>(u"lblHeader"_s)->text(), "Small Business Plan");
     EXPECT_EQ(window.shownHtml(), "<p> WXN8 Plan Writer is installed on this computer. Click Run to start it.</p>");
-    EXPECT_FALSE(run->isEnabled());
+    EXPECT_TRUE(run->isEnabled());
+    qputenv("WXN8_TEST_ANSWERS", "no");
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    window.Run();
+    qunsetenv("WXN8_TEST_ANSWERS");
+    if (sandbox.isEmpty())
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    else
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    for (int i = 0; i < 600 && machine.value(Hive::User, u"LastUse"_s, u"SBP"_s) == u"<none>"_s; ++i)
+        QThread::msleep(100);
+    EXPECT_NE(machine.value(Hive::User, u"LastUse"_s, u"SBP"_s), u"<none>"_s) << "the program did not start SBP";
 
     window.show();
     QDir().mkpath(testsupport::built(u"screenshots"_s));

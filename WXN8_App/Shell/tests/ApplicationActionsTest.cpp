@@ -26,11 +26,12 @@ public:
     bool Question(const QString&, const QString& text) override
     {
         shown << text;
-        return false;
+        return yes;
     }
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
 
     QStringList shown;
+    bool yes = false;
 };
 
 // Elements nested `depth` deep, each handing the next on, around a plain result element.
@@ -126,6 +127,41 @@ TEST_F(ApplicationActions, ByNameCallersReachTheSameDispatcher)
     EXPECT_EQ(&app().Dispatcher(), &app().Dispatcher());
     EXPECT_EQ(app().Dispatcher().application(), &app());
 }
+
+struct ScriptBox
+{
+    const char* name;
+    int buttons;
+    bool yes;
+    int answer;
+};
+
+const ScriptBox kScriptBoxes[] = {
+    {"OkOnly", 64, false, 1},
+    {"OkCancelAnsweredOk", 1, true, 1},
+    {"OkCancelCancelled", 1, false, 2},
+    {"YesNoAnsweredYes", 4 + 32, true, 6},
+    {"YesNoAnsweredNo", 4, false, 7},
+    {"YesNoCancelAnsweredYes", 3, true, 6},
+};
+
+class ScriptBoxes : public ApplicationActions, public ::testing::WithParamInterface<ScriptBox>
+{
+};
+
+TEST_P(ScriptBoxes, AreThePromptsBoxesAndAnswerWithTheButtonsCode)
+{
+    boxes.yes = GetParam().yes;
+    app().DoAction(element(u"<a type=\"updatesetting\" datasource=\"session\" datatype=\"3\" id=\"answer\">"
+                           "<value type=\"eval\">MsgBox(\"Go on?\", "_s +
+                           QString::number(GetParam().buttons) + u")</value></a>"_s));
+    EXPECT_EQ(boxes.shown, QStringList{u"Go on?"_s});
+    EXPECT_EQ(app().Session().Item(u"answer"_s).toInt(), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplicationActions, ScriptBoxes, ::testing::ValuesIn(kScriptBoxes), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(ApplicationActions, NoDocumentWhileNoPlanIsOpen)
 {

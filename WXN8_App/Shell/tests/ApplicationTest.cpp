@@ -72,7 +72,7 @@ TEST_F(ApplicationObject, InitBindsTheFirstTemplateOrTheNamedEdition)
 
     EXPECT_TRUE(application.Init(u"FRE"_s));
     EXPECT_EQ(application.Template()->ID(), "FRE");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "First Run Planner");
+    EXPECT_EQ(common::AppGlobal::ProgramTitle(), "First Run Planner");
 }
 
 TEST_F(ApplicationObject, InitWithAnUnknownEditionRaisesAndKeepsTheTemplate)
@@ -95,10 +95,10 @@ TEST_F(ApplicationObject, ClearingTheTemplateKeepsTheTitle)
 {
     Application application;
     application.Init(u"SBP"_s);
-    const QString title = QGuiApplication::applicationDisplayName();
+    const QString title = common::AppGlobal::ProgramTitle();
     application.setTemplate(nullptr);
     EXPECT_FALSE(application.Template());
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), title);
+    EXPECT_EQ(common::AppGlobal::ProgramTitle(), title);
 }
 
 TEST_F(ApplicationObject, TheHelperAndTemplateAreReachedByName)

@@ -88,4 +88,97 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     EXPECT_TRUE(restart.contains(u"prompt autorecover"_s)) << restart.errors.toStdString();
 }
 
+struct ExitCase
+{
+    const char* name;
+    bool changed;
+    const char* answers;
+    bool ends;
+};
+
+const ExitCase kExitCases[] = {
+    {"Unchanged", false, "", true},
+    {"ChangedAndSaved", true, "yes", true},
+    {"ChangedAndNotSaved", true, "no", true},
+    {"ChangedAndCancelled", true, "cancel", false},
+};
+
+class FileExit : public ::testing::TestWithParam<ExitCase>
+{
+};
+
+TEST_P(FileExit, EndsTheProgramUnlessTheSaveQuestionIsCancelled)
+{
+    const ExitCase& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString change =
+        c.changed ? u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Corner Cafe\"/>"_s : QString();
+
+    // Nothing ends the event loop after the actions but the program itself: a run that hangs is killed.
+    const RunResult result = machine.run({u"/id=SBP"_s, plan},
+                                         QString::fromUtf8(c.answers),
+                                         u"<actions>"_s + change + u"<a type=\"invoke\">File_Exit</a></actions>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(result.contains(u"window frmMain"_s), !c.ends) << result.errors.toStdString();
+    EXPECT_EQ(result.contains(u"prompt prompt_savechanges"_s), c.changed) << result.errors.toStdString();
+    EXPECT_EQ(settings(plan).contains(u"Corner Cafe"_s), QByteArray(c.answers) == "yes")
+        << settings(plan).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, FileExit, ::testing::ValuesIn(kExitCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+struct EditionPage
+{
+    const char* name;
+    const char* action;
+    const char* window;
+    const char* page;
+};
+
+const EditionPage kEditionPages[] = {
+    {"HelpTopic", "<a type=\"help\" id=\"1024\"/>", "frmHelp", "/help/plansetup.htm"},
+    {"HelpContents", "<a type=\"invoke\">Help_Contents</a>", "frmHelp", "/help/welcome.htm"},
+    {"HelpIndex", "<a type=\"invoke\">Help_Index</a>", "frmHelp", "/help/welcome.htm"},
+    {"Resources", "<a type=\"invoke\">Tools_Resources</a>", "frmHTMLView", "/resources.htm"},
+};
+
+class EditionPages : public ::testing::TestWithParam<EditionPage>
+{
+};
+
+TEST_P(EditionPages, OpenFromTheRegisteredEditionFolder)
+{
+    const EditionPage& c = GetParam();
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.screenshots = testsupport::built(u"WXN8_App/Shell/tests"_s);
+    const QString plan = machine.path("work") + u"/plan.sbp"_s;
+    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+
+    const RunResult result =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + QString::fromUtf8(c.action) + u"</actions>"_s);
+    // The page line names the address loaded and the start of its text.
+    const QString shown = u"page "_s + QString::fromUtf8(c.window) + u" file://"_s + machine.sampleEdition() +
+                          QString::fromUtf8(c.page) + u" | "_s;
+    EXPECT_TRUE(result.contains(shown)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"not installed"_s)) << result.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, EditionPages, ::testing::ValuesIn(kEditionPages), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 } // namespace

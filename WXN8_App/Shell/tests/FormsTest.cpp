@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSysInfo>
+
 #include <QtCore/QTimer>
 #include <QtGui/QPixmap>
 #include <QtTest/QTest>
@@ -93,7 +95,7 @@ TEST(frmAbout, ShowsVersionsLicenceAndProductName)
     screenshot(about, u"frmAbout"_s);
 }
 
-TEST(frmAbout, AMissingVersionIsReplacedByNothing)
+TEST(frmAbout, AMissingContentVersionIsReplacedByNothingAndTheProgramKnowsItsOwn)
 {
     ShellMachine machine;
     machine.registerEdition(u"FRE"_s, machine.firstRunEdition());
@@ -102,7 +104,8 @@ TEST(frmAbout, AMissingVersionIsReplacedByNothing)
     WXN8_App::frmAbout about;
     about.Init(&application);
     EXPECT_EQ(about.findChild<QLabel*>(u"lblAppdataVersion"_s)->text(), "Content version ");
-    EXPECT_EQ(about.findChild<QLabel*>(u"lblCoreVersion"_s)->text(), "Program version ");
+    EXPECT_EQ(about.findChild<QLabel*>(u"lblCoreVersion"_s)->text(),
+              u"Program version "_s + QStringLiteral(WXN8_VERSION));
 }
 
 class RecordedMessages : public WXN8_App::ShellPrompts
@@ -117,9 +120,34 @@ public:
     QStringList shown;
 };
 
-TEST(frmAbout, WithoutASystemInformationToolItSaysSo)
+TEST(frmAbout, WithoutASystemInformationToolItShowsItsOwn)
 {
     ShellMachine machine;
+    RecordedMessages messages;
+    WXN8_App::ShellPrompts::install(&messages);
+    WXN8_App::frmAbout about;
+    about.SysInfo();
+    WXN8_App::ShellPrompts::install(nullptr);
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString shown = messages.shown.first();
+    EXPECT_TRUE(shown.startsWith(u"sysinfo|Program version "_s + QStringLiteral(WXN8_VERSION))) << shown.toStdString();
+    const QStringList parts = {QString(u"Qt "_s + QString::fromLatin1(qVersion())),
+                               u"Chromium "_s,
+                               QSysInfo::prettyProductName(),
+                               QSysInfo::currentCpuArchitecture()};
+    for (const QString& part : parts)
+        EXPECT_TRUE(shown.contains(part)) << part.toStdString() << " in " << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"|1"_s)) << "an information box";
+}
+
+TEST(frmAbout, ARegisteredSystemInformationToolThatDoesNotStartIsReported)
+{
+    ShellMachine machine;
+    common::RegAPI::SetValue(Hive::Machine,
+                             u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"_s,
+                             u"PATH"_s,
+                             QString(machine.path("work") + u"/no-such-tool"_s),
+                             common::RegAPI::String);
     RecordedMessages messages;
     WXN8_App::ShellPrompts::install(&messages);
     WXN8_App::frmAbout about;

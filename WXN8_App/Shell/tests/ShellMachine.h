@@ -180,12 +180,17 @@ public:
         environment.insert(QStringLiteral("WXN8_TEST_ANSWERS"), answers);
         if (!actions.isEmpty())
             environment.insert(QStringLiteral("WXN8_TEST_ACTIONS"), actions);
+        if (!screenshots.isEmpty())
+            environment.insert(QStringLiteral("WXN8_TEST_SCREENSHOTS"), screenshots);
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu --no-sandbox"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(path("work"));
         process.start(testsupport::built(QStringLiteral("WXN8_App/WXN8_App")), arguments);
     }
+
+    /** A folder for a picture of each window the program names at the end of a run; none when empty. */
+    QString screenshots;
 
 private:
     QTemporaryDir m_root;

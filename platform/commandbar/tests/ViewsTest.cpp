@@ -403,6 +403,20 @@ TEST(Views, ProgressShowsPercentAndTextAndHidesWithItsItem)
     EXPECT_FALSE(progress->isVisible());
 }
 
+TEST(Views, ADropDownButtonIsUsableAgainOnceItsWindowIsEnabledAgain)
+{
+    Window w;
+    ASSERT_TRUE(w.show());
+    auto* button = w.menuView->findChild<QToolButton*>(QStringLiteral("HowDoI"));
+    ASSERT_NE(button, nullptr);
+    // A long operation disables the whole window for its length.
+    w.window.setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    w.window.setEnabled(true);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->defaultAction()->isEnabled());
+}
+
 TEST(Views, HidingABarHidesItsView)
 {
     Window w;

@@ -71,7 +71,9 @@ bool MenuBarView::place(Item* item, QAction** placed)
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setPopupMode(QToolButton::InstantPopup);
-        QMenu* menu = m_binder->createMenu(item, button);
+        // The menu belongs to the bar, not to its button: the button follows the menu's action, so a menu inside
+        // the button would stay disabled with it once the window had been disabled for a while.
+        QMenu* menu = m_binder->createMenu(item, this);
         button->setDefaultAction(menu->menuAction());
         *placed = menu->menuAction();
         widget = button;

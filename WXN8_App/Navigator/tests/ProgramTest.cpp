@@ -1,0 +1,284 @@
+// The program's own main window, menu bar, navigator and task list on a real application running the registered
+// sample edition, as the program puts them together.
+#include "WXN8_App/Shell/tests/ShellMachine.h"
+
+#include "WXN8_App/Desktop/DesktopPlacement.h"
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Navigator/IWizardOutline.h"
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Wizard.h"
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/commandbar/widgets/MenuBarView.h"
+
+#include "WXN8_Document/DocumentHooks.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/WebBrowser.h"
+#include "platform/html/WebEngineSetup.h"
+
+#include <QtTest/QTest>
+#include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+
+namespace {
+
+// The page view's panes need the browser engine set up before the application object exists.
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+/** Questions answered no, messages recorded by their id. */
+class Prompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString& text, Icon) override
+    {
+        asked << id;
+        messages << text;
+    }
+    bool Question(const QString& id, const QString&) override
+    {
+        asked << id;
+        return false;
+    }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList asked;
+    QStringList messages;
+};
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        machine.setMachine(u"RanOnce"_s, u"-1"_s);
+        machine.setMachine(u"WebUpdate"_s, u"0"_s);
+        machine.setMachine(u"FMK"_s, u"0"_s);
+        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [this](const WXN8_Document::MessageRequest& request) {
+            prompts.asked << request.id;
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+        WXN8_App::DesktopPanes::installNavigator(
+            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+        WXN8_App::TaskWizard::install();
+
+        QString id = u"SBP"_s;
+        WXN8_App::AppPool::Launch(id, plan);
+        ASSERT_EQ(WXN8_App::AppPool::Items().count(), 1);
+        app = WXN8_App::AppPool::Items().at(0);
+        window = dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            bool cancel = false;
+            app->ExitApp(cancel, true, false);
+        }
+        app.reset();
+        WXN8_App::AppPool::Items().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WXN8_App::Navigator::TaskWizardParts::install(nullptr, nullptr);
+        WXN8_App::DesktopPanes::installNavigator(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+        WXN8_App::DesktopPanes::installMenuBar(nullptr);
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+
+    QWidget* menuWidget(const QString& key) const
+    {
+        QWidget* found = window->findChild<QWidget*>(key);
+        EXPECT_NE(found, nullptr) << key.toStdString();
+        return found;
+    }
+
+    void screenshot(const QString& name) const
+    {
+        QTest::qWait(700); // let the pages paint
+        QDir().mkpath(testsupport::built(u"screenshots"_s));
+        window->grab().save(testsupport::built(u"screenshots/"_s + name + u".png"_s));
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan = machine.path("work") + u"/plan.sbp"_s;
+    Prompts prompts;
+    std::shared_ptr<Application> app;
+    WXN8_App::Desktop::frmMain* window = nullptr;
+};
+
+TEST_F(Program, HowDoIStaysAvailableWithAPlanOpen)
+{
+    ASSERT_TRUE(app->Document());
+    auto* howDoI = qobject_cast<QToolButton*>(menuWidget(u"HowDoI"_s));
+    ASSERT_NE(howDoI, nullptr);
+    EXPECT_TRUE(howDoI->isEnabled());
+    EXPECT_TRUE(howDoI->defaultAction() && howDoI->defaultAction()->isEnabled());
+}
+
+TEST_F(Program, SwitchingTheOutlineKeepsTheCurrentTask)
+{
+    auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(window->Navigator());
+    ASSERT_NE(navigator, nullptr);
+    WXN8_App::Navigator::IWizardOutline* tasks = navigator->planWizard()->wizardOutline();
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"setup_outline"_s, false));
+    ASSERT_NE(tasks->CurrentTask(), nullptr);
+
+    // The user chooses the brief plan on the page.
+    const auto brief = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view()->element(u"2"_s);
+    ASSERT_NE(brief, nullptr);
+    brief->call(u"click"_s);
+    const auto outlineType = [this] {
+        return app->Document()->Plandata()->Data()->PlanSettings()->Item(u"OutlineType"_s)->Value().toString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outlineType() == u"brief"_s; }, 5000)) << outlineType().toStdString();
+
+    ASSERT_NE(tasks->CurrentTask(), nullptr);
+    EXPECT_EQ(tasks->CurrentTask()->property("Caption").toString(), u"Choose the outline"_s);
+    EXPECT_TRUE(page->BackEnabled());
+    EXPECT_TRUE(page->NextEnabled());
+    screenshot(u"program-brief-outline"_s);
+
+    // Back and Next go on from that task, and Next marks the page left finished.
+    navigator->MoveBack();
+    EXPECT_EQ(page->CurrentID(), u"setup_finance"_s);
+    navigator->MoveForward();
+    EXPECT_EQ(page->CurrentID(), u"setup_outline"_s);
+    EXPECT_TRUE(navigator->planWizard()->GetStatus(u"setup_finance"_s));
+}
+
+TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
+{
+    WXN8_App::PageView::PageView* page = window->PageView();
+    ASSERT_TRUE(page->ShowItem(u"setup_finance"_s, false));
+    WXN8_HTMLViewer::HTMLViewerBasic* html = page->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view();
+    const auto field = html->element(u"vat_pp"_s);
+    ASSERT_NE(field, nullptr);
+    const auto type = [&](const QString& keys) {
+        // As a click into the field gives it: the page gets the keyboard, then the field.
+        html->browser()->view()->setFocus();
+        field->call(u"focus"_s);
+        field->call(u"select"_s);
+        QWidget* input = html->browser()->view()->focusProxy();
+        QTest::keyClicks(input, keys);
+        QTest::keyClick(input, Qt::Key_Tab);
+    };
+    const auto stored = [this] {
+        return app->Document()->Plandata()->Data()->PlanSettings()->Item(u"vat_pp"_s)->Value();
+    };
+
+    type(u"abc<>&"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 5000))
+        << prompts.asked.join(u',').toStdString() << prompts.messages.join(u'\n').toStdString()
+        << stored().toString().toStdString();
+    EXPECT_TRUE(prompts.messages.last().contains(u"number"_s)) << prompts.messages.last().toStdString();
+    EXPECT_EQ(field->get(u"value"_s).toString(), u"0"_s);
+    EXPECT_EQ(stored().toDouble(), 0.0);
+    screenshot(u"program-number-field"_s);
+
+    prompts.asked.clear();
+    type(u"7.5"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 5000))
+        << stored().toString().toStdString();
+    EXPECT_FALSE(prompts.asked.contains(u"script"_s));
+}
+
+TEST_F(Program, CommandsThatCannotActHereAreDisabled)
+{
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const auto action = [&](const QString& key) {
+        QAction* found = bar->menuStripView()->actionOf(key);
+        EXPECT_NE(found, nullptr) << key.toStdString();
+        return found;
+    };
+    // No topic editor exists to check spelling or find words in.
+    for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
+        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+    // Nothing on a set-up page can be filled, deleted, sorted or reset.
+    ASSERT_TRUE(window->PageView()->ShowItem(u"setup_sales"_s, false));
+    QMenu* edit = bar->menuStripView()->menuOf(u"Desktop_Edit"_s);
+    emit edit->aboutToShow();
+    for (const QString& key : {u"Edit_Fill"_s, u"Edit_Delete"_s, u"Edit_Sort"_s, u"Edit_FormulaReset"_s})
+        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+    edit->popup(window->mapToGlobal(QPoint(10, 30)));
+    QTest::qWait(300);
+    QDir().mkpath(testsupport::built(u"screenshots"_s));
+    edit->grab().save(testsupport::built(u"screenshots/program-edit-menu.png"_s));
+    edit->hide();
+    emit edit->aboutToHide();
+    for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
+        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+}
+
+TEST_F(Program, ASmallWindowGivesThePageItsRoomBeforeTheNavigator)
+{
+    // The user had widened the navigator in a large window.
+    WXN8_App::Desktop::DesktopPlacement::save(u"Navigator.Width"_s, 400.0);
+    window->Restore();
+    window->setWindowState(Qt::WindowNoState);
+    QWidget* navigator = window->Navigator();
+    QWidget* page = window->PageView();
+    ASSERT_TRUE(page->isVisible());
+
+    window->resize(500, 350);
+    QApplication::processEvents();
+    EXPECT_GE(page->width(), 300) << "navigator " << navigator->width();
+    EXPECT_LT(navigator->width(), 400);
+    EXPECT_GE(navigator->width(), 20);
+    EXPECT_EQ(page->geometry().right() + 1, window->width() - 2) << "the page reaches the right border";
+    screenshot(u"program-small-window"_s);
+
+    // The navigator comes back to the width the user gave it, and that width is what is kept.
+    window->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(navigator->width(), 400);
+    window->resize(500, 350);
+    QApplication::processEvents();
+    window->SaveLayout();
+    EXPECT_EQ(WXN8_App::Desktop::DesktopPlacement::number(u"Navigator.Width"_s, 0), 400.0);
+}
+
+TEST_F(Program, TheWindowTitleNamesTheProductOnce)
+{
+    EXPECT_EQ(window->windowTitle(), u"WXN8 Plan Writer - plan.sbp"_s);
+    // The window system's title: Qt adds the application's display name, once one is set, to every window title
+    // that does not end with it.
+    const QString display = QGuiApplication::applicationDisplayName();
+    const bool added = display != QCoreApplication::applicationName() && !window->windowTitle().endsWith(display);
+    const QString shown = added ? window->windowTitle() + u" \u2014 "_s + display : window->windowTitle();
+    EXPECT_EQ(shown.count(u"WXN8 Plan Writer"_s), 1) << shown.toStdString();
+    // Boxes and dialogs still carry the product's name.
+    EXPECT_EQ(common::AppGlobal::ProgramTitle(), u"WXN8 Plan Writer"_s);
+}
+
+} // namespace
