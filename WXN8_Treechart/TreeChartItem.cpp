@@ -44,8 +44,8 @@ QString TreeChartItem::Serialize(qint16 Level) const
     const QString crlf = QStringLiteral("\r\n");
     QString text = common::Indent(Level) + QStringLiteral("<node id=\"") + ID + QStringLiteral("\">");
     text += crlf + common::Indent(Level + 1) + QStringLiteral("<title>") + cdata(Title) + QStringLiteral("</title>");
-    text += crlf + common::Indent(Level + 1) + QStringLiteral("<subtitle>") + cdata(Subtitle)
-            + QStringLiteral("</subtitle>");
+    text += crlf + common::Indent(Level + 1) + QStringLiteral("<subtitle>") + cdata(Subtitle) +
+            QStringLiteral("</subtitle>");
     text += crlf + common::Indent(Level + 1) + QStringLiteral("<text>") + cdata(Text) + QStringLiteral("</text>");
     if (!SourceNode.isNull()) {
         const XmlNode blobs = childElement(SourceNode, QStringLiteral("blobs"));

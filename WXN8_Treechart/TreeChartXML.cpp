@@ -59,7 +59,9 @@ XmlNode parentNodeElement(const XmlNode& node)
 TreeChartXML::TreeChartXML() = default;
 TreeChartXML::~TreeChartXML() = default;
 
-void TreeChartXML::SetRelationship(const QString& ID, const QString& ParentID, const QString& SiblingID,
+void TreeChartXML::SetRelationship(const QString& ID,
+                                   const QString& ParentID,
+                                   const QString& SiblingID,
                                    SiblingEnum sibPosition)
 {
     XmlNode node = FindNode(ID);
@@ -102,19 +104,19 @@ void TreeChartXML::MoveNode(const QString& ID, MoveEnums MoveMode)
                 const XmlNode grandparent = parentNodeElement(parent);
                 if (grandparent.isNull() || !grandparent.hasAttribute(QStringLiteral("id")))
                     break;
-                SetRelationship(ID, grandparent.attribute(QStringLiteral("id")),
-                                parent.attribute(QStringLiteral("id")), sibAfter);
+                SetRelationship(
+                    ID, grandparent.attribute(QStringLiteral("id")), parent.attribute(QStringLiteral("id")), sibAfter);
             }
             break;
         case MoveUp:
             if (const XmlNode previous = previousElement(node); !previous.isNull() && !parent.isNull())
-                SetRelationship(ID, parent.attribute(QStringLiteral("id")), previous.attribute(QStringLiteral("id")),
-                                sibBefore);
+                SetRelationship(
+                    ID, parent.attribute(QStringLiteral("id")), previous.attribute(QStringLiteral("id")), sibBefore);
             break;
         case MoveDown:
             if (const XmlNode next = nextElement(node); !next.isNull() && !parent.isNull())
-                SetRelationship(ID, parent.attribute(QStringLiteral("id")), next.attribute(QStringLiteral("id")),
-                                sibAfter);
+                SetRelationship(
+                    ID, parent.attribute(QStringLiteral("id")), next.attribute(QStringLiteral("id")), sibAfter);
             break;
         }
         refresh();
@@ -122,8 +124,7 @@ void TreeChartXML::MoveNode(const QString& ID, MoveEnums MoveMode)
     }
 }
 
-void TreeChartXML::AddNewTreeChartItem(TreeChartItem& oTreeChartItem, SiblingEnum sibPosition,
-                                       const QString& SiblingID)
+void TreeChartXML::AddNewTreeChartItem(TreeChartItem& oTreeChartItem, SiblingEnum sibPosition, const QString& SiblingID)
 {
     if (m_root.isNull())
         return;

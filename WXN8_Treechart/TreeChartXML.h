@@ -31,8 +31,7 @@ public:
     /** Moves node ID with its subtree under ParentID, at sibPosition relative to SiblingID (or among the
      *  parent's children when SiblingID is empty). Raises com::ComError 5 when an id names no node or the
      *  parent lies inside the moved subtree. */
-    void SetRelationship(const QString& ID, const QString& ParentID, const QString& SiblingID,
-                         SiblingEnum sibPosition);
+    void SetRelationship(const QString& ID, const QString& ParentID, const QString& SiblingID, SiblingEnum sibPosition);
     /** Moves the node one step; nothing moves when the step is not possible. */
     void MoveNode(const QString& ID, MoveEnums MoveMode);
     /** Adds a node with the item's id and content beside SiblingID. */
@@ -53,7 +52,8 @@ public:
     /** Takes node ID out of its parent element; raises com::ComError 5 when there is no such node. */
     void DetachNode(const QString& ID);
     /** Puts NewNode beside SiblingNode; a position outside SiblingEnum appends it, so it is never lost. */
-    void InsertSibling(const platform::xml::XmlNode& NewNode, const platform::xml::XmlNode& SiblingNode,
+    void InsertSibling(const platform::xml::XmlNode& NewNode,
+                       const platform::xml::XmlNode& SiblingNode,
                        SiblingEnum sibPosition);
 
     platform::xml::XmlDocument XMLDocument() const { return m_document; }

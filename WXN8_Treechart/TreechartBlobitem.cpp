@@ -10,10 +10,7 @@ namespace WXN8_Treechart {
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
-TreechartBlobitem::TreechartBlobitem(QObject* parent)
-    : QObject(parent)
-{
-}
+TreechartBlobitem::TreechartBlobitem(QObject* parent) : QObject(parent) {}
 
 QString TreechartBlobitem::DataXML() const
 {
@@ -38,10 +35,10 @@ QString TreechartBlobitem::DataXML() const
 QString TreechartBlobitem::Serialize(qint16 Level, const QString& RootTagName) const
 {
     const QString crlf = QStringLiteral("\r\n");
-    return common::Indent(Level) + QLatin1Char('<') + RootTagName + QStringLiteral(" id=\"") + m_id.toString()
-           + QStringLiteral("\">") + crlf + common::Indent(Level + 1) + QStringLiteral("<extension>") + m_extension
-           + QStringLiteral("</extension>") + crlf + DataXML() + crlf + common::Indent(Level) + QStringLiteral("</")
-           + RootTagName + QLatin1Char('>');
+    return common::Indent(Level) + QLatin1Char('<') + RootTagName + QStringLiteral(" id=\"") + m_id.toString() +
+           QStringLiteral("\">") + crlf + common::Indent(Level + 1) + QStringLiteral("<extension>") + m_extension +
+           QStringLiteral("</extension>") + crlf + DataXML() + crlf + common::Indent(Level) + QStringLiteral("</") +
+           RootTagName + QLatin1Char('>');
 }
 
 bool TreechartBlobitem::Deserialize(const QVariant& SerialData)

@@ -22,11 +22,7 @@ XmlNode parsedElement(const QString& text)
 
 } // namespace
 
-TreechartBlobs::TreechartBlobs(QObject* parent)
-    : QObject(parent)
-    , m_tempPath(TreechartHelper::GetTempFolder())
-{
-}
+TreechartBlobs::TreechartBlobs(QObject* parent) : QObject(parent), m_tempPath(TreechartHelper::GetTempFolder()) {}
 
 TreechartBlobs::~TreechartBlobs() = default;
 
@@ -132,8 +128,7 @@ QString TreechartBlobs::Serialize(qint16, const QString&) const
 
 void TreechartBlobs::setTempPath(const QString& path)
 {
-    m_tempPath = path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')) ? path
-                                                                                      : path + QLatin1Char('\\');
+    m_tempPath = path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('\\');
 }
 
 std::shared_ptr<TreechartBlobitem> TreechartBlobs::AddNew(const QString& Key)

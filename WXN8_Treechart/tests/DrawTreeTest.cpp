@@ -15,8 +15,7 @@ namespace {
 
 using Nodes = QList<std::shared_ptr<OutlineNode>>;
 
-std::shared_ptr<OutlineNode> entry(const QString& id, const QString& parent, qint16 level,
-                                   const QString& title = "x")
+std::shared_ptr<OutlineNode> entry(const QString& id, const QString& parent, qint16 level, const QString& title = "x")
 {
     auto node = std::make_shared<OutlineNode>();
     node->ID = id;
@@ -95,8 +94,8 @@ TEST(DrawTree, MiddleOfThreeChildrenSitsUnderTheTop)
 TEST(DrawTree, HorizontalWhileTheWidestLevelFitsThePage)
 {
     const Nodes nodes{entry("T", "", 1), entry("A", "T", 2), entry("B", "T", 2), entry("C", "T", 2)};
-    for (const auto& [pageWidth, vertical] : {std::pair{4740 + 180 + 720, false}, std::pair{4740 + 180 + 721, false},
-                                             std::pair{4740 + 180 + 719, true}}) {
+    for (const auto& [pageWidth, vertical] :
+         {std::pair{4740 + 180 + 720, false}, std::pair{4740 + 180 + 721, false}, std::pair{4740 + 180 + 719, true}}) {
         Layout layout;
         layout.tree.setWidth(pageWidth);
         layout.draw(nodes);

@@ -1,6 +1,6 @@
+#include "WXN8_Treechart/TreeChartXML.h"
 #include "WXN8_Treechart/Outline.h"
 #include "WXN8_Treechart/TreeChartItem.h"
-#include "WXN8_Treechart/TreeChartXML.h"
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -24,8 +24,7 @@ QString shape(const XmlNode& node)
     QString text = node.attribute("id");
     const XmlNode nodes = childElement(node, "nodes");
     QStringList children;
-    for (XmlNode child = nodes.isNull() ? XmlNode() : nodes.firstChild(); !child.isNull();
-         child = child.nextSibling())
+    for (XmlNode child = nodes.isNull() ? XmlNode() : nodes.firstChild(); !child.isNull(); child = child.nextSibling())
         children << shape(child);
     return children.isEmpty() ? text : text + "(" + children.join(",") + ")";
 }
@@ -103,8 +102,9 @@ const MoveCase kMoveCases[] = {
     {"DownOnALastChildMovesNothing", "C", MoveDown, "T(A(A1,A2),B,C(C1))"},
     {"UnknownIdMovesNothing", "Z", MoveUp, "T(A(A1,A2),B,C(C1))"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, TreeChartMove, testing::ValuesIn(kMoveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TreeChartMove, testing::ValuesIn(kMoveCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct RelationshipCase
 {
@@ -135,8 +135,9 @@ const RelationshipCase kRelationshipCases[] = {
     {"SiblingElsewhereDecidesTheContainer", "B", "A1", sibAfter, "T(A(A1,C(C1),A2),B)"},
     {"UnknownPositionAppendsInsteadOfLosingIt", "A", "A1", SiblingEnum(9), "T(A(A1,A2,C(C1)),B)"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, TreeChartRelationship, testing::ValuesIn(kRelationshipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TreeChartRelationship, testing::ValuesIn(kRelationshipCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(TreeChartXML, RelationshipThatWouldLoseTheSubtreeIsRefusedBeforeAnyChange)
 {
@@ -221,10 +222,11 @@ TEST(TreeChartItem, NewItemSerializesAsFourLines)
     TreeChartItem item;
     item.ID = "0123456789ABCDEF0123456789ABCDEF";
     item.Title = "Owner";
-    EXPECT_EQ(item.Serialize(1), "\t<node id=\"0123456789ABCDEF0123456789ABCDEF\">\r\n"
-                                 "\t\t<title><![CDATA[Owner]]></title>\r\n"
-                                 "\t\t<subtitle><![CDATA[]]></subtitle>\r\n"
-                                 "\t\t<text><![CDATA[]]></text></node>");
+    EXPECT_EQ(item.Serialize(1),
+              "\t<node id=\"0123456789ABCDEF0123456789ABCDEF\">\r\n"
+              "\t\t<title><![CDATA[Owner]]></title>\r\n"
+              "\t\t<subtitle><![CDATA[]]></subtitle>\r\n"
+              "\t\t<text><![CDATA[]]></text></node>");
 }
 
 TEST(TreeChartXML, SavedChartReadsBackTheSame)

@@ -1,7 +1,7 @@
+#include "WXN8_Treechart/TreechartBlobs.h"
 #include "WXN8_Treechart/TreeChartItem.h"
 #include "WXN8_Treechart/TreeChartXML.h"
 #include "WXN8_Treechart/TreechartBlobitem.h"
-#include "WXN8_Treechart/TreechartBlobs.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
@@ -87,7 +87,8 @@ TEST(TreechartBlobs, ReadingAPictureWritesItsFileOnlyInsideTheFolder)
     QDir(node.dir.path()).mkdir("inner");
     node.blobs.setTempPath(node.dir.filePath("inner") + "/");
     node.blobs.Deserialize(QString("<blobs><blobitem id=\"../escaped\"><extension>bmp</extension><data/></blobitem>"
-                           "<blobitem id=\"" + kOtherId + "\"><extension>b/../x</extension><data/></blobitem></blobs>"));
+                                   "<blobitem id=\"" +
+                                   kOtherId + "\"><extension>b/../x</extension><data/></blobitem></blobs>"));
     EXPECT_EQ(node.blobs.Count(), 3);
     EXPECT_FALSE(QFile::exists(node.dir.filePath("escaped.bmp")));
     EXPECT_TRUE(QDir(node.dir.filePath("inner")).isEmpty());
