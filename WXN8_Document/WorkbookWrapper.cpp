@@ -461,10 +461,15 @@ QVariant WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group,
 {
     QVariant value;
     ignoringErrors([&] {
-        const auto settings = m_planData->Data()->OtherSettings();
+        const auto data = m_planData->Data();
+        const auto settings = data->OtherSettings();
         auto item = settings->Item(group, name);
-        if (!item)
+        if (!item) {
+            // A preference first read is stored with its default; that alone is no change the user must save.
+            const bool wasDirty = data->IsDirty();
             item = settings->Add(group, name, defaultValue);
+            data->setIsDirty(wasDirty);
+        }
         if (item)
             value = item->Value();
     });

@@ -263,7 +263,9 @@ TEST(WorkbookWrapper, ViewSettingsAreStoredWithTheirDefaultOnFirstRead)
 {
     BoundPlan bound;
     ASSERT_TRUE(bound.opened);
+    bound.plan.Data()->setIsDirty(false);
     EXPECT_EQ(bound.wrapper.GetChartSetting(QStringLiteral("show3d"), true).toBool(), true);
+    EXPECT_FALSE(bound.plan.Data()->IsDirty()) << "a default stored on first read is no change to save";
     const auto stored = bound.plan.Data()->OtherSettings()->Item(WXN8_PlanData::prefCharts, QStringLiteral("show3d"));
     ASSERT_NE(stored, nullptr);
     bound.plan.Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, QStringLiteral("showgridlines"), false);
