@@ -85,6 +85,13 @@ public:
         change.setNumberFormat(code);
         m_book.applyFormat(m_index, {Area::range(row1, col1, row2, col2)}, change);
     }
+    /** Cells the user types into; every other cell stays locked, so the table editor refuses edits there. */
+    void unlock(int row1, int col1, int row2, int col2)
+    {
+        FormatChange change;
+        change.setLocked(false);
+        m_book.applyFormat(m_index, {Area::range(row1, col1, row2, col2)}, change);
+    }
     void bold(int row1, int col1, int row2, int col2)
     {
         FormatChange change;
@@ -229,6 +236,9 @@ void writeStartup(Book& book)
         s.rules(r.row, r.rule, QString::fromLatin1(r.help));
     }
     s.format(5, 2, 22, 2, kMoney);
+    s.unlock(5, 2, 9, 2);
+    s.unlock(13, 2, 14, 2);
+    s.unlock(19, 2, 20, 2);
     name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$22")));
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
@@ -340,6 +350,8 @@ void writeSales(Book& book)
             }
         },
         true);
+    for (int row : {5, 9, 16})
+        plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
     name(book, QStringLiteral("table_sales"), plan.ref(QStringLiteral("$A$1:$Q$23")));
     name(book, QStringLiteral("sales_months"), plan.ref(QStringLiteral("$B$3:$N$3")));
     name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
@@ -369,6 +381,7 @@ void writeSales(Book& book)
             return QString::number(row == 5 ? 870 + 55 * month : 18 + 3 * month);
         },
         false);
+    actual.unlock(5, kFirstMonth, 6, kLastMonth);
     name(book, QStringLiteral("table_sales_actual"), actual.ref(QStringLiteral("$A$1:$O$23")));
     name(book, QStringLiteral("sales_actual_labels"), actual.ref(QStringLiteral("$B$3:$B$23")));
     name(book, QStringLiteral("db_sales_actual_units"), actual.ref(QStringLiteral("$A$5:$O$6")));
@@ -437,6 +450,8 @@ void writePersonnel(Book& book)
     s.format(5, kFirstMonth, 8, kYear1, kMoney);
     s.format(10, kFirstMonth, 13, kYear1, QStringLiteral("0.0"));
     s.format(14, kFirstMonth, 15, kYear1, kMoney);
+    s.unlock(5, kFirstMonth, 7, kLastMonth);
+    s.unlock(10, kFirstMonth, 12, kLastMonth);
     // A row inserted into either data range is repeated in the other one.
     s.text(5, kGroupCol, QStringLiteral("insertgroup_personnel"));
     s.text(10, kGroupCol, QStringLiteral("insertgroup_personnel"));
@@ -490,6 +505,8 @@ void writeProfit(Book& book)
     s.format(4, kFirstMonth, 19, kYear1, kMoney);
     s.format(7, kFirstMonth, 7, kYear1, kPercent);
     s.format(20, kFirstMonth, 20, kYear1, kPercent);
+    // The payroll rows may be typed over; a formula reset brings their formulas back.
+    s.unlock(9, kFirstMonth, 13, kLastMonth);
     name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$20")));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
     name(book, QStringLiteral("profit_payroll"), s.ref(QStringLiteral("$C$9:$N$10")));
@@ -549,6 +566,7 @@ void writeCash(Book& book)
         s.yearSum(row);
     s.entry(15, kYear1, QStringLiteral("=N15"));
     s.format(5, 2, 15, kYear1, kMoney);
+    s.unlock(11, kFirstMonth, 11, kLastMonth);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$15")));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$11:$O$11")));
 }
@@ -617,6 +635,7 @@ void writeBreakEven(Book& book, Sheet& resets)
     s.format(4, 2, 6, 2, QStringLiteral("$#,##0.00"));
     s.format(7, 2, 7, 2, QStringLiteral("#,##0"));
     s.format(8, 2, 8, 2, kMoney);
+    s.unlock(4, 2, 6, 2);
     s.text(11, 1, QStringLiteral("Monthly sales"));
     s.text(11, 2, QStringLiteral("Profit"));
     for (int i = 0; i < 5; ++i) {
@@ -671,6 +690,7 @@ void writeMilestones(Book& book)
     }
     s.format(4, 2, 8, 3, kDate);
     s.format(4, 4, 8, 4, kMoney);
+    s.unlock(4, 1, 8, 6);
     name(book, QStringLiteral("table_milestones"), s.ref(QStringLiteral("$A$1:$F$8")));
     name(book, QStringLiteral("db_milestones"), s.ref(QStringLiteral("$A$4:$F$8")));
     name(book, QStringLiteral("chart_milestones"), s.ref(QStringLiteral("$A$3:$C$8")));
