@@ -189,6 +189,19 @@ TEST_F(GridWidgetTest, FrozenRowsStayWhileTheRestScrolls)
     EXPECT_EQ(grid.cellRect(1, 1), frozen);
 }
 
+TEST_F(GridWidgetTest, RowAndColumnHeadingsHideApart)
+{
+    const QRect both = grid.cellRect(1, 1);
+    grid.setShowRowHeadings(false);
+    EXPECT_EQ(grid.cellRect(1, 1).left(), grid.viewport()->geometry().left());
+    EXPECT_EQ(grid.cellRect(1, 1).top(), both.top()) << "the column headings stay";
+    grid.setShowColumnHeadings(false);
+    EXPECT_EQ(grid.cellRect(1, 1).topLeft(), grid.viewport()->geometry().topLeft());
+    EXPECT_FALSE(grid.showHeadings());
+    grid.setShowHeadings(true);
+    EXPECT_EQ(grid.cellRect(1, 1), both);
+}
+
 TEST_F(GridWidgetTest, MovingTheActiveCellSkipsHiddenAndZeroSizedRows)
 {
     book().setRowHidden(1, 2, true);
