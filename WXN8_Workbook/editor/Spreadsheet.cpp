@@ -31,8 +31,7 @@ namespace WXN8_Workbook {
 namespace {
 
 /** Runs one step whose failure is skipped. */
-template<typename Step>
-void step(Step&& run)
+template <typename Step> void step(Step&& run)
 {
     try {
         run();
@@ -52,12 +51,10 @@ QString siblingID(const QString& id, QChar member)
 } // namespace
 
 Spreadsheet::Spreadsheet(QWidget* parent)
-    : QWidget(parent)
-    , m_toolBar(std::make_unique<platform::commandbar::CommandBar>(
-          u"SmartUI1"_s, platform::commandbar::CommandBar::Style::ToolBar))
-    , m_images(std::make_unique<platform::commandbar::ImageList>())
-    , m_gridView(std::make_unique<View>())
-    , m_messages(std::make_shared<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>>())
+    : QWidget(parent), m_toolBar(std::make_unique<platform::commandbar::CommandBar>(
+                           u"SmartUI1"_s, platform::commandbar::CommandBar::Style::ToolBar)),
+      m_images(std::make_unique<platform::commandbar::ImageList>()), m_gridView(std::make_unique<View>()),
+      m_messages(std::make_shared<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>>())
 {
     setObjectName(u"Spreadsheet"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -400,8 +397,8 @@ void Spreadsheet::CheckForDirtyTable()
         return;
     const QString id = m_currentTable->ID();
     markRegistryDirty(id);
-    if (m_currentTable->PAVObject
-        && (m_currentTable->PAVNumber == tbActual || m_currentTable->PAVNumber == tbPlannedYear2))
+    if (m_currentTable->PAVObject &&
+        (m_currentTable->PAVNumber == tbActual || m_currentTable->PAVNumber == tbPlannedYear2))
         MarkTableVariantsChanged(id);
     step([&] {
         const TableDBRangesItemPtr entry = m_master->tableRegistry().item(id);
@@ -597,9 +594,7 @@ void Spreadsheet::Dispose()
     m_typeResources.clear();
     m_messages.reset();
     // The grid lets go of the master's book too: it shows an empty book of its own until bound again.
-    step([&] {
-        m_gridView->AttachBook(View().BookHandle());
-    });
+    step([&] { m_gridView->AttachBook(View().BookHandle()); });
 }
 
 void Spreadsheet::resizeEvent(QResizeEvent* event)

@@ -110,7 +110,11 @@ public:
     void setCurrentID(const QString& id);
     /** The row help id of a row (0: the active row, which currRow then receives); empty on any error. */
     QVariant GetRowHelpID(qint32& currRow);
-    Q_INVOKABLE QVariant GetRowHelpID() { qint32 row = 0; return GetRowHelpID(row); }
+    Q_INVOKABLE QVariant GetRowHelpID()
+    {
+        qint32 row = 0;
+        return GetRowHelpID(row);
+    }
     /** Host commands that are no menu items; the action is compared in lower case. */
     Q_INVOKABLE QVariant Execute(const QString& action, const QVariant& args = QVariant());
     /** The visible grid. */

@@ -26,8 +26,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void step(Step&& run)
+template <typename Step> void step(Step&& run)
 {
     try {
         run();
@@ -207,8 +206,8 @@ bool Spreadsheet::ActionEnabled(const QString& key)
         case Rule::Structure:
             return structureRule();
         case Rule::Milestones:
-            return table && table->RangeNames && !table->RangeNames->isEmpty()
-                && table->RangeNames->item(1).contains(u"milestones"_s, Qt::CaseInsensitive);
+            return table && table->RangeNames && !table->RangeNames->isEmpty() &&
+                   table->RangeNames->item(1).contains(u"milestones"_s, Qt::CaseInsensitive);
         case Rule::UserTable:
             return table && table->IsUserDefined;
         case Rule::Views:
@@ -436,10 +435,8 @@ void Spreadsheet::AutoFitSelectedColumns()
 {
     m_gridView->book().setModified(true);
     try {
-        m_grid->AutofitColumns(m_gridView->SelStartCol(),
-                               m_gridView->SelEndCol(),
-                               m_gridView->SelStartRow(),
-                               m_gridView->SelEndRow());
+        m_grid->AutofitColumns(
+            m_gridView->SelStartCol(), m_gridView->SelEndCol(), m_gridView->SelStartRow(), m_gridView->SelEndRow());
         redisplayKeepingSelection();
     } catch (const std::exception&) {
     }

@@ -24,8 +24,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void step(Step&& run)
+template <typename Step> void step(Step&& run)
 {
     try {
         run();
@@ -86,8 +85,8 @@ void Spreadsheet::gridSelChange()
 void Spreadsheet::gridStartEditing(QString&, bool& cancel)
 {
     try {
-        if (m_gridView->SelStartRow() != m_gridView->SelEndRow()
-            || m_gridView->SelStartCol() != m_gridView->SelEndCol()) {
+        if (m_gridView->SelStartRow() != m_gridView->SelEndRow() ||
+            m_gridView->SelStartCol() != m_gridView->SelEndCol()) {
             cancel = true;
             return;
         }
@@ -185,12 +184,13 @@ void Spreadsheet::gridKeyDown(int& keyCode, int shift)
         if (keyCode == kKeyC && !m_inCellEdit) {
             keyCode = 0;
             CopyCells();
-        } else if (keyCode == kKeyX) {
+        } else if (keyCode == kKeyX || keyCode == kKeyDelete) {
+            // Ctrl+X never cuts and Ctrl+Delete never clears in the grid.
             keyCode = 0;
         }
         return;
     }
-    if (keyCode == kKeyDelete && !m_inCellEdit && !(shift & kCtrl)) {
+    if (keyCode == kKeyDelete && !m_inCellEdit) {
         ClearCells();
         keyCode = 0;
     } else if (keyCode == kKeyF3) {
@@ -280,11 +280,8 @@ bool Spreadsheet::CheckProtectedCells(bool showMessage)
     return locked;
 }
 
-EditorAnswer Spreadsheet::showMessage(const QString& id,
-                                      QString title,
-                                      QString prompt,
-                                      EditorMessage::Icon icon,
-                                      EditorMessage::Buttons buttons)
+EditorAnswer Spreadsheet::showMessage(
+    const QString& id, QString title, QString prompt, EditorMessage::Icon icon, EditorMessage::Buttons buttons)
 {
     LookupMessage(id, title, prompt);
     EditorMessage message;
@@ -304,8 +301,8 @@ void Spreadsheet::CopyCells()
                                      qMax(area.col1, 1),
                                      qMin(area.row2, m_gridView->MaxRow()),
                                      qMin(area.col2, m_gridView->MaxCol()));
-    if (limited.row1 != area.row1 || limited.col1 != area.col1 || limited.row2 != area.row2
-        || limited.col2 != area.col2)
+    if (limited.row1 != area.row1 || limited.col1 != area.col1 || limited.row2 != area.row2 ||
+        limited.col2 != area.col2)
         m_gridView->SetSelection(limited.row1, limited.col1, limited.row2, limited.col2);
     m_grid->EditCopy();
 }
@@ -324,8 +321,8 @@ void Spreadsheet::ClearCells()
 void Spreadsheet::PasteCells()
 {
     const QString text = QGuiApplication::clipboard()->text();
-    const bool singleCell = m_gridView->SelStartRow() == m_gridView->SelEndRow()
-        && m_gridView->SelStartCol() == m_gridView->SelEndCol() && text.count(u"\r\n"_s) <= 1;
+    const bool singleCell = m_gridView->SelStartRow() == m_gridView->SelEndRow() &&
+                            m_gridView->SelStartCol() == m_gridView->SelEndCol() && text.count(u"\r\n"_s) <= 1;
     if (!singleCell) {
         // The selection grows to the clipboard's block; a larger selection keeps its size.
         step([&] {
@@ -374,8 +371,10 @@ void Spreadsheet::SetRowHelpID(const QString& rowHelpID, qint32 currRow)
     const int first = currRow == 0 ? m_gridView->SelStartRow() : currRow;
     const int last = currRow == 0 ? m_gridView->SelEndRow() : currRow;
     for (int row = first; row <= last; ++row)
-        step([&] { m_gridView->book().setValue(m_gridView->CurrentSheet(), row, column,
-                                               platform::sheet::Value::fromText(rowHelpID)); });
+        step([&] {
+            m_gridView->book().setValue(
+                m_gridView->CurrentSheet(), row, column, platform::sheet::Value::fromText(rowHelpID));
+        });
 }
 
 QVariant Spreadsheet::GetRowID(qint32& currRow)
@@ -399,8 +398,10 @@ void Spreadsheet::SetRowID(const QString& rowID, qint32 currRow)
     const int first = currRow == 0 ? m_gridView->SelStartRow() : currRow;
     const int last = currRow == 0 ? m_gridView->SelEndRow() : currRow;
     for (int row = first; row <= last; ++row)
-        step([&] { m_gridView->book().setValue(m_gridView->CurrentSheet(), row, column,
-                                               platform::sheet::Value::fromText(rowID)); });
+        step([&] {
+            m_gridView->book().setValue(
+                m_gridView->CurrentSheet(), row, column, platform::sheet::Value::fromText(rowID));
+        });
 }
 
 QVariant Spreadsheet::RowHelpToolAction(const QString& key, const QVariant& value)

@@ -28,8 +28,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void step(Step&& run)
+template <typename Step> void step(Step&& run)
 {
     try {
         run();
@@ -241,8 +240,8 @@ void Spreadsheet::LoadTitles(const std::shared_ptr<TableTitles>& titles)
     for (const TableTitle& title : *titles) {
         step([&] {
             const TableDefPtr definition = this->definition(title.ID);
-            const bool listed = m_useBuilder || title.AddedByUser
-                || (definition && (!definition->PAVObject || definition->PAVNumber == tbplanned));
+            const bool listed = m_useBuilder || title.AddedByUser ||
+                                (definition && (!definition->PAVObject || definition->PAVNumber == tbplanned));
             if (listed)
                 list.subItems().add(title.ID, title.Title, ItemKind::ListEntry);
             if (title.AddedByUser)
@@ -362,9 +361,14 @@ QString Spreadsheet::TabForVariant(const QString& tableID, int tab)
         if (!definition)
             return tableID;
         if (!definition->GroupID.isEmpty()) {
+            // A group member is found by the family number of the tab's variant (Actual: tbActual...).
             const QString group = m_currentTable ? m_currentTable->GroupID : definition->GroupID;
+            const QChar variant = tabVariant(tab);
+            if (variant.isNull())
+                return tableID;
+            const qint32 number = TableDefItem::FamilyMember(u"0"_s + variant);
             for (const TableDefPtr& member : m_definitions) {
-                if (member->GroupID == group && member->PAVNumber == tab)
+                if (member->GroupID == group && member->PAVNumber == number)
                     return member->ID();
             }
             return QString();

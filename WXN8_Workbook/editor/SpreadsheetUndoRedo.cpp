@@ -14,8 +14,7 @@ using platform::sheet::View;
 
 namespace WXN8_Workbook {
 
-SpreadsheetUndoRedo::SpreadsheetUndoRedo(QObject* parent)
-    : QObject(parent)
+SpreadsheetUndoRedo::SpreadsheetUndoRedo(QObject* parent) : QObject(parent)
 {
     setIsRedoEnabled(false);
     setIsUndoEnabled(false);
@@ -76,8 +75,8 @@ bool SpreadsheetUndoRedo::AllowUndoOfCurrentSelection(const QString&)
         const Area first = view.selectionArea(0);
         view.SetSelection(first.row1, first.col1, first.row2, qMax(first.col1, view.MaxCol()));
     }
-    const qint64 size = qint64(std::abs(view.SelEndRow() - view.SelStartRow() + 1))
-        * std::abs(view.SelEndCol() - view.SelStartCol() + 1);
+    const qint64 size = qint64(std::abs(view.SelEndRow() - view.SelStartRow() + 1)) *
+                        std::abs(view.SelEndCol() - view.SelStartCol() + 1);
     if (size > kMaxCells) {
         EditorMessage question;
         question.id = u"ss_undolargeoperation"_s;

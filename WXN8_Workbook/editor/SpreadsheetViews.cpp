@@ -16,8 +16,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void step(Step&& run)
+template <typename Step> void step(Step&& run)
 {
     try {
         run();
@@ -176,9 +175,8 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
         });
     }
     step([&] {
-        if (m_standardTerm
-            && (definition.Views || definition.Worksheet == u"Ratios"_s
-                || definition.Worksheet == u"Investment Analysis"_s)) {
+        if (m_standardTerm && (definition.Views || definition.Worksheet == u"Ratios"_s ||
+                               definition.Worksheet == u"Investment Analysis"_s)) {
             view.setColHidden(32, true);
             view.setColHidden(33, true);
         }
@@ -191,8 +189,8 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
                 master.setSelection(name);
                 const int sheet = master.CurrentSheet();
                 if (actsOnColumns(name)) {
-                    if (!hidden && definition.Views && m_columnView == wbViewFirstYear && master.SelStartCol() == 30
-                        && master.SelEndCol() == 30)
+                    if (!hidden && definition.Views && m_columnView == wbViewFirstYear && master.SelStartCol() == 30 &&
+                        master.SelEndCol() == 30)
                         return;
                     for (int col = master.SelStartCol(); col <= master.SelEndCol(); ++col)
                         book.setColumnHidden(sheet, col, hidden);

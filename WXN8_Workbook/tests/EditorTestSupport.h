@@ -10,9 +10,9 @@
 #include "platform/sheet/grid/GridWidget.h"
 
 #include <QtCore/QDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTabBar>
-#include <QtTest/QTest>
 
 namespace editortest {
 
@@ -71,14 +71,8 @@ struct SeedEditor
     platform::sheet::View& gridView() const { return grid()->view(); }
     platform::sheet::Book& book() { return seed.book(); }
     /** The shown text of a cell of a sheet of the workbook. */
-    QString shown(const QString& sheet, int row, int col)
-    {
-        return book().formattedText(seed.sheet(sheet), row, col);
-    }
-    double number(const QString& sheet, int row, int col)
-    {
-        return book().value(seed.sheet(sheet), row, col).number();
-    }
+    QString shown(const QString& sheet, int row, int col) { return book().formattedText(seed.sheet(sheet), row, col); }
+    double number(const QString& sheet, int row, int col) { return book().value(seed.sheet(sheet), row, col).number(); }
     /** Selects one cell of the grid as a click would. */
     void select(int row, int col) { gridView().SetSelection(row, col, row, col); }
 

@@ -79,6 +79,129 @@ INSTANTIATE_TEST_SUITE_P(Tables, SeedTable, testing::ValuesIn(kTables), [](const
     return std::string(info.param.name);
 });
 
+struct TabCase
+{
+    const char* name;
+    qint32 viewMode;
+    QString id;
+    QStringList refused; // variants the host does not offer
+    QStringList asked;
+    QList<int> shown;
+    int current;
+};
+
+class FamilyTabs : public testing::TestWithParam<TabCase>
+{
+};
+
+TEST_P(FamilyTabs, AreOfferedWhereTheHostQualifiesTheirTable)
+{
+    const TabCase& c = GetParam();
+    SeedEditor e;
+    e.editor.setViewMode(c.viewMode);
+    QStringList asked;
+    QObject::connect(&e.editor, &Spreadsheet::TableQualified, [&](const QString& id, bool& qualified) {
+        asked << id;
+        EXPECT_TRUE(qualified) << "offered unless the host says otherwise";
+        qualified = !c.refused.contains(id);
+    });
+    e.editor.Display(c.id);
+    EXPECT_EQ(asked, c.asked);
+    QList<int> shown;
+    for (int tab = 0; tab < e.editor.tabStrip()->count(); ++tab) {
+        if (e.editor.tabStrip()->isTabVisible(tab))
+            shown << tab;
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(e.editor.tabStrip()->currentIndex(), c.current);
+}
+
+const QString kSalesYear2 = u"24000000000000000000000000000400"_s;
+using namespace WXN8_Workbook;
+
+const TabCase kTabs[] = {
+    {"PlannedWithActualAndVariance",
+     tcvPlanned | tcvActual | tcvVariance,
+     kSales,
+     {},
+     {kSalesActual, kSalesVariance},
+     {tcPlanned, tcActual, tcVariance},
+     tcPlanned},
+    {"HostRefusesTheVariance",
+     tcvPlanned | tcvActual | tcvVariance,
+     kSales,
+     {kSalesVariance},
+     {kSalesActual, kSalesVariance},
+     {tcPlanned, tcActual},
+     tcPlanned},
+    {"ActualMember",
+     tcvPlanned | tcvActual | tcvVariance,
+     kSalesActual,
+     {},
+     {kSalesActual, kSalesVariance},
+     {tcPlanned, tcActual, tcVariance},
+     tcActual},
+    {"ActualWhoseTabIsRefusedTakesTheFirstYearTab",
+     tcvPlanned | tcvActual | tcvVariance,
+     kSalesActual,
+     {kSalesActual},
+     {kSalesActual, kSalesVariance},
+     {tcPlanned, tcVariance},
+     tc1stYearActual},
+    {"SecondYearLayout",
+     tcvPlanned | tcvActual | tcvVariance | tcvYear2,
+     kSalesActual,
+     {kSalesYear2},
+     {kSalesYear2, kSalesActual, kSalesVariance},
+     {tc1stYearplanned, tc1stYearActual, tc1stYearvariance},
+     tc1stYearActual},
+    // The variance table names its group: its siblings are the group's members of the tab's family number.
+    {"GroupMembersByTheirFamilyNumber",
+     tcvPlanned | tcvActual | tcvVariance,
+     kSalesVariance,
+     {QString()},
+     {QString(), kSalesVariance},
+     {tcPlanned, tcVariance},
+     tcVariance},
+    {"DefaultModeOffersOnlyTheSecondYear",
+     tcvDefault,
+     kSales,
+     {},
+     {kSalesYear2},
+     {tc1stYearplanned, tc2ndYearPlanned},
+     tc1stYearplanned},
+    {"ATableOutsideAFamilyAsksNothing", tcvPlanned | tcvActual | tcvVariance, kProfit, {}, {}, {tcPlanned}, tcPlanned},
+};
+
+INSTANTIATE_TEST_SUITE_P(ViewModes, FamilyTabs, testing::ValuesIn(kTabs), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST(Spreadsheet, AClickOnATabAsksTheHostForTheSiblingTable)
+{
+    SeedEditor e;
+    e.editor.setViewMode(tcvActual | tcvVariance | tcvYear2);
+    e.editor.Display(kSales);
+    QStringList chosen;
+    QObject::connect(&e.editor, &Spreadsheet::SelectedItemChange, [&](const QString& id) { chosen << id; });
+    e.editor.tabStrip()->setCurrentIndex(tc1stYearActual);
+    e.editor.tabStrip()->setCurrentIndex(tc2ndYearActual);
+    EXPECT_EQ(chosen, QStringList({kSalesActual, kSales}));
+    EXPECT_EQ(e.editor.TabForVariant(kSales, tc2ndYearPlanned), kSalesYear2);
+    EXPECT_EQ(e.editor.TabForVariant(u"nosuchtable"_s, tcActual), u"nosuchtable"_s);
+}
+
+TEST(Spreadsheet, HiddenTabsAskNothing)
+{
+    SeedEditor e;
+    e.editor.setShowTabs(false);
+    e.editor.setViewMode(tcvActual | tcvVariance);
+    int asked = 0;
+    QObject::connect(&e.editor, &Spreadsheet::TableQualified, [&](const QString&, bool&) { ++asked; });
+    e.editor.Display(kSales);
+    EXPECT_EQ(asked, 0);
+}
+
 TEST(Spreadsheet, FrozenRowsReachDownToTheTableWhenRowsAboveItAreHidden)
 {
     SeedEditor e;

@@ -242,6 +242,7 @@ private:
     CellPos m_anchor;
     bool m_syncingScroll = false;
     bool m_focusFromEditor = false;
+    bool m_forwardingKey = false;
     struct Resize
     {
         int index = 0; // 0: not resizing
