@@ -35,6 +35,7 @@ constexpr int kQuarterCol = 38; // AL: quarterly rule of each row
 const QString kMoney = QStringLiteral("$#,##0_);[Red]($#,##0)");
 const QString kPercent = QStringLiteral("0.0%");
 const QString kDate = QStringLiteral("m/d/yyyy");
+constexpr quint32 kInputShade = 0xCCFFFF; // pale yellow, as 0xBBGGRR
 
 // Table ids: 32 hex digits; the second names the family member (0 planned, 1 actual, 2 variance).
 const QString kStartupId = QStringLiteral("20000000000000000000000000000100");
@@ -85,11 +86,15 @@ public:
         change.setNumberFormat(code);
         m_book.applyFormat(m_index, {Area::range(row1, col1, row2, col2)}, change);
     }
-    /** Cells the user types into; every other cell stays locked, so the table editor refuses edits there. */
+    /**
+     * Cells the user types into: unlocked and shaded. Every other cell stays locked, so the table editor refuses
+     * edits there.
+     */
     void unlock(int row1, int col1, int row2, int col2)
     {
         FormatChange change;
         change.setLocked(false);
+        change.setPattern(1, kInputShade, kInputShade);
         m_book.applyFormat(m_index, {Area::range(row1, col1, row2, col2)}, change);
     }
     void bold(int row1, int col1, int row2, int col2)
