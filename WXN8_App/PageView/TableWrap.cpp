@@ -378,7 +378,10 @@ void TableWrap::BuildRowHelp()
     if (row > 0)
         ignoringErrors([&] { label = grid.TextRC(row, m_editor->GetFirstColumn()); });
     text.replace(u"#RowLabel#"_s, label);
-    const QString caption = m_menubar ? m_menubar->ItemValue(u"Edit_FormulaBackstep"_s) : QString();
+    // The menu caption without its access-key mark, as text of the page.
+    QString caption = m_menubar ? m_menubar->ItemValue(u"Edit_FormulaBackstep"_s) : QString();
+    caption.replace(u"&&"_s, QChar(0x1)).remove(u'&').replace(QChar(0x1), u'&');
+    caption = caption.toHtmlEscaped();
     const QString link =
         m_editor->ActionEnabled(u"Edit_FormulaBackstep"_s)
             ? u"<b><a href=\"wxn:Edit_FormulaBackstep\">"_s + caption + u"</a></b>"_s

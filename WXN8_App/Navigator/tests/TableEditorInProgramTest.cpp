@@ -120,6 +120,13 @@ struct Program
         emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
         QApplication::processEvents();
     }
+    /** A click on a cell of the table editor's grid. */
+    void clickCell(int row, int col)
+    {
+        auto* grid = editor()->Workbook();
+        const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
+    }
     /** A menu or tool-bar command as the menu bar sends it to the shown pane. */
     void command(const QString& key)
     {
@@ -203,6 +210,112 @@ TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAn
             blocks = tables.item(i).selectSingleNode(u"./tableblocks"_s).xml();
     }
     EXPECT_TRUE(blocks.contains(u">1500<"_s)) << blocks.left(2000).toStdString();
+}
+
+/** The program on a fresh machine with a plan file of the sample edition. */
+class TableHostInTheProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.path("work") + u"/bakery.sbp"_s;
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    std::unique_ptr<Program> start()
+    {
+        auto program = std::make_unique<Program>(machine);
+        EXPECT_TRUE(program->open(plan));
+        program->window()->resize(1100, 760);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+        return program;
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+};
+
+TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)
+{
+    const auto program = start();
+    program->click(kSales);
+    auto* host = program->tableHost();
+    auto* editor = program->editor();
+    QStringList keys;
+    QObject::connect(
+        editor, &WXN8_Workbook::Spreadsheet::ButtonClicked, [&](const QString& tag, bool&) { keys << tag; });
+    host->DoAction(u"SetFocus"_s);
+    EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus());
+    host->DoAction(u"Edit_Copy"_s);
+    host->DoAction(u"Format_Style"_s);
+    EXPECT_EQ(keys, QStringList({u"Edit_Copy"_s, u"Format_Style"_s})) << "keys reach the editor as written";
+    EXPECT_TRUE(host->ActionAvailable(u"edit_copy"_s));
+    EXPECT_FALSE(host->ActionAvailable(u"format_font"_s));
+    EXPECT_EQ(editor->ViewMode(), WXN8_Workbook::tcvYear2) << "the sample edition offers a second year";
+    EXPECT_TRUE(editor->ShowTabs());
+    EXPECT_FALSE(host->HasChanged());
+    program->clickCell(5, 4);
+    QTest::keyClicks(editor->Workbook(), u"999"_s);
+    EXPECT_TRUE(host->ShowItem(QVariant())) << "the table may always be left";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 999) << "leaving commits the edit under way";
+    EXPECT_TRUE(host->HasChanged());
+}
+
+TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
+{
+    const auto program = start();
+    program->click(kSales);
+    auto* host = program->tableHost();
+    QStringList pages;
+    QObject::connect(
+        host, &WXN8_App::PageView::TableWrap::ShowContextHelpEvent, [&](const QString& html) { pages << html; });
+    program->clickCell(9, 3); // Loaves and cakes, unit price
+    program->clickCell(5, 3); // Loaves and cakes, units: typed in
+    EXPECT_TRUE(pages.isEmpty()) << "built once, after the pause";
+    QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(u"Row 5: Loaves and cakes"_s)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(u"Enter how many units"_s));
+    EXPECT_TRUE(pages[0].contains(u"disabled style=\"cursor:default\">Formula Backstep..."_s))
+        << "no formula to step back through";
+
+    for (int row = 5; row < 23; ++row) // down to Gross margin %, a formula, without stopping
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Down);
+    QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(u"gross margin as a share of sales"_s)) << "found as gross_margin_percent";
+    EXPECT_TRUE(pages[1].contains(u"<a href=\"wxn:Edit_FormulaBackstep\">Formula Backstep...</a>"_s));
+
+    // Another table: the help asks for a row at once, and the table starts unchanged.
+    program->click(u"20000000000000000000000000001000"_s);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[2], u"Select a row of the table to see help on it."_s);
+    EXPECT_FALSE(host->HasChanged());
+}
+
+TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
+{
+    {
+        const auto program = start();
+        program->click(kSales);
+        auto* editor = program->editor();
+        EXPECT_EQ(editor->DoAction(u"rowhelpstatus"_s), QVariant(true)) << "on at the first start";
+        QList<bool> toggled;
+        QObject::connect(
+            program->tableHost(), &WXN8_App::PageView::TableWrap::ToggleContextHelp, [&](bool on) { toggled << on; });
+        auto* button = editor->findChild<QWidget*>(u"rowbyrowhelp"_s);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(toggled, QList<bool>{false});
+        EXPECT_FALSE(program->window()->PageView()->GetWorkspace()->contextHelp()->isVisible());
+        program->app->ClosePlan();
+    }
+    const auto program = start();
+    program->click(kSales);
+    EXPECT_EQ(program->editor()->DoAction(u"rowhelpstatus"_s), QVariant(false));
 }
 
 } // namespace
