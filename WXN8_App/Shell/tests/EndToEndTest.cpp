@@ -56,11 +56,11 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     EXPECT_EQ(machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s), u"<none>"_s);
 
     // Reopened, changed, and saved through the menu bar's File_Save command.
-    const RunResult menuSave = machine.run(
-        {u"/id=SBP"_s, plan},
-        QString(),
-        u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Harbour Bakery Ltd\"/>"
-        u"<a type=\"invoke\">File_Save</a></actions>"_s);
+    const RunResult menuSave =
+        machine.run({u"/id=SBP"_s, plan},
+                    QString(),
+                    u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Harbour Bakery Ltd\"/>"
+                    u"<a type=\"invoke\">File_Save</a></actions>"_s);
     EXPECT_EQ(menuSave.exitCode, 0) << menuSave.errors.toStdString();
     EXPECT_TRUE(menuSave.contains(u"window frmMain"_s)) << menuSave.errors.toStdString();
     EXPECT_TRUE(settings(plan).contains(u"Harbour Bakery Ltd"_s)) << settings(plan).toStdString();
@@ -86,6 +86,35 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     EXPECT_NE(machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s), u"<none>"_s);
     const RunResult restart = machine.run({u"/id=SBP"_s}, u"no"_s);
     EXPECT_TRUE(restart.contains(u"prompt autorecover"_s)) << restart.errors.toStdString();
+}
+
+TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+
+    const RunResult run = machine.run({u"/id=SBP"_s, plan},
+                                      QString(),
+                                      u"<actions><a type=\"script\"><![CDATA[Application.Helper.ShowItem "
+                                      u"\"20000000000000000000000000000400\", False]]>"
+                                      u"</a><a type=\"invoke\">File_Save</a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"error"_s)) << run.errors.toStdString();
+    // The plan remembers the table shown last.
+    QFile saved(plan);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    const qsizetype remembered = text.indexOf(u"\"TableID\""_s);
+    ASSERT_GE(remembered, 0) << text.left(3000).toStdString();
+    EXPECT_TRUE(text.mid(remembered, 200).contains(u"20000000000000000000000000000400"_s))
+        << text.mid(remembered, 200).toStdString();
 }
 
 } // namespace
