@@ -33,7 +33,8 @@ constexpr qint32 kPlannedYear2View = 4;
 constexpr qint32 kConvertedDatabasePlanType = 100;
 
 /** Runs one step whose failure is ignored. */
-template <typename Step> void ignoringErrors(Step step)
+template<typename Step>
+void ignoringErrors(Step step)
 {
     try {
         step();
@@ -53,7 +54,10 @@ std::shared_ptr<WXN8_PlanData::OutlineNodeItem> nodeOf(const std::shared_ptr<WXN
 
 } // namespace
 
-WorkbookWrapper::WorkbookWrapper(QObject* parent) : QObject(parent) {}
+WorkbookWrapper::WorkbookWrapper(QObject* parent)
+    : QObject(parent)
+{
+}
 
 WorkbookWrapper::~WorkbookWrapper() = default;
 
@@ -72,10 +76,8 @@ void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
     if (planData)
         ignoringErrors([&] { m_planOutline = planData->Outline(); });
     if (m_planOutline)
-        m_outlineConnection = connect(m_planOutline.get(),
-                                      &WXN8_PlanData::PlanOutline::afterRefresh,
-                                      this,
-                                      &WorkbookWrapper::OutlineAfterRefresh);
+        m_outlineConnection = connect(
+            m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
     connectPlanRequests();
 }
 
@@ -483,8 +485,9 @@ void WorkbookWrapper::OutlineAfterRefresh()
     emit AutoRefreshChart(cancel);
 }
 
-QVariant
-WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue)
+QVariant WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group,
+                                      const QString& name,
+                                      const QVariant& defaultValue)
 {
     QVariant value;
     ignoringErrors([&] {
