@@ -96,10 +96,14 @@ Spreadsheet::Spreadsheet(QWidget* parent)
 Spreadsheet::~Spreadsheet()
 {
     qApp->removeEventFilter(this);
-    // The grid borrows the grid view: it goes first.
+    // Boxes of the tool bar commit their text when they lose the focus as the children go: nobody listens now.
+    m_toolBar->disconnect(this);
+    // The grid borrows the grid view and the tool bar's view the bar and its pictures: they go first.
     delete m_gridFrame;
     m_gridFrame = nullptr;
     m_grid = nullptr;
+    delete m_toolBarView;
+    m_toolBarView = nullptr;
 }
 
 BookviewMaster* Spreadsheet::bookviewMaster() const
@@ -632,7 +636,8 @@ void Spreadsheet::showEvent(QShowEvent* event)
 void Spreadsheet::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    m_grid->setFocus(Qt::OtherFocusReason);
+    if (m_grid)
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace WXN8_Workbook

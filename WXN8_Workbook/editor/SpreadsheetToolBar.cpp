@@ -198,7 +198,7 @@ void Spreadsheet::toolClicked(Item* item)
 
 void Spreadsheet::titleChosen(Item* item)
 {
-    if (!item || m_displaying)
+    if (!item || m_displaying || !m_grid)
         return;
     const QString key = item->key().toUpper();
     const QString text = item->value().toString();
