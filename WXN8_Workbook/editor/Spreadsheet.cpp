@@ -272,7 +272,9 @@ void Spreadsheet::Display(const QVariant& key)
     m_grid->setEnabled(true);
     step([&] {
         m_grid->setRepaintEnabled(true);
-        m_grid->ShowActiveCell();
+        // A grid not shown yet has no room to scroll in: it starts at the table's first row and column.
+        if (m_grid->isVisible())
+            m_grid->ShowActiveCell();
         m_grid->Repaint();
     });
     step([&] {

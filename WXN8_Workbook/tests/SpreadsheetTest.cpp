@@ -182,6 +182,8 @@ TEST(Spreadsheet, AClickOnATabAsksTheHostForTheSiblingTable)
     SeedEditor e;
     e.editor.setViewMode(tcvActual | tcvVariance | tcvYear2);
     e.editor.Display(kSales);
+    e.show();
+    EXPECT_TRUE(e.editor.grab().save(screenshot(u"table-editor-family-tabs.png"_s)));
     QStringList chosen;
     QObject::connect(&e.editor, &Spreadsheet::SelectedItemChange, [&](const QString& id) { chosen << id; });
     e.editor.tabStrip()->setCurrentIndex(tc1stYearActual);
