@@ -155,6 +155,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditingKeys, testing::ValuesIn(kKeys), [](const a
     return std::string(info.param.name);
 });
 
+TEST_F(Editing, APasteIntoOneCellMarksTheTableChangedAndCanBeUndone)
+{
+    e.book().setModified(false);
+    QGuiApplication::clipboard()->setText(u"1111"_s);
+    e.select(6, 5);
+    QTest::keyClick(e.grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 5), 1111);
+    EXPECT_TRUE(e.editor.IsDirty());
+    e.editor.DoAction(u"edit_undo"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 5), 24);
+}
+
 TEST_F(Editing, TheLockedCellMessageOfTableCommandsComesFromTheResources)
 {
     e.select(7, 3);

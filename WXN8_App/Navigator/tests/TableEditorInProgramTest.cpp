@@ -161,6 +161,7 @@ TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAn
         ASSERT_NE(editor, nullptr);
         ASSERT_EQ(editor->CurrentID(), kSales);
         EXPECT_TRUE(program.tableHost()->isVisible());
+        EXPECT_GT(program.tableHost()->height(), 300) << "laid out in the workspace before it is shown";
 
         yearBefore = program.cell(u"Sales Forecast"_s, 5, 15);
         auto* grid = editor->Workbook();
