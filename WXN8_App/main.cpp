@@ -12,6 +12,7 @@
 #include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/TemplateHooks.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
@@ -137,6 +138,21 @@ int main(int argc, char** argv)
             }
             scripted.Message(request.id, request.text, WXN8_App::ShellPrompts::Icon::None);
             return MessageAnswer::Ok;
+        };
+        WXN8_Workbook::EditorHooks::current().message = [&scripted](const WXN8_Workbook::EditorMessage& message) {
+            using WXN8_Workbook::EditorAnswer;
+            const QString id = message.id.isEmpty() ? QStringLiteral("tableeditor") : message.id;
+            switch (message.buttons) {
+            case WXN8_Workbook::EditorMessage::Buttons::YesNo:
+                return scripted.Question(id, message.prompt) ? EditorAnswer::Yes : EditorAnswer::No;
+            case WXN8_Workbook::EditorMessage::Buttons::OkCancel:
+                return scripted.Confirm(id, message.prompt, WXN8_App::ShellPrompts::Icon::None) ? EditorAnswer::Ok
+                                                                                                : EditorAnswer::Cancel;
+            case WXN8_Workbook::EditorMessage::Buttons::Ok:
+                break;
+            }
+            scripted.Message(id, message.prompt, WXN8_App::ShellPrompts::Icon::None);
+            return EditorAnswer::Ok;
         };
         WXN8_App::FileDialogs::setHook([&scripted](const WXN8_App::FileDialogs::Request& request) {
             const QString answer = scripted.FileName(request.save ? QStringLiteral("save") : QStringLiteral("open"));

@@ -13,9 +13,12 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
 
 using namespace Qt::StringLiterals;
@@ -75,6 +78,7 @@ void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
     if (m_planOutline)
         m_outlineConnection = connect(
             m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
+    connectPlanRequests();
 }
 
 bool WorkbookWrapper::InitBookviewMaster(const QString& workbookPathName, WXN8_PlanData::PlanData* planData)
@@ -148,6 +152,11 @@ void WorkbookWrapper::InitUserDefinedTables()
 void WorkbookWrapper::CloseWorkbook()
 {
     m_planSettings.reset();
+    if (m_spreadsheet) {
+        ignoringErrors([&] { m_spreadsheet->Dispose(); });
+        m_spreadsheet->disconnect(this);
+        m_spreadsheet = nullptr;
+    }
     if (m_master) {
         ignoringErrors([&] { m_master->disconnect(this); });
         m_master.reset();
@@ -158,12 +167,23 @@ void WorkbookWrapper::Save(const QString& workbookPath)
 {
     if (!m_master)
         throw com::ComError(91, u"WorkbookWrapper"_s, u"No workbook is open."_s);
+    // An edit under way is committed first and opened again afterwards.
+    bool editing = false;
+    if (m_spreadsheet) {
+        ignoringErrors([&] {
+            editing = com::CBool(m_spreadsheet->Execute(u"editmode"_s));
+            m_spreadsheet->Workbook()->EndEdit();
+        });
+    }
     m_master->Save(workbookPath.isEmpty() ? m_workbookPath : workbookPath);
+    if (editing && m_spreadsheet)
+        ignoringErrors([&] { m_spreadsheet->Workbook()->StartEdit(false, true, true); });
 }
 
 void WorkbookWrapper::Refresh()
 {
     ignoringErrors([&] { UpdatePlanSettingRanges(); });
+    ignoringErrors([&] { InitSpreadsheet(nullptr); });
 }
 
 void WorkbookWrapper::UpdatePlanSettingRanges()
@@ -407,6 +427,7 @@ void WorkbookWrapper::SpreadsheetItemChanged(const QString& key, const QString& 
                         node->setTitle(value.toString());
                 }
             });
+            ignoringErrors([&] { LoadTableTitles(); });
             emit TableTitlesChanged();
         } else if (item && propName == u"printrange"_s) {
             item->setPrintRange(value.toString());
@@ -444,13 +465,22 @@ void WorkbookWrapper::TableQualified(const QString& tableID, bool& qualified)
 
 void WorkbookWrapper::OutlineAfterRefresh()
 {
+    bool editorDirty = false;
+    if (m_spreadsheet)
+        editorDirty = m_spreadsheet->IsDirty();
     if (m_master) {
         ignoringErrors([&] { UpdatePlanSettingRanges(); });
         ignoringErrors([&] { InitUserDefinedTables(); });
         ignoringErrors([&] { m_master->Execute(u"PrintColumnsReInit"_s, {}); });
     }
+    m_tableRefreshPending = true;
     bool cancel = false;
     emit AutoRefreshTable(cancel);
+    if (!cancel)
+        ignoringErrors([&] { RefreshSpreadsheet(false); });
+    // A refresh never counts as an edit of the table.
+    if (m_spreadsheet)
+        ignoringErrors([&] { m_spreadsheet->setIsDirty(editorDirty); });
     cancel = false;
     emit AutoRefreshChart(cancel);
 }

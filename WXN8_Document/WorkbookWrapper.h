@@ -24,7 +24,10 @@ class TableItem;
 
 namespace WXN8_Workbook {
 class BookviewMaster;
-}
+class Spreadsheet;
+} // namespace WXN8_Workbook
+
+class QWidget;
 
 namespace WXN8_Document {
 
@@ -68,9 +71,9 @@ public:
     QString WorkbookVersion() const { return m_workbookVersion; }
     void setWorkbookVersion(const QString& version);
     QString LocaleID() const { return m_localeID; }
-    void setLocaleID(const QString& locale) { m_localeID = locale; }
+    void setLocaleID(const QString& locale);
     QString Helpfile() const { return m_helpfile; }
-    void setHelpfile(const QString& file) { m_helpfile = file; }
+    void setHelpfile(const QString& file);
     bool IsTableDirty(const QString& key);
     void setIsTableDirty(const QString& key, bool dirty);
     bool IsDirty();
@@ -88,7 +91,8 @@ public:
     void setCurrencyChanged(bool changed) { m_currencyChanged = changed; }
     /** The id of the item shown last (a new user table shows itself). */
     QString Item() const { return m_item; }
-    void setItem(const QString& id) { m_item = id; }
+    /** Shows the plan item of that id in its view; the empty text shows nothing. */
+    void setItem(const QString& id);
     /**
      * A worksheet came into the workbook as a new table: adds a table item titled `sheetName` and shows it;
      * `sheetName` becomes the new item's XML.
@@ -125,6 +129,42 @@ public:
     static QString FontFormatXML(const QString& fontName, qint16 pointSize);
     /** The font a `fontformat` element describes; the default font for a text that does not parse. */
     static QFont FontFromFormatXML(const QString& text);
+
+    // The table view: the table editor bound to the workbook (WorkbookWrapperViews.cpp)
+    /** Binds the table editor (or, given none, initialises the bound one again) with the plan's view settings. */
+    void InitSpreadsheet(WXN8_Workbook::Spreadsheet* spreadsheet, QWidget* ownerForm = nullptr);
+    WXN8_Workbook::Spreadsheet* Spreadsheet() const;
+    /** Hands the current outline's qualified tables to the table editor's title list. */
+    void LoadTableTitles();
+    /** Shows a plan item in its view; none clears the table view. */
+    void setItemObject(const std::shared_ptr<QObject>& item);
+    std::shared_ptr<QObject> ItemObject() const { return m_itemObject; }
+    /** Initialises the table editor again when forced or when an outline refresh asked for it. */
+    void RefreshSpreadsheet(bool force);
+    /** Gives the table editor the plan's currency symbol, reformatting the tables when it changed. */
+    void InitCurrencySymbol();
+    /** A table as published, from its view readied by the table editor; raises without a table editor. */
+    QVariant PublishGetTable(const QString& key,
+                             qint32 publishOptions,
+                             const QObject* defaultTableFont = nullptr,
+                             qint32 targetPageWidth = 0);
+    /** The row help id and row id of a row of the shown table (0: the active row). */
+    QVariant GetRowHelpID(qint32& currRow);
+    QVariant GetRowID(qint32& currRow);
+    QWidget* Ownerform() const;
+    void setOwnerform(QWidget* form);
+    bool ShowTabs() const;
+    void setShowTabs(bool show);
+    bool AllowFormatCellsProtection() const;
+    void setAllowFormatCellsProtection(bool allow);
+
+    // The plan's requests for workbook content (WorkbookWrapperViews.cpp)
+    /** A table item exported as a plan component receives the table's current blocks. */
+    void SerializePlanComponent(platform::xml::XmlNode& element, qint32 serializeOptions);
+    /** Fills element 1 (annual) and, when there is room, element 2 (monthly) with the table as HTML. */
+    void SerializePublishTable(const QVariant& id, QVariant& arrayDataString, qint32 serializeOptions);
+    void BeforeItemRemove(const QString& itemID, qint16 itemNodeType, bool& cancel);
+    void ForceEvent(const QString& actionID, const std::shared_ptr<QObject>& eventArgs);
 
 signals:
     void ProgressBarChange(qint16 percentValue, const QString& description);
@@ -165,6 +205,9 @@ private:
     void onRemoveCustomChart(const QVariant& key);
     void onChartItemChanged(const QVariant& key, const QString& propName, const QVariant& value);
     void onChartGetInitData(const QVariant& key, QVariant& initArray);
+    void connectSpreadsheet();
+    void connectPlanRequests();
+    void ShowItemAgain(const std::shared_ptr<WXN8_PlanData::TableItem>& table);
 
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;
@@ -180,6 +223,12 @@ private:
     QPointer<WXN8_Workbook::Chart> m_chart;
     std::shared_ptr<WXN8_PlanData::ChartItem> m_currentChart;
     bool m_chartRefreshPending = false;
+    QPointer<WXN8_Workbook::Spreadsheet> m_spreadsheet;
+    QPointer<QWidget> m_ownerForm;
+    std::shared_ptr<QObject> m_itemObject;
+    std::shared_ptr<WXN8_PlanData::TableItem> m_currentTable;
+    bool m_tableRefreshPending = false;
+    QList<QMetaObject::Connection> m_planConnections;
 };
 
 } // namespace WXN8_Document

@@ -8,11 +8,14 @@
 #include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/PageView/Behaviors.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TableWrap.h"
+#include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -214,6 +217,7 @@ void frmMain::Init(QObject* AppObject, Actions::ActionDispatcher* dispatcher)
         WXN8_App::PageView::registerBehaviors(*dispatcher);
         m_pageView->Init(dispatcher, programResources(u"pageview"_s), programResources(u"misc"_s));
         m_pageViewBound = true;
+        installTableHost(dispatcher);
     }
     if (m_menuBar)
         m_menuBar->Init(AppObject);
@@ -223,6 +227,21 @@ void frmMain::Init(QObject* AppObject, Actions::ActionDispatcher* dispatcher)
         SetWindowIcons(com::CStr(com::Dispatch::call(templ, u"ResourceFile"_s, args)));
     }
     RefreshCaption();
+}
+
+void frmMain::installTableHost(Actions::ActionDispatcher* dispatcher)
+{
+    using WXN8_App::PageView::TableWrap;
+    using WXN8_App::PageView::Workspace;
+    Workspace* workspace = m_pageView->GetWorkspace();
+    if (!m_tableHost) {
+        m_tableHost = new TableWrap;
+        workspace->setHost(u"TableWrap"_s, {m_tableHost, m_tableHost, m_tableHost});
+        connect(m_tableHost, &TableWrap::ShowContextHelpEvent, workspace, &Workspace::showContextHelpFragment);
+        connect(m_tableHost, &TableWrap::ToggleContextHelp, workspace, &Workspace::toggleContextHelp);
+        m_tableHost->setHelpHandler([](qint32 context) { HelpLib::ShowContext(context, QString()); });
+    }
+    m_tableHost->Init(dispatcher, programResources(u"menubar"_s));
 }
 
 void frmMain::AutoSave(qint16 Interval)

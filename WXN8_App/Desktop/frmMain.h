@@ -15,6 +15,10 @@ namespace WXN8_App::Actions {
 class ActionDispatcher;
 }
 
+namespace WXN8_App::PageView {
+class TableWrap;
+}
+
 namespace WXN8_App::Desktop {
 
 class frmTimer;
@@ -102,6 +106,7 @@ private:
     qint64 hwndValue() const { return qint64(winId()); }
 
     void createPanes();
+    void installTableHost(Actions::ActionDispatcher* dispatcher);
     void readPaneSettings();
     void connectApplication(QObject* application);
     void ApplyLayout();
@@ -134,6 +139,8 @@ private:
     INavigator* m_navigator = nullptr;
     QWidget* m_splitNavigator = nullptr;
     WXN8_App::PageView::PageView* m_pageView = nullptr;
+    /** The workspace's table host, installed with the page view. */
+    WXN8_App::PageView::TableWrap* m_tableHost = nullptr;
     QWidget* m_blankScreen = nullptr;
     QWidget* m_cdialog = nullptr;
     QSize m_normalSize;

@@ -64,7 +64,8 @@ Workspace::Workspace(QWidget* parent) : QWidget(parent)
                     m_active.component->DoAction(url.mid(4));
             });
     try {
-        m_contextHelpFile = WXN8_App::Library::NewTempFile();
+        // The browser shows a page by its file name's extension.
+        m_contextHelpFile = WXN8_App::Library::NewTempPath() + QStringLiteral(".htm");
     } catch (const std::exception&) {
         // Without a file the context help shows nothing.
     }
@@ -169,10 +170,11 @@ bool Workspace::ShowItem(const QString& ID)
     const Host host = m_hosts.value(*name);
     const bool table = *name == u"TableWrap";
     setEnabled(false);
-    if (!placeholder && table)
-        showComponent(host.control);
+    // The host is the shown one before it is made visible, so that it is laid out and asked for its help pane.
     m_shown = host.control;
     m_active = host;
+    if (!placeholder && table)
+        showComponent(host.control);
     const bool shown = m_active.workspace->ShowItem(item);
     if (shown)
         m_currentId = ID;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WXN8_Workbook/chart/ChartRendering.h"
+#include "WXN8_Workbook/helper/TableChartEnums.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "common/widgets/ResourceReceiver.h"
@@ -33,24 +34,6 @@ namespace WXN8_Workbook {
 
 class BookviewMaster;
 class ChartDefItem;
-
-/** Tabs of the view strip by index. */
-enum TableChartTabEnums : qint16 {
-    tcPlanned = 0,
-    tcActual = 1,
-    tcVariance = 2,
-    tcYear1Planned = 3,
-    tcYear2Planned = 4,
-    tcYear1Actual = 5,
-    tcYear2Actual = 6,
-    tcYear1Variance = 7,
-    tcYear2Variance = 8,
-    tcPreview = 9,
-    tcDesign = 10,
-};
-
-/** Which views a plan offers (flags). */
-enum TableChartViewEnum : qint32 { tcvDefault = 0, tcvPlanned = 4, tcvActual = 8, tcvVariance = 16, tcvYear2 = 128 };
 
 /** Picture formats of published charts. */
 enum ChartFormatEnum : qint32 { wbImageJPG = 20, wbImageGIF = 21, wbImageBMP = 22, wbImageWMF = 23 };

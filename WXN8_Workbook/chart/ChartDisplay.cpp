@@ -303,8 +303,8 @@ void Chart::RebuildTabs()
         m_tabs->setTabEnabled(i, true);
     }
     const bool yearBase = m_viewMode == tcvDefault || (m_viewMode & tcvYear2);
-    m_tabs->setTabVisible(yearBase ? tcYear1Planned : tcPlanned, true);
-    m_tabs->setCurrentIndex(yearBase ? tcYear1Planned : tcPlanned);
+    m_tabs->setTabVisible(yearBase ? tc1stYearplanned : tcPlanned, true);
+    m_tabs->setCurrentIndex(yearBase ? tc1stYearplanned : tcPlanned);
     m_tabs->setEnabled(true);
     m_isUpdatingTabs = false;
 }
@@ -330,25 +330,25 @@ void Chart::SetViewTabs(const QString& key, bool pavObject, qint32 pavNumber)
     const bool year2 = m_viewMode == tcvDefault ? true : (m_viewMode & tcvYear2) != 0;
     m_tabs->setTabVisible(tcActual, IsViewQualified(pavObject && actual && !year2, key, tcActual));
     m_tabs->setTabVisible(tcVariance, IsViewQualified(pavObject && variance && !year2, key, tcVariance));
-    m_tabs->setTabVisible(tcYear2Planned, IsViewQualified(pavObject && year2, key, tcYear2Planned));
-    m_tabs->setTabVisible(tcYear1Actual, IsViewQualified(pavObject && actual && year2, key, tcYear1Actual));
-    m_tabs->setTabVisible(tcYear1Variance, IsViewQualified(pavObject && variance && year2, key, tcYear1Variance));
+    m_tabs->setTabVisible(tc2ndYearPlanned, IsViewQualified(pavObject && year2, key, tc2ndYearPlanned));
+    m_tabs->setTabVisible(tc1stYearActual, IsViewQualified(pavObject && actual && year2, key, tc1stYearActual));
+    m_tabs->setTabVisible(tc1stYearvariance, IsViewQualified(pavObject && variance && year2, key, tc1stYearvariance));
     auto pick = [&](int first, int second) {
         m_tabs->setCurrentIndex(m_tabs->isTabVisible(first) ? first : second);
     };
     switch (pavNumber) {
     case 0:
     case 1:
-        pick(tcPlanned, tcYear1Planned);
+        pick(tcPlanned, tc1stYearplanned);
         break;
     case 2:
-        pick(tcActual, tcYear1Actual);
+        pick(tcActual, tc1stYearActual);
         break;
     case 3:
-        pick(tcVariance, tcYear1Variance);
+        pick(tcVariance, tc1stYearvariance);
         break;
     case 100:
-        m_tabs->setCurrentIndex(tcYear2Planned);
+        m_tabs->setCurrentIndex(tc2ndYearPlanned);
         break;
     default:
         break;
@@ -370,15 +370,15 @@ QString Chart::ViewChartID(const QString& key, int tab) const
     }
     switch (tab) {
     case tcPlanned:
-    case tcYear1Planned:
+    case tc1stYearplanned:
         return withViewDigit(key, u'0');
     case tcActual:
-    case tcYear1Actual:
+    case tc1stYearActual:
         return withViewDigit(key, u'1');
     case tcVariance:
-    case tcYear1Variance:
+    case tc1stYearvariance:
         return withViewDigit(key, u'2');
-    case tcYear2Planned:
+    case tc2ndYearPlanned:
         return withViewDigit(key, u'4');
     default:
         return key;

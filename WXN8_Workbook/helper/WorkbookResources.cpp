@@ -41,11 +41,44 @@ QString localeFilePath(const QString& locale)
     return QDir(resourcesGlobal().LibraryFolder()).filePath(u"Workbook-" + locale + u".xml");
 }
 
+QString localeResourceFile(const QString& locale)
+{
+    const QString path = localeFilePath(locale);
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo::exists(path))
+        return path;
+    const QString language = locale.section(u'-', 0, 0).toLower();
+    const QString languageFile = localeFilePath(language);
+    if (QFileInfo::exists(languageFile))
+        return languageFile;
+    const QString english = QDir(resourcesGlobal().LibraryFolder()).filePath(QStringLiteral("Workbook.xml"));
+    return language == u"en" && QFileInfo::exists(english) ? english : QString();
+}
+
+namespace {
+QString& helpFile()
+{
+    static QString file;
+    return file;
+}
+} // namespace
+
+QString LibraryHelpFile()
+{
+    return helpFile();
+}
+
+void setLibraryHelpFile(const QString& file)
+{
+    helpFile() = file;
+}
+
 std::unique_ptr<common::ResXMLDeserialize>
 ApplyLocaleResources(QObject* target, const QString& locale, bool keepUnclaimed)
 {
-    const QString path = localeFilePath(locale);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    const QString path = localeResourceFile(locale);
+    if (path.isEmpty())
         return nullptr;
     platform::xml::XmlDocument document;
     if (!document.load(path))

@@ -23,7 +23,17 @@ QString workbookText(const QString& id, const QString& english);
 QString localeFilePath(const QString& locale);
 
 /**
- * Applies the root of the locale file to target with the shared resource applier, collecting unclaimed typed
+ * The resource file that serves a locale: "Workbook-<locale>.xml", else "Workbook-<language>.xml", else, for an
+ * English locale, the library's own "Workbook.xml"; empty when none exists or the locale is no language tag.
+ */
+QString localeResourceFile(const QString& locale);
+
+/** The help file of the whole library, shared by its controls and dialogs. */
+QString LibraryHelpFile();
+void setLibraryHelpFile(const QString& file);
+
+/**
+ * Applies the root of the locale's resource file (localeResourceFile) to target with the shared resource applier, collecting unclaimed typed
  * sections when asked. Answers the applier that ran (its messages and sections), or null when the locale is
  * malformed or its file is missing or unreadable, in which case the built-in texts stay.
  */

@@ -14,6 +14,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
 #include <QtCore/QUuid>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
@@ -410,14 +411,24 @@ void WebBrowser::completeLoad(const QString& url)
     if (!m_busy)
         m_currentUrl = url;
     m_ownNavigation = false;
+    // Reading the frames lets events run, and a handler may close the page: the browser may be gone afterwards.
+    const QPointer<WebBrowser> alive(this);
+    QList<Frame> loaded;
     try {
-        for (const Frame& frame : frames())
-            emit documentComplete(frame.url);
+        loaded = frames();
     } catch (const com::ComError&) {
         // A page that does not answer has no frames to report.
     }
+    for (const Frame& frame : loaded) {
+        if (!alive)
+            return;
+        emit documentComplete(frame.url);
+    }
+    if (!alive)
+        return;
     emit documentComplete(m_currentUrl);
-    m_busy = false;
+    if (alive)
+        m_busy = false;
 }
 
 QWidget* WebBrowser::createWindow()

@@ -35,6 +35,7 @@ constexpr int kQuarterCol = 38; // AL: quarterly rule of each row
 const QString kMoney = QStringLiteral("$#,##0_);[Red]($#,##0)");
 const QString kPercent = QStringLiteral("0.0%");
 const QString kDate = QStringLiteral("m/d/yyyy");
+constexpr quint32 kInputShade = 0xCCFFFF; // pale yellow, as 0xBBGGRR
 
 // Table ids: 32 hex digits; the second names the family member (0 planned, 1 actual, 2 variance).
 const QString kStartupId = QStringLiteral("20000000000000000000000000000100");
@@ -83,6 +84,17 @@ public:
     {
         FormatChange change;
         change.setNumberFormat(code);
+        m_book.applyFormat(m_index, {Area::range(row1, col1, row2, col2)}, change);
+    }
+    /**
+     * Cells the user types into: unlocked and shaded. Every other cell stays locked, so the table editor refuses
+     * edits there.
+     */
+    void unlock(int row1, int col1, int row2, int col2)
+    {
+        FormatChange change;
+        change.setLocked(false);
+        change.setPattern(1, kInputShade, kInputShade);
         m_book.applyFormat(m_index, {Area::range(row1, col1, row2, col2)}, change);
     }
     void bold(int row1, int col1, int row2, int col2)
@@ -204,23 +216,23 @@ void writeStartup(Book& book)
         int rule;
         const char* help;
     } rows[] = {
-        {4, "Start-up expenses", "", 1, "help_startup_expenses"},
-        {5, "Legal", "800", 2, "help_startup_legal"},
-        {6, "Stationery", "150", 3, ""},
-        {7, "Brochures", "600", 3, ""},
-        {8, "Insurance", "900", 3, ""},
-        {9, "Rent deposit", "1500", 4, ""},
-        {10, "Total start-up expenses", "=SUM(B5:B9)", 5, ""},
-        {11, "Start-up assets", "", 1, "help_startup_assets"},
-        {12, "Cash required", "=B22-B10-B13-B14", 0, "help_startup_cash"},
-        {13, "Inventory", "3000", 2, ""},
-        {14, "Equipment", "7200", 4, ""},
-        {15, "Total start-up assets", "=SUM(B12:B14)", 5, ""},
-        {16, "Total requirements", "=B10+B15", 5, ""},
-        {18, "Funding", "", 1, "help_startup_funding"},
-        {19, "Owner investment", "20000", 2, ""},
-        {20, "Loan", "15000", 4, ""},
-        {22, "Total funding", "=SUM(B19:B20)", 5, ""},
+        {4, "Start-up expenses", "", 1, "Start-up Expenses"},
+        {5, "Legal", "800", 2, "Start-up Expenses"},
+        {6, "Stationery", "150", 3, "Start-up Expenses"},
+        {7, "Brochures", "600", 3, "Start-up Expenses"},
+        {8, "Insurance", "900", 3, "Start-up Expenses"},
+        {9, "Rent deposit", "1500", 4, "Start-up Expenses"},
+        {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Start-up Expenses"},
+        {11, "Start-up assets", "", 1, "Start-up Assets"},
+        {12, "Cash required", "=B22-B10-B13-B14", 0, "Cash Required"},
+        {13, "Inventory", "3000", 2, "Start-up Assets"},
+        {14, "Equipment", "7200", 4, "Start-up Assets"},
+        {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Start-up Assets"},
+        {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
+        {18, "Funding", "", 1, "Funding"},
+        {19, "Owner investment", "20000", 2, "Owners Investment"},
+        {20, "Loan", "15000", 4, "New Borrowing"},
+        {22, "Total funding", "=SUM(B19:B20)", 5, "Funding"},
     };
     for (const auto& r : rows) {
         s.text(r.row, 1, QString::fromLatin1(r.label));
@@ -229,6 +241,9 @@ void writeStartup(Book& book)
         s.rules(r.row, r.rule, QString::fromLatin1(r.help));
     }
     s.format(5, 2, 22, 2, kMoney);
+    s.unlock(5, 2, 9, 2);
+    s.unlock(13, 2, 14, 2);
+    s.unlock(19, 2, 20, 2);
     name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$22")));
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
@@ -246,33 +261,34 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         const char* unit;
         int rule;
         int quarterly;
+        const char* help; // the row's help id: the "rowbyrow" behaviour it shows
     };
     const Line lines[] = {
-        {4, "Unit sales", "", 1, 4},
-        {5, "Loaves and cakes", "units", 2, 1},
-        {6, "Catering orders", "units", 4, 1},
-        {7, "Total unit sales", "units", 5, 1},
-        {8, "Unit prices", "", 1, 4},
-        {9, "Loaves and cakes", "$", 2, 2},
-        {10, "Catering orders", "$", 4, 2},
-        {11, "Sales", "", 1, 4},
-        {12, "Loaves and cakes", "$", 0, 1},
-        {13, "Catering orders", "$", 0, 1},
-        {14, "Total sales", "$", 5, 1},
-        {15, "Direct unit costs", "", 1, 4},
-        {16, "Loaves and cakes", "$", 2, 2},
-        {17, "Catering orders", "$", 4, 2},
-        {18, "Direct cost of sales", "", 1, 4},
-        {19, "Loaves and cakes", "$", 0, 1},
-        {20, "Catering orders", "$", 0, 1},
-        {21, "Total direct cost of sales", "$", 5, 1},
-        {22, "Gross margin", "$", 0, 1},
-        {23, "Gross margin %", "%", 0, 3},
+        {4, "Unit sales", "", 1, 4, "Unit Sales"},
+        {5, "Loaves and cakes", "units", 2, 1, "Unit Sales"},
+        {6, "Catering orders", "units", 4, 1, "Unit Sales"},
+        {7, "Total unit sales", "units", 5, 1, "Unit Sales"},
+        {8, "Unit prices", "", 1, 4, "Unit Prices"},
+        {9, "Loaves and cakes", "$", 2, 2, "Unit Prices"},
+        {10, "Catering orders", "$", 4, 2, "Unit Prices"},
+        {11, "Sales", "", 1, 4, "Sales"},
+        {12, "Loaves and cakes", "$", 0, 1, "Sales"},
+        {13, "Catering orders", "$", 0, 1, "Sales"},
+        {14, "Total sales", "$", 5, 1, "Sales"},
+        {15, "Direct unit costs", "", 1, 4, "Direct Unit Costs"},
+        {16, "Loaves and cakes", "$", 2, 2, "Direct Unit Costs"},
+        {17, "Catering orders", "$", 4, 2, "Direct Unit Costs"},
+        {18, "Direct cost of sales", "", 1, 4, "Direct Cost of Sales"},
+        {19, "Loaves and cakes", "$", 0, 1, "Direct Cost of Sales"},
+        {20, "Catering orders", "$", 0, 1, "Direct Cost of Sales"},
+        {21, "Total direct cost of sales", "$", 5, 1, "Direct Cost of Sales"},
+        {22, "Gross margin", "$", 0, 1, "Gross Margin"},
+        {23, "Gross margin %", "%", 0, 3, "Gross Margin %"},
     };
     for (const Line& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.text(line.row, 2, QString::fromLatin1(line.unit));
-        s.rules(line.row, line.rule, QStringLiteral("help_sales_%1").arg(line.row), line.quarterly);
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
     }
     for (int row : {5, 6, 9, 10, 16, 17})
         s.months(row, [&](int c) { return input(row, c); });
@@ -340,6 +356,8 @@ void writeSales(Book& book)
             }
         },
         true);
+    for (int row : {5, 9, 16})
+        plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
     name(book, QStringLiteral("table_sales"), plan.ref(QStringLiteral("$A$1:$Q$23")));
     name(book, QStringLiteral("sales_months"), plan.ref(QStringLiteral("$B$3:$N$3")));
     name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
@@ -380,6 +398,7 @@ void writeSales(Book& book)
             return QString::number(row == 5 ? 870 + 55 * month : 18 + 3 * month);
         },
         false);
+    actual.unlock(5, kFirstMonth, 6, kLastMonth);
     name(book, QStringLiteral("table_sales_actual"), actual.ref(QStringLiteral("$A$1:$O$23")));
     name(book, QStringLiteral("sales_actual_labels"), actual.ref(QStringLiteral("$B$3:$B$23")));
     name(book, QStringLiteral("db_sales_actual_units"), actual.ref(QStringLiteral("$A$5:$O$6")));
@@ -415,39 +434,41 @@ void writePersonnel(Book& book)
         int rule;
     } staff[] = {{5, "Owner", 2500, 2}, {6, "Baker", 2100, 3}, {7, "Shop assistant (part-time)", 900, 4}};
     s.text(4, 1, QStringLiteral("Monthly pay"));
-    s.rules(4, 1, QStringLiteral("help_personnel_pay"), 4);
+    s.rules(4, 1, QStringLiteral("Payroll"), 4);
     s.text(9, 1, QStringLiteral("Headcount"));
-    s.rules(9, 1, QStringLiteral("help_personnel_headcount"), 4);
+    s.rules(9, 1, QStringLiteral("Headcount"), 4);
     for (const auto& person : staff) {
         s.text(person.row, 1, QString::fromLatin1(person.label));
         s.months(person.row, [&](int c) { return QString::number(person.pay + (c >= 9 ? 100 : 0)); });
         s.yearSum(person.row);
-        s.rules(person.row, person.rule, QString(), 1);
+        s.rules(person.row, person.rule, QStringLiteral("Payroll"), 1);
         s.text(person.row + 5, 1, QString::fromLatin1(person.label));
         s.months(person.row + 5,
                  [&](int c) { return person.row == 7 && c < 6 ? QStringLiteral("0") : QStringLiteral("1"); });
         s.entry(person.row + 5, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(person.row + 5));
-        s.rules(person.row + 5, person.rule, QString(), 2);
+        s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
     }
     s.text(8, 1, QStringLiteral("Total payroll"));
     s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(7); });
     s.yearSum(8);
-    s.rules(8, 5, QString(), 1);
+    s.rules(8, 5, QStringLiteral("Payroll"), 1);
     s.text(13, 1, QStringLiteral("Total headcount"));
     s.months(13, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(10).arg(12); });
     s.entry(13, kYear1, QStringLiteral("=AVERAGE(C13:N13)"));
-    s.rules(13, 5, QString(), 2);
+    s.rules(13, 5, QStringLiteral("Headcount"), 2);
     s.text(14, 1, QStringLiteral("Payroll burden"));
     s.months(14, [](int c) { return QStringLiteral("=%1%2*PS_PayrollBurden").arg(col(c)).arg(8); });
     s.yearSum(14);
-    s.rules(14, 0, QStringLiteral("help_personnel_burden"), 1);
+    s.rules(14, 0, QStringLiteral("Payroll Taxes"), 1);
     s.text(15, 1, QStringLiteral("Total personnel cost"));
     s.months(15, [](int c) { return QStringLiteral("=%1%2+%1%3").arg(col(c)).arg(8).arg(14); });
     s.yearSum(15);
-    s.rules(15, 5, QString(), 1);
+    s.rules(15, 5, QStringLiteral("Payroll"), 1);
     s.format(5, kFirstMonth, 8, kYear1, kMoney);
     s.format(10, kFirstMonth, 13, kYear1, QStringLiteral("0.0"));
     s.format(14, kFirstMonth, 15, kYear1, kMoney);
+    s.unlock(5, kFirstMonth, 7, kLastMonth);
+    s.unlock(10, kFirstMonth, 12, kLastMonth);
     // A row inserted into either data range is repeated in the other one.
     s.text(5, kGroupCol, QStringLiteral("insertgroup_personnel"));
     s.text(10, kGroupCol, QStringLiteral("insertgroup_personnel"));
@@ -467,28 +488,29 @@ void writeProfit(Book& book)
         const char* label;
         const char* formula; // %1 stands for the column
         int rule;
+        const char* help;
     } lines[] = {
-        {4, "Sales", "='Sales Forecast'!%114", 0},
-        {5, "Direct cost of sales", "='Sales Forecast'!%121", 0},
-        {6, "Gross margin", "=%14-%15", 0},
-        {7, "Gross margin %", "=IF(%14=0,0,%16/%14)", 0},
-        {8, "Operating expenses", "", 1},
-        {9, "Payroll", "=Personnel!%18", 0},
-        {10, "Payroll burden", "=Personnel!%114", 0},
-        {11, "Rent", "1200", 2},
-        {12, "Marketing", "400", 3},
-        {13, "Utilities", "150", 4},
-        {14, "Depreciation", "='Start-up'!$B$14/36", 0},
-        {15, "Total operating expenses", "=SUM(%19:%114)", 5},
-        {16, "Profit before interest and taxes", "=%16-%115", 0},
-        {17, "Interest income", "='Cash Flow'!%114", 0},
-        {18, "Taxes incurred", "=MAX(0,(%116+%117)*PS_TaxRate)", 0},
-        {19, "Net profit", "=%116+%117-%118", 5},
-        {20, "Net profit / sales", "=IF(%14=0,0,%119/%14)", 0},
+        {4, "Sales", "='Sales Forecast'!%114", 0, "Sales"},
+        {5, "Direct cost of sales", "='Sales Forecast'!%121", 0, "Direct Cost of Sales"},
+        {6, "Gross margin", "=%14-%15", 0, "Gross Margin"},
+        {7, "Gross margin %", "=IF(%14=0,0,%16/%14)", 0, "Gross Margin %"},
+        {8, "Operating expenses", "", 1, "Total Operating Expenses"},
+        {9, "Payroll", "=Personnel!%18", 0, "Payroll"},
+        {10, "Payroll burden", "=Personnel!%114", 0, "Payroll Taxes"},
+        {11, "Rent", "1200", 2, "Rent"},
+        {12, "Marketing", "400", 3, "Marketing"},
+        {13, "Utilities", "150", 4, "Utilities"},
+        {14, "Depreciation", "='Start-up'!$B$14/36", 0, "Depreciation"},
+        {15, "Total operating expenses", "=SUM(%19:%114)", 5, "Total Operating Expenses"},
+        {16, "Profit before interest and taxes", "=%16-%115", 0, "Operating Profit"},
+        {17, "Interest income", "='Cash Flow'!%114", 0, "Interest Income"},
+        {18, "Taxes incurred", "=MAX(0,(%116+%117)*PS_TaxRate)", 0, "Taxes Incurred"},
+        {19, "Net profit", "=%116+%117-%118", 5, "Net Profit"},
+        {20, "Net profit / sales", "=IF(%14=0,0,%119/%14)", 0, "Net Profit %"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
-        s.rules(line.row, line.rule, QStringLiteral("help_pl_%1").arg(line.row), line.rule == 1 ? 4 : 1);
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.rule == 1 ? 4 : 1);
         if (!*line.formula)
             continue;
         const QString formula = QString::fromLatin1(line.formula);
@@ -501,6 +523,8 @@ void writeProfit(Book& book)
     s.format(4, kFirstMonth, 19, kYear1, kMoney);
     s.format(7, kFirstMonth, 7, kYear1, kPercent);
     s.format(20, kFirstMonth, 20, kYear1, kPercent);
+    // The payroll rows may be typed over; a formula reset brings their formulas back.
+    s.unlock(9, kFirstMonth, 13, kLastMonth);
     name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$20")));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
     name(book, QStringLiteral("profit_payroll"), s.ref(QStringLiteral("$C$9:$N$10")));
@@ -538,24 +562,25 @@ void writeCash(Book& book)
         const char* label;
         const char* formula;
         int rule;
+        const char* help;
     } lines[] = {
-        {4, "Cash received", "", 1},
-        {5, "Cash sales", "='Profit and Loss'!%14", 0},
-        {6, "Expenditures", "", 1},
-        {7, "Direct cost of sales", "='Profit and Loss'!%15", 0},
-        {8, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0},
-        {9, "Operating expenses", "=SUM('Profit and Loss'!%111:%113)", 0},
-        {10, "Taxes paid", "='Profit and Loss'!%118", 0},
-        {11, "Loan repayment", "250", 2},
-        {12, "Total expenditures", "=SUM(%17:%111)", 5},
-        {13, "Net cash flow", "=%15-%112", 0},
+        {4, "Cash received", "", 1, "Cash Received"},
+        {5, "Cash sales", "='Profit and Loss'!%14", 0, "Cash Received"},
+        {6, "Expenditures", "", 1, "Expenditures"},
+        {7, "Direct cost of sales", "='Profit and Loss'!%15", 0, "Expenditures"},
+        {8, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0, "Expenditures"},
+        {9, "Operating expenses", "=SUM('Profit and Loss'!%111:%113)", 0, "Expenditures"},
+        {10, "Taxes paid", "='Profit and Loss'!%118", 0, "Expenditures"},
+        {11, "Loan repayment", "250", 2, "Principal Repayment"},
+        {12, "Total expenditures", "=SUM(%17:%111)", 5, "Expenditures"},
+        {13, "Net cash flow", "=%15-%112", 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
-        {14, "Interest on cash balance", "=MAX(0,%115)*PS_InterestRate/12", 0},
-        {15, "Cash balance", "", 5},
+        {14, "Interest on cash balance", "=MAX(0,%115)*PS_InterestRate/12", 0, "Interest Income"},
+        {15, "Cash balance", "", 5, "Cash Balance"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
-        s.rules(line.row, line.rule, QStringLiteral("help_cash_%1").arg(line.row), line.row == 15 ? 3 : 1);
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == 15 ? 3 : 1);
         if (!*line.formula)
             continue;
         const QString formula = QString::fromLatin1(line.formula);
@@ -570,6 +595,7 @@ void writeCash(Book& book)
         s.yearSum(row);
     s.entry(15, kYear1, QStringLiteral("=N15"));
     s.format(5, 2, 15, kYear1, kMoney);
+    s.unlock(11, kFirstMonth, 11, kLastMonth);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$15")));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$11:$O$11")));
     // The cash chart's block: months and the closing balance.
@@ -593,18 +619,19 @@ void writeBalance(Book& book)
         const char* label;
         const char* start;
         const char* end;
+        const char* help;
     } lines[] = {
-        {4, "Assets", "", ""},
-        {5, "Cash", "='Start-up'!B12", "='Cash Flow'!N15"},
-        {6, "Inventory", "='Start-up'!B13", "=B6"},
-        {7, "Equipment, net of depreciation", "='Start-up'!B14", "=B7-'Profit and Loss'!O14"},
-        {8, "Total assets", "=SUM(B5:B7)", "=SUM(C5:C7)"},
-        {9, "Liabilities and capital", "", ""},
-        {10, "Loan", "='Start-up'!B20", "=B10-'Cash Flow'!O11"},
-        {11, "Owner investment", "='Start-up'!B19", "=B11"},
-        {12, "Retained earnings", "=-'Start-up'!B10", "=B12+'Profit and Loss'!O19"},
-        {13, "Total liabilities and capital", "=SUM(B10:B12)", "=SUM(C10:C12)"},
-        {14, "Difference (always zero)", "=ROUND(B8-B13,2)", "=ROUND(C8-C13,2)"},
+        {4, "Assets", "", "", "Total Assets"},
+        {5, "Cash", "='Start-up'!B12", "='Cash Flow'!N15", "Cash Balance"},
+        {6, "Inventory", "='Start-up'!B13", "=B6", "Inventory"},
+        {7, "Equipment, net of depreciation", "='Start-up'!B14", "=B7-'Profit and Loss'!O14", "Equipment"},
+        {8, "Total assets", "=SUM(B5:B7)", "=SUM(C5:C7)", "Total Assets"},
+        {9, "Liabilities and capital", "", "", "Liabilities and Capital"},
+        {10, "Loan", "='Start-up'!B20", "=B10-'Cash Flow'!O11", "Loan Balance"},
+        {11, "Owner investment", "='Start-up'!B19", "=B11", "Owners Investment"},
+        {12, "Retained earnings", "=-'Start-up'!B10", "=B12+'Profit and Loss'!O19", "Retained Earnings"},
+        {13, "Total liabilities and capital", "=SUM(B10:B12)", "=SUM(C10:C12)", "Liabilities and Capital"},
+        {14, "Difference (always zero)", "=ROUND(B8-B13,2)", "=ROUND(C8-C13,2)", "Balance Check"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
@@ -612,7 +639,7 @@ void writeBalance(Book& book)
             s.entry(line.row, 2, QString::fromLatin1(line.start));
             s.entry(line.row, 3, QString::fromLatin1(line.end));
         }
-        s.rules(line.row, 0, QStringLiteral("help_balance_%1").arg(line.row));
+        s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
     s.format(5, 2, 14, 3, kMoney);
     name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$14")));
@@ -627,23 +654,25 @@ void writeBreakEven(Book& book, Sheet& resets)
         int row;
         const char* label;
         const char* entry;
+        const char* help;
     } lines[] = {
-        {4, "Average unit price", "='Sales Forecast'!O14/'Sales Forecast'!O7"},
-        {5, "Average unit variable cost", "='Sales Forecast'!O21/'Sales Forecast'!O7"},
-        {6, "Average monthly fixed costs", "='Profit and Loss'!O15/12"},
-        {7, "Break-even units per month", "=IF(B4-B5<=0,0,B6/(B4-B5))"},
-        {8, "Break-even sales per month", "=B7*B4"},
+        {4, "Average unit price", "='Sales Forecast'!O14/'Sales Forecast'!O7", "Average Unit Price"},
+        {5, "Average unit variable cost", "='Sales Forecast'!O21/'Sales Forecast'!O7", "Average Unit Variable Cost"},
+        {6, "Average monthly fixed costs", "='Profit and Loss'!O15/12", "Average Monthly Fixed Costs"},
+        {7, "Break-even units per month", "=IF(B4-B5<=0,0,B6/(B4-B5))", "Break-even Units"},
+        {8, "Break-even sales per month", "=B7*B4", "Break-even Sales"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.entry(line.row, 2, QString::fromLatin1(line.entry));
-        s.rules(line.row, 0, QStringLiteral("help_breakeven_%1").arg(line.row));
+        s.rules(line.row, 0, QString::fromLatin1(line.help));
         if (line.row <= 6)
             resets.entry(line.row, 2, QString::fromLatin1(line.entry));
     }
     s.format(4, 2, 6, 2, QStringLiteral("$#,##0.00"));
     s.format(7, 2, 7, 2, QStringLiteral("#,##0"));
     s.format(8, 2, 8, 2, kMoney);
+    s.unlock(4, 2, 6, 2);
     s.text(11, 1, QStringLiteral("Monthly sales"));
     s.text(11, 2, QStringLiteral("Profit"));
     for (int i = 0; i < 5; ++i) {
@@ -693,11 +722,12 @@ void writeMilestones(Book& book)
         s.number(row, 4, r.budget);
         s.text(row, 5, QString::fromLatin1(r.manager));
         s.text(row, 6, QString::fromLatin1(r.department));
-        s.rules(row, row == 4 ? 2 : row == 8 ? 4 : 3, QStringLiteral("help_milestones"));
+        s.rules(row, row == 4 ? 2 : row == 8 ? 4 : 3, QStringLiteral("Milestones"));
         ++row;
     }
     s.format(4, 2, 8, 3, kDate);
     s.format(4, 4, 8, 4, kMoney);
+    s.unlock(4, 1, 8, 6);
     name(book, QStringLiteral("table_milestones"), s.ref(QStringLiteral("$A$1:$F$8")));
     name(book, QStringLiteral("db_milestones"), s.ref(QStringLiteral("$A$4:$F$8")));
     name(book, QStringLiteral("chart_milestones"), s.ref(QStringLiteral("$A$3:$C$8")));

@@ -181,4 +181,33 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, EditionPages, ::testing::ValuesIn(kEditionPag
     return std::string(info.param.name);
 });
 
+TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+
+    const RunResult run = machine.run({u"/id=SBP"_s, plan},
+                                      QString(),
+                                      u"<actions><a type=\"script\"><![CDATA[Application.Helper.ShowItem "
+                                      u"\"20000000000000000000000000000400\", False]]>"
+                                      u"</a><a type=\"invoke\">File_Save</a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmMain"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"error"_s)) << run.errors.toStdString();
+    // The plan remembers the table shown last.
+    QFile saved(plan);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    const qsizetype remembered = text.indexOf(u"\"TableID\""_s);
+    ASSERT_GE(remembered, 0) << text.left(3000).toStdString();
+    EXPECT_TRUE(text.mid(remembered, 200).contains(u"20000000000000000000000000000400"_s))
+        << text.mid(remembered, 200).toStdString();
+}
+
 } // namespace

@@ -408,7 +408,7 @@ TEST(ChartView, ViewTabsFollowTheViewModeAndTheHostsAnswer)
         return shown;
     };
     f.host.show(QStringLiteral("30000000000000000000000000000800"));
-    EXPECT_EQ(visible(), (QList<int>{tcYear1Planned, tcYear2Planned})) << "view mode 0";
+    EXPECT_EQ(visible(), (QList<int>{tc1stYearplanned, tc2ndYearPlanned})) << "view mode 0";
     f.chart.setViewMode(tcvPlanned | tcvActual | tcvVariance);
     f.host.unqualified.insert(QStringLiteral("32000000000000000000000000000800"));
     f.host.show(QStringLiteral("31000000000000000000000000000800"));

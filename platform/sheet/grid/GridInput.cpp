@@ -194,7 +194,14 @@ bool GridWidget::focusNextPrevChild(bool)
 void GridWidget::keyPressEvent(QKeyEvent* event)
 {
     if (isEditing()) {
+        // A key the editor leaves comes back here through its parents: it goes on up, not round again.
+        if (m_forwardingKey) {
+            event->ignore();
+            return;
+        }
+        m_forwardingKey = true;
         QCoreApplication::sendEvent(m_editor, event);
+        m_forwardingKey = false;
         return;
     }
     int code = virtualKeyCode(event->key());

@@ -109,9 +109,25 @@ void GridWidget::setView(View* view)
 
 void GridWidget::setShowHeadings(bool on)
 {
-    if (m_showHeadings == on)
+    if (m_showRowHeadings == on && m_showColumnHeadings == on)
         return;
-    m_showHeadings = on;
+    m_showRowHeadings = m_showColumnHeadings = on;
+    Repaint();
+}
+
+void GridWidget::setShowRowHeadings(bool on)
+{
+    if (m_showRowHeadings == on)
+        return;
+    m_showRowHeadings = on;
+    Repaint();
+}
+
+void GridWidget::setShowColumnHeadings(bool on)
+{
+    if (m_showColumnHeadings == on)
+        return;
+    m_showColumnHeadings = on;
     Repaint();
 }
 
@@ -155,10 +171,9 @@ GridGeometry GridWidget::geometry() const
 
 QPoint GridWidget::cellOrigin() const
 {
-    if (!m_showHeadings)
-        return {};
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(QStringLiteral("65536")) + 10, metrics.height() + 6};
+    return {m_showRowHeadings ? metrics.horizontalAdvance(QStringLiteral("65536")) + 10 : 0,
+            m_showColumnHeadings ? metrics.height() + 6 : 0};
 }
 
 void GridWidget::updateTabs()
@@ -305,7 +320,7 @@ void GridWidget::paintEvent(QPaintEvent*)
         painter.drawLine(x, origin.y(), x, cells.bottom());
     }
 
-    if (!m_showHeadings)
+    if (!m_showRowHeadings && !m_showColumnHeadings)
         return;
     auto selectedRow = [&](int row) {
         return std::any_of(areas.begin(), areas.end(), [row](const Area& a) { return row >= a.row1 && row <= a.row2; });
@@ -316,7 +331,7 @@ void GridWidget::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.fillRect(QRect(0, 0, viewport()->width(), origin.y()), kHeadingColor);
     painter.fillRect(QRect(0, 0, origin.x(), viewport()->height()), kHeadingColor);
-    for (const Span& s : cols) {
+    for (const Span& s : m_showColumnHeadings ? cols : std::vector<Span>()) {
         const QRect r(origin.x() + s.pos, 0, s.size, origin.y());
         if (selectedCol(s.index))
             painter.fillRect(r, kHeadingSelectedColor);
@@ -325,7 +340,7 @@ void GridWidget::paintEvent(QPaintEvent*)
         painter.setPen(Qt::black);
         painter.drawText(r, Qt::AlignCenter, columnName(s.index));
     }
-    for (const Span& s : rows) {
+    for (const Span& s : m_showRowHeadings ? rows : std::vector<Span>()) {
         const QRect r(0, origin.y() + s.pos, origin.x(), s.size);
         if (selectedRow(s.index))
             painter.fillRect(r, kHeadingSelectedColor);
@@ -335,8 +350,10 @@ void GridWidget::paintEvent(QPaintEvent*)
         painter.drawText(r, Qt::AlignCenter, QString::number(s.index));
     }
     painter.setPen(kHeadingLineColor);
-    painter.drawLine(0, origin.y() - 1, viewport()->width(), origin.y() - 1);
-    painter.drawLine(origin.x() - 1, 0, origin.x() - 1, viewport()->height());
+    if (m_showColumnHeadings)
+        painter.drawLine(0, origin.y() - 1, viewport()->width(), origin.y() - 1);
+    if (m_showRowHeadings)
+        painter.drawLine(origin.x() - 1, 0, origin.x() - 1, viewport()->height());
 }
 
 std::vector<Area> GridWidget::selectionAreas() const
@@ -372,8 +389,6 @@ int GridWidget::headingEdgeAt(const QPoint& point, bool& column) const
 {
     constexpr int kGrip = 3;
     const QPoint origin = cellOrigin();
-    if (!m_showHeadings)
-        return 0;
     const GridGeometry g = geometry();
     if (point.y() < origin.y() && point.x() >= origin.x()) {
         column = true;

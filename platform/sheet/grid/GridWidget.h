@@ -64,8 +64,13 @@ public:
     void setView(View* view);
 
     // What is shown
-    bool showHeadings() const { return m_showHeadings; }
+    bool showHeadings() const { return m_showRowHeadings && m_showColumnHeadings; }
+    /** Shows or hides both headings. */
     void setShowHeadings(bool on);
+    bool showRowHeadings() const { return m_showRowHeadings; }
+    void setShowRowHeadings(bool on);
+    bool showColumnHeadings() const { return m_showColumnHeadings; }
+    void setShowColumnHeadings(bool on);
     bool showGridLines() const { return m_showGridLines; }
     void setShowGridLines(bool on);
     /** Shows the sheet tabs when the view asks for them. */
@@ -227,7 +232,8 @@ private:
     std::unique_ptr<View> m_ownView;
     QLineEdit* m_editor = nullptr;
     QTabBar* m_tabs = nullptr;
-    bool m_showHeadings = true;
+    bool m_showRowHeadings = true;
+    bool m_showColumnHeadings = true;
     bool m_showGridLines = true;
     bool m_repaint = true;
     Interaction m_interaction = Interaction::Edit;
@@ -236,6 +242,7 @@ private:
     CellPos m_anchor;
     bool m_syncingScroll = false;
     bool m_focusFromEditor = false;
+    bool m_forwardingKey = false;
     struct Resize
     {
         int index = 0; // 0: not resizing

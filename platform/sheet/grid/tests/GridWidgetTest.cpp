@@ -189,6 +189,29 @@ TEST_F(GridWidgetTest, FrozenRowsStayWhileTheRestScrolls)
     EXPECT_EQ(grid.cellRect(1, 1), frozen);
 }
 
+TEST_F(GridWidgetTest, AKeyTheCellEditorLeavesGoesOnUpAndNotRoundAgain)
+{
+    int keyDowns = 0;
+    QObject::connect(&grid, &GridWidget::KeyDown, [&](int&, int) { ++keyDowns; });
+    ASSERT_TRUE(grid.StartEdit());
+    QTest::keyClick(editor(), Qt::Key_F5); // the line editor has no use for it
+    EXPECT_TRUE(grid.isEditing());
+    EXPECT_LE(keyDowns, 2);
+}
+
+TEST_F(GridWidgetTest, RowAndColumnHeadingsHideApart)
+{
+    const QRect both = grid.cellRect(1, 1);
+    grid.setShowRowHeadings(false);
+    EXPECT_EQ(grid.cellRect(1, 1).left(), grid.viewport()->geometry().left());
+    EXPECT_EQ(grid.cellRect(1, 1).top(), both.top()) << "the column headings stay";
+    grid.setShowColumnHeadings(false);
+    EXPECT_EQ(grid.cellRect(1, 1).topLeft(), grid.viewport()->geometry().topLeft());
+    EXPECT_FALSE(grid.showHeadings());
+    grid.setShowHeadings(true);
+    EXPECT_EQ(grid.cellRect(1, 1), both);
+}
+
 TEST_F(GridWidgetTest, MovingTheActiveCellSkipsHiddenAndZeroSizedRows)
 {
     book().setRowHidden(1, 2, true);

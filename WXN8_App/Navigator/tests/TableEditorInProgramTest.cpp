@@ -1,0 +1,322 @@
+// The table editor in the running program: the real application, main window, navigator and plan document on the
+// sample edition, driven with the mouse and keys as a user would.
+#include "../../Shell/tests/ShellMachine.h"
+
+#include "WXN8_App/Actions/IComponent.h"
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TableWrap.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+
+namespace {
+
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kSales = u"20000000000000000000000000000400"_s;
+
+/** Answers every question of the program with Yes and closes its dialogs. */
+class QuietPrompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    bool Question(const QString& id, const QString&) override
+    {
+        asked << id;
+        return true;
+    }
+    Reply YesNoCancel(const QString& id, const QString&) override
+    {
+        asked << id;
+        return Reply::Yes;
+    }
+    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList asked;
+};
+
+/** The sample edition's program, with its main window, over a plan file of the sample edition. */
+struct Program
+{
+    explicit Program(shelltest::ShellMachine& machine)
+    {
+        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+        WXN8_App::DesktopPanes::installNavigator(
+            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_Workbook::EditorHooks::current().message = [this](const WXN8_Workbook::EditorMessage& message) {
+            prompts.asked << message.prompt;
+            return WXN8_Workbook::EditorAnswer::Ok;
+        };
+        Q_UNUSED(machine);
+        app = std::make_unique<Application>();
+        app->Init(u"SBP"_s);
+        app->ShowDesktop();
+    }
+    ~Program()
+    {
+        app.reset();
+        WXN8_Workbook::EditorHooks::reset();
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+        WXN8_App::DesktopPanes::installNavigator(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+    }
+
+    bool open(const QString& plan)
+    {
+        return app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
+    }
+    WXN8_App::Desktop::frmMain* window() const
+    {
+        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
+    }
+    WXN8_App::PageView::TableWrap* tableHost() const
+    {
+        return qobject_cast<WXN8_App::PageView::TableWrap*>(window()->PageView()->GetWorkspace()->GetTableEditor());
+    }
+    WXN8_Workbook::Spreadsheet* editor() const { return tableHost()->TableEditor(); }
+    platform::sheet::Book& book() const { return app->Document()->Workbook()->BookViewMaster()->BookView()->book(); }
+    double cell(const QString& sheet, int row, int col) const
+    {
+        return book().value(book().sheetIndex(sheet), row, col).number();
+    }
+    /** The navigator's plan outline, clicked on an item. */
+    void click(const QString& id)
+    {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
+        ASSERT_NE(pane, nullptr);
+        pane->setNavigationMode(1);
+        bool cancel = false;
+        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
+        QApplication::processEvents();
+    }
+    /** A click on a cell of the table editor's grid. */
+    void clickCell(int row, int col)
+    {
+        auto* grid = editor()->Workbook();
+        const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
+    }
+    /** A menu or tool-bar command as the menu bar sends it to the shown pane. */
+    void command(const QString& key)
+    {
+        WXN8_App::Actions::IComponent* pane = window()->PageView()->GetWorkspace()->activeIComponent();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->ActionAvailable(key)) << key.toStdString();
+        pane->DoAction(key);
+    }
+
+    QuietPrompts prompts;
+    std::unique_ptr<Application> app;
+};
+
+TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAndAreSavedWithThePlan)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+
+    double yearBefore = 0;
+    {
+        Program program(machine);
+        ASSERT_NE(program.window(), nullptr);
+        ASSERT_TRUE(program.open(plan));
+        program.window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        program.click(kSales);
+        auto* editor = program.editor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->CurrentID(), kSales);
+        EXPECT_TRUE(program.tableHost()->isVisible());
+        EXPECT_GT(program.tableHost()->height(), 300) << "laid out in the workspace before it is shown";
+
+        yearBefore = program.cell(u"Sales Forecast"_s, 5, 15);
+        auto* grid = editor->Workbook();
+        const QPoint march = grid->cellRect(5, 5).center() - grid->viewport()->geometry().topLeft();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, march);
+        QTest::keyClicks(grid, u"1500"_s);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 5), 1500);
+        const double yearAfter = program.cell(u"Sales Forecast"_s, 5, 15);
+        EXPECT_EQ(yearAfter, yearBefore + 1500 - 980) << "March held 980 loaves";
+        EXPECT_EQ(program.cell(u"Profit and Loss"_s, 4, 5) - program.cell(u"Profit and Loss"_s, 4, 3),
+                  (1500 - 900) * 5.0 + (24 - 20) * 220.0)
+            << "March's sales follow the units";
+
+        program.command(u"Edit_Undo"_s);
+        EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 5), 980);
+        EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 15), yearBefore);
+        program.command(u"Edit_Redo"_s);
+        EXPECT_EQ(program.cell(u"Sales Forecast"_s, 5, 15), yearAfter);
+
+        // The row help follows the row after a pause; the screenshot shows it below the table.
+        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 1500);
+        auto* help = program.window()->PageView()->GetWorkspace()->contextHelp();
+        EXPECT_TRUE(help->isVisible()) << "row-by-row help is on at first start";
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(program.window()->grab().save(
+            QStringLiteral(WXN8_BINARY_DIR "/screenshots/table-editor-in-main-window.png")));
+
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+        program.app->ClosePlan();
+    }
+
+    // Started again: the month is in the workbook and in the plan's table block.
+    Program again(machine);
+    ASSERT_TRUE(again.open(plan));
+    EXPECT_EQ(again.cell(u"Sales Forecast"_s, 5, 5), 1500);
+    EXPECT_EQ(again.cell(u"Sales Forecast"_s, 5, 15), yearBefore + 1500 - 980);
+    EXPECT_NE(again.cell(u"Profit and Loss"_s, 4, 3), 0);
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    const auto tables = saved.documentElement().selectNodes(u"//tableitem"_s);
+    QString blocks;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (tables.item(i).attribute(u"id"_s) == kSales)
+            blocks = tables.item(i).selectSingleNode(u"./tableblocks"_s).xml();
+    }
+    EXPECT_TRUE(blocks.contains(u">1500<"_s)) << blocks.left(2000).toStdString();
+}
+
+/** The program on a fresh machine with a plan file of the sample edition. */
+class TableHostInTheProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.path("work") + u"/bakery.sbp"_s;
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    std::unique_ptr<Program> start()
+    {
+        auto program = std::make_unique<Program>(machine);
+        EXPECT_TRUE(program->open(plan));
+        program->window()->resize(1100, 760);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+        return program;
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+};
+
+TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)
+{
+    const auto program = start();
+    program->click(kSales);
+    auto* host = program->tableHost();
+    auto* editor = program->editor();
+    QStringList keys;
+    QObject::connect(
+        editor, &WXN8_Workbook::Spreadsheet::ButtonClicked, [&](const QString& tag, bool&) { keys << tag; });
+    host->DoAction(u"SetFocus"_s);
+    EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus());
+    host->DoAction(u"Edit_Copy"_s);
+    host->DoAction(u"Format_Style"_s);
+    EXPECT_EQ(keys, QStringList({u"Edit_Copy"_s, u"Format_Style"_s})) << "keys reach the editor as written";
+    EXPECT_TRUE(host->ActionAvailable(u"edit_copy"_s));
+    EXPECT_FALSE(host->ActionAvailable(u"format_font"_s));
+    EXPECT_EQ(editor->ViewMode(), WXN8_Workbook::tcvYear2) << "the sample edition offers a second year";
+    EXPECT_TRUE(editor->ShowTabs());
+    EXPECT_FALSE(host->HasChanged());
+    program->clickCell(5, 4);
+    QTest::keyClicks(editor->Workbook(), u"999"_s);
+    EXPECT_TRUE(host->ShowItem(QVariant())) << "the table may always be left";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 999) << "leaving commits the edit under way";
+    EXPECT_TRUE(host->HasChanged());
+}
+
+TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
+{
+    const auto program = start();
+    program->click(kSales);
+    auto* host = program->tableHost();
+    QStringList pages;
+    QObject::connect(
+        host, &WXN8_App::PageView::TableWrap::ShowContextHelpEvent, [&](const QString& html) { pages << html; });
+    program->clickCell(9, 3); // Loaves and cakes, unit price
+    program->clickCell(5, 3); // Loaves and cakes, units: typed in
+    EXPECT_TRUE(pages.isEmpty()) << "built once, after the pause";
+    QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(u"Row 5: Loaves and cakes"_s)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(u"Enter how many units"_s));
+    EXPECT_TRUE(pages[0].contains(u"disabled style=\"cursor:default\">Formula Backstep..."_s))
+        << "no formula to step back through";
+
+    for (int row = 5; row < 23; ++row) // down to Gross margin %, a formula, without stopping
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Down);
+    QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(u"gross margin as a share of sales"_s)) << "found as gross_margin_percent";
+    EXPECT_TRUE(pages[1].contains(u"<a href=\"wxn:Edit_FormulaBackstep\">Formula Backstep...</a>"_s));
+
+    // Another table: the help asks for a row at once, and the table starts unchanged.
+    program->click(u"20000000000000000000000000001000"_s);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[2], u"Select a row of the table to see help on it."_s);
+    EXPECT_FALSE(host->HasChanged());
+}
+
+TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
+{
+    {
+        const auto program = start();
+        program->click(kSales);
+        auto* editor = program->editor();
+        EXPECT_EQ(editor->DoAction(u"rowhelpstatus"_s), QVariant(true)) << "on at the first start";
+        QList<bool> toggled;
+        QObject::connect(
+            program->tableHost(), &WXN8_App::PageView::TableWrap::ToggleContextHelp, [&](bool on) { toggled << on; });
+        auto* button = editor->findChild<QWidget*>(u"rowbyrowhelp"_s);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(toggled, QList<bool>{false});
+        EXPECT_FALSE(program->window()->PageView()->GetWorkspace()->contextHelp()->isVisible());
+        program->app->ClosePlan();
+    }
+    const auto program = start();
+    program->click(kSales);
+    EXPECT_EQ(program->editor()->DoAction(u"rowhelpstatus"_s), QVariant(false));
+}
+
+} // namespace

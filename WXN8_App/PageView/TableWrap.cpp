@@ -1,0 +1,418 @@
+#include "WXN8_App/PageView/TableWrap.h"
+
+#include "WXN8_App/Actions/ActionDispatcher.h"
+#include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/OtherProperties.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/ItemTypeRules.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "common/AppGlobal.h"
+#include "common/Resources.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QTimer>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_App::PageView {
+
+namespace LateBound = Actions::LateBound;
+
+namespace {
+
+template <typename Step> void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+const QString kRowHelpSetting = u"rowbyrowhelp.visible"_s;
+constexpr qint32 kDesktopPreferences = 105;
+constexpr qint32 kForecasterHelp = 388;
+constexpr qint32 kCashPilotHelp = 915;
+
+bool hasSignal(QObject* object, const char* signature)
+{
+    return object && object->metaObject()->indexOfSignal(signature) >= 0;
+}
+
+} // namespace
+
+TableWrap::TableWrap(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"TableWrap"_s);
+    m_editor = new WXN8_Workbook::Spreadsheet(this);
+    m_editor->setObjectName(u"TableEditor"_s);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(u"Timer"_s);
+    m_timer->setInterval(kRowHelpDelay);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &TableWrap::BuildRowHelp);
+    connect(m_editor, &WXN8_Workbook::Spreadsheet::RowChanged, this, [this] { m_timer->start(); });
+    connect(m_editor, &WXN8_Workbook::Spreadsheet::ButtonClicked, this, &TableWrap::editorButtonClicked);
+}
+
+TableWrap::~TableWrap() = default;
+
+void TableWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<common::Resources> menubar)
+{
+    m_dispatcher = dispatcher;
+    m_menubar = std::move(menubar);
+    QObject* application = dispatcher ? dispatcher->application() : nullptr;
+    connectApplication(application);
+    ignoringErrors([&] {
+        const QString setting = common::AppGlobal::GetSetting(true, QString(), kRowHelpSetting, u"-1"_s);
+        m_editor->DoAction(u"rowhelpinit"_s, setting.trimmed().toInt() != 0);
+    });
+    ignoringErrors([&] {
+        const XmlNode protect = templateResource(u"application"_s, u"protectcells"_s);
+        // A template without the setting (or with no number there) lets the user protect cells.
+        bool ok = false;
+        const int value = protect.isNull() ? 0 : protect.text().trimmed().toInt(&ok);
+        m_editor->setAllowFormatCellsProtection(!ok || value == 0);
+    });
+    ignoringErrors([&] { m_editor->setLocaleID(templateLocale(application)); });
+    ignoringErrors([&] { m_editor->setHelpFile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
+    ignoringErrors([&] {
+        auto* templ =
+            qobject_cast<WXN8_Template::Template*>(com::objectOf(LateBound::call(application, u"Template"_s)));
+        const auto rules = templ ? templ->ItemTypeRules() : nullptr;
+        if (!rules)
+            return;
+        if (rules->AllowActualVariance())
+            m_editor->setViewMode(WXN8_Workbook::tcvPlanned | WXN8_Workbook::tcvActual | WXN8_Workbook::tcvVariance);
+        if (rules->AllowYear2())
+            m_editor->setViewMode(m_editor->ViewMode() | WXN8_Workbook::tcvYear2);
+    });
+    m_editor->setShowTabs(m_editor->ViewMode() != 0);
+}
+
+void TableWrap::connectApplication(QObject* application)
+{
+    if (m_application == application)
+        return;
+    if (m_application)
+        m_application->disconnect(this);
+    m_application = application;
+    if (hasSignal(application, "AfterOpen()"))
+        connect(application, SIGNAL(AfterOpen()), this, SLOT(onAfterOpen()));
+    if (hasSignal(application, "AfterClose()"))
+        connect(application, SIGNAL(AfterClose()), this, SLOT(onAfterClose()));
+    if (hasSignal(application, "BeforeSave()"))
+        connect(application, SIGNAL(BeforeSave()), this, SLOT(onBeforeSave()));
+}
+
+WXN8_Document::WorkbookWrapper* TableWrap::Workbook() const
+{
+    return m_document ? m_document->Workbook() : nullptr;
+}
+
+void TableWrap::onAfterOpen()
+{
+    ignoringErrors([&] {
+        m_document =
+            qobject_cast<WXN8_Document::Document*>(com::objectOf(LateBound::call(m_application.data(), u"Document"_s)));
+    });
+    if (!Workbook())
+        return;
+    bindDocument();
+    ignoringErrors([&] { Workbook()->InitSpreadsheet(m_editor); });
+    ignoringErrors([&] {
+        const XmlNode embedded = templateResource(u"application"_s, u"embeddedcontrols"_s);
+        m_editor->setUseEmbeddedControls(!embedded.isNull() && embedded.text().trimmed().toDouble() != 0);
+    });
+}
+
+void TableWrap::bindDocument()
+{
+    for (const auto& connection : m_planConnections)
+        disconnect(connection);
+    m_planConnections.clear();
+    WXN8_Document::Document* document = m_document;
+    WXN8_Document::WorkbookWrapper* workbook = Workbook();
+    using WXN8_Document::WorkbookWrapper;
+    m_planConnections << connect(document, &WXN8_Document::Document::TestDirty, this, [this] {
+        if (Workbook())
+            ignoringErrors([&] { Workbook()->SaveTableData(); });
+    });
+    m_planConnections << connect(document, &WXN8_Document::Document::ResetDirty, this, [this] {
+        if (auto* master = m_editor->bookviewMaster())
+            ignoringErrors([&] { master->setIsDirty(false); });
+    });
+    m_planConnections << connect(workbook, &WorkbookWrapper::SelectedItemChange, this, [this](const QString& key) {
+        if (m_showing)
+            return;
+        log(u"Spreadsheet.Navigate\t"_s + key);
+        m_navigating = true;
+        ignoringErrors([&] {
+            const QVariant helper = LateBound::call(m_application.data(), u"Helper"_s);
+            LateBound::call(helper, u"ShowItem"_s, {key, false});
+        });
+        m_navigating = false;
+    });
+    m_planConnections << connect(workbook,
+                                 &WorkbookWrapper::SpreadsheetButtonClickedEvent,
+                                 this,
+                                 [this](const QString& tag, bool&) { log(u"Spreadsheet.Click\t"_s + tag); });
+    m_planConnections << connect(workbook,
+                                 &WorkbookWrapper::TableItemChanged,
+                                 this,
+                                 [this](const QString& key, const QString& property, const QVariant&) {
+                                     if (property.toLower() != u"title"_s)
+                                         return;
+                                     log(u"Spreadsheet.Rename\t"_s + key);
+                                     if (m_document && m_document->Plandata())
+                                         ignoringErrors([&] { m_document->Plandata()->Outline()->Refresh(); });
+                                 });
+    m_planConnections << connect(
+        workbook, &WorkbookWrapper::AutoRefreshTable, this, [this](bool& cancel) { cancel = !isVisible(); });
+}
+
+void TableWrap::onAfterClose()
+{
+    if (auto* workbook = Workbook())
+        ignoringErrors([&] { workbook->setItem(QString()); });
+    for (const auto& connection : m_planConnections)
+        disconnect(connection);
+    m_planConnections.clear();
+    m_document = nullptr;
+}
+
+void TableWrap::onBeforeSave()
+{
+    if (!m_document || !m_document->Plandata())
+        return;
+    ignoringErrors([&] {
+        m_document->Plandata()->Data()->OtherSettings()->Add(
+            WXN8_PlanData::PreferencesEnum(kDesktopPreferences), u"TableID"_s, m_editor->CurrentID());
+    });
+}
+
+void TableWrap::SelectRange(const QString& range)
+{
+    ignoringErrors([&] { m_editor->Workbook()->view().setSelection(range); });
+    m_editor->Workbook()->Repaint();
+}
+
+QVariantMap TableWrap::AvailableItems()
+{
+    QVariantMap items;
+    if (auto* workbook = Workbook())
+        ignoringErrors([&] { workbook->LoadTableTitles(); });
+    for (const auto& entry : m_editor->Toolbars()->item(u"Title"_s).subItems().items())
+        items.insert(entry->key(), entry->caption());
+    return items;
+}
+
+void TableWrap::EditProperties()
+{
+    // The table's property dialog is not part of this edition yet; the editor's host commands stay as they are.
+    log(u"TableWrap.EditProperties\t"_s + m_editor->CurrentID());
+}
+
+QVariant TableWrap::DoAction(const QString& key, const QVariant& info)
+{
+    const QString lower = key.toLower();
+    if (lower == u"setfocus"_s)
+        m_editor->setFocus(Qt::OtherFocusReason);
+    else if (lower == u"edit_properties"_s)
+        EditProperties();
+    else
+        m_editor->DoAction(key, info);
+    return QVariant();
+}
+
+bool TableWrap::ActionAvailable(const QString& key)
+{
+    return m_editor->ActionEnabled(key);
+}
+
+XmlNode TableWrap::templateResource(const QString& resource, const QString& key) const
+{
+    return templateItem(m_application.data(), resource, key);
+}
+
+XmlNode TableWrap::DefaultBehavior()
+{
+    return templateResource(u"instructions"_s, u"instruction.table"_s);
+}
+
+QObject* TableWrap::currentItem() const
+{
+    if (!m_document || !m_document->Plandata())
+        return nullptr;
+    try {
+        return m_document->Plandata()->Data()->Tables()->Item(m_editor->CurrentID()).get();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+XmlNode TableWrap::CustomBehavior()
+{
+    try {
+        auto* table = qobject_cast<WXN8_PlanData::TableItem*>(currentItem());
+        if (!table)
+            return {};
+        const auto property = table->OtherProperty()->Item(u"instructionsandexamples"_s);
+        platform::xml::XmlDocument document;
+        if (!property || !document.loadXML(com::CStr(property->Value())))
+            return {};
+        return document.documentElement();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool TableWrap::ShowItem(const QVariant& item)
+{
+    QObject* object = item.isValid() && com::isObject(item) ? com::objectOf(item) : nullptr;
+    if (m_navigating || !object) {
+        // Leaving the table: an edit under way is committed first.
+        if (!object)
+            ignoringErrors([&] { m_editor->Execute(u"endedit"_s); });
+        return true;
+    }
+    ignoringErrors([&] {
+        auto* workbook = Workbook();
+        if (!workbook)
+            return;
+        workbook->RefreshSpreadsheet(false);
+        const QString id = com::CStr(com::Dispatch::get(object, u"ID"_s));
+        if (m_editor->CurrentID() == id)
+            return;
+        m_showing = true;
+        ignoringErrors([&] { workbook->setItem(id); });
+        if (m_dispatcher)
+            emit ShowContextHelpEvent(m_dispatcher->texts().misc(u"rowbyrow_noselection"_s));
+        m_showing = false;
+        m_editor->setIsDirty(false);
+    });
+    return true;
+}
+
+XmlNode TableWrap::HowDoI()
+{
+    return templateResource(u"howdoi"_s, u"tables"_s);
+}
+
+qint32 TableWrap::HelpID()
+{
+    try {
+        auto* table = qobject_cast<WXN8_PlanData::TableItem*>(currentItem());
+        const auto property = table ? table->OtherProperty()->Item(u"helpid"_s) : nullptr;
+        return property ? com::CLng(property->Value()) : kDefaultHelpID;
+    } catch (const std::exception&) {
+        return kDefaultHelpID;
+    }
+}
+
+bool TableWrap::IsFirstFocus()
+{
+    try {
+        auto* table = qobject_cast<WXN8_PlanData::TableItem*>(currentItem());
+        return table && table->LastModified().days() == 0 && !Workbook()->IsTableDirty(table->ID()) &&
+               !m_editor->IsDirty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TableWrap::ShowContextHelp()
+{
+    return com::CBool(m_editor->DoAction(u"rowhelpstatus"_s));
+}
+
+bool TableWrap::HasChanged()
+{
+    return m_editor->IsDirty();
+}
+
+void TableWrap::BuildRowHelp()
+{
+    m_timer->stop();
+    XmlNode behavior;
+    ignoringErrors([&] {
+        qint32 row = 0;
+        QString id = com::CStr(Workbook()->GetRowHelpID(row));
+        id.replace(u' ', u'_');
+        id.replace(u"%"_s, u"Percent"_s);
+        behavior = templateResource(u"rowbyrow"_s, u"behavior."_s + id.toLower());
+    });
+    if (behavior.isNull()) {
+        ignoringErrors([&] {
+            auto* table = qobject_cast<WXN8_PlanData::TableItem*>(currentItem());
+            const bool userTable = table && table->IsAddedByUser();
+            behavior = templateResource(u"rowbyrow"_s,
+                                        userTable ? u"behavior.user_added_table"_s : u"behavior.not_available"_s);
+        });
+    }
+    if (behavior.isNull())
+        return;
+    QString text = behavior.text();
+    const platform::sheet::View& grid = m_editor->Workbook()->view();
+    const int row = grid.ActiveRow();
+    text.replace(u"#RowNo#"_s, QString::number(row));
+    QString label;
+    if (row > 0)
+        ignoringErrors([&] { label = grid.TextRC(row, m_editor->GetFirstColumn()); });
+    text.replace(u"#RowLabel#"_s, label);
+    // The menu caption without its access-key mark, as text of the page.
+    QString caption = m_menubar ? m_menubar->ItemValue(u"Edit_FormulaBackstep"_s) : QString();
+    caption.replace(u"&&"_s, QChar(0x1)).remove(u'&').replace(QChar(0x1), u'&');
+    caption = caption.toHtmlEscaped();
+    const QString link =
+        m_editor->ActionEnabled(u"Edit_FormulaBackstep"_s)
+            ? u"<b><a href=\"wxn:Edit_FormulaBackstep\">"_s + caption + u"</a></b>"_s
+            : u"<b><a href=\"wxn:Edit_FormulaBackstep\" disabled style=\"cursor:default\">"_s + caption + u"</a></b>"_s;
+    text.replace(u"#Edit_FormulaBackstep#"_s, link);
+    emit ShowContextHelpEvent(text);
+}
+
+void TableWrap::editorButtonClicked(const QString& tag, bool&)
+{
+    log(u"TableEditor.Click\t"_s + tag);
+    if (tag == u"help_forecaster"_s || tag == u"help_cashpilot"_s) {
+        if (m_help)
+            m_help(tag == u"help_forecaster"_s ? kForecasterHelp : kCashPilotHelp);
+    } else if (tag == u"rowbyrowhelp"_s) {
+        const bool on = com::CBool(m_editor->DoAction(u"rowhelpstatus"_s));
+        emit ToggleContextHelp(on);
+        common::AppGlobal::SaveSetting(true, QString(), kRowHelpSetting, on ? -1 : 0);
+    }
+}
+
+void TableWrap::log(const QString& line) const
+{
+    if (m_dispatcher)
+        m_dispatcher->log(line);
+}
+
+void TableWrap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_editor->setGeometry(rect());
+}
+
+} // namespace WXN8_App::PageView

@@ -1,0 +1,281 @@
+// The table editor bound to a plan's workbook through the wrapper, on the sample plan and the seed workbook.
+#include "DocumentTestSupport.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtWidgets/QTabBar>
+
+using namespace documenttest;
+using namespace Qt::StringLiterals;
+using WXN8_Document::WorkbookWrapper;
+using WXN8_Workbook::Spreadsheet;
+
+namespace {
+
+const QString kProfit = u"20000000000000000000000000001000"_s;
+const QString kSalesActual = u"21000000000000000000000000000400"_s;
+
+/** The sample plan bound to the seed workbook, with the table editor bound through the wrapper. */
+struct BoundEditor
+{
+    BoundEditor()
+    {
+        WXN8_Workbook::EditorHooks::current().message = [](const WXN8_Workbook::EditorMessage&) {
+            return WXN8_Workbook::EditorAnswer::Ok;
+        };
+        editor.resize(800, 400);
+    }
+    ~BoundEditor() { WXN8_Workbook::EditorHooks::reset(); }
+
+    void bind()
+    {
+        ASSERT_TRUE(bound.opened);
+        bound.plan.Outline()->Refresh(); // as the plan document does when it opens a plan
+        bound.wrapper.InitSpreadsheet(&editor);
+    }
+    WXN8_PlanData::PlanData& plan() { return bound.plan; }
+    WorkbookWrapper& wrapper() { return bound.wrapper; }
+    platform::sheet::Book& book() { return bound.wrapper.BookViewMaster()->BookView()->book(); }
+    int sheet(const QString& name) { return book().sheetIndex(name); }
+    QVariant tableSetting(const QString& name)
+    {
+        const auto setting = plan().Data()->OtherSettings()->Item(WXN8_PlanData::prefTables, name);
+        return setting ? setting->Value() : QVariant();
+    }
+    QStringList titleList()
+    {
+        QStringList ids;
+        for (const auto& entry : editor.Toolbars()->item(u"Title"_s).subItems().items())
+            ids << entry->key();
+        return ids;
+    }
+
+    BoundPlan bound;
+    Spreadsheet editor;
+};
+
+TEST(WorkbookWrapperViews, BindingAppliesThePlansTableSettingsAndLeavesThePlanClean)
+{
+    BoundEditor e;
+    ASSERT_TRUE(e.bound.opened);
+    e.plan().Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, u"showrowheading"_s, false);
+    e.plan().Data()->OtherSettings()->Add(WXN8_PlanData::prefTables, u"lockcolumnheaders"_s, false);
+    e.plan().Data()->setIsDirty(false);
+    e.bind();
+    EXPECT_FALSE(e.plan().Data()->IsDirty()) << "settings added with their defaults are no change of the plan";
+    EXPECT_EQ(e.tableSetting(u"showgridlines"_s), QVariant(true));
+    EXPECT_EQ(e.tableSetting(u"showcolheading"_s), QVariant(true));
+    EXPECT_FALSE(e.editor.LockColumnHeaders());
+    EXPECT_FALSE(e.editor.LockRowLabels()) << "row labels follow the column headers";
+    EXPECT_FALSE(e.editor.Workbook()->showRowHeadings());
+    EXPECT_TRUE(e.editor.Workbook()->showColumnHeadings());
+    EXPECT_EQ(e.wrapper().Spreadsheet(), &e.editor);
+}
+
+TEST(WorkbookWrapperViews, TheTitleListHoldsThePlansTablesThatTheWorkbookDefines)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().LoadTableTitles();
+    const QStringList titles = e.titleList();
+    EXPECT_TRUE(titles.contains(kSales));
+    EXPECT_TRUE(titles.contains(kProfit));
+    EXPECT_FALSE(titles.contains(kSalesActual)) << "the plan has no actual table";
+    EXPECT_FALSE(titles.contains(u"20000000000000000000000000000600"_s)) << "a plan table the workbook lacks";
+    EXPECT_EQ(titles.value(0), u"20000000000000000000000000000100"_s);
+}
+
+TEST(WorkbookWrapperViews, AnItemIsShownInTheTableViewAndNoneClearsIt)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kSales);
+    EXPECT_EQ(e.editor.CurrentID(), kSales);
+    EXPECT_EQ(e.wrapper().Item(), kSales);
+    e.wrapper().setItem(QString());
+    EXPECT_EQ(e.editor.CurrentID(), QString());
+    e.wrapper().setItemObject(e.plan().Data()->Tables()->Item(kProfit));
+    EXPECT_EQ(e.editor.CurrentID(), kProfit);
+}
+
+TEST(WorkbookWrapperViews, ATableChosenInTheEditorIsShownAndReportedToTheHolder)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kSales);
+    QStringList reported;
+    QObject::connect(&e.wrapper(), &WorkbookWrapper::SelectedItemChange, [&](const QString& id) { reported << id; });
+    emit e.editor.SelectedItemChange(kProfit);
+    EXPECT_EQ(e.editor.CurrentID(), kProfit);
+    emit e.editor.SelectedItemChange(u"nosuchtable"_s);
+    EXPECT_EQ(reported, QStringList({kProfit, u"nosuchtable"_s}));
+    EXPECT_EQ(e.editor.CurrentID(), QString()) << "a key the plan lacks clears the table view";
+}
+
+TEST(WorkbookWrapperViews, FamilyTabsAreOfferedOnlyForTablesInThePlansOutline)
+{
+    BoundEditor e;
+    e.editor.setViewMode(WXN8_Workbook::tcvActual | WXN8_Workbook::tcvVariance);
+    e.bind();
+    e.wrapper().setItem(kSales);
+    EXPECT_FALSE(e.editor.tabStrip()->isTabVisible(WXN8_Workbook::tcActual));
+    EXPECT_FALSE(e.editor.tabStrip()->isTabVisible(WXN8_Workbook::tcVariance));
+    EXPECT_TRUE(e.editor.tabStrip()->isTabVisible(WXN8_Workbook::tcPlanned));
+}
+
+TEST(WorkbookWrapperViews, AnOutlineRefreshShowsTheTableAgainAndIsNoEdit)
+{
+    for (const bool edited : {false, true}) {
+        BoundEditor e;
+        e.bind();
+        e.wrapper().setItem(kSales);
+        if (edited)
+            e.editor.Workbook()->view().setNumberRC(5, 3, 1111);
+        e.book().setModified(edited);
+        e.plan().Outline()->Refresh();
+        EXPECT_EQ(e.editor.CurrentID(), kSales);
+        EXPECT_EQ(e.editor.IsDirty(), edited);
+        EXPECT_EQ(e.wrapper().IsTableDirty(kSales), edited);
+    }
+}
+
+TEST(WorkbookWrapperViews, AHolderThatPutsTheRefreshOffLeavesItForTheNextShow)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kSales);
+    QObject::connect(&e.wrapper(), &WorkbookWrapper::AutoRefreshTable, [](bool& cancel) { cancel = true; });
+    const auto before = e.editor.definition(kSales);
+    e.plan().Outline()->Refresh();
+    EXPECT_EQ(e.editor.definition(kSales), before) << "not loaded again while put off";
+    e.wrapper().RefreshSpreadsheet(false);
+    EXPECT_NE(e.editor.definition(kSales), before);
+    EXPECT_EQ(e.editor.CurrentID(), kSales);
+}
+
+/**
+ * Stands in for the publishing pipeline, which is not built yet: it asks the plan for its publish XML as that
+ * pipeline does and keeps what it was given.
+ */
+struct RecordingPublisher
+{
+    void publish(WXN8_PlanData::PlanData& plan) { received = plan.Outline()->Serialize(); }
+    QString tableContent(const QString& id) const
+    {
+        platform::xml::XmlDocument document;
+        if (!document.loadXML(u"<publish>"_s + received + u"</publish>"_s))
+            return QString();
+        const auto nodes = document.documentElement().selectNodes(u"//*[@id]"_s);
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes.item(i).attribute(u"id"_s) == id)
+                return nodes.item(i).xml();
+        }
+        return QString();
+    }
+    QString received;
+};
+
+TEST(WorkbookWrapperViews, PublishingATableGivesTheWorkbooksCurrentValues)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kProfit);
+    const int sales = e.sheet(u"Sales Forecast"_s);
+    e.book().setValue(sales, 5, 3, platform::sheet::Value::fromNumber(4321));
+    e.book().recalc();
+
+    RecordingPublisher publisher;
+    publisher.publish(e.plan());
+    const QString table = publisher.tableContent(kSales);
+    EXPECT_TRUE(table.contains(u"annual"_s)) << table.toStdString();
+    EXPECT_TRUE(table.contains(u"4,321"_s)) << "the edited month";
+    const QString yearTotal = e.book().formattedText(sales, 5, 15);
+    EXPECT_TRUE(table.contains(yearTotal)) << yearTotal.toStdString();
+    EXPECT_EQ(e.editor.CurrentID(), kProfit) << "publishing leaves the shown table";
+}
+
+TEST(WorkbookWrapperViews, APublishStyleIsUsedForThePublishedTableAndPutBackAfterwards)
+{
+    BoundEditor e;
+    e.bind();
+    auto* master = e.wrapper().BookViewMaster();
+    const QVariant style = master->Execute(u"serializedtablestyleitem"_s, {});
+    auto item = e.plan().Data()->Tables()->Item(kSales);
+    item->setPublishStyle(2);
+    e.plan().Data()->Tables()->Save(item);
+    QVariant parts = QVariantList{QString(), QString(), QString()};
+    e.wrapper().SerializePublishTable(kSales, parts, 0);
+    EXPECT_FALSE(parts.toList().at(1).toString().isEmpty()) << "the annual table";
+    EXPECT_FALSE(parts.toList().at(2).toString().isEmpty()) << "the monthly table";
+    EXPECT_EQ(master->Execute(u"serializedtablestyleitem"_s, {}), style);
+
+    QVariant annualOnly = QVariantList{QString(), QString()};
+    e.wrapper().SerializePublishTable(kSales, annualOnly, 0);
+    EXPECT_EQ(annualOnly.toList().size(), 2);
+}
+
+TEST(WorkbookWrapperViews, WithoutATableViewNothingIsPublished)
+{
+    BoundPlan bound;
+    ASSERT_TRUE(bound.opened);
+    QVariant parts = QVariantList{QString(), QString()};
+    bound.wrapper.SerializePublishTable(kSales, parts, 0);
+    EXPECT_EQ(parts, QVariant(QVariantList{QString(), QString()}));
+}
+
+TEST(WorkbookWrapperViews, AnExportedTableComponentCarriesTheTablesCurrentBlocks)
+{
+    BoundEditor e;
+    e.bind();
+    const int sales = e.sheet(u"Sales Forecast"_s);
+    e.book().setValue(sales, 6, 4, platform::sheet::Value::fromNumber(77));
+    const QString component = e.plan().Data()->Tables()->Item(kSales)->Serialize(WXN8_PlanData::sxmlPlanComponent, 1);
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(component)) << component.toStdString();
+    const auto blocks = document.documentElement().selectSingleNode(u"./tableblocks"_s);
+    ASSERT_FALSE(blocks.isNull()) << component.toStdString();
+    EXPECT_TRUE(blocks.xml().contains(u">77<"_s)) << blocks.xml().toStdString();
+}
+
+TEST(WorkbookWrapperViews, ClosingTheWorkbookLetsGoOfTheEditor)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kSales);
+    e.wrapper().CloseWorkbook();
+    EXPECT_EQ(e.wrapper().Spreadsheet(), nullptr);
+    e.editor.Display(kProfit);
+    EXPECT_EQ(e.editor.CurrentID(), QString()) << "the editor holds no workbook after its Dispose";
+}
+
+TEST(WorkbookWrapperViews, AWorkbookSavedDuringAnEditKeepsTheEditOpen)
+{
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kSales);
+    e.editor.show();
+    auto* grid = e.editor.Workbook();
+    grid->view().SetSelection(5, 3, 5, 3);
+    ASSERT_TRUE(grid->StartEdit(true));
+    grid->pasteIntoEditor(u"1250"_s);
+    e.wrapper().Save();
+    EXPECT_EQ(e.book().value(e.sheet(u"Sales Forecast"_s), 5, 3).number(), 1250) << "committed before the save";
+    EXPECT_TRUE(grid->isEditing());
+}
+
+} // namespace

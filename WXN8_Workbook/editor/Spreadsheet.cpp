@@ -1,0 +1,645 @@
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+
+#include "WXN8_Workbook/definitions/Builder.h"
+#include "WXN8_Workbook/definitions/TableDefinitions.h"
+#include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "common/widgets/ResXMLMessageItem.h"
+#include "platform/com/Variant.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/ImageList.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::sheet::View;
+
+namespace WXN8_Workbook {
+
+namespace {
+
+/** Runs one step whose failure is skipped. */
+template <typename Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
+
+/** The id with its second character replaced: the sibling of a planned/actual/variance family. */
+QString siblingID(const QString& id, QChar member)
+{
+    QString sibling = id;
+    if (sibling.size() > 1)
+        sibling[1] = member;
+    return sibling;
+}
+
+} // namespace
+
+Spreadsheet::Spreadsheet(QWidget* parent)
+    : QWidget(parent), m_toolBar(std::make_unique<platform::commandbar::CommandBar>(
+                           u"SmartUI1"_s, platform::commandbar::CommandBar::Style::ToolBar)),
+      m_images(std::make_unique<platform::commandbar::ImageList>()), m_gridView(std::make_unique<View>()),
+      m_messages(std::make_shared<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>>())
+{
+    setObjectName(u"Spreadsheet"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    m_gridFrame = new QFrame(this);
+    m_gridFrame->setObjectName(u"picF1Book1"_s);
+    m_grid = new platform::sheet::grid::GridWidget(m_gridView.get(), m_gridFrame);
+    m_grid->setObjectName(u"F1Book1"_s);
+    auto* frameLayout = new QVBoxLayout(m_gridFrame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(m_grid);
+    m_embedded = new QComboBox(this);
+    m_embedded->setObjectName(u"cboEmbedded"_s);
+    m_embedded->hide();
+    buildTabStrip();
+    connectGrid();
+
+    // Creation: each step is done even when an earlier one failed.
+    step([&] { setShowGridLines(true); });
+    step([&] {
+        m_undoRedo = new SpreadsheetUndoRedo(this);
+        m_undoRedo->setF1Book(m_grid);
+    });
+    step([&] { BuildToolBar(); });
+    step([&] {
+        connect(m_undoRedo, &SpreadsheetUndoRedo::UndoStateChange, this, [this](bool state) {
+            step([&] { m_toolBar->item(u"Edit_Undo"_s).setEnabled(state); });
+        });
+        connect(m_undoRedo, &SpreadsheetUndoRedo::RedoStateChange, this, [this](bool state) {
+            step([&] { m_toolBar->item(u"Edit_Redo"_s).setEnabled(state); });
+        });
+    });
+    step([&] { setLocaleID(u"en-us"_s); });
+    step([&] { setViewMode(tcvDefault); });
+    // The control sees every key pressed inside it before the part that has the focus.
+    qApp->installEventFilter(this);
+    layOut();
+}
+
+Spreadsheet::~Spreadsheet()
+{
+    qApp->removeEventFilter(this);
+    // Boxes of the tool bar commit their text when they lose the focus as the children go: nobody listens now.
+    m_toolBar->disconnect(this);
+    // The grid borrows the grid view and the tool bar's view the bar and its pictures: they go first.
+    delete m_gridFrame;
+    m_gridFrame = nullptr;
+    m_grid = nullptr;
+    delete m_toolBarView;
+    m_toolBarView = nullptr;
+}
+
+BookviewMaster* Spreadsheet::bookviewMaster() const
+{
+    return m_master;
+}
+
+void Spreadsheet::setBookviewMaster(BookviewMaster* master)
+{
+    if (m_master)
+        m_master->disconnect(this);
+    m_master = master;
+    m_masterBook = master ? master->BookView() : nullptr;
+    if (!master)
+        return;
+    connect(master, &BookviewMaster::LoadTableDataBlocks, this, [this](const QString& id, QString&, bool&, auto&) {
+        onLoadTableDataBlocks(id);
+    });
+    connect(master, &BookviewMaster::RefreshTableDefinitionEvent, this, &Spreadsheet::onRefreshTableDefinition);
+    connect(master, &BookviewMaster::RefreshTableTitlesEvent, this, &Spreadsheet::onRefreshTableTitles);
+    connect(master, &BookviewMaster::SetTableModifiedFlag, this, [this](bool modified) {
+        if (m_masterBook)
+            m_masterBook->book().setModified(modified);
+    });
+    connect(master, &BookviewMaster::UpdateTableDirtyFlags, this, &Spreadsheet::CheckForDirtyTable);
+}
+
+bool Spreadsheet::Init(BookviewMaster* master)
+{
+    try {
+        if (master)
+            setBookviewMaster(master);
+        if (!m_master || !m_masterBook)
+            return false;
+        m_grid->hide();
+        m_gridView->AttachBook(m_masterBook->BookHandle());
+        m_grid->Repaint();
+        platform::sheet::Book& book = m_masterBook->book();
+        if (book.defaultFontName() != u"Verdana"_s || book.defaultFontSize() != 10)
+            book.setDefaultFont(u"Verdana"_s, 10);
+        LoadTableDefinitions();
+        BuildTableViews();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void Spreadsheet::LoadTableDefinitions()
+{
+    bool switched = false;
+    std::shared_ptr<TableDefinitions> definitions;
+    bool loadFormulas = true;
+    bool anyViews = false;
+    step([&] {
+        if (!m_master->UseBuilder()) {
+            m_master->setUseBuilder(true);
+            switched = true;
+        }
+    });
+    step([&] {
+        definitions = m_master->builder()->tableDefinitions();
+        loadFormulas = definitions->UseLoadFormulas();
+        definitions->setUseLoadFormulas(false);
+    });
+    m_definitions.clear();
+    if (definitions) {
+        for (int i = 1; i <= definitions->Count(); ++i) {
+            step([&] {
+                const TableDefPtr definition = definitions->ItemByIndex(i);
+                if (!definition)
+                    return;
+                m_definitions.add(definition, definition->ID());
+                anyViews = anyViews || definition->Views;
+            });
+        }
+    }
+    step([&] {
+        if (switched)
+            m_master->setUseBuilder(false);
+        if (m_master->builder() && definitions)
+            definitions->setUseLoadFormulas(loadFormulas);
+    });
+    step([&] {
+        // The views tool: -1 builder mode, 1 a table offers views, 0 none does.
+        auto& views = m_toolBar->item(u"views"_s);
+        views.setVisibility(m_useBuilder ? -1 : anyViews ? 1 : 0);
+    });
+}
+
+void Spreadsheet::Display(const QVariant& key)
+{
+    const QString id = key.toString();
+    if (m_inCellEdit) {
+        m_endingEdit = true;
+        step([&] { m_grid->EndEdit(); });
+        m_endingEdit = false;
+    }
+    if (m_displaying)
+        return;
+    m_grid->setEnabled(false);
+    m_displaying = true;
+    m_titleEdited = false;
+    step([&] {
+        m_undoRedo->setIsRedoEnabled(false);
+        m_undoRedo->setIsUndoEnabled(false);
+    });
+    m_lastRow = m_lastCol = 0;
+    m_rememberedTopRow = 0;
+    step([&] { CheckForDirtyTable(); });
+    step([&] {
+        if (m_currentTable)
+            m_currentTable->CurrentSelection = m_gridView->Selection();
+    });
+    if (id.isEmpty() || !m_definitions.contains(id)) {
+        m_grid->setEnabled(true);
+        m_displaying = false;
+        return;
+    }
+    m_currentTable = m_definitions.item(id);
+    TableDefItem& table = *m_currentTable;
+    step([&] {
+        m_currentTitle = m_titles && m_titles->contains(id) ? m_titles->item(id).Title : QString();
+        m_toolBar->item(u"Title"_s).setValue(m_currentTitle);
+    });
+    std::shared_ptr<View> view;
+    step([&] { m_grid->setRepaintEnabled(false); });
+    step([&] {
+        view = m_views.item(id);
+        m_grid->setShowRowHeadings(m_showRowHeadings);
+        m_grid->setShowColumnHeadings(m_showColumnHeadings);
+    });
+    step([&] { UpdatePreviousNext(id); });
+    if (view) {
+        step([&] { PrepareTableView(table, *view); });
+        step([&] { ApplyShownColumns(table, *view); });
+        QCoreApplication::processEvents();
+        if (!table.IsUserDefined) {
+            step([&] { ApplyMonthlyView(table, *view); });
+            step([&] { ApplyHiddenRowsAndColumns(table, *view); });
+        }
+        step([&] {
+            m_gridView->AttachBook(view->BookHandle());
+            m_gridView->setCurrentSheet(view->CurrentSheet());
+            m_gridView->setMaxCol(view->MaxCol());
+            m_gridView->setMaxRow(view->MaxRow());
+            m_gridView->setLeftCol(view->LeftCol());
+            // Our grid keeps its scroll position in its own view: the table starts at its first shown row.
+            m_gridView->setTopRow(view->TopRow());
+            m_grid->show();
+            m_grid->setRepaintEnabled(true);
+            m_grid->setShowGridLines(m_showGridLines);
+        });
+        step([&] {
+            table.CurrentSelection = CheckSelection(table.CurrentSelection, table, *view);
+            m_gridView->setSelection(table.CurrentSelection);
+        });
+        step([&] { frozenPanes(*view); });
+        step([&] {
+            if (!table.IsUserDefined)
+                m_gridView->setEnableProtection(false);
+            else
+                m_gridView->setEnableProtection(m_gridView->book().isSheetProtected(m_gridView->CurrentSheet()));
+        });
+    }
+    m_grid->setEnabled(true);
+    step([&] {
+        m_grid->setRepaintEnabled(true);
+        // A grid not shown yet has no room to scroll in: it starts at the table's first row and column.
+        if (m_grid->isVisible())
+            m_grid->ShowActiveCell();
+        m_grid->Repaint();
+    });
+    step([&] {
+        if (m_useBuilder) {
+            if (m_builderView) {
+                m_gridView->setShowTabs(false);
+            } else {
+                m_gridView->setShowTabs(true);
+                m_gridView->setFixedRows(0);
+                m_gridView->setFixedCols(0);
+                m_gridView->setTopRow(1);
+                m_gridView->setLeftCol(1);
+                m_gridView->setMaxRow(platform::sheet::kMaxRow);
+                m_gridView->setMaxCol(platform::sheet::kMaxColumn);
+            }
+            m_grid->syncTabs();
+        } else {
+            UpdateTableTabs(id, table.PAVObject, table.PAVNumber);
+        }
+    });
+    view.reset();
+    m_displaying = false;
+    m_titleEdited = false;
+    step([&] { m_grid->Repaint(); });
+    step([&] { m_gridView->book().setModified(false); });
+    step([&] { InitEmbeddedControlInfo(); });
+}
+
+void Spreadsheet::frozenPanes(View& view)
+{
+    const TableDefItem& table = *m_currentTable;
+    int columns = 0;
+    if (!table.IsUserDefined && m_lockColumnHeaders) {
+        const int left = m_gridView->LeftCol();
+        columns = left > 1 && left > table.FixedCols2 ? 0 : table.FixedCols2;
+    }
+    m_gridView->setFixedCols(columns);
+    int rows = 0;
+    if (m_lockRowLabels) {
+        const int r = view.FixedRows();
+        const int t = view.TopRow();
+        rows = r < t ? r + t - 1 : r;
+    }
+    m_gridView->setFixedRows(rows);
+}
+
+void Spreadsheet::InitEmbeddedControlInfo()
+{
+    // The drop-down cells of the workbook are read when that feature is switched on; none are kept otherwise.
+}
+
+void Spreadsheet::UpdatePreviousNext(const QString& key)
+{
+    const TableDefItem& table = *m_currentTable;
+    QString listKey = key;
+    if (!table.IsUserDefined && table.PAVObject)
+        listKey = !table.GroupID.isEmpty() ? table.GroupID : siblingID(key, u'0');
+    platform::commandbar::Item& titles = m_toolBar->item(u"Title"_s);
+    const platform::commandbar::ItemCollection& entries = titles.subItems();
+    const platform::commandbar::Item* entry = entries.find(listKey);
+    const QString caption = entry ? entry->caption() : QString();
+    const bool atFirst = entries.isEmpty() || caption == entries.item(1)->caption();
+    const bool atLast = entries.isEmpty() || caption == entries.item(entries.count())->caption();
+    m_toolBar->item(u"Previous"_s).setEnabled(!atFirst);
+    m_toolBar->item(u"Next"_s).setEnabled(!atLast);
+}
+
+void Spreadsheet::UpdateTableTabs(const QString& key, bool pavObject, qint32 pavNumber)
+{
+    if (!m_showTabs)
+        return;
+    m_tabSetup = true;
+    const bool actual = m_viewMode & tcvActual;
+    const bool variance = m_viewMode & tcvVariance;
+    const bool year2 = m_viewMode == tcvDefault || (m_viewMode & tcvYear2);
+    const struct
+    {
+        int tab;
+        bool condition;
+    } tabs[] = {
+        {tcActual, actual && !year2},
+        {tcVariance, variance && !year2},
+        {tc2ndYearPlanned, year2},
+        {tc1stYearActual, actual && year2},
+        {tc1stYearvariance, variance && year2},
+    };
+    for (const auto& t : tabs)
+        step([&] { m_tabs->setTabVisible(t.tab, pavObject && IsTabQualified(t.condition, key, t.tab)); });
+    step([&] {
+        int tab = -1;
+        switch (pavNumber) {
+        case 0:
+        case tbplanned:
+            tab = m_tabs->isTabVisible(tcPlanned) ? tcPlanned : tc1stYearplanned;
+            break;
+        case tbActual:
+            tab = m_tabs->isTabVisible(tcActual) ? tcActual : tc1stYearActual;
+            break;
+        case tbVariance:
+            tab = m_tabs->isTabVisible(tcVariance) ? tcVariance : tc1stYearvariance;
+            break;
+        case tbPlannedYear2:
+            tab = tc2ndYearPlanned;
+            break;
+        default:
+            break;
+        }
+        if (tab >= 0)
+            m_tabs->setCurrentIndex(tab);
+    });
+    m_tabSetup = false;
+}
+
+bool Spreadsheet::IsTabQualified(bool condition, const QString& key, int tab)
+{
+    if (!condition || !m_currentTable || !m_currentTable->PAVObject)
+        return false;
+    bool qualified = true;
+    emit TableQualified(TabForVariant(key, tab), qualified);
+    return qualified;
+}
+
+void Spreadsheet::CheckForDirtyTable()
+{
+    if (!IsDirty() || !m_currentTable || !m_master)
+        return;
+    const QString id = m_currentTable->ID();
+    markRegistryDirty(id);
+    if (m_currentTable->PAVObject &&
+        (m_currentTable->PAVNumber == tbActual || m_currentTable->PAVNumber == tbPlannedYear2))
+        MarkTableVariantsChanged(id);
+    step([&] {
+        const TableDBRangesItemPtr entry = m_master->tableRegistry().item(id);
+        for (const QString& linked : *entry->LinkedTables)
+            markRegistryDirty(linked);
+    });
+}
+
+void Spreadsheet::markRegistryDirty(const QString& tableID)
+{
+    step([&] { m_master->tableRegistry().item(tableID)->IsDirty = true; });
+}
+
+void Spreadsheet::MarkTableVariantsChanged(const QString& tableID)
+{
+    for (const QChar member : {u'0', u'1', u'2'}) {
+        const QString sibling = siblingID(tableID, member);
+        if (m_definitions.contains(sibling))
+            markRegistryDirty(sibling);
+    }
+}
+
+void Spreadsheet::TableModifiedByWizard(const QString& tableID)
+{
+    step([&] { MarkTableVariantsChanged(tableID); });
+    step([&] { m_definitions.item(tableID)->IsDisplayInitialized = false; });
+    step([&] {
+        if (m_currentTable && m_currentTable->ID() == tableID)
+            Display(tableID);
+    });
+}
+
+void Spreadsheet::onLoadTableDataBlocks(const QString& tableID)
+{
+    if (m_definitions.contains(tableID))
+        m_definitions.item(tableID)->IsDisplayInitialized = false;
+}
+
+void Spreadsheet::onRefreshTableDefinition(const QString& tableID)
+{
+    bool showAgain = false;
+    if (m_currentTable && m_currentTable->ID() == tableID) {
+        m_currentTable.reset();
+        showAgain = true;
+    }
+    step([&] {
+        const auto definitions = m_master->builder()->tableDefinitions();
+        definitions->setUseLoadFormulas(false);
+        TableDefPtr definition;
+        try {
+            definition = definitions->Item(tableID);
+        } catch (const std::exception&) {
+        }
+        definitions->setUseLoadFormulas(true);
+        if (!definition)
+            return;
+        if (m_definitions.contains(definition->ID()))
+            m_definitions.remove(definition->ID());
+        m_definitions.add(definition, definition->ID());
+    });
+    if (showAgain)
+        Display(tableID);
+}
+
+void Spreadsheet::onRefreshTableTitles()
+{
+    if (!m_useBuilder)
+        return;
+    const QString id = CurrentID();
+    step([&] { LoadTableDefinitions(); });
+    step([&] { BuildTableViews(); });
+    step([&] { ResetTabStrip(); });
+    if (!id.isEmpty())
+        Display(id);
+}
+
+bool Spreadsheet::SetSelection(const QString& rangeName)
+{
+    try {
+        m_masterBook->setSelection(rangeName);
+        m_gridView->setSelection(rangeName);
+        m_grid->ShowActiveCell();
+        m_grid->Repaint();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Spreadsheet::ShowSelection(const QString& rangeName)
+{
+    try {
+        m_masterBook->setSelection(rangeName);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString Spreadsheet::CurrentID() const
+{
+    return m_currentTable ? m_currentTable->ID() : QString();
+}
+
+void Spreadsheet::setCurrentID(const QString& id)
+{
+    if (id.isEmpty())
+        m_currentTable.reset();
+    else
+        Display(id);
+}
+
+qint16 Spreadsheet::GetFirstColumn()
+{
+    try {
+        if (!m_currentTable || !m_currentTable->RangeNames || m_currentTable->RangeNames->isEmpty())
+            return 1;
+        m_masterBook->setSelection(m_currentTable->RangeNames->item(1));
+        return qint16(m_masterBook->SelStartCol());
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+Spreadsheet::TableDefPtr Spreadsheet::definition(const QString& id) const
+{
+    return m_definitions.contains(id) ? m_definitions.item(id) : nullptr;
+}
+
+View* Spreadsheet::tableView(const QString& id) const
+{
+    return m_views.contains(id) ? m_views.item(id).get() : nullptr;
+}
+
+QList<QWidget*> Spreadsheet::Controls() const
+{
+    return findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Spreadsheet::setLockColumnHeaders(bool lock)
+{
+    m_lockColumnHeaders = lock;
+    if (m_currentTable || !lock)
+        m_gridView->setFixedCols(lock ? m_currentTable->FixedCols2 : 0);
+    m_grid->Repaint();
+}
+
+void Spreadsheet::setLockRowLabels(bool lock)
+{
+    m_lockRowLabels = lock;
+    if (m_currentTable || !lock)
+        m_gridView->setFixedRows(lock ? m_currentTable->FixedRows : 0);
+    m_grid->Repaint();
+}
+
+void Spreadsheet::setShowGridLines(bool show)
+{
+    m_showGridLines = show;
+    m_grid->setShowGridLines(show);
+}
+
+void Spreadsheet::setShowTabs(bool show)
+{
+    m_showTabs = show;
+    m_tabs->setVisible(show);
+    m_gridFrame->setFrameStyle(show ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Sunken);
+    layOut();
+}
+
+void Spreadsheet::setUseEmbeddedControls(const QVariant& use)
+{
+    m_useEmbeddedControls = com::CBool(use);
+}
+
+bool Spreadsheet::IsDirty() const
+{
+    return m_gridView->book().isModified();
+}
+
+void Spreadsheet::setIsDirty(bool dirty)
+{
+    CheckForDirtyTable();
+    m_gridView->book().setModified(dirty);
+}
+
+void Spreadsheet::Dispose()
+{
+    step([&] { m_masterBook = nullptr; });
+    step([&] { setBookviewMaster(nullptr); });
+    m_currentTable.reset();
+    m_definitions.clear();
+    m_views.clear();
+    m_typeResources.clear();
+    m_messages.reset();
+    // The grid lets go of the master's book too: it shows an empty book of its own until bound again.
+    step([&] { m_gridView->AttachBook(View().BookHandle()); });
+}
+
+void Spreadsheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void Spreadsheet::layOut()
+{
+    step([&] {
+        m_grid->setRepaintEnabled(true);
+        const int toolHeight = m_toolBarView ? m_toolBarView->sizeHint().height() : 0;
+        if (m_toolBarView)
+            m_toolBarView->setGeometry(0, 0, width(), toolHeight);
+        int gridHeight = height() - toolHeight;
+        if (m_showTabs) {
+            const int tabHeight = m_tabs->sizeHint().height();
+            gridHeight -= tabHeight;
+            m_tabs->setGeometry(0, height() - tabHeight, width(), tabHeight);
+        }
+        m_gridFrame->setGeometry(0, toolHeight, width(), qMax(0, gridHeight));
+    });
+}
+
+void Spreadsheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        SetEditToolsEnabled(false);
+    }
+}
+
+void Spreadsheet::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_grid)
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace WXN8_Workbook

@@ -1,0 +1,341 @@
+#pragma once
+
+#include "WXN8_Workbook/editor/EditorEnums.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/helper/WorkbookHelper.h"
+
+#include "common/widgets/ResourceReceiver.h"
+#include "platform/com/KeyedCollection.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QTabBar;
+
+namespace common {
+class ResXMLMessageItem;
+}
+
+namespace platform::sheet {
+class View;
+}
+
+namespace platform::sheet::grid {
+class GridWidget;
+}
+
+namespace platform::commandbar {
+class CommandBar;
+class ImageList;
+class Item;
+class ToolBarView;
+} // namespace platform::commandbar
+
+namespace WXN8_Workbook {
+
+class BookviewMaster;
+class SpreadsheetUndoRedo;
+class TableDefItem;
+
+/** One table of the host's title list. */
+struct TableTitle
+{
+    QString ID;
+    QString Title;
+    bool AddedByUser = false;
+    QString PrintRange;
+};
+using TableTitles = com::KeyedCollection<TableTitle>;
+
+/**
+ * The table editor: shows one financial table of the plan at a time in a visible grid attached to the workbook
+ * master's book, and edits it under the table's definition. It holds no table data: every table has a view of
+ * the master's book, prepared once, and the grid is attached to the view of the table shown. Hosts drive it
+ * through its members and follow its signals; every menu and tool-bar command arrives as an action key.
+ */
+class Spreadsheet : public QWidget, public common::ResourceReceiver
+{
+    Q_OBJECT
+    Q_PROPERTY(QString CurrentID READ CurrentID WRITE setCurrentID)
+    Q_PROPERTY(bool LockColumnHeaders READ LockColumnHeaders WRITE setLockColumnHeaders)
+    Q_PROPERTY(bool LockRowLabels READ LockRowLabels WRITE setLockRowLabels)
+    Q_PROPERTY(bool ShowTabs READ ShowTabs WRITE setShowTabs)
+    Q_PROPERTY(bool UseBuilder READ UseBuilder WRITE setUseBuilder)
+    Q_PROPERTY(qint32 ViewMode READ ViewMode WRITE setViewMode)
+    Q_PROPERTY(QString LocaleID READ LocaleID WRITE setLocaleID)
+    Q_PROPERTY(QString HelpFile READ HelpFile WRITE setHelpFile)
+    Q_PROPERTY(QVariant UseEmbeddedControls READ UseEmbeddedControls WRITE setUseEmbeddedControls)
+    Q_PROPERTY(bool AllowFormatCellsProtection MEMBER m_allowFormatCellsProtection)
+    Q_PROPERTY(bool ShowGridLines READ ShowGridLines WRITE setShowGridLines)
+    Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
+
+public:
+    using TableDefPtr = std::shared_ptr<TableDefItem>;
+
+    explicit Spreadsheet(QWidget* parent = nullptr);
+    ~Spreadsheet() override;
+
+    // The control's interface, in its order
+    QWidget* OwnerForm() const { return m_ownerForm; }
+    void setOwnerForm(QWidget* form) { m_ownerForm = form; }
+    BookviewMaster* bookviewMaster() const;
+    /** Binds the master: its events are followed and its book becomes the master's book. */
+    void setBookviewMaster(BookviewMaster* master);
+    /** Binds the master when one is given, attaches the grid to its book and loads definitions and views. */
+    Q_INVOKABLE bool Init(WXN8_Workbook::BookviewMaster* master = nullptr);
+    /** Shows the table of that id; a call while a display runs does nothing. */
+    Q_INVOKABLE void Display(const QVariant& key);
+    Q_INVOKABLE void InitEmbeddedControlInfo();
+    /** Keeps the host's titles and lists them in the tool bar's title list. */
+    void LoadTitles(const std::shared_ptr<TableTitles>& titles);
+    Q_INVOKABLE QVariant DoAction(const QString& key, const QVariant& value = QVariant());
+    Q_INVOKABLE bool ActionEnabled(const QString& key);
+    /** Selects a name or reference on the master's book, then on the grid. */
+    Q_INVOKABLE bool SetSelection(const QString& rangeName);
+    /** Selects a name or reference on the master's book only. */
+    Q_INVOKABLE bool ShowSelection(const QString& rangeName);
+    /** Carries the grid's changes into the master's table registry. */
+    Q_INVOKABLE void CheckForDirtyTable();
+    /** The tool bar (the only item of the host's toolbars collection). */
+    platform::commandbar::CommandBar* Toolbars() const { return m_toolBar.get(); }
+    QString CurrentID() const;
+    /** The empty text forgets the current table (the grid keeps what it shows); any other id is displayed. */
+    void setCurrentID(const QString& id);
+    /** The row help id of a row (0: the active row, which currRow then receives); empty on any error. */
+    QVariant GetRowHelpID(qint32& currRow);
+    Q_INVOKABLE QVariant GetRowHelpID()
+    {
+        qint32 row = 0;
+        return GetRowHelpID(row);
+    }
+    /** Host commands that are no menu items; the action is compared in lower case. */
+    Q_INVOKABLE QVariant Execute(const QString& action, const QVariant& args = QVariant());
+    /** The visible grid. */
+    platform::sheet::grid::GridWidget* Workbook() const { return m_grid; }
+    void DeserializeResources(const platform::xml::XmlNode& resourceData) override;
+    /** The control's child controls. */
+    QList<QWidget*> Controls() const;
+    bool LockColumnHeaders() const { return m_lockColumnHeaders; }
+    void setLockColumnHeaders(bool lock);
+    bool LockRowLabels() const { return m_lockRowLabels; }
+    void setLockRowLabels(bool lock);
+    bool ShowTabs() const { return m_showTabs; }
+    void setShowTabs(bool show);
+    bool UseBuilder() const { return m_useBuilder; }
+    void setUseBuilder(bool on);
+    void SetRowHelpID(const QString& rowHelpID, qint32 currRow = 0);
+    qint32 ViewMode() const { return m_viewMode; }
+    /** Stores the host's tab families and rebuilds the tab strip. */
+    void setViewMode(qint32 mode);
+    QString LocaleID() const { return m_localeID; }
+    /** A new locale applies that locale's resource file beside the library. */
+    void setLocaleID(const QString& locale);
+    QString HelpFile() const;
+    void setHelpFile(const QString& file);
+    QVariant UseEmbeddedControls() const { return m_useEmbeddedControls; }
+    void setUseEmbeddedControls(const QVariant& use);
+    /** Lets go of the master, its book, the definitions, views and resources. */
+    Q_INVOKABLE void Dispose();
+    bool AllowFormatCellsProtection() const { return m_allowFormatCellsProtection; }
+    void setAllowFormatCellsProtection(bool allow) { m_allowFormatCellsProtection = allow; }
+    QVariant GetRowID(qint32& currRow);
+    void SetRowID(const QString& rowID, qint32 currRow = 0);
+    bool ShowGridLines() const { return m_showGridLines; }
+    void setShowGridLines(bool show);
+    /** The grid's modified flag. */
+    bool IsDirty() const;
+    /** Carries pending changes into the registry first, then sets the grid's modified flag. */
+    void setIsDirty(bool dirty);
+    Q_INVOKABLE qint16 GetFirstColumn();
+
+    // Inside the library and for tests
+    SpreadsheetUndoRedo* undoRedo() const { return m_undoRedo; }
+    QTabBar* tabStrip() const { return m_tabs; }
+    platform::commandbar::ToolBarView* toolBarView() const { return m_toolBarView; }
+    /** The definition of the table shown, or null. */
+    TableDefPtr currentTable() const { return m_currentTable; }
+    TableDefPtr definition(const QString& id) const;
+    /** The view of a table, or null. */
+    platform::sheet::View* tableView(const QString& id) const;
+    bool isEditing() const { return m_inCellEdit; }
+    bool standardTerm() const { return m_standardTerm; }
+    qint32 columnView() const { return m_columnView; }
+    /** Looks a message up in the resources applied last: false leaves title and prompt as they are. */
+    bool LookupMessage(const QString& id, QString& title, QString& prompt) const;
+    /** True when the first area of the grid's selection holds a locked cell; tells the user when asked to. */
+    bool CheckProtectedCells(bool showMessage);
+    /** The table id to show for a tab: the sibling of the family, or the group member with that number. */
+    QString TabForVariant(const QString& tableID, int tab);
+    /** The typed resource sections no part took, by type. */
+    const com::KeyedCollection<platform::xml::XmlNode>& typeResources() const { return m_typeResources; }
+
+signals:
+    void ProgressBarChange(qint16 percentValue, const QString& description);
+    void SelectedItemChange(const QString& key);
+    void ItemChanged(const QString& key, const QString& propName, const QVariant& value);
+    void MouseUp(qint16 button, qint16 shift, float x, float y);
+    void ButtonClicked(const QString& tag, bool& cancel);
+    void RowChanged(qint32 row);
+    void NewSheet(QString& sheetName);
+    void TableQualified(const QString& tableID, bool& qualified);
+    void CellChanged(qint32 row, qint32 column);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Binding and display
+    void LoadTableDefinitions();
+    void UpdateTableTabs(const QString& key, bool pavObject, qint32 pavNumber);
+    bool IsTabQualified(bool condition, const QString& key, int tab);
+    void UpdatePreviousNext(const QString& key);
+    void MarkTableVariantsChanged(const QString& tableID);
+    void TableModifiedByWizard(const QString& tableID);
+    void markRegistryDirty(const QString& tableID);
+    void onLoadTableDataBlocks(const QString& tableID);
+    void onRefreshTableDefinition(const QString& tableID);
+    void onRefreshTableTitles();
+    void layOut();
+    void frozenPanes(platform::sheet::View& view);
+
+    // Table views
+    void BuildTableViews();
+    void PrepareTableView(TableDefItem& definition, platform::sheet::View& view);
+    void ApplyShownColumns(TableDefItem& definition, platform::sheet::View& view);
+    void ApplyHiddenRowsAndColumns(TableDefItem& definition, platform::sheet::View& view);
+    void ApplyMonthlyView(TableDefItem& definition, platform::sheet::View& view, std::optional<qint32> mode = {});
+    void SetMonthColumnsHidden(TableDefItem& definition, platform::sheet::View& view, int first, int last, bool hide);
+    QString CheckSelection(const QString& text, TableDefItem& definition, platform::sheet::View& view);
+    platform::sheet::View* PrepareTableForPublishing(const QString& tableID);
+    std::shared_ptr<platform::sheet::View> newTableView(const TableDefItem& definition);
+
+    // Action keys
+    QVariant DispatchAction(const QString& key, const QVariant& value);
+    void runAction(const QString& key, const QString& lower, const QVariant& value);
+    bool structureRule();
+    qint32 insertRuleCode();
+    bool CanResetRow();
+    bool CanResetCell();
+    void InsertColumns();
+    void DeleteSelectedColumns();
+    void ShowSelectedRows();
+    void HideSelectedRows();
+    void FormatRowHeight();
+    void ShowSelectedColumns();
+    void HideSelectedColumns();
+    void AutoFitSelectedColumns();
+    void FormatColumnWidth();
+    void FormatPattern();
+    void FormatBorder();
+    void redisplayKeepingSelection();
+    void RaiseRowChanged(qint32 row);
+    QVariant RowHelpToolAction(const QString& key, const QVariant& value);
+
+    // Cell editing
+    void connectGrid();
+    void gridClick(int row, int col);
+    void gridDblClick(int row, int col);
+    void gridStartEditing(QString& entry, bool& cancel);
+    void gridEndEditing(QString& entry, bool& cancel);
+    void gridSelChange();
+    void gridTopLeftChanged();
+    void gridMouseDown(int button, int shift, int x, int y);
+    void gridMouseUp(int button, int shift, int x, int y);
+    void gridKeyDown(int& keyCode, int shift);
+    void gridKeyUp(int& keyCode, int shift);
+    void gridGotFocus();
+    void gridLostFocus();
+    /** The control's own keys, seen before any part of it: Ctrl+B, Ctrl+I, Ctrl+V. */
+    bool previewKey(QKeyEvent* event);
+    void CopyCells();
+    void ClearCells();
+    void PasteCells();
+    /** Looks the message up and shows it, with the given English texts when it is not found. */
+    EditorAnswer showMessage(const QString& id,
+                             QString title,
+                             QString prompt,
+                             EditorMessage::Icon icon,
+                             EditorMessage::Buttons buttons = EditorMessage::Buttons::Ok);
+
+    // Tool bar and tabs
+    void BuildToolBar();
+    void buildTabStrip();
+    void ResetTabStrip();
+    void MoveToAdjacentTable(int direction);
+    void SetEditToolsEnabled(bool enabled);
+    void toolClicked(platform::commandbar::Item* item);
+    void titleChosen(platform::commandbar::Item* item);
+    void tabClicked(int index);
+    void RegisterUserTable(const QString& id, const QString& title, const QString& printRange);
+
+    QPointer<QWidget> m_ownerForm;
+    QPointer<BookviewMaster> m_master;
+    platform::sheet::View* m_masterBook = nullptr;
+    com::KeyedCollection<TableDefPtr> m_definitions;
+    com::KeyedCollection<std::shared_ptr<platform::sheet::View>> m_views;
+    TableDefPtr m_currentTable;
+    std::shared_ptr<TableTitles> m_titles;
+    QString m_currentTitle;
+
+    // Child controls
+    std::unique_ptr<platform::commandbar::CommandBar> m_toolBar;
+    std::unique_ptr<platform::commandbar::ImageList> m_images;
+    platform::commandbar::ToolBarView* m_toolBarView = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QFrame* m_gridFrame = nullptr;
+    QComboBox* m_embedded = nullptr;
+    platform::sheet::grid::GridWidget* m_grid = nullptr;
+    /** The grid's own view, attached to the master's book and set up from the view of the table shown. */
+    std::unique_ptr<platform::sheet::View> m_gridView;
+    SpreadsheetUndoRedo* m_undoRedo = nullptr;
+
+    // Flags
+    bool m_displaying = false;
+    bool m_titleEdited = false;
+    bool m_tabSetup = false;
+    bool m_firstShow = true;
+    bool m_inCellEdit = false;
+    bool m_endingEdit = false;
+    bool m_gridFocus = false;
+    bool m_firstFocusLayout = true;
+    QString m_editStartTable;
+    qint32 m_lastRow = 0;
+    qint32 m_lastCol = 0;
+    qint32 m_rememberedTopRow = 0;
+
+    // Properties
+    bool m_showGridLines = true;
+    bool m_lockColumnHeaders = true;
+    bool m_lockRowLabels = true;
+    bool m_showTabs = true;
+    bool m_allowFormatCellsProtection = false;
+    bool m_useBuilder = false;
+    bool m_builderView = true;
+    bool m_showRowHeadings = true;
+    bool m_showColumnHeadings = true;
+    QVariant m_useEmbeddedControls = false;
+    qint32 m_viewMode = tcvDefault;
+    qint32 m_columnView = wbViewFullColumns;
+    QString m_columnViewCaption;
+    bool m_standardTerm = true;
+    QString m_localeID;
+    QString m_planTitle;
+    QString m_currencySymbol = QStringLiteral("$");
+    QString m_previousCurrencySymbol = QStringLiteral("$");
+
+    // Resources
+    com::KeyedCollection<platform::xml::XmlNode> m_typeResources;
+    std::shared_ptr<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>> m_messages;
+};
+
+} // namespace WXN8_Workbook

@@ -1,0 +1,404 @@
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+
+#include "WXN8_Workbook/definitions/Builder.h"
+#include "WXN8_Workbook/definitions/TableDefinitions.h"
+#include "WXN8_Workbook/helper/WorkbookResources.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "common/ResourcesGlobal.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/ImageList.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtWidgets/QTabBar>
+
+// The tool bar with the table-title list, the tab strip of a table's family, and moving between tables.
+using namespace Qt::StringLiterals;
+using platform::commandbar::Item;
+using platform::commandbar::ItemKind;
+using platform::sheet::View;
+
+namespace WXN8_Workbook {
+
+namespace {
+
+template <typename Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
+
+struct Tool
+{
+    const char* key;
+    ItemKind kind;
+    const char* caption;
+    const char* toolTip;
+    const char* image;
+    int width;
+    bool shown;
+};
+
+// The tools in their order; captions and tooltips may be replaced by the locale's resources.
+const Tool kTools[] = {
+    {"Title", ItemKind::DropDownList, "Title", "Table Title", "", 220, true},
+    {"views", ItemKind::FixedList, "", "Table View", "", 110, true},
+    {"Previous", ItemKind::Button, "", "", "Previous", 0, true},
+    {"Next", ItemKind::Button, "", "", "Next", 0, true},
+    {"properties", ItemKind::Button, "", "", "properties", 0, true},
+    {"rowbyrowhelp", ItemKind::ToggleButton, "", "", "rowbyrowhelp", 0, true},
+    {"View_Wizard", ItemKind::Button, "", "", "wizard", 0, false},
+    {"sep1", ItemKind::ToolSeparator, "", "", "", 0, false},
+    {"howdoi", ItemKind::DropDownButton, "How Do I", "", "howdoi", 0, false},
+    {"sep2", ItemKind::ToolSeparator, "", "", "", 0, true},
+    {"Edit_Cut", ItemKind::Button, "", "Cut", "Cut", 0, true},
+    {"Edit_Copy", ItemKind::Button, "", "Copy", "Copy", 0, true},
+    {"Edit_Paste", ItemKind::Button, "", "Paste", "Paste", 0, true},
+    {"sep3", ItemKind::ToolSeparator, "", "", "", 0, true},
+    {"Edit_Undo", ItemKind::Button, "", "Undo", "Undo", 0, true},
+    {"Edit_Redo", ItemKind::Button, "", "Redo", "Redo", 0, true},
+    {"sep4", ItemKind::ToolSeparator, "", "", "", 0, true},
+    {"Format_Cells", ItemKind::Button, "", "Format Cells", "formatcells", 0, true},
+    {"Insert_Function", ItemKind::Button, "", "Insert Function", "function", 0, true},
+    {"Format_Currency", ItemKind::Button, "", "Currency Format", "currency", 0, true},
+    {"Format_Percent", ItemKind::Button, "", "Percent Format", "percent", 0, true},
+};
+
+struct Tag
+{
+    const char* key;
+    const char* tag;
+    const char* toolTip;
+};
+
+const Tag kTags[] = {
+    {"wizard", "wizard", "Instructions and Examples"},
+    {"View_Wizard", "View_Wizard", "Instructions and Examples"},
+    {"Previous", "previous", "Previous Table"},
+    {"Next", "next", "Next Table"},
+    {"properties", "properties", "Table Properties"},
+    {"rowbyrowhelp", "rowbyrowhelp", "Row by Row Help"},
+};
+
+struct View_
+{
+    const char* key;
+    const char* caption;
+};
+
+const View_ kViews[] = {{"fullcolumns", "Full Columns"},
+                        {"firstyear", "First Year"},
+                        {"yearsonly", "Years Only"},
+                        {"planningfocus", "Planning Focus"}};
+
+const char* const kTabCaptions[kTabCount] = {"Planned",
+                                             "Actual",
+                                             "Variance",
+                                             "1st Year Planned",
+                                             "2nd Year Planned",
+                                             "1st Year Actual",
+                                             "2nd Year Actual",
+                                             "1st Year Variance",
+                                             "2nd Year Variance",
+                                             "&Preview",
+                                             "&Design"};
+
+/** The variant character a tab shows, or none for tabs that keep the id. */
+QChar tabVariant(int tab)
+{
+    switch (tab) {
+    case tcPlanned:
+    case tc1stYearplanned:
+        return u'0';
+    case tcActual:
+    case tc1stYearActual:
+        return u'1';
+    case tcVariance:
+    case tc1stYearvariance:
+        return u'2';
+    case tc2ndYearPlanned:
+        return u'4';
+    default:
+        return QChar();
+    }
+}
+
+} // namespace
+
+void Spreadsheet::BuildToolBar()
+{
+    const QString icons = QDir(resourcesGlobal().LibraryFolder()).filePath(u"icons"_s);
+    for (const Tool& tool : kTools) {
+        Item* item = m_toolBar->items().add(QString::fromLatin1(tool.key),
+                                            QString::fromLatin1(tool.caption),
+                                            tool.kind,
+                                            QString::fromLatin1(tool.image));
+        item->setToolTip(QString::fromLatin1(tool.toolTip));
+        if (tool.width > 0)
+            item->setSize(float(tool.width));
+        item->setVisibility(tool.shown ? 1 : 0);
+        if (*tool.image && !m_images->contains(QString::fromLatin1(tool.image)))
+            m_images->add(QString::fromLatin1(tool.image),
+                          QIcon(QDir(icons).filePath(QString::fromLatin1(tool.image).toLower() + u".png"_s)));
+    }
+    m_toolBar->item(u"Edit_Copy"_s).setShortcut(u"Ctrl+C"_s);
+    m_columnView = wbViewFullColumns;
+    m_toolBar->item(u"Title"_s).setCaption(u"Table"_s);
+    for (const auto& tool : m_toolBar->items().items()) {
+        Item* item = tool.get();
+        QString tag = item->key();
+        for (const Tag& known : kTags) {
+            if (item->key() == QString::fromLatin1(known.key)) {
+                tag = QString::fromLatin1(known.tag);
+                item->setToolTip(QString::fromLatin1(known.toolTip));
+            }
+        }
+        item->setTag(tag);
+    }
+    Item& views = m_toolBar->item(u"views"_s);
+    views.subItems().clear();
+    for (const View_& view : kViews)
+        views.subItems().add(QString::fromLatin1(view.key), QString::fromLatin1(view.caption), ItemKind::ListEntry);
+    views.setValue(QString::fromLatin1(kViews[0].caption));
+    m_columnViewCaption = QString::fromLatin1(kViews[0].caption);
+    m_toolBar->item(u"Edit_Undo"_s).setEnabled(false);
+    m_toolBar->item(u"Edit_Redo"_s).setEnabled(false);
+
+    m_toolBarView = new platform::commandbar::ToolBarView(m_toolBar.get(), m_images.get(), this);
+    m_toolBarView->setIconSize(QSize(16, 16));
+    connect(m_toolBar.get(), &platform::commandbar::CommandBar::itemClicked, this, &Spreadsheet::toolClicked);
+    connect(m_toolBar.get(), &platform::commandbar::CommandBar::valueCommitted, this, &Spreadsheet::titleChosen);
+}
+
+void Spreadsheet::buildTabStrip()
+{
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(u"SSTab1"_s);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    for (const char* caption : kTabCaptions)
+        m_tabs->addTab(QString::fromLatin1(caption));
+    connect(m_tabs, &QTabBar::currentChanged, this, &Spreadsheet::tabClicked);
+}
+
+void Spreadsheet::toolClicked(Item* item)
+{
+    if (item && item->parentItem() == nullptr)
+        DispatchAction(item->tag(), QVariant());
+}
+
+void Spreadsheet::titleChosen(Item* item)
+{
+    if (!item || m_displaying || !m_grid)
+        return;
+    const QString key = item->key().toUpper();
+    const QString text = item->value().toString();
+    step([&] {
+        if (key == u"TITLE"_s && text != m_currentTitle) {
+            for (const auto& entry : item->subItems().items()) {
+                if (entry->caption() == text) {
+                    emit SelectedItemChange(entry->key());
+                    m_titleEdited = false;
+                    break;
+                }
+            }
+        } else if (key == u"VIEWS"_s && text != m_columnViewCaption) {
+            for (const auto& entry : item->subItems().items()) {
+                if (entry->caption() != text)
+                    continue;
+                const QString view = entry->key();
+                m_columnView = view == u"firstyear"_s       ? wbViewFirstYear
+                               : view == u"yearsonly"_s     ? wbViewYearsOnly
+                               : view == u"planningfocus"_s ? wbViewPlanningFocus
+                                                            : wbViewFullColumns;
+                if (m_currentTable)
+                    Display(m_currentTable->ID());
+                break;
+            }
+        }
+    });
+    QCoreApplication::processEvents();
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void Spreadsheet::LoadTitles(const std::shared_ptr<TableTitles>& titles)
+{
+    m_titles = titles;
+    Item& list = m_toolBar->item(u"Title"_s);
+    list.subItems().clear();
+    if (!titles)
+        return;
+    for (const TableTitle& title : *titles) {
+        step([&] {
+            const TableDefPtr definition = this->definition(title.ID);
+            const bool listed = m_useBuilder || title.AddedByUser ||
+                                (definition && (!definition->PAVObject || definition->PAVNumber == tbplanned));
+            if (listed)
+                list.subItems().add(title.ID, title.Title, ItemKind::ListEntry);
+            if (title.AddedByUser)
+                RegisterUserTable(title.ID, title.Title, title.PrintRange);
+        });
+    }
+}
+
+void Spreadsheet::RegisterUserTable(const QString& id, const QString& title, const QString& printRange)
+{
+    step([&] {
+        if (m_definitions.contains(id) || !m_master)
+            return;
+        auto definition = std::make_shared<TableDefItem>();
+        definition->setTitle(title);
+        definition->Worksheet = m_master->UserTableSheet(id, title);
+        definition->setID(id);
+        definition->PAVNumber = tbplanned;
+        definition->RangeNames.reset();
+        definition->Views = false;
+        definition->InsertRows = true;
+        definition->IsUserDefined = true;
+        definition->CurrentSelection = u"$A$1"_s;
+        definition->PrintRange = printRange;
+        m_definitions.add(definition, id);
+    });
+    step([&] {
+        if (m_views.contains(id) || !m_masterBook)
+            return;
+        auto view = std::make_shared<View>();
+        view->AttachBook(m_masterBook->BookHandle());
+        const QString sheet = m_definitions.item(id)->Worksheet;
+        view->setCurrentSheet(WorkbookHelper::SheetIndex(*view, sheet, sheet));
+        m_views.add(view, id);
+    });
+}
+
+void Spreadsheet::MoveToAdjacentTable(int direction)
+{
+    if (!m_currentTable || !m_titles)
+        return;
+    QString key = m_currentTable->ID();
+    if (m_currentTable->PAVObject && !m_currentTable->IsUserDefined && !m_useBuilder)
+        key[1] = u'0';
+    const QString title = m_titles->item(key).Title;
+    const auto& entries = m_toolBar->item(u"Title"_s).subItems();
+    for (qint32 position = 1; position <= entries.count(); ++position) {
+        if (entries.item(position)->caption() != title)
+            continue;
+        const qint32 target = qBound(1, position + direction, entries.count());
+        emit SelectedItemChange(entries.item(target)->key());
+        m_titleEdited = false;
+        return;
+    }
+}
+
+void Spreadsheet::SetEditToolsEnabled(bool enabled)
+{
+    for (const QString& key : {u"Edit_Cut"_s, u"Edit_Paste"_s, u"Edit_Copy"_s})
+        step([&] { m_toolBar->item(key).setEnabled(enabled); });
+}
+
+void Spreadsheet::setViewMode(qint32 mode)
+{
+    m_viewMode = mode;
+    ResetTabStrip();
+}
+
+void Spreadsheet::setUseBuilder(bool on)
+{
+    m_useBuilder = on;
+    ResetTabStrip();
+}
+
+void Spreadsheet::ResetTabStrip()
+{
+    m_tabSetup = true;
+    const bool year2 = m_viewMode == tcvDefault || (m_viewMode & tcvYear2);
+    step([&] {
+        m_tabs->setEnabled(false);
+        for (int tab = 0; tab < m_tabs->count(); ++tab) {
+            m_tabs->setTabVisible(tab, false);
+            m_tabs->setTabEnabled(tab, true);
+        }
+    });
+    if (m_useBuilder) {
+        step([&] {
+            auto titles = std::make_shared<TableTitles>();
+            const auto definitions = m_master->builder()->tableDefinitions();
+            for (int i = 1; i <= definitions->Count(); ++i) {
+                const TableDefPtr definition = definitions->ItemByIndex(i);
+                titles->add(TableTitle{definition->ID(), definition->Title(), false, QString()}, definition->ID());
+            }
+            LoadTitles(titles);
+        });
+        step([&] {
+            m_tabs->setTabVisible(tcPreview, true);
+            m_tabs->setTabVisible(tcDesign, true);
+            m_tabs->setEnabled(true);
+            m_toolBar->item(u"views"_s).setVisibility(0);
+        });
+    } else {
+        step([&] {
+            m_gridView->setShowTabs(false);
+            m_grid->syncTabs();
+            m_tabs->setTabVisible(year2 ? tc1stYearplanned : tcPlanned, true);
+            m_tabs->setEnabled(true);
+        });
+    }
+    m_tabSetup = false;
+}
+
+QString Spreadsheet::TabForVariant(const QString& tableID, int tab)
+{
+    try {
+        const TableDefPtr definition = this->definition(tableID);
+        if (!definition)
+            return tableID;
+        if (!definition->GroupID.isEmpty()) {
+            // A group member is found by the family number of the tab's variant (Actual: tbActual...).
+            const QString group = m_currentTable ? m_currentTable->GroupID : definition->GroupID;
+            const QChar variant = tabVariant(tab);
+            if (variant.isNull())
+                return tableID;
+            const qint32 number = TableDefItem::FamilyMember(u"0"_s + variant);
+            for (const TableDefPtr& member : m_definitions) {
+                if (member->GroupID == group && member->PAVNumber == number)
+                    return member->ID();
+            }
+            return QString();
+        }
+        if (tab == tcPreview)
+            m_builderView = true;
+        else if (tab == tcDesign)
+            m_builderView = false;
+        const QChar variant = tabVariant(tab);
+        if (variant.isNull() || tableID.size() < 2)
+            return tableID;
+        QString sibling = tableID;
+        sibling[1] = variant;
+        return sibling;
+    } catch (const std::exception&) {
+        return tableID;
+    }
+}
+
+void Spreadsheet::tabClicked(int index)
+{
+    if (m_tabSetup || m_definitions.isEmpty() || !m_currentTable)
+        return;
+    step([&] {
+        const QString id = TabForVariant(m_currentTable->ID(), index);
+        if (!id.isEmpty())
+            emit SelectedItemChange(id);
+        QCoreApplication::processEvents();
+        m_grid->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace WXN8_Workbook

@@ -1,0 +1,379 @@
+// Editing in the table editor's grid, driven by keys and mouse as a user would.
+#include "EditorTestSupport.h"
+
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/sheet/io/WorkbookFile.h"
+
+#include <QtGui/QClipboard>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace editortest;
+using namespace Qt::StringLiterals;
+using WXN8_Workbook::Spreadsheet;
+
+namespace {
+
+class Editing : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(e.bound);
+        e.editor.Display(kSales);
+        e.show();
+    }
+
+    /** Types a text into the selected cell and confirms it with Enter. */
+    void type(const QString& text, bool confirm = true)
+    {
+        QTest::keyClicks(e.grid(), text);
+        if (confirm)
+            QTest::keyClick(e.grid(), Qt::Key_Return);
+    }
+    QString sales(int row, int col) { return e.shown(u"Sales Forecast"_s, row, col); }
+
+    SeedEditor e;
+};
+
+TEST_F(Editing, ANewMonthOfUnitsRecalculatesTheYearAndTheProfitAndLoss)
+{
+    const double yearBefore = e.number(u"Sales Forecast"_s, 5, 15);
+    const double profitSalesBefore = e.number(u"Profit and Loss"_s, 4, 3);
+    e.select(5, 3);
+    type(u"1500"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 5, 3), 1500);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 5, 15), yearBefore + 600);
+    EXPECT_EQ(e.number(u"Profit and Loss"_s, 4, 3), profitSalesBefore + 600 * 5) << "600 loaves more at $5";
+    EXPECT_EQ(e.gridView().Selection(), u"$C$6"_s) << "Enter moves down";
+    EXPECT_TRUE(e.editor.IsDirty());
+    EXPECT_TRUE(e.messages.shown.isEmpty());
+}
+
+TEST_F(Editing, TypingIntoALockedCellIsRefusedWithItsMessage)
+{
+    const QString total = sales(7, 3);
+    e.select(7, 3);
+    type(u"5"_s, false);
+    ASSERT_EQ(e.messages.shown.size(), 1);
+    EXPECT_EQ(e.messages.shown[0].prompt, u"Locked cells cannot be modified."_s);
+    EXPECT_EQ(e.messages.shown[0].title, u"This cell is locked"_s);
+    EXPECT_EQ(e.messages.shown[0].icon, WXN8_Workbook::EditorMessage::Icon::Information);
+    EXPECT_FALSE(e.grid()->isEditing());
+    EXPECT_EQ(sales(7, 3), total);
+    EXPECT_EQ(e.book().formula(e.seed.sheet(u"Sales Forecast"_s), 7, 3), u"SUM(C5:C6)"_s);
+}
+
+TEST_F(Editing, TwoSelectedCellsCannotBeEditedInPlace)
+{
+    e.gridView().SetSelection(5, 3, 5, 4);
+    EXPECT_FALSE(e.grid()->StartEdit());
+    EXPECT_TRUE(e.messages.shown.isEmpty());
+    EXPECT_EQ(e.editor.Execute(u"editmode"_s), QVariant(false));
+}
+
+TEST_F(Editing, AFormulaEntryStaysOpenWhenTheEndIsForcedAndANumberIsCommitted)
+{
+    e.select(5, 3);
+    type(u"=C6*2"_s, false);
+    e.editor.Execute(u"endedit"_s);
+    EXPECT_EQ(e.editor.Execute(u"editmode"_s), QVariant(true));
+    EXPECT_TRUE(e.grid()->isEditing());
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 5, 3), 40) << "20 catering orders in month 1, twice";
+
+    e.select(5, 4);
+    type(u"777"_s, false);
+    e.editor.Execute(u"endedit"_s);
+    EXPECT_EQ(e.editor.Execute(u"editmode"_s), QVariant(false));
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 5, 4), 777);
+}
+
+TEST_F(Editing, AnEditEndedOnAnotherTableGoesBackToItsTable)
+{
+    QStringList chosen;
+    QObject::connect(&e.editor, &Spreadsheet::SelectedItemChange, [&](const QString& id) { chosen << id; });
+    e.select(5, 3);
+    type(u"=2*700"_s, false);
+    e.editor.Display(kProfit); // the formula stays open while the profit and loss is shown
+    EXPECT_EQ(e.editor.CurrentID(), kProfit);
+    EXPECT_TRUE(e.grid()->isEditing());
+    QTest::keyClick(e.grid(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList{kSales});
+    EXPECT_EQ(e.editor.CurrentID(), kSales);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 5, 3), 1400);
+
+    e.select(5, 4);
+    type(u"950"_s);
+    EXPECT_EQ(chosen, QStringList{kSales}) << "an edit ended where it began raises nothing";
+}
+
+struct KeyCase
+{
+    const char* name;
+    int row;
+    int col;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString clipboardBefore;
+    QString cellAfter;
+    QString clipboardAfter;
+    int messages;
+};
+
+class EditingKeys : public Editing, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(EditingKeys, FollowTheirRules)
+{
+    const KeyCase& c = GetParam();
+    QGuiApplication::clipboard()->setText(c.clipboardBefore);
+    e.select(c.row, c.col);
+    QTest::keyClick(e.grid(), c.key, c.modifiers);
+    EXPECT_EQ(sales(c.row, c.col), c.cellAfter);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), c.clipboardAfter);
+    EXPECT_EQ(e.messages.shown.size(), c.messages) << e.messages.prompts().join(u'|').toStdString();
+}
+
+// C5 holds 900 units and is unlocked; C7 is their locked total.
+const KeyCase kKeys[] = {
+    {"CtrlCCopies", 5, 3, Qt::Key_C, Qt::ControlModifier, u"x"_s, u"900"_s, u"900"_s, 0},
+    {"CtrlXNeverCuts", 5, 3, Qt::Key_X, Qt::ControlModifier, u"x"_s, u"900"_s, u"x"_s, 0},
+    {"CtrlVPastes", 5, 3, Qt::Key_V, Qt::ControlModifier, u"1234"_s, u"1,234"_s, u"1234"_s, 0},
+    {"CtrlVIntoALockedCellIsRefused", 7, 3, Qt::Key_V, Qt::ControlModifier, u"1"_s, u"920"_s, u"1"_s, 1},
+    {"DeleteClears", 5, 3, Qt::Key_Delete, Qt::NoModifier, u"x"_s, QString(), u"x"_s, 0},
+    {"ShiftDeleteClears", 5, 3, Qt::Key_Delete, Qt::ShiftModifier, u"x"_s, QString(), u"x"_s, 0},
+    {"CtrlDeleteDoesNothing", 5, 3, Qt::Key_Delete, Qt::ControlModifier, u"x"_s, u"900"_s, u"x"_s, 0},
+    {"DeleteOnALockedCellIsRefused", 7, 3, Qt::Key_Delete, Qt::NoModifier, u"x"_s, u"920"_s, u"x"_s, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditingKeys, testing::ValuesIn(kKeys), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(Editing, APasteIntoOneCellMarksTheTableChangedAndCanBeUndone)
+{
+    e.book().setModified(false);
+    QGuiApplication::clipboard()->setText(u"1111"_s);
+    e.select(6, 5);
+    QTest::keyClick(e.grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 5), 1111);
+    EXPECT_TRUE(e.editor.IsDirty());
+    e.editor.DoAction(u"edit_undo"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 5), 24);
+}
+
+TEST_F(Editing, TheLockedCellMessageOfTableCommandsComesFromTheResources)
+{
+    e.select(7, 3);
+    QTest::keyClick(e.grid(), Qt::Key_Delete);
+    ASSERT_EQ(e.messages.shown.size(), 1);
+    EXPECT_EQ(e.messages.shown[0].id, u"err_protectedcells"_s);
+    EXPECT_EQ(e.messages.shown[0].title, u"Table command not allowed"_s);
+    EXPECT_EQ(e.messages.shown[0].icon, WXN8_Workbook::EditorMessage::Icon::Warning);
+}
+
+TEST_F(Editing, CtrlCDuringAnEditIsLeftToTheCellEditor)
+{
+    QGuiApplication::clipboard()->setText(u"x"_s);
+    e.select(5, 3);
+    type(u"12"_s, false);
+    auto* editor = e.grid()->findChild<QLineEdit*>(u"cellEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12"_s);
+    EXPECT_TRUE(e.grid()->isEditing());
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_TRUE(e.grid()->isEditing()) << "Delete edits the entry";
+}
+
+TEST_F(Editing, BoldAndItalicToggleFromAnywhereInTheControl)
+{
+    e.gridView().SetSelection(5, 3, 6, 4);
+    QWidget* title = e.editor.toolBarView()->widgetOf(u"Title"_s);
+    ASSERT_NE(title, nullptr);
+    QTest::keyClick(title, Qt::Key_B, Qt::ControlModifier);
+    const int sheet = e.seed.sheet(u"Sales Forecast"_s);
+    EXPECT_TRUE(e.book().format(sheet, 6, 4).bold);
+    QTest::keyClick(e.grid(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(e.book().format(sheet, 5, 3).bold);
+    QTest::keyClick(e.grid(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(e.book().format(sheet, 5, 3).italic);
+    EXPECT_FALSE(e.editor.ActionEnabled(u"edit_undo"_s)) << "formats set by keys take no snapshot";
+}
+
+TEST_F(Editing, TheFirstCellOfTheSelectionIsReportedWhenItMoves)
+{
+    QList<QPair<int, int>> cells;
+    QObject::connect(&e.editor, &Spreadsheet::CellChanged, [&](qint32 row, qint32 col) { cells.append({row, col}); });
+    QList<qint32> rows;
+    QObject::connect(&e.editor, &Spreadsheet::RowChanged, [&](qint32 row) { rows << row; });
+    QTest::keyClick(e.grid(), Qt::Key_Right);
+    QTest::keyClick(e.grid(), Qt::Key_Down, Qt::ShiftModifier); // extends from the same first cell
+    QTest::keyClick(e.grid(), Qt::Key_Down);
+    EXPECT_EQ(cells, (QList<QPair<int, int>>{{5, 4}, {6, 4}}));
+    EXPECT_EQ(rows, (QList<qint32>{5, 6})) << "released Up and Down keys report the active row";
+}
+
+TEST_F(Editing, ADoubleClickOnARowLabelAsksToEditIt)
+{
+    QStringList keys;
+    QObject::connect(&e.editor, &Spreadsheet::ButtonClicked, [&](const QString& tag, bool&) { keys << tag; });
+    const auto click = [&](int row, int col) {
+        const QPoint point = e.grid()->cellRect(row, col).center() - e.grid()->viewport()->geometry().topLeft();
+        QTest::mouseDClick(e.grid()->viewport(), Qt::LeftButton, {}, point);
+    };
+    click(5, 1);
+    click(5, 2);
+    EXPECT_EQ(keys, QStringList{u"Edit_RowLabel"_s});
+}
+
+TEST_F(Editing, UndoAndRedoOfATypedValueAndOfAFormula)
+{
+    e.select(6, 3);
+    type(u"25"_s);
+    EXPECT_TRUE(e.editor.ActionEnabled(u"edit_undo"_s));
+    EXPECT_EQ(e.editor.DoAction(u"Edit_Undo"_s), QVariant(true));
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 3), 20);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 7, 3), 920) << "the total follows the undo";
+    EXPECT_FALSE(e.editor.ActionEnabled(u"edit_undo"_s));
+    EXPECT_TRUE(e.editor.ActionEnabled(u"edit_redo"_s));
+    e.editor.DoAction(u"edit_redo"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 3), 25);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 7, 3), 925);
+
+    const int sheet = e.seed.sheet(u"Sales Forecast"_s);
+    e.book().setFormula(sheet, 6, 4, u"C6+1"_s);
+    e.book().recalc();
+    e.select(6, 4);
+    type(u"30"_s);
+    e.editor.DoAction(u"edit_undo"_s);
+    EXPECT_EQ(e.book().formula(sheet, 6, 4), u"C6+1"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 4), 26);
+    e.editor.DoAction(u"edit_redo"_s);
+    EXPECT_EQ(e.book().formula(sheet, 6, 4), QString());
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 4), 30);
+}
+
+TEST_F(Editing, UndoPutsBackTheExactNumberAndTheFormatAndRedoTheirChange)
+{
+    const int sheet = e.seed.sheet(u"Sales Forecast"_s);
+    e.book().setValue(sheet, 9, 3, platform::sheet::Value::fromNumber(1234.5678));
+    const auto before = e.book().format(sheet, 9, 3);
+    e.select(9, 3);
+    auto* undo = e.editor.undoRedo();
+    ASSERT_TRUE(undo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s));
+    platform::sheet::FormatChange red;
+    red.setFontColor(0x0000FF);
+    red.setNumberFormat(u"0.0"_s);
+    e.gridView().SetCellFormat(red);
+    e.gridView().setNumberRC(9, 3, 7);
+    e.editor.DoAction(u"edit_undo"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 9, 3), 1234.5678) << "not the $1,235 it shows";
+    EXPECT_EQ(e.book().format(sheet, 9, 3), before);
+    e.editor.DoAction(u"edit_redo"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 9, 3), 7);
+    EXPECT_EQ(e.book().format(sheet, 9, 3).fontColor, 0x0000FFu);
+}
+
+TEST_F(Editing, ASelectionOfSeveralAreasIsRestoredAreaByArea)
+{
+    const int sheet = e.seed.sheet(u"Sales Forecast"_s);
+    e.gridView().SetSelection(5, 3, 6, 3);
+    e.gridView().AddSelection(9, 5, 9, 6);
+    ASSERT_TRUE(e.editor.undoRedo()->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s));
+    for (const auto& [row, col] : {std::pair{5, 3}, std::pair{6, 3}, std::pair{9, 5}, std::pair{9, 6}})
+        e.book().setValue(sheet, row, col, platform::sheet::Value::fromNumber(0));
+    e.book().setValue(sheet, 10, 3, platform::sheet::Value::fromNumber(0)); // outside the snapshot
+    e.editor.DoAction(u"edit_undo"_s);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 5, 3), 900);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 6, 3), 20);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 9, 5), 5);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 9, 6), 5);
+    EXPECT_EQ(e.number(u"Sales Forecast"_s, 10, 3), 0);
+}
+
+TEST_F(Editing, OperationsOverTwoHundredFiftySixCellsAskFirstAndCannotBeUndone)
+{
+    auto* undo = e.editor.undoRedo();
+    e.gridView().SetSelection(5, 2, 20, 17); // 16 x 16
+    EXPECT_TRUE(undo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s));
+    EXPECT_TRUE(e.messages.shown.isEmpty());
+    EXPECT_TRUE(undo->IsUndoEnabled());
+
+    e.gridView().SetSelection(5, 3, 23, 20); // 19 rows by 15 columns of the table
+    e.messages.answers = {WXN8_Workbook::EditorAnswer::No};
+    EXPECT_FALSE(undo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s));
+    ASSERT_EQ(e.messages.shown.size(), 1);
+    EXPECT_EQ(e.messages.shown[0].prompt,
+              u"You will be unable to undo such a large operation, are you sure you wish to proceed?"_s);
+    EXPECT_EQ(e.messages.shown[0].title, u"Confirm change to table"_s);
+    EXPECT_EQ(e.messages.shown[0].buttons, WXN8_Workbook::EditorMessage::Buttons::YesNo);
+
+    e.messages.answers = {WXN8_Workbook::EditorAnswer::Yes};
+    EXPECT_TRUE(undo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s));
+    EXPECT_FALSE(e.editor.ActionEnabled(u"edit_undo"_s));
+    EXPECT_FALSE(e.editor.ActionEnabled(u"edit_redo"_s));
+}
+
+TEST_F(Editing, AWholeRowSelectionIsCutBackToTheTableBeforeItIsCounted)
+{
+    e.gridView().SetSelection(5, -1, 5, -1);
+    EXPECT_TRUE(e.editor.undoRedo()->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s));
+    EXPECT_TRUE(e.messages.shown.isEmpty()) << "17 columns, no prompt";
+    EXPECT_EQ(e.gridView().SelEndCol(), 17);
+}
+
+TEST_F(Editing, ShowingAnotherTableSwitchesUndoOff)
+{
+    e.select(5, 3);
+    type(u"1000"_s);
+    e.editor.Display(kProfit);
+    EXPECT_FALSE(e.editor.ActionEnabled(u"edit_undo"_s));
+    EXPECT_FALSE(e.editor.Toolbars()->item(u"Edit_Undo"_s).isEnabled());
+}
+
+TEST_F(Editing, TotalsAfterEditsEqualAFreshFullRecalculation)
+{
+    e.select(5, 3);
+    type(u"1300"_s);
+    e.select(9, 7);
+    type(u"5.5"_s);
+    e.editor.Display(kProfit);
+    e.select(11, 5);
+    type(u"1450"_s);
+    e.editor.DoAction(u"edit_undo"_s);
+    e.editor.DoAction(u"edit_redo"_s);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"edited.xlsx"_s);
+    platform::sheet::io::WorkbookFile::save(e.book(), path);
+    const auto fresh = platform::sheet::io::WorkbookFile::load(path);
+    fresh->recalcAll();
+    int compared = 0;
+    for (int sheet = 1; sheet <= e.book().sheetCount(); ++sheet) {
+        for (int row = 1; row <= e.book().lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= e.book().lastUsedColumn(sheet); ++col) {
+                if (e.book().formula(sheet, row, col).isEmpty())
+                    continue;
+                ++compared;
+                const auto ours = e.book().value(sheet, row, col);
+                const auto theirs = fresh->value(sheet, row, col);
+                if (ours.isNumber() && theirs.isNumber())
+                    EXPECT_NEAR(ours.number(), theirs.number(), 1e-6 * std::max(1.0, std::abs(theirs.number())))
+                        << e.book().sheetName(sheet).toStdString() << " " << row << "," << col;
+                else
+                    EXPECT_EQ(ours, theirs) << e.book().sheetName(sheet).toStdString() << " " << row << "," << col;
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
+    EXPECT_EQ(e.number(u"Profit and Loss"_s, 11, 5), 1450);
+}
+
+} // namespace
