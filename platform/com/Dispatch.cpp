@@ -325,6 +325,44 @@ bool Dispatch::hasMember(const QObject* object, const QString& name)
     return memberId(object, name) >= 0;
 }
 
+bool Dispatch::answers(const QMetaObject* meta, const QString& name, CallType type, int argumentCount)
+{
+    if (!meta)
+        return false;
+    const auto table = tableFor(meta);
+    const int id = table->ids.value(name.toCaseFolded(), -1);
+    if (id < 0)
+        return false;
+    const Member& member = table->members[size_t(id)];
+    auto hasArity = [&member](qsizetype count) {
+        for (const MethodInfo& method : member.methods) {
+            if (method.parameters.size() == count)
+                return true;
+        }
+        return false;
+    };
+    if (type & (PropertyPut | PropertyPutRef)) {
+        if (argumentCount == 0 && member.property >= 0 && meta->property(member.property).isWritable())
+            return true;
+        return hasArity(argumentCount + 1);
+    }
+    if (hasArity(argumentCount))
+        return true;
+    if (member.property >= 0 && meta->property(member.property).isReadable())
+        return true;
+    return argumentCount > 0 && hasArity(0);
+}
+
+QStringList Dispatch::memberNames(const QMetaObject* meta)
+{
+    QStringList names;
+    if (!meta)
+        return names;
+    for (const Member& member : tableFor(meta)->members)
+        names.append(member.name);
+    return names;
+}
+
 QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& args)
 {
     checked(object);
