@@ -22,6 +22,7 @@
 
 #include "common/TempFolder.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
 
@@ -1023,6 +1024,58 @@ namespace WXN8_Document {
 QObject* Document::plandataObject() const
 {
     return m_planData.get();
+}
+
+QVariant Document::templateValue() const
+{
+    return m_template ? com::fromObject(m_template) : com::Nothing();
+}
+
+void Document::setTemplateValue(const QVariant& value)
+{
+    if (com::isNothing(value) || com::isEmpty(value)) {
+        m_template.reset();
+        return;
+    }
+    if (m_template && com::objectOf(value) == m_template.get())
+        return;
+    auto templ = std::dynamic_pointer_cast<WXN8_Template::Template>(com::objectRefOf(value));
+    if (!templ)
+        com::raise(com::ComError::TypeMismatch);
+    m_template = std::move(templ);
+}
+
+QObject* Document::workbookObject() const
+{
+    return m_workbook.get();
+}
+
+QString Document::GetTemplateIDFromPlandata(QObject* plandata)
+{
+    auto* plan = qobject_cast<PlanData*>(plandata);
+    if (!plan)
+        com::raise(com::ComError::TypeMismatch);
+    return GetTemplateIDFromPlandata(*plan);
+}
+
+QString Document::GetEditionIDFromPlandata(QObject* plandata)
+{
+    auto* plan = qobject_cast<PlanData*>(plandata);
+    if (!plan)
+        com::raise(com::ComError::TypeMismatch);
+    return GetEditionIDFromPlandata(*plan);
+}
+
+QVariant Document::FindTemplate(const QString& templateID, const QVariant& defaultTemplate, bool extended)
+{
+    std::shared_ptr<WXN8_Template::Template> given;
+    if (!com::isNothing(defaultTemplate) && !com::isEmpty(defaultTemplate) && !com::isMissing(defaultTemplate)) {
+        given = std::dynamic_pointer_cast<WXN8_Template::Template>(com::objectRefOf(defaultTemplate));
+        if (!given)
+            com::raise(com::ComError::TypeMismatch);
+    }
+    const auto found = FindTemplate(templateID, given, extended);
+    return found ? com::fromObject(found) : com::Nothing();
 }
 
 } // namespace WXN8_Document

@@ -77,6 +77,48 @@ void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
             m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
 }
 
+QObject* WorkbookWrapper::masterObject() const
+{
+    return m_master.get();
+}
+
+QVariant WorkbookWrapper::itemValue() const
+{
+    if (m_item.isEmpty() || !m_planData || !m_planData->Data())
+        return com::Nothing();
+    std::shared_ptr<QObject> item;
+    ignoringErrors([&] { item = m_planData->Data()->Item(m_item, WXN8_PlanData::nodeTable); });
+    if (!item)
+        ignoringErrors([&] { item = m_planData->Data()->Item(m_item, WXN8_PlanData::nodeChart); });
+    return item ? com::fromObject(item) : com::Nothing();
+}
+
+void WorkbookWrapper::setItemValue(const QVariant& item)
+{
+    if (QObject* object = com::objectOf(item))
+        setItem(com::CStr(object->property("ID")));
+    else
+        setItem(com::isNothing(item) ? QString() : com::CStr(item));
+}
+
+QObject* WorkbookWrapper::planDataQObject() const
+{
+    return m_planData.data();
+}
+
+void WorkbookWrapper::setPlanDataQObject(QObject* planData)
+{
+    auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(planData);
+    if (planData && !plan)
+        com::raise(com::ComError::TypeMismatch);
+    setPlanDataObject(plan);
+}
+
+QVariant WorkbookWrapper::Evaluate(const QString& evaluateString)
+{
+    return m_master ? m_master->Evaluate(evaluateString) : QVariant();
+}
+
 bool WorkbookWrapper::InitBookviewMaster(const QString& workbookPathName, WXN8_PlanData::PlanData* planData)
 {
     setPlanDataObject(planData);

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QHash>
@@ -37,6 +38,12 @@ class WorkbookWrapper : public QObject
     Q_PROPERTY(QString Helpfile READ Helpfile WRITE setHelpfile)
     Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
     Q_PROPERTY(bool UseLoadSaveOptimization READ UseLoadSaveOptimization WRITE setUseLoadSaveOptimization)
+    Q_PROPERTY(QVariant Application READ Application WRITE setApplication)
+    Q_PROPERTY(QObject* BookViewMaster READ masterObject)
+    Q_PROPERTY(QVariant Item READ itemValue WRITE setItemValue)
+    Q_PROPERTY(QVariant Spreadsheet READ Spreadsheet)
+    Q_PROPERTY(QVariant Chart READ Chart)
+    Q_PROPERTY(QObject* PlanDataObject READ planDataQObject WRITE setPlanDataQObject)
 
 public:
     explicit WorkbookWrapper(QObject* parent = nullptr);
@@ -67,8 +74,10 @@ public:
     void setLocaleID(const QString& locale) { m_localeID = locale; }
     QString Helpfile() const { return m_helpfile; }
     void setHelpfile(const QString& file) { m_helpfile = file; }
-    bool IsTableDirty(const QString& key);
+    Q_INVOKABLE bool IsTableDirty(const QString& key);
     void setIsTableDirty(const QString& key, bool dirty);
+    /** IsTableDirty(Key) = value, as a caller by name assigns it. */
+    Q_INVOKABLE void IsTableDirty(const QString& key, bool dirty) { setIsTableDirty(key, dirty); }
     bool IsDirty();
     void setIsDirty(bool dirty);
     bool UseLoadSaveOptimization();
@@ -85,6 +94,24 @@ public:
     /** The id of the item shown last (a new user table shows itself). */
     QString Item() const { return m_item; }
     void setItem(const QString& id) { m_item = id; }
+
+    // Members for callers by name.
+    /** Whatever object the host keeps here; only held. */
+    QVariant Application() const { return m_application; }
+    void setApplication(const QVariant& application) { m_application = application; }
+    QObject* masterObject() const;
+    /** The plan item shown, or Nothing. */
+    QVariant itemValue() const;
+    /** An item id, or a plan item (its id is taken). */
+    void setItemValue(const QVariant& item);
+    /** The table view bound to the master; Nothing until the table host binds one. */
+    QVariant Spreadsheet() const { return com::Nothing(); }
+    /** The chart view bound to the master; Nothing until the chart host binds one. */
+    QVariant Chart() const { return com::Nothing(); }
+    QObject* planDataQObject() const;
+    void setPlanDataQObject(QObject* planData);
+    /** The master's value of a formula text; empty without a master. */
+    Q_INVOKABLE QVariant Evaluate(const QString& evaluateString);
     /**
      * A worksheet came into the workbook as a new table: adds a table item titled `sheetName` and shows it;
      * `sheetName` becomes the new item's XML.
@@ -144,6 +171,7 @@ private:
     QString m_localeID = QStringLiteral("en-us");
     QString m_helpfile;
     QString m_item;
+    QVariant m_application;
     std::optional<QHash<QString, QVariant>> m_planSettings;
     bool m_currencyChanged = false;
 };

@@ -30,6 +30,7 @@ class NotReady;
 class Workspace : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* ActiveComponent READ activeControl)
 public:
     /** A host of one kind of item: its control and its two contracts. */
     struct Host
@@ -61,6 +62,8 @@ public:
     bool ShowItem(const QString& ID);
     Actions::IWorkspaceComponent* ActiveComponent() const { return m_active.workspace; }
     Actions::IComponent* activeIComponent() const { return m_active.component; }
+    /** The shown host's control, as callers by name reach the active component; none before the first item. */
+    QObject* activeControl() const { return m_active.control; }
     QWidget* shownControl() const { return m_shown; }
     QString currentId() const { return m_currentId; }
 

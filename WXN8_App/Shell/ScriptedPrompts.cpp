@@ -22,9 +22,12 @@ QString ScriptedPrompts::next(const QString& id)
     return nextAsWritten(id).toLower();
 }
 
-void ScriptedPrompts::Message(const QString& id, const QString&, Icon)
+void ScriptedPrompts::Message(const QString& id, const QString& text, Icon)
 {
     next(id);
+    // The text follows on a line of its own, so that a test can read what the user would have been told.
+    std::fprintf(stderr, "message %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
+    std::fflush(stderr);
 }
 
 bool ScriptedPrompts::Question(const QString& id, const QString&)

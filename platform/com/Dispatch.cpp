@@ -203,9 +203,16 @@ public:
             std::memcpy(result.data(), &value, qMin<size_t>(type.sizeOf(), sizeof value));
             return result;
         }
-        if (type.id() == QMetaType::QVariantList && arg.canConvert<VariantArray>() &&
-            arg.metaType() == QMetaType::fromType<VariantArray>())
-            return QVariant(arg.value<VariantArray>().elements());
+        if (type.id() == QMetaType::QVariantList) {
+            // An array gives its elements, a list itself; a single value is a list of one, no value an empty one.
+            if (arg.metaType() == QMetaType::fromType<VariantArray>())
+                return QVariant(arg.value<VariantArray>().elements());
+            if (arg.typeId() == QMetaType::QVariantList || arg.typeId() == QMetaType::QStringList)
+                return QVariant(arg.toList());
+            if (isEmpty(arg) || isMissing(arg))
+                return QVariant(QVariantList());
+            return QVariant(QVariantList{arg});
+        }
         if (arg.metaType() == type)
             return arg;
         const QVariant source = isObject(arg) ? QVariant::fromValue(sharedObject(arg)) : arg;

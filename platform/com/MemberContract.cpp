@@ -16,6 +16,13 @@ bool MemberContract::names(const QString& member) const
     return false;
 }
 
+MemberContract MemberContract::with(const MemberContract& other) const
+{
+    MemberContract both = *this;
+    both.m_members.append(other.m_members);
+    return both;
+}
+
 QString MemberContract::describe(const ContractMember& member)
 {
     const char* kind = member.kind == Dispatch::PropertyPut  ? "let"
@@ -34,11 +41,12 @@ QStringList MemberContract::missingFrom(const QMetaObject& meta) const
     return missing;
 }
 
-QStringList MemberContract::beyond(const QMetaObject& meta) const
+QStringList MemberContract::beyond(const QMetaObject& meta, const QMetaObject* base) const
 {
+    const QStringList inherited = base ? Dispatch::memberNames(base) : QStringList();
     QStringList extra;
     for (const QString& name : Dispatch::memberNames(&meta)) {
-        if (!names(name))
+        if (!names(name) && !inherited.contains(name, Qt::CaseInsensitive))
             extra.append(name);
     }
     return extra;

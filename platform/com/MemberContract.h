@@ -38,8 +38,14 @@ public:
 
     /** The table's members that the class cannot answer as they are called, as "Name/get/0"; empty when none. */
     QStringList missingFrom(const QMetaObject& meta) const;
-    /** The class's by-name members that the table does not name: what a double must not offer. */
-    QStringList beyond(const QMetaObject& meta) const;
+    /**
+     * The class's by-name members that the table does not name: what a double must not offer. A double built on a
+     * real class or interface (`base`) is asked only for the members it adds to it.
+     */
+    QStringList beyond(const QMetaObject& meta, const QMetaObject* base = nullptr) const;
+
+    /** This table and another one's members together (as members still to come beside the ones there). */
+    MemberContract with(const MemberContract& other) const;
 
     /** "Name/get/0" and the like: how a missing member is reported. */
     static QString describe(const ContractMember& member);

@@ -1,6 +1,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/DynamicObject.h"
+#include "platform/com/VariantArray.h"
 #include "platform/com/tests/VariantTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,12 @@ public:
         auto copy = std::make_shared<Ledger>();
         copy->m_title = m_title + QStringLiteral(" copy");
         return copy;
+    }
+    Q_INVOKABLE int DepositAll(const QVariantList& amounts)
+    {
+        for (const QVariant& amount : amounts)
+            Deposit(CDbl(amount));
+        return int(amounts.size());
     }
     Q_INVOKABLE bool Holds(Ledger* other) const { return other && other->m_title == m_title; }
     Q_INVOKABLE QString TitleOf(std::shared_ptr<Ledger> other) const { return other ? other->m_title : QString(); }
@@ -122,6 +129,17 @@ TEST_F(DispatchTest, ArgumentsConvertWithVBRules)
     EXPECT_DOUBLE_EQ(ledger->balance(), 2.5);
     QVariantList bad{S("lots")};
     EXPECT_EQ(errorOf([&] { Dispatch::call(ledger.get(), "Deposit", bad); }), 13);
+}
+
+TEST_F(DispatchTest, AListParameterTakesAnArrayASingleValueOrNothing)
+{
+    QVariantList array{QVariant::fromValue(VariantArray::fromList({I(1), I(2)}))};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "DepositAll", array), L(2)));
+    QVariantList single{S("4")};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "DepositAll", single), L(1)));
+    QVariantList empty{QVariant()};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "DepositAll", empty), L(0)));
+    EXPECT_DOUBLE_EQ(ledger->balance(), 7.0);
 }
 
 TEST_F(DispatchTest, OverloadsAndDefaultArgumentsChooseByCount)

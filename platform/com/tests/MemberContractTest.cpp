@@ -80,6 +80,29 @@ TEST(MemberContract, WhatAClassOffersBeyondTheTableIsListed)
               QStringList({QStringLiteral("IsDirty"), QStringLiteral("Limit")}));
 }
 
+// A double built on the real class adds one member of its own.
+class AccountDouble : public Account
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void Audit() {}
+};
+
+TEST(MemberContract, ADoubleOnTheRealClassIsAskedOnlyForWhatItAdds)
+{
+    const MemberContract contract(QStringLiteral("Account"), {{QStringLiteral("Owner"), Dispatch::PropertyGet, 0}});
+    EXPECT_EQ(contract.beyond(AccountDouble::staticMetaObject, &Account::staticMetaObject),
+              QStringList({QStringLiteral("Audit")}));
+}
+
+TEST(MemberContract, TwoTablesTogetherNameTheMembersOfBoth)
+{
+    const MemberContract own(QStringLiteral("Account"), {{QStringLiteral("Owner"), Dispatch::PropertyGet, 0}});
+    const MemberContract toCome(QStringLiteral("Account"), {{QStringLiteral("Ledger"), Dispatch::PropertyGet, 0}});
+    EXPECT_TRUE(own.with(toCome).names(QStringLiteral("ledger")));
+    EXPECT_FALSE(own.names(QStringLiteral("Ledger")));
+}
+
 } // namespace
 
 #include "MemberContractTest.moc"
