@@ -370,9 +370,31 @@ QStringList Dispatch::memberNames(const QMetaObject* meta)
     return names;
 }
 
+namespace {
+
+QVariant invokeMember(QObject* object, int id, Dispatch::CallType type, QVariantList& args);
+
+} // namespace
+
 QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& args)
 {
     checked(object);
+    // A member's own failure of another kind reaches the caller as a runtime error with its text.
+    try {
+        return invokeMember(object, id, type, args);
+    } catch (const ComError&) {
+        throw;
+    } catch (const std::exception& error) {
+        com::raise(ComError::InvalidProcedureCall,
+                   QString::fromLatin1(object->metaObject()->className()),
+                   QString::fromUtf8(error.what()));
+    }
+}
+
+namespace {
+
+QVariant invokeMember(QObject* object, int id, Dispatch::CallType type, QVariantList& args)
+{
     if (DynamicObject* dynamic = dynamicOf(object)) {
         if (id < 0)
             raise(ComError::MemberNotFound);
@@ -384,7 +406,7 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
     const Member& member = table->members[size_t(id)];
     const QMetaObject* meta = object->metaObject();
 
-    if (type & (PropertyPut | PropertyPutRef)) {
+    if (type & (Dispatch::PropertyPut | Dispatch::PropertyPutRef)) {
         if (args.isEmpty())
             raise(ComError::WrongArgumentCount);
         if (member.property >= 0 && args.size() == 1) {
@@ -432,6 +454,8 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
     }
     raise(member.methods.isEmpty() ? ComError::MemberNotFound : ComError::WrongArgumentCount);
 }
+
+} // namespace
 
 QVariant Dispatch::invoke(QObject* object, const QString& name, CallType type, QVariantList& args)
 {

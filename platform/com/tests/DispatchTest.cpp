@@ -8,6 +8,8 @@
 
 #include <QtCore/QObject>
 
+#include <stdexcept>
+
 using namespace com;
 using namespace vbtest;
 
@@ -49,6 +51,7 @@ public:
         return m_entries[i - 1];
     }
     Q_INVOKABLE void Fail() const { throw ComError::object(12, QStringLiteral("Ledger"), QStringLiteral("Closed")); }
+    Q_INVOKABLE void Jam() const { throw std::runtime_error("Drawer jammed"); }
     Q_INVOKABLE std::shared_ptr<QObject> Copy() const
     {
         auto copy = std::make_shared<Ledger>();
@@ -203,6 +206,17 @@ TEST_F(DispatchTest, ErrorsOfTheMemberPassThrough)
         EXPECT_EQ(e.number(), ComError::objectNumber(12));
         EXPECT_EQ(e.source(), "Ledger");
         EXPECT_EQ(e.description(), "Closed");
+    }
+}
+
+TEST_F(DispatchTest, AFailureOfAnotherKindReachesTheCallerAsARuntimeError)
+{
+    try {
+        Dispatch::call(ledger.get(), "Jam");
+        FAIL() << "no error";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.number(), ComError::InvalidProcedureCall);
+        EXPECT_EQ(e.description(), "Drawer jammed");
     }
 }
 
