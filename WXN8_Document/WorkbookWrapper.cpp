@@ -68,13 +68,33 @@ void WorkbookWrapper::setWorkbookVersion(const QString& version)
 void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
 {
     m_planData = planData;
-    m_planOutline.reset();
+    disconnect(m_planConnection);
+    std::shared_ptr<WXN8_PlanData::PlanOutline> outline;
+    if (planData) {
+        ignoringErrors([&] { outline = planData->Outline(); });
+        m_planConnection =
+            connect(planData, &WXN8_PlanData::PlanData::forceEvent, this, &WorkbookWrapper::PlanForceEvent);
+    }
+    followOutline(std::move(outline));
+}
+
+void WorkbookWrapper::followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> outline)
+{
     disconnect(m_outlineConnection);
-    if (planData)
-        ignoringErrors([&] { m_planOutline = planData->Outline(); });
+    m_planOutline = std::move(outline);
     if (m_planOutline)
         m_outlineConnection = connect(
             m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
+}
+
+void WorkbookWrapper::PlanForceEvent(const QString& actionID, std::shared_ptr<QObject>& eventArgs)
+{
+    if (actionID == u"CurrOutlineChange"_s) {
+        clearPlanSettings();
+        followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(eventArgs));
+    } else if (actionID.compare(u"tableitemchanged"_s, Qt::CaseInsensitive) == 0) {
+        emit SelectedItemChange(m_item);
+    }
 }
 
 QObject* WorkbookWrapper::masterObject() const

@@ -126,6 +126,12 @@ public:
     void TableQualified(const QString& tableID, bool& qualified);
     /** The outline re-evaluated its items: settings, user tables and print columns follow. */
     void OutlineAfterRefresh();
+    /**
+     * A notice the plan sends to its holders: another outline became current ("CurrOutlineChange", exactly), so the
+     * next settings pass rewrites every range and the new outline is followed; "tableitemchanged" (any case) tells
+     * the holder the shown item changed.
+     */
+    void PlanForceEvent(const QString& actionID, std::shared_ptr<QObject>& eventArgs);
     /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
     QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
     QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
@@ -150,6 +156,7 @@ signals:
 
 private:
     void connectMaster();
+    void followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> outline);
     QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
     std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;
     bool hasOwnTableRange(const WXN8_PlanData::TableItem& item) const;
@@ -166,6 +173,7 @@ private:
     QPointer<WXN8_PlanData::PlanData> m_planData;
     std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
     QMetaObject::Connection m_outlineConnection;
+    QMetaObject::Connection m_planConnection;
     QString m_workbookPath;
     QString m_workbookVersion;
     QString m_localeID = QStringLiteral("en-us");
