@@ -66,6 +66,8 @@ public:
     QObject* activeControl() const { return m_active.control; }
     QWidget* shownControl() const { return m_shown; }
     QString currentId() const { return m_currentId; }
+    /** Whether the last ShowItem failed because the host shown refused to let its item go. */
+    bool leaveRefused() const { return m_leaveRefused; }
 
     static constexpr float DefaultContextHelpHeight = 49.0f;
     Q_INVOKABLE float ContextHelpHeight() const { return m_contextHelpHeight; }
@@ -100,6 +102,7 @@ private:
     QString m_placeholderId;
     QString m_contextHelpFile;
     float m_contextHelpHeight = DefaultContextHelpHeight;
+    bool m_leaveRefused = false;
 };
 
 } // namespace WXN8_App::PageView

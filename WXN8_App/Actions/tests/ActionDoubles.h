@@ -173,6 +173,14 @@ public:
     QString value;
 };
 
+class TableItem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Title MEMBER title)
+public:
+    QString title;
+};
+
 class FakeData : public QObject
 {
     Q_OBJECT

@@ -29,6 +29,7 @@ const DoubleCase kCases[] = {
     {"Nodes", &FakeNodes::staticMetaObject, ByName::outlineNodes()},
     {"TopicItem", &TopicItem::staticMetaObject, ByName::topicItem()},
     {"PlanStringItem", &PlanStringItem::staticMetaObject, ByName::planStringItem()},
+    {"TableItem", &TableItem::staticMetaObject, ByName::tableItem()},
     {"Helper", &FakeHelper::staticMetaObject, ByName::helper()},
     {"Desktop", &FakeDesktop::staticMetaObject, ByName::desktop()},
     {"MenuBar", &FakeMenuBar::staticMetaObject, ByName::menuBar()},
