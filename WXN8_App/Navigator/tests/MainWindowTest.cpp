@@ -9,7 +9,10 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/NotReady.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
@@ -26,10 +29,14 @@
 #include "WXN8_Outline/SuperOutline.h"
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
+#include "platform/com/Variant.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/SyncWait.h"
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtTest/QTest>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -223,6 +230,33 @@ TEST_F(OutlineInTheMainWindow, AClickOnAnItemWithoutItsEditorSelectsItAndShowsTh
 }
 
 const QString kMission = QStringLiteral("10000000000000000000000000000120");
+
+TEST_F(OutlineInTheMainWindow, AnInstructionPageShowsAPictureOfTheTemplate)
+{
+    click(QStringLiteral("7.2 Break-even Analysis"));
+    auto* view = qobject_cast<WXN8_HTMLViewer::HTMLViewerBasic*>(
+        window->PageView()->GetInstructions()->GetHTMLView()->ViewWindow());
+    ASSERT_NE(view, nullptr);
+    const QString picture = desktoptest::sourceFolder(QStringLiteral("templates/SmallBusinessPlan/breakeven.png"));
+    QString shown;
+    EXPECT_TRUE(platform::html::SyncWait::waitUntil(
+        [&] {
+            const auto doc = view->document();
+            const auto images = doc ? doc->object(QStringLiteral("getElementsByTagName"), {QStringLiteral("img")})
+                                    : nullptr;
+            const QVariantList items = images ? images->items() : QVariantList();
+            if (items.isEmpty())
+                return false;
+            auto* image = qobject_cast<platform::html::HtmlObject*>(com::objectOf(items.first()));
+            shown = QUrl(com::CStr(image->get(QStringLiteral("src")))).toLocalFile();
+            return shown == picture;
+        },
+        10000))
+        << shown.toStdString();
+    QTest::qWait(1000);
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/instructions-template-picture.png")));
+}
 
 TEST_F(OutlineInTheMainWindow, ARightClickSelectsTheItemAndShowsItsMenuWithItsCommands)
 {
