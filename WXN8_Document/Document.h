@@ -163,7 +163,13 @@ private:
                        MessageRequest::Icon icon = MessageRequest::Icon::Critical,
                        MessageRequest::Buttons buttons = MessageRequest::Buttons::Ok,
                        const QList<QPair<QString, QString>>& fills = {},
-                       const QString& suffix = QString());
+                       const QString& suffix = QString(),
+                       bool productTitle = true);
+    /** The message shown after a cycle converted a plan into one of the running template. */
+    void conversionMessage(const WXN8_Template::Conversion& entry,
+                           const QString& key,
+                           const QString& edition,
+                           bool extended);
     bool failOpen(const QString& id, const QString& english, bool silent);
     void openUrl(const QString& address);
     QString seedWorkbook() const;
@@ -189,6 +195,7 @@ private:
     bool m_reasserting = false;
     bool m_skipWorkbookUpdates = false;
     std::unique_ptr<WorkbookWrapper> m_workbook;
+    QMetaObject::Connection m_outlineProgress;
     std::unique_ptr<WXN8_PlanData::PlanData> m_planData;
 };
 

@@ -134,6 +134,28 @@ void WorkbookWrapper::setPlanDataQObject(QObject* planData)
     setPlanDataObject(plan);
 }
 
+void WorkbookWrapper::DeserializeResources(const XmlNode& resourceData)
+{
+    // Names are compared in code: the dialogs' items are found by their type attribute.
+    const auto dialog = [&resourceData](const QString& type) {
+        XmlNode found;
+        if (!resourceData.isNull()) {
+            for (const XmlNode& item : resourceData.findDescendantsByAttribute(u"item"_s, u"type"_s, type)) {
+                found = item;
+                break;
+            }
+        }
+        return found;
+    };
+    m_chartDialogResources = dialog(u"frmPropsChartItem"_s);
+    m_tableDialogResources = dialog(u"frmPropsTableItem"_s);
+}
+
+void WorkbookWrapper::DeserializeResources(const QVariant& resourceData)
+{
+    DeserializeResources(resourceData.value<XmlNode>());
+}
+
 QVariant WorkbookWrapper::Evaluate(const QString& evaluateString)
 {
     return m_master ? m_master->Evaluate(evaluateString) : QVariant();

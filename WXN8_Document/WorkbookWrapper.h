@@ -112,6 +112,11 @@ public:
     void setPlanDataQObject(QObject* planData);
     /** The master's value of a formula text; empty without a master. */
     Q_INVOKABLE QVariant Evaluate(const QString& evaluateString);
+    /** Keeps the texts of the table and chart property dialogs: the "item" elements of those types in the data. */
+    void DeserializeResources(const platform::xml::XmlNode& resourceData);
+    Q_INVOKABLE void DeserializeResources(const QVariant& resourceData);
+    platform::xml::XmlNode tableDialogResources() const { return m_tableDialogResources; }
+    platform::xml::XmlNode chartDialogResources() const { return m_chartDialogResources; }
     /**
      * A worksheet came into the workbook as a new table: adds a table item titled `sheetName` and shows it;
      * `sheetName` becomes the new item's XML.
@@ -180,6 +185,8 @@ private:
     QString m_helpfile;
     QString m_item;
     QVariant m_application;
+    platform::xml::XmlNode m_tableDialogResources;
+    platform::xml::XmlNode m_chartDialogResources;
     std::optional<QHash<QString, QVariant>> m_planSettings;
     bool m_currencyChanged = false;
 };

@@ -71,7 +71,7 @@ const com::MemberContract& workbookWrapper()
                                                let("LocaleID"),
                                                get("Helpfile"),
                                                let("Helpfile"),
-                                               get("PlanDataObject"),
+                                               get("PlanDataObject"), call("DeserializeResources", 1),
                                                let("PlanDataObject"),
                                            });
     return table;
