@@ -22,6 +22,7 @@
 
 #include "common/TempFolder.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
 
@@ -187,7 +188,8 @@ MessageAnswer Document::show(const QString& id,
                              MessageRequest::Icon icon,
                              MessageRequest::Buttons buttons,
                              const QList<QPair<QString, QString>>& fills,
-                             const QString& suffix)
+                             const QString& suffix,
+                             bool productTitle)
 {
     const MessageAnswer quiet =
         buttons == MessageRequest::Buttons::YesNo ? MessageAnswer::No
@@ -198,7 +200,8 @@ MessageAnswer Document::show(const QString& id,
     MessageRequest request;
     request.id = id;
     request.text = DocumentTexts::text(id, english, fills) + suffix;
-    request.title = m_template ? m_template->ProductName() : QString();
+    // An empty title is the application's own.
+    request.title = productTitle && m_template ? m_template->ProductName() : QString();
     request.icon = icon;
     request.buttons = buttons;
     const auto& hook = DocumentHooks::current().message;
@@ -563,24 +566,53 @@ Document::CycleResult Document::conversionCycle(const QString& key,
     Convert(entry, previous, current);
     if (!silent) {
         const QString edition = GetEditionID(current);
-        if (edition == m_template->ID() + u'8' || edition == m_template->ID().toLower() + u'8') {
-            if (!extended) {
-                if (edition.chopped(1) == key.chopped(1))
-                    show(u"prompt_conversion_version"_s,
-                         u"The plan was written with an older version and has been converted."_s,
-                         MessageRequest::Icon::Information);
-                else
-                    show(u"prompt_conversion_edition"_s,
-                         u"The plan was written with another edition and has been converted."_s,
-                         MessageRequest::Icon::Information);
-            }
-        }
+        if (edition == m_template->ID() + u'8' || edition == m_template->ID().toLower() + u'8')
+            conversionMessage(entry, key, edition, extended);
     }
     if (entry.MustBeExtended() && extended)
         extendedConversion = true;
     if (previous != requested)
         QFile::remove(previous);
     return CycleResult::Converted;
+}
+
+void Document::conversionMessage(const WXN8_Template::Conversion& entry,
+                                 const QString& key,
+                                 const QString& edition,
+                                 bool extended)
+{
+    const auto info = MessageRequest::Icon::Information;
+    if (m_template->CustomConversionPrompts()) {
+        // The template names the message; one the library does not hold shows nothing.
+        const QString id = extended ? entry.Prompt_Extended() : entry.Prompt();
+        if (!id.isEmpty() && !DocumentTexts::text(id, QString()).isEmpty())
+            show(id, QString(), info, MessageRequest::Buttons::Ok, {}, QString(), false);
+    } else if (!extended) {
+        if (edition.chopped(1) == key.chopped(1))
+            show(u"prompt_conversion_version"_s,
+                 u"The plan was written with an older version and has been converted."_s,
+                 info);
+        else
+            show(u"prompt_conversion_edition"_s,
+                 u"The plan was written with another edition and has been converted."_s,
+                 info);
+    } else if (edition == key) {
+        show(u"prompt_opensample"_s,
+             u"This is a sample plan. Save it under a new name to keep your changes."_s,
+             info,
+             MessageRequest::Buttons::Ok,
+             {},
+             QString(),
+             false);
+    } else {
+        show(u"prompt_opensample_converted"_s,
+             u"This sample plan was written for another edition and has been converted."_s,
+             info,
+             MessageRequest::Buttons::Ok,
+             {},
+             QString(),
+             false);
+    }
 }
 
 bool Document::Convert(const WXN8_Template::Conversion& conversion,
@@ -661,6 +693,7 @@ bool Document::OpenWorkbook(bool retrySeed)
     bool bound = false;
     try {
         m_workbook = std::make_unique<WorkbookWrapper>();
+        m_workbook->DeserializeResources(DocumentTexts::node(u"workbook"_s));
         m_workbook->setLocaleID(m_localeID);
         m_workbook->setHelpfile(m_helpfile);
         bound = m_workbook->InitBookviewMaster(m_spreadsheetFile, m_planData.get());
@@ -900,6 +933,23 @@ void Document::bindPlanEvents()
     connect(m_workbook.get(), &WorkbookWrapper::ProgressBarChange, this, [this](qint16 p, const QString&) {
         relayProgress(p);
     });
+    // The outline's progress is relayed too, from whichever outline is current.
+    const auto followOutline = [this](const std::shared_ptr<WXN8_PlanData::PlanOutline>& outline) {
+        disconnect(m_outlineProgress);
+        if (outline)
+            m_outlineProgress = connect(outline.get(),
+                                        &WXN8_PlanData::PlanOutline::progressBarChange,
+                                        this,
+                                        [this](qint16 p, const QString&) { relayProgress(p); });
+    };
+    ignoringErrors([&] { followOutline(m_planData->Outline()); });
+    connect(m_planData.get(),
+            &PlanData::forceEvent,
+            this,
+            [followOutline](const QString& actionID, std::shared_ptr<QObject>& args) {
+                if (actionID == u"CurrOutlineChange"_s)
+                    followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(args));
+            });
     auto* store = dynamic_cast<XMLData*>(m_planData->Data().get());
     if (!store)
         return;
@@ -1023,6 +1073,58 @@ namespace WXN8_Document {
 QObject* Document::plandataObject() const
 {
     return m_planData.get();
+}
+
+QVariant Document::templateValue() const
+{
+    return m_template ? com::fromObject(m_template) : com::Nothing();
+}
+
+void Document::setTemplateValue(const QVariant& value)
+{
+    if (com::isNothing(value) || com::isEmpty(value)) {
+        m_template.reset();
+        return;
+    }
+    if (m_template && com::objectOf(value) == m_template.get())
+        return;
+    auto templ = std::dynamic_pointer_cast<WXN8_Template::Template>(com::objectRefOf(value));
+    if (!templ)
+        com::raise(com::ComError::TypeMismatch);
+    m_template = std::move(templ);
+}
+
+QObject* Document::workbookObject() const
+{
+    return m_workbook.get();
+}
+
+QString Document::GetTemplateIDFromPlandata(QObject* plandata)
+{
+    auto* plan = qobject_cast<PlanData*>(plandata);
+    if (!plan)
+        com::raise(com::ComError::TypeMismatch);
+    return GetTemplateIDFromPlandata(*plan);
+}
+
+QString Document::GetEditionIDFromPlandata(QObject* plandata)
+{
+    auto* plan = qobject_cast<PlanData*>(plandata);
+    if (!plan)
+        com::raise(com::ComError::TypeMismatch);
+    return GetEditionIDFromPlandata(*plan);
+}
+
+QVariant Document::FindTemplate(const QString& templateID, const QVariant& defaultTemplate, bool extended)
+{
+    std::shared_ptr<WXN8_Template::Template> given;
+    if (!com::isNothing(defaultTemplate) && !com::isEmpty(defaultTemplate) && !com::isMissing(defaultTemplate)) {
+        given = std::dynamic_pointer_cast<WXN8_Template::Template>(com::objectRefOf(defaultTemplate));
+        if (!given)
+            com::raise(com::ComError::TypeMismatch);
+    }
+    const auto found = FindTemplate(templateID, given, extended);
+    return found ? com::fromObject(found) : com::Nothing();
 }
 
 } // namespace WXN8_Document

@@ -34,6 +34,9 @@ class Document : public QObject
     Q_PROPERTY(QString MasterDatabase READ MasterDatabase WRITE setMasterDatabase)
     Q_PROPERTY(QString MasterSpreadsheet READ MasterSpreadsheet WRITE setMasterSpreadsheet)
     Q_PROPERTY(QString DefaultCurrency READ DefaultCurrency WRITE setDefaultCurrency)
+    Q_PROPERTY(QVariant Template READ templateValue WRITE setTemplateValue)
+    Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
+    Q_PROPERTY(QObject* Workbook READ workbookObject)
 
 public:
     explicit Document(QObject* parent = nullptr);
@@ -60,11 +63,16 @@ public:
     /** The plan's template key: the id its settings name, lower case, and its major version. */
     Q_INVOKABLE QString GetTemplateID(const QString& filename);
     QString GetTemplateIDFromPlandata(WXN8_PlanData::PlanData& plan);
+    /** For callers by name: the plan object given; a type error for anything else. */
+    Q_INVOKABLE QString GetTemplateIDFromPlandata(QObject* plandata);
     Q_INVOKABLE QString GetEditionID(const QString& filename);
     QString GetEditionIDFromPlandata(WXN8_PlanData::PlanData& plan);
+    Q_INVOKABLE QString GetEditionIDFromPlandata(QObject* plandata);
     std::shared_ptr<WXN8_Template::Template> FindTemplate(const QString& templateID,
                                                           const std::shared_ptr<WXN8_Template::Template>& defaultTemplate,
                                                           bool extended);
+    /** For callers by name: the template found, or Nothing. */
+    Q_INVOKABLE QVariant FindTemplate(const QString& templateID, const QVariant& defaultTemplate, bool extended);
     /** Converts `filename` into `newFilename` as the entry says; raises what fails. */
     bool Convert(const WXN8_Template::Conversion& conversion, const QString& filename, const QString& newFilename);
 
@@ -91,6 +99,11 @@ public:
     WorkbookWrapper* Workbook() const { return m_workbook.get(); }
     WXN8_PlanData::PlanData* Plandata() const { return m_planData.get(); }
     QObject* plandataObject() const;
+    /** The template as a shared object, or Nothing. */
+    QVariant templateValue() const;
+    /** Takes a template object held by a shared reference (or the one held already); a type error otherwise. */
+    void setTemplateValue(const QVariant& value);
+    QObject* workbookObject() const;
     /** The major.minor text of the "release" cell of the template's seed workbook. */
     QString GetTemplateWorkbookRelease(const WXN8_Template::Template& templ);
     /** The version text of a plan file ("" when it has none). */
@@ -150,7 +163,13 @@ private:
                        MessageRequest::Icon icon = MessageRequest::Icon::Critical,
                        MessageRequest::Buttons buttons = MessageRequest::Buttons::Ok,
                        const QList<QPair<QString, QString>>& fills = {},
-                       const QString& suffix = QString());
+                       const QString& suffix = QString(),
+                       bool productTitle = true);
+    /** The message shown after a cycle converted a plan into one of the running template. */
+    void conversionMessage(const WXN8_Template::Conversion& entry,
+                           const QString& key,
+                           const QString& edition,
+                           bool extended);
     bool failOpen(const QString& id, const QString& english, bool silent);
     void openUrl(const QString& address);
     QString seedWorkbook() const;
@@ -176,6 +195,7 @@ private:
     bool m_reasserting = false;
     bool m_skipWorkbookUpdates = false;
     std::unique_ptr<WorkbookWrapper> m_workbook;
+    QMetaObject::Connection m_outlineProgress;
     std::unique_ptr<WXN8_PlanData::PlanData> m_planData;
 };
 

@@ -32,4 +32,9 @@ QString text(const QString& id, const QString& english, const QList<QPair<QStrin
     return found;
 }
 
+platform::xml::XmlNode node(const QString& id)
+{
+    return resourcesGlobal().GetResources()->item(id);
+}
+
 } // namespace WXN8_Document::DocumentTexts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <QtCore/QStringList>
 
 namespace WXN8_Document::DocumentTexts {
@@ -9,5 +11,8 @@ namespace WXN8_Document::DocumentTexts {
  * placeholder of `fills` replaced; `english` when the file has no such text.
  */
 QString text(const QString& id, const QString& english, const QList<QPair<QString, QString>>& fills = {});
+
+/** The library's resource element `id` (a group such as "workbook"), or a null node. */
+platform::xml::XmlNode node(const QString& id);
 
 } // namespace WXN8_Document::DocumentTexts

@@ -71,14 +71,98 @@ void WorkbookWrapper::setWorkbookVersion(const QString& version)
 void WorkbookWrapper::setPlanDataObject(WXN8_PlanData::PlanData* planData)
 {
     m_planData = planData;
-    m_planOutline.reset();
+    disconnect(m_planConnection);
+    std::shared_ptr<WXN8_PlanData::PlanOutline> outline;
+    if (planData) {
+        ignoringErrors([&] { outline = planData->Outline(); });
+        m_planConnection =
+            connect(planData, &WXN8_PlanData::PlanData::forceEvent, this, &WorkbookWrapper::PlanForceEvent);
+    }
+    followOutline(std::move(outline));
+}
+
+void WorkbookWrapper::followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> outline)
+{
     disconnect(m_outlineConnection);
-    if (planData)
-        ignoringErrors([&] { m_planOutline = planData->Outline(); });
+    m_planOutline = std::move(outline);
     if (m_planOutline)
         m_outlineConnection = connect(
             m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
     connectPlanRequests();
+}
+
+void WorkbookWrapper::PlanForceEvent(const QString& actionID, std::shared_ptr<QObject>& eventArgs)
+{
+    if (actionID == u"CurrOutlineChange"_s) {
+        clearPlanSettings();
+        followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(eventArgs));
+    } else if (actionID.compare(u"tableitemchanged"_s, Qt::CaseInsensitive) == 0) {
+        emit SelectedItemChange(m_item);
+    }
+}
+
+QObject* WorkbookWrapper::masterObject() const
+{
+    return m_master.get();
+}
+
+QVariant WorkbookWrapper::itemValue() const
+{
+    if (m_item.isEmpty() || !m_planData || !m_planData->Data())
+        return com::Nothing();
+    std::shared_ptr<QObject> item;
+    ignoringErrors([&] { item = m_planData->Data()->Item(m_item, WXN8_PlanData::nodeTable); });
+    if (!item)
+        ignoringErrors([&] { item = m_planData->Data()->Item(m_item, WXN8_PlanData::nodeChart); });
+    return item ? com::fromObject(item) : com::Nothing();
+}
+
+void WorkbookWrapper::setItemValue(const QVariant& item)
+{
+    if (QObject* object = com::objectOf(item))
+        setItem(com::CStr(object->property("ID")));
+    else
+        setItem(com::isNothing(item) ? QString() : com::CStr(item));
+}
+
+QObject* WorkbookWrapper::planDataQObject() const
+{
+    return m_planData.data();
+}
+
+void WorkbookWrapper::setPlanDataQObject(QObject* planData)
+{
+    auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(planData);
+    if (planData && !plan)
+        com::raise(com::ComError::TypeMismatch);
+    setPlanDataObject(plan);
+}
+
+void WorkbookWrapper::DeserializeResources(const XmlNode& resourceData)
+{
+    // Names are compared in code: the dialogs' items are found by their type attribute.
+    const auto dialog = [&resourceData](const QString& type) {
+        XmlNode found;
+        if (!resourceData.isNull()) {
+            for (const XmlNode& item : resourceData.findDescendantsByAttribute(u"item"_s, u"type"_s, type)) {
+                found = item;
+                break;
+            }
+        }
+        return found;
+    };
+    m_chartDialogResources = dialog(u"frmPropsChartItem"_s);
+    m_tableDialogResources = dialog(u"frmPropsTableItem"_s);
+}
+
+void WorkbookWrapper::DeserializeResources(const QVariant& resourceData)
+{
+    DeserializeResources(resourceData.value<XmlNode>());
+}
+
+QVariant WorkbookWrapper::Evaluate(const QString& evaluateString)
+{
+    return m_master ? m_master->Evaluate(evaluateString) : QVariant();
 }
 
 bool WorkbookWrapper::InitBookviewMaster(const QString& workbookPathName, WXN8_PlanData::PlanData* planData)

@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QHash>
@@ -44,6 +45,12 @@ class WorkbookWrapper : public QObject
     Q_PROPERTY(QString Helpfile READ Helpfile WRITE setHelpfile)
     Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
     Q_PROPERTY(bool UseLoadSaveOptimization READ UseLoadSaveOptimization WRITE setUseLoadSaveOptimization)
+    Q_PROPERTY(QVariant Application READ Application WRITE setApplication)
+    Q_PROPERTY(QObject* BookViewMaster READ masterObject)
+    Q_PROPERTY(QVariant Item READ itemValue WRITE setItemValue)
+    Q_PROPERTY(QObject* Spreadsheet READ spreadsheetObject)
+    Q_PROPERTY(QObject* Chart READ chartObject)
+    Q_PROPERTY(QObject* PlanDataObject READ planDataQObject WRITE setPlanDataQObject)
 
 public:
     explicit WorkbookWrapper(QObject* parent = nullptr);
@@ -74,8 +81,10 @@ public:
     void setLocaleID(const QString& locale);
     QString Helpfile() const { return m_helpfile; }
     void setHelpfile(const QString& file);
-    bool IsTableDirty(const QString& key);
+    Q_INVOKABLE bool IsTableDirty(const QString& key);
     void setIsTableDirty(const QString& key, bool dirty);
+    /** IsTableDirty(Key) = value, as a caller by name assigns it. */
+    Q_INVOKABLE void IsTableDirty(const QString& key, bool dirty) { setIsTableDirty(key, dirty); }
     bool IsDirty();
     void setIsDirty(bool dirty);
     bool UseLoadSaveOptimization();
@@ -93,6 +102,29 @@ public:
     QString Item() const { return m_item; }
     /** Shows the plan item of that id in its view; the empty text shows nothing. */
     void setItem(const QString& id);
+
+    // Members for callers by name.
+    /** Whatever object the host keeps here; only held. */
+    QVariant Application() const { return m_application; }
+    void setApplication(const QVariant& application) { m_application = application; }
+    QObject* masterObject() const;
+    /** The plan item shown, or Nothing. */
+    QVariant itemValue() const;
+    /** An item id, or a plan item (its id is taken). */
+    void setItemValue(const QVariant& item);
+    /** The table view bound to the master; Nothing until the table host binds one. */
+    QObject* spreadsheetObject() const;
+    /** The chart view bound to the master; Nothing until the chart host binds one. */
+    QObject* chartObject() const;
+    QObject* planDataQObject() const;
+    void setPlanDataQObject(QObject* planData);
+    /** The master's value of a formula text; empty without a master. */
+    Q_INVOKABLE QVariant Evaluate(const QString& evaluateString);
+    /** Keeps the texts of the table and chart property dialogs: the "item" elements of those types in the data. */
+    void DeserializeResources(const platform::xml::XmlNode& resourceData);
+    Q_INVOKABLE void DeserializeResources(const QVariant& resourceData);
+    platform::xml::XmlNode tableDialogResources() const { return m_tableDialogResources; }
+    platform::xml::XmlNode chartDialogResources() const { return m_chartDialogResources; }
     /**
      * A worksheet came into the workbook as a new table: adds a table item titled `sheetName` and shows it;
      * `sheetName` becomes the new item's XML.
@@ -107,6 +139,12 @@ public:
     void TableQualified(const QString& tableID, bool& qualified);
     /** The outline re-evaluated its items: settings, user tables and print columns follow. */
     void OutlineAfterRefresh();
+    /**
+     * A notice the plan sends to its holders: another outline became current ("CurrOutlineChange", exactly), so the
+     * next settings pass rewrites every range and the new outline is followed; "tableitemchanged" (any case) tells
+     * the holder the shown item changed.
+     */
+    void PlanForceEvent(const QString& actionID, std::shared_ptr<QObject>& eventArgs);
     /** A table or chart preference of the plan, stored with `defaultValue` when the plan lacks it. */
     QVariant GetTableSetting(const QString& name, const QVariant& defaultValue);
     QVariant GetChartSetting(const QString& name, const QVariant& defaultValue);
@@ -164,7 +202,6 @@ public:
     /** Fills element 1 (annual) and, when there is room, element 2 (monthly) with the table as HTML. */
     void SerializePublishTable(const QVariant& id, QVariant& arrayDataString, qint32 serializeOptions);
     void BeforeItemRemove(const QString& itemID, qint16 itemNodeType, bool& cancel);
-    void ForceEvent(const QString& actionID, const std::shared_ptr<QObject>& eventArgs);
 
 signals:
     void ProgressBarChange(qint16 percentValue, const QString& description);
@@ -186,6 +223,7 @@ signals:
 
 private:
     void connectMaster();
+    void followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> outline);
     QVariant viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue);
     std::shared_ptr<WXN8_PlanData::TableItem> tableItem(const QString& id) const;
     bool hasOwnTableRange(const WXN8_PlanData::TableItem& item) const;
@@ -213,11 +251,15 @@ private:
     QPointer<WXN8_PlanData::PlanData> m_planData;
     std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
     QMetaObject::Connection m_outlineConnection;
+    QMetaObject::Connection m_planConnection;
     QString m_workbookPath;
     QString m_workbookVersion;
     QString m_localeID = QStringLiteral("en-us");
     QString m_helpfile;
     QString m_item;
+    QVariant m_application;
+    platform::xml::XmlNode m_tableDialogResources;
+    platform::xml::XmlNode m_chartDialogResources;
     std::optional<QHash<QString, QVariant>> m_planSettings;
     bool m_currencyChanged = false;
     QPointer<WXN8_Workbook::Chart> m_chart;

@@ -324,4 +324,9 @@ void WorkbookWrapper::onChartGetInitData(const QVariant& key, QVariant& initArra
     initArray = QVariant::fromValue(array);
 }
 
+QObject* WorkbookWrapper::chartObject() const
+{
+    return m_chart.data();
+}
+
 } // namespace WXN8_Document

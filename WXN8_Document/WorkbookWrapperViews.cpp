@@ -301,10 +301,7 @@ void WorkbookWrapper::connectPlanRequests()
     m_planConnections
         << connect(plan, &PlanData::serializePlanComponent, this, &WorkbookWrapper::SerializePlanComponent)
         << connect(plan, &PlanData::serializePublishTable, this, &WorkbookWrapper::SerializePublishTable)
-        << connect(plan, &PlanData::beforeItemRemove, this, &WorkbookWrapper::BeforeItemRemove)
-        << connect(plan, &PlanData::forceEvent, this, [this](const QString& action, std::shared_ptr<QObject>& args) {
-               ForceEvent(action, args);
-           });
+        << connect(plan, &PlanData::beforeItemRemove, this, &WorkbookWrapper::BeforeItemRemove);
 }
 
 void WorkbookWrapper::SerializePlanComponent(XmlNode& element, qint32 serializeOptions)
@@ -376,20 +373,9 @@ void WorkbookWrapper::BeforeItemRemove(const QString& itemID, qint16, bool&)
         ignoringErrors([&] { m_master->RemoveTable(itemID); });
 }
 
-void WorkbookWrapper::ForceEvent(const QString& actionID, const std::shared_ptr<QObject>& eventArgs)
+QObject* WorkbookWrapper::spreadsheetObject() const
 {
-    if (actionID == u"CurrOutlineChange"_s) {
-        m_planSettings.reset();
-        disconnect(m_outlineConnection);
-        m_planOutline = std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(eventArgs);
-        if (m_planOutline)
-            m_outlineConnection = connect(m_planOutline.get(),
-                                          &WXN8_PlanData::PlanOutline::afterRefresh,
-                                          this,
-                                          &WorkbookWrapper::OutlineAfterRefresh);
-    } else if (actionID.compare(u"tableitemchanged"_s, Qt::CaseInsensitive) == 0) {
-        emit SelectedItemChange(m_item);
-    }
+    return m_spreadsheet.data();
 }
 
 } // namespace WXN8_Document

@@ -14,6 +14,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
 #include "platform/settings/RegistryKey.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -316,6 +317,54 @@ std::shared_ptr<WXN8_AppData::ResourceCollection> Template::Resources(const QStr
             return collection;
     }
     return nullptr;
+}
+
+bool Template::Deserialize(const QVariant& xmlDoc)
+{
+    XmlDocument document;
+    if (xmlDoc.canConvert<XmlDocument>() && xmlDoc.metaType() == QMetaType::fromType<XmlDocument>())
+        document = xmlDoc.value<XmlDocument>();
+    else if (xmlDoc.metaType() == QMetaType::fromType<XmlNode>())
+        document.setDocumentElement(xmlDoc.value<XmlNode>().cloneNode(true));
+    else if (!document.loadXML(com::CStr(xmlDoc)))
+        return false;
+    return Deserialize(document);
+}
+
+QVariant Template::modesArray() const
+{
+    QVariantList modes;
+    for (const auto& mode : m_modes.items())
+        modes.append(com::fromObject(mode));
+    return QVariant::fromValue(com::VariantArray::fromList(modes));
+}
+
+QVariant Template::parentValue() const
+{
+    return m_parent ? com::fromObject(m_parent) : com::Nothing();
+}
+
+QVariant Template::supportingTemplatesArray() const
+{
+    QVariantList conversions;
+    for (const auto& conversion : m_supportingTemplates.items())
+        conversions.append(com::fromObject(conversion));
+    return QVariant::fromValue(com::VariantArray::fromList(conversions));
+}
+
+QVariant Template::modeValue() const
+{
+    return m_mode ? com::fromObject(m_mode) : com::Nothing();
+}
+
+QVariant Template::itemTypeRulesValue()
+{
+    return com::fromObject(ItemTypeRules());
+}
+
+QStringList Template::mruList() const
+{
+    return GetMRUList().items();
 }
 
 QVariant Template::Resources(const QVariant& Key) const

@@ -5,6 +5,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <memory>
@@ -47,6 +48,14 @@ class Template : public QObject
     Q_PROPERTY(QString DefaultProductname READ DefaultProductname WRITE setDefaultProductname)
     Q_PROPERTY(bool CanRemove READ CanRemove WRITE setCanRemove)
     Q_PROPERTY(bool CustomConversionPrompts READ CustomConversionPrompts WRITE setCustomConversionPrompts)
+    // Members whose C++ form hands out what a caller by name cannot hold: the same, as objects, arrays and lists.
+    Q_PROPERTY(QVariant Modes READ modesArray)
+    Q_PROPERTY(QVariant Parent READ parentValue)
+    Q_PROPERTY(QVariant SupportingTemplates READ supportingTemplatesArray)
+    Q_PROPERTY(QVariant Mode READ modeValue)
+    Q_PROPERTY(QVariant ItemTypeRules READ itemTypeRulesValue)
+    Q_PROPERTY(QString Path READ Path)
+    Q_PROPERTY(QStringList GetMRUList READ mruList)
 
 public:
     explicit Template(QObject* parent = nullptr);
@@ -103,7 +112,9 @@ public:
     Q_INVOKABLE void Import(const QString& Filename);
     Q_INVOKABLE bool IsRootTemlate() const;
     bool Deserialize(const platform::xml::XmlDocument& xmlDoc);
-    platform::xml::XmlDocument Serialize() const;
+    /** For callers by name: a document, an element (its own document) or the XML text. */
+    Q_INVOKABLE bool Deserialize(const QVariant& xmlDoc);
+    Q_INVOKABLE platform::xml::XmlDocument Serialize() const;
     /** The collection of Key from this template or the nearest ancestor that has it, or nothing. */
     std::shared_ptr<WXN8_AppData::ResourceCollection> Resources(const QString& Key) const;
     /** Resources for callers by name: the collection as a shared object, or Nothing. */
@@ -123,6 +134,13 @@ public:
     void setCanRemove(bool value) { m_canRemove = value; }
     bool CustomConversionPrompts() const { return m_customConversionPrompts; }
     void setCustomConversionPrompts(bool value) { m_customConversionPrompts = value; }
+
+    QVariant modesArray() const;
+    QVariant parentValue() const;
+    QVariant supportingTemplatesArray() const;
+    QVariant modeValue() const;
+    QVariant itemTypeRulesValue();
+    QStringList mruList() const;
 
     /** The folder under which Import installs templates: common data + "Quendral Software/8.0". */
     static QString templatesFolder();

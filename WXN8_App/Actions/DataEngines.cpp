@@ -49,9 +49,13 @@ public:
         } else if (source == u"workbook") {
             const QVariant workbook = LateBound::call(plan().document(), QStringLiteral("Workbook"));
             if (isOn(SourceXML, QStringLiteral("formula"))) {
-                // The master selects the named range and answers the selected cell's formula without "=".
+                // The named range becomes the book's selection; its first cell holds the formula, without "=".
                 const QVariant master = LateBound::call(workbook, QStringLiteral("BookViewMaster"));
-                text = u'=' + com::CStr(LateBound::call(master, QStringLiteral("BookView"), {name}));
+                const QVariant book = LateBound::call(master, QStringLiteral("BookView"));
+                LateBound::set(book, QStringLiteral("Selection"), name);
+                const QVariant row = LateBound::call(book, QStringLiteral("ActiveRow"));
+                const QVariant col = LateBound::call(book, QStringLiteral("ActiveCol"));
+                text = u'=' + com::CStr(LateBound::call(book, QStringLiteral("FormulaRC"), {row, col}));
             } else {
                 text = com::CStr(LateBound::call(workbook, QStringLiteral("GetRangeValues"), {name, 1, 1}));
             }

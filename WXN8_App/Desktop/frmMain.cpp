@@ -430,11 +430,30 @@ void frmMain::followPlan()
     for (const auto& connection : std::as_const(m_planConnections))
         disconnect(connection);
     m_planConnections.clear();
+    disconnect(m_outlineConnection);
     if (!m_pageViewBound)
         return;
     const auto plan = AppCalls(m_application).plan();
     if (!plan)
         return;
+    // The page view follows the current outline; after a switch it checks that its item is still offered.
+    const auto followOutline = [this](const std::shared_ptr<WXN8_PlanData::PlanOutline>& outline) {
+        disconnect(m_outlineConnection);
+        if (outline)
+            m_outlineConnection = connect(outline.get(),
+                                          &WXN8_PlanData::PlanOutline::afterRefresh,
+                                          m_pageView,
+                                          &WXN8_App::PageView::PageView::AfterRefresh);
+    };
+    m_planConnections << connect(plan.get(),
+                                 &WXN8_PlanData::PlanData::forceEvent,
+                                 this,
+                                 [this, followOutline](const QString& actionID, std::shared_ptr<QObject>& args) {
+                                     if (actionID != u"CurrOutlineChange"_s)
+                                         return;
+                                     followOutline(std::dynamic_pointer_cast<WXN8_PlanData::PlanOutline>(args));
+                                     m_pageView->AfterRefresh();
+                                 });
     m_planConnections << connect(plan.get(),
                                  &WXN8_PlanData::PlanData::afterPlanSettingChange,
                                  this,
@@ -442,11 +461,7 @@ void frmMain::followPlan()
                                      if (setting)
                                          m_pageView->AfterPlanSettingChange(setting->Name(), action);
                                  });
-    if (const auto outline = plan->Outline())
-        m_planConnections << connect(outline.get(),
-                                     &WXN8_PlanData::PlanOutline::afterRefresh,
-                                     m_pageView,
-                                     &WXN8_App::PageView::PageView::AfterRefresh);
+    followOutline(plan->Outline());
 }
 
 void frmMain::Application_AfterOpen()

@@ -129,6 +129,7 @@ private:
     QPointer<QObject> m_application;
     QList<QMetaObject::Connection> m_applicationConnections;
     QList<QMetaObject::Connection> m_planConnections;
+    QMetaObject::Connection m_outlineConnection;
     std::optional<QString> m_templateId;
     std::unique_ptr<frmTimer> m_timer;
     IMenuBar* m_menuBar = nullptr;

@@ -34,8 +34,16 @@ public:
     /** Replaces the dialogs with the hook; an empty function restores them. */
     static void setHook(Hook hook);
     static std::optional<QString> ask(QWidget* owner, const Request& request);
-    /** "Plans|*.wxp;*.xml|All|*.*" as the dialog's name filters: "Plans (*.wxp *.xml)", "All (*)". */
+    /**
+     * "Plans|*.wxp;*.xml|All|*.*" as the dialog's name filters: "Plans (*.wxp *.xml)", "All (*)". A description
+     * that already ends with its patterns ("Plans (*.wxp)|*.wxp") keeps them once.
+     */
     static QStringList nameFilters(const QString& filter);
+    /**
+     * The folder a dialog opens in: the request's folder, else the folder of a proposed full path, else the folder
+     * of the file last chosen in a dialog, else the user's documents folder.
+     */
+    static QString startFolder(const Request& request);
 };
 
 } // namespace WXN8_App

@@ -59,6 +59,13 @@ QVariant call(QObject* object, const QString& name, QVariantList args = {})
     return com::Dispatch::call(object, name, args);
 }
 
+/** A command to a view of the workbook; a view no host has bound yet has nothing to follow. */
+void callView(QObject* view, const QString& name, QVariantList args)
+{
+    if (view)
+        com::Dispatch::call(view, name, args);
+}
+
 XmlNode loadedElement(const QString& sXML)
 {
     XmlDocument document;
@@ -129,16 +136,16 @@ void Helper::ApplyTableOptions(const QVariant& NewData)
         const QVariant symbolItem = com::fromObject(symbol);
         QObject* spreadsheet = workbookControl(u"Spreadsheet"_s);
         QObject* chart = workbookControl(u"Chart"_s);
-        call(spreadsheet, u"Execute"_s, {u"initcurrencysymbols"_s, oneElementArray(symbolItem)});
-        call(chart, u"Execute"_s, {u"initcurrencysymbols"_s, oneElementArray(symbolItem)});
-        call(spreadsheet, u"DoAction"_s, {u"Format_ApplyCustomCurrency"_s});
-        call(chart, u"Execute"_s, {u"refreshchart"_s});
+        callView(spreadsheet, u"Execute"_s, {u"initcurrencysymbols"_s, oneElementArray(symbolItem)});
+        callView(chart, u"Execute"_s, {u"initcurrencysymbols"_s, oneElementArray(symbolItem)});
+        callView(spreadsheet, u"DoAction"_s, {u"Format_ApplyCustomCurrency"_s});
+        callView(chart, u"Execute"_s, {u"refreshchart"_s});
     }
     const QString entryFormat =
         com::CStr(requiredSetting(*settings, WXN8_PlanData::prefTables, u"entrycellformat"_s)->Value());
     if (entryFormat != oldEntryFormat) {
         const QVariantList format{XMLToFont(entryFormat), XMLToFColor(entryFormat)};
-        call(workbookControl(u"Spreadsheet"_s), u"Execute"_s,
+        callView(workbookControl(u"Spreadsheet"_s), u"Execute"_s,
             {u"Format_ApplyDataEntryFormat"_s, QVariant::fromValue(com::VariantArray::fromList(format))});
     }
 }

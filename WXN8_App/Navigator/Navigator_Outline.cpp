@@ -92,7 +92,15 @@ Navigator_Outline::Navigator_Outline(QWidget* parent)
     m_outline->setBorderStyle(0);
     connect(m_outline, &WXN8_Outline::SuperOutline::showItem, this, [this](const QString& ID, bool& Cancel) {
         AppCalls::log(u"Outline.Click\t"_s + ID);
-        Cancel = !com::CBool(callHelper(m_app.application(), u"ShowItem"_s, {ID, false}));
+        // The selection moves to the entry even when its page cannot be shown; only a page that refuses to be
+        // left keeps it where it was.
+        if (com::CBool(callHelper(m_app.application(), u"ShowItem"_s, {ID, false})))
+            return;
+        try {
+            Cancel = pageKeptItsItem(pageView(m_app.application()));
+        } catch (const com::ComError&) {
+            Cancel = true;
+        }
     });
     connect(m_outline, &WXN8_Outline::SuperOutline::editProperties, this, [this](const QString&) { EditProperties(); });
     connect(m_outline, &WXN8_Outline::SuperOutline::printItem, this, [this](const QString&, bool PreviewOnly) {

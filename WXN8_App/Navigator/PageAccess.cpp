@@ -39,6 +39,13 @@ bool shownHostChanged(QObject* page)
     return host && com::CBool(com::Dispatch::call(host, u"HasChanged"_s));
 }
 
+bool pageKeptItsItem(QObject* page)
+{
+    if (auto* view = qobject_cast<PageView::PageView*>(page))
+        return view->GetWorkspace()->leaveRefused();
+    return true;
+}
+
 void setBackNext(QObject* page, bool backEnabled, bool nextEnabled)
 {
     if (auto* view = qobject_cast<PageView::PageView*>(page)) {

@@ -18,6 +18,11 @@ QObject* pageView(QObject* application);
 QString shownItem(QObject* pageView);
 /** Whether the host shown in the page view's workspace reports a change of its item; false when none is shown. */
 bool shownHostChanged(QObject* pageView);
+/**
+ * After an item could not be shown: whether that was because the page shown refused to be left (its item stays);
+ * any other page than the program's counts every failure so.
+ */
+bool pageKeptItsItem(QObject* pageView);
 /** The page view's Back and Next buttons. */
 void setBackNext(QObject* pageView, bool backEnabled, bool nextEnabled);
 /** The workspace host that a getter such as "GetChartEditor" gives; nullptr when there is none. */

@@ -42,7 +42,7 @@ public:
     platform::xml::XmlNode DefaultBehavior() override;
     bool ShowItem(const QVariant& item) override;
     qint32 HelpID() override { return 1024; }
-    bool HasChanged() override { return true; }
+    Q_INVOKABLE bool HasChanged() override { return true; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -26,6 +26,7 @@ NotReady::NotReady(QWidget* parent) : QWidget(parent)
     m_link->setStyleSheet(QStringLiteral("color: #000080;"));
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->setAlignment(Qt::AlignCenter);
+    m_link->setWordWrap(true);
 
     m_picture = new QLabel(m_frame);
     m_picture->setObjectName(QStringLiteral("Picture1"));
@@ -68,9 +69,10 @@ void NotReady::layOut()
 {
     // The frame's top edge lies out of sight; the link sits above the middle, the picture 8 pixels below it.
     m_frame->setGeometry(0, -5, width(), height() + 6);
-    const QSize label = m_link->sizeHint().boundedTo(QSize(qMax(0, m_frame->width() - 16), 10000));
-    m_link->setGeometry(
-        (m_frame->width() - label.width()) / 2, m_frame->height() / 2 - label.height(), label.width(), label.height());
+    // A caption wider than the frame wraps onto further lines.
+    const int width = qMin(m_link->fontMetrics().horizontalAdvance(m_link->text()) + 8, qMax(0, m_frame->width() - 32));
+    const int height = qMax(m_link->heightForWidth(width), m_link->fontMetrics().height());
+    m_link->setGeometry((m_frame->width() - width) / 2, m_frame->height() / 2 - height, width, height);
     m_picture->move((m_frame->width() - m_picture->width()) / 2, m_link->geometry().bottom() + 1 + 8);
 }
 

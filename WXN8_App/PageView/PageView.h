@@ -34,6 +34,8 @@ class PageView : public QWidget
     Q_PROPERTY(QString CurrentID READ CurrentID)
     Q_PROPERTY(qint16 InstructionHeight READ InstructionHeight WRITE setInstructionHeight)
     Q_PROPERTY(float DefaultInstructionHeight READ DefaultInstructionHeight)
+    Q_PROPERTY(bool BackEnabled READ BackEnabled WRITE setBackEnabled)
+    Q_PROPERTY(bool NextEnabled READ NextEnabled WRITE setNextEnabled)
 
 public:
     static constexpr int SplitterHeight = 4;

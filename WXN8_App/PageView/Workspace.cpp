@@ -154,7 +154,8 @@ std::optional<QString> Workspace::hostFor(const QString& id, QVariant& item) con
 
 bool Workspace::ShowItem(const QString& ID)
 {
-    if (m_active.workspace && !m_active.workspace->ShowItem(QVariant()))
+    m_leaveRefused = m_active.workspace && !m_active.workspace->ShowItem(QVariant());
+    if (m_leaveRefused)
         return false;
     bool placeholder = false;
     if (notReadyFor(ID)) {
@@ -165,8 +166,18 @@ bool Workspace::ShowItem(const QString& ID)
     }
     QVariant item;
     const std::optional<QString> name = hostFor(ID, item);
-    if (!name || !m_hosts.contains(*name))
+    if (!name)
         return false; // no host for this item: the workspace keeps what it shows
+    if (!m_hosts.contains(*name)) {
+        // An item whose kind has no host in this program yet: the placeholder stands for it.
+        m_active = {};
+        m_shown = nullptr;
+        if (!(m_notReady->isVisibleTo(this) && m_placeholderId == ID))
+            showComponent(m_notReady);
+        m_placeholderId = ID;
+        m_currentId = ID;
+        return true;
+    }
     const Host host = m_hosts.value(*name);
     const bool table = *name == u"TableWrap";
     setEnabled(false);

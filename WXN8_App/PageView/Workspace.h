@@ -30,6 +30,7 @@ class NotReady;
 class Workspace : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* ActiveComponent READ activeControl)
 public:
     /** A host of one kind of item: its control and its two contracts. */
     struct Host
@@ -61,8 +62,12 @@ public:
     bool ShowItem(const QString& ID);
     Actions::IWorkspaceComponent* ActiveComponent() const { return m_active.workspace; }
     Actions::IComponent* activeIComponent() const { return m_active.component; }
+    /** The shown host's control, as callers by name reach the active component; none before the first item. */
+    QObject* activeControl() const { return m_active.control; }
     QWidget* shownControl() const { return m_shown; }
     QString currentId() const { return m_currentId; }
+    /** Whether the last ShowItem failed because the host shown refused to let its item go. */
+    bool leaveRefused() const { return m_leaveRefused; }
 
     static constexpr float DefaultContextHelpHeight = 49.0f;
     Q_INVOKABLE float ContextHelpHeight() const { return m_contextHelpHeight; }
@@ -97,6 +102,7 @@ private:
     QString m_placeholderId;
     QString m_contextHelpFile;
     float m_contextHelpHeight = DefaultContextHelpHeight;
+    bool m_leaveRefused = false;
 };
 
 } // namespace WXN8_App::PageView

@@ -25,6 +25,7 @@ QString ScriptedPrompts::next(const QString& id)
 void ScriptedPrompts::Message(const QString& id, const QString& text, Icon)
 {
     next(id);
+    // The text follows on a line of its own, so that a test can read what the user would have been told.
     std::fprintf(stderr, "message %s\n", qPrintable(text.simplified()));
     std::fflush(stderr);
 }

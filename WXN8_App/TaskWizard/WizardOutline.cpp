@@ -15,6 +15,17 @@ QString OutlineEntry::Caption() const
     return item ? item->text(0) : QString();
 }
 
+bool OutlineEntry::Expanded() const
+{
+    return item && item->isExpanded();
+}
+
+void OutlineEntry::setExpanded(bool expanded)
+{
+    if (item)
+        item->setExpanded(expanded);
+}
+
 WizardOutline::WizardOutline(QWidget* parent) : Navigator::IWizardOutline(parent), m_view(new QTreeWidget(this))
 {
     m_view->setObjectName(u"TaskOutline"_s);

@@ -21,9 +21,13 @@ class OutlineEntry : public QObject
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption)
     Q_PROPERTY(QString Key MEMBER key)
+    Q_PROPERTY(bool Expanded READ Expanded WRITE setExpanded)
 
 public:
     QString Caption() const;
+    /** Whether the task's sub-tasks are shown. */
+    bool Expanded() const;
+    void setExpanded(bool expanded);
 
     QString key;
     /** 1 for a top-level task. */

@@ -3,11 +3,16 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/frmAskSeries.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_Template/Template.h"
+#include "platform/xml/XmlDocument.h"
 
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QTimer>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -137,6 +142,52 @@ TEST(DocumentChanges, WorkbookUpdatesGoIntoTheirRange)
         answer = QString(id + QStringLiteral(" done"));
     });
     EXPECT_EQ(document.DoAction(QStringLiteral("showhelp"), QVariant()).toString(), QStringLiteral("showhelp done"));
+}
+
+TEST(DocumentChanges, TheOutlinesProgressReachesTheHolderFromWhicheverOutlineIsCurrent)
+{
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, kTemplateFolder + QStringLiteral("/default.xml"), QStringLiteral("plan.sbp"));
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    QSignalSpy updated(&document, &Document::ProgressUpdated);
+    QSignalSpy ended(&document, &Document::EndProgress);
+    document.Plandata()->Outline()->ProgressBarChange(40, 0, QStringLiteral("outline"));
+    document.Plandata()->Outline()->ProgressBarChange(-1, 0, QStringLiteral("outline"));
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.first().first().value<qint16>(), 40);
+    EXPECT_EQ(ended.count(), 1);
+
+    document.Plandata()->Data()->PlanSettings()->Add(QStringLiteral("OutlineType"), QStringLiteral("brief"));
+    const auto brief = document.Plandata()->Outline();
+    ASSERT_EQ(brief->ID(), QStringLiteral("brief"));
+    brief->ProgressBarChange(70, 0, QStringLiteral("outline"));
+    EXPECT_EQ(updated.last().first().value<qint16>(), 70);
+    document.ClosePlan();
+}
+
+TEST(DocumentChanges, TheWorkbookGetsTheTextsOfItsPropertyDialogs)
+{
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, kTemplateFolder + QStringLiteral("/default.xml"), QStringLiteral("plan.sbp"));
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    EXPECT_EQ(document.Workbook()->tableDialogResources().selectSingleNode(QStringLiteral("caption")).text(),
+              QStringLiteral("Table Properties and Notes"));
+    EXPECT_EQ(document.Workbook()->chartDialogResources().selectSingleNode(QStringLiteral("caption")).text(),
+              QStringLiteral("Chart Properties and Notes"));
+    document.ClosePlan();
+
+    // Data with the table dialog's texts alone leaves the chart dialog without any.
+    platform::xml::XmlDocument data;
+    ASSERT_TRUE(data.loadXML(QStringLiteral("<resource><item type=\"frmPropsTableItem\"><caption>T</caption></item>"
+                                            "</resource>")));
+    WorkbookWrapper wrapper;
+    wrapper.DeserializeResources(data.documentElement());
+    EXPECT_FALSE(wrapper.tableDialogResources().isNull());
+    EXPECT_TRUE(wrapper.chartDialogResources().isNull());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -112,6 +113,66 @@ TEST(Conversion, AVersion7PlanConvertsOnceThroughTheWorkbookAndTheSeedPlan)
     document.ClosePlan();
     EXPECT_FALSE(QFile::exists(working));
 }
+
+// The message after a version-7 plan (key sbp7) became a plan of the running edition (sbp8).
+struct MessageCase
+{
+    const char* name;
+    bool sample;
+    bool customPrompts;
+    const char* prompt;
+    const char* promptExtended;
+    const char* shown; // the message id, empty for none
+    bool productTitle;
+};
+
+const MessageCase kMessageCases[] = {
+    {"AnOlderVersionOfThisEdition", false, false, "", "", "prompt_conversion_version", true},
+    {"ASamplePlanOfAnotherKey", true, false, "", "", "prompt_opensample_converted", false},
+    {"TheTemplatesOwnPrompt", false, true, "prompt_conversion_edition", "prompt_opensample", "prompt_conversion_edition",
+     false},
+    {"TheTemplatesOwnSamplePrompt", true, true, "prompt_conversion_edition", "prompt_opensample", "prompt_opensample",
+     false},
+    {"NoPromptNamed", false, true, "", "prompt_opensample", "", false},
+};
+
+class ConversionMessage : public testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(ConversionMessage, TellsWhatBecameOfThePlan)
+{
+    const MessageCase& c = GetParam();
+    QStringList shown;
+    QStringList titles;
+    WXN8_Document::DocumentHooks::current().message = [&](const WXN8_Document::MessageRequest& request) {
+        shown << request.id;
+        titles << request.title;
+        return WXN8_Document::MessageAnswer::Ok;
+    };
+    QTemporaryDir dir;
+    const QString path = copyInto(dir, testsupport::fixture(QStringLiteral("Quay7.sbp")), QStringLiteral("Quay7.sbp"));
+    auto edition = sampleEdition();
+    edition->setCustomConversionPrompts(c.customPrompts);
+    auto entry = edition->SupportingTemplates().item(QStringLiteral("SBP7"));
+    entry->setPrompt(QString::fromLatin1(c.prompt));
+    entry->setPrompt_Extended(QString::fromLatin1(c.promptExtended));
+    Document document;
+    document.setTemplate(edition);
+    ASSERT_TRUE(document.OpenPlan(path, c.sample, false));
+    WXN8_Document::DocumentHooks::reset();
+    const QStringList expected = QString::fromLatin1(c.shown).isEmpty() ? QStringList()
+                                                                         : QStringList{QString::fromLatin1(c.shown)};
+    EXPECT_EQ(shown, expected);
+    if (!titles.isEmpty()) {
+        EXPECT_EQ(titles.first().isEmpty(), !c.productTitle) << titles.first().toStdString();
+    }
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionMessage, testing::ValuesIn(kMessageCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Conversion, TheStyleSheetGivesWhatXsltprocGives)
 {

@@ -6,6 +6,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/com/ComError.h"
@@ -145,6 +146,40 @@ TEST(WorkbookWrapper, OnlyChangedPlanSettingsAreWrittenAndAddedOnesForceAFullPas
     EXPECT_EQ(bound.wrapper.GetRangeValues(QStringLiteral("IS_CompanyName"), 1, 1).toString(),
               QStringLiteral("Quay Bakers"))
         << "an added setting makes the pass write every setting";
+}
+
+// The seed plan with its "main" and "brief" outlines, switched by the plan setting "OutlineType".
+TEST(WorkbookWrapper, AfterTheOutlineSwitchesSettingChangesStillReachTheWorkbook)
+{
+    BoundPlan bound(kTemplateFolder + QStringLiteral("/default.xml"));
+    ASSERT_TRUE(bound.opened);
+    bound.wrapper.LoadTableData();
+    auto settings = bound.plan.Data()->PlanSettings();
+    const auto before = bound.plan.Outline();
+    settings->Add(QStringLiteral("OutlineType"), QStringLiteral("brief"));
+    const auto after = bound.plan.Outline();
+    ASSERT_NE(after, before);
+    EXPECT_FALSE(bound.wrapper.PlanSettings().has_value()) << "the next pass writes every setting";
+
+    settings->Add(QStringLiteral("CompanyName"), QStringLiteral("Brief Bakers"));
+    after->RefreshOptimized();
+    EXPECT_EQ(bound.wrapper.GetRangeValues(QStringLiteral("IS_CompanyName"), 1, 1).toString(),
+              QStringLiteral("Brief Bakers"));
+}
+
+TEST(WorkbookWrapper, OnlyTheExactOutlineNoticeIsFollowed)
+{
+    BoundPlan bound(kTemplateFolder + QStringLiteral("/default.xml"));
+    ASSERT_TRUE(bound.opened);
+    bound.wrapper.UpdatePlanSettingRanges();
+    QStringList shown;
+    QObject::connect(&bound.wrapper, &WorkbookWrapper::SelectedItemChange, [&](const QString& key) { shown << key; });
+    bound.wrapper.setItem(kSales);
+    std::shared_ptr<QObject> none;
+    bound.plan.ForceEvent(QStringLiteral("curroutlinechange"), none);
+    EXPECT_TRUE(bound.wrapper.PlanSettings().has_value());
+    bound.plan.ForceEvent(QStringLiteral("TableItemChanged"), none);
+    EXPECT_EQ(shown, QStringList({kSales}));
 }
 
 TEST(WorkbookWrapper, ADifferentCurrencySymbolInThePlanIsNoticed)

@@ -56,7 +56,7 @@ public:
     void setNotes(const QString& value) { m_notes = value; }
     /** Reads any element (node or text); the status is always dxmlFailed. */
     void Deserialize(const QVariant& SerialData) override;
-    QString Serialize(qint32 SerializeOptions, qint16 Level = 1, const QString& RootTagName = QStringLiteral("planstringitem"));
+    Q_INVOKABLE QString Serialize(qint32 SerializeOptions, qint16 Level = 1, const QString& RootTagName = QStringLiteral("planstringitem"));
     std::shared_ptr<IcolBlobs> Blobs() override;
     /** Ignored, as the item-load interface asks. */
     void setBlobs(const std::shared_ptr<IcolBlobs>&) override {}

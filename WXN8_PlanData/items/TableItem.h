@@ -64,7 +64,7 @@ public:
     qint32 View() const { return m_view; }
     void setView(qint32 value) { m_view = value; }
     /** The `tableitem` element text; never raises. */
-    QString Serialize(qint32 SerializeOptions, qint16 Level = 1);
+    Q_INVOKABLE QString Serialize(qint32 SerializeOptions, qint16 Level = 1);
     std::shared_ptr<TableBlocks> ReadTableData() { return nullptr; }
     void SaveTableData(std::shared_ptr<TableBlocks>& /*vBlocks*/) {}
     /** Created empty on first read and held. */

@@ -73,7 +73,7 @@ public:
     /** Created empty on first read. */
     std::shared_ptr<OtherProperties> OtherProperty();
     void setOtherProperty(const std::shared_ptr<OtherProperties>& value) { m_otherProperty = value; }
-    QString Serialize(qint32 SerializeOptions, qint16 Level = 1, const QString& RootTagName = QStringLiteral("topicitem"));
+    Q_INVOKABLE QString Serialize(qint32 SerializeOptions, qint16 Level = 1, const QString& RootTagName = QStringLiteral("topicitem"));
     /** Reads a `topicitem` (or a publish `planitem`) element, node or text; the status is always dxmlFailed. */
     void Deserialize(const QVariant& SerialData) override;
     std::shared_ptr<LinkObject> Link() const { return nullptr; }

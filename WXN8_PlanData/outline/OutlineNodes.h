@@ -36,7 +36,7 @@ public:
     /** Room for `size` nodes. */
     void reserve(qsizetype size);
     /** The node at a 1-based position or under a key, or nothing. */
-    std::shared_ptr<OutlineNodeItem> Item(const QVariant& vntIndexKey) const;
+    Q_INVOKABLE std::shared_ptr<OutlineNodeItem> Item(const QVariant& vntIndexKey) const;
     /** The node under a key, or nothing. */
     std::shared_ptr<OutlineNodeItem> itemByKey(const QString& key) const;
     /** The first node whose property `prop` (as trimmed text) equals `propvalue` exactly; raises on an empty list. */

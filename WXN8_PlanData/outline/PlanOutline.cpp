@@ -10,10 +10,21 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 using namespace Qt::StringLiterals;
 
 namespace WXN8_PlanData {
+
+QVariant PlanOutline::nodesValue() const
+{
+    return m_nodes ? com::fromObject(m_nodes) : com::Nothing();
+}
+
+QVariant PlanOutline::qualifiedItemsValue() const
+{
+    return m_qualifiedItems ? com::fromObject(m_qualifiedItems) : com::Nothing();
+}
 
 PlanOutline::PlanOutline(QObject* parent) : QObject(parent), m_nodes(newList()), m_qualifiedItems(newList()) {}
 

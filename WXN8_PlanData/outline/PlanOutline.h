@@ -27,6 +27,8 @@ class PlanOutline : public QObject, public IPlanProgressBar
     Q_OBJECT
     Q_PROPERTY(QString ID READ ID WRITE setID)
     Q_PROPERTY(bool UseQualifiers READ UseQualifiers WRITE setUseQualifiers)
+    Q_PROPERTY(QVariant Nodes READ nodesValue)
+    Q_PROPERTY(QVariant QualifiedItems READ qualifiedItemsValue)
 public:
     Q_INVOKABLE explicit PlanOutline(QObject* parent = nullptr);
     ~PlanOutline() override;
@@ -39,6 +41,9 @@ public:
     /** Every qualified item, in store order. */
     std::shared_ptr<OutlineNodes> QualifiedItems() const { return m_qualifiedItems; }
     void setQualifiedItems(const std::shared_ptr<OutlineNodes>& value) { m_qualifiedItems = value; }
+    /** Both lists for callers by name, Nothing before the first refresh. */
+    QVariant nodesValue() const;
+    QVariant qualifiedItemsValue() const;
     /** The plan the outline belongs to (borrowed). */
     PlanData* Parent() const;
     void setParent(PlanData* value);

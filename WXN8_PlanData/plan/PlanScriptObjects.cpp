@@ -119,6 +119,16 @@ qint32 PlanSettingsScriptObject::Count() const
     return m_settings->Count();
 }
 
+bool PlanSettingsScriptObject::UseAutoContentUpdate() const
+{
+    return m_settings->UseAutoContentUpdate();
+}
+
+void PlanSettingsScriptObject::setUseAutoContentUpdate(bool value)
+{
+    m_settings->setUseAutoContentUpdate(value);
+}
+
 bool PlanSettingsScriptObject::Exists(const QString& Key) const
 {
     return m_settings->Exists(Key);

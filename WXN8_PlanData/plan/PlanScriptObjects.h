@@ -48,13 +48,20 @@ private:
     std::shared_ptr<IData> m_data;
 };
 
-/** The plan settings by name: Item (the default member), ItemByIndex, Count, Exists, Add, Remove. */
+/**
+ * The plan settings by name: Item (the default member), ItemByIndex, Count, Exists, Add, Remove, and the switch of
+ * the automatic content update.
+ */
 class PlanSettingsScriptObject : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool UseAutoContentUpdate READ UseAutoContentUpdate WRITE setUseAutoContentUpdate)
     Q_CLASSINFO("DefaultMember", "Item")
 public:
     explicit PlanSettingsScriptObject(std::shared_ptr<IcolPlanSettings> settings);
+
+    bool UseAutoContentUpdate() const;
+    void setUseAutoContentUpdate(bool value);
 
     Q_INVOKABLE QVariant Item(const QString& Key) const;
     Q_INVOKABLE QVariant ItemByIndex(qint32 Index) const;

@@ -22,6 +22,11 @@ using platform::sheet::io::FileError;
 using platform::sheet::io::WorkbookFile;
 using namespace WorkbookHelper;
 
+QObject* BookviewMaster::bookViewObject() const
+{
+    return m_view.get();
+}
+
 BookviewMaster::BookviewMaster(QObject* parent) : QObject(parent)
 {
     m_view = std::make_shared<View>(std::make_shared<Book>());

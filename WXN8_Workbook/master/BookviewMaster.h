@@ -54,6 +54,8 @@ class BookviewMaster : public QObject, public IBookviewMaster
     Q_PROPERTY(QString WorkbookPath READ WorkbookPath WRITE setWorkbookPath)
     Q_PROPERTY(bool UseLoadSaveOptimization READ UseLoadSaveOptimization WRITE setUseLoadSaveOptimization)
     Q_PROPERTY(bool UseBuilder READ UseBuilder WRITE setUseBuilder)
+    Q_PROPERTY(QObject* BookView READ bookViewObject)
+    Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
 
 public:
     explicit BookviewMaster(QObject* parent = nullptr);
@@ -64,6 +66,8 @@ public:
     /** Makes a new book and reads the file into it (the stored path when empty); false on any failure. */
     Q_INVOKABLE bool Init(const QString& workbookPath = QString());
     platform::sheet::View* BookView() override { return m_view.get(); }
+    /** The master's book as callers by name see it. */
+    QObject* bookViewObject() const;
     /** Replaces the book by a grid book's; anything else raises a type error. */
     void setBookView(QObject* view);
     qint16 FileType() const { return m_fileType; }
@@ -87,7 +91,8 @@ public:
     void setIsTableDirty(const QString& key, bool dirty);
     bool IsDirty();
     void setIsDirty(bool dirty);
-    QVariant Execute(const QString& action, const QVariantList& args) override;
+    /** A text command; a caller by name may give one argument without an array. */
+    Q_INVOKABLE QVariant Execute(const QString& action, const QVariantList& args) override;
     bool UseBuilder() const { return m_useBuilder; }
     void setUseBuilder(bool on);
     /** The definitions of the workbook, made when definition access is switched on. */

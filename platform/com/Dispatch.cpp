@@ -203,9 +203,16 @@ public:
             std::memcpy(result.data(), &value, qMin<size_t>(type.sizeOf(), sizeof value));
             return result;
         }
-        if (type.id() == QMetaType::QVariantList && arg.canConvert<VariantArray>() &&
-            arg.metaType() == QMetaType::fromType<VariantArray>())
-            return QVariant(arg.value<VariantArray>().elements());
+        if (type.id() == QMetaType::QVariantList) {
+            // An array gives its elements, a list itself; a single value is a list of one, no value an empty one.
+            if (arg.metaType() == QMetaType::fromType<VariantArray>())
+                return QVariant(arg.value<VariantArray>().elements());
+            if (arg.typeId() == QMetaType::QVariantList || arg.typeId() == QMetaType::QStringList)
+                return QVariant(arg.toList());
+            if (isEmpty(arg) || isMissing(arg))
+                return QVariant(QVariantList());
+            return QVariant(QVariantList{arg});
+        }
         if (arg.metaType() == type)
             return arg;
         const QVariant source = isObject(arg) ? QVariant::fromValue(sharedObject(arg)) : arg;
@@ -325,9 +332,69 @@ bool Dispatch::hasMember(const QObject* object, const QString& name)
     return memberId(object, name) >= 0;
 }
 
+bool Dispatch::answers(const QMetaObject* meta, const QString& name, CallType type, int argumentCount)
+{
+    if (!meta)
+        return false;
+    const auto table = tableFor(meta);
+    const int id = table->ids.value(name.toCaseFolded(), -1);
+    if (id < 0)
+        return false;
+    const Member& member = table->members[size_t(id)];
+    auto hasArity = [&member](qsizetype count) {
+        for (const MethodInfo& method : member.methods) {
+            if (method.parameters.size() == count)
+                return true;
+        }
+        return false;
+    };
+    if (type & (PropertyPut | PropertyPutRef)) {
+        if (argumentCount == 0 && member.property >= 0 && meta->property(member.property).isWritable())
+            return true;
+        return hasArity(argumentCount + 1);
+    }
+    if (hasArity(argumentCount))
+        return true;
+    if (member.property >= 0 && meta->property(member.property).isReadable())
+        return true;
+    return argumentCount > 0 && hasArity(0);
+}
+
+QStringList Dispatch::memberNames(const QMetaObject* meta)
+{
+    QStringList names;
+    if (!meta)
+        return names;
+    for (const Member& member : tableFor(meta)->members)
+        names.append(member.name);
+    return names;
+}
+
+namespace {
+
+QVariant invokeMember(QObject* object, int id, Dispatch::CallType type, QVariantList& args);
+
+} // namespace
+
 QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& args)
 {
     checked(object);
+    // A member's own failure of another kind reaches the caller as a runtime error with its text.
+    try {
+        return invokeMember(object, id, type, args);
+    } catch (const ComError&) {
+        throw;
+    } catch (const std::exception& error) {
+        com::raise(ComError::InvalidProcedureCall,
+                   QString::fromLatin1(object->metaObject()->className()),
+                   QString::fromUtf8(error.what()));
+    }
+}
+
+namespace {
+
+QVariant invokeMember(QObject* object, int id, Dispatch::CallType type, QVariantList& args)
+{
     if (DynamicObject* dynamic = dynamicOf(object)) {
         if (id < 0)
             raise(ComError::MemberNotFound);
@@ -339,7 +406,7 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
     const Member& member = table->members[size_t(id)];
     const QMetaObject* meta = object->metaObject();
 
-    if (type & (PropertyPut | PropertyPutRef)) {
+    if (type & (Dispatch::PropertyPut | Dispatch::PropertyPutRef)) {
         if (args.isEmpty())
             raise(ComError::WrongArgumentCount);
         if (member.property >= 0 && args.size() == 1) {
@@ -387,6 +454,8 @@ QVariant Dispatch::invoke(QObject* object, int id, CallType type, QVariantList& 
     }
     raise(member.methods.isEmpty() ? ComError::MemberNotFound : ComError::WrongArgumentCount);
 }
+
+} // namespace
 
 QVariant Dispatch::invoke(QObject* object, const QString& name, CallType type, QVariantList& args)
 {

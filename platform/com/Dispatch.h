@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 namespace com {
@@ -36,6 +37,14 @@ public:
     /** Id of a member for invoke(), or -1 when the object has none by that name. Ids are stable per class. */
     static int memberId(const QObject* object, const QString& name);
     static bool hasMember(const QObject* object, const QString& name);
+    /**
+     * Whether a class answers a call by name with that many arguments as invoke() would take it: a method of that
+     * arity, a readable property (a get) or a writable one (a put), or a property or method without parameters
+     * whose result takes the arguments. Dynamic objects are not known from their class and answer false.
+     */
+    static bool answers(const QMetaObject* meta, const QString& name, CallType type, int argumentCount);
+    /** The names of the class's members reachable by name, as the class spells them. */
+    static QStringList memberNames(const QMetaObject* meta);
     /** Calls member `id`. For a put, the value to assign is the last element of `args`. */
     static QVariant invoke(QObject* object, int id, CallType type, QVariantList& args);
     static QVariant invoke(QObject* object, const QString& name, CallType type, QVariantList& args);

@@ -173,6 +173,14 @@ public:
     QString value;
 };
 
+class TableItem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Title MEMBER title)
+public:
+    QString title;
+};
+
 class FakeData : public QObject
 {
     Q_OBJECT
@@ -201,17 +209,26 @@ public:
     FakeOutline outline;
 };
 
+/** The master's book: selecting a name puts the active cell on its first cell, whose formula is kept by name. */
+class FakeBookView : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Selection MEMBER selected)
+public:
+    Q_INVOKABLE int ActiveRow() const { return 1; }
+    Q_INVOKABLE int ActiveCol() const { return 1; }
+    Q_INVOKABLE QString FormulaRC(int row, int col) const { return row == 1 && col == 1 ? formulas.value(selected) : QString(); }
+    QMap<QString, QString> formulas;
+    QString selected;
+};
+
 class FakeBookViewMaster : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* BookView READ bookView)
 public:
-    Q_INVOKABLE QString BookView(const QString& name)
-    {
-        selected = name;
-        return formulas.value(name);
-    }
-    QMap<QString, QString> formulas;
-    QString selected;
+    QObject* bookView() { return &view; }
+    FakeBookView view;
 };
 
 class FakeWorkbook : public QObject
@@ -411,7 +428,7 @@ public:
 class FakeApplication : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString Title MEMBER title)
+    Q_PROPERTY(QString TempFolder MEMBER tempFolder)
 public:
     Q_INVOKABLE QObject* Document() { return hasPlan ? &document : nullptr; }
     Q_INVOKABLE QObject* Template() { return &templ; }
@@ -424,8 +441,11 @@ public:
     {
         calls.append(QStringLiteral("OpenSamplesBrowser ") + sample);
     }
-    /** What a script may call on the Application: the dispatcher, as the program's DoAction forwards to it. */
-    Q_INVOKABLE QString Echo(const QString& text) const { return text + QStringLiteral("!"); }
+    Q_INVOKABLE bool SavePlan(const QString& filename, bool updateMaster)
+    {
+        calls.append(QStringLiteral("SavePlan %1 %2").arg(filename).arg(updateMaster));
+        return true;
+    }
 
     FakeDocument document;
     FakeTemplate templ;
@@ -434,7 +454,7 @@ public:
     FakeSession session;
     FakePublisher publisher;
     QStringList calls;
-    QString title = QStringLiteral("Plan Writer");
+    QString tempFolder = QStringLiteral("/tmp/plan");
     bool hasPlan = true;
 };
 

@@ -20,7 +20,7 @@ protected:
         settings().set(QStringLiteral("Company"), QStringLiteral("Acme"));
         settings().set(QStringLiteral("Rate"), 0.25);
         app.document.workbook.cells.insert(QStringLiteral("Sales"), 1500.5);
-        app.document.workbook.master.formulas.insert(QStringLiteral("Total"), QStringLiteral("SUM(B2:B9)"));
+        app.document.workbook.master.view.formulas.insert(QStringLiteral("Total"), QStringLiteral("SUM(B2:B9)"));
         app.document.planData.data.otherSettings.Add(1, QStringLiteral("EditionID"), QStringLiteral("ed-7"));
     }
 };
@@ -66,9 +66,9 @@ TEST_F(DataEngines, GetSettingFailuresAreReported)
     EXPECT_TRUE(run("<g type='getsetting'>NoSuchSetting</g>").isNull());
     EXPECT_TRUE(run("<g type='getsetting' datasource='othersetting' not='-1'>Nope</g>").isNull());
     EXPECT_EQ(hooks.messages.size(), 2);
-    EXPECT_EQ(app.document.workbook.master.selected, "");
+    EXPECT_EQ(app.document.workbook.master.view.selected, "");
     run("<g type='getsetting' datasource='workbook' formula='-1'>Total</g>");
-    EXPECT_EQ(app.document.workbook.master.selected, "Total");
+    EXPECT_EQ(app.document.workbook.master.view.selected, "Total");
 }
 
 struct UpdateCase

@@ -84,8 +84,8 @@ struct EvalCase
 
 const EvalCase kEvalCases[] = {
     {"Arithmetic", "<v type='eval'>1 + 2</v>", "3"},
-    {"ApplicationMembersWithoutTheName", "<v type='eval'>Echo(\"a\") &amp; Title</v>", "a!Plan Writer"},
-    {"ApplicationByName", "<v type='eval'>Application.Title</v>", "Plan Writer"},
+    {"ApplicationMembersWithoutTheName", "<v type='eval'>SavePlan(\"a\", True) &amp; TempFolder</v>", "True/tmp/plan"},
+    {"ApplicationByName", "<v type='eval'>Application.TempFolder</v>", "/tmp/plan"},
     {"IIFIsDefined", "<v type='eval'>IIF(2 &gt; 1, \"yes\", \"no\")</v>", "yes"},
     {"Request", "<v type='eval'>Request.Name</v>", "page"},
 };
@@ -135,9 +135,9 @@ TEST_F(ScriptEngines, XmlResultsAreParsedOrGiveNothing)
 
 TEST_F(ScriptEngines, ScriptAnswersWhatItWroteBeforeAnError)
 {
-    const XmlNode result = run("<s type='script'>Response.Output \"a\"\nResponse.OutputLine Title\nx = 1 / 0\n"
+    const XmlNode result = run("<s type='script'>Response.Output \"a\"\nResponse.OutputLine TempFolder\nx = 1 / 0\n"
                                "Response.Output \"b\"</s>");
-    EXPECT_EQ(childList(result), QStringList({"cdata:aPlan Writer\r\n"}));
+    EXPECT_EQ(childList(result), QStringList({"cdata:a/tmp/plan\r\n"}));
     ASSERT_EQ(hooks.messages.size(), 1);
     EXPECT_TRUE(hooks.messages.first().startsWith("3: Division by zero")) << hooks.messages.first().toStdString();
 }
@@ -151,12 +151,12 @@ TEST_F(ScriptEngines, EachActionStartsWithFreshGlobalsAndAnEmptyResponse)
 
 TEST_F(ScriptEngines, AspIsRetypedToScriptAndRunsNext)
 {
-    const XmlNode source = element("<a type='asp'><![CDATA[Hello <%= Title %>\n<% Response.Output \"!\" %>]]></a>");
+    const XmlNode source = element("<a type='asp'><![CDATA[Hello <%= TempFolder %>\n<% Response.Output \"!\" %>]]></a>");
     const XmlNode result = dispatcher.DoAction(source);
     ASSERT_FALSE(result.isNull());
-    EXPECT_EQ(childList(result), QStringList({"cdata:Hello Plan Writer\r\n!"}));
+    EXPECT_EQ(childList(result), QStringList({"cdata:Hello /tmp/plan\r\n!"}));
     EXPECT_EQ(source.attribute("type"), "script");
-    EXPECT_EQ(source.text(), "Response.Output \"Hello \" &  Title  & vbCrLf\r\n Response.Output \"!\" \r\n");
+    EXPECT_EQ(source.text(), "Response.Output \"Hello \" &  TempFolder  & vbCrLf\r\n Response.Output \"!\" \r\n");
     EXPECT_TRUE(run("<a type='asp'>broken &lt;% x</a>").isNull());
     EXPECT_EQ(hooks.messages.size(), 1);
 }

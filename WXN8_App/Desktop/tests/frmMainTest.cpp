@@ -13,6 +13,7 @@
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Template/Template.h"
@@ -506,6 +507,24 @@ TEST_F(MainWindow, AnOutlineRefreshThatDropsTheShownItemShowsMyPlan)
     panes.navigator->unavailable << QStringLiteral("setup");
     app.document.plan->Outline()->Refresh();
     EXPECT_EQ(app.helper.calls, QStringList{"ShowItem myplan false"});
+}
+
+TEST_F(MainWindow, AfterAnOutlineSwitchThePageViewFollowsTheOutlineNowCurrent)
+{
+    shown();
+    bind();
+    app.openSeedPlan();
+    app.raiseAfterOpen();
+    EXPECT_TRUE(window->PageView()->ShowItem(QStringLiteral("setup"), true));
+    app.helper.calls.clear();
+    panes.navigator->unavailable << QStringLiteral("setup");
+    app.document.plan->Data()->PlanSettings()->Add(QStringLiteral("OutlineType"), QStringLiteral("brief"));
+    const auto brief = app.document.plan->Outline();
+    EXPECT_EQ(app.helper.calls, QStringList{"ShowItem myplan false"}) << "the switch itself checks the item";
+
+    app.helper.calls.clear();
+    brief->Refresh();
+    EXPECT_EQ(app.helper.calls, QStringList{"ShowItem myplan false"}) << "the new outline's refreshes are followed";
 }
 
 TEST_F(MainWindow, ItemsNoOutlineOffersAreNeverShown)

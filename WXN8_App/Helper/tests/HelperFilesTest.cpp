@@ -161,6 +161,42 @@ TEST(FileDialogsTest, PipeFiltersBecomeNameFilters)
     EXPECT_EQ(FileDialogs::nameFilters(QStringLiteral("Plans|*.wxp;*.xml|All files|*.*")),
         QStringList({QStringLiteral("Plans (*.wxp *.xml)"), QStringLiteral("All files (*)")}));
     EXPECT_TRUE(FileDialogs::nameFilters(QString()).isEmpty());
+    EXPECT_EQ(FileDialogs::nameFilters(QStringLiteral("Small Business Plan (*.sbp)|*.sbp")),
+        QStringList({QStringLiteral("Small Business Plan (*.sbp)")}));
+    EXPECT_EQ(FileDialogs::nameFilters(QStringLiteral("Plans (mine)|*.sbp")),
+        QStringList({QStringLiteral("Plans (mine) (*.sbp)")}));
+}
+
+TEST(FileDialogsTest, ADialogStartsInTheDocumentsFolderThenWhereTheLastFileWasChosen)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    QDir(home.path()).mkpath(QStringLiteral("Plans"));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    common::AppGlobal::DeleteSetting(true, QString(), QStringLiteral("LastFileFolder"));
+
+    FileDialogs::Request request;
+    request.save = true;
+    request.fileName = QStringLiteral("Business Plan.sbp");
+    EXPECT_EQ(FileDialogs::startFolder(request), home.filePath(QStringLiteral("Documents")));
+
+    ScriptedDialogs dialogs;
+    dialogs.answer = home.filePath(QStringLiteral("Plans/Bakery.sbp"));
+    FileDialogs::ask(nullptr, request);
+    EXPECT_EQ(FileDialogs::startFolder(request), home.filePath(QStringLiteral("Plans")));
+
+    request.fileName = QStringLiteral("/srv/shared/Bakery.sbp");
+    EXPECT_EQ(FileDialogs::startFolder(request), QStringLiteral("/srv/shared")) << "a proposed full path wins";
+    request.folder = QStringLiteral("/plans");
+    EXPECT_EQ(FileDialogs::startFolder(request), QStringLiteral("/plans")) << "a folder asked for wins";
+
+    common::AppGlobal::DeleteSetting(true, QString(), QStringLiteral("LastFileFolder"));
+    qputenv("HOME", savedHome);
+    if (!savedConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 // --- Export types, URLs and dictionaries ---

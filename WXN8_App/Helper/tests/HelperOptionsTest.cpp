@@ -19,6 +19,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QFont>
 
+#include "WXN8_App/ByName/DoubleCase.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -499,6 +501,30 @@ TEST_F(RemindersTest, ShowingTheListWithoutChangesLeavesThePlanUnchanged)
     EXPECT_FALSE(data()->IsDirty());
     EXPECT_TRUE(stored().contains(u"<Activity ID=\"x2\">"_s)) << stored().toStdString();
 }
+
+// The stand-ins above offer only members that the program's callers use on the real objects.
+const WXN8_App::ByName::DoubleCase kOptionsDoubles[] = {
+    {"Application", &OptionsApplication::staticMetaObject, WXN8_App::ByName::application()},
+    {"Document", &FakeDocument::staticMetaObject, WXN8_App::ByName::document()},
+    {"Workbook", &FakeWorkbook::staticMetaObject, WXN8_App::ByName::workbookWrapper()},
+    {"Desktop", &FakeDesktop::staticMetaObject, WXN8_App::ByName::desktop()},
+    {"PageView", &FakePageView::staticMetaObject, WXN8_App::ByName::pageView()},
+    {"Workspace", &FakeWorkspace::staticMetaObject, WXN8_App::ByName::workspace()},
+};
+
+class OptionsDoubles : public testing::TestWithParam<WXN8_App::ByName::DoubleCase>
+{
+};
+
+TEST_P(OptionsDoubles, OfferOnlyWhatTheRealObjectsOffer)
+{
+    EXPECT_TRUE(GetParam().beyond().isEmpty())
+        << GetParam().fake->className() << " offers " << GetParam().beyond().join(u", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Doubles, OptionsDoubles, testing::ValuesIn(kOptionsDoubles), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace
 

@@ -17,6 +17,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
 
+#include "WXN8_App/ByName/DoubleCase.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -438,6 +440,29 @@ TEST(HelperIsAncestor, FollowsTheParentChain)
     root.parent = &leaf;
     EXPECT_FALSE(com::CBool(helper.IsAncestor(v(&leaf), v(&stranger))));
 }
+
+// The stand-ins above offer only members that the program's callers use on the real objects.
+const WXN8_App::ByName::DoubleCase kOutlineDoubles[] = {
+    {"Application", &PlanApplication::staticMetaObject, WXN8_App::ByName::application()},
+    {"Document", &PlanDocument::staticMetaObject, WXN8_App::ByName::document()},
+    {"Workbook", &FakeWorkbook::staticMetaObject, WXN8_App::ByName::workbookWrapper()},
+    {"BookviewMaster", &FakeBookViewMaster::staticMetaObject, WXN8_App::ByName::bookviewMaster()},
+    {"Helper", &ExportHelper::staticMetaObject, WXN8_App::ByName::helper()},
+};
+
+class OutlineDoubles : public testing::TestWithParam<WXN8_App::ByName::DoubleCase>
+{
+};
+
+TEST_P(OutlineDoubles, OfferOnlyWhatTheRealObjectsOffer)
+{
+    EXPECT_TRUE(GetParam().beyond().isEmpty())
+        << GetParam().fake->className() << " offers " << GetParam().beyond().join(u", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Doubles, OutlineDoubles, testing::ValuesIn(kOutlineDoubles), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include "WXN8_App/ByName/DoubleCase.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,6 +237,25 @@ TEST_F(XferTest, WithoutProgressTheRequestRunsToItsEnd)
     EXPECT_EQ(xfer.Progress(), nullptr);
     EXPECT_EQ(elementText(xfer.Go(server.url(QStringLiteral("/xml")))), QStringLiteral("<answer a=\"1\"/>"));
 }
+
+// The stand-ins above offer only members that the program's callers use on the real objects.
+const WXN8_App::ByName::DoubleCase kXferDoubles[] = {
+    {"Progress", &RecordingProgress::staticMetaObject, WXN8_App::ByName::menuBar()},
+};
+
+class XferDoubles : public testing::TestWithParam<WXN8_App::ByName::DoubleCase>
+{
+};
+
+TEST_P(XferDoubles, OfferOnlyWhatTheRealObjectsOffer)
+{
+    EXPECT_TRUE(GetParam().beyond().isEmpty())
+        << GetParam().fake->className() << " offers " << GetParam().beyond().join(u", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Doubles, XferDoubles, testing::ValuesIn(kXferDoubles), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace
 

@@ -209,6 +209,30 @@ TEST_F(PageViewTest, ANotReadyItemShowsThePlaceholderWhoseLinkRunsTheFirstWizard
     EXPECT_TRUE(workspace->GetMiscEditor()->isVisible());
 }
 
+TEST_F(PageViewTest, AnItemWhoseKindHasNoHostYetShowsThePlaceholderAndBecomesCurrent)
+{
+    const QString sales = QStringLiteral("20000000000000000000000000000400");
+    TableItem table;
+    table.title = QStringLiteral("Sales Forecast");
+    actions.app.document.planData.data.items.insert(sales, &table);
+    ASSERT_TRUE(view.ShowItem(QStringLiteral("10000000000000000000000000000100"), true));
+    topic->shown.clear();
+
+    EXPECT_TRUE(view.ShowItem(sales, true));
+    Workspace* workspace = view.GetWorkspace();
+    EXPECT_EQ(view.CurrentID(), sales);
+    EXPECT_EQ(topic->shown, QStringList({QStringLiteral("leave")})) << "the topic host was let go";
+    EXPECT_TRUE(workspace->notReady()->isVisible());
+    EXPECT_FALSE(topic->isVisible());
+    EXPECT_EQ(workspace->notReady()->link()->text(), actions.dispatcher.texts().misc(QStringLiteral("notready_caption")));
+    EXPECT_EQ(workspace->ActiveComponent(), nullptr);
+
+    // The next item with a host takes the workspace again, without asking the placeholder.
+    EXPECT_TRUE(view.ShowItem(QStringLiteral("10000000000000000000000000000100"), true));
+    EXPECT_FALSE(workspace->notReady()->isVisible());
+    EXPECT_TRUE(topic->isVisible());
+}
+
 TEST_F(PageViewTest, TheSplitterStopsEightPixelsFromTheTopAndTwentyFromTheBottom)
 {
     ASSERT_TRUE(view.ShowItem(QStringLiteral("setup"), true));

@@ -210,4 +210,40 @@ TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
         << text.mid(remembered, 200).toStdString();
 }
 
+// Values the program reads by name, each kept in a plan setting of its own so that the saved plan shows them.
+TEST(EndToEnd, TheRunningProgramReadsAndWritesTheWorkbookAndTheTemplateByName)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/probe.sbp"_s;
+    const auto probe = [](const QString& name, const QString& value) -> QString {
+        return u"<a type=\"updatesetting\" datatype=\"8\" id=\""_s + name + u"\">"_s + value + u"</a>"_s;
+    };
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s},
+        u"new"_s,
+        u"<actions>"_s +
+            probe(u"ProbeYear"_s, u"<value type=\"getsetting\" datasource=\"workbook\">PS_StartingYear</value>"_s) +
+            probe(u"ProbeFormula"_s,
+                  u"<value type=\"getsetting\" datasource=\"workbook\" formula=\"-1\">profit_payroll</value>"_s) +
+            u"<a type=\"updatesetting\" datasource=\"workbook\" datatype=\"8\" id=\"PS_CompanyName\" "
+            "value=\"Harbour Bakery\"/>"_s +
+            probe(u"ProbeCompany"_s, u"<value type=\"getsetting\" datasource=\"workbook\">PS_CompanyName</value>"_s) +
+            probe(u"ProbeTemplate"_s, u"<value type=\"template\">title</value>"_s) +
+            u"<a type=\"script\"><![CDATA[Application.SavePlan \""_s + plan + u"\", True]]></a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"message "_s)) << run.errors.toStdString();
+    const QString values = settings(plan);
+    // The workbook's year is the plan's starting year, which the plan took from the clock when it opened.
+    const QString year = values.section(u"StartingYear\t"_s, 1, 1).section(u'\n', 0, 0).section(u'\t', 1, 1);
+    EXPECT_FALSE(year.isEmpty()) << values.toStdString();
+    EXPECT_TRUE(values.contains(u"ProbeYear\t8\t"_s + year + u'\n')) << values.toStdString();
+    EXPECT_TRUE(values.contains(u"ProbeFormula\t8\t=Personnel!C8"_s)) << values.toStdString();
+    EXPECT_TRUE(values.contains(u"ProbeCompany\t8\tHarbour Bakery"_s)) << values.toStdString();
+    EXPECT_TRUE(values.contains(u"ProbeTemplate\t8\tSmall Business Plan"_s)) << values.toStdString();
+}
+
 } // namespace

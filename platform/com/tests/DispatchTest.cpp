@@ -1,11 +1,14 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/DynamicObject.h"
+#include "platform/com/VariantArray.h"
 #include "platform/com/tests/VariantTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QObject>
+
+#include <stdexcept>
 
 using namespace com;
 using namespace vbtest;
@@ -48,11 +51,18 @@ public:
         return m_entries[i - 1];
     }
     Q_INVOKABLE void Fail() const { throw ComError::object(12, QStringLiteral("Ledger"), QStringLiteral("Closed")); }
+    Q_INVOKABLE void Jam() const { throw std::runtime_error("Drawer jammed"); }
     Q_INVOKABLE std::shared_ptr<QObject> Copy() const
     {
         auto copy = std::make_shared<Ledger>();
         copy->m_title = m_title + QStringLiteral(" copy");
         return copy;
+    }
+    Q_INVOKABLE int DepositAll(const QVariantList& amounts)
+    {
+        for (const QVariant& amount : amounts)
+            Deposit(CDbl(amount));
+        return int(amounts.size());
     }
     Q_INVOKABLE bool Holds(Ledger* other) const { return other && other->m_title == m_title; }
     Q_INVOKABLE QString TitleOf(std::shared_ptr<Ledger> other) const { return other ? other->m_title : QString(); }
@@ -124,6 +134,17 @@ TEST_F(DispatchTest, ArgumentsConvertWithVBRules)
     EXPECT_EQ(errorOf([&] { Dispatch::call(ledger.get(), "Deposit", bad); }), 13);
 }
 
+TEST_F(DispatchTest, AListParameterTakesAnArrayASingleValueOrNothing)
+{
+    QVariantList array{QVariant::fromValue(VariantArray::fromList({I(1), I(2)}))};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "DepositAll", array), L(2)));
+    QVariantList single{S("4")};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "DepositAll", single), L(1)));
+    QVariantList empty{QVariant()};
+    EXPECT_TRUE(sameValue(Dispatch::call(ledger.get(), "DepositAll", empty), L(0)));
+    EXPECT_DOUBLE_EQ(ledger->balance(), 7.0);
+}
+
 TEST_F(DispatchTest, OverloadsAndDefaultArgumentsChooseByCount)
 {
     QVariantList none;
@@ -185,6 +206,17 @@ TEST_F(DispatchTest, ErrorsOfTheMemberPassThrough)
         EXPECT_EQ(e.number(), ComError::objectNumber(12));
         EXPECT_EQ(e.source(), "Ledger");
         EXPECT_EQ(e.description(), "Closed");
+    }
+}
+
+TEST_F(DispatchTest, AFailureOfAnotherKindReachesTheCallerAsARuntimeError)
+{
+    try {
+        Dispatch::call(ledger.get(), "Jam");
+        FAIL() << "no error";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.number(), ComError::InvalidProcedureCall);
+        EXPECT_EQ(e.description(), "Drawer jammed");
     }
 }
 
