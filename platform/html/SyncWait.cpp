@@ -2,8 +2,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace platform::html {
 
@@ -11,12 +16,27 @@ namespace {
 
 int g_waiting = 0;
 
-// Drops what the user does while a wait runs. (The event loop's own filter for user input also holds back
-// window-system events that the browser engine needs to answer a hidden page.)
+// Most answers come within a millisecond: the wait spins this long before it sleeps between looks.
+constexpr qint64 kSpinNs = 2'000'000;
+
+struct HeldInput
+{
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<HeldInput>& heldInput()
+{
+    static std::vector<HeldInput> held;
+    return held;
+}
+
+// Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
+// is lost. (The event loop's own filter for user input also holds back window-system events that the browser
+// engine needs to answer a hidden page.)
 class UserInputBlocker : public QObject
 {
 public:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -29,12 +49,25 @@ public:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::ContextMenu:
-            return event->spontaneous();
+            if (!event->spontaneous())
+                return false;
+            heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+            return true;
         default:
             return false;
         }
     }
 };
+
+void handOnHeldInput()
+{
+    std::vector<HeldInput> held;
+    held.swap(heldInput());
+    for (HeldInput& input : held) {
+        if (input.receiver)
+            QCoreApplication::postEvent(input.receiver, input.event.release());
+    }
+}
 
 } // namespace
 
@@ -47,15 +80,24 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
     UserInputBlocker blocker;
     QCoreApplication::instance()->installEventFilter(&blocker);
     const QDeadlineTimer deadline(timeoutMs);
-    // Wakes the wait every millisecond: the engine hands some answers over on timers that do not wake the loop.
+    // Wakes the wait: the engine hands some answers over on timers that do not wake the loop. At first the wait
+    // looks at once again, then every millisecond.
     QTimer wake;
-    wake.start(1);
+    wake.start(0);
+    QElapsedTimer spent;
+    spent.start();
+    bool sleeping = false;
     while (!ok && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ok = done();
+        if (!sleeping && spent.nsecsElapsed() > kSpinNs) {
+            sleeping = true;
+            wake.start(1);
+        }
     }
     QCoreApplication::instance()->removeEventFilter(&blocker);
-    --g_waiting;
+    if (--g_waiting == 0 && !heldInput().empty())
+        handOnHeldInput();
     return ok;
 }
 

@@ -24,6 +24,9 @@ var ALIGNED = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'TD', 'TH
 // Elements that never belong in a text: their content goes with them.
 var BANNED = new Set(['SCRIPT', 'STYLE', 'LINK', 'META', 'IFRAME', 'FRAME', 'FRAMESET', 'OBJECT', 'EMBED',
     'APPLET', 'BASE', 'NOSCRIPT', 'TEMPLATE', 'TITLE', 'SVG', 'MATH', 'AUDIO', 'VIDEO', 'PORTAL']);
+// Elements that are never made through the document: what would run or load.
+var UNMADE = new Set(['SCRIPT', 'IFRAME', 'FRAME', 'FRAMESET', 'OBJECT', 'EMBED', 'APPLET', 'LINK', 'META',
+    'STYLE', 'PORTAL', 'SVG', 'MATH', 'AUDIO', 'VIDEO', 'TEMPLATE', 'NOSCRIPT']);
 var URL_ATTRIBUTES = ['href', 'src', 'action', 'formaction', 'background', 'lowsrc', 'dynsrc', 'poster',
     'xlink:href', 'data', 'codebase', 'cite', 'longdesc', 'usemap'];
 
@@ -464,14 +467,26 @@ function selectionRangeOrNull() {
     return s.getRangeAt(0);
 }
 // A picture selected whole: the selection holds one element and no text.
+function isObject(n) { return isElement(n) && (n.tagName === 'IMG' || n.tagName === 'HR' || n.tagName === 'INPUT'); }
 function controlElement(r) {
     if (!r || r.collapsed) return null;
-    if (r.startContainer === r.endContainer && r.startContainer.nodeType === 1
-        && r.endOffset === r.startOffset + 1) {
-        var n = r.startContainer.childNodes[r.startOffset];
-        if (isElement(n) && (n.tagName === 'IMG' || n.tagName === 'HR' || n.tagName === 'INPUT')) return n;
+    var top = r.commonAncestorContainer;
+    if (isObject(top)) return top;
+    if (!isElement(top)) return null;
+    var found = null;
+    var walker = document.createTreeWalker(top, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+    for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+        if (!r.intersectsNode(n)) continue;
+        if (isText(n)) {
+            var from = n === r.startContainer ? r.startOffset : 0;
+            var to = n === r.endContainer ? r.endOffset : n.data.length;
+            if (to > from) return null;
+        } else if (isObject(n)) {
+            if (found) return null;
+            found = n;
+        }
     }
-    return null;
+    return found;
 }
 var lastSelection = '';
 function selectionSignature() {
@@ -485,8 +500,8 @@ function noteSelection() { lastSelection = selectionSignature(); }
 // The text model: the body's text as a row of units (characters, paragraph breaks, line breaks, pictures), each
 // tied to its place in the tree. Built on demand and dropped at every change.
 var model = null;
-new MutationObserver(function () { model = null; }).observe(document, {subtree: true, childList: true,
-    characterData: true, attributes: true});
+var watcher = new MutationObserver(function () { model = null; });
+watcher.observe(document, {subtree: true, childList: true, characterData: true});
 
 function buildModel() {
     var units = [];           // {k: 'c'|'b'|'r'|'i', n: node, o: offset, ch: char, blk: block}
@@ -550,7 +565,12 @@ function buildModel() {
     walk(root());
     return {units: units, first: first};
 }
-function getModel() { if (!model) model = buildModel(); return model; }
+function getModel() {
+    // Changes made within this call are not reported yet: they are taken here.
+    if (watcher.takeRecords().length) model = null;
+    if (!model) model = buildModel();
+    return model;
+}
 
 function unitBefore(u) {
     if (u.k === 'c') return [u.n, u.o];
@@ -886,23 +906,35 @@ function insertNodes(r, nodes, blocks) {
     var ref = node.childNodes[offset] || null;
     var last = null;
     nodes.forEach(function (n) { node.insertBefore(n, ref); last = n; });
-    if (last) {
-        var end = lastPoint(last);
-        if (isText(last)) r.setEnd(last, last.data.length); else r.setEnd(end[0], end[1]);
-        if (isBlock(last)) { r.setEnd(end[0], end[1]); }
-    }
+    // The range ends after what went in, outside its elements.
+    if (last) r.setEnd(last.parentNode, indexOf(last) + 1);
     r.collapse(false);
     if (isElement(node) && isLine(node)) ensurePlaceholder(node);
 }
 function hasContentOrBreak(n) { return hasContent(n) || (isElement(n) && n.tagName === 'BR'); }
 function pasteHtml(r, html) {
-    var fragment = parseInert(html);
-    var holder = document.createElement('div');
-    holder.appendChild(fragment);
-    settleTree(holder);
-    var nodes = Array.from(holder.childNodes);
-    var blocks = nodes.some(isBlock);
-    insertNodes(r, nodes, blocks);
+    var nodes = Array.from(parseInert(html).childNodes);
+    insertNodes(r, nodes, nodes.some(isBlock));
+    settleNodes(nodes);
+}
+// White space of nodes just put into the text, judged where they now stand.
+function settleNodes(nodes) {
+    var texts = [], elements = [];
+    nodes.forEach(function (n) {
+        if (!n.parentNode) return;
+        if (isText(n)) texts.push(n); else if (isElement(n)) elements.push(n);
+    });
+    var settled = texts.map(normalText);
+    texts.forEach(function (t, i) {
+        if (settled[i] === '') t.parentNode.removeChild(t); else if (settled[i] !== t.data) t.data = settled[i];
+    });
+    elements.forEach(function (el) {
+        if (!el.parentNode) return;
+        settleTree(el);
+        if (LINES.has(el.tagName) && el.childNodes.length === 1 && isText(el.firstChild) && el.firstChild.data === '\u00a0') {
+            el.replaceChild(document.createElement('br'), el.firstChild);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -994,44 +1026,33 @@ function toggleList(tag) {
         });
     } else {
         var current = null;
-        paras.forEach(function (p) {
-            var li;
+        for (var i = 0; i < paras.length; ++i) {
+            var p = paras[i];
             if (p.tagName === 'LI') {
-                // An item of another kind of list moves into this one.
-                var list = p.parentNode;
-                if (list.tagName === tag) { current = list; return; }
-                var after = document.createElement(list.tagName);
-                while (p.nextSibling) after.appendChild(p.nextSibling);
-                var fresh = document.createElement(tag);
-                list.parentNode.insertBefore(fresh, list.nextSibling);
-                fresh.appendChild(p);
-                if (after.firstChild) list.parentNode.insertBefore(after, fresh.nextSibling);
-                if (!list.firstChild) list.parentNode.removeChild(list);
-                li = p;
-                current = mergeLists(fresh);
-                return;
+                // Items of a list of the other kind: the selected stretch of it changes kind.
+                var list = p.parentNode, items = [p];
+                while (i + 1 < paras.length && paras[i + 1].tagName === 'LI' && paras[i + 1].parentNode === list) items.push(paras[++i]);
+                current = list.tagName === tag ? list : retagItems(list, items, tag);
+                continue;
             }
-            li = document.createElement('li');
+            var li = document.createElement('li');
             var align = alignOf(p);
             if (align && align !== 'left') li.style.textAlign = align;
             moveChildren(p, li);
             ensurePlaceholder(li);
             var prev = p.previousSibling;
             while (prev && isText(prev) && normalText(prev) === '') prev = prev.previousSibling;
-            if (current && prev === current) {
-                current.appendChild(li);
-                p.parentNode.removeChild(p);
-            } else if (prev && isElement(prev) && prev.tagName === tag) {
+            if (prev && isElement(prev) && prev.tagName === tag) {
                 prev.appendChild(li);
                 p.parentNode.removeChild(p);
                 current = prev;
             } else {
-                var listEl = document.createElement(tag);
-                p.parentNode.replaceChild(listEl, p);
-                listEl.appendChild(li);
-                current = listEl;
+                var made = document.createElement(tag);
+                p.parentNode.replaceChild(made, p);
+                made.appendChild(li);
+                current = made;
             }
-        });
+        }
         if (current) mergeLists(current);
     }
     try {
@@ -1041,6 +1062,25 @@ function toggleList(tag) {
         setSelection(again);
     } catch (e) { /* the selection stays where the engine put it */ }
     return true;
+}
+function retagItems(list, items, tag) {
+    var last = items[items.length - 1];
+    var after = list.cloneNode(false);
+    while (last.nextSibling) after.appendChild(last.nextSibling);
+    var middle = document.createElement(tag);
+    items.forEach(function (li) { middle.appendChild(li); });
+    var parent = list.parentNode;
+    parent.insertBefore(middle, list.nextSibling);
+    if (after.firstChild) parent.insertBefore(after, middle.nextSibling);
+    if (!list.firstChild) parent.removeChild(list);
+    var prev = middle.previousSibling;
+    while (prev && isText(prev) && normalText(prev) === '') prev = prev.previousSibling;
+    if (prev && isElement(prev) && prev.tagName === tag) {
+        moveChildren(middle, prev);
+        parent.removeChild(middle);
+        middle = prev;
+    }
+    return middle;
 }
 function mergeLists(list) {
     var next = list.nextSibling;
@@ -1126,11 +1166,26 @@ function execOnRange(r, name, value) {
     var key = commandOf(name);
     if (key === 'delete') { beginChange(); deleteContents(r); return true; }
     if (COMMANDS[key] === 'host' || key === 'undo' || key === 'redo' || key === 'selectall') fail('The command needs the selection.');
-    // Other commands act on the range as if it were selected; the selection comes back afterwards.
+    // Other commands act on the range as if it were selected. They change formats, not the text, so the
+    // selection and the range come back to the same places of the text afterwards.
     var saved = selectionRangeOrNull();
-    saved = saved ? saved.cloneRange() : null;
+    var before = saved ? rangeGaps(saved) : null;
+    var own = rangeGaps(r);
     setSelection(r.cloneRange());
-    try { return exec(name, value); } finally { if (saved) setSelection(saved); noteSelection(); }
+    try {
+        return exec(name, value);
+    } finally {
+        var m = getModel();
+        if (m.units.length === own[0].units.length) {
+            setGaps(r, m, own[1], own[2]);
+            if (before) {
+                var back = document.createRange();
+                setGaps(back, m, before[1], before[2]);
+                setSelection(back);
+            }
+        }
+        noteSelection();
+    }
 }
 function queryEnabled(name) {
     var key = commandOf(name);
@@ -1250,7 +1305,7 @@ var ops = {
     create: function (a) {
         var tag = String(a[0]).toLowerCase();
         if (tag === 'image') tag = 'img';
-        if (!/^[a-z][a-z0-9]*$/.test(tag) || BANNED.has(tag.toUpperCase())) fail('The element cannot be made.');
+        if (!/^[a-z][a-z0-9]*$/.test(tag) || UNMADE.has(tag.toUpperCase())) fail('The element cannot be made.');
         return element(document.createElement(tag));
     },
     selType: function () {
@@ -1326,12 +1381,11 @@ var ops = {
     setOuter: function (a, el) {
         if (el === root() || !el.parentNode) fail('The element cannot be replaced.');
         if (root().contains(el)) beginChange();
-        var holder = document.createElement('div');
-        holder.appendChild(parseInert(a[0]));
-        settleTree(holder);
+        var nodes = Array.from(parseInert(a[0]).childNodes);
         var parent = el.parentNode;
-        while (holder.firstChild) parent.insertBefore(holder.firstChild, el);
+        nodes.forEach(function (n) { parent.insertBefore(n, el); });
         parent.removeChild(el);
+        settleNodes(nodes);
     },
     text: function (a, el) {
         if (root().contains(el) || el === root()) {
@@ -1503,8 +1557,9 @@ window.__wxe = {
             var op = ops[q.op];
             if (!op) fail('Unknown operation.');
             var target = q.t ? objectOf(q.t) : null;
-            if (q.t && q.op.charAt(0) === 'r' && !(target instanceof Range)) fail('A text range is required.', 424);
-            if (q.t && q.op.charAt(0) !== 'r' && !isElement(target)) fail('An element is required.', 424);
+            var rangeOp = /^r[A-Z]/.test(q.op);
+            if (q.t && rangeOp && !(target instanceof Range)) fail('A text range is required.', 424);
+            if (q.t && !rangeOp && !isElement(target)) fail('An element is required.', 424);
             var r = op(q.a || [], target);
             return {r: r === undefined ? null : r};
         } catch (e) {

@@ -18,7 +18,6 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMimeData>
 #include <QtCore/QSaveFile>
-#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -232,11 +231,11 @@ void WebEditSurface::pageReport(const QString& message)
         return;
     }
     // Reports wait while the surface is inside a call: handlers must not run in the middle of an operation.
-    if (m_link->isCalling() || html::SyncWait::isWaiting() || !m_heldReports.isEmpty()) {
+    if (m_link->isCalling() || !m_heldReports.isEmpty()) {
         m_heldReports.append({kind, data});
         if (!m_link->isCalling() && !m_flushQueued) {
             m_flushQueued = true;
-            QTimer::singleShot(0, this, &WebEditSurface::flushReports);
+            QMetaObject::invokeMethod(this, &WebEditSurface::flushReports, Qt::QueuedConnection);
         }
         return;
     }
@@ -246,12 +245,7 @@ void WebEditSurface::pageReport(const QString& message)
 void WebEditSurface::flushReports()
 {
     m_flushQueued = false;
-    if (m_link->isCalling() || html::SyncWait::isWaiting()) {
-        m_flushQueued = true;
-        QTimer::singleShot(1, this, &WebEditSurface::flushReports);
-        return;
-    }
-    while (!m_heldReports.isEmpty()) {
+    while (!m_heldReports.isEmpty() && !m_link->isCalling()) {
         const auto [kind, data] = m_heldReports.takeFirst();
         handleReport(kind, data);
     }
@@ -365,6 +359,13 @@ bool WebEditSurface::filterKey(QKeyEvent* key)
             replayKey(newKey, modifiers, text);
             return true;
         }
+    }
+    // Ctrl+Y and Ctrl+Shift+Z redo, as Ctrl+Z undoes.
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Y && plain == Qt::ControlModifier)
+        || (key->key() == Qt::Key_Z && plain == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        m_link->call(u"exec"_s, 0, {u"Redo"_s, QVariant()});
+        return true;
     }
     const QString text = key->text();
     const bool command = event.ctrlKey && !event.altKey;

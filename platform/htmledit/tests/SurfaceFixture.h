@@ -14,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <functional>
@@ -30,16 +34,16 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
     return platform::html::SyncWait::waitUntil(done, timeoutMs);
 }
 
-/** Lets the page and the surface deliver what is pending. */
+/** Lets the page and the surface deliver what is pending, as the program's own event loop would. */
 inline void settle(int ms = 50)
 {
-    platform::html::SyncWait::waitUntil([] { return false; }, ms);
+    QTest::qWait(ms);
 }
 
 /** One surface, shown, for every test of the program: the engine starts once. */
 class SurfaceTest : public ::testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite()
     {
         if (!s_surface) {
@@ -80,10 +84,19 @@ protected:
         range->select();
     }
 
+    void selectAll() { doc->bodyRange()->select(); }
+    static void putClipboard(const char* format, const QByteArray& bytes, const QString& text = QString())
+    {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(format), bytes);
+        if (!text.isEmpty())
+            data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+
     std::shared_ptr<platform::htmledit::EditDocument> doc;
     std::shared_ptr<platform::htmledit::EditElement> body;
 
-public:
     static platform::htmledit::WebEditSurface* s_surface;
     static QTemporaryDir* s_folder;
 };
