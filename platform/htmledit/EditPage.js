@@ -21,6 +21,8 @@ var LINES = new Set(['P', 'DIV', 'LI', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'TD',
     'CENTER', 'BLOCKQUOTE', 'PRE']);
 // Elements whose alignment is written as the align attribute.
 var ALIGNED = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'TD', 'TH', 'TR', 'CAPTION']);
+// Inline formats that show nothing when empty.
+var FORMATS = new Set(['B', 'STRONG', 'I', 'EM', 'U', 'S', 'STRIKE', 'SUB', 'SUP', 'FONT', 'SPAN']);
 // Elements that never belong in a text: their content goes with them.
 var BANNED = new Set(['SCRIPT', 'STYLE', 'LINK', 'META', 'IFRAME', 'FRAME', 'FRAMESET', 'OBJECT', 'EMBED',
     'APPLET', 'BASE', 'NOSCRIPT', 'TEMPLATE', 'TITLE', 'SVG', 'MATH', 'AUDIO', 'VIDEO', 'PORTAL']);
@@ -59,11 +61,38 @@ function atBoundary(n, forward) {
     }
     return true;
 }
+// The text just before this one on its line, through inline elements; null at a line's start.
+function precedingText(t) {
+    var n = t;
+    for (;;) {
+        while (n && !n.previousSibling) {
+            n = n.parentNode;
+            if (!n || !isElement(n) || isBlock(n) || n === root()) return null;
+        }
+        if (!n) return null;
+        n = n.previousSibling;
+        for (;;) {
+            if (isText(n)) {
+                if (n.data !== '') return n;
+                break;
+            }
+            if (!isElement(n) || BANNED.has(n.tagName)) break;
+            if (isBlock(n) || isVoid(n)) return null;
+            if (!n.lastChild) break;
+            n = n.lastChild;
+        }
+    }
+}
 function normalText(t) {
     var s = t.data;
     if (inPre(t)) return s;
     s = s.replace(COLLAPSIBLE, ' ');
-    if (s.charAt(0) === ' ' && atBoundary(t, false)) s = s.slice(1);
+    if (s.charAt(0) === ' ') {
+        // A blank after a blank of the text before shows as one.
+        var before = atBoundary(t, false) ? null : precedingText(t);
+        if (atBoundary(t, false) || (before && isCollapsible(before.data.charAt(before.data.length - 1))))
+            s = s.slice(1);
+    }
     if (s.charAt(s.length - 1) === ' ' && atBoundary(t, true)) s = s.slice(0, -1);
     return s;
 }
@@ -222,6 +251,7 @@ function writeNode(n, w) {
     var tag = n.tagName;
     if (BANNED.has(tag)) return;
     if (tag === 'BR' && isTrailingBreak(n)) return;
+    if (FORMATS.has(tag) && !hasContentOrBreak(n)) return;
     var attrs = attributeList(n).filter(function (a) {
         return a[0] !== 'contenteditable' && !/^on/.test(a[0]) && !/^data-wxe/.test(a[0]);
     });
@@ -845,6 +875,20 @@ function deleteContents(r) {
     if (r.collapsed) return;
     var startBlock = enclosingLine(r.startContainer), endBlock = enclosingLine(r.endContainer);
     r.deleteContents();
+    // Formats left holding nothing go.
+    if (isText(r.startContainer) && r.startContainer.data === '' && isElement(r.startContainer.parentNode)) {
+        var emptied = r.startContainer, holder = emptied.parentNode;
+        r.setStartBefore(emptied);
+        r.collapse(true);
+        holder.removeChild(emptied);
+    }
+    for (var e = r.startContainer; e && isElement(e) && FORMATS.has(e.tagName) && !hasContentOrBreak(e);) {
+        var up = e.parentNode;
+        r.setStartBefore(e);
+        r.collapse(true);
+        up.removeChild(e);
+        e = up;
+    }
     if (startBlock && endBlock && startBlock !== endBlock && endBlock.isConnected && startBlock.isConnected
         && !startBlock.contains(endBlock) && !endBlock.contains(startBlock)
         && !/^(TD|TH|TR|TABLE|TBODY)$/.test(startBlock.tagName) && !/^(TD|TH|TR|TABLE|TBODY)$/.test(endBlock.tagName)) {
@@ -1336,7 +1380,25 @@ var ops = {
         return out;
     },
     load: function (a) { loadBody(a[0]); },
-    clipboardEnd: function () { noteSelection(); },
+    // What a copy of the selection puts on the clipboard: {html, text}; a cut then deletes it.
+    copyData: function () {
+        var r = selectionRangeOrNull();
+        if (!r || r.collapsed) return null;
+        var el = controlElement(r);
+        if (el) return {html: outerMarkup(el), text: ''};
+        return {html: rangeHtml(r), text: rangeText(r)};
+    },
+    cutSelection: function () {
+        var r = selectionRangeOrNull();
+        if (!r || r.collapsed) return false;
+        r = r.cloneRange();
+        beginChange();
+        deleteContents(r);
+        r.collapse(true);
+        setSelection(r);
+        noteSelection();
+        return true;
+    },
     beginPaste: function () { beginChange(); },
     pasteAtSelection: function (a) {
         var r = selectionRangeOrNull();
@@ -1603,8 +1665,10 @@ document.addEventListener('beforeinput', function (e) {
     if (!group || group !== typingGroup) pushUndo();
     typingGroup = group;
 }, true);
-// Pastes go through the surface, which cleans what comes from the clipboard.
+// Pastes go through the surface, which cleans what comes from the clipboard; copies give the stored form.
 document.addEventListener('paste', function (e) { e.preventDefault(); say('paste', null); }, true);
+document.addEventListener('copy', function (e) { e.preventDefault(); say('copy', null); }, true);
+document.addEventListener('cut', function (e) { e.preventDefault(); say('cut', null); }, true);
 // Drags inside the text move it as usual; what comes from outside is cleaned like a paste.
 var dragging = false;
 document.addEventListener('dragstart', function () { dragging = true; }, true);

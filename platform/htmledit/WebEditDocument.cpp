@@ -88,12 +88,8 @@ bool WebEditDocument::execCommand(const QString& command, bool showUserInterface
         s->link()->call(u"supported"_s, 0, {command});
         return s->pasteClipboard();
     }
-    if (key == u"cut" || key == u"copy") {
-        if (!queryCommandEnabled(command))
-            return false;
-        s->clipboardCommand(key == u"cut");
-        return true;
-    }
+    if (key == u"cut" || key == u"copy")
+        return s->clipboardCommand(key == u"cut");
     QVariant argument = value;
     if (key == u"createlink" && (showUserInterface || value.toString().isEmpty())) {
         // With no address the user is asked for one, as a browser's own link dialog would.

@@ -279,6 +279,8 @@ void WebEditSurface::handleReport(const QString& kind, const QVariant& data)
             emit mouseUp(event);
         } else if (kind == u"paste") {
             pasteClipboard();
+        } else if (kind == u"copy" || kind == u"cut") {
+            clipboardCommand(kind == u"cut");
         } else if (kind == u"drop") {
             const QString html = map.value(u"html"_s).toString();
             if (!html.isEmpty())
@@ -487,11 +489,18 @@ bool WebEditSurface::pasteIntoPage(const QString& content, bool plain)
     return true;
 }
 
-void WebEditSurface::clipboardCommand(bool cut)
+bool WebEditSurface::clipboardCommand(bool cut)
 {
-    m_page->triggerAction(cut ? QWebEnginePage::Cut : QWebEnginePage::Copy);
-    // The engine acts in its own time: one call to the page waits until it has.
-    m_link->call(u"clipboardEnd"_s);
+    const QVariantMap copied = m_link->call(u"copyData"_s).toMap();
+    if (copied.isEmpty())
+        return false;
+    auto* data = new QMimeData;
+    data->setHtml(copied.value(u"html"_s).toString());
+    data->setText(copied.value(u"text"_s).toString());
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (cut)
+        m_link->call(u"cutSelection"_s);
+    return true;
 }
 
 QString WebEditSurface::askLinkAddress(const QString& current)

@@ -46,8 +46,8 @@ public:
     bool pasteHtml(const QString& html);
     bool pasteRtf(const QByteArray& rtf);
     bool pastePlainText(const QString& text);
-    /** Cut or copy of the selection through the system clipboard. */
-    void clipboardCommand(bool cut);
+    /** Cut or copy of the selection through the system clipboard, in the stored form; false with nothing selected. */
+    bool clipboardCommand(bool cut);
     /** Asks the user for a link address, offering `current`; empty when cancelled. */
     QString askLinkAddress(const QString& current);
     /** Whether the clipboard holds something the surface can paste. */
