@@ -19,13 +19,17 @@ namespace {
 constexpr int kMaxDepth = 200;
 
 // Elements that go with everything inside them.
-const QSet<QString> kDropped{u"script"_s, u"style"_s, u"link"_s, u"meta"_s, u"title"_s, u"head"_s,
-                             u"iframe"_s, u"frame"_s, u"frameset"_s, u"object"_s, u"embed"_s, u"applet"_s,
-                             u"noscript"_s, u"template"_s, u"svg"_s, u"math"_s, u"audio"_s, u"video"_s,
-                             u"base"_s, u"xml"_s, u"param"_s, u"portal"_s, u"noframes"_s, u"select"_s,
-                             u"button"_s, u"textarea"_s};
-// Elements whose tags go but whose content stays.
-const QSet<QString> kUnwrapped{u"html"_s, u"body"_s, u"form"_s, u"fieldset"_s, u"label"_s};
+const QSet<QString> kDropped{u"script"_s, u"style"_s, u"title"_s, u"head"_s, u"iframe"_s, u"frame"_s,
+                             u"frameset"_s, u"object"_s, u"applet"_s, u"noscript"_s, u"template"_s, u"svg"_s,
+                             u"math"_s, u"audio"_s, u"video"_s, u"xml"_s, u"portal"_s, u"noframes"_s,
+                             u"select"_s, u"button"_s, u"textarea"_s};
+// Elements whose tags go but whose content stays; the void ones among them hold, as the parser reads them,
+// what follows them.
+const QSet<QString> kUnwrapped{u"html"_s, u"body"_s, u"form"_s, u"fieldset"_s, u"label"_s, u"embed"_s,
+                               u"param"_s, u"source"_s, u"track"_s, u"link"_s, u"meta"_s, u"base"_s,
+                               u"basefont"_s, u"bgsound"_s, u"keygen"_s};
+// The parser drops the prefix of a name ("v:shape"): such names are carried past it in this form.
+const QString kPrefixed = QStringLiteral("wxn-ns-");
 const QSet<QString> kVoid{u"br"_s, u"img"_s, u"hr"_s, u"input"_s, u"col"_s, u"wbr"_s, u"area"_s};
 const QSet<QString> kSourceAttributes{u"src"_s, u"background"_s, u"lowsrc"_s, u"dynsrc"_s, u"poster"_s,
                                       u"data"_s, u"codebase"_s, u"o:href"_s};
@@ -92,7 +96,7 @@ public:
         default:
             return; // comments, instructions and the like say nothing to a reader
         }
-        const QString name = fromXml(n->name).toLower();
+        QString name = fromXml(n->name).toLower();
         if (kDropped.contains(name))
             return;
         if (depth >= kMaxDepth) {
@@ -101,7 +105,13 @@ public:
         }
         // Word-processor namespaces carry no content of their own, except the picture markup that the editor
         // turns into pictures.
-        const bool foreign = name.contains(u':') && !name.startsWith(u"v:");
+        bool foreign = false;
+        if (name.startsWith(kPrefixed)) {
+            const QString rest = name.mid(kPrefixed.size());
+            const qsizetype dash = rest.indexOf(u'-');
+            name = rest.left(dash) + u':' + rest.mid(dash + 1);
+            foreign = !name.startsWith(u"v:");
+        }
         if (kUnwrapped.contains(name) || foreign || name.isEmpty()) {
             children(n, depth + 1);
             return;
@@ -148,10 +158,9 @@ public:
 
     void textOnly(xmlNodePtr n)
     {
-        for (xmlNodePtr c = n->children; c; c = c->next) {
-            if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
-                m_out += escapeText(fromXml(c->content));
-        }
+        xmlChar* text = xmlNodeGetContent(n);
+        m_out += escapeText(fromXml(text));
+        xmlFree(text);
     }
 
     QString m_out;
@@ -247,6 +256,8 @@ QString HtmlPasteCleaner::clean(const QString& html, const QString& pictureFolde
     // Sections that only some readers show ("<![if !vml]>...<![endif]>") are shown.
     static const QRegularExpression revealed(u"<!\\[(if[^\\]]*|endif)\\]>"_s, QRegularExpression::CaseInsensitiveOption);
     source.remove(revealed);
+    static const QRegularExpression prefixed(u"<(/?)([A-Za-z][A-Za-z0-9]*):(?=[A-Za-z])"_s);
+    source.replace(prefixed, u"<\\1"_s + kPrefixed + u"\\2-"_s);
     if (source.trimmed().isEmpty())
         return {};
     const QByteArray bytes = u"<html><body>"_s.toUtf8() + source.toUtf8();

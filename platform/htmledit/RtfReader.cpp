@@ -199,6 +199,7 @@ private:
 
     // Output
     void flushRun();
+    void closeFont();
     void endParagraph(bool cellEnd = false);
     void endCell();
     void endRow();
@@ -239,8 +240,13 @@ private:
     QString m_listText;
     QString m_runText;
     CharFormat m_runFormat;
+    // The FONT element open in the paragraph: runs of the same font share it.
+    QString m_openFont;
+    bool m_fontOpen = false;
 
     QStringList m_rowCells;
+    QStringList m_rowAligns;
+    QString m_cellAlign;
     QString m_cellHtml;
     bool m_cellHasContent = false;
     QList<int> m_cellx;
@@ -419,6 +425,7 @@ void Parser::closeGroup()
     const GroupState parent = m_stack.takeLast();
     if (ending.field > 0) {
         flushRun();
+        closeFont();
         endField(ending.field);
     }
     m_state = parent;
@@ -517,6 +524,7 @@ void Parser::controlWord(const QByteArray& word, bool hasParameter, int paramete
     if (word == "fldrslt") {
         if (m_state.dest == Dest::Text && !m_fields.isEmpty()) {
             flushRun();
+            closeFont();
             m_fields.last().resultStart = m_paraHtml.size();
             m_fields.last().paragraph = m_paragraphNumber;
         }
@@ -540,8 +548,7 @@ void Parser::controlWord(const QByteArray& word, bool hasParameter, int paramete
     }
     if (m_ignorable || kSkipped.contains(word)) {
         m_ignorable = false;
-        if (m_state.dest != Dest::Picture)
-            m_state.dest = Dest::Skip;
+        m_state.dest = Dest::Skip;
         return;
     }
 
@@ -648,6 +655,11 @@ void Parser::controlWord(const QByteArray& word, bool hasParameter, int paramete
         f.vertical = on ? -1 : 0;
     } else if (word == "nosupersub") {
         f.vertical = 0;
+    } else if (word == "up") {
+        // Raised or lowered text, as some writers mark superscripts and subscripts.
+        f.vertical = hasParameter && parameter == 0 ? 0 : 1;
+    } else if (word == "dn") {
+        f.vertical = hasParameter && parameter == 0 ? 0 : -1;
     } else if (word == "v" || word == "webhidden") {
         f.hidden = on;
     } else if (word == "f") {
@@ -898,8 +910,14 @@ void Parser::flushRun()
         open += u'<' + tag + attributes + u'>';
         close.prepend(u"</"_s + tag + u'>');
     };
-    if (!fontAttributes.isEmpty())
-        wrap(u"FONT"_s, fontAttributes);
+    if (!m_fontOpen || fontAttributes != m_openFont) {
+        closeFont();
+        if (!fontAttributes.isEmpty()) {
+            m_paraHtml += u"<FONT"_s + fontAttributes + u'>';
+            m_openFont = fontAttributes;
+            m_fontOpen = true;
+        }
+    }
     if (f.bold)
         wrap(u"B"_s);
     if (f.italic)
@@ -918,6 +936,14 @@ void Parser::flushRun()
     m_paraHtml += open + body + close;
     m_paraHasContent = true;
     m_runText.clear();
+}
+
+void Parser::closeFont()
+{
+    if (m_fontOpen)
+        m_paraHtml += u"</FONT>"_s;
+    m_fontOpen = false;
+    m_openFont.clear();
 }
 
 void Parser::emitBlock(const QString& html)
@@ -947,12 +973,16 @@ void Parser::closeTable()
 void Parser::endParagraph(bool cellEnd)
 {
     flushRun();
+    closeFont();
     QString content = m_paraHtml;
     const bool hasContent = m_paraHasContent;
     m_paraHtml.clear();
     m_paraHasContent = false;
     ++m_paragraphNumber;
     if (m_para.inTable || cellEnd) {
+        // A cell takes the alignment of its first paragraph.
+        if (!m_cellHasContent && m_cellHtml.isEmpty())
+            m_cellAlign = m_para.align == u"left" ? QString() : m_para.align;
         if (!m_cellHtml.isEmpty() || m_cellHasContent)
             m_cellHtml += u"<BR>"_s;
         m_cellHtml += content;
@@ -995,7 +1025,9 @@ void Parser::endCell()
     if (m_paraHasContent || !m_paraHtml.isEmpty() || !m_runText.isEmpty())
         endParagraph(true);
     m_rowCells.append(m_cellHtml);
+    m_rowAligns.append(m_cellAlign);
     m_cellHtml.clear();
+    m_cellAlign.clear();
     m_cellHasContent = false;
 }
 
@@ -1016,12 +1048,15 @@ void Parser::endRow()
             if (twips > 0 && twips < 200000)
                 width = u" width=\""_s + QString::number(twips / 15) + u'"';
         }
-        row += u"<TD"_s + width + u'>' + m_rowCells.at(i) + u"</TD>"_s;
+        const QString align = m_rowAligns.value(i);
+        row += u"<TD"_s + width + (align.isEmpty() ? QString() : u" align=\""_s + align + u'"') + u'>'
+            + m_rowCells.at(i) + u"</TD>"_s;
     }
     row += u"</TR>"_s;
     m_tableRows += row;
     m_tableBorders = m_tableBorders || m_rowBorders;
     m_rowCells.clear();
+    m_rowAligns.clear();
 }
 
 } // namespace
