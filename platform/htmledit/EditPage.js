@@ -1380,6 +1380,7 @@ var ops = {
         return out;
     },
     load: function (a) { loadBody(a[0]); },
+    bodyMarkup: function () { return innerMarkup(root()); },
     // What a copy of the selection puts on the clipboard: {html, text}; a cut then deletes it.
     copyData: function () {
         var r = selectionRangeOrNull();

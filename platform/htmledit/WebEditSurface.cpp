@@ -205,7 +205,7 @@ void WebEditSurface::setPictureFolder(const QString& folder)
     QString body;
     if (!m_busy) {
         try {
-            body = m_link->call(u"inner"_s, 0, {}).toString();
+            body = m_link->call(u"bodyMarkup"_s).toString();
         } catch (const com::ComError&) {
             body.clear();
         }

@@ -3,6 +3,9 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QInputDialog>
+
 using namespace surfacetest;
 using platform::htmledit::EditElement;
 
@@ -172,6 +175,53 @@ TEST_F(DocumentTest, ElementMarkupWrittenIsTakenInAndCanBeUndone)
     doc->execCommand("Undo");
     doc->execCommand("Undo");
     EXPECT_EQ(stored(), "<P id=\"p\">one</P>\r\n<P>two</P>");
+}
+
+TEST_F(DocumentTest, ALinkWithoutAnAddressAsksForOne)
+{
+    load("<P>our site</P>");
+    QString offered;
+    const auto answer = [&offered](const QString& address) {
+        QTimer::singleShot(50, [&offered, address] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            offered = dialog->textValue();
+            if (address.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->setTextValue(address);
+                dialog->accept();
+            }
+        });
+    };
+    select("site");
+    answer("https://example.com/");
+    EXPECT_TRUE(doc->execCommand("CreateLink"));
+    EXPECT_EQ(stored(), "<P>our <A href=\"https://example.com/\">site</A></P>");
+    // The link's address is offered when it is asked again; cancelling changes nothing.
+    select("site");
+    answer(QString());
+    EXPECT_FALSE(doc->execCommand("CreateLink", true));
+    EXPECT_EQ(offered, "https://example.com/");
+    EXPECT_EQ(stored(), "<P>our <A href=\"https://example.com/\">site</A></P>");
+    // A script address is never a link.
+    select("our");
+    EXPECT_FALSE(doc->execCommand("CreateLink", false, "javascript:alert(1)"));
+}
+
+TEST_F(DocumentTest, AnotherPictureFolderKeepsTheText)
+{
+    load("<P>kept <B>text</B></P>");
+    QTemporaryDir other;
+    surface().setPictureFolder(other.path());
+    EXPECT_EQ(surface().pictureFolder(), other.path());
+    doc = surface().document();
+    body = doc->body();
+    EXPECT_EQ(stored(), "<P>kept <B>text</B></P>");
+    surface().setPictureFolder(folder());
+    doc = surface().document();
+    body = doc->body();
+    EXPECT_EQ(stored(), "<P>kept <B>text</B></P>");
 }
 
 TEST_F(DocumentTest, DesignModeSwitches)

@@ -1,5 +1,7 @@
 #include "SurfaceFixture.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -175,6 +177,24 @@ TEST_F(KeyboardTest, ContextMenuAndMouseUpReachTheHandlers)
     EXPECT_EQ(up.button, 1);
     EXPECT_EQ(up.clientX, 40);
     EXPECT_TRUE(up.shiftKey);
+}
+
+// Keys the user types while the surface waits for its page are held and handed on, not lost.
+TEST_F(KeyboardTest, KeysTypedDuringAWaitArriveAfterIt)
+{
+    load("<P>a</P>");
+    caret("a", true);
+    QWindow* window = surface().window()->windowHandle();
+    ASSERT_TRUE(window);
+    QTimer::singleShot(5, [window] {
+        EXPECT_TRUE(platform::html::SyncWait::isWaiting());
+        QTest::keyClick(window, Qt::Key_B);
+        QTest::keyClick(window, Qt::Key_C);
+    });
+    platform::html::SyncWait::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(stored(), "<P>a</P>");
+    settle(200);
+    EXPECT_EQ(stored(), "<P>abc</P>");
 }
 
 TEST_F(KeyboardTest, FocusComesAndGoes)
