@@ -39,10 +39,8 @@ function isVoid(n) { return isElement(n) && VOIDS.has(n.tagName); }
 function isInline(n) { return isText(n) || (isElement(n) && !BLOCKS.has(n.tagName)); }
 function root() { return document.body; }
 function inPre(n) {
-    for (var e = n.parentNode; e && e !== document; e = e.parentNode) {
-        if (isElement(e) && (e.tagName === 'PRE' || e.tagName === 'TEXTAREA')) return true;
-    }
-    return false;
+    var e = n.parentElement;
+    return !!e && e.closest('pre, textarea') !== null;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -83,7 +81,24 @@ function precedingText(t) {
         }
     }
 }
+// Settled texts, kept while one pass over the tree runs (the writer and the text model ask often).
+var settledTexts = null;
+function withSettledTexts(f) {
+    var outer = settledTexts === null;
+    if (outer) settledTexts = new Map();
+    try { return f(); } finally { if (outer) settledTexts = null; }
+}
 function normalText(t) {
+    if (settledTexts !== null) {
+        var known = settledTexts.get(t);
+        if (known !== undefined) return known;
+        known = settleText(t);
+        settledTexts.set(t, known);
+        return known;
+    }
+    return settleText(t);
+}
+function settleText(t) {
     var s = t.data;
     if (inPre(t)) return s;
     s = s.replace(COLLAPSIBLE, ' ');
@@ -335,11 +350,15 @@ function writeNode(n, w) {
     for (var i = wrappers.length - 1; i >= 0; --i) w.put('</' + wrappers[i][0] + '>');
 }
 function innerMarkup(n) {
-    var w = new Writer();
-    for (var c = n.firstChild; c; c = c.nextSibling) writeNode(c, w);
-    return w.text();
+    return withSettledTexts(function () {
+        var w = new Writer();
+        for (var c = n.firstChild; c; c = c.nextSibling) writeNode(c, w);
+        return w.text();
+    });
 }
-function outerMarkup(n) { var w = new Writer(); writeNode(n, w); return w.text(); }
+function outerMarkup(n) {
+    return withSettledTexts(function () { var w = new Writer(); writeNode(n, w); return w.text(); });
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Making markup inert and loading it. Nothing of a loaded text may run or call out: scripts and their kin go,
@@ -533,12 +552,19 @@ var model = null;
 var watcher = new MutationObserver(function () { model = null; });
 watcher.observe(document, {subtree: true, childList: true, characterData: true});
 
+// Kinds of units: a character, a paragraph break, a line break, a picture or other object.
+var CHAR = 1, BREAK = 2, LINE = 3, OBJECT = 4;
 function buildModel() {
-    var units = [];           // {k: 'c'|'b'|'r'|'i', n: node, o: offset, ch: char, blk: block}
+    var kind = [], node = [], off = [], chunks = [];
+    var blocks = new Map();   // unit index of a break -> the block it enters, when there is one
     var first = new Map();    // node -> unit index where it starts (before its own break)
     var pending = null;       // a break due before the next unit: {blk: block entered or null}
+    function push(k, n, o, ch) { kind.push(k); node.push(n); off.push(o); chunks.push(ch); }
     function flush() {
-        if (pending && units.length) units.push({k: 'b', blk: pending.blk, prev: units[units.length - 1]});
+        if (pending && kind.length) {
+            if (pending.blk) blocks.set(kind.length, pending.blk);
+            push(BREAK, null, 0, '\n');
+        }
         pending = null;
     }
     function walk(n) {
@@ -547,53 +573,68 @@ function buildModel() {
             var keep = pre ? null : normalText(n);
             if (!pre && keep === '') return;
             // Offsets of the characters that show: runs of blanks count once, blanks at block edges not at all.
-            var lead = 0;
-            if (!pre) { while (lead < s.length && isCollapsible(s[lead])) ++lead; if (keep.charAt(0) === ' ' && lead > 0) lead = 0; }
-            var end = s.length;
-            if (!pre) { while (end > lead && isCollapsible(s[end - 1])) --end; if (keep.charAt(keep.length - 1) === ' ' && end < s.length) end = s.length; }
-            var startIndex = null;
-            for (var i = lead; i < end; ++i) {
-                var ch = s[i];
-                if (!pre && isCollapsible(ch)) {
-                    if (i > lead && isCollapsible(s[i - 1])) continue;
-                    ch = ' ';
-                }
-                flush();
-                if (startIndex === null) startIndex = units.length;
-                units.push({k: 'c', n: n, o: i, ch: ch});
+            var lead = 0, end = s.length;
+            if (!pre) {
+                while (lead < s.length && isCollapsible(s[lead])) ++lead;
+                if (keep.charAt(0) === ' ' && lead > 0) lead = 0;
+                while (end > lead && isCollapsible(s[end - 1])) --end;
+                if (keep.charAt(keep.length - 1) === ' ' && end < s.length) end = s.length;
             }
-            first.set(n, startIndex === null ? units.length : startIndex);
+            if (lead < end && pending) flush();
+            var startIndex = kind.length, kept = '';
+            if (pre || !/[\t\n\r\f]| {2}/.test(s.slice(lead, end))) {
+                // Nothing merges: every character is a unit.
+                kept = s.slice(lead, end);
+                for (var j = lead; j < end; ++j) { kind.push(CHAR); node.push(n); off.push(j); }
+                chunks.push(kept);
+                first.set(n, startIndex);
+                return;
+            }
+            for (var i = lead; i < end; ++i) {
+                var ch = s.charCodeAt(i);
+                if (!pre && (ch === 32 || ch === 9 || ch === 10 || ch === 13 || ch === 12)) {
+                    if (i > lead && isCollapsible(s[i - 1])) continue;
+                    kept += ' ';
+                } else {
+                    kept += s[i];
+                }
+                kind.push(CHAR);
+                node.push(n);
+                off.push(i);
+            }
+            chunks.push(kept);
+            first.set(n, startIndex);
             return;
         }
         if (!isElement(n) || BANNED.has(n.tagName)) return;
-        first.set(n, units.length);
+        first.set(n, kind.length);
         if (n.tagName === 'BR') {
             if (isTrailingBreak(n) || (n.parentNode && LINES.has(n.parentNode.tagName) && onlyBreak(n.parentNode) === n)) return;
             flush();
-            units.push({k: 'r', n: n});
+            push(LINE, n, 0, '\n');
             return;
         }
         if (n.tagName === 'IMG' || n.tagName === 'HR' || n.tagName === 'INPUT') {
             flush();
-            units.push({k: 'i', n: n});
+            push(OBJECT, n, 0, '\ufffc');
             return;
         }
         var block = isBlock(n) && n !== root();
-        var at = units.length;
-        if (block && units.length) pending = {blk: n};
+        var at = kind.length;
+        if (block && kind.length) pending = {blk: n};
         for (var c = n.firstChild; c; c = c.nextSibling) walk(c);
-        if (block && units.length) {
-            if (units.length === at && pending && pending.blk === n) {
+        if (block && kind.length) {
+            if (kind.length === at && pending && pending.blk === n) {
                 // An empty block keeps a place of its own between two breaks.
                 flush();
-                pending = {blk: null};
-            } else {
-                pending = {blk: null};
             }
+            pending = {blk: null};
         }
     }
-    walk(root());
-    return {units: units, first: first};
+    withSettledTexts(function () { walk(root()); });
+    var text = chunks.join('');
+    return {length: kind.length, kind: kind, node: node, off: off, text: text, search: null, blocks: blocks,
+            first: first};
 }
 function getModel() {
     // Changes made within this call are not reported yet: they are taken here.
@@ -601,34 +642,42 @@ function getModel() {
     if (!model) model = buildModel();
     return model;
 }
-
-function unitBefore(u) {
-    if (u.k === 'c') return [u.n, u.o];
-    if (u.k === 'b') return u.prev ? unitAfter(u.prev) : [root(), 0];
-    return [u.n.parentNode, indexOf(u.n)];
+// The text as a search sees it: non-breaking spaces as blanks.
+function searchText(m) {
+    if (m.search === null) m.search = m.text.replace(/\u00a0/g, ' ');
+    return m.search;
 }
-function unitAfter(u) {
-    if (u.k === 'c') return [u.n, u.o + 1];
-    if (u.k === 'b') return u.blk ? firstPoint(u.blk) : (u.prev ? unitAfter(u.prev) : [root(), 0]);
-    return [u.n.parentNode, indexOf(u.n) + 1];
+
+function unitBefore(m, g) {
+    var k = m.kind[g];
+    if (k === CHAR) return [m.node[g], m.off[g]];
+    if (k === BREAK) return g > 0 ? unitAfter(m, g - 1) : [root(), 0];
+    return [m.node[g].parentNode, indexOf(m.node[g])];
+}
+function unitAfter(m, g) {
+    var k = m.kind[g];
+    if (k === CHAR) return [m.node[g], m.off[g] + 1];
+    if (k === BREAK) {
+        var blk = m.blocks.get(g);
+        return blk ? firstPoint(blk) : (g > 0 ? unitAfter(m, g - 1) : [root(), 0]);
+    }
+    return [m.node[g].parentNode, indexOf(m.node[g]) + 1];
 }
 function indexOf(n) { var i = 0; for (var s = n.previousSibling; s; s = s.previousSibling) ++i; return i; }
 // The point of a gap between units (0 = before the first).
 function pointOf(m, g) {
-    var u = m.units;
-    if (g < u.length && u[g].k === 'c') return [u[g].n, u[g].o];
-    if (g > 0) return unitAfter(u[g - 1]);
-    if (u.length) return unitBefore(u[0]);
+    if (g < m.length && m.kind[g] === CHAR) return [m.node[g], m.off[g]];
+    if (g > 0) return unitAfter(m, g - 1);
+    if (m.length) return unitBefore(m, 0);
     return [root(), 0];
 }
 // The gap of a tree point: the first unit at or after it.
 function gapOf(m, node, offset) {
-    var u = m.units;
     if (isText(node)) {
         var start = m.first.get(node);
         if (start === undefined) return gapAfterNode(m, node);
         var g = start;
-        while (g < u.length && u[g].n === node && u[g].k === 'c' && u[g].o < offset) ++g;
+        while (g < m.length && m.node[g] === node && m.kind[g] === CHAR && m.off[g] < offset) ++g;
         return g;
     }
     if (offset < node.childNodes.length) {
@@ -639,61 +688,42 @@ function gapOf(m, node, offset) {
     }
     return gapAfterNode(m, node);
 }
-function compare(a0, a1, b0, b1) {
-    if (a0 === b0) return a1 === b1 ? 0 : (a1 < b1 ? -1 : 1);
-    var pos = a0.compareDocumentPosition(b0);
-    if (pos & Node.DOCUMENT_POSITION_CONTAINED_BY) {
-        // b inside a: compare a's offset with the child of a that holds b.
-        var c = b0; while (c.parentNode !== a0) c = c.parentNode;
-        return a1 <= indexOf(c) ? -1 : 1;
-    }
-    if (pos & Node.DOCUMENT_POSITION_CONTAINS) return -compare(b0, b1, a0, a1);
-    return (pos & Node.DOCUMENT_POSITION_FOLLOWING) ? -1 : 1;
-}
 // The first unit whose place lies at or after the node's start.
 function gapBeforeNode(m, node) {
-    var u = m.units;
-    for (var g = 0; g < u.length; ++g) {
-        var p = unitBefore(u[g]);
-        if (u[g].k === 'b') continue;
-        if (compare(p[0], p[1], node, 0) >= 0 || node.contains(u[g].n) || u[g].n === node) return g;
-        if (compare(u[g].n, 0, node, 0) > 0) return g;
+    for (var g = 0; g < m.length; ++g) {
+        var n = m.node[g];
+        if (!n) continue;
+        if (n === node || node.contains(n) || (node.compareDocumentPosition(n) & Node.DOCUMENT_POSITION_FOLLOWING)) return g;
     }
-    return u.length;
+    return m.length;
 }
 function gapAfterNode(m, node) {
-    var u = m.units;
-    for (var g = 0; g < u.length; ++g) {
-        if (u[g].k === 'b') continue;
-        if (u[g].n === node || node.contains(u[g].n)) continue;
-        if (node.compareDocumentPosition(u[g].n) & Node.DOCUMENT_POSITION_FOLLOWING) {
+    for (var g = 0; g < m.length; ++g) {
+        var n = m.node[g];
+        if (!n || n === node || node.contains(n)) continue;
+        if (node.compareDocumentPosition(n) & Node.DOCUMENT_POSITION_FOLLOWING) {
             // Up to a break that ends the node's block, the gap is the end of the node's text.
-            if (g > 0 && u[g - 1].k === 'b') return g - 1;
+            if (g > 0 && m.kind[g - 1] === BREAK) return g - 1;
             return g;
         }
     }
-    return u.length;
+    return m.length;
 }
-function unitText(u) {
-    if (u.k === 'c') return u.ch;
-    if (u.k === 'i') return '';
-    return '\r\n';
-}
-function searchChar(u) {
-    if (u.k === 'c') return u.ch === '\u00a0' ? ' ' : u.ch;
-    if (u.k === 'i') return '\ufffc';
-    return '\n';
+// The text between two gaps as the reader sees it: breaks as CR LF, pictures as nothing.
+function textBetween(m, a, b) {
+    return m.text.slice(a, b).replace(/\n/g, '\r\n').replace(/\ufffc/g, '');
 }
 var WORD = /[\p{L}\p{N}_\p{M}]/u;
+function isWordChar(m, g) { return g >= 0 && g < m.length && m.kind[g] === CHAR && WORD.test(m.text[g]); }
 function category(m, g) {
-    var u = m.units[g];
-    if (!u) return 'E';
-    if (u.k === 'b' || u.k === 'r') return 'B';
-    if (u.k === 'i') return 'O';
-    var c = u.ch;
+    if (g < 0 || g >= m.length) return 'E';
+    var k = m.kind[g];
+    if (k === BREAK || k === LINE) return 'B';
+    if (k === OBJECT) return 'O';
+    var c = m.text[g];
     if (c === ' ' || c === '\u00a0' || c === '\t') return 'S';
     if (WORD.test(c)) return 'W';
-    if ((c === "'" || c === '\u2019') && WORD.test(searchChar(m.units[g - 1] || {})) && WORD.test(searchChar(m.units[g + 1] || {}))) return 'W';
+    if ((c === "'" || c === '\u2019') && isWordChar(m, g - 1) && isWordChar(m, g + 1)) return 'W';
     return 'P';
 }
 function isWordStart(m, g) {
@@ -702,7 +732,7 @@ function isWordStart(m, g) {
     return c === 'P' || c === 'O';
 }
 function wordEnd(m, g) {
-    var n = m.units.length;
+    var n = m.length;
     var c = category(m, g);
     if (c === 'W') { while (g < n && category(m, g) === 'W') ++g; }
     else if (c === 'P' || c === 'O') ++g;
@@ -717,7 +747,7 @@ function isSentenceStart(m, g) {
     if (category(m, k) === 'B') return true;
     if (category(m, k) !== 'S') return false;
     while (k >= 0 && category(m, k) === 'S') --k;
-    return k >= 0 && /[.!?]/.test(searchChar(m.units[k]));
+    return k >= 0 && m.kind[k] === CHAR && /[.!?]/.test(m.text[k]);
 }
 function isStop(m, unit, g) {
     if (unit === 'character') return true;
@@ -732,7 +762,7 @@ function checkUnit(unit) {
 }
 // Moves a gap by `count` stops of the unit; [new gap, stops moved].
 function moveGap(m, g, unit, count) {
-    var n = m.units.length, moved = 0;
+    var n = m.length, moved = 0;
     if (unit === 'textedit') {
         if (count > 0 && g < n) return [n, 1];
         if (count < 0 && g > 0) return [0, 1];
@@ -749,6 +779,17 @@ function moveGap(m, g, unit, count) {
     return [g, moved];
 }
 
+function compare(a0, a1, b0, b1) {
+    if (a0 === b0) return a1 === b1 ? 0 : (a1 < b1 ? -1 : 1);
+    var pos = a0.compareDocumentPosition(b0);
+    if (pos & Node.DOCUMENT_POSITION_CONTAINED_BY) {
+        // b inside a: compare a's offset with the child of a that holds b.
+        var c = b0; while (c.parentNode !== a0) c = c.parentNode;
+        return a1 <= indexOf(c) ? -1 : 1;
+    }
+    if (pos & Node.DOCUMENT_POSITION_CONTAINS) return -compare(b0, b1, a0, a1);
+    return (pos & Node.DOCUMENT_POSITION_FOLLOWING) ? -1 : 1;
+}
 // ---------------------------------------------------------------------------------------------------------------
 // Text ranges: a live DOM range with the text model's semantics.
 function rangeGaps(r) {
@@ -763,9 +804,8 @@ function setGaps(r, m, a, b) {
     r.setEnd(q[0], q[1]);
 }
 function rangeText(r) {
-    var g = rangeGaps(r), out = '';
-    for (var i = g[1]; i < g[2]; ++i) out += unitText(g[0].units[i]);
-    return out;
+    var g = rangeGaps(r);
+    return textBetween(g[0], g[1], g[2]);
 }
 // The first and last places of an element's text.
 function firstPoint(el) {
@@ -794,7 +834,7 @@ function moveToElementText(r, el) {
     var a = gapOf(m, f[0], f[1]);
     var b = gapOf(m, l[0], l[1]);
     // The element's end is before any break that follows it.
-    if (b > a && b <= m.units.length && m.units[b - 1] && m.units[b - 1].k === 'b') --b;
+    if (b > a && b <= m.length && m.kind[b - 1] === BREAK) --b;
     r.setStart(f[0], f[1]);
     r.setEnd(l[0], l[1]);
     if (b < a) r.collapse(true);
@@ -1220,7 +1260,7 @@ function execOnRange(r, name, value) {
         return exec(name, value);
     } finally {
         var m = getModel();
-        if (m.units.length === own[0].units.length) {
+        if (m.length === own[0].length) {
             setGaps(r, m, own[1], own[2]);
             if (before) {
                 var back = document.createRange();
@@ -1509,7 +1549,7 @@ var ops = {
     rCollapse: function (a, r) { r.collapse(!!a[0]); },
     rExpand: function (a, r) {
         var unit = checkUnit(a[0]);
-        var g = rangeGaps(r), m = g[0], s = g[1], e = g[2], n = m.units.length;
+        var g = rangeGaps(r), m = g[0], s = g[1], e = g[2], n = m.length;
         var ns = s, ne = e;
         if (unit === 'textedit') { ns = 0; ne = n; }
         else if (unit === 'character') { if (ne === ns && ne < n) ++ne; }
@@ -1562,10 +1602,9 @@ var ops = {
         var needle = String(a[0]).replace(/\r\n?/g, '\n').replace(/\u00a0/g, ' ');
         if (!needle) return false;
         var count = a[1] | 0, flags = a[2] | 0;
-        var g = rangeGaps(r), m = g[0], start = g[1], n = m.units.length;
+        var g = rangeGaps(r), m = g[0], start = g[1], n = m.length;
         var end = count > 0 ? Math.min(n, start + count) : n;
-        var hay = '';
-        for (var i = start; i < end; ++i) hay += searchChar(m.units[i]);
+        var hay = searchText(m).slice(start, end);
         var matchCase = (flags & 4) !== 0, whole = (flags & 2) !== 0;
         if (!matchCase) { hay = hay.toLowerCase(); needle = needle.toLowerCase(); }
         for (var at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1)) {

@@ -163,8 +163,8 @@ const CommandCase kCommandCases[] = {
                         "Our best year");
          t.doc->execCommand("Paste");
      },
-     "<P align=\"center\"><FONT face=\"Arial\">Our </FONT><FONT face=\"Arial\"><B>best</B></FONT>"
-     "<FONT face=\"Arial\"> year</FONT></P>\r\n<P><FONT face=\"Arial\"><I>Next</I></FONT></P>"},
+     "<P align=\"center\"><FONT face=\"Arial\">Our <B>best</B> year</FONT></P>\r\n"
+     "<P><FONT face=\"Arial\"><I>Next</I></FONT></P>"},
     {"PastePlainText", "<P>a</P>",
      [](SurfaceTest& t) {
          t.caret("a", true);
