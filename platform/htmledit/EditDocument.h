@@ -45,8 +45,8 @@ public:
     virtual std::shared_ptr<TextRange> bodyRange() = 0;
 
     /** Runs an editing command on the selection; false when it could not act there. */
-    virtual bool execCommand(const QString& command, bool showUserInterface = false,
-                             const QVariant& value = QVariant()) = 0;
+    virtual bool
+    execCommand(const QString& command, bool showUserInterface = false, const QVariant& value = QVariant()) = 0;
     virtual bool queryCommandSupported(const QString& command) = 0;
     virtual bool queryCommandEnabled(const QString& command) = 0;
     /** Whether the command's format is on at the selection (Bold, JustifyCenter, InsertOrderedList...). */

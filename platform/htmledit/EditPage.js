@@ -141,7 +141,7 @@ function writeStyle(decls) {
 }
 function cssName(name) {
     if (name.indexOf('-') >= 0) return name.toLowerCase();
-    return name.replace(/[A-Z]/g, function (c) { return '-' + c.toLowerCase(); });
+    return (name.charAt(0).toLowerCase() + name.slice(1)).replace(/[A-Z]/g, function (c) { return '-' + c.toLowerCase(); });
 }
 function hex2(n) { return ('0' + Math.max(0, Math.min(255, n | 0)).toString(16)).slice(-2); }
 // "rgb(255, 0, 0)" or "#f00" as "#ff0000"; other texts unchanged.

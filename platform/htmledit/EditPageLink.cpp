@@ -23,11 +23,7 @@ const QString kSource = QStringLiteral("HTML editing surface");
 
 } // namespace
 
-EditPageLink::EditPageLink(QWebEnginePage* page, QObject* parent)
-    : QObject(parent)
-    , m_page(page)
-{
-}
+EditPageLink::EditPageLink(QWebEnginePage* page, QObject* parent) : QObject(parent), m_page(page) {}
 
 QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList& args)
 {
@@ -41,9 +37,9 @@ QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList
         request.insert(u"rel"_s, released);
         m_released.clear();
     }
-    const QString script =
-        u"window.__wxe ? __wxe.call("_s + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))
-        + u") : {x: 'The page is not ready.', n: 5}"_s;
+    const QString script = u"window.__wxe ? __wxe.call("_s +
+                           QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
+                           u") : {x: 'The page is not ready.', n: 5}"_s;
 
     bool done = false;
     QVariant reply;

@@ -2,10 +2,7 @@
 
 namespace platform::htmledit {
 
-EditSurface::EditSurface(QWidget* parent)
-    : QWidget(parent)
-{
-}
+EditSurface::EditSurface(QWidget* parent) : QWidget(parent) {}
 
 EditSurface::~EditSurface() = default;
 

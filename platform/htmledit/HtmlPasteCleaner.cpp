@@ -19,22 +19,41 @@ namespace {
 constexpr int kMaxDepth = 200;
 
 // Elements that go with everything inside them.
-const QSet<QString> kDropped{u"script"_s, u"style"_s, u"title"_s, u"head"_s, u"iframe"_s, u"frame"_s,
-                             u"frameset"_s, u"object"_s, u"applet"_s, u"noscript"_s, u"template"_s, u"svg"_s,
-                             u"math"_s, u"audio"_s, u"video"_s, u"xml"_s, u"portal"_s, u"noframes"_s,
-                             u"select"_s, u"button"_s, u"textarea"_s};
+const QSet<QString> kDropped{u"script"_s,   u"style"_s,  u"title"_s,   u"head"_s,     u"iframe"_s,   u"frame"_s,
+                             u"frameset"_s, u"object"_s, u"applet"_s,  u"noscript"_s, u"template"_s, u"svg"_s,
+                             u"math"_s,     u"audio"_s,  u"video"_s,   u"xml"_s,      u"portal"_s,   u"noframes"_s,
+                             u"select"_s,   u"button"_s, u"textarea"_s};
 // Elements whose tags go but whose content stays; the void ones among them hold, as the parser reads them,
 // what follows them.
-const QSet<QString> kUnwrapped{u"html"_s, u"body"_s, u"form"_s, u"fieldset"_s, u"label"_s, u"embed"_s,
-                               u"param"_s, u"source"_s, u"track"_s, u"link"_s, u"meta"_s, u"base"_s,
-                               u"basefont"_s, u"bgsound"_s, u"keygen"_s};
+const QSet<QString> kUnwrapped{u"html"_s,
+                               u"body"_s,
+                               u"form"_s,
+                               u"fieldset"_s,
+                               u"label"_s,
+                               u"embed"_s,
+                               u"param"_s,
+                               u"source"_s,
+                               u"track"_s,
+                               u"link"_s,
+                               u"meta"_s,
+                               u"base"_s,
+                               u"basefont"_s,
+                               u"bgsound"_s,
+                               u"keygen"_s};
 // The parser drops the prefix of a name ("v:shape"): such names are carried past it in this form.
 const QString kPrefixed = QStringLiteral("wxn-ns-");
 const QSet<QString> kVoid{u"br"_s, u"img"_s, u"hr"_s, u"input"_s, u"col"_s, u"wbr"_s, u"area"_s};
-const QSet<QString> kSourceAttributes{u"src"_s, u"background"_s, u"lowsrc"_s, u"dynsrc"_s, u"poster"_s,
-                                      u"data"_s, u"codebase"_s, u"o:href"_s};
-const QSet<QString> kDroppedAttributes{u"srcdoc"_s, u"srcset"_s, u"ping"_s, u"formaction"_s, u"action"_s,
-                                       u"contenteditable"_s, u"is"_s, u"nonce"_s, u"integrity"_s};
+const QSet<QString> kSourceAttributes{
+    u"src"_s, u"background"_s, u"lowsrc"_s, u"dynsrc"_s, u"poster"_s, u"data"_s, u"codebase"_s, u"o:href"_s};
+const QSet<QString> kDroppedAttributes{u"srcdoc"_s,
+                                       u"srcset"_s,
+                                       u"ping"_s,
+                                       u"formaction"_s,
+                                       u"action"_s,
+                                       u"contenteditable"_s,
+                                       u"is"_s,
+                                       u"nonce"_s,
+                                       u"integrity"_s};
 
 QString fromXml(const xmlChar* text)
 {
@@ -59,12 +78,24 @@ QString escapeText(const QString& text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += u"&amp;"_s; break;
-        case '<': out += u"&lt;"_s; break;
-        case '>': out += u"&gt;"_s; break;
-        case '"': out += u"&quot;"_s; break;
-        case 0xa0: out += u"&nbsp;"_s; break;
-        default: out += c; break;
+        case '&':
+            out += u"&amp;"_s;
+            break;
+        case '<':
+            out += u"&lt;"_s;
+            break;
+        case '>':
+            out += u"&gt;"_s;
+            break;
+        case '"':
+            out += u"&quot;"_s;
+            break;
+        case 0xa0:
+            out += u"&nbsp;"_s;
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -73,10 +104,7 @@ QString escapeText(const QString& text)
 class Writer
 {
 public:
-    explicit Writer(const QString& pictureFolder)
-        : m_folder(pictureFolder)
-    {
-    }
+    explicit Writer(const QString& pictureFolder) : m_folder(pictureFolder) {}
 
     void children(xmlNodePtr parent, int depth)
     {
@@ -137,8 +165,8 @@ public:
         if (a->ns && a->ns->prefix)
             name = fromXml(a->ns->prefix).toLower() + u':' + name;
         static const QRegularExpression validName(u"^[a-z][a-z0-9:_.-]*$"_s);
-        if (!validName.match(name).hasMatch() || name.startsWith(u"on") || name.startsWith(u"xmlns")
-            || kDroppedAttributes.contains(name))
+        if (!validName.match(name).hasMatch() || name.startsWith(u"on") || name.startsWith(u"xmlns") ||
+            kDroppedAttributes.contains(name))
             return;
         xmlChar* raw = xmlNodeListGetString(a->doc, a->children, 1);
         QString value = fromXml(raw);
@@ -196,8 +224,8 @@ bool HtmlPasteCleaner::isAllowedSource(const QString& source, const QString& pic
     if (plainName.match(value).hasMatch())
         return !pictureFolder.isEmpty();
     const QUrl url(value);
-    if (!url.isValid() || url.scheme().compare(u"file"_s, Qt::CaseInsensitive) != 0 || pictureFolder.isEmpty()
-        || !url.host().isEmpty())
+    if (!url.isValid() || url.scheme().compare(u"file"_s, Qt::CaseInsensitive) != 0 || pictureFolder.isEmpty() ||
+        !url.host().isEmpty())
         return false;
     const QString folder = QFileInfo(pictureFolder).canonicalFilePath();
     QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
@@ -242,8 +270,8 @@ QString HtmlPasteCleaner::cleanStyle(const QString& style)
         const QString name = part.left(colon).trimmed().toLower();
         const QString value = part.mid(colon + 1).trimmed();
         static const QRegularExpression validName(u"^-?[a-z][a-z0-9-]*$"_s);
-        if (value.isEmpty() || !validName.match(name).hasMatch() || loads.match(part).hasMatch()
-            || value.contains(u'\\') || value.contains(u'<'))
+        if (value.isEmpty() || !validName.match(name).hasMatch() || loads.match(part).hasMatch() ||
+            value.contains(u'\\') || value.contains(u'<'))
             continue;
         kept.append(name + u": "_s + value);
     }
@@ -254,16 +282,20 @@ QString HtmlPasteCleaner::clean(const QString& html, const QString& pictureFolde
 {
     QString source = fragmentOf(html);
     // Sections that only some readers show ("<![if !vml]>...<![endif]>") are shown.
-    static const QRegularExpression revealed(u"<!\\[(if[^\\]]*|endif)\\]>"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression revealed(u"<!\\[(if[^\\]]*|endif)\\]>"_s,
+                                             QRegularExpression::CaseInsensitiveOption);
     source.remove(revealed);
     static const QRegularExpression prefixed(u"<(/?)([A-Za-z][A-Za-z0-9]*):(?=[A-Za-z])"_s);
     source.replace(prefixed, u"<\\1"_s + kPrefixed + u"\\2-"_s);
     if (source.trimmed().isEmpty())
         return {};
     const QByteArray bytes = u"<html><body>"_s.toUtf8() + source.toUtf8();
-    xmlDocPtr doc = htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
-                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
-                                       | HTML_PARSE_RECOVER | HTML_PARSE_NODEFDTD);
+    xmlDocPtr doc = htmlReadMemory(bytes.constData(),
+                                   int(bytes.size()),
+                                   nullptr,
+                                   "UTF-8",
+                                   HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_RECOVER |
+                                       HTML_PARSE_NODEFDTD);
     if (!doc)
         return {};
     Writer writer(pictureFolder);

@@ -20,10 +20,7 @@ constexpr qint64 kMaxPicture = 64 * 1024 * 1024;
 
 } // namespace
 
-PictureGuard::PictureGuard(QObject* parent)
-    : QWebEngineUrlRequestInterceptor(parent)
-{
-}
+PictureGuard::PictureGuard(QObject* parent) : QWebEngineUrlRequestInterceptor(parent) {}
 
 PictureGuard::~PictureGuard() = default;
 
@@ -73,8 +70,8 @@ QString PictureGuard::convert(const QString& path)
     if (!converter || info.size() > kMaxPicture)
         return {};
     const auto known = m_drawn.constFind(path);
-    if (known != m_drawn.constEnd() && known->modified == info.lastModified() && known->size == info.size()
-        && QFileInfo::exists(known->png))
+    if (known != m_drawn.constEnd() && known->modified == info.lastModified() && known->size == info.size() &&
+        QFileInfo::exists(known->png))
         return known->png;
     if (!m_drawings) {
         const QString base = common::TempFolder::path().isEmpty() ? QDir::tempPath() : common::TempFolder::path();
@@ -90,8 +87,8 @@ QString PictureGuard::convert(const QString& path)
     const QByteArray png = converter->toPng(in.readAll(), info.suffix().toLower());
     if (png.isEmpty())
         return {};
-    const QByteArray key = QCryptographicHash::hash(
-        (path + info.lastModified().toString(Qt::ISODateWithMs)).toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray key = QCryptographicHash::hash((path + info.lastModified().toString(Qt::ISODateWithMs)).toUtf8(),
+                                                    QCryptographicHash::Sha1);
     const QString target = m_drawings->path() + u'/' + QString::fromLatin1(key.toHex()) + u".png"_s;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(png) != png.size() || !out.commit())

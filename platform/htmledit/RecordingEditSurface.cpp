@@ -72,8 +72,7 @@ class RecordingElement : public EditElement
 {
 public:
     RecordingElement(std::shared_ptr<Recorder> recorder, QString name)
-        : m_recorder(std::move(recorder))
-        , m_name(std::move(name))
+        : m_recorder(std::move(recorder)), m_name(std::move(name))
     {
     }
     const QString& name() const { return m_name; }
@@ -148,8 +147,7 @@ class RecordingRange : public TextRange
 {
 public:
     RecordingRange(std::shared_ptr<Recorder> recorder, QString name)
-        : m_recorder(std::move(recorder))
-        , m_name(std::move(name))
+        : m_recorder(std::move(recorder)), m_name(std::move(name))
     {
     }
     const QString& name() const { return m_name; }
@@ -160,7 +158,10 @@ public:
     void pasteHTML(const QString& html) override { call(u"pasteHTML"_s, {html}); }
     void collapse(bool toStart) override { call(u"collapse"_s, {flag(toStart)}); }
     bool expand(const QString& unit) override { return call(u"expand"_s, {unit}).toBool(); }
-    int move(const QString& unit, int count) override { return call(u"move"_s, {unit, QString::number(count)}).toInt(); }
+    int move(const QString& unit, int count) override
+    {
+        return call(u"move"_s, {unit, QString::number(count)}).toInt();
+    }
     int moveStart(const QString& unit, int count) override
     {
         return call(u"moveStart"_s, {unit, QString::number(count)}).toInt();
@@ -229,8 +230,7 @@ class RecordingDocument : public EditDocument
 {
 public:
     explicit RecordingDocument(std::shared_ptr<Recorder> recorder)
-        : m_recorder(std::move(recorder))
-        , m_elements(m_recorder, u"document"_s)
+        : m_recorder(std::move(recorder)), m_elements(m_recorder, u"document"_s)
     {
     }
 
@@ -276,10 +276,7 @@ public:
         const QVariant answer = call(u"queryCommandEnabled"_s, {command});
         return answer.isValid() ? answer.toBool() : true;
     }
-    bool queryCommandState(const QString& command) override
-    {
-        return call(u"queryCommandState"_s, {command}).toBool();
-    }
+    bool queryCommandState(const QString& command) override { return call(u"queryCommandState"_s, {command}).toBool(); }
     QVariant queryCommandValue(const QString& command) override
     {
         const QVariant answer = call(u"queryCommandValue"_s, {command});
@@ -321,8 +318,7 @@ private:
 } // namespace
 
 RecordingEditSurface::RecordingEditSurface(QWidget* parent)
-    : EditSurface(parent)
-    , m_recorder(std::make_shared<Recorder>())
+    : EditSurface(parent), m_recorder(std::make_shared<Recorder>())
 {
 }
 

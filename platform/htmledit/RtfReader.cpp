@@ -71,7 +71,7 @@ struct Picture
     QString extension;
     QByteArray bytes;
     bool oddNibble = false;
-    int width = 0;  // twips
+    int width = 0; // twips
     int height = 0;
     int goalWidth = 0;
     int goalHeight = 0;
@@ -81,28 +81,102 @@ struct Picture
 };
 
 // Destinations whose content is not part of the text.
-const QSet<QByteArray> kSkipped{
-    "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-    "footnote", "annotation", "atnid", "atnauthor", "atnref", "atndate", "nonshppict", "filetbl", "revtbl",
-    "listtable", "listoverridetable", "rsidtbl", "generator", "xmlnstbl", "pgdsctbl", "themedata",
-    "colorschememapping", "latentstyles", "datastore", "mmathPr", "template", "docvar", "bkmkstart", "bkmkend",
-    "shp", "shpinst", "pn", "pntxta", "pntxtb", "txe", "xe", "tc", "userprops", "wgrffmtfilter", "ftnsep",
-    "ftnsepc", "aftnsep", "aftnsepc", "objdata", "objclass", "objname", "fldtype", "formfield", "datafield",
-    "do", "private", "blipuid", "comment", "author", "operator", "title", "subject", "keywords",
-    "company", "doccomm", "hlinkbase", "bkmkcolf", "bkmkcoll", "protusertbl", "passwordhash", "mhtmltag",
-    "htmltag", "fchars", "lchars", "ud", "nesttableprops"};
+const QSet<QByteArray> kSkipped{"stylesheet",
+                                "info",
+                                "header",
+                                "headerl",
+                                "headerr",
+                                "headerf",
+                                "footer",
+                                "footerl",
+                                "footerr",
+                                "footerf",
+                                "footnote",
+                                "annotation",
+                                "atnid",
+                                "atnauthor",
+                                "atnref",
+                                "atndate",
+                                "nonshppict",
+                                "filetbl",
+                                "revtbl",
+                                "listtable",
+                                "listoverridetable",
+                                "rsidtbl",
+                                "generator",
+                                "xmlnstbl",
+                                "pgdsctbl",
+                                "themedata",
+                                "colorschememapping",
+                                "latentstyles",
+                                "datastore",
+                                "mmathPr",
+                                "template",
+                                "docvar",
+                                "bkmkstart",
+                                "bkmkend",
+                                "shp",
+                                "shpinst",
+                                "pn",
+                                "pntxta",
+                                "pntxtb",
+                                "txe",
+                                "xe",
+                                "tc",
+                                "userprops",
+                                "wgrffmtfilter",
+                                "ftnsep",
+                                "ftnsepc",
+                                "aftnsep",
+                                "aftnsepc",
+                                "objdata",
+                                "objclass",
+                                "objname",
+                                "fldtype",
+                                "formfield",
+                                "datafield",
+                                "do",
+                                "private",
+                                "blipuid",
+                                "comment",
+                                "author",
+                                "operator",
+                                "title",
+                                "subject",
+                                "keywords",
+                                "company",
+                                "doccomm",
+                                "hlinkbase",
+                                "bkmkcolf",
+                                "bkmkcoll",
+                                "protusertbl",
+                                "passwordhash",
+                                "mhtmltag",
+                                "htmltag",
+                                "fchars",
+                                "lchars",
+                                "ud",
+                                "nesttableprops"};
 
 QByteArray codec(int codePage)
 {
     switch (codePage) {
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 874: return "windows-874";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "EUC-KR";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
     default:
         if (codePage >= 1250 && codePage <= 1258)
             return "windows-" + QByteArray::number(codePage);
@@ -113,21 +187,36 @@ QByteArray codec(int codePage)
 int codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0;
     }
 }
 
@@ -137,11 +226,21 @@ QString escape(const QString& text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += u"&amp;"_s; break;
-        case '<': out += u"&lt;"_s; break;
-        case '>': out += u"&gt;"_s; break;
-        case '"': out += u"&quot;"_s; break;
-        case 0xa0: out += u"&nbsp;"_s; break;
+        case '&':
+            out += u"&amp;"_s;
+            break;
+        case '<':
+            out += u"&lt;"_s;
+            break;
+        case '>':
+            out += u"&gt;"_s;
+            break;
+        case '"':
+            out += u"&quot;"_s;
+            break;
+        case 0xa0:
+            out += u"&nbsp;"_s;
+            break;
         default:
             if (c.unicode() >= 0x20 || c == u'\t')
                 out += c;
@@ -172,10 +271,7 @@ int htmlFontSize(int points)
 class Parser
 {
 public:
-    explicit Parser(const QByteArray& data)
-        : m_data(data)
-    {
-    }
+    explicit Parser(const QByteArray& data) : m_data(data) {}
 
     RtfReader::Result run();
 
@@ -279,9 +375,9 @@ RtfReader::Result Parser::run()
             const char next = m_data.at(m_pos);
             if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
                 const qsizetype start = m_pos;
-                while (m_pos < size && m_pos - start < 32
-                       && ((m_data.at(m_pos) >= 'a' && m_data.at(m_pos) <= 'z')
-                           || (m_data.at(m_pos) >= 'A' && m_data.at(m_pos) <= 'Z')))
+                while (m_pos < size && m_pos - start < 32 &&
+                       ((m_data.at(m_pos) >= 'a' && m_data.at(m_pos) <= 'z') ||
+                        (m_data.at(m_pos) >= 'A' && m_data.at(m_pos) <= 'Z')))
                     ++m_pos;
                 const QByteArray word = m_data.mid(start, m_pos - start);
                 bool negative = false;
@@ -330,8 +426,8 @@ RtfReader::Result Parser::run()
             }
             // A run of plain characters.
             const qsizetype start = m_pos;
-            while (m_pos < size && m_data.at(m_pos) != '{' && m_data.at(m_pos) != '}' && m_data.at(m_pos) != '\\'
-                   && m_data.at(m_pos) != '\r' && m_data.at(m_pos) != '\n')
+            while (m_pos < size && m_data.at(m_pos) != '{' && m_data.at(m_pos) != '}' && m_data.at(m_pos) != '\\' &&
+                   m_data.at(m_pos) != '\r' && m_data.at(m_pos) != '\n')
                 ++m_pos;
             QByteArray chunk = m_data.mid(start, m_pos - start);
             if (m_skipChars > 0) {
@@ -642,8 +738,8 @@ void Parser::controlWord(const QByteArray& word, bool hasParameter, int paramete
         f.bold = on;
     } else if (word == "i") {
         f.italic = on;
-    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash"
-               || word == "ulth" || word == "ulwave" || word == "uldashd" || word == "uldashdd") {
+    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash" || word == "ulth" ||
+               word == "ulwave" || word == "uldashd" || word == "uldashdd") {
         f.underline = on;
     } else if (word == "ulnone") {
         f.underline = false;
@@ -668,8 +764,7 @@ void Parser::controlWord(const QByteArray& word, bool hasParameter, int paramete
         f.halfPoints = qBound(1, parameter, 3276);
     } else if (word == "cf") {
         f.color = qMax(0, parameter);
-    }
-    else if (m_state.dest != Dest::Text) {
+    } else if (m_state.dest != Dest::Text) {
         // Paragraphs, tables and special characters belong to the text alone.
         return;
     }
@@ -727,8 +822,8 @@ void Parser::controlWord(const QByteArray& word, bool hasParameter, int paramete
     } else if (word == "cellx") {
         if (m_cellx.size() < 64)
             m_cellx.append(parameter);
-    } else if (word.startsWith("clbrdr") || word == "trbrdrt" || word == "trbrdrl" || word == "trbrdrb"
-               || word == "trbrdrr") {
+    } else if (word.startsWith("clbrdr") || word == "trbrdrt" || word == "trbrdrl" || word == "trbrdrb" ||
+               word == "trbrdrr") {
         m_rowBorders = true;
     } else if (word == "cell") {
         endCell();
@@ -876,8 +971,8 @@ void Parser::endField(int id)
     static const QRegularExpression link(u"^\\s*HYPERLINK\\s+(?!\\\\l)\"([^\"]*)\""_s,
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = link.match(field.instruction);
-    if (!match.hasMatch() || field.resultStart < 0 || field.paragraph != m_paragraphNumber
-        || field.resultStart > m_paraHtml.size())
+    if (!match.hasMatch() || field.resultStart < 0 || field.paragraph != m_paragraphNumber ||
+        field.resultStart > m_paraHtml.size())
         return;
     const QString address = match.captured(1).trimmed();
     if (address.isEmpty())
@@ -993,8 +1088,8 @@ void Parser::endParagraph(bool cellEnd)
     closeTable();
     if (content.isEmpty())
         content = u"&nbsp;"_s;
-    const QString align = m_para.align.isEmpty() || m_para.align == u"left" ? QString()
-                                                                              : u" align=\""_s + m_para.align + u'"';
+    const QString align =
+        m_para.align.isEmpty() || m_para.align == u"left" ? QString() : u" align=\""_s + m_para.align + u'"';
     if (m_para.list > 0) {
         static const QRegularExpression numbered(u"^\\s*[(]?([0-9]+|[a-zA-Z]|[ivxlcdmIVXLCDM]+)[.)]"_s);
         if (!m_listText.isEmpty())
@@ -1049,8 +1144,8 @@ void Parser::endRow()
                 width = u" width=\""_s + QString::number(twips / 15) + u'"';
         }
         const QString align = m_rowAligns.value(i);
-        row += u"<TD"_s + width + (align.isEmpty() ? QString() : u" align=\""_s + align + u'"') + u'>'
-            + m_rowCells.at(i) + u"</TD>"_s;
+        row += u"<TD"_s + width + (align.isEmpty() ? QString() : u" align=\""_s + align + u'"') + u'>' +
+               m_rowCells.at(i) + u"</TD>"_s;
     }
     row += u"</TR>"_s;
     m_tableRows += row;

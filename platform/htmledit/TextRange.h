@@ -61,8 +61,8 @@ public:
     virtual void select() = 0;
     virtual void scrollIntoView(bool alignToTop = true) = 0;
     /** Runs an editing command on this range ("Delete", "Bold"...) without touching the selection. */
-    virtual bool execCommand(const QString& command, bool showUserInterface = false,
-                             const QVariant& value = QVariant()) = 0;
+    virtual bool
+    execCommand(const QString& command, bool showUserInterface = false, const QVariant& value = QVariant()) = 0;
 };
 
 } // namespace platform::htmledit

@@ -11,10 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace platform::htmledit {
 
-WebEditDocument::WebEditDocument(WebEditSurface* surface)
-    : m_surface(surface)
-{
-}
+WebEditDocument::WebEditDocument(WebEditSurface* surface) : m_surface(surface) {}
 
 WebEditSurface* WebEditDocument::surface() const
 {

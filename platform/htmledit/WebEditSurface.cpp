@@ -38,8 +38,7 @@ namespace platform::htmledit {
 
 namespace {
 
-const QString kPage = QStringLiteral(
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>");
+const QString kPage = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>");
 
 // Flavours of rich text on the clipboard, as programs name them.
 const QStringList kRtfFormats{u"text/rtf"_s, u"application/rtf"_s, u"text/richtext"_s, u"Rich Text Format"_s};
@@ -80,11 +79,7 @@ QString defaultPictureFolder()
 class EditPage : public QWebEnginePage
 {
 public:
-    EditPage(WebEditSurface* surface)
-        : QWebEnginePage(editingProfile(), surface)
-        , m_surface(surface)
-    {
-    }
+    EditPage(WebEditSurface* surface) : QWebEnginePage(editingProfile(), surface), m_surface(surface) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
@@ -93,12 +88,11 @@ protected:
         return isMainFrame && type == NavigationTypeTyped && url.scheme() == u"data";
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString&) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
         if (message.startsWith(m_surface->m_token + u' '))
-            QMetaObject::invokeMethod(m_surface, [s = m_surface, message] { s->pageReport(message); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_surface, [s = m_surface, message] { s->pageReport(message); }, Qt::QueuedConnection);
     }
 
 private:
@@ -106,9 +100,7 @@ private:
 };
 
 WebEditSurface::WebEditSurface(QWidget* parent)
-    : EditSurface(parent)
-    , m_token(QUuid::createUuid().toString(QUuid::Id128))
-    , m_pictureFolder(defaultPictureFolder())
+    : EditSurface(parent), m_token(QUuid::createUuid().toString(QUuid::Id128)), m_pictureFolder(defaultPictureFolder())
 {
     m_view = new QWebEngineView(this);
     m_page = new EditPage(this);
@@ -177,7 +169,8 @@ void WebEditSurface::navigate(const QString& url)
 {
     const QString address = url.trimmed().toLower();
     if (!address.isEmpty() && address != u"about:blank")
-        com::raise(com::ComError::InvalidProcedureCall, QStringLiteral("HTML editing surface"),
+        com::raise(com::ComError::InvalidProcedureCall,
+                   QStringLiteral("HTML editing surface"),
                    QStringLiteral("The editing surface shows only its own page."));
     loadPage(QString());
     waitWhileBusy();
@@ -364,8 +357,8 @@ bool WebEditSurface::filterKey(QKeyEvent* key)
     }
     // Ctrl+Y and Ctrl+Shift+Z redo, as Ctrl+Z undoes.
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
-    if ((key->key() == Qt::Key_Y && plain == Qt::ControlModifier)
-        || (key->key() == Qt::Key_Z && plain == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    if ((key->key() == Qt::Key_Y && plain == Qt::ControlModifier) ||
+        (key->key() == Qt::Key_Z && plain == (Qt::ControlModifier | Qt::ShiftModifier))) {
         m_link->call(u"exec"_s, 0, {u"Redo"_s, QVariant()});
         return true;
     }
@@ -506,8 +499,8 @@ bool WebEditSurface::clipboardCommand(bool cut)
 QString WebEditSurface::askLinkAddress(const QString& current)
 {
     bool ok = false;
-    const QString address = QInputDialog::getText(this, editText(u"link_title"_s), editText(u"link_prompt"_s),
-                                                  QLineEdit::Normal, current, &ok);
+    const QString address = QInputDialog::getText(
+        this, editText(u"link_title"_s), editText(u"link_prompt"_s), QLineEdit::Normal, current, &ok);
     return ok ? address.trimmed() : QString();
 }
 

@@ -8,9 +8,7 @@ using namespace Qt::StringLiterals;
 namespace platform::htmledit {
 
 WebTextRange::WebTextRange(EditPageLink* link, qint64 handle)
-    : m_link(link)
-    , m_handle(handle)
-    , m_generation(link->generation())
+    : m_link(link), m_handle(handle), m_generation(link->generation())
 {
 }
 

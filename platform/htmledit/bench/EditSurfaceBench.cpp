@@ -92,10 +92,15 @@ BENCHMARK(BM_OneDomRead)->Unit(benchmark::kMicrosecond);
 void BM_ToolBarStates(benchmark::State& state)
 {
     Surface& s = shared();
-    const QStringList commands{QStringLiteral("Bold"), QStringLiteral("Italic"), QStringLiteral("Underline"),
-                               QStringLiteral("InsertOrderedList"), QStringLiteral("InsertUnorderedList"),
-                               QStringLiteral("JustifyLeft"), QStringLiteral("JustifyCenter"),
-                               QStringLiteral("JustifyRight"), QStringLiteral("Superscript"),
+    const QStringList commands{QStringLiteral("Bold"),
+                               QStringLiteral("Italic"),
+                               QStringLiteral("Underline"),
+                               QStringLiteral("InsertOrderedList"),
+                               QStringLiteral("InsertUnorderedList"),
+                               QStringLiteral("JustifyLeft"),
+                               QStringLiteral("JustifyCenter"),
+                               QStringLiteral("JustifyRight"),
+                               QStringLiteral("Superscript"),
                                QStringLiteral("Subscript")};
     for (auto _ : state)
         benchmark::DoNotOptimize(s.doc->queryCommandStates(commands));

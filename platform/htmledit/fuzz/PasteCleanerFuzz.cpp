@@ -30,10 +30,11 @@ bool isInert(const QString& html)
             const QString value = a.captured(2);
             if (name.startsWith(QStringLiteral("on")) || name == QStringLiteral("srcdoc"))
                 return false;
-            if ((name == QStringLiteral("href") || name == QStringLiteral("src")) && scriptAddress.match(value).hasMatch())
+            if ((name == QStringLiteral("href") || name == QStringLiteral("src")) &&
+                scriptAddress.match(value).hasMatch())
                 return false;
-            if (name == QStringLiteral("src") && value.contains(QStringLiteral("://"))
-                && !value.startsWith(QStringLiteral("file:///tmp/pictures/")))
+            if (name == QStringLiteral("src") && value.contains(QStringLiteral("://")) &&
+                !value.startsWith(QStringLiteral("file:///tmp/pictures/")))
                 return false;
             if (name == QStringLiteral("style") && loads.match(value).hasMatch())
                 return false;

@@ -89,8 +89,9 @@ TEST_F(DocumentTest, TableRowsAndCells)
         row->insertCell(0);
     rows[0]->deleteCell(-1);
     table->setAttribute("cellPadding", "2");
-    EXPECT_EQ(stored(), "<TABLE border=\"1\" width=\"80%\" cellpadding=\"2\">\r\n<TBODY>\r\n<TR>\r\n<TD></TD>\r\n"
-                        "<TD>a</TD></TR>\r\n<TR>\r\n<TD></TD>\r\n<TD></TD>\r\n<TD width=\"40\"></TD></TR></TBODY></TABLE>");
+    EXPECT_EQ(stored(),
+              "<TABLE border=\"1\" width=\"80%\" cellpadding=\"2\">\r\n<TBODY>\r\n<TR>\r\n<TD></TD>\r\n"
+              "<TD>a</TD></TR>\r\n<TR>\r\n<TD></TD>\r\n<TD></TD>\r\n<TD width=\"40\"></TD></TR></TBODY></TABLE>");
     EXPECT_THROW(table->deleteRow(7), com::ComError);
 }
 
@@ -98,7 +99,7 @@ TEST_F(DocumentTest, InlineStyleOfTheBody)
 {
     body->setStyleProperty("fontFamily", "Times New Roman");
     body->setStyleProperty("font-weight", "bold");
-    body->setStyleProperty("zoom", "150%");
+    body->setStyleProperty("Zoom", "150%");
     EXPECT_EQ(body->styleProperty("font-family"), "\"Times New Roman\"");
     EXPECT_EQ(body->styleProperty("fontWeight"), "bold");
     EXPECT_EQ(body->styleProperty("zoom"), "150%");

@@ -35,7 +35,8 @@ const CleanCase kCases[] = {
      "<img src=\"../out.png\"><img src=\"file://host/share/x.png\">",
      "<IMG><IMG><IMG src=\"pic.png\"><IMG src=\"data:image/png;base64,iVBORw0=\"><IMG><IMG src=\"@F/own.png\">"
      "<IMG><IMG><IMG><IMG>"},
-    {"BackgroundsThatLoadGo", "<table background=\"http://example.com/b.png\"><tr><td>x</td></tr></table>",
+    {"BackgroundsThatLoadGo",
+     "<table background=\"http://example.com/b.png\"><tr><td>x</td></tr></table>",
      "<TABLE><TR><TD>x</TD></TR></TABLE>"},
     {"StyleDeclarationsThatLoadGo",
      "<span style=\"color: red; background: url(http://example.com/y.png); behavior: url(x.htc); "
@@ -53,7 +54,8 @@ const CleanCase kCases[] = {
      "<!--[if gte vml 1]><v:shape><v:imagedata src=\"file:///C:/x.png\"/></v:shape><![endif]-->"
      "<![if !vml]><img src=\"pic.png\"><![endif]>",
      "<IMG src=\"pic.png\">"},
-    {"PictureMarkupOfWordProcessorsStays", "<v:shape style=\"width:10pt\"><v:imagedata src=\"pic.png\"></v:shape>",
+    {"PictureMarkupOfWordProcessorsStays",
+     "<v:shape style=\"width:10pt\"><v:imagedata src=\"pic.png\"></v:shape>",
      "<V:SHAPE style=\"width: 10pt\"><V:IMAGEDATA src=\"pic.png\"></V:IMAGEDATA></V:SHAPE>"},
     {"TextAndEntities", "a &amp; b &lt;c&gt;&nbsp;\"q\"", "a &amp; b &lt;c&gt;&nbsp;&quot;q&quot;"},
     {"NothingGivesNothing", "  ", ""},
@@ -75,8 +77,9 @@ TEST_P(HtmlPasteCleanerCases, Clean)
     EXPECT_EQ(HtmlPasteCleaner::clean(html, canonical), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markup, HtmlPasteCleanerCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Markup, HtmlPasteCleanerCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(HtmlPasteCleaner, WithoutAPictureFolderNoFileStays)
 {

@@ -115,8 +115,9 @@ TEST_F(KeyboardTest, TabIndentsThroughTheHandler)
         }
     }));
     key(Qt::Key_Tab);
-    EXPECT_EQ(stored(), "<P>one</P>\r\n<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">\r\n"
-                        "<P>two</P></BLOCKQUOTE>");
+    EXPECT_EQ(stored(),
+              "<P>one</P>\r\n<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">\r\n"
+              "<P>two</P></BLOCKQUOTE>");
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(stored(), "<P>one</P>\r\n<P>two</P>");
 }

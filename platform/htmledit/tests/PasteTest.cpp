@@ -30,15 +30,16 @@ class PasteTest : public SurfaceTest
 public:
     QString hostile() const
     {
-        return QStringLiteral(
-                   "<p>Hi<script>document.body.setAttribute('data-ran', 'script')</script>"
-                   "<img src=\"%1\" onerror=\"document.body.setAttribute('data-ran', 'onerror')\">"
-                   "<a href=\"javascript:document.body.setAttribute('data-ran', 'link')\" id=link>link</a>"
-                   "<span style=\"background-image: url(%2)\">bg</span>"
-                   "<link rel=\"stylesheet\" href=\"%3\"><style>@import url(\"%3\");</style>"
-                   "<iframe src=\"%4\"></iframe><object data=\"%4\"></object>"
-                   "<img src=\"file:///etc/hosts\" id=outside></p>")
-            .arg(listener.url("picture.png"), listener.url("background.png"), listener.url("sheet.css"),
+        return QStringLiteral("<p>Hi<script>document.body.setAttribute('data-ran', 'script')</script>"
+                              "<img src=\"%1\" onerror=\"document.body.setAttribute('data-ran', 'onerror')\">"
+                              "<a href=\"javascript:document.body.setAttribute('data-ran', 'link')\" id=link>link</a>"
+                              "<span style=\"background-image: url(%2)\">bg</span>"
+                              "<link rel=\"stylesheet\" href=\"%3\"><style>@import url(\"%3\");</style>"
+                              "<iframe src=\"%4\"></iframe><object data=\"%4\"></object>"
+                              "<img src=\"file:///etc/hosts\" id=outside></p>")
+            .arg(listener.url("picture.png"),
+                 listener.url("background.png"),
+                 listener.url("sheet.css"),
                  listener.url("frame"));
     }
 
@@ -121,8 +122,9 @@ TEST_P(PasteFlavours, TheRichestFlavourIsTaken)
     EXPECT_EQ(stored(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, PasteFlavours, ::testing::ValuesIn(kFlavours),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clipboard, PasteFlavours, ::testing::ValuesIn(kFlavours), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(PasteTest, NothingToPasteIsNotOffered)
 {

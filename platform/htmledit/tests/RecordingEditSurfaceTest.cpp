@@ -1,6 +1,6 @@
+#include "platform/htmledit/RecordingEditSurface.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
-#include "platform/htmledit/RecordingEditSurface.h"
 #include "platform/htmledit/TextRange.h"
 
 #include "platform/com/ComError.h"
@@ -34,12 +34,19 @@ TEST(RecordingEditSurface, LogsCallsAndGivesTheAnswersSet)
     doc->body()->setInnerHTML("<P>x</P>");
     EXPECT_EQ(doc->body()->innerHTML(), "<P>x</P>");
 
-    EXPECT_EQ(surface.log(), QStringList({"document.selectionRange(range1)", "range1.duplicate(range2)",
-                                          "document.elementsByTagName(TABLE)", "range2.moveToElementText(table1)",
-                                          "range2.inRange(range1)", "document.queryCommandState(Bold)",
-                                          "document.queryCommandState(Italic)", "document.execCommand(Bold,false,)",
-                                          "document.body()", "body.innerHTML=<P>x</P>", "document.body()",
-                                          "body.innerHTML()"}));
+    EXPECT_EQ(surface.log(),
+              QStringList({"document.selectionRange(range1)",
+                           "range1.duplicate(range2)",
+                           "document.elementsByTagName(TABLE)",
+                           "range2.moveToElementText(table1)",
+                           "range2.inRange(range1)",
+                           "document.queryCommandState(Bold)",
+                           "document.queryCommandState(Italic)",
+                           "document.execCommand(Bold,false,)",
+                           "document.body()",
+                           "body.innerHTML=<P>x</P>",
+                           "document.body()",
+                           "body.innerHTML()"}));
 }
 
 TEST(RecordingEditSurface, FailsWhereTold)

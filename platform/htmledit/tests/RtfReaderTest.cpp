@@ -28,8 +28,10 @@ struct ReadCase
 };
 
 const ReadCase kCases[] = {
-    {"ParagraphsAndAlignment", "{\\rtf1\\ansi \\pard\\qc A\\par \\pard\\qr B\\par\\pard\\qj C\\par D}",
-     "<P align=\"center\">A</P>\r\n<P align=\"right\">B</P>\r\n<P align=\"justify\">C</P>\r\n<P align=\"justify\">D</P>"},
+    {"ParagraphsAndAlignment",
+     "{\\rtf1\\ansi \\pard\\qc A\\par \\pard\\qr B\\par\\pard\\qj C\\par D}",
+     "<P align=\"center\">A</P>\r\n<P align=\"right\">B</P>\r\n<P align=\"justify\">C</P>\r\n<P "
+     "align=\"justify\">D</P>"},
     {"CharacterFormats",
      "{\\rtf1 \\b bold\\b0  \\i it\\i0  \\ul under\\ulnone  \\strike out\\strike0  x\\super 2\\nosupersub  "
      "H\\sub 2\\sub0 O {\\b\\i both} \\b\\i on\\plain  off}",
@@ -92,8 +94,9 @@ TEST_P(RtfReaderCases, Read)
     EXPECT_EQ(numbered(RtfReader().read(GetParam().rtf)), GetParam().html);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rtf, RtfReaderCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rtf, RtfReaderCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(RtfReader, PicturesKeepTheirBytes)
 {
@@ -110,8 +113,18 @@ TEST(RtfReader, PicturesKeepTheirBytes)
 TEST(RtfReader, ABitmapGetsTheHeaderOfABitmapFile)
 {
     // A 1 x 1 bitmap of 24 bits: the information header and one padded row.
-    QByteArray dib = QByteArray::fromHex("28000000" "01000000" "01000000" "0100" "1800" "00000000" "04000000"
-                                         "00000000" "00000000" "00000000" "00000000" "0000ff00");
+    QByteArray dib = QByteArray::fromHex("28000000"
+                                         "01000000"
+                                         "01000000"
+                                         "0100"
+                                         "1800"
+                                         "00000000"
+                                         "04000000"
+                                         "00000000"
+                                         "00000000"
+                                         "00000000"
+                                         "00000000"
+                                         "0000ff00");
     const auto result = RtfReader().read("{\\rtf1{\\pict\\dibitmap0 " + dib.toHex() + "}}");
     ASSERT_EQ(result.pictures.size(), 1);
     EXPECT_EQ(result.pictures[0].extension, "bmp");
@@ -155,7 +168,11 @@ TEST_P(RtfReaderFiles, ReadAsExpected)
     EXPECT_EQ(numbered(result), QString::fromUtf8(html.readAll()).remove('\r').trimmed().replace("\n", "\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(WordProcessors, RtfReaderFiles, ::testing::Values("writer-topic", "word-topic"),
-                         [](const auto& info) { return QString::fromLatin1(info.param).replace("-", "_").toStdString(); });
+INSTANTIATE_TEST_SUITE_P(WordProcessors,
+                         RtfReaderFiles,
+                         ::testing::Values("writer-topic", "word-topic"),
+                         [](const auto& info) {
+                             return QString::fromLatin1(info.param).replace("-", "_").toStdString();
+                         });
 
 } // namespace

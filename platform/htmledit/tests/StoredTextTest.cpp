@@ -39,20 +39,23 @@ public:
 };
 
 const CommandCase kCommandCases[] = {
-    {"BoldAWord", "<P>The plan grows</P>",
+    {"BoldAWord",
+     "<P>The plan grows</P>",
      [](SurfaceTest& t) {
          t.select("plan");
          t.doc->execCommand("Bold");
      },
      "<P>The <B>plan</B> grows</P>"},
-    {"BoldTwiceIsPlain", "<P>The plan grows</P>",
+    {"BoldTwiceIsPlain",
+     "<P>The plan grows</P>",
      [](SurfaceTest& t) {
          t.select("plan");
          t.doc->execCommand("Bold");
          t.doc->execCommand("Bold");
      },
      "<P>The plan grows</P>"},
-    {"CharacterFormats", "<P>H2O and x2</P>",
+    {"CharacterFormats",
+     "<P>H2O and x2</P>",
      [](SurfaceTest& t) {
          auto two = t.doc->bodyRange();
          two->findText("2O");
@@ -69,7 +72,8 @@ const CommandCase kCommandCases[] = {
          t.doc->execCommand("Underline");
      },
      "<P>H<SUB>2</SUB>O <I><U>and</U></I> x<SUP>2</SUP></P>"},
-    {"FontNameSizeAndColourNumber", "<P>a word here</P>",
+    {"FontNameSizeAndColourNumber",
+     "<P>a word here</P>",
      [](SurfaceTest& t) {
          t.select("word");
          t.doc->execCommand("FontName", false, "Arial");
@@ -77,50 +81,58 @@ const CommandCase kCommandCases[] = {
          t.doc->execCommand("ForeColor", false, 255);
      },
      "<P>a <FONT face=\"Arial\" size=\"4\" color=\"#ff0000\">word</FONT> here</P>"},
-    {"ColourAsText", "<P>a word here</P>",
+    {"ColourAsText",
+     "<P>a word here</P>",
      [](SurfaceTest& t) {
          t.select("word");
          t.doc->execCommand("ForeColor", false, "#00FF00");
      },
      "<P>a <FONT color=\"#00ff00\">word</FONT> here</P>"},
-    {"MakeABulletedList", "<P>one</P><P>two</P>",
+    {"MakeABulletedList",
+     "<P>one</P><P>two</P>",
      [](SurfaceTest& t) {
          t.selectAll();
          t.doc->execCommand("InsertUnorderedList");
      },
      "<UL>\r\n<LI>one</LI>\r\n<LI>two</LI></UL>"},
-    {"ListBackToParagraphs", "<UL><LI>one</LI><LI>two</LI></UL>",
+    {"ListBackToParagraphs",
+     "<UL><LI>one</LI><LI>two</LI></UL>",
      [](SurfaceTest& t) {
          t.selectAll();
          t.doc->execCommand("InsertUnorderedList");
      },
      "<P>one</P>\r\n<P>two</P>"},
-    {"NumberedListOfOneItemOfThree", "<UL><LI>a</LI><LI>b</LI><LI>c</LI></UL>",
+    {"NumberedListOfOneItemOfThree",
+     "<UL><LI>a</LI><LI>b</LI><LI>c</LI></UL>",
      [](SurfaceTest& t) {
          t.caret("b");
          t.doc->execCommand("InsertOrderedList");
      },
      "<UL>\r\n<LI>a</LI></UL>\r\n<OL>\r\n<LI>b</LI></OL>\r\n<UL>\r\n<LI>c</LI></UL>"},
-    {"ListJoinsTheListBefore", "<OL><LI>a</LI></OL><P>b</P>",
+    {"ListJoinsTheListBefore",
+     "<OL><LI>a</LI></OL><P>b</P>",
      [](SurfaceTest& t) {
          t.caret("b");
          t.doc->execCommand("InsertOrderedList");
      },
      "<OL>\r\n<LI>a</LI>\r\n<LI>b</LI></OL>"},
-    {"AlignAParagraph", "<P>one</P><P>two</P>",
+    {"AlignAParagraph",
+     "<P>one</P><P>two</P>",
      [](SurfaceTest& t) {
          t.caret("two");
          t.doc->execCommand("JustifyCenter");
      },
      "<P>one</P>\r\n<P align=\"center\">two</P>"},
-    {"AlignRightThenLeft", "<P align=\"center\">one</P>",
+    {"AlignRightThenLeft",
+     "<P align=\"center\">one</P>",
      [](SurfaceTest& t) {
          t.caret("one");
          t.doc->execCommand("JustifyRight");
          t.doc->execCommand("JustifyLeft");
      },
      "<P align=\"left\">one</P>"},
-    {"IndentAndOutdent", "<P>one</P><P>two</P>",
+    {"IndentAndOutdent",
+     "<P>one</P><P>two</P>",
      [](SurfaceTest& t) {
          t.caret("two");
          t.doc->execCommand("Indent");
@@ -128,7 +140,8 @@ const CommandCase kCommandCases[] = {
          t.doc->execCommand("Outdent");
      },
      "<P>one</P>\r\n<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">\r\n<P>two</P></BLOCKQUOTE>"},
-    {"InsertATable", "<P>Costs</P>",
+    {"InsertATable",
+     "<P>Costs</P>",
      [](SurfaceTest& t) {
          t.caret("Costs", true);
          auto range = t.doc->selectionRange();
@@ -138,7 +151,8 @@ const CommandCase kCommandCases[] = {
      },
      "<P>Costs</P>\r\n<TABLE border=\"1\" width=\"75%\" cellspacing=\"1\" cellpadding=\"1\">\r\n<TBODY>\r\n<TR>\r\n"
      "<TD></TD>\r\n<TD></TD></TR>\r\n<TR>\r\n<TD></TD>\r\n<TD></TD></TR></TBODY></TABLE><BR>"},
-    {"TableSplitsTheParagraphItGoesInto", "<P>before after</P>",
+    {"TableSplitsTheParagraphItGoesInto",
+     "<P>before after</P>",
      [](SurfaceTest& t) {
          auto range = t.doc->bodyRange();
          range->findText("after");
@@ -146,26 +160,31 @@ const CommandCase kCommandCases[] = {
          range->pasteHTML("<TABLE><TR><TD>x</TD></TR></TABLE>");
      },
      "<P>before</P>\r\n<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD>x</TD></TR></TBODY></TABLE>\r\n<P>after</P>"},
-    {"PasteHtmlFromTheClipboard", "<P>Sales: percent</P>",
+    {"PasteHtmlFromTheClipboard",
+     "<P>Sales: percent</P>",
      [](SurfaceTest& t) {
          t.caret("percent");
-         t.putClipboard("text/html", "<meta charset='utf-8'><span style=\"font-weight: bold\">up</span> "
-                                     "<i onclick=\"alert(1)\">ten</i> ",
+         t.putClipboard("text/html",
+                        "<meta charset='utf-8'><span style=\"font-weight: bold\">up</span> "
+                        "<i onclick=\"alert(1)\">ten</i> ",
                         "up ten ");
          t.doc->execCommand("Paste");
      },
      "<P>Sales: <B>up</B> <I>ten</I> percent</P>"},
-    {"PasteRtfFromTheClipboard", "<P>x</P>",
+    {"PasteRtfFromTheClipboard",
+     "<P>x</P>",
      [](SurfaceTest& t) {
          t.selectAll();
-         t.putClipboard("text/rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\f0 Our \\b best\\b0  year\\par"
-                                    "\\pard\\f0\\i Next\\i0\\par}",
+         t.putClipboard("text/rtf",
+                        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\f0 Our \\b best\\b0  year\\par"
+                        "\\pard\\f0\\i Next\\i0\\par}",
                         "Our best year");
          t.doc->execCommand("Paste");
      },
      "<P align=\"center\"><FONT face=\"Arial\">Our <B>best</B> year</FONT></P>\r\n"
      "<P><FONT face=\"Arial\"><I>Next</I></FONT></P>"},
-    {"PastePlainText", "<P>a</P>",
+    {"PastePlainText",
+     "<P>a</P>",
      [](SurfaceTest& t) {
          t.caret("a", true);
          auto* data = new QMimeData;
@@ -174,7 +193,8 @@ const CommandCase kCommandCases[] = {
          t.doc->execCommand("Paste");
      },
      "<P>a&nbsp;&lt;b&gt;not bold&lt;/b&gt;<BR>next &nbsp;line</P>"},
-    {"DeleteAcrossParagraphs", "<P>abc</P><P>def</P>",
+    {"DeleteAcrossParagraphs",
+     "<P>abc</P><P>def</P>",
      [](SurfaceTest& t) {
          auto range = t.doc->bodyRange();
          range->findText("c");
@@ -185,7 +205,17 @@ const CommandCase kCommandCases[] = {
          t.doc->execCommand("Delete");
      },
      "<P>abef</P>"},
-    {"UndoAndRedoOfCommands", "<P>plan</P>",
+    {"DefaultFontOverAWholeText",
+     "<P>one</P><UL><LI>two</LI></UL>",
+     [](SurfaceTest& t) {
+         t.doc->execCommand("SelectAll");
+         t.doc->execCommand("fontname", false, "Verdana");
+         t.doc->execCommand("fontsize", false, "2");
+     },
+     "<P><FONT face=\"Verdana\" size=\"2\">one</FONT></P>\r\n<UL>\r\n<LI><FONT face=\"Verdana\" size=\"2\">two</FONT>"
+     "</LI></UL>"},
+    {"UndoAndRedoOfCommands",
+     "<P>plan</P>",
      [](SurfaceTest& t) {
          t.select("plan");
          t.doc->execCommand("Bold");
@@ -202,8 +232,9 @@ TEST_P(StoredTextCommands, LeaveTheStoredText)
     run(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, StoredTextCommands, ::testing::ValuesIn(kCommandCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, StoredTextCommands, ::testing::ValuesIn(kCommandCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // --- What loading makes of markup from elsewhere ---
 
@@ -219,13 +250,16 @@ class StoredTextLoads : public StoredText, public ::testing::WithParamInterface<
 };
 
 const LoadCase kLoadCases[] = {
-    {"TagsInCapitalsAndBlocksOnLinesOfTheirOwn", "<p>one</p><ul><li>a</li><li>b</li></ul><div>c</div>",
+    {"TagsInCapitalsAndBlocksOnLinesOfTheirOwn",
+     "<p>one</p><ul><li>a</li><li>b</li></ul><div>c</div>",
      "<P>one</P>\r\n<UL>\r\n<LI>a</LI>\r\n<LI>b</LI></UL>\r\n<DIV>c</DIV>"},
     {"WhiteSpaceOfTheSourceGoes", "  <P>  spaced \r\n  out  </P>\r\n\r\n<P>b</P>  ", "<P>spaced out</P>\r\n<P>b</P>"},
     {"NonBreakingSpacesStay", "<p>a&nbsp;&nbsp; b</p><p>&nbsp;</p>", "<P>a&nbsp;&nbsp; b</P>\r\n<P>&nbsp;</P>"},
-    {"StylesInCapitals", "<p style=\"margin: 6pt 0in 12pt; line-height: 150%\">x</p>",
+    {"StylesInCapitals",
+     "<p style=\"margin: 6pt 0in 12pt; line-height: 150%\">x</p>",
      "<P style=\"MARGIN: 6pt 0in 12pt; LINE-HEIGHT: 150%\">x</P>"},
-    {"AlignmentFromStyleToAttribute", "<p style=\"text-align: right; color: red\">x</p>",
+    {"AlignmentFromStyleToAttribute",
+     "<p style=\"text-align: right; color: red\">x</p>",
      "<P align=\"right\" style=\"COLOR: red\">x</P>"},
     {"SpansBecomeFormatTags",
      "<p><span style=\"font-weight: bold; color: rgb(255, 0, 0)\">red</span> "
@@ -234,15 +268,18 @@ const LoadCase kLoadCases[] = {
      "<span style=\"vertical-align: super\">2</span></p>",
      "<P><FONT color=\"#ff0000\"><B>red</B></FONT> <I><U><STRIKE>iu</STRIKE></U></I> "
      "<FONT face=\"Times New Roman\" size=\"4\">t</FONT> plain <SUP>2</SUP></P>"},
-    {"StyleThatNoTagSaysStaysOnTheSpan", "<p><span style=\"background-color: yellow\">hi</span></p>",
+    {"StyleThatNoTagSaysStaysOnTheSpan",
+     "<p><span style=\"background-color: yellow\">hi</span></p>",
      "<P><SPAN style=\"BACKGROUND-COLOR: yellow\">hi</SPAN></P>"},
-    {"StrongAndEmphasisStay", "<p><strong>s</strong><em>e</em><s>x</s></p>",
+    {"StrongAndEmphasisStay",
+     "<p><strong>s</strong><em>e</em><s>x</s></p>",
      "<P><STRONG>s</STRONG><EM>e</EM><STRIKE>x</STRIKE></P>"},
-    {"PictureIdsAndSourcesKept", "<p><img id=\"WXN://0123456789ABCDEF0123456789ABCDEF\" src=\"0123.png\"></p>",
+    {"PictureIdsAndSourcesKept",
+     "<p><img id=\"WXN://0123456789ABCDEF0123456789ABCDEF\" src=\"0123.png\"></p>",
      "<P><IMG id=\"WXN://0123456789ABCDEF0123456789ABCDEF\" src=\"0123.png\"></P>"},
-    {"TrailingBreakOfALineGoesButAnEmptyLineStays", "<p>a<br></p><p>b<br><br></p>",
-     "<P>a</P>\r\n<P>b<BR><BR></P>"},
-    {"ListInsideAParagraphIsReadApart", "<p align=center>x<ol><li>in</li></ol></p>",
+    {"TrailingBreakOfALineGoesButAnEmptyLineStays", "<p>a<br></p><p>b<br><br></p>", "<P>a</P>\r\n<P>b<BR><BR></P>"},
+    {"ListInsideAParagraphIsReadApart",
+     "<p align=center>x<ol><li>in</li></ol></p>",
      "<P align=\"center\">x</P>\r\n<OL>\r\n<LI>in</LI></OL>\r\n<P></P>"},
     {"EntitiesEscaped", "<p>a &lt; b &amp;&amp; c &gt; d \"q\"</p>", "<P>a &lt; b &amp;&amp; c &gt; d \"q\"</P>"},
     {"CommentsGo", "<p>a<!-- note -->b</p>", "<P>ab</P>"},
@@ -256,8 +293,9 @@ TEST_P(StoredTextLoads, AsTheStoredForm)
     EXPECT_EQ(stored(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markup, StoredTextLoads, ::testing::ValuesIn(kLoadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Markup, StoredTextLoads, ::testing::ValuesIn(kLoadCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(StoredText, ElementsGiveTheirMarkupInTheStoredForm)
 {

@@ -15,9 +15,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -116,8 +116,6 @@ public:
         SurfaceTest::s_folder = nullptr;
     }
 };
-inline ::testing::Environment* const kSurfaceEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SurfaceEnvironment);
+inline ::testing::Environment* const kSurfaceEnvironment = ::testing::AddGlobalTestEnvironment(new SurfaceEnvironment);
 
 } // namespace surfacetest
-

@@ -37,8 +37,21 @@ TEST_F(TextRangeTest, WordsWalkedOneByOne)
         if (!range->text().isEmpty())
             words.append(range->text());
     }
-    EXPECT_EQ(words, QStringList({"The ", "plan's ", "first", "-", "year ", "sales", ": ", "12", ",", "500 ", "units",
-                                  ".", "Next ", "paragraph"}));
+    EXPECT_EQ(words,
+              QStringList({"The ",
+                           "plan's ",
+                           "first",
+                           "-",
+                           "year ",
+                           "sales",
+                           ": ",
+                           "12",
+                           ",",
+                           "500 ",
+                           "units",
+                           ".",
+                           "Next ",
+                           "paragraph"}));
 }
 
 struct MoveCase
@@ -75,8 +88,9 @@ TEST_P(TextRangeMoves, CountWhatTheyMoved)
     EXPECT_EQ(rest->text(), GetParam().textAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, TextRangeMoves, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Units, TextRangeMoves, ::testing::ValuesIn(kMoves), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(TextRangeTest, MovingTheEndsWidensAndNarrows)
 {
@@ -139,8 +153,9 @@ TEST_P(TextRangeFinds, FindForward)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, TextRangeFinds, ::testing::ValuesIn(kFinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, TextRangeFinds, ::testing::ValuesIn(kFinds), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(TextRangeTest, FindStopsAfterItsCountAndLeavesTheRangeWhenNothingIsFound)
 {
@@ -224,8 +239,9 @@ TEST_P(TextRangeHtml, HoldTheirMarkup)
     EXPECT_EQ(found(GetParam().find)->htmlText(), GetParam().html);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, TextRangeHtml, ::testing::ValuesIn(kHtml),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, TextRangeHtml, ::testing::ValuesIn(kHtml), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(TextRangeTest, TextPutIsLiteralAndLeavesTheRangeAfterIt)
 {
