@@ -81,6 +81,30 @@ TEST_F(PictureTest, MetafilesShowThroughTheInstalledConverter)
     EXPECT_EQ(stored(), "<IMG src=\"chart.wmf\" width=\"40\" height=\"40\">");
 }
 
+// A range and an element brought into view: the picture at the end of a long text comes to the top.
+TEST_F(PictureTest, ScrollingIntoViewBringsThePictureUp)
+{
+    write(folder() + "/red.png", png(Qt::red));
+    QString html;
+    for (int i = 0; i < 60; ++i)
+        html += QStringLiteral("<P>Paragraph %1 of a long topic.</P>").arg(i);
+    load(html + "<P id=last><IMG src=\"red.png\" width=40 height=40></P>" + html);
+    settle(300);
+    const auto red = [this](int y) { return surface().grab().toImage().pixelColor(28, y) == QColor(Qt::red); };
+    EXPECT_FALSE(red(20));
+    auto range = doc->bodyRange();
+    range->moveToElementText(*doc->elementById("last"));
+    range->scrollIntoView(true);
+    settle(200);
+    EXPECT_TRUE(red(20));
+    doc->elementsByTagName("P")[0]->scrollIntoView(true);
+    settle(200);
+    EXPECT_FALSE(red(20));
+    doc->elementById("last")->scrollIntoView(true);
+    settle(200);
+    EXPECT_TRUE(red(20));
+}
+
 TEST_F(PictureTest, MetafilesShowAsMissingWithoutAConverter)
 {
     write(folder() + "/plain.wmf", "metafile bytes");
