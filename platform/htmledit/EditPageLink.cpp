@@ -52,10 +52,12 @@ QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList
         reply = value;
         done = true;
     });
-    const bool answered = html::SyncWait::waitUntil([&] { return done; }, kCallTimeoutMs);
+    const bool answered = !m_lost && html::SyncWait::waitUntil([&] { return done || m_lost; }, kCallTimeoutMs);
     *alive = false;
     if (--m_depth == 0)
         emit idle();
+    if (m_lost && !done)
+        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has stopped."));
     if (!answered)
         com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page did not answer in time."));
     const QVariantMap map = reply.toMap();
@@ -75,6 +77,12 @@ void EditPageLink::newPage()
 {
     m_released.clear();
     ++m_generation;
+    m_lost = false;
+}
+
+void EditPageLink::pageLost()
+{
+    m_lost = true;
 }
 
 void EditPageLink::checkGeneration(int generation) const

@@ -32,6 +32,8 @@ public:
     void release(qint64 handle);
     /** The page was loaded anew: handles of the old one answer error 91 from now on. */
     void newPage();
+    /** The page's process ended: calls fail at once until the page is loaded anew. */
+    void pageLost();
     int generation() const { return m_generation; }
     /** Raises error 91 for a handle of an earlier page. */
     void checkGeneration(int generation) const;
@@ -52,6 +54,7 @@ private:
     QList<qint64> m_released;
     int m_depth = 0;
     int m_generation = 0;
+    bool m_lost = false;
 };
 
 } // namespace platform::htmledit

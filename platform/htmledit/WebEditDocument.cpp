@@ -81,10 +81,8 @@ bool WebEditDocument::execCommand(const QString& command, bool showUserInterface
 {
     WebEditSurface* s = surface();
     const QString key = command.toLower();
-    if (key == u"paste") {
-        s->link()->call(u"supported"_s, 0, {command});
+    if (key == u"paste")
         return s->pasteClipboard();
-    }
     if (key == u"cut" || key == u"copy")
         return s->clipboardCommand(key == u"cut");
     QVariant argument = value;

@@ -136,6 +136,19 @@ WebEditSurface::WebEditSurface(QWidget* parent)
         }
     });
 
+    // A page whose process ended is made again, empty: its text is gone with the process.
+    connect(m_page,
+            &QWebEnginePage::renderProcessTerminated,
+            this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                m_link->pageLost();
+                m_busy = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { loadPage(QString()); }, Qt::QueuedConnection);
+            });
+
     QWebEngineScript script;
     script.setName(u"wxn-edit"_s);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
@@ -207,6 +220,11 @@ void WebEditSurface::setPictureFolder(const QString& folder)
     m_guard->setPictureFolder(path);
     loadPage(body);
     waitWhileBusy();
+}
+
+qint64 WebEditSurface::renderProcessId() const
+{
+    return m_page->renderProcessPid();
 }
 
 QWidget* WebEditSurface::editorWidget() const

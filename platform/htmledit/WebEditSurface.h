@@ -55,6 +55,8 @@ public:
 
     /** The widget that takes the keys and the mouse (for tests and screenshots). */
     QWidget* editorWidget() const;
+    /** The process of the page, or 0 while there is none. */
+    qint64 renderProcessId() const;
     EditPageLink* link() const { return m_link; }
 
 protected:

@@ -3,8 +3,11 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
+
 #include <QtWidgets/QInputDialog>
+#include <csignal>
 
 using namespace surfacetest;
 using platform::htmledit::EditElement;
@@ -223,6 +226,31 @@ TEST_F(DocumentTest, AnotherPictureFolderKeepsTheText)
     doc = surface().document();
     body = doc->body();
     EXPECT_EQ(stored(), "<P>kept <B>text</B></P>");
+}
+
+TEST_F(DocumentTest, APageWhoseProcessEndsIsMadeAgain)
+{
+    load("<P>x</P>");
+    auto paragraph = doc->elementsByTagName("P")[0];
+    const qint64 pid = surface().renderProcessId();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 100; ++i) {
+                paragraph->innerHTML();
+                settle(20);
+            }
+        },
+        com::ComError);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(surface().waitWhileBusy());
+    doc = surface().document();
+    body = doc->body();
+    load("<P>again</P>");
+    EXPECT_EQ(stored(), "<P>again</P>");
 }
 
 TEST_F(DocumentTest, DesignModeSwitches)
