@@ -418,14 +418,9 @@ function parseInert(html, context) {
 function loadBody(html) {
     var b = root();
     var fragment = parseInert(html);
-    while (b.firstChild) b.removeChild(b.firstChild);
-    b.appendChild(fragment);
+    b.replaceChildren(fragment);
     settleTree(b);
     resetUndo();
-    var r = document.createRange();
-    r.setStart(b, 0);
-    r.collapse(true);
-    setSelection(r);
     noteSelection();
 }
 
