@@ -59,14 +59,48 @@ public:
     }
 };
 
-void handOnHeldInput()
+// Hands held input on from the event loop itself, never inside a wait: input met there is held again.
+class InputCourier : public QObject
 {
-    std::vector<HeldInput> held;
-    held.swap(heldInput());
-    for (HeldInput& input : held) {
-        if (input.receiver)
-            QCoreApplication::postEvent(input.receiver, input.event.release());
+public:
+    void send()
+    {
+        for (HeldInput& input : heldInput())
+            m_mail.push_back(std::move(input));
+        heldInput().clear();
+        if (!m_posted) {
+            m_posted = true;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
     }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_posted = false;
+        std::vector<HeldInput> mail;
+        mail.swap(m_mail);
+        if (g_waiting > 0) {
+            for (HeldInput& input : mail)
+                heldInput().push_back(std::move(input));
+            return true;
+        }
+        for (HeldInput& input : mail) {
+            if (input.receiver)
+                QCoreApplication::sendEvent(input.receiver, input.event.get());
+        }
+        return true;
+    }
+
+private:
+    std::vector<HeldInput> m_mail;
+    bool m_posted = false;
+};
+
+InputCourier& courier()
+{
+    static InputCourier* instance = new InputCourier;
+    return *instance;
 }
 
 } // namespace
@@ -97,7 +131,7 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
     }
     QCoreApplication::instance()->removeEventFilter(&blocker);
     if (--g_waiting == 0 && !heldInput().empty())
-        handOnHeldInput();
+        courier().send();
     return ok;
 }
 

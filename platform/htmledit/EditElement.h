@@ -9,8 +9,9 @@ namespace platform::htmledit {
 
 /**
  * An element of the editing surface's document. Markup read from it (innerHTML, outerHTML) is the stored-text
- * form; markup written to it is parsed leniently and made inert. An element taken out of the document stays
- * readable. Failures raise com::ComError.
+ * form; markup written to it is parsed leniently and made inert, and can be undone, as can changes of rows and
+ * cells; attributes and styles set through it cannot. An element taken out of the document stays readable.
+ * Failures raise com::ComError.
  */
 class EditElement
 {

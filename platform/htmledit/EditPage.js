@@ -1460,10 +1460,11 @@ var ops = {
     setAttr: function (a, el) {
         var name = String(a[0]).toLowerCase(), value = String(a[1]);
         if (/^on/.test(name) || name === 'srcdoc' || (URL_ATTRIBUTES.indexOf(name) >= 0 && isScriptUrl(value))) fail('The attribute is refused.');
-        if (root().contains(el)) beginChange();
+        // Attributes and styles set through the document are not steps of the undo history: the editor sets
+        // them while it loads a text (picture sources, the body's font).
         el.setAttribute(name, value);
     },
-    removeAttr: function (a, el) { if (root().contains(el)) beginChange(); el.removeAttribute(String(a[0])); },
+    removeAttr: function (a, el) { el.removeAttribute(String(a[0])); },
     url: function (a, el) { return resolveUrl(el, a[0]); },
     inner: function (a, el) { return innerMarkup(el); },
     setInner: function (a, el) {
@@ -1507,7 +1508,6 @@ var ops = {
     setStyle: function (a, el) {
         var name = cssName(String(a[0])), value = String(a[1]);
         if (/expression\s*\(|url\s*\(|javascript:/i.test(value)) fail('The style is refused.');
-        if (root().contains(el) && el !== root()) beginChange();
         if (value === '') el.style.removeProperty(name); else el.style.setProperty(name, value);
     },
     rows: function (a, el) { return elements(el.rows || []); },

@@ -168,6 +168,15 @@ TEST_F(DocumentTest, UndoIsOfferedAfterAChangeAndLoadingForgetsIt)
     EXPECT_EQ(stored(), "<P>other</P>");
 }
 
+TEST_F(DocumentTest, PictureSourcesSetWhileLoadingAreNoStepOfTheUndoHistory)
+{
+    load("<P><IMG id=\"WXN://0123456789ABCDEF0123456789ABCDEF\" src=\"old.png\"></P>");
+    doc->elementsByTagName("IMG")[0]->setSrc(QUrl::fromLocalFile(folder() + "/new.png").toString());
+    EXPECT_FALSE(doc->queryCommandEnabled("Undo"));
+    EXPECT_FALSE(doc->execCommand("Undo"));
+    EXPECT_EQ(doc->elementsByTagName("IMG")[0]->src(), QUrl::fromLocalFile(folder() + "/new.png").toString());
+}
+
 TEST_F(DocumentTest, ElementMarkupWrittenIsTakenInAndCanBeUndone)
 {
     load("<P id=p>one</P><P>two</P>");
