@@ -2,6 +2,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QDropEvent>
 #include <QtNetwork/QTcpServer>
 
 using namespace surfacetest;
@@ -125,6 +126,27 @@ TEST_P(PasteFlavours, TheRichestFlavourIsTaken)
 INSTANTIATE_TEST_SUITE_P(Clipboard, PasteFlavours, ::testing::ValuesIn(kFlavours), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+TEST_F(PasteTest, WhatIsDroppedFromOutsideIsCleanedLikeAPaste)
+{
+    load("<P>first</P><P>second</P>");
+    QMimeData data;
+    data.setHtml("<b onclick=\"x()\">dropped</b><script>bad()</script>");
+    data.setText("dropped");
+    QWidget* target = surface().editorWidget();
+    const QPoint at(12, 14);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    settle(200);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    settle(300);
+    EXPECT_TRUE(stored().contains("<B>dropped</B>")) << stored().toStdString();
+    EXPECT_FALSE(stored().contains("onclick"));
+    EXPECT_FALSE(stored().contains("SCRIPT"));
+}
 
 TEST_F(PasteTest, NothingToPasteIsNotOffered)
 {
