@@ -2,8 +2,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace platform::html {
 
@@ -11,12 +16,27 @@ namespace {
 
 int g_waiting = 0;
 
-// Drops what the user does while a wait runs. (The event loop's own filter for user input also holds back
-// window-system events that the browser engine needs to answer a hidden page.)
+// Most answers come within a millisecond: the wait spins this long before it sleeps between looks.
+constexpr qint64 kSpinNs = 2'000'000;
+
+struct HeldInput
+{
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<HeldInput>& heldInput()
+{
+    static std::vector<HeldInput> held;
+    return held;
+}
+
+// Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
+// is lost. (The event loop's own filter for user input also holds back window-system events that the browser
+// engine needs to answer a hidden page.)
 class UserInputBlocker : public QObject
 {
 public:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -29,12 +49,59 @@ public:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::ContextMenu:
-            return event->spontaneous();
+            if (!event->spontaneous())
+                return false;
+            heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+            return true;
         default:
             return false;
         }
     }
 };
+
+// Hands held input on from the event loop itself, never inside a wait: input met there is held again.
+class InputCourier : public QObject
+{
+public:
+    void send()
+    {
+        for (HeldInput& input : heldInput())
+            m_mail.push_back(std::move(input));
+        heldInput().clear();
+        if (!m_posted) {
+            m_posted = true;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_posted = false;
+        std::vector<HeldInput> mail;
+        mail.swap(m_mail);
+        if (g_waiting > 0) {
+            for (HeldInput& input : mail)
+                heldInput().push_back(std::move(input));
+            return true;
+        }
+        for (HeldInput& input : mail) {
+            if (input.receiver)
+                QCoreApplication::sendEvent(input.receiver, input.event.get());
+        }
+        return true;
+    }
+
+private:
+    std::vector<HeldInput> m_mail;
+    bool m_posted = false;
+};
+
+InputCourier& courier()
+{
+    static InputCourier* instance = new InputCourier;
+    return *instance;
+}
 
 } // namespace
 
@@ -47,15 +114,24 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
     UserInputBlocker blocker;
     QCoreApplication::instance()->installEventFilter(&blocker);
     const QDeadlineTimer deadline(timeoutMs);
-    // Wakes the wait every millisecond: the engine hands some answers over on timers that do not wake the loop.
+    // Wakes the wait: the engine hands some answers over on timers that do not wake the loop. At first the wait
+    // looks at once again, then every millisecond.
     QTimer wake;
-    wake.start(1);
+    wake.start(0);
+    QElapsedTimer spent;
+    spent.start();
+    bool sleeping = false;
     while (!ok && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ok = done();
+        if (!sleeping && spent.nsecsElapsed() > kSpinNs) {
+            sleeping = true;
+            wake.start(1);
+        }
     }
     QCoreApplication::instance()->removeEventFilter(&blocker);
-    --g_waiting;
+    if (--g_waiting == 0 && !heldInput().empty())
+        courier().send();
     return ok;
 }
 

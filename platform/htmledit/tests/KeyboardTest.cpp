@@ -1,0 +1,217 @@
+#include "SurfaceFixture.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+using namespace surfacetest;
+using platform::htmledit::EditEvent;
+using platform::htmledit::EditSurface;
+
+namespace {
+
+class KeyboardTest : public SurfaceTest
+{
+public:
+    void SetUp() override
+    {
+        SurfaceTest::SetUp();
+        surface().activateWindow();
+        surface().setFocus();
+        settle();
+    }
+    void TearDown() override
+    {
+        for (const auto& connection : connections)
+            QObject::disconnect(connection);
+    }
+    QWidget* keys() { return surface().editorWidget(); }
+    void type(const QString& text)
+    {
+        QTest::keyClicks(keys(), text);
+        settle();
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keys(), key, modifiers);
+        settle();
+    }
+
+    QList<QMetaObject::Connection> connections;
+};
+
+TEST_F(KeyboardTest, TypingEnterAndShiftEnter)
+{
+    load("<P>Our</P>");
+    caret("Our", true);
+    type(" plan");
+    key(Qt::Key_Return);
+    type("Goals");
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    type("Growth");
+    EXPECT_EQ(stored(), "<P>Our plan</P>\r\n<P>Goals<BR>Growth</P>");
+}
+
+TEST_F(KeyboardTest, BackspaceJoinsParagraphs)
+{
+    load("<P>one</P><P><B>two</B></P>");
+    caret("two");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(stored(), "<P>one<B>two</B></P>");
+    key(Qt::Key_Delete);
+    EXPECT_EQ(stored(), "<P>one<B>wo</B></P>");
+}
+
+TEST_F(KeyboardTest, UndoAndRedoOfTyping)
+{
+    load("<P>a</P>");
+    caret("a", true);
+    type("bc");
+    key(Qt::Key_Return);
+    type("d");
+    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>d</P>");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>&nbsp;</P>");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(), "<P>abc</P>");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(), "<P>a</P>");
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(stored(), "<P>abc</P>");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>&nbsp;</P>");
+    // Commands and typing share one history.
+    select("abc");
+    doc->execCommand("Bold");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>&nbsp;</P>");
+}
+
+TEST_F(KeyboardTest, AZeroedKeyCodeDropsTheKey)
+{
+    load("<P>ab</P>");
+    caret("ab", true);
+    QList<int> seen;
+    connections.append(QObject::connect(&surface(), &EditSurface::keyDown, [&](EditEvent& event) {
+        seen.append(event.keyCode);
+        if (event.keyCode == 'X' || event.keyCode == 13)
+            event.keyCode = 0;
+    }));
+    type("cxd");
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(), "<P>abcd</P>");
+    EXPECT_EQ(seen, QList<int>({'C', 'X', 'D', 13}));
+}
+
+TEST_F(KeyboardTest, TabIndentsThroughTheHandler)
+{
+    load("<P>one</P><P>two</P>");
+    caret("two");
+    connections.append(QObject::connect(&surface(), &EditSurface::keyDown, [&](EditEvent& event) {
+        if (event.keyCode == 9) {
+            doc->execCommand(event.shiftKey ? "Outdent" : "Indent");
+            event.keyCode = 0;
+        }
+    }));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stored(),
+              "<P>one</P>\r\n<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">\r\n"
+              "<P>two</P></BLOCKQUOTE>");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(stored(), "<P>one</P>\r\n<P>two</P>");
+}
+
+TEST_F(KeyboardTest, AChangedKeyIsTakenInstead)
+{
+    load("<P>a</P>");
+    caret("a", true);
+    connections.append(QObject::connect(&surface(), &EditSurface::keyDown, [&](EditEvent& event) {
+        if (event.keyCode == 'Q')
+            event.keyCode = 'K';
+    }));
+    connections.append(QObject::connect(&surface(), &EditSurface::keyPress, [&](EditEvent& event) {
+        if (event.keyCode == '-')
+            event.keyCode = 0x2013;
+    }));
+    type("q-");
+    EXPECT_EQ(stored(), QString::fromUtf16(u"<P>ak\u2013</P>"));
+}
+
+TEST_F(KeyboardTest, ShiftArrowsSelectAndReport)
+{
+    load("<P>Market size</P>");
+    caret("size");
+    int changes = 0;
+    int selects = 0;
+    connections.append(QObject::connect(&surface(), &EditSurface::selectionChange, [&] { ++changes; }));
+    connections.append(QObject::connect(&surface(), &EditSurface::select, [&] { ++selects; }));
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(doc->selectionRange()->text(), "size");
+    EXPECT_EQ(doc->selectionType(), "Text");
+    EXPECT_GT(changes, 0);
+    EXPECT_GT(selects, 0);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(doc->selectionRange()->text(), "siz");
+}
+
+TEST_F(KeyboardTest, ContextMenuAndMouseUpReachTheHandlers)
+{
+    load("<P>Click here</P>");
+    EditEvent menu;
+    EditEvent up;
+    connections.append(QObject::connect(&surface(), &EditSurface::contextMenu, [&](EditEvent& event) {
+        menu = event;
+        event.returnValue = false;
+    }));
+    connections.append(QObject::connect(&surface(), &EditSurface::mouseUp, [&](EditEvent& event) { up = event; }));
+    QTest::mouseClick(keys(), Qt::RightButton, Qt::NoModifier, QPoint(30, 16));
+    settle(150);
+    EXPECT_EQ(menu.button, 2);
+    EXPECT_EQ(menu.clientX, 30);
+    EXPECT_EQ(menu.clientY, 16);
+    // Suppressed: the surface shows no menu of its own.
+    EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
+    QTest::mouseClick(keys(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 16));
+    settle(150);
+    EXPECT_EQ(up.button, 1);
+    EXPECT_EQ(up.clientX, 40);
+    EXPECT_TRUE(up.shiftKey);
+}
+
+// Keys the user types while the surface waits for its page are held and handed on, not lost.
+TEST_F(KeyboardTest, KeysTypedDuringAWaitArriveAfterIt)
+{
+    load("<P>a</P>");
+    caret("a", true);
+    QWindow* window = surface().window()->windowHandle();
+    ASSERT_TRUE(window);
+    QTimer::singleShot(5, [window] {
+        EXPECT_TRUE(platform::html::SyncWait::isWaiting());
+        QTest::keyClick(window, Qt::Key_B);
+        QTest::keyClick(window, Qt::Key_C);
+    });
+    platform::html::SyncWait::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(stored(), "<P>a</P>");
+    settle(200);
+    EXPECT_EQ(stored(), "<P>abc</P>");
+}
+
+TEST_F(KeyboardTest, FocusComesAndGoes)
+{
+    int in = 0;
+    int out = 0;
+    connections.append(QObject::connect(&surface(), &EditSurface::focusIn, [&] { ++in; }));
+    connections.append(QObject::connect(&surface(), &EditSurface::focusOut, [&] { ++out; }));
+    QLineEdit other(surface().window());
+    other.show();
+    other.setFocus();
+    settle();
+    surface().setFocus();
+    settle();
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(in, 1);
+}
+
+} // namespace

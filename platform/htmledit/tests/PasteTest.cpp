@@ -1,0 +1,193 @@
+#include "SurfaceFixture.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QDropEvent>
+#include <QtNetwork/QTcpServer>
+
+using namespace surfacetest;
+
+namespace {
+
+// A server on this machine that every address of the hostile markup points at: it must never be called.
+class Listener
+{
+public:
+    Listener() { server.listen(QHostAddress::LocalHost); }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(path);
+    }
+    bool wasCalled()
+    {
+        settle(400);
+        return server.hasPendingConnections();
+    }
+    QTcpServer server;
+};
+
+class PasteTest : public SurfaceTest
+{
+public:
+    QString hostile() const
+    {
+        return QStringLiteral("<p>Hi<script>document.body.setAttribute('data-ran', 'script')</script>"
+                              "<img src=\"%1\" onerror=\"document.body.setAttribute('data-ran', 'onerror')\">"
+                              "<a href=\"javascript:document.body.setAttribute('data-ran', 'link')\" id=link>link</a>"
+                              "<span style=\"background-image: url(%2)\">bg</span>"
+                              "<link rel=\"stylesheet\" href=\"%3\"><style>@import url(\"%3\");</style>"
+                              "<iframe src=\"%4\"></iframe><object data=\"%4\"></object>"
+                              "<img src=\"file:///etc/hosts\" id=outside></p>")
+            .arg(listener.url("picture.png"),
+                 listener.url("background.png"),
+                 listener.url("sheet.css"),
+                 listener.url("frame"));
+    }
+
+    Listener listener;
+};
+
+TEST_F(PasteTest, AHostileTextLoadsInert)
+{
+    load(hostile());
+    QTest::mouseClick(surface().editorWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 20));
+    EXPECT_FALSE(listener.wasCalled());
+    EXPECT_EQ(body->attribute("data-ran"), "");
+    const QString text = stored();
+    EXPECT_FALSE(text.contains("SCRIPT", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains("onerror", Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains("javascript", Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains("IFRAME"));
+    EXPECT_FALSE(text.contains("sheet.css"));
+    // The page is still the surface's own.
+    EXPECT_EQ(doc->designMode(), "on");
+    EXPECT_TRUE(doc->elementById("link"));
+}
+
+TEST_F(PasteTest, AHostilePasteGoesInCleanAndInert)
+{
+    load("<P>x</P>");
+    selectAll();
+    putClipboard("text/html", hostile().toUtf8(), "Hi");
+    EXPECT_TRUE(doc->execCommand("Paste"));
+    EXPECT_FALSE(listener.wasCalled());
+    EXPECT_EQ(body->attribute("data-ran"), "");
+    EXPECT_EQ(stored(), "<P>Hi<IMG><A id=\"link\">link</A>bg<IMG id=\"outside\"></P>");
+}
+
+TEST_F(PasteTest, TheUsersOwnPasteGoesThroughTheCleanerToo)
+{
+    load("<P>x</P>");
+    selectAll();
+    surface().setFocus();
+    settle();
+    putClipboard("text/html", "<b onclick=\"x()\">bold</b><script>bad()</script>", "bold");
+    QTest::keyClick(surface().editorWidget(), Qt::Key_V, Qt::ControlModifier);
+    settle(200);
+    EXPECT_EQ(stored(), "<P><B>bold</B></P>");
+}
+
+struct FlavourCase
+{
+    const char* name;
+    bool html;
+    bool rtf;
+    bool text;
+    QString stored;
+};
+
+class PasteFlavours : public PasteTest, public ::testing::WithParamInterface<FlavourCase>
+{
+};
+
+const FlavourCase kFlavours[] = {
+    {"HtmlFirst", true, true, true, "<P><I>from html</I></P>"},
+    {"ThenRichText", false, true, true, "<P><U>from rtf</U></P>"},
+    {"ThenPlainText", false, false, true, "<P>from &lt;text&gt;</P>"},
+};
+
+TEST_P(PasteFlavours, TheRichestFlavourIsTaken)
+{
+    load("<P>x</P>");
+    selectAll();
+    auto* data = new QMimeData;
+    if (GetParam().html)
+        data->setHtml("<i>from html</i>");
+    if (GetParam().rtf)
+        data->setData("text/rtf", "{\\rtf1\\ansi \\ul from rtf\\ul0\\par}");
+    if (GetParam().text)
+        data->setText("from <text>");
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(doc->queryCommandEnabled("Paste"));
+    doc->execCommand("Paste");
+    EXPECT_EQ(stored(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, PasteFlavours, ::testing::ValuesIn(kFlavours), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(PasteTest, WhatIsDroppedFromOutsideIsCleanedLikeAPaste)
+{
+    load("<P>first</P><P>second</P>");
+    QMimeData data;
+    data.setHtml("<b onclick=\"x()\">dropped</b><script>bad()</script>");
+    data.setText("dropped");
+    QWidget* target = surface().editorWidget();
+    const QPoint at(12, 14);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    settle(200);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    settle(300);
+    EXPECT_TRUE(stored().contains("<B>dropped</B>")) << stored().toStdString();
+    EXPECT_FALSE(stored().contains("onclick"));
+    EXPECT_FALSE(stored().contains("SCRIPT"));
+}
+
+TEST_F(PasteTest, NothingToPasteIsNotOffered)
+{
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(doc->queryCommandEnabled("Paste"));
+}
+
+TEST_F(PasteTest, CopyAndCutGoThroughTheClipboard)
+{
+    load("<P>keep <B>this</B> text</P>");
+    select("this");
+    EXPECT_TRUE(doc->queryCommandEnabled("Copy"));
+    EXPECT_TRUE(doc->execCommand("Copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "this");
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), "<B>this</B>");
+    EXPECT_TRUE(doc->execCommand("Cut"));
+    EXPECT_EQ(stored(), "<P>keep text</P>");
+    caret("text");
+    EXPECT_FALSE(doc->queryCommandEnabled("Cut"));
+    doc->execCommand("Paste");
+    EXPECT_EQ(stored(), "<P>keep <B>this</B>text</P>");
+}
+
+TEST_F(PasteTest, AWordProcessorsPictureComesAsAFileOfThePictureFolder)
+{
+    load("<P>x</P>");
+    selectAll();
+    // A one-pixel PNG as a word processor writes it.
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
+    putClipboard("text/rtf", "{\\rtf1{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png.toHex() + "}\\par}");
+    doc->execCommand("Paste");
+    const auto pictures = doc->elementsByTagName("IMG");
+    ASSERT_EQ(pictures.size(), 1);
+    const QString path = QUrl(pictures[0]->src()).toLocalFile();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder()).canonicalFilePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), png);
+    EXPECT_EQ(pictures[0]->attribute("width"), "20");
+    EXPECT_EQ(pictures[0]->attribute("height"), "10");
+}
+
+} // namespace
