@@ -1,13 +1,16 @@
 #include "platform/chart/ChartControl.h"
+#include "platform/chart/ChartScene.h"
 #include "platform/chart/ChartTexts.h"
 #include "platform/chart/GifWriter.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
 
 namespace platform::chart {
 
@@ -32,6 +35,20 @@ QByteArray encoded(const QImage& image, const char* format, int quality)
     return bytes;
 }
 
+/** The chart drawn as vector records: one metafile unit a screen pixel, so texts keep the size they are shown at. */
+QByteArray metafileOf(const ChartState& state, const QSize& size)
+{
+    ChartScene scene;
+    scene.build(state, QSizeF(size));
+    wmf::WmfPaintDevice device(size, 96);
+    {
+        QPainter painter(&device);
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        scene.render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return device.data();
+}
+
 } // namespace
 
 void ChartControl::WritePicture(const QString& path, int kind, int option)
@@ -40,7 +57,8 @@ void ChartControl::WritePicture(const QString& path, int kind, int option)
     const QString extension = QFileInfo(path).suffix().toLower();
     switch (kind) {
     case PictureMetafile:
-        refusePicture(QStringLiteral("err_metafile"), path);
+        bytes = metafileOf(m_state, size().expandedTo(QSize(1, 1)));
+        break;
     case PictureJpeg:
         bytes = encoded(renderImage().convertToFormat(QImage::Format_RGB32), "jpeg", option > 0 ? option : 75);
         break;

@@ -3,12 +3,14 @@
 #include "platform/chart/GifWriter.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wmf/Metafile.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>
@@ -185,19 +187,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Pictures, ::testing::ValuesIn(kPictures), [](con
     return std::string(info.param.name);
 });
 
-TEST(ChartPictures, AMetafileIsRefusedWithAClearMessage)
+TEST(ChartPictures, AMetafileHoldsTheChartAsVectorsThatPlayBackAsDrawn)
 {
     QTemporaryDir dir;
     ChartControl chart;
+    chart.resize(400, 240);
+    chart.SetTitleText(QStringLiteral("Sales by quarter"));
+    chart.SetTitleVisible(true);
+    chart.SetGridSize(1, 1, 1, 4);
+    for (int col = 1; col <= 4; ++col)
+        chart.SetDataValue(1, col, col * 10, false);
+    const QRgb bar = qRgb(0x2e, 0x75, 0xb6);
+    chart.SetSeriesFillColour(1, QColor(bar));
     const QString path = dir.filePath(QStringLiteral("chart.wmf"));
-    try {
-        chart.WritePicture(path, PictureMetafile, 0);
-        FAIL() << "a metafile was written";
-    } catch (const com::ComError& error) {
-        EXPECT_EQ(error.number(), 5);
-        EXPECT_TRUE(error.description().contains(QStringLiteral("metafile"))) << error.description().toStdString();
+    chart.WritePicture(path, PictureMetafile, 0);
+
+    const platform::wmf::Metafile metafile = platform::wmf::Metafile::fromFile(path);
+    ASSERT_TRUE(metafile.isValid());
+    EXPECT_FALSE(metafile.isTruncated());
+    EXPECT_TRUE(metafile.isPlaceable());
+    EXPECT_EQ(metafile.sizeAt(96), QSize(400, 240)) << "the picture is the size the chart is shown at";
+    EXPECT_GT(metafile.recordCount(), 30) << "bars, axes and texts are records, not one bitmap";
+
+    // Played back, the picture shows what the chart draws: the bars' colour where the raster picture has it.
+    const QImage played = metafile.toImage(QSize(400, 240));
+    const QImage raster = chart.renderImage().convertToFormat(QImage::Format_RGB32);
+    int barPixels = 0;
+    int matching = 0;
+    int darkRaster = 0;
+    int darkPlayed = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            if (raster.pixel(x, y) == bar) {
+                ++barPixels;
+                matching += played.pixel(x, y) == bar;
+            }
+            darkRaster += qGray(raster.pixel(x, y)) < 100;
+            darkPlayed += qGray(played.pixel(x, y)) < 100;
+        }
     }
-    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_GT(barPixels, 1000);
+    EXPECT_GT(matching, barPixels * 9 / 10);
+    EXPECT_NEAR(darkPlayed, darkRaster, darkRaster / 3 + 50) << "texts and axes are there";
+    QDir().mkpath(testsupport::built(QStringLiteral("screenshots/chart")));
+    played.save(testsupport::built(QStringLiteral("screenshots/chart/picture-chart-wmf-played.png")));
+    QFile::copy(path, testsupport::built(QStringLiteral("screenshots/chart/picture-chart.wmf")));
 }
 
 TEST(GifWriter, KeepsEveryPixelOfAPictureWithFewColours)

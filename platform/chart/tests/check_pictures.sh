@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the chart pictures the tests wrote with ImageMagick: JPEG quality 65, and that GIF, BMP and PNG files
-# are what their names say. Needs `identify` (imagemagick); the test suite does not.
+# are what their names say; where `wmf2svg` (libwmf-bin) is installed, that it reads the metafiles and finds texts
+# in them. Needs `identify` (imagemagick); the test suite needs neither.
 # Usage: platform/chart/tests/check_pictures.sh [build folder]
 set -euo pipefail
 build="${1:-build}"
@@ -15,4 +16,18 @@ for pair in gif:GIF bmp:BMP png:PNG; do
     got="$(identify -format '%m' "$folder/picture-chart.$ext")"
     case "$got" in "$want"*) echo "$ext is $got: ok" ;; *) echo "$ext is $got, not $want"; status=1 ;; esac
 done
+if command -v wmf2svg >/dev/null; then
+    for file in "$folder/picture-chart.wmf" "$build/screenshots/chartview/published-sales.wmf"; do
+        [ -f "$file" ] || { echo "$file is missing: run the chart tests first"; status=1; continue; }
+        svg="$(mktemp)"
+        if wmf2svg -o "$svg" "$file" 2>/dev/null && grep -q '<svg' "$svg" && grep -q '<text' "$svg"; then
+            echo "$(basename "$file") read by wmf2svg: ok"
+        else
+            echo "$(basename "$file") is not read by wmf2svg, or holds no text"; status=1
+        fi
+        rm -f "$svg"
+    done
+else
+    echo "wmf2svg (libwmf-bin) is not installed: metafiles not checked"
+fi
 exit $status
