@@ -82,7 +82,9 @@ function(wxn8_add_test name)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
         return()
     endif()
+    # Test names carry the cases' names; their printed values stay out of them.
     gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

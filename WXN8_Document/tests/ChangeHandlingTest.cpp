@@ -5,6 +5,7 @@
 
 #include "WXN8_Template/Template.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QTimer>
@@ -66,6 +67,7 @@ TEST_P(OverwriteQuestion, AnswersHoldForOneTitleOrForAllUntilTheNextSettingChang
     DocumentHooks::reset();
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Document,
                          OverwriteQuestion,
                          testing::Values(AskCase{"Yes", Overwrite_Yes, false, true, false},
@@ -73,12 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Document,
                                          AskCase{"YesToAll", Overwrite_YesToAll, false, false, false},
                                          AskCase{"NoToAll", Overwrite_NoToAll, true, false, true},
                                          AskCase{"Closed", Overwrite_Unknown, true, true, true}),
-                         [](const testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 struct ButtonCase
 {
     EnumOverwrite button;
 };
+
+void PrintTo(const ButtonCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.button);
+}
 
 class AskSeriesForm : public testing::TestWithParam<ButtonCase>
 {
@@ -98,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Document,
                          testing::Values(ButtonCase{Overwrite_Yes},
                                          ButtonCase{Overwrite_No},
                                          ButtonCase{Overwrite_YesToAll},
-                                         ButtonCase{Overwrite_NoToAll}));
+                                         ButtonCase{Overwrite_NoToAll}),
+                         testsupport::NameFrom<&ButtonCase::button>{});
 
 TEST(AskSeriesForm, TheCloseBoxAndEscapeMeanNo)
 {

@@ -11,6 +11,7 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QCryptographicHash>
@@ -30,6 +31,11 @@ struct KeyCase
     const char* editionKey;
 };
 
+void PrintTo(const KeyCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.file);
+}
+
 class PlanKeys : public testing::TestWithParam<KeyCase>
 {
 };
@@ -48,6 +54,7 @@ TEST_P(PlanKeys, OlderPlansIdentifyByTheirSettingsAndMajorVersion)
     EXPECT_EQ(found->ID(), QStringLiteral("SBP"));
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Conversion,
                          PlanKeys,
                          testing::Values(KeyCase{"Mill6.sbp", "sbp6", "sbp6"},
@@ -55,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Conversion,
                                          KeyCase{WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/"
                                                                  "HarbourStreetBakery.sbp",
                                                  "sbp8",
-                                                 "sbp88"}));
+                                                 "sbp88"}),
+                         testsupport::NameFrom<&KeyCase::file>{});
 
 TEST(Conversion, TemplateKeysAreComparedWholeNotByPrefix)
 {

@@ -4,6 +4,7 @@
 #include "WXN8_Template/tests/TemplateTestSupport.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +66,8 @@ TEST_P(RuleSwitches, HaveMixedDefaults)
     EXPECT_EQ(rules.AllowOtherCharts(), c.allowOtherCharts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, RuleSwitches, ::testing::ValuesIn(kSwitches), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Switches, RuleSwitches, ::testing::ValuesIn(kSwitches), testsupport::CaseName{});
 
 TEST(ItemTypeRules, NewRulesHaveEverythingOffAndNoRules)
 {
@@ -155,9 +155,7 @@ const RuleErrorCase kRuleErrors[] = {
     {"DuplicateId", "<rules><type name=\"a\" id=\"12\"/><type name=\"b\" id=\"12\"/></rules>", com::ComError::KeyAlreadyAssociated},
 };
 
-INSTANTIATE_TEST_SUITE_P(Errors, RuleErrors, ::testing::ValuesIn(kRuleErrors), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Errors, RuleErrors, ::testing::ValuesIn(kRuleErrors), testsupport::CaseName{});
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST_P(ProgramGroup, IsThereWithItsTexts)
     EXPECT_FALSE(group->ItemValue(QString::fromLatin1(GetParam().item)).trimmed().isEmpty()) << GetParam().item;
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Program, ProgramGroup, ::testing::ValuesIn(kGroups), [](const auto& info) {
     return std::string(info.param.id);
 });

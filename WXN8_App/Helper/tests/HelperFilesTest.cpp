@@ -10,6 +10,7 @@
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QBuffer>
@@ -108,6 +109,11 @@ struct SaveCase
     const char* result;
 };
 
+void PrintTo(const SaveCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.defaultName);
+}
+
 const SaveCase kSaveCases[] = {
     {"Plan: 2027/28", false, "pdp", "/tmp/x.pdp", "Plan 202728", "/tmp/x.pdp"},
     {"Plan: 2027/28", true, "pdp", "/tmp/x.pdp", "Plan: 2027/28", "/tmp/x.pdp"},
@@ -137,7 +143,11 @@ TEST_P(SaveAsTest, ProposesASafeNameAndAppliesTheDefaultExtension)
     EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("Plans|*.pdp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTest, ::testing::ValuesIn(kSaveCases));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SaveAsTest,
+                         ::testing::ValuesIn(kSaveCases),
+                         testsupport::NameFrom<&SaveCase::defaultName>{});
 
 TEST_F(HelperFilesTest, OpenFileWithAFolderStartsThereWithoutAName)
 {
@@ -184,7 +194,7 @@ TEST_P(ExportTypeTest, FollowsTheExtension)
     EXPECT_EQ(helper.GetExportType(QString::fromUtf8(GetParam().name)), GetParam().type) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExportTypeTest, ::testing::ValuesIn(kExportCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ExportTypeTest, ::testing::ValuesIn(kExportCases), testsupport::CaseName{});
 
 struct UrlCase
 {
@@ -192,6 +202,11 @@ struct UrlCase
     QList<std::pair<QString, QString>> data;
     const char* result;
 };
+
+void PrintTo(const UrlCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.url);
+}
 
 const UrlCase kUrlCases[] = {
     {"page.asp", {{QStringLiteral("q"), QStringLiteral("a b")}}, "page.asp?q=a%20b"},
@@ -213,13 +228,21 @@ TEST_P(AssembleURLTest, AppendsTheEncodedEntries)
     EXPECT_EQ(helper.AssembleURL(QString::fromUtf8(c.url), dictionary(c.data)).toString(), QString::fromUtf8(c.result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AssembleURLTest, ::testing::ValuesIn(kUrlCases));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AssembleURLTest,
+                         ::testing::ValuesIn(kUrlCases),
+                         testsupport::NameFrom<&UrlCase::url>{});
 
 struct DictionaryCase
 {
     const char* text;
     QStringList entries;
 };
+
+void PrintTo(const DictionaryCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.text);
+}
 
 const DictionaryCase kDictionaryCases[] = {
     {"a=1&b=x%20y&c", {QStringLiteral("a=1"), QStringLiteral("b=x y"), QStringLiteral("c=")}},
@@ -238,7 +261,10 @@ TEST_P(StringToDictionaryTest, SplitsTheQuery)
     EXPECT_EQ(entriesOf(helper.StringToDictionary(QString::fromUtf8(GetParam().text))), GetParam().entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StringToDictionaryTest, ::testing::ValuesIn(kDictionaryCases));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         StringToDictionaryTest,
+                         ::testing::ValuesIn(kDictionaryCases),
+                         testsupport::NameFrom<&DictionaryCase::text>{});
 
 TEST_F(HelperFilesTest, StringToDictionaryOfNothingAndOfARepeatedKey)
 {
@@ -254,6 +280,11 @@ struct XmlCase
     bool keyAsAttrib;
     QStringList entries;
 };
+
+void PrintTo(const XmlCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.xml);
+}
 
 const XmlCase kXmlCases[] = {
     {"<s><a>1</a><b>x</b></s>", false, {QStringLiteral("a=1"), QStringLiteral("b=x")}},
@@ -277,7 +308,10 @@ TEST_P(XMLToDictionaryTest, TakesTheChildrenUntilOneDoesNotFit)
     EXPECT_EQ(entriesOf(result), c.entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XMLToDictionaryTest, ::testing::ValuesIn(kXmlCases));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         XMLToDictionaryTest,
+                         ::testing::ValuesIn(kXmlCases),
+                         testsupport::NameFrom<&XmlCase::xml>{});
 
 TEST_F(HelperFilesTest, XMLToDictionaryTakesAnElementButNotADocument)
 {
@@ -299,6 +333,11 @@ struct UrnCase
     const char* urn;
 };
 
+void PrintTo(const UrnCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.url);
+}
+
 const UrnCase kUrnCases[] = {{"wxn:a%20b'c'", "a b\"c\""}, {"wxn:", ""}, {"wx", ""}, {"wxn:a+b", "a b"}};
 
 class URLToURNTest : public HelperFilesTest, public ::testing::WithParamInterface<UrnCase>
@@ -310,7 +349,7 @@ TEST_P(URLToURNTest, DropsTheSchemeAndDecodes)
     EXPECT_EQ(helper.URLToURN(QString::fromUtf8(GetParam().url)), QString::fromUtf8(GetParam().urn));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, URLToURNTest, ::testing::ValuesIn(kUrnCases));
+INSTANTIATE_TEST_SUITE_P(Cases, URLToURNTest, ::testing::ValuesIn(kUrnCases), testsupport::NameFrom<&UrnCase::url>{});
 
 TEST_F(HelperFilesTest, URLEncodeAndDecodeUseTheWesternCodePage)
 {

@@ -1,5 +1,6 @@
 #include "PlanTestSupport.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST_P(PlanToolFinancialItems, ListsTheItemsInPlanOrder)
     EXPECT_EQ(run.out, GetParam().expected);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(PlanToolItems,
                          PlanToolFinancialItems,
                          ::testing::ValuesIn(kLists),

@@ -1,4 +1,5 @@
 #include "platform/sheet/io/FormulaShift.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -39,5 +40,5 @@ TEST_P(FormulaShiftCase, MovesRelativeReferencesOnly)
     EXPECT_EQ(shiftFormula(c.formula, c.rows, c.columns).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaShiftCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaShiftCase, testing::ValuesIn(kCases), testsupport::CaseName{});

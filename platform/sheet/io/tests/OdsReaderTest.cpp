@@ -1,5 +1,6 @@
 #include "platform/sheet/io/OdsReader.h"
 #include "platform/sheet/io/ZipWriter.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ TEST_P(OpenFormulaCase, BecomesA1Formula)
     EXPECT_EQ(formulaFromOpenFormula(GetParam().openFormula).toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFormulaCase, testing::ValuesIn(kFormulas),
-                         [](const testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFormulaCase, testing::ValuesIn(kFormulas), testsupport::CaseName{});
 
 TEST(OdsReader, ReadsValuesFormulasRepeatsAndNames)
 {
