@@ -101,6 +101,7 @@ protected:
 
 struct SaveCase
 {
+    const char* name;
     const char* defaultName;
     bool fullPath;
     const char* defaultExt;
@@ -109,19 +110,14 @@ struct SaveCase
     const char* result;
 };
 
-void PrintTo(const SaveCase& value, std::ostream* out)
-{
-    *out << testsupport::caseLabel(value.defaultName);
-}
-
 const SaveCase kSaveCases[] = {
-    {"Plan: 2027/28", false, "pdp", "/tmp/x.pdp", "Plan 202728", "/tmp/x.pdp"},
-    {"Plan: 2027/28", true, "pdp", "/tmp/x.pdp", "Plan: 2027/28", "/tmp/x.pdp"},
-    {"plan", false, ".xml", "/tmp/plan", "plan", "/tmp/plan.xml"},
-    {"plan", false, "xml", "/tmp/plan.txt", "plan", "/tmp/plan.txt.xml"},
-    {"plan", false, ".xml", "/tmp/plan.XML", "plan", "/tmp/plan.XML"},
-    {"report.txt", false, "", "/tmp/report.txt", "report.txt", "/tmp/report.txt"},
-    {"plan", false, "xml", nullptr, "plan", ""},
+    {"UnsafeCharactersLeaveTheProposedName", "Plan: 2027/28", false, "pdp", "/tmp/x.pdp", "Plan 202728", "/tmp/x.pdp"},
+    {"AFullPathIsProposedAsItIs", "Plan: 2027/28", true, "pdp", "/tmp/x.pdp", "Plan: 2027/28", "/tmp/x.pdp"},
+    {"AMissingExtensionIsAdded", "plan", false, ".xml", "/tmp/plan", "plan", "/tmp/plan.xml"},
+    {"AnotherExtensionGetsTheDefaultAfterIt", "plan", false, "xml", "/tmp/plan.txt", "plan", "/tmp/plan.txt.xml"},
+    {"TheDefaultExtensionInAnyCaseStays", "plan", false, ".xml", "/tmp/plan.XML", "plan", "/tmp/plan.XML"},
+    {"NoDefaultExtension", "report.txt", false, "", "/tmp/report.txt", "report.txt", "/tmp/report.txt"},
+    {"CancelGivesNothing", "plan", false, "xml", nullptr, "plan", ""},
 };
 
 class SaveAsTest : public HelperFilesTest, public ::testing::WithParamInterface<SaveCase>
@@ -147,7 +143,7 @@ using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Cases,
                          SaveAsTest,
                          ::testing::ValuesIn(kSaveCases),
-                         testsupport::NameFrom<&SaveCase::defaultName>{});
+                         testsupport::CaseName{});
 
 TEST_F(HelperFilesTest, OpenFileWithAFolderStartsThereWithoutAName)
 {
