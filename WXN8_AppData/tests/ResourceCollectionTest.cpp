@@ -111,6 +111,9 @@ struct TypedCase
     QVariant value;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 const TypedCase kTyped[] = {
     {"BytesByXPath", "picture", QVariant(QByteArray("Hi"))},
     {"BytesByElementPath", "picture.logo", QVariant(QByteArray("Hi"))},

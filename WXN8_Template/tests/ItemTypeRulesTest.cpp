@@ -31,6 +31,9 @@ struct SwitchCase
         allowOtherTopics, allowOtherCharts;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 const SwitchCase kSwitches[] = {
     {"NoAttributes", "", true, false, false, true, false, true, false, true},
     {"OneReadsTrueOnlyForTrueUnlessZero",
@@ -131,6 +134,9 @@ struct RuleErrorCase
     const char* text;
     qint32 error;
 };
+
+// Failures name the case.
+using testsupport::PrintTo;
 
 class RuleErrors : public ::testing::TestWithParam<RuleErrorCase>
 {

@@ -133,6 +133,11 @@ struct Reference
     const char* what;
 };
 
+void PrintTo(const Reference& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.engine);
+}
+
 // What the target of each kind of action must name.
 const Reference kReferences[] = {
     {"showitem", "", "an outline item or a workspace page"},

@@ -28,6 +28,11 @@ struct Group
     const char* item;
 };
 
+void PrintTo(const Group& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.id);
+}
+
 const Group kGroups[] = {
     {"menubar", "Edit_FormulaBackstep"},
     {"pageview", "showinstructions"},
@@ -90,6 +95,11 @@ struct RegionCase
     const char* locale;
     const char* expected;
 };
+
+void PrintTo(const RegionCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.locale);
+}
 
 class RegionFallback : public ::testing::TestWithParam<RegionCase>
 {

@@ -120,6 +120,11 @@ struct CaptionCase
     const char16_t* toolCaption;
 };
 
+void PrintTo(const CaptionCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.key);
+}
+
 class ToolBarCaptions : public ::testing::TestWithParam<CaptionCase>
 {
 };

@@ -25,6 +25,11 @@ struct DispatchCase
     QStringList calls;
 };
 
+void PrintTo(const DispatchCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.key);
+}
+
 } // namespace
 
 class CommandTable : public ::testing::TestWithParam<DispatchCase>

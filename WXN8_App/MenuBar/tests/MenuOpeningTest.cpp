@@ -38,6 +38,9 @@ struct RecentCase
     QStringList shown;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 } // namespace
 
 class RecentFiles : public ::testing::TestWithParam<RecentCase>

@@ -26,6 +26,9 @@ struct ProgressCase
     std::vector<Step> steps;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 void run(WXN8_App::MenuBar::MenuBar& bar, const QString& call)
 {
     const QStringList words = call.split(u' ');

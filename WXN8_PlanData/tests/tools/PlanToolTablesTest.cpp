@@ -16,6 +16,11 @@ struct ListCase
     const char* expected;
 };
 
+void PrintTo(const ListCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.type);
+}
+
 const ListCase kLists[] = {
     {"tables",
      "5A1B2C3D4E5F60718293A4B5C6D7E8F9\tSales Forecast\n"

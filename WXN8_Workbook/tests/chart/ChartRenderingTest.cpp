@@ -241,6 +241,11 @@ struct TypeCase
     int twoD;
 };
 
+void PrintTo(const TypeCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.code);
+}
+
 class TypesFor3D : public ::testing::TestWithParam<TypeCase>
 {
 };

@@ -11,6 +11,13 @@
 using namespace platform::settings;
 using platform::settings::test::ScopeFolders;
 
+namespace platform::settings {
+void PrintTo(Scope scope, std::ostream* out)
+{
+    *out << (scope == Scope::User ? "User" : "Machine");
+}
+} // namespace platform::settings
+
 namespace {
 
 const QString kBase = "Software\\Quendral Software\\8.0";

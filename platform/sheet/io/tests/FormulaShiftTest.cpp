@@ -16,6 +16,9 @@ struct Case
     const char* expected;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 const Case kCases[] = {
     {"RelativeCell", "A1+B2", 2, 1, "B3+C4"},
     {"AbsolutePartsStay", "$A1+A$1+$A$1", 3, 3, "$A4+D$1+$A$1"},

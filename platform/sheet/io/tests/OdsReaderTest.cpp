@@ -29,6 +29,9 @@ struct FormulaCase
     const char* expected;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 const FormulaCase kFormulas[] = {
     {"LocalCell", "of:=[.A1]+1", "A1+1"},
     {"RangeAndSeparator", "of:=SUM([.A1:.B2];3)", "SUM(A1:B2,3)"},
