@@ -13,6 +13,7 @@
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/wmf/Metafile.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -526,6 +527,7 @@ TEST_P(CurrencySymbols, TakeTheirNumberFormatForm)
     EXPECT_EQ(chart.CurrencyFormatSymbol(), GetParam().formatSymbol);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Symbols,
                          CurrencySymbols,
                          ::testing::Values(SymbolCase{"HongKong", "HK$", "\\H\\K$"},
@@ -534,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Symbols,
                                            SymbolCase{"Australia", "$A", "$\\A"},
                                            SymbolCase{"Pound", QString(QChar(0xA3)), QString(QChar(0xA3))},
                                            SymbolCase{"LowerCaseKeptAsItIs", "hk$", "hk$"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST(ChartView, ALocaleFileChangesCaptionsTabsAndToolItemsUpToAComment)
 {
