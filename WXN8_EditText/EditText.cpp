@@ -1,0 +1,951 @@
+#include "WXN8_EditText/EditText.h"
+
+#include "WXN8_EditText/Helpers.h"
+
+#include "common/TempFolder.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemCollection.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/EditElement.h"
+#include "platform/htmledit/EditEvent.h"
+#include "platform/htmledit/EditSurface.h"
+#include "platform/htmledit/TextRange.h"
+#include "platform/htmledit/WebEditSurface.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <algorithm>
+#include <exception>
+
+namespace WXN8_EditText {
+
+using platform::commandbar::CommandBar;
+using platform::commandbar::ItemKind;
+
+namespace {
+
+template <typename Step> void skipping(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+const QString kAppTitle = QStringLiteral("EditText");
+
+/** Point size to the keyword of a font size. */
+QString sizeKeyword(double points)
+{
+    const int size = int(std::nearbyint(points));
+    if (size <= 8)
+        return QStringLiteral("xx-small");
+    if (size <= 10)
+        return QStringLiteral("x-small");
+    if (size <= 13)
+        return QStringLiteral("small");
+    if (size <= 16)
+        return QStringLiteral("medium");
+    if (size <= 20)
+        return QStringLiteral("large");
+    if (size <= 30)
+        return QStringLiteral("x-large");
+    return QStringLiteral("xx-large");
+}
+
+QString removeAll(QString text, const QString& what)
+{
+    if (!what.isEmpty())
+        text.remove(what, Qt::CaseInsensitive);
+    return text;
+}
+
+QString normalisedUrl(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!value.endsWith(QLatin1Char('/')))
+        value += QLatin1Char('/');
+    if (!value.startsWith(QStringLiteral("file:///"), Qt::CaseInsensitive))
+        value = QStringLiteral("file:///") + (value.startsWith(QLatin1Char('/')) ? value.mid(1) : value);
+    return value;
+}
+
+// The editing commands the surface runs itself, by the key the control is given.
+const QStringList kSurfaceCommands = {
+    QStringLiteral("Bold"),          QStringLiteral("Italic"),          QStringLiteral("Underline"),
+    QStringLiteral("Superscript"),   QStringLiteral("Subscript"),       QStringLiteral("InsertOrderedList"),
+    QStringLiteral("InsertUnorderedList"), QStringLiteral("Indent"),    QStringLiteral("Outdent"),
+    QStringLiteral("JustifyLeft"),   QStringLiteral("JustifyCenter"),   QStringLiteral("JustifyRight"),
+    QStringLiteral("Cut"),           QStringLiteral("Copy"),            QStringLiteral("Paste"),
+    QStringLiteral("Undo"),          QStringLiteral("Redo"),            QStringLiteral("Delete"),
+    QStringLiteral("SelectAll"),     QStringLiteral("CreateLink"),      QStringLiteral("FontName"),
+    QStringLiteral("FontSize"),      QStringLiteral("ForeColor"),
+};
+
+QString surfaceCommand(const QString& key)
+{
+    for (const QString& command : kSurfaceCommands)
+        if (command.compare(key, Qt::CaseInsensitive) == 0)
+            return command;
+    return QString();
+}
+
+// Commands that leave the text as it was.
+bool keepsText(const QString& command)
+{
+    return command == u"Copy" || command == u"SelectAll";
+}
+
+} // namespace
+
+EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EditText"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_paragraphFormat = std::make_shared<ParagraphTag>();
+    m_message = [this](const QString& title, const QString& text) {
+        QMessageBox::information(this, title, text, QMessageBox::Ok);
+    };
+    m_chooser = [this] {
+        return QFileDialog::getOpenFileName(this,
+                                            QStringLiteral("Insert Image"),
+                                            QString(),
+                                            QStringLiteral("Graphic Files (*.bmp *.jpg *.jpeg *.gif *.wmf *.png);;"
+                                                           "Bitmaps (*.bmp);;Metafile (*.wmf);;All Files (*)"));
+    };
+
+    buildToolbars();
+    m_surface = surface ? surface : new platform::htmledit::WebEditSurface;
+    m_surface->setParent(this);
+    m_surface->setObjectName(QStringLiteral("HTMLEdit"));
+    m_raw = new QPlainTextEdit(this);
+    m_raw->setObjectName(QStringLiteral("txtRawHTML"));
+    m_raw->setFont(QFont(QStringLiteral("Arial")));
+    m_raw->hide();
+    m_raw->installEventFilter(this);
+    connect(m_raw, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_dirty = true;
+    });
+
+    skipping([&] {
+        m_surface->navigate(QStringLiteral("about:blank"));
+        m_surface->waitWhileBusy();
+    });
+    skipping([&] { m_surface->setPictureFolder(TempPath()); });
+    bindDocument();
+    skipping([&] { m_document->setDesignMode(QStringLiteral("on")); });
+    connect(m_surface, &platform::htmledit::EditSurface::keyDown, this, &EditText::onKeyDown);
+    connect(m_surface, &platform::htmledit::EditSurface::selectionChange, this, [this] {
+        if (m_ready)
+            RefreshToolbars();
+    });
+    applyDefaultFontAndZoom();
+    m_sorted = true;
+    setLocaleID(QStringLiteral("en-us"));
+    layOut();
+}
+
+EditText::~EditText()
+{
+    m_body.reset();
+    m_document.reset();
+    if (m_blobs) {
+        m_blobs->End();
+        delete m_blobs;
+        m_blobs = nullptr;
+    }
+    if (!m_useBuilder)
+        for (const QString& path : std::as_const(m_tempFiles))
+            QFile::remove(path);
+    m_tempFiles.clear();
+}
+
+void EditText::buildToolbars()
+{
+    m_mainBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI1"), CommandBar::Style(0));
+    m_formatBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI2"), CommandBar::Style(0));
+    auto& main = m_mainBar->items();
+    main.add(QStringLiteral("Title"), QStringLiteral("Title"), ItemKind::DropDownList)->setSize(220);
+    main.add(QStringLiteral("Previous"), QStringLiteral("Previous"), ItemKind::Button);
+    main.add(QStringLiteral("Next"), QStringLiteral("Next"), ItemKind::Button);
+    main.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
+    main.add(QStringLiteral("Cut"), QStringLiteral("Cut"), ItemKind::Button);
+    main.add(QStringLiteral("Copy"), QStringLiteral("Copy"), ItemKind::Button);
+    main.add(QStringLiteral("Paste"), QStringLiteral("Paste"), ItemKind::Button);
+    main.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
+    main.add(QStringLiteral("InsertImage"), QStringLiteral("Picture"), ItemKind::Button);
+    main.add(QStringLiteral("html"), QStringLiteral("HTML"), ItemKind::ToggleButton);
+
+    auto& format = m_formatBar->items();
+    auto* fonts = format.add(QStringLiteral("FontName"), QStringLiteral("Font"), ItemKind::DropDownList);
+    fonts->setSize(150);
+    for (const QString& face : {QStringLiteral("Arial"),
+                                QStringLiteral("Courier New"),
+                                QStringLiteral("Georgia"),
+                                QStringLiteral("Tahoma"),
+                                QStringLiteral("Times New Roman"),
+                                QStringLiteral("Verdana")})
+        fonts->subItems().add(QString(), face, ItemKind::ListEntry);
+    auto* sizes = format.add(QStringLiteral("FontSize"), QStringLiteral("Size"), ItemKind::FixedList);
+    sizes->setSize(50);
+    for (int size = 1; size <= 7; ++size)
+        sizes->subItems().add(QString::number(size), QString::number(size), ItemKind::ListEntry);
+    format.add(QStringLiteral("SEP1"), QString(), ItemKind::ToolSeparator);
+    format.add(QStringLiteral("Bold"), QStringLiteral("B"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Italic"), QStringLiteral("I"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Underline"), QStringLiteral("U"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
+    format.add(QStringLiteral("JustifyLeft"), QStringLiteral("Left"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyCenter"), QStringLiteral("Center"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyRight"), QStringLiteral("Right"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
+    format.add(QStringLiteral("InsertUnorderedList"), QStringLiteral("Bullets"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("InsertOrderedList"), QStringLiteral("Numbering"), ItemKind::ToggleButton);
+    auto* zoom = format.add(QStringLiteral("Zoom"), QStringLiteral("Zoom"), ItemKind::FixedList);
+    zoom->setSize(60);
+    for (const QString& value : {QStringLiteral("75%"),
+                                 QStringLiteral("100%"),
+                                 QStringLiteral("125%"),
+                                 QStringLiteral("150%"),
+                                 QStringLiteral("200%")})
+        zoom->subItems().add(value, value, ItemKind::ListEntry);
+    zoom->setValue(QStringLiteral("100%"));
+
+    m_mainView = new platform::commandbar::ToolBarView(m_mainBar.get(), nullptr, this);
+    m_mainView->setObjectName(QStringLiteral("SmartUI1"));
+    m_formatView = new platform::commandbar::ToolBarView(m_formatBar.get(), nullptr, this);
+    m_formatView->setObjectName(QStringLiteral("SmartUI2"));
+    m_mainView->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_formatView->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    auto clicked = [this](platform::commandbar::Item* item) {
+        if (item && !item->key().isEmpty() && item->key() != u"Title")
+            DoAction(item->key(), item->value());
+    };
+    connect(m_mainBar.get(), &CommandBar::itemClicked, this, clicked);
+    connect(m_formatBar.get(), &CommandBar::itemClicked, this, clicked);
+    connect(m_formatBar.get(), &CommandBar::valueCommitted, this, [this](platform::commandbar::Item* item) {
+        if (m_refreshing || !item)
+            return;
+        if (item->key() == u"Zoom")
+            applyDefaultFontAndZoom();
+        else
+            DoAction(item->key(), item->value());
+    });
+    connect(m_mainBar.get(), &CommandBar::valueCommitted, this, [this](platform::commandbar::Item* item) {
+        if (m_loading || m_refreshing || !item || item->key() != u"Title")
+            return;
+        // A title picked from the list moves to that item; a typed one renames the item shown.
+        const QString value = item->value().toString();
+        for (const auto& entry : item->subItems().items()) {
+            if (entry->caption() == value) {
+                if (entry->key() != m_currentId)
+                    emit SelectedItemChange(entry->key());
+                return;
+            }
+        }
+        m_title = value;
+        emit ItemChanged(QString(), QStringLiteral("title"), value);
+    });
+}
+
+void EditText::bindDocument()
+{
+    skipping([&] {
+        m_document = m_surface->document();
+        m_body = m_document ? m_document->body() : nullptr;
+    });
+}
+
+QList<CommandBar*> EditText::Toolbars() const
+{
+    return {m_mainBar.get(), m_formatBar.get()};
+}
+
+void EditText::layOut()
+{
+    const int h1 = m_mainView->sizeHint().height();
+    const int h2 = m_formatView->sizeHint().height();
+    m_mainView->setGeometry(0, 0, width(), h1);
+    m_formatView->setGeometry(0, h1, width(), h2);
+    const int h = h1 + h2;
+    if (height() - h < 0)
+        return;
+    m_surface->setGeometry(0, h, width(), height() - h);
+    m_raw->setGeometry(0, h, width(), height() - h);
+}
+
+void EditText::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void EditText::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    skipping([&] {
+        if (auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(m_surface))
+            web->editorWidget()->setFocus();
+        else
+            m_surface->setFocus();
+    });
+}
+
+QString EditText::bodyHtml() const
+{
+    return m_body ? m_body->innerHTML() : QString();
+}
+
+QString EditText::Text() const
+{
+    QString html;
+    skipping([&] { html = m_raw->isVisible() || m_raw->isVisibleTo(this) ? m_raw->toPlainText() : bodyHtml(); });
+    html = removeAll(html, m_baselineUrl);
+    return StripImgSRCTempPath(html, const_cast<EditText*>(this)->TempPath());
+}
+
+QString EditText::StripImgSRCTempPath(const QString& html, const QString& tempPath) const
+{
+    QString path = tempPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty())
+        return html;
+    QString result = removeAll(html, normalisedUrl(path));
+    return removeAll(result, path);
+}
+
+void EditText::setText(const QString& value)
+{
+    m_loading = true;
+    m_titleEdited = false;
+    m_ready = false;
+    m_currentId.clear();
+    ShowHTML(false);
+    applyDefaultFontAndZoom();
+    const QString html = value.isEmpty() ? m_paragraphFormat->Serialize(sptHTMLStartTag) : value;
+    bool refused = false;
+    try {
+        if (!m_body)
+            throw std::runtime_error("no body");
+        m_body->setInnerHTML(html);
+    } catch (const std::exception&) {
+        refused = true;
+        skipping([&] { m_body->setInnerHTML(StripHTMLTags(html)); });
+    }
+    skipping([&] { m_surface->waitWhileBusy(); });
+    if (refused)
+        showMessage(kAppTitle, kInvalidFormatting);
+    loadPictures();
+    skipping([&] {
+        auto range = m_document->bodyRange();
+        range->collapse(true);
+        range->select();
+    });
+    m_lastGoodText = html;
+    RefreshToolbars();
+    m_ready = true;
+    m_loading = false;
+    m_titleEdited = false;
+    m_dirty = true;
+}
+
+void EditText::loadPictures()
+{
+    if (!m_document)
+        return;
+    skipping([&] {
+        const auto images = m_document->elementsByTagName(QStringLiteral("IMG"));
+        const QString prefix = QString::fromLatin1(kPicturePrefix);
+        for (const auto& image : images) {
+            skipping([&] {
+                const QString id = image->id();
+                if (!id.startsWith(prefix, Qt::CaseInsensitive))
+                    return;
+                const QString blobId = id.mid(prefix.size());
+                QString extension;
+                if (auto blob = Blobs()->Item(blobId))
+                    extension = blob->Extension;
+                if (extension.isEmpty()) {
+                    const QString src = image->attribute(QStringLiteral("src"));
+                    const qsizetype dot = src.lastIndexOf(QLatin1Char('.'));
+                    extension = dot < 0 ? src : src.mid(dot + 1);
+                }
+                // Only names made of an id and a short extension point into the pictures' folder.
+                if (!IsPictureFileName(blobId, extension))
+                    return;
+                image->setSrc(TempPathURL() + blobId + QLatin1Char('.') + extension);
+            });
+        }
+        m_surface->waitWhileBusy();
+    });
+}
+
+QString EditText::TextEmbedded()
+{
+    if (m_dirty)
+        skipping([&] { ReconcileImageBlobs(); });
+    QString xml = QStringLiteral("<textEmbedded>\r\n");
+    skipping([&] {
+        QString text = Text();
+        // A CDATA section cannot hold its own end marker.
+        text.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+        xml += Indent(1) + QStringLiteral("<text><![CDATA[") + text + QStringLiteral("]]></text>");
+    });
+    skipping([&] { xml += Indent(1) + Blobs()->Serialize(1, QStringLiteral("blobs")); });
+    return xml + QStringLiteral("</textEmbedded>\r\n");
+}
+
+void EditText::setTextEmbedded(const QVariant& value)
+{
+    const platform::xml::XmlNode element = GetXMLElement(value, QStringLiteral("textEmbedded"));
+    auto* blobs = new colBlobItems;
+    blobs->setTempPath(TempPath());
+    setBlobs(blobs);
+    if (element.isNull()) {
+        setText(QString());
+        return;
+    }
+    skipping([&] {
+        const platform::xml::XmlNode part = element.selectSingleNode(QStringLiteral("blobs"));
+        if (!part.isNull())
+            m_blobs->Deserialize(part.xml());
+    });
+    const platform::xml::XmlNode text = element.selectSingleNode(QStringLiteral("text"));
+    setText(text.isNull() ? QString() : text.text());
+}
+
+colBlobItems* EditText::Blobs()
+{
+    if (!m_blobs) {
+        auto* blobs = new colBlobItems;
+        blobs->setUseBuilder(m_useBuilder);
+        blobs->setTempPath(TempPath());
+        adoptBlobs(blobs);
+    }
+    return m_blobs;
+}
+
+void EditText::setBlobs(colBlobItems* blobs)
+{
+    if (blobs == m_blobs)
+        return;
+    colBlobItems* old = m_blobs;
+    adoptBlobs(blobs);
+    if (old) {
+        old->End();
+        delete old;
+    }
+}
+
+void EditText::adoptBlobs(colBlobItems* blobs)
+{
+    m_blobs = blobs;
+    if (!blobs)
+        return;
+    blobs->setParent(this);
+    connect(blobs, &colBlobItems::BlobTempFile, this, [this](const QString& file, const QString& id) {
+        if (!m_tempFiles.contains(id))
+            m_tempFiles.insert(id, file);
+    });
+}
+
+void EditText::setUseBuilder(bool value)
+{
+    m_useBuilder = value;
+    Blobs()->setUseBuilder(value);
+}
+
+void EditText::ReconcileImageBlobs()
+{
+    if (!m_document)
+        return;
+    colBlobItems* blobs = Blobs();
+    for (const auto& blob : blobs->items())
+        blob->SaveThisBlob = false;
+    const auto images = m_document->elementsByTagName(QStringLiteral("IMG"));
+    for (const auto& image : images) {
+        skipping([&] {
+            const QString fullId = image->id();
+            const QString id = fullId.size() > 6 ? fullId.mid(6) : QString();
+            if (!id.isEmpty()) {
+                if (auto blob = blobs->Item(id)) {
+                    blob->SaveThisBlob = true;
+                    return;
+                }
+            }
+            QString path = QUrl(image->src()).isLocalFile() ? QUrl(image->src()).toLocalFile() : image->src();
+            path.replace(QStringLiteral("%20"), QStringLiteral(" "), Qt::CaseInsensitive);
+            std::shared_ptr<BlobItem> blob;
+            if (id.isEmpty()) {
+                // A linked picture: its bytes are read when the text is stored, from inside the folder only.
+                blob = blobs->Add(QString(), path);
+            } else {
+                // A picture from another text gets its own copy here.
+                blob = blobs->Add(QString(), path);
+                const QString target = blobs->TempFileOf(*blob);
+                if (!target.isEmpty() && IsInsideFolder(path, TempPath())) {
+                    QFile::copy(path, target);
+                    blob->Value = target;
+                    image->setSrc(TempPathURL() + blob->ID + QLatin1Char('.') + blob->Extension);
+                }
+            }
+            image->setId(QString::fromLatin1(kPicturePrefix) + blob->ID);
+        });
+    }
+    QStringList unused;
+    for (const auto& blob : blobs->items())
+        if (!blob->SaveThisBlob)
+            unused << blob->ID;
+    for (const QString& id : unused)
+        blobs->Remove(id);
+}
+
+bool EditText::InsertImageFile(const QString& path)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    QByteArray bytes;
+    try {
+        bytes = ReadFileBytes(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    auto blob = Blobs()->Add(QString(), path);
+    blob->Extension = blob->Extension.toLower();
+    blob->Value = bytes;
+    const QString target = m_blobs->TempFileOf(*blob);
+    if (target.isEmpty()) {
+        m_blobs->Remove(blob->ID);
+        return false;
+    }
+    WriteFileBytes(target, bytes);
+    bool placed = false;
+    skipping([&] {
+        auto image = m_document->createElement(QStringLiteral("image"));
+        image->setId(QString::fromLatin1(kPicturePrefix) + blob->ID);
+        image->setSrc(TempPathURL() + blob->ID + QLatin1Char('.') + blob->Extension);
+        auto range = m_document->selectionRange();
+        range->collapse(true);
+        range->pasteHTML(image->outerHTML());
+        placed = true;
+    });
+    m_dirty = true;
+    return placed;
+}
+
+void EditText::InsertEmbeddedImage()
+{
+    skipping([&] {
+        auto range = m_document->selectionRange();
+        for (auto element = range->parentElement(); element; element = element->parentElement()) {
+            if (element->tagName() == u"TABLE") {
+                showMessage(QStringLiteral("Insert Image Cancelled"),
+                            QStringLiteral("Sorry, you can't insert an image into a table."));
+                throw std::runtime_error("table");
+            }
+        }
+        const QString path = m_chooser ? m_chooser() : QString();
+        InsertImageFile(path);
+    });
+}
+
+void EditText::ShowHTML(bool show)
+{
+    const bool rawShown = !m_raw->isHidden();
+    if (rawShown == show)
+        return;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    m_raw->setVisible(show);
+    m_surface->setVisible(!show);
+    if (show) {
+        QString html = removeAll(bodyHtml(), m_baselineUrl);
+        QString local = m_baselineUrl.mid(8);
+        html = removeAll(html, local);
+        m_raw->setPlainText(html);
+    }
+    m_loading = wasLoading;
+    if (auto* item = m_mainBar->find(QStringLiteral("html")))
+        item->setChecked(show);
+}
+
+bool EditText::rawViewShown() const
+{
+    return !m_raw->isHidden();
+}
+
+void EditText::toggleRawView()
+{
+    if (!rawViewShown()) {
+        ShowHTML(true);
+        return;
+    }
+    const QString text = m_raw->toPlainText();
+    const bool dirty = m_dirty;
+    // Markup the surface refuses keeps the last good text.
+    bool refused = false;
+    try {
+        if (m_body) {
+            const QString before = m_body->innerHTML();
+            m_body->setInnerHTML(text);
+            m_body->setInnerHTML(before);
+        }
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    if (refused) {
+        showMessage(kAppTitle,
+                    QStringLiteral("The HTML could not be read; the text is kept as it was before the HTML view."));
+        ShowHTML(false);
+        m_dirty = dirty;
+        return;
+    }
+    const QString id = m_currentId;
+    setText(text);
+    m_currentId = id;
+}
+
+QString EditText::Title()
+{
+    m_title = m_mainBar->item(QStringLiteral("Title")).value().toString();
+    return m_title;
+}
+
+void EditText::setTitle(const QString& title)
+{
+    m_title = title;
+    auto& item = m_mainBar->item(QStringLiteral("Title"));
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    item.setValue(title);
+    m_loading = wasLoading;
+    const auto& entries = item.subItems().items();
+    if (entries.isEmpty())
+        return;
+    m_mainBar->item(QStringLiteral("Previous"))
+        .setEnabled(entries.first()->caption().compare(title, Qt::CaseInsensitive) != 0);
+    m_mainBar->item(QStringLiteral("Next"))
+        .setEnabled(entries.last()->caption().compare(title, Qt::CaseInsensitive) != 0);
+}
+
+QString EditText::DesignMode() const
+{
+    return m_document ? m_document->designMode() : QString();
+}
+
+void EditText::setDesignMode(const QString& mode)
+{
+    if (m_document)
+        m_document->setDesignMode(mode);
+}
+
+void EditText::setDefaultFont(const std::shared_ptr<QFont>& font)
+{
+    m_defaultFont = font;
+    if (font) {
+        double size = font->pointSizeF();
+        if (size > 600)
+            size /= 100;
+        if (size > 36)
+            size = 36;
+        if (size != font->pointSizeF() && size > 0)
+            font->setPointSizeF(size);
+    }
+    applyDefaultFontAndZoom();
+}
+
+void EditText::applyDefaultFontAndZoom()
+{
+    skipping([&] {
+        if (!m_body)
+            return;
+        if (m_defaultFont) {
+            m_body->setStyleProperty(QStringLiteral("font-family"), m_defaultFont->family());
+            m_body->setStyleProperty(QStringLiteral("font-style"),
+                                     m_defaultFont->italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+            m_body->setStyleProperty(QStringLiteral("font-weight"),
+                                     m_defaultFont->bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
+            m_body->setStyleProperty(QStringLiteral("font-size"), sizeKeyword(m_defaultFont->pointSizeF()));
+        }
+        m_body->setStyleProperty(QStringLiteral("zoom"), m_formatBar->item(QStringLiteral("Zoom")).value().toString());
+    });
+}
+
+void EditText::setBaselineURL(const QString& url)
+{
+    m_baselineUrl = normalisedUrl(url);
+}
+
+QString EditText::TempPath()
+{
+    if (m_tempPath.isEmpty())
+        m_tempPath = common::TempFolder::path();
+    if (m_tempPath.endsWith(QLatin1Char('/')) || m_tempPath.endsWith(QLatin1Char('\\')))
+        return m_tempPath;
+    return m_tempPath + QLatin1Char('/');
+}
+
+void EditText::setTempPath(const QString& path)
+{
+    m_tempPath = path;
+    // The surface shows its page again for another folder: its body is bound anew.
+    skipping([&] { m_surface->setPictureFolder(TempPath()); });
+    bindDocument();
+    applyDefaultFontAndZoom();
+}
+
+QString EditText::TempPathURL()
+{
+    return normalisedUrl(TempPath());
+}
+
+void EditText::setLocaleID(const QString& locale)
+{
+    if (locale.isEmpty() || locale.compare(m_locale, Qt::CaseInsensitive) == 0)
+        return;
+    m_locale = locale;
+    // Texts of the control come from its resource file beside the program, when there is one.
+    const QString path =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/EditText-") + locale + QStringLiteral(".xml");
+    const QString text = ReadTextFile(path);
+    Q_UNUSED(text);
+}
+
+QString EditText::SelText() const
+{
+    QString text;
+    skipping([&] { text = m_document->selectionRange()->text(); });
+    return text;
+}
+
+void EditText::setSelText(const QString& text)
+{
+    m_dirty = true;
+    skipping([&] { m_document->selectionRange()->setText(text); });
+}
+
+QString EditText::SelTextHTML() const
+{
+    QString html;
+    skipping([&] { html = m_document->selectionRange()->htmlText(); });
+    return html;
+}
+
+void EditText::setSelTextHTML(const QString& html)
+{
+    m_dirty = true;
+    skipping([&] { m_document->selectionRange()->pasteHTML(html); });
+}
+
+void EditText::showMessage(const QString& title, const QString& text)
+{
+    if (m_message)
+        m_message(title, text);
+}
+
+void EditText::onKeyDown(platform::htmledit::EditEvent& event)
+{
+    m_dirty = true;
+    if (!event.ctrlKey || event.altKey || event.shiftKey)
+        return;
+    // Shortcut keys run as commands so that hosts see them.
+    static const QHash<int, QString> keys = {
+        {'B', QStringLiteral("Bold")}, {'I', QStringLiteral("Italic")}, {'U', QStringLiteral("Underline")}};
+    const QString key = keys.value(event.keyCode);
+    if (key.isEmpty())
+        return;
+    event.keyCode = 0;
+    DoAction(key);
+}
+
+bool EditText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_raw && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        m_dirty = true;
+        if (key->modifiers() == Qt::ControlModifier) {
+            static const QHash<int, QString> commands = {{Qt::Key_A, QStringLiteral("selectall")},
+                                                         {Qt::Key_C, QStringLiteral("copy")},
+                                                         {Qt::Key_P, QStringLiteral("paste")},
+                                                         {Qt::Key_X, QStringLiteral("cut")}};
+            const QString command = commands.value(key->key());
+            if (!command.isEmpty()) {
+                DoAction(command);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditText::DoAction(const QString& key, const QVariant& value)
+{
+    bool cancel = false;
+    emit ButtonClicked(key, cancel);
+    if (cancel)
+        return;
+    runCommand(key, value);
+    RefreshToolbars();
+}
+
+void EditText::runCommand(const QString& key, const QVariant& value)
+{
+    const QString lower = key.toLower();
+    if (lower == u"html") {
+        toggleRawView();
+        return;
+    }
+    if (rawViewShown()) {
+        runRawCommand(lower);
+        return;
+    }
+    if (lower == u"previous" || lower == u"next") {
+        moveInTitles(lower == u"next" ? 1 : -1);
+        return;
+    }
+    if (lower == u"insertimage") {
+        m_dirty = true;
+        InsertEmbeddedImage();
+        return;
+    }
+    const QString command = surfaceCommand(key);
+    if (command.isEmpty() || !m_document)
+        return;
+    skipping([&] {
+        if (auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(m_surface)) {
+            if (command == u"Paste") {
+                web->pasteClipboard();
+                m_dirty = true;
+                return;
+            }
+            if (command == u"Cut" || command == u"Copy") {
+                web->clipboardCommand(command == u"Cut");
+                m_dirty = m_dirty || command == u"Cut";
+                return;
+            }
+        }
+        m_document->execCommand(command, false, value);
+        if (!keepsText(command))
+            m_dirty = true;
+    });
+}
+
+void EditText::runRawCommand(const QString& key)
+{
+    if (key == u"selectall")
+        m_raw->selectAll();
+    else if (key == u"copy")
+        m_raw->copy();
+    else if (key == u"cut")
+        m_raw->cut();
+    else if (key == u"paste")
+        m_raw->paste();
+    else if (key == u"undo")
+        m_raw->undo();
+    else if (key == u"redo")
+        m_raw->redo();
+}
+
+bool EditText::ActionEnabled(const QString& key)
+{
+    const QString lower = key.toLower();
+    if (lower == u"html")
+        return true;
+    if (rawViewShown())
+        return QStringList{QStringLiteral("selectall"), QStringLiteral("copy"), QStringLiteral("cut"),
+                           QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo")}
+            .contains(lower);
+    if (lower == u"insertimage" || lower == u"previous" || lower == u"next")
+        return true;
+    const QString command = surfaceCommand(key);
+    if (command.isEmpty() || !m_document)
+        return false;
+    try {
+        return m_document->queryCommandEnabled(command);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void EditText::LoadTitles(const QList<QPair<QString, QString>>& titles)
+{
+    auto& item = m_mainBar->item(QStringLiteral("Title"));
+    QList<QPair<QString, QString>> entries = titles;
+    if (m_sorted)
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+        });
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    item.subItems().clear();
+    for (const auto& [id, title] : entries)
+        item.subItems().add(id, title, ItemKind::ListEntry);
+    m_loading = wasLoading;
+    if (!m_title.isEmpty())
+        setTitle(m_title);
+}
+
+void EditText::moveInTitles(int step)
+{
+    const auto& entries = m_mainBar->item(QStringLiteral("Title")).subItems().items();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i]->key() == m_currentId)
+            at = i;
+    const qsizetype next = at + step;
+    if (at < 0 || next < 0 || next >= entries.size())
+        return;
+    emit SelectedItemChange(entries[next]->key());
+}
+
+QVariant EditText::Execute(const QString& action, const QVariantList& args)
+{
+    if (action.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0 && !args.isEmpty())
+        m_currentId = args.first().toString();
+    return QVariant();
+}
+
+void EditText::RefreshToolbars()
+{
+    if (!m_document || rawViewShown())
+        return;
+    m_refreshing = true;
+    skipping([&] {
+        static const QStringList toggles = {QStringLiteral("Bold"),
+                                            QStringLiteral("Italic"),
+                                            QStringLiteral("Underline"),
+                                            QStringLiteral("JustifyLeft"),
+                                            QStringLiteral("JustifyCenter"),
+                                            QStringLiteral("JustifyRight"),
+                                            QStringLiteral("InsertUnorderedList"),
+                                            QStringLiteral("InsertOrderedList")};
+        const QHash<QString, bool> states = m_document->queryCommandStates(toggles);
+        for (const QString& key : toggles)
+            if (auto* item = m_formatBar->find(key))
+                item->setChecked(states.value(key, false));
+        skipping([&] {
+            const QVariant face = m_document->queryCommandValue(QStringLiteral("FontName"));
+            m_formatBar->item(QStringLiteral("FontName")).setValue(face.isNull() ? QString() : face.toString());
+        });
+        skipping([&] {
+            const QVariant size = m_document->queryCommandValue(QStringLiteral("FontSize"));
+            m_formatBar->item(QStringLiteral("FontSize")).setValue(size.isNull() ? QString() : size.toString());
+        });
+    });
+    m_refreshing = false;
+}
+
+} // namespace WXN8_EditText

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "WXN8_EditText/Blobs.h"
+#include "WXN8_EditText/ParagraphTag.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QVariant>
+#include <QtGui/QFont>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace platform::commandbar {
+class CommandBar;
+class ToolBarView;
+} // namespace platform::commandbar
+
+namespace platform::htmledit {
+class EditDocument;
+class EditElement;
+class EditSurface;
+struct EditEvent;
+} // namespace platform::htmledit
+
+namespace WXN8_EditText {
+
+/**
+ * The topic editor: one HTML fragment on the editing surface under two tool bars, a raw-HTML view in the same
+ * place, and the pictures of the text as blobs that travel with it (`TextEmbedded`). Embeddable in any host:
+ * the host loads a text, clears IsDirty, and reads TextEmbedded back while IsDirty is set.
+ */
+class EditText : public QWidget
+{
+    Q_OBJECT
+public:
+    /** Shows a message to the user: title, text. Replaceable so that hosts and tests can take it. */
+    using MessageHandler = std::function<void(const QString& title, const QString& text)>;
+    /** Asks the user for a picture file; empty when cancelled. */
+    using PictureChooser = std::function<QString()>;
+
+    static constexpr const char* kPicturePrefix = "WXN://";
+    static inline const QString kInvalidFormatting =
+        QStringLiteral("Some of the formatting for the current text had to be removed because it was invalid.  You "
+                       "may have to review and reapply formatting for this text.");
+
+    /** `surface` (owned by the control) stands in for the browser surface; nullptr makes the real one. */
+    explicit EditText(QWidget* parent = nullptr, platform::htmledit::EditSurface* surface = nullptr);
+    ~EditText() override;
+
+    QString Text() const;
+    void setText(const QString& html);
+    QString TextEmbedded();
+    void setTextEmbedded(const QVariant& value);
+    bool IsDirty() const { return m_dirty; }
+    void setIsDirty(bool dirty) { m_dirty = dirty; }
+    void ShowHTML(bool show);
+    bool rawViewShown() const;
+    QString Title();
+    void setTitle(const QString& title);
+    QString DesignMode() const;
+    void setDesignMode(const QString& mode);
+    /** Item 0 the main tool bar, item 1 the format tool bar. */
+    QList<platform::commandbar::CommandBar*> Toolbars() const;
+    std::shared_ptr<platform::htmledit::EditDocument> Document() const { return m_document; }
+    platform::htmledit::EditSurface* surface() const { return m_surface; }
+    QPlainTextEdit* rawHtmlBox() const { return m_raw; }
+
+    std::shared_ptr<QFont> DefaultFont() const { return m_defaultFont; }
+    /** Keeps the font itself: sizes above 600 are divided by 100, then held to at most 36. */
+    void setDefaultFont(const std::shared_ptr<QFont>& font);
+    std::shared_ptr<ParagraphTag> DefaultParagraphFormat() const { return m_paragraphFormat; }
+    void setDefaultParagraphFormat(const std::shared_ptr<ParagraphTag>& format) { m_paragraphFormat = format; }
+    QString BaselineURL() const { return m_baselineUrl; }
+    void setBaselineURL(const QString& url);
+    /** The pictures' folder, ending in a separator: the process's private folder unless set. */
+    QString TempPath();
+    void setTempPath(const QString& path);
+    QString TempPathURL();
+    qint16 Zoom() const { return 0; }
+    void setZoom(qint16) {}
+    QString LocaleID() const { return m_locale; }
+    void setLocaleID(const QString& locale);
+    QString SelText() const;
+    void setSelText(const QString& text);
+    QString SelTextHTML() const;
+    void setSelTextHTML(const QString& html);
+    bool UseBuilder() const { return m_useBuilder; }
+    void setUseBuilder(bool value);
+    colBlobItems* Blobs();
+    void setBlobs(colBlobItems* blobs);
+    bool Sorted() const { return m_sorted; }
+    void setSorted(bool sorted) { m_sorted = sorted; }
+    QString CurrentID() const { return m_currentId; }
+
+    // Commands.
+    void DoAction(const QString& key, const QVariant& value = QVariant());
+    bool ActionEnabled(const QString& key);
+    /** (id, title) pairs, in order (sorted by title when Sorted). */
+    void LoadTitles(const QList<QPair<QString, QString>>& titles);
+    /** "id" with the id as the first argument: the id of the item shown. */
+    QVariant Execute(const QString& action, const QVariantList& args = {});
+
+    /** Brings the blobs in line with the pictures of the document (read-out pass). */
+    void ReconcileImageBlobs();
+    /** Asks for a picture file and places it in front of the selection. */
+    void InsertEmbeddedImage();
+    /** Places the picture at `path` in front of the selection, copied into the pictures' folder. */
+    bool InsertImageFile(const QString& path);
+    /** The stored HTML without the pictures' folder in its picture sources. */
+    QString StripImgSRCTempPath(const QString& html, const QString& tempPath) const;
+    /** The temporary picture files reported to the control, by blob id. */
+    const QHash<QString, QString>& tempFiles() const { return m_tempFiles; }
+
+    void setMessageHandler(MessageHandler handler) { m_message = std::move(handler); }
+    void setPictureChooser(PictureChooser chooser) { m_chooser = std::move(chooser); }
+
+    /** Refreshes the tool bars' states from the selection. */
+    void RefreshToolbars();
+
+signals:
+    void ButtonClicked(const QString& tag, bool& cancel);
+    void SelectedItemChange(const QVariant& key);
+    void ItemChanged(const QVariant& key, const QString& propName, const QVariant& value);
+    void GetData(const QString& name, QVariant& value);
+    void SaveData(const QString& name, const QVariant& value);
+    void SpellCheckFinished(qint32 wordCount, qint32 badWordCount, qint32 corrections);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbars();
+    void bindDocument();
+    void applyDefaultFontAndZoom();
+    void loadPictures();
+    void layOut();
+    void runCommand(const QString& key, const QVariant& value);
+    void runRawCommand(const QString& key);
+    void toggleRawView();
+    void moveInTitles(int step);
+    void onKeyDown(platform::htmledit::EditEvent& event);
+    void showMessage(const QString& title, const QString& text);
+    void adoptBlobs(colBlobItems* blobs);
+    QString bodyHtml() const;
+
+    platform::htmledit::EditSurface* m_surface = nullptr;
+    std::shared_ptr<platform::htmledit::EditDocument> m_document;
+    std::shared_ptr<platform::htmledit::EditElement> m_body;
+    QPlainTextEdit* m_raw = nullptr;
+    std::unique_ptr<platform::commandbar::CommandBar> m_mainBar;
+    std::unique_ptr<platform::commandbar::CommandBar> m_formatBar;
+    platform::commandbar::ToolBarView* m_mainView = nullptr;
+    platform::commandbar::ToolBarView* m_formatView = nullptr;
+
+    bool m_dirty = false;
+    QString m_title;
+    QString m_currentId;
+    QString m_locale;
+    QString m_tempPath;
+    QString m_baselineUrl;
+    QString m_lastGoodText;
+    std::shared_ptr<ParagraphTag> m_paragraphFormat;
+    std::shared_ptr<QFont> m_defaultFont;
+    colBlobItems* m_blobs = nullptr;
+    QHash<QString, QString> m_tempFiles;
+    bool m_useBuilder = false;
+    bool m_sorted = true;
+    bool m_ready = true;
+    bool m_loading = false;
+    bool m_titleEdited = false;
+    bool m_refreshing = false;
+    MessageHandler m_message;
+    PictureChooser m_chooser;
+};
+
+} // namespace WXN8_EditText

@@ -1,0 +1,161 @@
+#include "WXN8_EditText/EditText.h"
+
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/htmledit/RecordingEditSurface.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_EditText;
+using platform::htmledit::RecordingEditSurface;
+
+namespace {
+
+class EditTextTest : public ::testing::Test
+{
+protected:
+    EditTextTest()
+    {
+        surface = new RecordingEditSurface;
+        editor = std::make_unique<EditText>(nullptr, surface);
+        editor->setTempPath(dir.path());
+        editor->setMessageHandler([this](const QString&, const QString& text) { messages << text; });
+    }
+
+    QTemporaryDir dir;
+    RecordingEditSurface* surface;
+    std::unique_ptr<EditText> editor;
+    QStringList messages;
+};
+
+TEST_F(EditTextTest, EmptyTextLoadsTheDefaultParagraphAndMarksDirty)
+{
+    editor->setIsDirty(false);
+    editor->setText(QString());
+    EXPECT_EQ(editor->Text(), u"<P>");
+    EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(EditTextTest, RefusedMarkupFallsBackToPlainTextWithOneMessage)
+{
+    surface->setFailure(QStringLiteral("body.innerHTML"));
+    editor->setIsDirty(false);
+    editor->setText(QStringLiteral("<P>bad<x</P>"));
+    EXPECT_TRUE(surface->log().contains(QStringLiteral("body.innerHTML=\r\nbad")));
+    EXPECT_EQ(messages, QStringList{EditText::kInvalidFormatting});
+    EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(EditTextTest, TextDropsTheBaselineAndThePicturesFolder)
+{
+    editor->setBaselineURL(QStringLiteral("c:\\plans\\"));
+    EXPECT_EQ(editor->BaselineURL(), u"file:///c:/plans/");
+    const QString folder = editor->TempPathURL();
+    editor->setText(u"<P><A href=\"file:///C:/plans/x.htm\">x</A><IMG src=\"" + folder + u"A.png\"></P>");
+    EXPECT_EQ(editor->Text(), u"<P><A href=\"x.htm\">x</A><IMG src=\"A.png\"></P>");
+}
+
+TEST_F(EditTextTest, EmbeddedTextOfAnotherRootLeavesAnEmptyText)
+{
+    editor->setTextEmbedded(QStringLiteral("<TextEmbedded><text><![CDATA[<P>x</P>]]></text></TextEmbedded>"));
+    EXPECT_EQ(editor->Text(), u"<P>");
+    EXPECT_EQ(editor->Blobs()->Count(), 0);
+}
+
+TEST_F(EditTextTest, EmbeddedTextInTheHostsLayoutLoads)
+{
+    editor->setTextEmbedded(QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<P>Mission</P>]]></text>\r\n"
+                                           "</textEmbedded>"));
+    EXPECT_EQ(editor->Text(), u"<P>Mission</P>");
+    const QString out = editor->TextEmbedded();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<P>Mission</P>]]></text>\t\t<blobs>")))
+        << out.toStdString();
+}
+
+TEST_F(EditTextTest, DefaultFontSizesAreCorrected)
+{
+    for (const auto& [given, kept] : {std::pair{1000.0, 10.0}, {5000.0, 36.0}, {40.0, 36.0}, {36.0, 36.0}}) {
+        auto font = std::make_shared<QFont>(QStringLiteral("Arial"));
+        font->setPointSizeF(given);
+        editor->setDefaultFont(font);
+        EXPECT_DOUBLE_EQ(font->pointSizeF(), kept) << given;
+    }
+    EXPECT_TRUE(surface->log().contains(QStringLiteral("body.style.font-size=xx-large")) ||
+                surface->log().join(u'\n').contains(QStringLiteral("xx-large")));
+}
+
+TEST_F(EditTextTest, TitleAtTheEndsOfTheListDisablesPreviousOrNext)
+{
+    editor->LoadTitles({{QStringLiteral("1"), QStringLiteral("Mission")}});
+    editor->setTitle(QStringLiteral("MISSION"));
+    auto* bar = editor->Toolbars().at(0);
+    EXPECT_FALSE(bar->item(QStringLiteral("Previous")).isEnabled());
+    EXPECT_FALSE(bar->item(QStringLiteral("Next")).isEnabled());
+}
+
+TEST_F(EditTextTest, NextMovesAlongTheSortedTitles)
+{
+    editor->LoadTitles({{QStringLiteral("b"), QStringLiteral("Zeta")}, {QStringLiteral("a"), QStringLiteral("Alpha")}});
+    editor->setText(QStringLiteral("<P>x</P>"));
+    editor->Execute(QStringLiteral("id"), {QStringLiteral("a")});
+    QVariant moved;
+    QObject::connect(editor.get(), &EditText::SelectedItemChange, [&](const QVariant& key) { moved = key; });
+    editor->DoAction(QStringLiteral("Next"));
+    EXPECT_EQ(moved.toString(), u"b");
+}
+
+TEST_F(EditTextTest, ButtonClickedMayCancelACommand)
+{
+    QObject::connect(editor.get(), &EditText::ButtonClicked, [](const QString& tag, bool& cancel) {
+        cancel = tag == u"Bold";
+    });
+    surface->clearLog();
+    editor->DoAction(QStringLiteral("Bold"));
+    editor->DoAction(QStringLiteral("italic"));
+    const QString log = surface->log().join(u'\n');
+    EXPECT_FALSE(log.contains(QStringLiteral("execCommand(Bold")));
+    EXPECT_TRUE(log.contains(QStringLiteral("execCommand(Italic")));
+}
+
+TEST_F(EditTextTest, RawViewShowsTheStoredHtmlAndCtrlPPastes)
+{
+    editor->setText(QStringLiteral("<P>x</P>"));
+    editor->setIsDirty(false);
+    editor->ShowHTML(true);
+    editor->ShowHTML(true);
+    EXPECT_EQ(editor->rawHtmlBox()->toPlainText(), u"<P>x</P>");
+    EXPECT_FALSE(editor->IsDirty());
+    QStringList tags;
+    QObject::connect(editor.get(), &EditText::ButtonClicked, [&](const QString& tag, bool&) { tags << tag; });
+    QTest::keyClick(editor->rawHtmlBox(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(tags, QStringList{QStringLiteral("paste")});
+    EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(EditTextTest, LeavingTheRawViewLoadsItsText)
+{
+    editor->setText(QStringLiteral("<P>x</P>"));
+    editor->DoAction(QStringLiteral("html"));
+    editor->rawHtmlBox()->setPlainText(QStringLiteral("<P>y</P>"));
+    editor->DoAction(QStringLiteral("HTML"));
+    EXPECT_FALSE(editor->rawViewShown());
+    EXPECT_EQ(editor->Text(), u"<P>y</P>");
+}
+
+TEST_F(EditTextTest, RawMarkupTheSurfaceRefusesKeepsTheLastGoodText)
+{
+    editor->setText(QStringLiteral("<P>good</P>"));
+    editor->DoAction(QStringLiteral("html"));
+    editor->rawHtmlBox()->setPlainText(QStringLiteral("<P>bad"));
+    surface->setFailure(QStringLiteral("body.innerHTML"));
+    editor->DoAction(QStringLiteral("html"));
+    EXPECT_FALSE(editor->rawViewShown());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(surface->log().contains(QStringLiteral("body.innerHTML=<P>bad")));
+}
+
+} // namespace

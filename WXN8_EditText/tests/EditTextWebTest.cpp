@@ -1,0 +1,104 @@
+#include "WXN8_EditText/EditText.h"
+
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
+#include "platform/htmledit/WebEditSurface.h"
+#include "platform/html/WebEngineSetup.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_EditText;
+
+namespace {
+
+// The browser engine needs its setup before the application object exists.
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+QString picture(const QTemporaryDir& dir)
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = dir.filePath(QStringLiteral("chart.png"));
+    image.save(path);
+    return path;
+}
+
+TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir source;
+    auto editor = std::make_unique<EditText>();
+    editor->setTempPath(pictures.path());
+    QStringList messages;
+    editor->setMessageHandler([&](const QString&, const QString& text) { messages << text; });
+    editor->resize(700, 420);
+    editor->show();
+    editor->setText(QStringLiteral("<P>Our mission</P>"));
+    EXPECT_TRUE(messages.isEmpty());
+    auto document = editor->Document();
+    ASSERT_TRUE(document);
+    auto range = document->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("mission")));
+    range->select();
+    editor->DoAction(QStringLiteral("bold"));
+    range = document->bodyRange();
+    range->collapse(false);
+    range->select();
+    const QString path = picture(source);
+    ASSERT_TRUE(editor->InsertImageFile(path));
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-browser.png"));
+
+    const QString stored = editor->TextEmbedded();
+    EXPECT_TRUE(stored.contains(QStringLiteral("<B>mission")))
+        << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QString::fromLatin1(bytes.toBase64()))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(pictures.path())) << stored.toStdString();
+
+    // A second editor reads it back: the picture file is written again from the stored bytes.
+    QTemporaryDir otherPictures;
+    EditText second;
+    second.setTempPath(otherPictures.path());
+    second.setTextEmbedded(stored);
+    ASSERT_EQ(second.Blobs()->Count(), 1);
+    const auto blob = second.Blobs()->ItemByIndex(1);
+    QFile written(otherPictures.filePath(blob->ID + QStringLiteral(".png")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+    EXPECT_EQ(second.Text(), editor->Text());
+
+    // A picture deleted in the editor leaves the stored text on the next read-out.
+    second.setText(QStringLiteral("<P>no picture</P>"));
+    EXPECT_FALSE(second.TextEmbedded().contains(QStringLiteral("blobitem")));
+    EXPECT_FALSE(QFile::exists(otherPictures.filePath(blob->ID + QStringLiteral(".png"))));
+
+    editor->ShowHTML(true);
+    editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-raw.png"));
+}
+
+TEST(EditTextWebTest, TemporaryPicturesGoWhenTheEditorEnds)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir source;
+    QString file;
+    {
+        EditText editor;
+        editor.setTempPath(pictures.path());
+        editor.setText(QStringLiteral("<P>x</P>"));
+        ASSERT_TRUE(editor.InsertImageFile(picture(source)));
+        const QString stored = editor.TextEmbedded();
+        editor.setTextEmbedded(stored);
+        file = pictures.filePath(editor.Blobs()->ItemByIndex(1)->ID + QStringLiteral(".png"));
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace

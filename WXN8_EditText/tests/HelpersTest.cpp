@@ -1,0 +1,83 @@
+#include "WXN8_EditText/Helpers.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_EditText;
+
+namespace {
+
+struct StripCase
+{
+    const char* name;
+    QString html;
+    QString text;
+};
+
+class StripHTMLTagsTest : public ::testing::TestWithParam<StripCase>
+{};
+
+TEST_P(StripHTMLTagsTest, TurnsParagraphsIntoLineBreaks)
+{
+    EXPECT_EQ(StripHTMLTags(GetParam().html), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    StripHTMLTagsTest,
+    ::testing::Values(StripCase{"Paragraphs", QStringLiteral("<P>one</P><p>two</p>"), QStringLiteral("\r\none\r\ntwo")},
+                      StripCase{"DivAndPre", QStringLiteral("<div>a</div><PRE>b</PRE>"), QStringLiteral("\r\na\r\nb")},
+                      StripCase{"OtherTagsGo", QStringLiteral("<B>bold</B> &nbsp;x"), QStringLiteral("bold &nbsp;x")},
+                      StripCase{"UnclosedTagDropsRest", QStringLiteral("keep<B lost"), QStringLiteral("keep")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpersTest, StripOuterTagTakesOnlyAnExactFontWrapper)
+{
+    EXPECT_EQ(StripOuterTag(QStringLiteral("FONT"), QStringLiteral("<FONT face=\"Arial\">x</FONT>")), u"x");
+    EXPECT_EQ(StripOuterTag(QStringLiteral("FONT"), QStringLiteral("<B>x</B>")), u"<B>x</B>");
+    EXPECT_EQ(StripOuterTag(QStringLiteral("FONT"), QStringLiteral("<font>x</font>")), u"<font>x</font>");
+}
+
+TEST(HelpersTest, NewItemIdIsThirtyTwoUpperCaseHexDigits)
+{
+    const QString first = NewItemID();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(first).hasMatch()) << first.toStdString();
+    EXPECT_NE(first, NewItemID());
+}
+
+TEST(HelpersTest, FilesRoundTripAsBytesAndMissingFilesFailQuietly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    const QByteArray bytes("\x00\x01\xff pic", 8);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_FALSE(WriteFileBytes(path, QStringLiteral("not bytes")));
+    EXPECT_ANY_THROW(ReadFileBytes(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(ReadTextFile(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST(HelpersTest, PictureNamesAreIdsAndShortExtensionsOnly)
+{
+    const QString id = QStringLiteral("0123456789ABCDEF0123456789abcdef");
+    EXPECT_TRUE(IsPictureFileName(id, QStringLiteral("png")));
+    EXPECT_FALSE(IsPictureFileName(id, QStringLiteral("")));
+    EXPECT_FALSE(IsPictureFileName(id, QStringLiteral("toolong")));
+    EXPECT_FALSE(IsPictureFileName(id, QStringLiteral("p/../x")));
+    EXPECT_FALSE(IsPictureFileName(QStringLiteral("../../etc/passwd"), QStringLiteral("png")));
+}
+
+TEST(HelpersTest, InsideFolderRefusesPathsThatClimbOut)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    EXPECT_TRUE(IsInsideFolder(folder + QStringLiteral("a.png"), folder));
+    EXPECT_FALSE(IsInsideFolder(folder + QStringLiteral("../a.png"), folder));
+    EXPECT_FALSE(IsInsideFolder(QStringLiteral("/etc/passwd"), folder));
+}
+
+} // namespace
