@@ -1,6 +1,6 @@
 #include "WXN8_EditText/Helpers.h"
 
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QDir>
@@ -16,7 +16,7 @@ QString ReadTextFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return common::AnsiCodePage::decodeText(file.readAll());
+    return platform::files::AnsiCodePage::decodeText(file.readAll());
 }
 
 QString StripOuterTag(const QString& tag, const QString& html)
