@@ -3,6 +3,7 @@
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "WXN8_Publish/engine/PublishLibrary.h"
 #include "WXN8_Publish/engine/TextWrapBlock.h"
+#include "WXN8_Publish/html/HtmlRenderer.h"
 #include "WXN8_Publish/tables/PlanTablePrinter.h"
 #include "WXN8_Publish/tables/TableOfContents.h"
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
@@ -288,10 +289,16 @@ void VSPrintExport::PrintText(const QString& Item)
     printer().addText(Item);
 }
 
-void VSPrintExport::PrintHTML(const QString&)
+void VSPrintExport::PrintHTML(const QString& Item)
 {
-    printer();
-    com::raise(445, u"VSPrintExport"_s, u"HTML layout is not available"_s);
+    PrintControl& control = printer();
+    HtmlRenderer renderer(control, m_state, m_runs);
+    if (m_docPrintSettings) {
+        renderer.RenderHTML(Item, *m_docPrintSettings);
+    } else {
+        const PrintSettings defaults;
+        renderer.RenderHTML(Item, defaults);
+    }
 }
 
 void VSPrintExport::PrintParagraph(const QString& Item)

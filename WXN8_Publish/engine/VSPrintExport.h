@@ -2,6 +2,7 @@
 
 #include "WXN8_Publish/engine/IPrintExport.h"
 #include "WXN8_Publish/engine/PrintJobState.h"
+#include "WXN8_Publish/html/TextRuns.h"
 
 #include "platform/com/KeyedCollection.h"
 
@@ -175,6 +176,7 @@ private:
     QString m_localeId;
     QString m_tempPath;
     PrintJobState m_state;
+    TextRuns m_runs;
     std::shared_ptr<common::colTableStyles> m_tableStyles;
     std::shared_ptr<ResourceItems> m_otherResources;
     std::shared_ptr<ResourceItems> m_messages;
