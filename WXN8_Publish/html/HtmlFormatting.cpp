@@ -1,5 +1,7 @@
 #include "WXN8_Publish/html/HtmlFormatting.h"
 
+#include "WXN8_Publish/engine/PrintSettings.h"
+
 #include "platform/com/ComError.h"
 #include "platform/print/PrintControl.h"
 
@@ -27,6 +29,16 @@ std::optional<double> leadingNumber(QStringView text)
     const double value = text.left(end).toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
+
+/** A length in inches ("0.5in", "-.25in"); nothing for another unit or no number. */
+std::optional<double> inchesOf(const QString& part)
+{
+    if (!part.endsWith(u"in"_s, NoCase))
+        return std::nullopt;
+    return leadingNumber(QStringView(part).chopped(2));
+}
+
+const QString scratchName = u"msoScratch"_s;
 
 /** The FACE value of a FONT tag's attribute text: quoted or up to a blank, the first of a list of families. */
 std::optional<QString> faceValue(const QString& attributes, bool needBlank)
@@ -88,7 +100,86 @@ QString GetAttributeValue(const QString& name, const QString& tag, const QString
     return value;
 }
 
-void ApplyParagraphStyle(PrintControl& control, const QString& tag)
+MsoStyle::~MsoStyle()
+{
+    if (!m_control)
+        return;
+    try {
+        m_control->applyStyle(scratchName);
+    } catch (const com::ComError&) {
+        // Another style already put the format back.
+    }
+    m_control->removeStyle(scratchName);
+}
+
+void MsoStyle::Init(PrintControl& control)
+{
+    m_control = &control;
+    control.saveStyle(scratchName);
+}
+
+std::unique_ptr<MsoStyle> ParseStyleAttribute(
+    PrintControl& control, const QString& tag, const PrintSettings& settings, const QString& label, QChar kind)
+{
+    auto style = std::make_unique<MsoStyle>();
+    style->Init(control);
+    const bool listItem = tag.startsWith(u"<li"_s, NoCase);
+    const qsizetype at = tag.indexOf(u"style="_s, 0, NoCase);
+    if (at < 0)
+        return style;
+    const qsizetype close = tag.indexOf(u'"', at + 7);
+    if (close < 0)
+        return style;
+    const qint32 baseIndent = settings.IndentLeft.toInt();
+    const auto twips = [](double inches) { return qint32(std::nearbyint(inches * 1440)); };
+
+    const QStringList items = tag.mid(at + 7, close - at - 7).split(u';');
+    for (const QString& item : items) {
+        const QStringList parts = item.trimmed().split(u' ');
+        const QString key = parts.first().toUpper();
+        // Each step is left out when its value is missing or not a number.
+        try {
+            if (key == u"LINE-HEIGHT:"_s) {
+                if (const auto percent = leadingNumber(parts.value(1)))
+                    style->LineHeightPercent = qint16(std::nearbyint(*percent));
+                else if (parts.size() > 1)
+                    style->LineHeightPercent = 0;
+            } else if (key == u"MARGIN:"_s) {
+                if (const auto top = inchesOf(parts.value(1)))
+                    control.setCurrentY(control.currentY() + twips(*top));
+                const auto left = inchesOf(parts.last());
+                control.setIndentLeft(left ? twips(*left) + baseIndent : baseIndent);
+                control.setCurrentX(control.marginLeft() + control.indentLeft());
+                const QString bottom = parts.size() > 3 ? parts.at(3) : parts.last();
+                if (bottom.endsWith(u"pt"_s, NoCase)) {
+                    const auto points = leadingNumber(QStringView(bottom).chopped(2));
+                    if (points && *points > 0)
+                        style->LineHeightPercent = 200;
+                }
+            } else if (key == u"TEXT-INDENT:"_s) {
+                if (const auto indent = inchesOf(parts.value(1)))
+                    control.setCurrentX(control.marginLeft() + control.indentLeft() + twips(*indent));
+            } else if (key == u"TAB-STOPS:"_s && listItem) {
+                const auto stop = inchesOf(parts.last());
+                control.setIndentLeft(stop ? twips(*stop) + baseIndent : baseIndent);
+                if (!label.isEmpty()) {
+                    const qint32 gap = kind == u'O' ? 300 : 175;
+                    control.setCurrentX(control.marginLeft() + control.indentLeft() - control.textWidth(label) - gap);
+                    control.addText(kind == u'O' ? label + u'.' : label);
+                }
+                control.setCurrentX(control.marginLeft() + control.indentLeft());
+            }
+        } catch (const com::ComError&) {
+            // The next item is applied all the same.
+        }
+    }
+    return style;
+}
+
+void ApplyParagraphStyle(PrintControl& control,
+                         const QString& tag,
+                         const PrintSettings& settings,
+                         std::unique_ptr<MsoStyle>& style)
 {
     try {
         if (!tag.contains(u"style"_s, NoCase)) {
@@ -96,6 +187,8 @@ void ApplyParagraphStyle(PrintControl& control, const QString& tag)
             control.setSpaceAfter(QVariant(u"12pt"_s));
             return;
         }
+        if (tag.contains(u"class"_s, NoCase))
+            style = ParseStyleAttribute(control, tag, settings, QString(), u'U');
         if (tag.contains(u"line-height"_s, NoCase)) {
             const QString height = GetAttributeValue(u"Line-Height"_s, tag, u":"_s).trimmed();
             if (height == u"200%"_s)

@@ -39,6 +39,8 @@ HtmlRenderer::HtmlRenderer(PrintControl& control, PrintJobState& state, TextRuns
 {
 }
 
+HtmlRenderer::~HtmlRenderer() = default;
+
 bool HtmlRenderer::at(qsizetype pos, QStringView text) const
 {
     return QStringView(m_html).mid(pos).startsWith(text, NoCase);
@@ -58,6 +60,8 @@ bool HtmlRenderer::leftAligned() const
 void HtmlRenderer::RenderHTML(const QString& html, const PrintSettings& settings)
 {
     m_html = html;
+    m_settings = &settings;
+    m_paragraphStyle.reset();
     m_baseIndent = settings.IndentLeft.toInt();
     m_baseMargin = settings.MarginLeft.isValid() ? settings.MarginLeft.toInt() : m_control.marginLeft();
     m_listLevels = {ListLevel{}};
@@ -74,8 +78,10 @@ void HtmlRenderer::RenderHTML(const QString& html, const PrintSettings& settings
 
     qsizetype pos = 0;
     while (pos != End && pos < m_html.size()) {
-        if (m_state.CancelRequested)
+        if (m_state.CancelRequested) {
+            m_paragraphStyle.reset();
             return;
+        }
         const QChar c = m_html.at(pos);
         const qsizetype before = pos;
         try {
@@ -271,6 +277,8 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
         if (!m_pending.isEmpty() || m_lineHasContent) {
             if (leftAligned()) {
                 endParagraph(!m_lineHasContent);
+                if (m_paragraphStyle && m_paragraphStyle->LineHeightPercent > 100)
+                    paragraph(QString());
             } else {
                 emitRun();
                 if (m_runs.RunTexts())
@@ -279,6 +287,7 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
         }
         m_pending.clear();
         m_lineHasContent = false;
+        m_paragraphStyle.reset();
         m_control.setTextAlign(0);
         return pos + 4;
     }
@@ -293,6 +302,7 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
             m_pending.clear();
             m_lineHasContent = false;
         }
+        m_paragraphStyle.reset();
         if (at(pos, u"<P>")) {
             m_control.setSpaceAfter(m_inListItem ? QVariant(0) : QVariant(u"12pt"_s));
             m_control.setSpaceBefore(0);
@@ -306,7 +316,7 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
         const QString tag = m_html.mid(pos, close + 1 - pos);
         const QString align = GetAttributeValue(u"align"_s, tag, u"="_s).toLower();
         m_control.setTextAlign(align == u"center"_s ? 1 : align == u"right"_s ? 2 : 0);
-        ApplyParagraphStyle(m_control, tag);
+        ApplyParagraphStyle(m_control, tag, *m_settings, m_paragraphStyle);
         if (m_control.spaceBefore() > 0) {
             m_control.setCurrentY(m_control.currentY() + m_control.spaceBefore());
             m_control.setSpaceBefore(0);
@@ -389,6 +399,9 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
         const qsizetype close = find(u">", pos);
         if (close < 0)
             return End;
+        const QString tag = m_html.mid(pos, close + 1 - pos);
+        if (tag.contains(u"style"_s, NoCase))
+            ParseStyleAttribute(m_control, tag, *m_settings, QString(), u'U');
         pushFont();
         return close + 1;
     }
@@ -541,6 +554,11 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
             endParagraph(false);
         m_pending.clear();
         m_lineHasContent = false;
+        if (m_paragraphStyle) {
+            if (m_paragraphStyle->LineHeightPercent > 100)
+                paragraph(QString());
+            m_paragraphStyle.reset();
+        }
         m_control.setIndentLeft(m_baseIndent);
         m_control.setIndentFirst(0);
         return pos + 5;
@@ -559,8 +577,22 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
         const QString tag = close < 0 ? QString() : m_html.mid(pos, close + 1 - pos);
         if (close >= 0)
             ApplyLeadingFontTags(m_control, m_html.mid(close + 1));
+        if (tag.contains(u"class"_s, NoCase) && tag.contains(u"style"_s, NoCase)) {
+            // Word-processor markup: its style places the item and prints the label. The style of an item left
+            // open puts its format back before the new one is saved.
+            m_paragraphStyle.reset();
+            if (level.kind == u'O') {
+                m_paragraphStyle = ParseStyleAttribute(
+                    m_control, tag, *m_settings, GetListItemLabel(level.counter, level.numberType), level.kind);
+                if (level.counter < 32767)
+                    ++level.counter;
+            } else {
+                m_paragraphStyle = ParseStyleAttribute(m_control, tag, *m_settings, QString(QChar(0x2022)), u'U');
+            }
+            return close < 0 ? End : at(close + 1, u"\r\n") ? close + 3 : close + 1;
+        }
         if (tag.contains(u"style"_s, NoCase))
-            ApplyParagraphStyle(m_control, tag);
+            ApplyParagraphStyle(m_control, tag, *m_settings, m_paragraphStyle);
         if (m_control.spaceBefore() > 0) {
             m_control.setCurrentY(m_control.currentY() + m_control.spaceBefore());
             m_control.setSpaceBefore(0);
@@ -712,6 +744,7 @@ void HtmlRenderer::endSteps()
     m_control.setSpaceAfter(0);
     m_control.setSpaceBefore(0);
     m_control.setLineSpacing(100);
+    m_paragraphStyle.reset();
     m_state.WrapBlocks.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 
 namespace platform::print {
 class PrintControl;
@@ -11,6 +12,7 @@ class PrintControl;
 
 namespace WXN8_Publish {
 
+class MsoStyle;
 class PrintSettings;
 struct PrintJobState;
 class TextRuns;
@@ -25,6 +27,7 @@ class HtmlRenderer
 {
 public:
     HtmlRenderer(platform::print::PrintControl& control, PrintJobState& state, TextRuns& runs);
+    ~HtmlRenderer();
 
     /** Lays out a table given from "<TABLE" to its "</TABLE>"; the alignment is read and left by reference. */
     std::function<void(const QString& table, qint16& align)> printTable;
@@ -75,6 +78,9 @@ private:
     TextRuns& m_runs;
 
     QString m_html;
+    const PrintSettings* m_settings = nullptr;
+    /** The word-processor style of the open paragraph or list item; resetting it puts the format back. */
+    std::unique_ptr<MsoStyle> m_paragraphStyle;
     qint32 m_baseIndent = 0;
     qint32 m_baseMargin = 0;
     QString m_pending;
