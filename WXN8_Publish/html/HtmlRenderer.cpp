@@ -4,6 +4,7 @@
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "WXN8_Publish/engine/TextWrapBlock.h"
 #include "WXN8_Publish/html/HtmlFormatting.h"
+#include "WXN8_Publish/html/HtmlTable.h"
 #include "WXN8_Publish/html/TextRuns.h"
 
 #include "platform/com/ComError.h"
@@ -37,6 +38,9 @@ const std::pair<const char16_t*, char16_t> namedEntities[] = {
 HtmlRenderer::HtmlRenderer(PrintControl& control, PrintJobState& state, TextRuns& runs)
     : m_control(control), m_state(state), m_runs(runs)
 {
+    printTable = [this](const QString& table, qint16& align) {
+        HtmlTable::PrintHTMLTable(m_control, m_state, table, align);
+    };
 }
 
 HtmlRenderer::~HtmlRenderer() = default;

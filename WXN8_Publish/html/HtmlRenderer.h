@@ -29,7 +29,8 @@ public:
     HtmlRenderer(platform::print::PrintControl& control, PrintJobState& state, TextRuns& runs);
     ~HtmlRenderer();
 
-    /** Lays out a table given from "<TABLE" to its "</TABLE>"; the alignment is read and left by reference. */
+    /** Lays out a table given from "<TABLE" to its "</TABLE>" (the table printer unless replaced); the alignment
+     *  is read and left by reference. */
     std::function<void(const QString& table, qint16& align)> printTable;
     /** Draws a rule for an HR tag text at the current position. */
     std::function<void(const QString& tag)> printRule;

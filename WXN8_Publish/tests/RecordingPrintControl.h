@@ -10,7 +10,28 @@ namespace publishtest {
 class RecordingPrintControl : public platform::print::PrintControl
 {
 public:
+    /** A table as it stood when its definition ended. */
+    struct TableSnapshot
+    {
+        qint32 marginLeft = 0;
+        qint32 border = 0;
+        QList<qint32> widths;
+    };
+
     QStringList calls;
+    QList<TableSnapshot> tables;
+
+    void endTable() override
+    {
+        if (isTableOpen()) {
+            TableSnapshot table{marginLeft(), tableBorder(), {}};
+            const qint32 columns = tableCell(platform::print::CellSetting::Columns).toInt();
+            for (qint32 column = 1; column <= columns; ++column)
+                table.widths << tableCell(platform::print::CellSetting::ColumnWidth, 0, column).toInt();
+            tables << table;
+        }
+        PrintControl::endTable();
+    }
 
     void addParagraph(const QString& text) override
     {
