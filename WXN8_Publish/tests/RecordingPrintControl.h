@@ -58,6 +58,11 @@ public:
         calls << QStringLiteral("FontSize(%1)").arg(points);
         PrintControl::setFontSize(points);
     }
+    void drawRectangle(qint32 left, qint32 top, qint32 right, qint32 bottom) override
+    {
+        calls << QStringLiteral("Rectangle(%1,%2,%3,%4)").arg(left).arg(top).arg(right).arg(bottom);
+        PrintControl::drawRectangle(left, top, right, bottom);
+    }
     void setCurrentX(qint32 twips) override
     {
         calls << QStringLiteral("CurrentX(%1)").arg(twips);
