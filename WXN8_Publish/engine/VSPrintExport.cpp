@@ -1,5 +1,6 @@
 #include "WXN8_Publish/engine/VSPrintExport.h"
 
+#include "WXN8_Publish/engine/PictureRtf.h"
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "WXN8_Publish/engine/PublishLibrary.h"
 #include "WXN8_Publish/engine/TextWrapBlock.h"
@@ -386,9 +387,19 @@ bool VSPrintExport::placePicture(const QVariant& image, bool resize, const QStri
             return giveUp();
         }
     }
-    if (natural.isEmpty())
+    if (isRtfType(m_state.TargetDocType)) {
+        // The word processor gets the picture's own bytes; sizes and alignment do not apply there.
+        const QString rtf = path.isEmpty()
+                                ? QString()
+                                : (m_host ? m_host->Execute(u"getimagertf"_s, path).toString() : GetImageRTF(path));
+        if (!rtf.isEmpty()) {
+            control.addParagraph(QString());
+            control.addRtf(rtf);
+            control.addParagraph(QString());
+        }
         return giveUp();
-    if (isRtfType(m_state.TargetDocType))
+    }
+    if (natural.isEmpty())
         return giveUp();
     qint32 w = natural.width();
     qint32 h = natural.height();

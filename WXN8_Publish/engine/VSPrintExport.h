@@ -154,7 +154,7 @@ private:
     QString resourceText(const QString& id, const QString& fallbackTitle, QString* title) const;
     qint16 messageLoop() const;
     /** Draws a picture (a file path or an image) at the current position, or inserts it into a word-processor
-     *  document; false when nothing was placed. Height and width 0 take the picture's own size. */
+     *  document; false when nothing was drawn on the page. Height and width 0 take the picture's own size. */
     bool placePicture(const QVariant& image, bool resize, const QString& align, qint32 height, qint32 width);
 
     // Page events.

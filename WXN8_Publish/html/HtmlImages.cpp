@@ -231,13 +231,15 @@ void PrintHTMLImage(PrintControl& control,
         }
     } catch (const com::ComError&) {
     }
+    // The picture's own lines are not beside it: the wrap is held back while it is drawn. A picture that moved to
+    // a new page leaves no wrap (a new page ends it).
+    const qint32 page = control.currentPage();
+    std::shared_ptr<QList<std::shared_ptr<TextWrapBlock>>> held = std::move(state.WrapBlocks);
+    state.WrapBlocks.reset();
     const bool drawn = draw && draw(path, align, twips(height), twips(width));
-    if (!block)
+    if (!block || !drawn || control.currentPage() != page)
         return;
-    if (!drawn) {
-        state.WrapBlocks.reset();
-        return;
-    }
+    state.WrapBlocks = std::move(held);
     try {
         // The picture's real extent replaces the estimate from the tag, which has no size when the tag gives none.
         block->TempMarginLeft = state.ImageWrapMargin;
