@@ -305,7 +305,10 @@ void VSPrintExport::PrintHTML(const QString& Item)
     renderer.printRule = [&control](const QString& tag) { PrintHorizontalRule(control, tag); };
     const PictureSources sources{TempPath(), m_templatePath};
     renderer.printImage = [this, &control, &sources](const QString& tag) {
-        PrintHTMLImage(control, m_state, tag, sources,
+        PrintHTMLImage(control,
+                       m_state,
+                       tag,
+                       sources,
                        [this](const QString& path, const QString& align, qint32 height, qint32 width) {
                            return placePicture(path, false, align, height, width);
                        });

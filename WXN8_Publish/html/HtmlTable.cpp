@@ -171,9 +171,8 @@ Rows ParseHTMLTable(QString text)
         extend(row, columns);
     if (spansSeen) {
         for (qsizetype column = columns; column >= 2; --column) {
-            const bool used = std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList& row) {
-                return !row.at(column - 1).isEmpty();
-            });
+            const bool used = std::any_of(
+                rows.cbegin(), rows.cend(), [&](const QStringList& row) { return !row.at(column - 1).isEmpty(); });
             if (used) {
                 if (column < columns) {
                     for (QStringList& row : rows)
@@ -186,8 +185,12 @@ Rows ParseHTMLTable(QString text)
     return rows;
 }
 
-void FormatHTMLTableCell(
-    PrintControl& control, const QString& markup, qint32 row, qint32 column, qint32 tableWidth, QList<qint32>& minWidths)
+void FormatHTMLTableCell(PrintControl& control,
+                         const QString& markup,
+                         qint32 row,
+                         qint32 column,
+                         qint32 tableWidth,
+                         QList<qint32>& minWidths)
 {
     const QString align = GetAttributeValue(u"align"_s, markup, u"="_s);
     const auto vertical = [&](qint32 top, qint32 bottom, qint32 middle) {
@@ -428,7 +431,7 @@ void PrintHTMLTable(PrintControl& control, PrintJobState& state, const QString& 
         control.getLineExtent();
         const qint32 line = control.x2() - control.x1();
         const qint32 tableWidth = width.contains(u'%') ? rounded(line * numberIn(width.remove(u'%')) / 100)
-                                                        : rounded(numberIn(width) * kTwipsPerPixel);
+                                                       : rounded(numberIn(width) * kTwipsPerPixel);
         if (align == 2 && tableWidth < line)
             control.setMarginLeft(control.marginLeft() + (line - tableWidth) / 2 - 200);
         else if (align == 1 && tableWidth < line)

@@ -30,7 +30,10 @@ void PrintHTMLTable(platform::print::PrintControl& control, PrintJobState& state
 Rows ParseHTMLTable(QString text);
 /** Sizes the surface's open table and gives every cell its text and format; minWidths gets, per column from index
  *  1, the width of the widest word of its cells plus 250. */
-void FillHTMLTable(platform::print::PrintControl& control, const Rows& rows, qint32 tableWidth, QList<qint32>& minWidths);
+void FillHTMLTable(platform::print::PrintControl& control,
+                   const Rows& rows,
+                   qint32 tableWidth,
+                   QList<qint32>& minWidths);
 /** Text and format of one cell; widens its column to the width the cell wants. */
 void FormatHTMLTableCell(platform::print::PrintControl& control,
                          const QString& markup,
@@ -41,7 +44,10 @@ void FormatHTMLTableCell(platform::print::PrintControl& control,
 /** The cell's text: tags removed, BR and P as line breaks, a few entities decoded. */
 QString HTMLCellText(const QString& markup);
 /** Grows or shrinks columns 1..count of the open table to the table width, keeping the minimum widths while it can. */
-void FitColumns(platform::print::PrintControl& control, qint32 count, qint32 tableWidth, const QList<qint32>& minWidths);
+void FitColumns(platform::print::PrintControl& control,
+                qint32 count,
+                qint32 tableWidth,
+                const QList<qint32>& minWidths);
 
 } // namespace HtmlTable
 

@@ -24,8 +24,7 @@ using publishtest::RecordingPrintControl;
 
 namespace {
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -162,8 +161,9 @@ TEST_P(PictureSource, OnlyInsideThePlanOrTemplateFolder)
     const Folders folders;
     QString src = GetParam().src;
     src.replace(u"{root}"_s, folders.root.path());
-    const QString expected =
-        GetParam().file.isEmpty() ? QString() : QFileInfo(folders.root.path() + u'/' + GetParam().file).canonicalFilePath();
+    const QString expected = GetParam().file.isEmpty()
+                                 ? QString()
+                                 : QFileInfo(folders.root.path() + u'/' + GetParam().file).canonicalFilePath();
     EXPECT_EQ(folders.sources().resolve(src, GetParam().hasId), expected);
 }
 
@@ -231,7 +231,8 @@ TEST_P(PlacePicture, Rectangle)
     Engine e;
     const qint32 top = e.control().currentY();
     QVariant args = GetParam().args;
-    e.engine.PrintImage(QString(e.folders.pictures + u"/pic1.png"_s), GetParam().resize, args.toList().isEmpty() ? nullptr : &args);
+    e.engine.PrintImage(
+        QString(e.folders.pictures + u"/pic1.png"_s), GetParam().resize, args.toList().isEmpty() ? nullptr : &args);
     const auto pictures = e.pictures();
     ASSERT_EQ(pictures.size(), 1u);
     const PageItem& item = pictures.front().second;

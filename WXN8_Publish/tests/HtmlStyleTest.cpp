@@ -15,8 +15,7 @@ using publishtest::RecordingPrintControl;
 
 namespace {
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -128,20 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
     HtmlStyle,
     WordStyle,
     ::testing::Values(
-        WordCase{"Bullet",
-                 listItem,
-                 u"\u2022"_s,
-                 u'U',
-                 {u"CurrentX(2160)"_s, u"CurrentX(1800)"_s, u"CurrentX(label)"_s, u"Text(\u2022)"_s,
-                  u"CurrentX(2160)"_s},
-                 720,
-                 0},
+        WordCase{
+            "Bullet",
+            listItem,
+            u"\u2022"_s,
+            u'U',
+            {u"CurrentX(2160)"_s, u"CurrentX(1800)"_s, u"CurrentX(label)"_s, u"Text(\u2022)"_s, u"CurrentX(2160)"_s},
+            720,
+            0},
         WordCase{"Number",
                  listItem,
                  u"3"_s,
                  u'O',
-                 {u"CurrentX(2160)"_s, u"CurrentX(1800)"_s, u"CurrentX(label)"_s, u"Text(3.)"_s,
-                  u"CurrentX(2160)"_s},
+                 {u"CurrentX(2160)"_s, u"CurrentX(1800)"_s, u"CurrentX(label)"_s, u"Text(3.)"_s, u"CurrentX(2160)"_s},
                  720,
                  0},
         WordCase{"NoTabStopsNoLabel",
@@ -179,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"CurrentX(1440)"_s},
                  0,
                  0},
-        WordCase{"SingleQuotedStyleIsNotRead", u"<p class=x style='margin: 0in 0in 0pt 0.5in'>"_s, QString(), u'U', {}, 0, 0}),
+        WordCase{"SingleQuotedStyleIsNotRead",
+                 u"<p class=x style='margin: 0in 0in 0pt 0.5in'>"_s,
+                 QString(),
+                 u'U',
+                 {},
+                 0,
+                 0}),
     caseName<WordCase>);
 
 TEST(HtmlStyle, TopMarginMovesDownAndStaysAfterRelease)
@@ -242,10 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordRenderCase{"NumberedItems",
                        u"<ol type=a>"_s + wordItem + u"one</li>"_s + wordItem + u"two</li></ol>"_s,
                        {u"Text(a.)"_s, u"Paragraph(one)"_s, u"Text(b.)"_s, u"Paragraph(two)"_s, u"Paragraph()"_s}},
-        WordRenderCase{"ItemsLeftOpen",
-                       u"<ul>"_s + wordItem + u"one"_s + wordItem + u"two</ul>"_s,
-                       {u"Text(\u2022)"_s, u"Paragraph(one)"_s, u"Text(\u2022)"_s, u"Paragraph(two)"_s,
-                        u"Paragraph()"_s}},
+        WordRenderCase{
+            "ItemsLeftOpen",
+            u"<ul>"_s + wordItem + u"one"_s + wordItem + u"two</ul>"_s,
+            {u"Text(\u2022)"_s, u"Paragraph(one)"_s, u"Text(\u2022)"_s, u"Paragraph(two)"_s, u"Paragraph()"_s}},
         WordRenderCase{"DoubleLinesAddABlankLine",
                        u"<p class=x style=\"margin: 0in 0in 12pt 0in\">one</p>two"_s,
                        {u"Paragraph(one)"_s, u"Paragraph()"_s, u"Paragraph(two)"_s}},

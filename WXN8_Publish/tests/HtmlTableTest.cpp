@@ -15,8 +15,7 @@ using publishtest::RecordingPrintControl;
 
 namespace {
 
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -59,23 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
     HtmlTable,
     ParseTable,
     ::testing::Values(
-        ParseCase{"Plain", u"<TBODY><TR><TD>a</TD><TD>b</TD></TR>\r\n<TR><TD>c</TD></TR></TBODY>"_s, {u"a|b"_s, u"c|"_s}},
-        ParseCase{"RowSpanFirst",
-                  u"<TR><TD rowspan=2>A</TD><TD>B</TD></TR><TR><TD>C</TD></TR>"_s,
-                  {u"A|B"_s, u"|C"_s}},
+        ParseCase{
+            "Plain", u"<TBODY><TR><TD>a</TD><TD>b</TD></TR>\r\n<TR><TD>c</TD></TR></TBODY>"_s, {u"a|b"_s, u"c|"_s}},
+        ParseCase{"RowSpanFirst", u"<TR><TD rowspan=2>A</TD><TD>B</TD></TR><TR><TD>C</TD></TR>"_s, {u"A|B"_s, u"|C"_s}},
         ParseCase{"RowSpanLast",
                   u"<TR><TD>A</TD><TD rowspan=\"2\">B</TD></TR><TR><TD>C</TD></TR>"_s,
                   {u"A|B"_s, u"C|rowspan"_s}},
-        ParseCase{"BothSpans",
-                  u"<TR><TD colspan=2 rowspan=2>A</TD></TR><TR><TD>C</TD></TR>"_s,
-                  {u"A||"_s, u"||C"_s}},
+        ParseCase{"BothSpans", u"<TR><TD colspan=2 rowspan=2>A</TD></TR><TR><TD>C</TD></TR>"_s, {u"A||"_s, u"||C"_s}},
         ParseCase{"SpanPastTheLastColumnIsCut",
                   u"<TR><TD colspan=3>A</TD></TR><TR><TD>B</TD><TD>C</TD></TR>"_s,
                   {u"A|"_s, u"B|C"_s}},
         ParseCase{"RowSpanPastTheLastRow", u"<TR><TD rowspan=5>A</TD><TD>B</TD></TR>"_s, {u"A|B"_s}},
-        ParseCase{"HeadingCellsAndCaptionAreLeftOut",
-                  u"<CAPTION>t</CAPTION><TR><TH>h</TH><TD>a</TD></TR>"_s,
-                  {u"a"_s}},
+        ParseCase{"HeadingCellsAndCaptionAreLeftOut", u"<CAPTION>t</CAPTION><TR><TH>h</TH><TD>a</TD></TR>"_s, {u"a"_s}},
         ParseCase{"NoRows", u"<TD>a</TD>"_s, {}}),
     caseName<ParseCase>);
 
@@ -100,19 +94,19 @@ TEST_P(CellText, Decoded)
     EXPECT_EQ(HtmlTable::HTMLCellText(GetParam().markup), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(HtmlTable,
-                         CellText,
-                         ::testing::Values(TextCase{"Tags", u"<TD class=x><B>bold</B> <IMG src=a.png>text</TD>"_s, u"bold text"_s},
-                                           TextCase{"SourceLineBreaks", u"<TD>one\r\ntwo</TD>"_s, u"onetwo"_s},
-                                           TextCase{"Br", u"<TD>one<br>two</TD>"_s, u"one\ntwo"_s},
-                                           TextCase{"LeadingParagraph", u"<TD><P>text</P></TD>"_s, u"text"_s},
-                                           TextCase{"Paragraphs", u"<TD>a<P class=x>b</P></TD>"_s, u"a\r\nb"_s},
-                                           TextCase{"Entities",
-                                                    u"<TD>&copy; &reg; &trade; a&nbsp;b &lt;x&gt;</TD>"_s,
-                                                    u"\u00A9 \u00AE \u2122 a b <x>"_s},
-                                           TextCase{"AmpersandDecodedLast", u"<TD>&amp;lt;</TD>"_s, u"<"_s},
-                                           TextCase{"OtherEntitiesStay", u"<TD>&euro;</TD>"_s, u"&euro;"_s}),
-                         caseName<TextCase>);
+INSTANTIATE_TEST_SUITE_P(
+    HtmlTable,
+    CellText,
+    ::testing::Values(
+        TextCase{"Tags", u"<TD class=x><B>bold</B> <IMG src=a.png>text</TD>"_s, u"bold text"_s},
+        TextCase{"SourceLineBreaks", u"<TD>one\r\ntwo</TD>"_s, u"onetwo"_s},
+        TextCase{"Br", u"<TD>one<br>two</TD>"_s, u"one\ntwo"_s},
+        TextCase{"LeadingParagraph", u"<TD><P>text</P></TD>"_s, u"text"_s},
+        TextCase{"Paragraphs", u"<TD>a<P class=x>b</P></TD>"_s, u"a\r\nb"_s},
+        TextCase{"Entities", u"<TD>&copy; &reg; &trade; a&nbsp;b &lt;x&gt;</TD>"_s, u"\u00A9 \u00AE \u2122 a b <x>"_s},
+        TextCase{"AmpersandDecodedLast", u"<TD>&amp;lt;</TD>"_s, u"<"_s},
+        TextCase{"OtherEntitiesStay", u"<TD>&euro;</TD>"_s, u"&euro;"_s}),
+    caseName<TextCase>);
 
 /** A surface with an open 1 by 1 table of the given width. */
 struct OpenTable
@@ -241,9 +235,10 @@ TEST(HtmlTable, SpansOfACellCoveringRowsAndColumns)
     control.startDoc();
     control.startTable();
     QList<qint32> minWidths;
-    HtmlTable::FillHTMLTable(
-        control, HtmlTable::ParseHTMLTable(u"<TR><TD colspan=2 rowspan=2>A</TD></TR><TR><TD>C</TD></TR>"_s), 9000,
-        minWidths);
+    HtmlTable::FillHTMLTable(control,
+                             HtmlTable::ParseHTMLTable(u"<TR><TD colspan=2 rowspan=2>A</TD></TR><TR><TD>C</TD></TR>"_s),
+                             9000,
+                             minWidths);
     for (const qint32 row : {1, 2})
         EXPECT_EQ(control.tableCell(CellSetting::ColumnSpan, row, 1).toInt(), 2) << row;
     for (const qint32 column : {1, 2})
@@ -354,15 +349,17 @@ INSTANTIATE_TEST_SUITE_P(
                   u"<TABLE width=300 align=center><TR><TD>a</TD></TR></TABLE>"_s,
                   1440 + (9360 - 4500) / 2 - 200,
                   {4500}},
-        PlaceCase{"Right", u"<TABLE width=\"50%\" align=right><TR><TD>a</TD></TR></TABLE>"_s, 12240 - 1440 - 4680, {4680}},
+        PlaceCase{
+            "Right", u"<TABLE width=\"50%\" align=right><TR><TD>a</TD></TR></TABLE>"_s, 12240 - 1440 - 4680, {4680}},
         PlaceCase{"WiderThanTheColumnIsNotMoved",
                   u"<TABLE width=700 align=center><TR><TD>a</TD></TR></TABLE>"_s,
                   1440,
                   {10500}},
-        PlaceCase{"NextTableKeepsTheAlignment",
-                  u"<TABLE width=300 align=right><TR><TD>a</TD></TR></TABLE><TABLE width=300><TR><TD>b</TD></TR></TABLE>"_s,
-                  12240 - 1440 - 4500,
-                  {4500}},
+        PlaceCase{
+            "NextTableKeepsTheAlignment",
+            u"<TABLE width=300 align=right><TR><TD>a</TD></TR></TABLE><TABLE width=300><TR><TD>b</TD></TR></TABLE>"_s,
+            12240 - 1440 - 4500,
+            {4500}},
         PlaceCase{"InAQuotation",
                   u"<BLOCKQUOTE><TABLE><TR><TD>a</TD></TR></TABLE></BLOCKQUOTE>"_s,
                   1440 + 720,

@@ -98,10 +98,11 @@ TEST_P(PictureGroup, FromThePicturesBytes)
 INSTANTIATE_TEST_SUITE_P(
     PictureRtf,
     PictureGroup,
-    ::testing::Values(RtfCase{"Png", u"chart.png"_s, u"{\\pict\\pngblip\\picw120\\pich60\\picwgoal1800\\pichgoal900"_s, true},
-                      RtfCase{"Jpeg", u"photo.jpg"_s, u"{\\pict\\jpegblip\\picw80\\pich60\\picwgoal1200\\pichgoal900"_s, true},
-                      RtfCase{"Gif", u"logo.gif"_s, u"{\\pict\\pngblip\\picw40\\pich40\\picwgoal600\\pichgoal600"_s, false},
-                      RtfCase{"Bitmap", u"badge.bmp"_s, u"{\\pict\\pngblip\\picw30\\pich30\\picwgoal450\\pichgoal450"_s, false}),
+    ::testing::Values(
+        RtfCase{"Png", u"chart.png"_s, u"{\\pict\\pngblip\\picw120\\pich60\\picwgoal1800\\pichgoal900"_s, true},
+        RtfCase{"Jpeg", u"photo.jpg"_s, u"{\\pict\\jpegblip\\picw80\\pich60\\picwgoal1200\\pichgoal900"_s, true},
+        RtfCase{"Gif", u"logo.gif"_s, u"{\\pict\\pngblip\\picw40\\pich40\\picwgoal600\\pichgoal600"_s, false},
+        RtfCase{"Bitmap", u"badge.bmp"_s, u"{\\pict\\pngblip\\picw30\\pich30\\picwgoal450\\pichgoal450"_s, false}),
     [](const ::testing::TestParamInfo<RtfCase>& info) { return std::string(info.param.name); });
 
 TEST(PictureRtf, MetafileGoesInWithoutItsPlaceableHeader)
@@ -111,9 +112,10 @@ TEST(PictureRtf, MetafileGoesInWithoutItsPlaceableHeader)
     const platform::wmf::Metafile metafile = platform::wmf::Metafile::fromFile(path);
     ASSERT_TRUE(metafile.isValid());
     const Group group = split(GetImageRTF(path));
-    EXPECT_EQ(group.words, u"{\\pict\\wmetafile8\\picw%1\\pich%2\\picwgoal2880\\pichgoal1440"_s
-                               .arg(metafile.sizeInHimetric().width())
-                               .arg(metafile.sizeInHimetric().height()));
+    EXPECT_EQ(
+        group.words,
+        u"{\\pict\\wmetafile8\\picw%1\\pich%2\\picwgoal2880\\pichgoal1440"_s.arg(metafile.sizeInHimetric().width())
+            .arg(metafile.sizeInHimetric().height()));
     EXPECT_EQ(group.data, metafile.plainData());
 }
 
