@@ -1,3 +1,4 @@
+#include "PublishTestSupport.h"
 #include "RecordingPrintControl.h"
 
 #include "WXN8_Publish/engine/PrintJobState.h"
@@ -92,7 +93,63 @@ INSTANTIATE_TEST_SUITE_P(
                     u"CurrentX(2160)"_s,
                     u"Paragraph(a)"_s,
                     u"Paragraph()"_s},
-                   {u"Paragraph"_s, u"Text"_s, u"CurrentX"_s}}),
+                   {u"Paragraph"_s, u"Text"_s, u"CurrentX"_s}},
+        RenderCase{"Pre", u"x<PRE>a  b\r\nc</PRE>"_s, {u"Paragraph(x)"_s, u"Paragraph(a  b\r\nc)"_s}, text},
+        RenderCase{"PreWithAttributesIsAParagraph", u"<PRE class=x>a</PRE>b"_s, {u"Paragraph(ab)"_s}, text},
+        RenderCase{"UnclosedTagEndsTheScan", u"a<q never closed and more"_s, {u"Text(a)"_s}, text},
+        RenderCase{"Div",
+                   u"a<DIV>b</DIV>c"_s,
+                   {u"Paragraph(a)"_s, u"Paragraph()"_s, u"Paragraph(b)"_s, u"Paragraph(c)"_s},
+                   text},
+        RenderCase{"ParagraphInsideAnItemKeepsTheLine",
+                   u"<UL><LI>a<P>b</LI></UL>"_s,
+                   {u"Text(\u2022)"_s, u"Paragraph(ab)"_s, u"Paragraph()"_s},
+                   text},
+        RenderCase{"TextBeforeTheFirstItem",
+                   u"<UL>intro<LI>a</UL>"_s,
+                   {u"Paragraph(intro)"_s, u"Text(\u2022)"_s, u"Paragraph(a)"_s, u"Paragraph()"_s},
+                   text},
+        RenderCase{"NestedListsCountApart",
+                   u"<OL><LI>a<OL><LI>b</LI></OL></LI><LI>c</LI></OL>"_s,
+                   {u"Text(1.)"_s,
+                    u"Paragraph(a)"_s,
+                    u"Text(1.)"_s,
+                    u"Paragraph(b)"_s,
+                    u"Text(2.)"_s,
+                    u"Paragraph(c)"_s,
+                    u"Paragraph()"_s},
+                   text},
+        RenderCase{"BreakInAnItem",
+                   u"<UL><LI>a<BR>b</LI></UL>"_s,
+                   {u"Text(\u2022)"_s, u"Paragraph(a)"_s, u"Paragraph()"_s, u"Paragraph(b)"_s, u"Paragraph()"_s},
+                   text},
+        RenderCase{"FontSizes",
+                   u"<FONT size=7>a</FONT><FONT size=\"9\">b</FONT>"_s,
+                   {u"FontSize(36)"_s, u"FontSize(10)"_s, u"FontSize(30)"_s, u"FontSize(10)"_s},
+                   {u"FontSize"_s}},
+        RenderCase{"NestedFontsRestore",
+                   u"<FONT size=5>a<FONT size=2>b</FONT>c</FONT>"_s,
+                   {u"FontSize(18)"_s,
+                    u"Text(a)"_s,
+                    u"FontSize(10)"_s,
+                    u"Text(b)"_s,
+                    u"FontSize(18)"_s,
+                    u"Text(c)"_s,
+                    u"FontSize(10)"_s},
+                   {u"Text"_s, u"FontSize"_s, u"Paragraph"_s}},
+        RenderCase{"SpanStyle",
+                   u"<B>a<SPAN style=\"font-size: 14pt; font-weight: normal\">b</SPAN>c</B>"_s,
+                   {u"FontBold(1)"_s,
+                    u"Text(a)"_s,
+                    u"FontSize(14)"_s,
+                    u"FontBold(0)"_s,
+                    u"Text(b)"_s,
+                    u"FontSize(10)"_s,
+                    u"Text(c)"_s,
+                    u"FontBold(0)"_s},
+                   {u"Text"_s, u"FontSize"_s, u"FontBold"_s, u"Paragraph"_s}},
+        RenderCase{
+            "Subscript", u"H<SUB>2</SUB>O"_s, {u"FontSize(%1)"_s.arg(10 / 1.8), u"FontSize(10)"_s}, {u"FontSize"_s}}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 struct LabelCase
@@ -159,6 +216,38 @@ TEST(TextRuns, WordWiderThanTheLineStillMovesOn)
     QString pending = QString(400, u'W') + u" end"_s;
     runs.EndParagraph(control, pending, false);
     EXPECT_TRUE(control.calls.contains(u"Text(end)"_s) || control.calls.contains(u"Text( end)"_s));
+}
+
+TEST(Renderer, CancelStopsTheScan)
+{
+    RecordingPrintControl control;
+    control.startDoc();
+    PrintJobState state;
+    state.CancelRequested = true;
+    TextRuns runs;
+    PrintSettings settings;
+    settings.MarginLeft = 1440;
+    settings.IndentLeft = 0;
+    control.calls.clear();
+    HtmlRenderer(control, state, runs).RenderHTML(u"<P>a</P>b"_s, settings);
+    EXPECT_TRUE(control.only({u"Paragraph"_s, u"Text"_s}).isEmpty());
+}
+
+TEST(Renderer, QuotationsIndentAndComeBackToTheBase)
+{
+    RecordingPrintControl control;
+    control.startDoc();
+    control.setMarginLeft(1440);
+    PrintJobState state;
+    TextRuns runs;
+    PrintSettings settings;
+    settings.MarginLeft = 1440;
+    settings.IndentLeft = 0;
+    HtmlRenderer(control, state, runs)
+        .RenderHTML(u"<BLOCKQUOTE><BLOCKQUOTE><P>deep</P></BLOCKQUOTE></BLOCKQUOTE></BLOCKQUOTE><P>back</P>"_s,
+                    settings);
+    EXPECT_EQ(publishtest::textItem(control, 1, u"deep"_s).x1, 1440 + 1440);
+    EXPECT_EQ(publishtest::textItem(control, 1, u"back"_s).x1, 1440);
 }
 
 } // namespace
