@@ -53,6 +53,8 @@ struct PrintJobState
     qint32 HTMLTableLeft = 0;
     qint32 ImageWrapMargin = 0;
     qint32 ImageBottom = 0;
+    /** The left edge of the last picture drawn. */
+    qint32 ImageLeft = 0;
     /** The active text wrap beside a floating picture, or none. */
     std::shared_ptr<QList<std::shared_ptr<TextWrapBlock>>> WrapBlocks;
 };

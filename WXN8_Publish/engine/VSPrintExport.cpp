@@ -1,8 +1,11 @@
 #include "WXN8_Publish/engine/VSPrintExport.h"
 
+#include "WXN8_Publish/engine/PictureRtf.h"
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "WXN8_Publish/engine/PublishLibrary.h"
 #include "WXN8_Publish/engine/TextWrapBlock.h"
+#include "WXN8_Publish/html/HtmlImages.h"
+#include "WXN8_Publish/html/HtmlRenderer.h"
 #include "WXN8_Publish/tables/PlanTablePrinter.h"
 #include "WXN8_Publish/tables/TableOfContents.h"
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
@@ -15,11 +18,18 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
 #include "platform/print/PdfConverter.h"
 #include "platform/print/PrintControl.h"
+#include "platform/print/Units.h"
+#include "platform/wmf/Metafile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
 #include <QtGui/QWindow>
 
 #include <cmath>
@@ -288,10 +298,25 @@ void VSPrintExport::PrintText(const QString& Item)
     printer().addText(Item);
 }
 
-void VSPrintExport::PrintHTML(const QString&)
+void VSPrintExport::PrintHTML(const QString& Item)
 {
-    printer();
-    com::raise(445, u"VSPrintExport"_s, u"HTML layout is not available"_s);
+    PrintControl& control = printer();
+    HtmlRenderer renderer(control, m_state, m_runs);
+    renderer.printRule = [&control](const QString& tag) { PrintHorizontalRule(control, tag); };
+    const PictureSources sources{TempPath(), m_templatePath};
+    renderer.printImage = [this, &control, &sources](const QString& tag) {
+        PrintHTMLImage(control,
+                       m_state,
+                       tag,
+                       sources,
+                       [this](const QString& path, const QString& align, qint32 height, qint32 width) {
+                           return placePicture(path, false, align, height, width);
+                       });
+    };
+    m_runs.updateTextWrap = [this, &control] { UpdateTextWrap(control, m_state); };
+    const PrintSettings defaults;
+    renderer.RenderHTML(Item, m_docPrintSettings ? *m_docPrintSettings : defaults);
+    m_runs.updateTextWrap = nullptr;
 }
 
 void VSPrintExport::PrintParagraph(const QString& Item)
@@ -304,9 +329,134 @@ void VSPrintExport::PrintTable(const QVariant& Item, const QString& Title, const
     PlanTablePrinter::print(*this, Item, Title, FormatStyleID);
 }
 
-void VSPrintExport::PrintImage(const QVariant&, const QVariant&, QVariant*, QString*)
+void VSPrintExport::PrintImage(const QVariant& Image, const QVariant& ResizeImage, QVariant* Args, QString*)
 {
-    qCWarning(lcPublish) << "Pictures are not printed yet";
+    QString align = u"center"_s;
+    qint32 height = 0;
+    qint32 width = 0;
+    if (Args && Args->isValid()) {
+        QVariantList items;
+        if (Args->canConvert<com::VariantArray>() && Args->metaType() == QMetaType::fromType<com::VariantArray>()) {
+            const auto array = Args->value<com::VariantArray>();
+            for (qint32 i = array.lbound(); i <= array.ubound(); ++i)
+                items << array.at(i);
+        } else {
+            items = Args->toList();
+        }
+        const QString side = items.value(0).toString().toUpper();
+        align = side == u"LEFT"_s ? u"left"_s : side == u"RIGHT"_s ? u"right"_s : u"center"_s;
+        bool heightOk = false;
+        bool widthOk = false;
+        height = items.value(1).toInt(&heightOk);
+        width = items.value(2).toInt(&widthOk);
+        if (!heightOk || !widthOk)
+            height = width = 0;
+    }
+    step([&] { placePicture(Image, ResizeImage.toBool(), align, height, width); });
+}
+
+bool VSPrintExport::placePicture(const QVariant& image, bool resize, const QString& align, qint32 height, qint32 width)
+{
+    using platform::print::kTwipsPerPixel;
+    PrintControl& control = printer();
+    const auto giveUp = [&] {
+        m_state.ImageWrapMargin = 60;
+        m_state.ImageBottom = 0;
+        return false;
+    };
+    // The picture and its own size in twips at the screen's resolution.
+    QImage raster;
+    QPicture vector;
+    QSize natural;
+    QString path;
+    if (image.metaType() == QMetaType::fromType<QImage>()) {
+        raster = image.value<QImage>();
+        natural = raster.size() * kTwipsPerPixel;
+    } else {
+        path = image.toString();
+        const platform::wmf::Metafile metafile = platform::wmf::Metafile::fromFile(path);
+        if (metafile.isValid()) {
+            natural = metafile.sizeInTwips();
+            QPainter painter(&vector);
+            metafile.play(painter, QRectF(QPointF(0, 0), QSizeF(natural)));
+        } else {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            raster = reader.read();
+            natural = raster.size() * kTwipsPerPixel;
+        }
+        if (raster.isNull() && vector.isNull()) {
+            qCWarning(lcPublish) << "Picture not printed: it cannot be read:" << path;
+            return giveUp();
+        }
+    }
+    if (isRtfType(m_state.TargetDocType)) {
+        // The word processor gets the picture's own bytes; sizes and alignment do not apply there.
+        const QString rtf = path.isEmpty()
+                                ? QString()
+                                : (m_host ? m_host->Execute(u"getimagertf"_s, path).toString() : GetImageRTF(path));
+        if (!rtf.isEmpty()) {
+            control.addParagraph(QString());
+            control.addRtf(rtf);
+            control.addParagraph(QString());
+        }
+        return giveUp();
+    }
+    if (natural.isEmpty())
+        return giveUp();
+    qint32 w = natural.width();
+    qint32 h = natural.height();
+    if (!resize && height != 0 && width != 0) {
+        w = width;
+        h = height;
+    }
+    qint32 x1 = 0;
+    qint32 x2 = 0;
+    const auto scaledBottom = [&](qint32 top) {
+        return resize ? top + qint32(std::nearbyint(double(h) / w * (x2 - x1))) : top + h;
+    };
+    if (resize) {
+        const auto setting = [&](QVariant PrintSettings::*field, qint32 fallback) {
+            return m_docPrintSettings ? lengthOf((*m_docPrintSettings).*field).value_or(fallback) : fallback;
+        };
+        const qint32 left = setting(&PrintSettings::MarginLeft, control.marginLeft());
+        const qint32 indent = setting(&PrintSettings::IndentLeft, control.indentLeft());
+        const qint32 right = setting(&PrintSettings::MarginRight, control.marginRight());
+        x1 = left + indent;
+        x2 = x1 + qint32(std::nearbyint(0.95 * (control.pageWidth() - left - indent - right)));
+    } else {
+        if (align == u"left"_s)
+            x1 = control.marginLeft() + control.indentLeft();
+        else if (align == u"right"_s)
+            x1 = control.pageWidth() - control.marginRight() - w;
+        else
+            x1 = control.marginLeft() + control.indentLeft() +
+                 qint32(std::nearbyint(
+                     (control.pageWidth() - control.marginLeft() - control.marginRight() - control.indentLeft() - w) /
+                     2.0));
+        x2 = x1 + w;
+    }
+    qint32 y1 = control.currentY();
+    qint32 y2 = scaledBottom(y1);
+    if (y2 > control.pageHeight() - control.marginBottom()) {
+        control.newPage();
+        y1 = control.marginTop() + 200;
+        y2 = scaledBottom(y1);
+    }
+    control.setX1(x1);
+    control.setX2(x2);
+    control.setY1(y1);
+    control.setY2(y2);
+    if (vector.isNull())
+        control.setPicture(raster);
+    else
+        control.setPicture(vector);
+    control.setCurrentY(control.y2());
+    control.addParagraph(QString());
+    m_state.ImageWrapMargin = x2 + 60;
+    m_state.ImageBottom = y2;
+    m_state.ImageLeft = x1;
+    return true;
 }
 
 // Document lifecycle.

@@ -2,6 +2,7 @@
 
 #include "WXN8_Publish/engine/IPrintExport.h"
 #include "WXN8_Publish/engine/PrintJobState.h"
+#include "WXN8_Publish/html/TextRuns.h"
 
 #include "platform/com/KeyedCollection.h"
 
@@ -68,6 +69,9 @@ public:
     void setCurrentY(const QVariant& y) override;
     QString TempPath() const override;
     void setTempPath(const QString& path) override { m_tempPath = path; }
+    /** The template's folder: topic pictures may come from it as well as from TempPath. */
+    QString TemplatePath() const { return m_templatePath; }
+    void setTemplatePath(const QString& path) { m_templatePath = path; }
     void PrintText(const QString& Item) override;
     void PrintHTML(const QString& Item) override;
     void PrintParagraph(const QString& Item) override;
@@ -149,6 +153,9 @@ private:
     void saveAndLoadRange(const QString& file);
     QString resourceText(const QString& id, const QString& fallbackTitle, QString* title) const;
     qint16 messageLoop() const;
+    /** Draws a picture (a file path or an image) at the current position, or inserts it into a word-processor
+     *  document; false when nothing was drawn on the page. Height and width 0 take the picture's own size. */
+    bool placePicture(const QVariant& image, bool resize, const QString& align, qint32 height, qint32 width);
 
     // Page events.
     void onLineStarted();
@@ -174,7 +181,9 @@ private:
     QString m_watermark;
     QString m_localeId;
     QString m_tempPath;
+    QString m_templatePath;
     PrintJobState m_state;
+    TextRuns m_runs;
     std::shared_ptr<common::colTableStyles> m_tableStyles;
     std::shared_ptr<ResourceItems> m_otherResources;
     std::shared_ptr<ResourceItems> m_messages;

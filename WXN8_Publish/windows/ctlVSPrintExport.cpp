@@ -1,5 +1,6 @@
 #include "WXN8_Publish/windows/ctlVSPrintExport.h"
 
+#include "WXN8_Publish/engine/PictureRtf.h"
 #include "WXN8_Publish/engine/PublishLibrary.h"
 
 #include "common/XmlElementOf.h"
@@ -53,8 +54,10 @@ bool ctlVSPrintExport::FormQueryUnload()
     return true;
 }
 
-QVariant ctlVSPrintExport::Execute(const QString&, const QVariant&)
+QVariant ctlVSPrintExport::Execute(const QString& Action, const QVariant& Args)
 {
+    if (Action.compare(u"getimagertf"_s, Qt::CaseInsensitive) == 0)
+        return GetImageRTF(Args.toString());
     return QVariant();
 }
 

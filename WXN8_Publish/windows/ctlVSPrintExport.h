@@ -32,7 +32,7 @@ public:
     void BuildDocument();
     /** Raises errorRaised with code 0, then answers true: the window may close. */
     bool FormQueryUnload();
-    /** No action is known yet: each gives an empty value. */
+    /** "getimagertf" with a picture file's path gives its RTF picture group (or ""); other actions give nothing. */
     QVariant Execute(const QString& Action, const QVariant& Args);
     void DeserializeResources(const platform::xml::XmlNode& resourceData) override;
     QList<QObject*> Controls() const;

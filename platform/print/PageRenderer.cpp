@@ -81,6 +81,11 @@ void PageRenderer::paint(QPainter& painter, const Page& page) const
                 painter.translate(target.topLeft());
                 painter.scale(target.width() / source.width(), target.height() / source.height());
                 painter.translate(-source.topLeft());
+                // Playing a picture scales it from its own resolution to the device's; that is undone here.
+                if (const QPaintDevice* device = painter.device()) {
+                    painter.scale(qreal(item.picture->vector.logicalDpiX()) / qMax(1, device->logicalDpiX()),
+                                  qreal(item.picture->vector.logicalDpiY()) / qMax(1, device->logicalDpiY()));
+                }
                 painter.drawPicture(QPointF(0, 0), item.picture->vector);
                 painter.restore();
             } else {

@@ -3,9 +3,13 @@
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
+#include "platform/print/PageRenderer.h"
 #include "platform/print/PrintControl.h"
 #include "platform/print/TextMetrics.h"
 #include "platform/print/Units.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPicture>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +405,43 @@ TEST(PrintControl, MeasuresTextAndTheFreeLine)
     control.getLineExtent();
     EXPECT_EQ(control.x1(), 1540);
     EXPECT_EQ(control.x2(), 12240 - 1440 - 200);
+}
+
+TEST(PrintControl, DrawingsFillTheirBoxOnDevicesOfAnyResolution)
+{
+    PrintControl control;
+    control.startDoc();
+    QPicture drawing;
+    {
+        QPainter painter(&drawing);
+        painter.fillRect(QRect(0, 0, 2880, 1440), Qt::blue);
+    }
+    control.setX1(1440);
+    control.setY1(1440);
+    control.setX2(2880);
+    control.setY2(2160);
+    control.setPicture(drawing);
+    control.endDoc();
+    for (const int dotsPerInch : {96, 1200}) {
+        // One unit a twip; the page's top left inch is painted.
+        const int side = dotsPerInch * 3;
+        QImage page(side, side, QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+        page.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            painter.scale(dotsPerInch / 1440.0, dotsPerInch / 1440.0);
+            platform::print::PageRenderer(control.document()).paint(painter, control.document().pages().at(0));
+        }
+        const auto blue = [&](double inchX, double inchY) {
+            return page.pixel(int(inchX * dotsPerInch), int(inchY * dotsPerInch)) == qRgb(0, 0, 255);
+        };
+        EXPECT_TRUE(blue(1.1, 1.1)) << dotsPerInch;
+        EXPECT_TRUE(blue(1.9, 1.4)) << dotsPerInch;
+        EXPECT_FALSE(blue(2.1, 1.2)) << dotsPerInch;
+        EXPECT_FALSE(blue(1.5, 1.6)) << dotsPerInch;
+    }
 }
 
 TEST(PrintControl, RectanglesAndPicturesLandWhereAsked)
