@@ -3,7 +3,7 @@
 #include "WXN8_HTMLViewer/LibraryResources.h"
 #include "WXN8_HTMLViewer/PlainFileName.h"
 
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -277,7 +277,7 @@ void HTMLViewer::followLink(const QString& url, const QString& targetFrame, bool
 {
     const qsizetype colon = url.indexOf(u':');
     const QString scheme = colon >= 1 ? url.left(colon).toLower() : QString();
-    const QString id = colon >= 1 ? common::AnsiCodePage::decodeUrl(url.mid(colon + 1)) : QString();
+    const QString id = colon >= 1 ? platform::files::AnsiCodePage::decodeUrl(url.mid(colon + 1)) : QString();
     if (scheme == u"wxn") {
         cancel = true;
         // A page from the web never reaches the program's actions.

@@ -2,8 +2,8 @@
 #include "WXN8_HTMLViewer/LibraryResources.h"
 #include "WXN8_HTMLViewer/PlainFileName.h"
 
-#include "common/AnsiCodePage.h"
 #include "common/Resources.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include "platform/com/ComError.h"
 #include "platform/commandbar/CommandBar.h"
@@ -341,9 +341,9 @@ void HTMLViewerBasic::documentComplete(const QString& url)
             fillPass(document());
             return;
         }
-        const QString completed = common::AnsiCodePage::decodeUrl(url).toLower();
+        const QString completed = platform::files::AnsiCodePage::decodeUrl(url).toLower();
         for (int i = 0; i < frames.size(); ++i) {
-            if (common::AnsiCodePage::decodeUrl(frames.at(i).url).toLower() == completed) {
+            if (platform::files::AnsiCodePage::decodeUrl(frames.at(i).url).toLower() == completed) {
                 if (const auto doc = m_browser->frameDocument(i))
                     fillPass(doc);
             }

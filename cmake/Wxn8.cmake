@@ -23,15 +23,21 @@ target_compile_definitions(wxn8_pch_library PRIVATE QT_NO_CAST_FROM_ASCII)
 target_link_libraries(wxn8_pch_library PRIVATE Qt6::Core)
 target_precompile_headers(wxn8_pch_library PRIVATE <QtCore/QString> <QtCore/QVariant> <QtCore/QObject>)
 
-# Test code is built with light optimisation: the code under test keeps the build's own, and the tests build in
-# a good deal less time.
-set(WXN8_TEST_OPTIMIZATION -O1)
+# Test code is built without optimisation: the code under test keeps the build's own, the tests' own code only
+# calls it, and compiles in about a fifth less time than at -O1.
+set(WXN8_TEST_OPTIMIZATION -O0)
 
 add_library(wxn8_pch_test OBJECT ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
 wxn8_setup_target(wxn8_pch_test)
 target_compile_options(wxn8_pch_test PRIVATE ${WXN8_TEST_OPTIMIZATION})
 target_link_libraries(wxn8_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
 target_precompile_headers(wxn8_pch_test PRIVATE <gtest/gtest.h> <QtCore/QString> <QtCore/QVariant>)
+
+# Release builds libraries and programs at -O2; the libraries that the speed targets' benchmarks measure (and the
+# variant code under the script engine) keep the build's -O3.
+set(WXN8_SPEED_LIBRARIES platform_com platform_xml platform_sheet platform_sheet_io platform_sheet_grid
+    platform_script WXN8_PlanData common)
+set(WXN8_CODE_OPTIMIZATION $<$<CONFIG:Release>:-O2>)
 
 # wxn8_add_library(NAME SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [STATIC])
 function(wxn8_add_library name)
@@ -44,6 +50,9 @@ function(wxn8_add_library name)
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
     endif()
     wxn8_setup_target(${name})
+    if(NOT name IN_LIST WXN8_SPEED_LIBRARIES)
+        target_compile_options(${name} PRIVATE ${WXN8_CODE_OPTIMIZATION})
+    endif()
     # Library code spells every literal out (QStringLiteral, u""_s); tests may use plain literals.
     target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
@@ -55,6 +64,7 @@ function(wxn8_add_executable name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     wxn8_setup_target(${name})
+    target_compile_options(${name} PRIVATE ${WXN8_CODE_OPTIMIZATION})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
@@ -82,7 +92,9 @@ function(wxn8_add_test name)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
         return()
     endif()
+    # Test names carry the cases' names; their printed values stay out of them.
     gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -1,7 +1,7 @@
 #include "common/CompressedResource.h"
 
-#include "common/AnsiCodePage.h"
 #include "common/AppGlobal.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRandomGenerator>
@@ -213,7 +213,7 @@ std::optional<QByteArray> unpack(const QByteArray& archive, const QString& passw
     if (info.flag & 1) {
         if (raw.size() < kCipherHeaderSize)
             return std::nullopt;
-        ZipCipher cipher(AnsiCodePage::encode(password));
+        ZipCipher cipher(platform::files::AnsiCodePage::encode(password));
         for (qsizetype i = 0; i < raw.size(); ++i)
             raw[i] = char(cipher.decrypt(static_cast<unsigned char>(raw.at(i))));
         // The header's last byte checks the password: the CRC's high byte, or the time's with a data descriptor.
@@ -239,7 +239,7 @@ QByteArray pack(const QByteArray& document, const QString& entryName, const QStr
     QByteArray body = deflateRaw(document);
     if (body.isEmpty() && !document.isEmpty())
         return QByteArray();
-    const QByteArray secret = AnsiCodePage::encode(password);
+    const QByteArray secret = platform::files::AnsiCodePage::encode(password);
     const bool encrypted = !secret.isEmpty();
     if (encrypted) {
         ZipCipher cipher(secret);

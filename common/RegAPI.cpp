@@ -1,6 +1,6 @@
 #include "common/RegAPI.h"
 
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include "platform/settings/RegistryKey.h"
 
@@ -65,7 +65,7 @@ bool QueryValue(Hive hive, const QString& path, const QString& name, QString& te
     switch (value->type) {
     case RegistryValue::String:
         // The data is the text in the code page plus its closing zero.
-        if (AnsiCodePage::encode(value->text).size() + 1 > kMaxValueBytes) {
+        if (platform::files::AnsiCodePage::encode(value->text).size() + 1 > kMaxValueBytes) {
             text.clear();
             return false;
         }

@@ -1,9 +1,9 @@
 #include "common/Resources.h"
 
-#include "common/AnsiCodePage.h"
 #include "common/CompressedResource.h"
 #include "common/FileAPI.h"
 #include "common/ResourcesGlobal.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -139,7 +139,7 @@ QString Resources::ReadCompressed(const QString& path)
 {
     const std::optional<QByteArray> xml =
         CompressedResource::unpack(FileAPI::File2ByteArray(path), CompressedResource::password());
-    return xml ? AnsiCodePage::decodeText(*xml) : QString();
+    return xml ? platform::files::AnsiCodePage::decodeText(*xml) : QString();
 }
 
 } // namespace common

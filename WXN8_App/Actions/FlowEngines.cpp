@@ -3,6 +3,7 @@
 
 #include "common/plan/ConditionParser.h"
 
+#include "WXN8_PlanData/plan/PlanConditions.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
@@ -193,7 +194,7 @@ public:
         if (!typed)
             com::raise(com::ComError::TypeMismatch);
         common::ConditionParser parser;
-        parser.setPlandata(typed);
+        parser.setSettings(WXN8_PlanData::conditionSettings(typed));
         return parser.FindFirst(SourceXML);
     }
 };

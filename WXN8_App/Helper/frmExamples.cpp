@@ -8,6 +8,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanConditions.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "common/plan/ConditionParser.h"
@@ -132,7 +133,7 @@ void frmExamples::ShowExample(int index)
 QString frmExamples::conditionalText(const XmlNode& example) const
 {
     common::ConditionParser parser;
-    parser.setPlandata(m_app->plan());
+    parser.setSettings(WXN8_PlanData::conditionSettings(m_app->plan()));
     return parser.FindAll(example);
 }
 

@@ -1,7 +1,7 @@
 #include "WXN8_App/Library/Library.h"
 
-#include "common/AnsiCodePage.h"
 #include "common/TempFolder.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include "platform/com/ComError.h"
 
@@ -117,7 +117,7 @@ QString EncodeURL(const QString& text, bool plusForBlank)
         } else if (character == u" "_s) {
             result += plusForBlank ? u"+"_s : u"%20"_s;
         } else {
-            const auto code = static_cast<unsigned char>(common::AnsiCodePage::encode(character).at(0));
+            const auto code = static_cast<unsigned char>(platform::files::AnsiCodePage::encode(character).at(0));
             result += u'%' + QString::number(code, 16).toUpper().rightJustified(2, u'0');
         }
     }
@@ -126,7 +126,7 @@ QString EncodeURL(const QString& text, bool plusForBlank)
 
 QString DecodeURL(const QString& text)
 {
-    return common::AnsiCodePage::decodeUrl(text);
+    return platform::files::AnsiCodePage::decodeUrl(text);
 }
 
 QString NewTempFile()

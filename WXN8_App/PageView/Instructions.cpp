@@ -5,6 +5,7 @@
 #include "WXN8_App/PageView/EditKeys.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_PlanData/plan/PlanConditions.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "common/AppGlobal.h"
@@ -194,7 +195,8 @@ QString Instructions::pageText(const XmlNode& html)
     common::ConditionParser parser;
     try {
         const QVariant planData = Actions::PlanAccess(m_dispatcher->application()).planData();
-        parser.setPlandata(std::dynamic_pointer_cast<WXN8_PlanData::PlanData>(com::objectRefOf(planData)));
+        parser.setSettings(WXN8_PlanData::conditionSettings(
+            std::dynamic_pointer_cast<WXN8_PlanData::PlanData>(com::objectRefOf(planData))));
     } catch (const std::exception&) {
     }
     return conditionalText(parser, page);

@@ -142,6 +142,10 @@ void TableWrap::onAfterOpen()
         const XmlNode embedded = templateResource(u"application"_s, u"embeddedcontrols"_s);
         m_editor->setUseEmbeddedControls(!embedded.isNull() && embedded.text().trimmed().toDouble() != 0);
     });
+    // The open marked the plan clean before this host followed the document: what the open itself wrote into the
+    // workbook (the plan's settings mirrored into a fresh book) is no table change.
+    if (auto* master = m_editor->bookviewMaster())
+        ignoringErrors([&] { master->setIsDirty(false); });
 }
 
 void TableWrap::bindDocument()

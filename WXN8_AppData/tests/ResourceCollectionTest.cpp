@@ -3,6 +3,7 @@
 #include "WXN8_AppData/ResourceCollection.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 
@@ -98,10 +99,8 @@ TEST_P(ResourceKeys, FindTheFirstMatchingElement)
     EXPECT_EQ(item.text(), QString::fromUtf8(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys,
-                         ResourceKeys,
-                         ::testing::ValuesIn(kKeys),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Keys, ResourceKeys, ::testing::ValuesIn(kKeys), testsupport::CaseName{});
 
 } // namespace
 
@@ -111,6 +110,9 @@ struct TypedCase
     const char* key;
     QVariant value;
 };
+
+// Failures name the case.
+using testsupport::PrintTo;
 
 const TypedCase kTyped[] = {
     {"BytesByXPath", "picture", QVariant(QByteArray("Hi"))},
@@ -137,10 +139,7 @@ TEST_P(ResourceTypedValues, KeepTheTypeThatTheRootDeclares)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values,
-                         ResourceTypedValues,
-                         ::testing::ValuesIn(kTyped),
-                         [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, ResourceTypedValues, ::testing::ValuesIn(kTyped), testsupport::CaseName{});
 
 TEST_F(ResourceStore, StreamedCopyKeepsAttributesAndChildrenButNoComments)
 {

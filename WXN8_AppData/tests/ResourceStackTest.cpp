@@ -1,6 +1,7 @@
 #include "WXN8_AppData/ResourceStack.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -93,6 +94,7 @@ TEST_P(History, IndexOverflowRaisesAndKeepsTheIndex)
     EXPECT_EQ(m_stack.CurrentIndex(), -32768);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Store, History, ::testing::Values(false, true), [](const auto& info) {
     return std::string(info.param ? "OnDisk" : "InMemory");
 });

@@ -9,6 +9,7 @@
 #include "WXN8_Template/Template.h"
 #include "platform/xml/XmlDocument.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QTimer>
@@ -71,6 +72,7 @@ TEST_P(OverwriteQuestion, AnswersHoldForOneTitleOrForAllUntilTheNextSettingChang
     DocumentHooks::reset();
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Document,
                          OverwriteQuestion,
                          testing::Values(AskCase{"Yes", Overwrite_Yes, false, true, false},
@@ -78,12 +80,17 @@ INSTANTIATE_TEST_SUITE_P(Document,
                                          AskCase{"YesToAll", Overwrite_YesToAll, false, false, false},
                                          AskCase{"NoToAll", Overwrite_NoToAll, true, false, true},
                                          AskCase{"Closed", Overwrite_Unknown, true, true, true}),
-                         [](const testing::TestParamInfo<AskCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 struct ButtonCase
 {
     EnumOverwrite button;
 };
+
+void PrintTo(const ButtonCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.button);
+}
 
 class AskSeriesForm : public testing::TestWithParam<ButtonCase>
 {
@@ -103,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Document,
                          testing::Values(ButtonCase{Overwrite_Yes},
                                          ButtonCase{Overwrite_No},
                                          ButtonCase{Overwrite_YesToAll},
-                                         ButtonCase{Overwrite_NoToAll}));
+                                         ButtonCase{Overwrite_NoToAll}),
+                         testsupport::NameFrom<&ButtonCase::button>{});
 
 TEST(AskSeriesForm, TheCloseBoxAndEscapeMeanNo)
 {

@@ -12,6 +12,7 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QCryptographicHash>
@@ -31,6 +32,11 @@ struct KeyCase
     const char* editionKey;
 };
 
+void PrintTo(const KeyCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.file);
+}
+
 class PlanKeys : public testing::TestWithParam<KeyCase>
 {
 };
@@ -49,6 +55,7 @@ TEST_P(PlanKeys, OlderPlansIdentifyByTheirSettingsAndMajorVersion)
     EXPECT_EQ(found->ID(), QStringLiteral("SBP"));
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Conversion,
                          PlanKeys,
                          testing::Values(KeyCase{"Mill6.sbp", "sbp6", "sbp6"},
@@ -56,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Conversion,
                                          KeyCase{WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/"
                                                                  "HarbourStreetBakery.sbp",
                                                  "sbp8",
-                                                 "sbp88"}));
+                                                 "sbp88"}),
+                         testsupport::NameFrom<&KeyCase::file>{});
 
 TEST(Conversion, TemplateKeysAreComparedWholeNotByPrefix)
 {

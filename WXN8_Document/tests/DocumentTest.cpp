@@ -12,6 +12,7 @@
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -179,6 +180,11 @@ struct ReleaseCase
     bool forced;
 };
 
+void PrintTo(const ReleaseCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.release);
+}
+
 class WorkbookRelease : public testing::TestWithParam<ReleaseCase>
 {
 };
@@ -203,11 +209,13 @@ TEST_P(WorkbookRelease, AnOlderOrUnreadableReleaseIsReplacedByTheSeedWorkbook)
     plan.document.ClosePlan();
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(DocumentOpen,
                          WorkbookRelease,
                          testing::Values(ReleaseCase{"1.0", false},
                                          ReleaseCase{"0.9", true},
-                                         ReleaseCase{"unknown", true}));
+                                         ReleaseCase{"unknown", true}),
+                         testsupport::NameFrom<&ReleaseCase::release>{});
 
 TEST(DocumentSave, SaveToWritesBothFilesBesideEachOtherAndKeepsTheChangedFlag)
 {

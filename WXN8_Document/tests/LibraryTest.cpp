@@ -1,5 +1,6 @@
 #include "WXN8_Document/Library.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
@@ -24,6 +25,11 @@ struct PathCase
     const char* folderName;
 };
 
+void PrintTo(const PathCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.path);
+}
+
 class PathParts : public testing::TestWithParam<PathCase>
 {
 };
@@ -39,12 +45,14 @@ TEST_P(PathParts, SplitAtTheLastSlash)
         EXPECT_EQ(testsupport::errorOf([&] { GetFolderName(path); }), 5);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Library,
                          PathParts,
                          testing::Values(PathCase{"/home/plans/A.sbp", "A.sbp", "/home/plans"},
                                          PathCase{"A.sbp", "A.sbp", nullptr},
                                          PathCase{"/A.sbp", "A.sbp", ""},
-                                         PathCase{"/home/plans/", "", "/home/plans"}));
+                                         PathCase{"/home/plans/", "", "/home/plans"}),
+                         testsupport::NameFrom<&PathCase::path>{});
 
 TEST(Library, FileExistsCountsHiddenFilesButNeitherFoldersNorEmptyPaths)
 {

@@ -13,6 +13,7 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 using namespace documenttest;
 using WXN8_Document::WorkbookWrapper;
@@ -257,6 +258,11 @@ struct FontCase
     bool italic;
 };
 
+void PrintTo(const FontCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.xml);
+}
+
 class FontDescription : public testing::TestWithParam<FontCase>
 {
 };
@@ -275,14 +281,16 @@ TEST_P(FontDescription, ReadsNameSizeAndFlagsSkippingWhatDoesNotConvert)
     EXPECT_EQ(font.italic(), c.italic);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkbookWrapper,
-                         FontDescription,
-                         testing::Values(FontCase{"<fontformat name=\"Arial\" ptsize=\"9\"/>", "Arial", 9, false, false},
-                                         FontCase{"<fontformat name=\"Arial\" ptsize=\"9\" bold=\"True\" italic=\"-1\"/>",
-                                                  "Arial", 9, true, true},
-                                         FontCase{"<fontformat name=\"Arial\" ptsize=\"9\" bold=\"maybe\"/>", "Arial", 9,
-                                                  false, false},
-                                         FontCase{"not xml", nullptr, 0, false, false}));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(
+    WorkbookWrapper,
+    FontDescription,
+    testing::Values(
+        FontCase{"<fontformat name=\"Arial\" ptsize=\"9\"/>", "Arial", 9, false, false},
+        FontCase{"<fontformat name=\"Arial\" ptsize=\"9\" bold=\"True\" italic=\"-1\"/>", "Arial", 9, true, true},
+        FontCase{"<fontformat name=\"Arial\" ptsize=\"9\" bold=\"maybe\"/>", "Arial", 9, false, false},
+        FontCase{"not xml", nullptr, 0, false, false}),
+    testsupport::NameFrom<&FontCase::xml>{});
 
 TEST(WorkbookWrapper, FontFormatXmlStaysWellFormedForAnyFontName)
 {

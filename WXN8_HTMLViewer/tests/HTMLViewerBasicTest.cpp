@@ -3,6 +3,7 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/PopupMenu.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -223,8 +224,8 @@ TEST_P(HTMLViewerBasicCommands, EditCommandsAreEnabledByWhatIsSelected)
     EXPECT_TRUE(view.popupItem(QStringLiteral("Print"))->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerBasicCommands, ::testing::ValuesIn(kCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerBasicCommands, ::testing::ValuesIn(kCommands), testsupport::CaseName{});
 
 TEST_F(HTMLViewerBasicTest, EditCommandsChangeTheField)
 {

@@ -1,4 +1,5 @@
 #include "ViewerFixture.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,8 @@ TEST_P(HTMLViewerLinks, LinksRunTheActionsTheyName)
         EXPECT_EQ(viewer.ExecuteActions(c.href.mid(4)).text(), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerLinks, ::testing::ValuesIn(kLinks),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerLinks, ::testing::ValuesIn(kLinks), testsupport::CaseName{});
 
 TEST_F(HTMLViewerTest, ScriptLinksCloseTheWindowOrRunInThePage)
 {
@@ -178,8 +179,7 @@ TEST_P(HTMLViewerLeave, TerminateDecidesWhetherThePageMayBeLeft)
               GetParam().shown ? QStringLiteral("second") : QStringLiteral("first"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerLeave, ::testing::ValuesIn(kLeaves),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerLeave, ::testing::ValuesIn(kLeaves), testsupport::CaseName{});
 
 TEST_F(HTMLViewerTest, InitializeRunsAfterShowingAndRefreshRunsNeither)
 {

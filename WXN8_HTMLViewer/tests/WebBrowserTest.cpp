@@ -1,6 +1,7 @@
 #include "ViewerFixture.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +103,8 @@ TEST_P(WebBrowserScripts, ScriptsReachTheDocumentByName)
     EXPECT_EQ(text(script.Eval(GetParam().expression)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WebBrowserScripts, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, WebBrowserScripts, ::testing::ValuesIn(kScripts), testsupport::CaseName{});
 
 TEST_F(WebBrowserTest, IslandsOfALocalFileAreKeptApartWithTheirCdata)
 {

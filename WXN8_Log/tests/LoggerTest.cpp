@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/FakeClock.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -260,6 +261,7 @@ const NameCase kNames[] = {
     {"NoExtension", "0123456789ABCDEF0123456789ABCDEF", false},
 };
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Names,
                          LogFileName,
                          ::testing::ValuesIn(kNames),

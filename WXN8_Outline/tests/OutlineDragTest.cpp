@@ -2,6 +2,7 @@
 #include "OutlineTestSupport.h"
 
 #include "WXN8_Outline/OutlineTreeView.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDrag>
@@ -57,9 +58,8 @@ TEST_P(OutlineDragOver, AllowsOnlyWhatTheRulesAllow)
     EXPECT_EQ(f.tree.CanDragOver(c.source, c.dest.isEmpty() ? QVariant() : QVariant(c.dest)), c.allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineDragOver, ::testing::ValuesIn(kDropCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineDragOver, ::testing::ValuesIn(kDropCases), testsupport::CaseName{});
 
 TEST(Outline, OnlyMovableItemsOutsideTheAppendixStartADrag)
 {

@@ -11,6 +11,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -70,9 +71,8 @@ TEST_P(OutlineCan, FollowsTheItemTypeRules)
     EXPECT_EQ(f.tree.CanRemove(c.key), c.remove);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineCan, ::testing::ValuesIn(kCanCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineCan, ::testing::ValuesIn(kCanCases), testsupport::CaseName{});
 
 TEST(Outline, TestsRaiseForATypeWithoutRule)
 {
@@ -148,9 +148,7 @@ TEST_P(OutlineMove, ChangesTheSavedRelationshipsAndKeepsTheSelection)
     EXPECT_EQ(f.copy.savedTitles(), titles(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineMove, ::testing::ValuesIn(kMoveCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineMove, ::testing::ValuesIn(kMoveCases), testsupport::CaseName{});
 
 TEST(Outline, MovingUpRenumbersEveryLaterSibling)
 {
@@ -228,9 +226,7 @@ TEST_P(OutlineRemove, SelectsFirstThenTakesTheItemOut)
     EXPECT_EQ(f.copy.savedTitles(), titles(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineRemove, ::testing::ValuesIn(kRemoveCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineRemove, ::testing::ValuesIn(kRemoveCases), testsupport::CaseName{});
 
 TEST(Outline, RemovePromptNamesTheAppendixEntry)
 {
@@ -288,9 +284,7 @@ TEST_P(OutlineRename, KeyboardRenameStoresTheTitleInThePlan)
     EXPECT_TRUE(f.copy.plan.Data()->Item(c.key)->property("Title").toString() == f.tree.GetTitle(c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineRename, ::testing::ValuesIn(kRenameCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineRename, ::testing::ValuesIn(kRenameCases), testsupport::CaseName{});
 
 TEST(Outline, RenamingThePlanNodeStoresThePlanTitle)
 {
@@ -379,9 +373,7 @@ TEST_P(OutlineInsertOffer, ListsOnlyWhatMayGoThere)
     EXPECT_TRUE(f.events.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineInsertOffer, ::testing::ValuesIn(kOfferCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineInsertOffer, ::testing::ValuesIn(kOfferCases), testsupport::CaseName{});
 
 TEST(Outline, NewTableUnderThePlanGoesLastAndQualifiesByItsMark)
 {

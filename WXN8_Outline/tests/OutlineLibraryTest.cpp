@@ -3,6 +3,7 @@
 
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -82,9 +83,8 @@ TEST_P(OutlineLibraryRegion, ChoosesTheEntryForTheLocale)
     EXPECT_EQ(OutlineLibrary::text(QStringLiteral("x")), QString::fromLatin1(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineLibraryRegion, ::testing::ValuesIn(kRegionCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineLibraryRegion, ::testing::ValuesIn(kRegionCases), testsupport::CaseName{});
 
 TEST(OutlineLibrary, LocalizedFileComesFirstAndTheLastInitDecides)
 {

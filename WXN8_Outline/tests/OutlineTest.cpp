@@ -7,6 +7,7 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtTest/QTest>
@@ -95,9 +96,8 @@ TEST_P(OutlineUpdate, BuildsTheTreeFromTheOutlineAndTheRules)
     EXPECT_EQ(f.shape().join(u'\n'), c.expected.join(u'\n'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineUpdate, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OutlineUpdate, ::testing::ValuesIn(kUpdateCases), testsupport::CaseName{});
 
 TEST(Outline, PlanNodeShowsTheCaptionWhenThePlanHasNoTitle)
 {

@@ -13,6 +13,7 @@
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtTest/QTest>
@@ -117,9 +118,8 @@ TEST_P(SuperOutlineInsert, CanInsertFollowsTheSelectionAndTheRules)
         EXPECT_EQ(n.outline.CanInsert(type), c.allowed.contains(type)) << type;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SuperOutlineInsert, ::testing::ValuesIn(kInsertCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, SuperOutlineInsert, ::testing::ValuesIn(kInsertCases), testsupport::CaseName{});
 
 TEST(SuperOutline, ADeepNodeTakesNoChild)
 {

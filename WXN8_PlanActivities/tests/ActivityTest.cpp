@@ -5,6 +5,7 @@
 
 #include "platform/com/FakeClock.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -201,9 +202,8 @@ TEST_P(DueRules, CheckMovesTheReminderAsItsRepetitionSays)
     EXPECT_EQ(activity.Dirty(), c.due && c.pattern <= Repeat_Monthly);
 }
 
-INSTANTIATE_TEST_SUITE_P(Activity, DueRules, ::testing::ValuesIn(kDueCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Activity, DueRules, ::testing::ValuesIn(kDueCases), testsupport::CaseName{});
 
 TEST(Activity, NewReminderIsDueInAMonthAndEndsTomorrow)
 {
@@ -307,8 +307,6 @@ TEST_P(DateTexts, ReadMonthDayYearWithOverflowRules)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ActivityDates, DateTexts, ::testing::ValuesIn(kDateTexts), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(ActivityDates, DateTexts, ::testing::ValuesIn(kDateTexts), testsupport::CaseName{});
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/FakeClock.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <gtest/gtest.h>
@@ -134,9 +135,8 @@ TEST_P(FaultyElements, RaiseAndKeepTheRemindersReadBefore)
     EXPECT_EQ(activityAt(list, 1)->ID(), QStringLiteral("x1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanActivities, FaultyElements, ::testing::ValuesIn(kFaults), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(PlanActivities, FaultyElements, ::testing::ValuesIn(kFaults), testsupport::CaseName{});
 
 TEST(PlanActivities, CheckRaisesCheckThenDisableForADueSingleReminder)
 {

@@ -1,6 +1,6 @@
 #include "WXN8_Publish/engine/PublishLibrary.h"
 
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
 #include "common/ResourcesGlobal.h"
 #include "common/TempFolder.h"
 
@@ -46,7 +46,7 @@ QString PublishLibrary::ReadTextFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return common::AnsiCodePage::decodeText(file.readAll());
+    return platform::files::AnsiCodePage::decodeText(file.readAll());
 }
 
 QString PublishLibrary::GetTempFolder()

@@ -4,6 +4,7 @@
 #include "WXN8_Template/tests/TemplateTestSupport.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ struct SwitchCase
     bool showOutline, allowActualVariance, allowYear2, useNumbering, allowOthers, allowOtherTables,
         allowOtherTopics, allowOtherCharts;
 };
+
+// Failures name the case.
+using testsupport::PrintTo;
 
 const SwitchCase kSwitches[] = {
     {"NoAttributes", "", true, false, false, true, false, true, false, true},
@@ -65,9 +69,8 @@ TEST_P(RuleSwitches, HaveMixedDefaults)
     EXPECT_EQ(rules.AllowOtherCharts(), c.allowOtherCharts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, RuleSwitches, ::testing::ValuesIn(kSwitches), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Switches, RuleSwitches, ::testing::ValuesIn(kSwitches), testsupport::CaseName{});
 
 TEST(ItemTypeRules, NewRulesHaveEverythingOffAndNoRules)
 {
@@ -132,6 +135,9 @@ struct RuleErrorCase
     qint32 error;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 class RuleErrors : public ::testing::TestWithParam<RuleErrorCase>
 {
 };
@@ -155,9 +161,7 @@ const RuleErrorCase kRuleErrors[] = {
     {"DuplicateId", "<rules><type name=\"a\" id=\"12\"/><type name=\"b\" id=\"12\"/></rules>", com::ComError::KeyAlreadyAssociated},
 };
 
-INSTANTIATE_TEST_SUITE_P(Errors, RuleErrors, ::testing::ValuesIn(kRuleErrors), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Errors, RuleErrors, ::testing::ValuesIn(kRuleErrors), testsupport::CaseName{});
 
 } // namespace
 

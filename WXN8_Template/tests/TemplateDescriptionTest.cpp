@@ -5,6 +5,7 @@
 #include "WXN8_Template/tests/TemplateTestSupport.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -144,9 +145,8 @@ const AttributeCase kFlags[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Flags, DescriptionFlags, ::testing::ValuesIn(kFlags), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Flags, DescriptionFlags, ::testing::ValuesIn(kFlags), testsupport::CaseName{});
 
 } // namespace
 
@@ -198,9 +198,7 @@ const ErrorCase kErrors[] = {
      com::ComError::TypeMismatch},
 };
 
-INSTANTIATE_TEST_SUITE_P(Errors, DescriptionErrors, ::testing::ValuesIn(kErrors), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Errors, DescriptionErrors, ::testing::ValuesIn(kErrors), testsupport::CaseName{});
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "WXN8_AppData/ResourceCollection.h"
 #include "platform/settings/RegistryKey.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QTemporaryDir>
@@ -252,9 +253,8 @@ const VersionCase kVersions[] = {
     {"NotANumber", "2.x", "2.0", -com::ComError::TypeMismatch},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Versions, ::testing::ValuesIn(kVersions), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Table, Versions, ::testing::ValuesIn(kVersions), testsupport::CaseName{});
 
 } // namespace
 
@@ -301,8 +301,6 @@ const SupportCase kSupport[] = {
     {"ExtendedAsked", "ext", true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Supported, ::testing::ValuesIn(kSupport), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, Supported, ::testing::ValuesIn(kSupport), testsupport::CaseName{});
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "WXN8_Template/tests/TemplateTestSupport.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDirIterator>
@@ -158,9 +159,8 @@ const ImportVersionCase kImportVersions[] = {
     {"FourTen", "4.10", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportVersions, ::testing::ValuesIn(kImportVersions), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Table, ImportVersions, ::testing::ValuesIn(kImportVersions), testsupport::CaseName{});
 
 } // namespace
 
@@ -207,9 +207,7 @@ const UnsafeCase kUnsafe[] = {
     {"FileBackslash", "id=\"menu.xml\"", "id=\"..\\evil\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, UnsafeImports, ::testing::ValuesIn(kUnsafe), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, UnsafeImports, ::testing::ValuesIn(kUnsafe), testsupport::CaseName{});
 
 } // namespace
 

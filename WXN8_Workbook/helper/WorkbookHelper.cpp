@@ -1,9 +1,9 @@
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
-#include "common/AnsiCodePage.h"
 #include "common/XmlElementOf.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ItemId.h"
+#include "platform/files/AnsiCodePage.h"
 #include "platform/sheet/Area.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/FormatChange.h"
@@ -107,7 +107,7 @@ QString ReadTextFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return common::AnsiCodePage::decodeText(file.readAll());
+    return platform::files::AnsiCodePage::decodeText(file.readAll());
 }
 
 bool TextToBool(const QString& text)

@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/VariantArray.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
 
 using namespace mastertest;
 using WXN8_Workbook::BookviewMaster;
@@ -210,9 +211,8 @@ const WriteCase kWrites[] = {
     {"Text", QStringLiteral("hello"), "hello"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NamedRangeWrites, testing::ValuesIn(kWrites), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, NamedRangeWrites, testing::ValuesIn(kWrites), testsupport::CaseName{});
 
 TEST(NamedRangeValues, ArrayWritesStopAtTheEndOfTheRangeOrOfTheArray)
 {
@@ -290,6 +290,11 @@ struct LegacyIdCase
     const char* expected;
 };
 
+void PrintTo(const LegacyIdCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.id);
+}
+
 class LegacyTableIDs : public testing::TestWithParam<LegacyIdCase>
 {
 };
@@ -307,7 +312,10 @@ const LegacyIdCase kLegacyIds[] = {
     {"210000000000000000000000000004001", "210000000000000000000000000004001"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LegacyTableIDs, testing::ValuesIn(kLegacyIds));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LegacyTableIDs,
+                         testing::ValuesIn(kLegacyIds),
+                         testsupport::NameFrom<&LegacyIdCase::id>{});
 
 TEST(TableRegistry, UserTablesGetARecordASheetAndAName)
 {

@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/definitions/ChartDefinitions.h"
 
 #include "WorkbookTestSupport.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,8 @@ const TypeCase kTypeCases[] = {
     {"Other", QStringLiteral("area"), QStringLiteral("2"), 12},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChartTypeWords, testing::ValuesIn(kTypeCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, ChartTypeWords, testing::ValuesIn(kTypeCases), testsupport::CaseName{});
 
 TEST(ChartDefItem, SeriesFormatsEntryIsWrittenInSectionThenUnchanged)
 {
@@ -215,9 +215,7 @@ const ChartPavCase kChartPavCases[] = {
     {"ShortKey", {QStringLiteral("3")}, true, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChartFamily, testing::ValuesIn(kChartPavCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ChartFamily, testing::ValuesIn(kChartPavCases), testsupport::CaseName{});
 
 TEST(ChartDefinitions, AddedChartReadsBackWithTheBlankFormat)
 {

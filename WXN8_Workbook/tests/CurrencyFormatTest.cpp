@@ -1,6 +1,7 @@
 #include "MasterTestSupport.h"
 
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -16,6 +17,11 @@ struct RewriteCase
     const char* previous;
     const char* expected;
 };
+
+void PrintTo(const RewriteCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.format);
+}
 
 class CurrencyRewrite : public testing::TestWithParam<RewriteCase>
 {
@@ -47,13 +53,22 @@ const RewriteCase kRewrites[] = {
     // A locale tag without a symbol sets the language only and stays.
     {"[$-409]$#,##0", "€", "$", "[$-409]€#,##0"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, CurrencyRewrite, testing::ValuesIn(kRewrites));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         CurrencyRewrite,
+                         testing::ValuesIn(kRewrites),
+                         testsupport::NameFrom<&RewriteCase::format>{});
 
 struct EligibleCase
 {
     const char* format;
     bool eligible;
 };
+
+void PrintTo(const EligibleCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.format);
+}
 
 class CurrencyEligible : public testing::TestWithParam<EligibleCase>
 {
@@ -77,7 +92,10 @@ const EligibleCase kEligible[] = {
     {"#,##0.00", false},
     {"[$$-1009]0", true},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, CurrencyEligible, testing::ValuesIn(kEligible));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         CurrencyEligible,
+                         testing::ValuesIn(kEligible),
+                         testsupport::NameFrom<&EligibleCase::format>{});
 
 TEST(CustomCurrency, RewritesTheWholeUsedRangeOfEverySheetOnce)
 {

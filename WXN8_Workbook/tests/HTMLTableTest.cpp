@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/publish/HTMLTable.h"
 
 #include "common/tablestyles/FontObject.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
@@ -82,8 +83,8 @@ TEST_P(TitleRows, Layout)
     EXPECT_EQ(table.getHTMLString(), kHeader + GetParam().body + "</table>");
 }
 
-INSTANTIATE_TEST_SUITE_P(, TitleRows, ::testing::ValuesIn(kTitles),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(, TitleRows, ::testing::ValuesIn(kTitles), testsupport::CaseName{});
 
 TEST(HTMLTable, PlanFormatsBecomeStyles)
 {

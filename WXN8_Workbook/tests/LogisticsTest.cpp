@@ -3,6 +3,7 @@
 #include "WorkbookTestSupport.h"
 
 #include "platform/com/Variant.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,8 @@ const AddCase kAddCases[] = {
      8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LogisticsAdd, testing::ValuesIn(kAddCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, LogisticsAdd, testing::ValuesIn(kAddCases), testsupport::CaseName{});
 
 TEST(Logistics, FormulaValueReadsAsFormulaWithFormulasOn)
 {

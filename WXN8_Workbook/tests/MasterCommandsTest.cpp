@@ -4,6 +4,7 @@
 #include "WXN8_Workbook/definitions/TableTemplates.h"
 
 #include "common/tablestyles/TableStyleItem.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -70,6 +71,11 @@ struct EvaluateCase
     QVariant expected;
 };
 
+void PrintTo(const EvaluateCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.formula);
+}
+
 class Evaluate : public testing::TestWithParam<EvaluateCase>
 {
 };
@@ -96,7 +102,11 @@ const EvaluateCase kEvaluateCases[] = {
     {"HYPERLINK(\"http://example.com\")", QStringLiteral("#NAME?")},
     {"RTD(\"a\",,\"b\")", QStringLiteral("#NAME?")},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, Evaluate, testing::ValuesIn(kEvaluateCases));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         Evaluate,
+                         testing::ValuesIn(kEvaluateCases),
+                         testsupport::NameFrom<&EvaluateCase::formula>{});
 
 TEST(MasterCommands, EvaluateWithoutTheScratchNameOrWithARefusedFormula)
 {

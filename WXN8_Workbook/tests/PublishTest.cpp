@@ -4,6 +4,7 @@
 
 #include "common/tablestyles/TableStyleFormat.h"
 #include "common/tablestyles/TableStyleItem.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -90,6 +91,11 @@ struct QuarterCase
     const char* expected;
 };
 
+void PrintTo(const QuarterCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.expected);
+}
+
 class QuarterEnds : public testing::TestWithParam<QuarterCase>
 {
 };
@@ -108,7 +114,11 @@ const QuarterCase kQuarterEnds[] = {
     {2, 3, "E,H,K,N"},
     {3, 2, "D,G,J,M"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, QuarterEnds, testing::ValuesIn(kQuarterEnds));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         QuarterEnds,
+                         testing::ValuesIn(kQuarterEnds),
+                         testsupport::NameFrom<&QuarterCase::expected>{});
 
 TEST(PublishColumns, MonthlyQuarterlyAndAppendixYears)
 {
@@ -343,6 +353,11 @@ struct BorderCase
     qint16 width;
 };
 
+void PrintTo(const BorderCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.style);
+}
+
 class BorderWidths : public testing::TestWithParam<BorderCase>
 {
 };
@@ -353,7 +368,7 @@ TEST_P(BorderWidths, FollowTheGridsStyle)
 }
 
 const BorderCase kBorders[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"5", 3}, {"6", 1}, {"", 1}};
-INSTANTIATE_TEST_SUITE_P(Cases, BorderWidths, testing::ValuesIn(kBorders));
+INSTANTIATE_TEST_SUITE_P(Cases, BorderWidths, testing::ValuesIn(kBorders), testsupport::NameFrom<&BorderCase::style>{});
 
 std::shared_ptr<common::TableStyleFormat> band(qint32 background)
 {

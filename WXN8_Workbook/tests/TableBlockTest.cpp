@@ -1,6 +1,7 @@
 #include "MasterTestSupport.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 using namespace mastertest;
 using platform::xml::XmlNode;
@@ -170,9 +171,8 @@ const ValueCase kValues[] = {
     {"Escaped", "R&amp;D &lt;1&gt;", "R&D <1>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlockValues, testing::ValuesIn(kValues), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, BlockValues, testing::ValuesIn(kValues), testsupport::CaseName{});
 
 TEST(BlockReading, ATargetThatIsNeitherRangeNorSheetIsRefusedWithoutWritingTheFile)
 {

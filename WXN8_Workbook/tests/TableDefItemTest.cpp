@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 
 #include "WorkbookTestSupport.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +54,8 @@ const ColumnCase kColumnCases[] = {
     {"FixedColsTrue", 8, QStringLiteral("true"), 0, true, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DefinitionRowColumns, testing::ValuesIn(kColumnCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, DefinitionRowColumns, testing::ValuesIn(kColumnCases), testsupport::CaseName{});
 
 TEST(TableDefItem, FixedColumnsWrittenAsNumberReadBackWithoutTheFlag)
 {
@@ -137,9 +137,7 @@ const ResetCase kResetCases[] = {
     {"NoXml", QString(), QStringLiteral("<formulaResets>"), {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaResetColumn, testing::ValuesIn(kResetCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaResetColumn, testing::ValuesIn(kResetCases), testsupport::CaseName{});
 
 TEST(TableDefItem, NobodyListeningLeavesTheFamilyFactsEmpty)
 {
@@ -284,9 +282,7 @@ const ElementCase kElementCases[] = {
     {"RulesColumnLetterIgnored", QStringLiteral("<insertRulesCol>V</insertRulesCol>"), 0, false, 0, 20},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableDefItemElement, testing::ValuesIn(kElementCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, TableDefItemElement, testing::ValuesIn(kElementCases), testsupport::CaseName{});
 
 TEST(TableDefItem, ElementOfAnotherLetterCaseChangesNothing)
 {

@@ -4,6 +4,7 @@
 #include "WorkbookTestSupport.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -98,9 +99,8 @@ const FamilyCase kFamilyCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SeedFamily, testing::ValuesIn(kFamilyCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, SeedFamily, testing::ValuesIn(kFamilyCases), testsupport::CaseName{});
 
 TEST(TableDefinitions, InsertGroupGivesDuplicateInsertRules)
 {
@@ -221,9 +221,7 @@ const AddCase kAddCases[] = {
     {"ApostropheDoubled", QStringLiteral("Owner's Draw"), QString(), QStringLiteral("'Owner''s Draw'!$A$1:$F$20")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableDefinitionsAdd, testing::ValuesIn(kAddCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, TableDefinitionsAdd, testing::ValuesIn(kAddCases), testsupport::CaseName{});
 
 TEST(TableDefinitions, AddAppliesTheChosenTemplateThroughTheMaster)
 {
@@ -292,9 +290,7 @@ const PavCase kPavCases[] = {
     {"PlannedAlone", {QStringLiteral("23AB")}, QStringLiteral("20AB"), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DetermineIsPAVobject, testing::ValuesIn(kPavCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, DetermineIsPAVobject, testing::ValuesIn(kPavCases), testsupport::CaseName{});
 
 struct DbaCase
 {
@@ -334,9 +330,7 @@ const DbaCase kDbaCases[] = {
     {"UndefinedName", {}, {}, QString()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, GetDBARangeInfo, testing::ValuesIn(kDbaCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, GetDBARangeInfo, testing::ValuesIn(kDbaCases), testsupport::CaseName{});
 
 struct GroupCase
 {
@@ -387,9 +381,7 @@ const GroupCase kGroupCases[] = {
     {"NoMarker", QStringLiteral("group_x"), QStringLiteral("<duplicateInsertRules col=\"21\"/>")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, InsertGroups, testing::ValuesIn(kGroupCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, InsertGroups, testing::ValuesIn(kGroupCases), testsupport::CaseName{});
 
 TEST(TableDefinitions, LookupsOutsideTheListAnswerNothing)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
@@ -154,9 +155,8 @@ const ReadCase kReadCases[] = {
     {"NoXml", QStringLiteral("<tableTemplates>"), {}, QString()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableTemplatesDeserialize, testing::ValuesIn(kReadCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, TableTemplatesDeserialize, testing::ValuesIn(kReadCases), testsupport::CaseName{});
 
 TEST(TableTemplates, SerializedCollectionReadsBackInOrder)
 {

@@ -1,5 +1,6 @@
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include "platform/sheet/Book.h"
@@ -20,6 +21,11 @@ struct ColumnCase
     int number;
 };
 
+void PrintTo(const ColumnCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.letters);
+}
+
 class ColumnLettersAndNumbers : public testing::TestWithParam<ColumnCase>
 {
 };
@@ -31,6 +37,7 @@ TEST_P(ColumnLettersAndNumbers, MatchBothWays)
     EXPECT_EQ(WorkbookHelper::ColumnLetters(c.number), c.letters);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Cases,
                          ColumnLettersAndNumbers,
                          testing::Values(ColumnCase{QStringLiteral("(None)"), 0},
@@ -41,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                          ColumnCase{QStringLiteral("AI"), 35},
                                          ColumnCase{QStringLiteral("AZ"), 52},
                                          ColumnCase{QStringLiteral("BA"), 53},
-                                         ColumnCase{QStringLiteral("DZ"), 130}));
+                                         ColumnCase{QStringLiteral("DZ"), 130}),
+                         testsupport::NameFrom<&ColumnCase::letters>{});
 
 TEST(WorkbookHelper, ColumnsOutsideTheRangeHaveNoLetters)
 {
@@ -78,9 +86,7 @@ const NamesCase kNamesCases[] = {
     {"LogicalWords", QStringLiteral("NOT(TRUE) and FALSE or then else"), {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaNames, testing::ValuesIn(kNamesCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaNames, testing::ValuesIn(kNamesCases), testsupport::CaseName{});
 
 TEST(WorkbookHelper, FormulaNamesWithAViewKeepOnlyRanges)
 {

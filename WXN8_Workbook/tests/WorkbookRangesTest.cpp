@@ -6,6 +6,7 @@
 #include "platform/sheet/FormatChange.h"
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@ struct ListCase
     QList<int> columns;
 };
 
+void PrintTo(const ListCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.list);
+}
+
 class ColumnLists : public testing::TestWithParam<ListCase>
 {
 };
@@ -55,7 +61,8 @@ const ListCase kLists[] = {
     {"", {0}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ColumnLists, testing::ValuesIn(kLists));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnLists, testing::ValuesIn(kLists), testsupport::NameFrom<&ListCase::list>{});
 
 struct RulesFixture
 {

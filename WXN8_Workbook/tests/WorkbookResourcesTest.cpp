@@ -1,5 +1,6 @@
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "common/ResourcesGlobal.h"
@@ -62,11 +63,12 @@ TEST_P(WorkbookResourcesLocale, KeepsTheBuiltInTexts)
     EXPECT_EQ(title->text(), QStringLiteral("built-in"));
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Cases,
                          WorkbookResourcesLocale,
                          testing::Values(LocaleCase{"MissingFile", QStringLiteral("fr-ca")},
                                          LocaleCase{"PathInLocale", QStringLiteral("../locale/Workbook-en-us")},
                                          LocaleCase{"Empty", QString()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 } // namespace

@@ -2,11 +2,6 @@
 
 #include "common/StringBuilder.h"
 
-#include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
-#include "WXN8_PlanData/items/ValueItem.h"
-#include "WXN8_PlanData/plan/PlanData.h"
-
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantOps.h"
@@ -57,20 +52,15 @@ bool ConditionParser::holds(const XmlNode& element) const
         const QString key = element.attribute(QStringLiteral("setting") + number);
         if (key.isEmpty())
             return true;
-        if (!m_plandata || !m_plandata->Data())
+        if (!m_settings)
             throw com::ComError(com::ComError::ObjectVariableNotSet);
-        const auto settings = m_plandata->Data()->PlanSettings();
-        if (!settings)
-            throw com::ComError(com::ComError::ObjectVariableNotSet);
-        const auto setting = settings->Item(key);
-        if (!setting)
-            throw com::ComError(com::ComError::ObjectVariableNotSet);
+        const ConditionSettings::Setting setting = m_settings->setting(key);
         const QString valueName = QStringLiteral("value") + number;
         if (!element.hasAttribute(valueName))
             throw com::ComError(com::ComError::InvalidUseOfNull);
-        const QVariant expected = convertedValue(element.attribute(valueName), setting->GetVarType());
+        const QVariant expected = convertedValue(element.attribute(valueName), setting.varType);
         // A comparison with Null is not true, as in an If.
-        const QVariant same = com::equal(expected, setting->Value(), com::CompareMode::Binary);
+        const QVariant same = com::equal(expected, setting.value, com::CompareMode::Binary);
         if (com::isNull(same) || !com::isTrue(same))
             return false;
     }

@@ -3,14 +3,26 @@
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include <memory>
 
-namespace WXN8_PlanData {
-class PlanData;
-}
-
 namespace common {
+
+/** What the parser reads of the open plan: its settings, by key. */
+class ConditionSettings
+{
+public:
+    virtual ~ConditionSettings() = default;
+
+    struct Setting
+    {
+        QVariant value;
+        qint16 varType = 0; // the type the setting's values convert to
+    };
+    /** The setting of this key; raises 91 when there is no plan or the plan lacks the setting. */
+    virtual Setting setting(const QString& key) const = 0;
+};
 
 /**
  * Applies the conditions that template XML writes as numbered attribute pairs `setting1`/`value1`,
@@ -23,8 +35,8 @@ namespace common {
 class ConditionParser
 {
 public:
-    std::shared_ptr<WXN8_PlanData::PlanData> Plandata() const { return m_plandata; }
-    void setPlandata(const std::shared_ptr<WXN8_PlanData::PlanData>& value) { m_plandata = value; }
+    std::shared_ptr<const ConditionSettings> Settings() const { return m_settings; }
+    void setSettings(std::shared_ptr<const ConditionSettings> value) { m_settings = std::move(value); }
 
     /** The first child element of Node whose conditions hold, or a null node. */
     platform::xml::XmlNode FindFirst(const platform::xml::XmlNode& Node) const;
@@ -35,7 +47,7 @@ public:
     bool holds(const platform::xml::XmlNode& element) const;
 
 private:
-    std::shared_ptr<WXN8_PlanData::PlanData> m_plandata;
+    std::shared_ptr<const ConditionSettings> m_settings;
 };
 
 } // namespace common

@@ -2,6 +2,7 @@
 
 #include "common/FileAPI.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,10 @@ std::vector<BadCase> badCases()
     };
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(CompressedResource,
                          CompressedResourceRefuses,
                          ::testing::ValuesIn(badCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/RegAPI.h"
 #include "common/AppGlobal.h"
 #include "common/Permissions.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,8 @@ TEST_P(RegAPIReads, GiveTheStoredTextOrMissing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RegAPI, RegAPIReads, ::testing::ValuesIn(kReads), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(RegAPI, RegAPIReads, ::testing::ValuesIn(kReads), testsupport::CaseName{});
 
 TEST(RegAPI, BooleanSettingsAcceptMinusOneZeroTrueFalse)
 {

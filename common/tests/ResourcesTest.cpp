@@ -5,6 +5,7 @@
 
 #include "platform/com/ComError.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +79,8 @@ TEST_P(ResourcesLookup, LoadsTheBestVariant)
     EXPECT_EQ(resources->Root().isNull(), GetParam().expected.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ResourcesLookup, ::testing::ValuesIn(kLookups), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Resources, ResourcesLookup, ::testing::ValuesIn(kLookups), testsupport::CaseName{});
 
 TEST(Resources, CompressedFileMadeByTheZipToolLoadsInTheCodePage)
 {
@@ -194,9 +194,7 @@ TEST_P(ResourcesItems, ChooseByIdAndRegion)
     EXPECT_EQ(resources->ItemValue(GetParam().id), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ResourcesItems, ::testing::ValuesIn(kItems), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Resources, ResourcesItems, ::testing::ValuesIn(kItems), testsupport::CaseName{});
 
 TEST(Resources, ItemFileWritesBinaryBytesOrUtf16Text)
 {

@@ -1,6 +1,7 @@
 #include "common/SpecialFolder.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,8 @@ TEST_P(SpecialFolderKnown, IsAbsoluteWithoutTrailingSeparator)
     EXPECT_FALSE(path.endsWith('\\')) << path.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderKnown, ::testing::ValuesIn(kKnown), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderKnown, ::testing::ValuesIn(kKnown), testsupport::CaseName{});
 
 TEST(SpecialFolder, TemporaryFolderIsPrivateAndExists)
 {
@@ -95,8 +95,6 @@ TEST_P(SpecialFolderErrors, RaiseObjectErrorBase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderErrors, ::testing::ValuesIn(kErrors), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(SpecialFolder, SpecialFolderErrors, ::testing::ValuesIn(kErrors), testsupport::CaseName{});
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/StringBuilder.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@ struct CapacityCase
     qint32 length;
     qint32 capacity;
 };
+
+void PrintTo(const CapacityCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.length);
+}
 
 // Replacing the buffer rounds the step count half to even, so at least 1,024 characters stay free.
 const CapacityCase kReplace[] = {{0, 2048}, {1023, 2048}, {1024, 4096}, {3072, 4096}, {3073, 6144}, {5120, 8192}};
@@ -28,7 +34,11 @@ TEST_P(ReplaceCapacity, RoundsTheStepCount)
     EXPECT_EQ(builder.Buffer(), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ReplaceCapacity, ::testing::ValuesIn(kReplace));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(,
+                         ReplaceCapacity,
+                         ::testing::ValuesIn(kReplace),
+                         testsupport::NameFrom<&CapacityCase::length>{});
 
 TEST(StringBuilder, OutputGrowsInStepsAndKeepsOrder)
 {

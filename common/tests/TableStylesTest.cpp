@@ -3,6 +3,7 @@
 #include "common/tablestyles/TableStyleItem.h"
 #include "common/tablestyles/colTableStyles.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
@@ -139,8 +140,8 @@ TEST_P(FormatReads, WriteBackAsRead)
     EXPECT_EQ(format.Serialize(0), lines(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(, FormatReads, ::testing::ValuesIn(kReads),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(, FormatReads, ::testing::ValuesIn(kReads), testsupport::CaseName{});
 
 TEST(TableStyles, ListsArePresentOrAbsent)
 {

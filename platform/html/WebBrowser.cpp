@@ -6,7 +6,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -166,7 +166,7 @@ void WebBrowser::navigate(const QString& url)
         && file.size() < kMaxInlinePage) {
         QFile in(file.filePath());
         if (in.open(QIODevice::ReadOnly)) {
-            const QString html = m_islands.extract(common::AnsiCodePage::decodeText(in.readAll()));
+            const QString html = m_islands.extract(platform::files::AnsiCodePage::decodeText(in.readAll()));
             m_page->setHtml(html, target);
             return;
         }

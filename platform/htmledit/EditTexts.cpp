@@ -1,7 +1,6 @@
 #include "platform/htmledit/EditTexts.h"
 
-#include "common/Resources.h"
-#include "common/ResourcesGlobal.h"
+#include "platform/xml/ModuleTexts.h"
 
 namespace platform::htmledit {
 
@@ -9,22 +8,12 @@ namespace {
 
 const int anchor = 0;
 
-common::ResourcesGlobal& resourcesGlobal()
-{
-    static common::ResourcesGlobal global = [] {
-        common::ResourcesGlobal made(QStringLiteral("HtmlEdit"), common::ResourcesGlobal::moduleFolder(&anchor));
-        made.setShareResources(true);
-        return made;
-    }();
-    return global;
-}
-
 } // namespace
 
 QString editText(const QString& id)
 {
-    const QString text = resourcesGlobal().GetResources()->ItemValue(id);
-    return text.isEmpty() ? id : text;
+    static const platform::xml::ModuleTexts texts(QStringLiteral("HtmlEdit.xml"), &anchor);
+    return texts.text(id);
 }
 
 } // namespace platform::htmledit

@@ -1,6 +1,6 @@
 #include "platform/xml/SaxDomWriter.h"
 
-#include "platform/xml/detail/XmlPrivate.h"
+#include "platform/xml/XmlHandles.h"
 
 namespace platform::xml {
 

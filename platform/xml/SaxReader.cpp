@@ -1,8 +1,8 @@
 #include "platform/xml/SaxReader.h"
 
 #include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/XmlHandles.h"
 #include "platform/xml/detail/MarkupLimits.h"
-#include "platform/xml/detail/XmlPrivate.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>

@@ -2,8 +2,8 @@
 
 #include "platform/files/AtomicFile.h"
 
+#include "platform/xml/XmlHandles.h"
 #include "platform/xml/XmlSchema.h"
-#include "platform/xml/detail/XmlPrivate.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>

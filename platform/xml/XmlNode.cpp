@@ -1,9 +1,9 @@
 #include "platform/xml/XmlNode.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlHandles.h"
 #include "platform/xml/XmlNodeList.h"
 #include "platform/xml/detail/XPathQuery.h"
-#include "platform/xml/detail/XmlPrivate.h"
 
 #include <libxml/xpath.h>
 
@@ -606,22 +606,25 @@ XmlNode XmlNode::cloneNode(bool deep) const
 
 XmlNode XmlNode::selectSingleNode(const QString& xpath, XPathError* error) const
 {
-    return XPathQuery::first(nodeOf(*this), xpath, QVariantMap(), error);
+    return selectSingleNode(xpath, QVariantMap(), error);
 }
 
 XmlNodeList XmlNode::selectNodes(const QString& xpath, XPathError* error) const
 {
-    return XPathQuery::all(nodeOf(*this), xpath, QVariantMap(), error);
+    return selectNodes(xpath, QVariantMap(), error);
 }
 
 XmlNodeList XmlNode::selectNodes(const QString& xpath, const QVariantMap& variables, XPathError* error) const
 {
-    return XPathQuery::all(nodeOf(*this), xpath, variables, error);
+    XmlNodeList found;
+    for (xmlNodePtr node : XPathQuery::all(nodeOf(*this), xpath, variables, error))
+        found.append(wrap(node));
+    return found;
 }
 
 XmlNode XmlNode::selectSingleNode(const QString& xpath, const QVariantMap& variables, XPathError* error) const
 {
-    return XPathQuery::first(nodeOf(*this), xpath, variables, error);
+    return wrap(XPathQuery::first(nodeOf(*this), xpath, variables, error));
 }
 
 XmlNode XmlNode::findDescendantById(const QString& id, const QString& elementName) const

@@ -1,6 +1,6 @@
 #include "platform/xml/XmlSchema.h"
 
-#include "platform/xml/detail/XmlPrivate.h"
+#include "platform/xml/XmlHandles.h"
 
 #include <libxml/xmlschemas.h>
 

@@ -1,6 +1,6 @@
 #include "platform/xml/XsltTransform.h"
 
-#include "platform/xml/detail/XmlPrivate.h"
+#include "platform/xml/XmlHandles.h"
 
 #include <libxml/parser.h>
 #include <libxslt/security.h>

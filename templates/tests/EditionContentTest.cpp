@@ -2,6 +2,7 @@
 
 #include "WXN8_AppData/AppData.h"
 #include "WXN8_AppData/ResourceCollection.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ std::string fileTestName(const ::testing::TestParamInfo<ResourceFile>& info)
     return name.toStdString();
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Edition, ResourceFileTest, ::testing::ValuesIn(allResourceFiles()), fileTestName);
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -130,6 +132,11 @@ struct Reference
     const char* condition;
     const char* what;
 };
+
+void PrintTo(const Reference& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.engine);
+}
 
 // What the target of each kind of action must name.
 const Reference kReferences[] = {

@@ -16,6 +16,7 @@
 #include "WXN8_Template/TemplateMode.h"
 
 #include "platform/settings/RegistryKey.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -137,12 +138,13 @@ TEST_P(InstallerRefusal, WritesNothingAndSaysWhy)
     EXPECT_FALSE(RegistryKey(Scope::Machine, kBaseKey).subkeyNames().has_value());
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Edition,
                          InstallerRefusal,
                          ::testing::Values(Refusal{"NoDescription", {u"EMPTY"_s}, 1, "no readable edition description"},
                                            Refusal{"NotAFolder", {u"EMPTY/missing"_s}, 1, "is not a folder"},
                                            Refusal{"NoFolder", {}, 2, "usage:"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(InstalledEdition, OpensThroughTheTemplateRegistry)
 {

@@ -2,6 +2,7 @@
 
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ struct Group
     const char* id;
     const char* item;
 };
+
+void PrintTo(const Group& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.id);
+}
 
 const Group kGroups[] = {
     {"menubar", "Edit_FormulaBackstep"},
@@ -66,6 +72,7 @@ TEST_P(ProgramGroup, IsThereWithItsTexts)
     EXPECT_FALSE(group->ItemValue(QString::fromLatin1(GetParam().item)).trimmed().isEmpty()) << GetParam().item;
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Program, ProgramGroup, ::testing::ValuesIn(kGroups), [](const auto& info) {
     return std::string(info.param.id);
 });
@@ -88,6 +95,11 @@ struct RegionCase
     const char* locale;
     const char* expected;
 };
+
+void PrintTo(const RegionCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.locale);
+}
 
 class RegionFallback : public ::testing::TestWithParam<RegionCase>
 {

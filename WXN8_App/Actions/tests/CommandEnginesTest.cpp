@@ -1,5 +1,6 @@
 #include "ActionDoubles.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include "platform/com/ClassRegistry.h"
@@ -173,9 +174,8 @@ TEST_P(CommandTable, RunsTheCommandAndEndsTheChain)
     EXPECT_EQ(log, logLine.isEmpty() ? QStringList() : QStringList{logLine});
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::ValuesIn(kCommandCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::ValuesIn(kCommandCases), testsupport::CaseName{});
 
 struct FailingCase
 {
@@ -206,9 +206,7 @@ TEST_P(FailingCommandTable, IsReportedAsDoActionError)
     EXPECT_TRUE(hooks.messages.first().startsWith("DoAction error: ")) << hooks.messages.first().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandTable, ::testing::ValuesIn(kFailingCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandTable, ::testing::ValuesIn(kFailingCases), testsupport::CaseName{});
 
 TEST_F(CommandEngines, PromptActionRunsTheActionOnOkOnly)
 {

@@ -1,5 +1,6 @@
 #include "ActionDoubles.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include "platform/com/Variant.h"
@@ -57,9 +58,8 @@ TEST_P(GetSettingTable, ReadsTheSettingIntoASettingElement)
     EXPECT_EQ(result.text(), QString::fromUtf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(GetSetting, GetSettingTable, ::testing::ValuesIn(kGetSettingCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(GetSetting, GetSettingTable, ::testing::ValuesIn(kGetSettingCases), testsupport::CaseName{});
 
 TEST_F(DataEngines, GetSettingFailuresAreReported)
 {
@@ -113,9 +113,7 @@ TEST_P(UpdateTable, StoresTheConvertedValue)
         EXPECT_EQ(stored, GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdateSetting, UpdateTable, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(UpdateSetting, UpdateTable, ::testing::ValuesIn(kUpdateCases), testsupport::CaseName{});
 
 TEST_F(DataEngines, UpdateSettingCurrencyStoresCurrencyAndAnUnreadableValueStoresNothing)
 {

@@ -1,5 +1,6 @@
 #include "ActionDoubles.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include "common/Resources.h"
@@ -105,9 +106,8 @@ TEST_P(FilterTable, BuildsOneElementOfTheResults)
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Filter, FilterTable, ::testing::ValuesIn(kFilterCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Filter, FilterTable, ::testing::ValuesIn(kFilterCases), testsupport::CaseName{});
 
 struct SwitchCase
 {
@@ -147,9 +147,7 @@ TEST_P(SwitchTable, PicksTheFirstMatchingCase)
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, SwitchTable, ::testing::ValuesIn(kSwitchCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Switch, SwitchTable, ::testing::ValuesIn(kSwitchCases), testsupport::CaseName{});
 
 TEST_F(FlowEngines, SwitchOnATextSettingThatIsNoBooleanIsReported)
 {

@@ -1,5 +1,6 @@
 #include "ActionDoubles.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include "platform/settings/RegistryKey.h"
@@ -149,9 +150,8 @@ TEST_P(RemoteFailures, TakeTheOnErrorPathAndRunNothingFromTheAnswer)
     EXPECT_TRUE(hooks.messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Remote, RemoteFailures, ::testing::ValuesIn(kFailures), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Remote, RemoteFailures, ::testing::ValuesIn(kFailures), testsupport::CaseName{});
 
 TEST(RemotePolicy, HttpOnlyToListedHostsHttpsAlways)
 {

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/ASPParser.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include "platform/com/ComError.h"
@@ -46,9 +47,8 @@ TEST_P(GetCodeTable, GivesTheExactStatements)
     EXPECT_EQ(ASPParser().GetCode(QString::fromUtf8(GetParam().source)), QString::fromUtf8(GetParam().code));
 }
 
-INSTANTIATE_TEST_SUITE_P(ASPParser, GetCodeTable, ::testing::ValuesIn(kCodeCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(ASPParser, GetCodeTable, ::testing::ValuesIn(kCodeCases), testsupport::CaseName{});
 
 TEST(ASPParser, ABlockOrExpressionLeftOpenFails)
 {
@@ -105,9 +105,7 @@ TEST_P(EvalTable, AnswersTheValueInACdataSection)
     EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Eval, EvalTable, ::testing::ValuesIn(kEvalCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Eval, EvalTable, ::testing::ValuesIn(kEvalCases), testsupport::CaseName{});
 
 TEST_F(ScriptEngines, AFailingEvalShowsLineDescriptionAndXmlAndAnswersEmpty)
 {

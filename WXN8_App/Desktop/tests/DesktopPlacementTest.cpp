@@ -1,6 +1,7 @@
 #include "WXN8_App/Desktop/DesktopPlacement.h"
 
 #include "common/AppGlobal.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,7 @@ TEST_P(StoredPlacement, ComesFromTheScreenAndTheStoredValues)
     EXPECT_EQ(placement.maximized, c.maximized);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StoredPlacement, ::testing::ValuesIn(kPlacementCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Table, StoredPlacement, ::testing::ValuesIn(kPlacementCases), testsupport::CaseName{});
 
 } // namespace

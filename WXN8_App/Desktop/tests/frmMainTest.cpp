@@ -22,6 +22,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/FakeClock.h"
 #include "platform/html/WebEngineSetup.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +234,8 @@ TEST_P(SplitterDrag, SetsTheNavigatorWidthWithinItsLimits)
     EXPECT_NE(splitter->palette().color(QPalette::Window), QColor(Qt::black));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SplitterDrag, ::testing::ValuesIn(kDragCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Table, SplitterDrag, ::testing::ValuesIn(kDragCases), testsupport::CaseName{});
 
 TEST_F(MainWindow, MovesWithoutAPressedSplitterDoNothing)
 {
@@ -283,9 +283,7 @@ TEST_P(LayoutOnClose, StoresTheNormalSizeAndTheEdgesOnlyWhenNormal)
     EXPECT_EQ(w.AutoSaveTimer(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LayoutOnClose, ::testing::ValuesIn(kCloseCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, LayoutOnClose, ::testing::ValuesIn(kCloseCases), testsupport::CaseName{});
 
 TEST_F(MainWindow, PaneLayoutComesBackOnTheNextStart)
 {
@@ -466,9 +464,7 @@ TEST_P(AfterOpen, ShowsTheItemThePlanWasSavedOn)
     EXPECT_EQ(panes.menuBar->states, QStringList{"visible 0"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AfterOpen, ::testing::ValuesIn(kOpenCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, AfterOpen, ::testing::ValuesIn(kOpenCases), testsupport::CaseName{});
 
 TEST_F(MainWindow, APlanSavedOnAnItemReopensOnIt)
 {
@@ -595,9 +591,7 @@ TEST_P(AutosaveFired, BacksUpOnlyWhenNothingElseRuns)
     panes.menuBar->Finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AutosaveFired, ::testing::ValuesIn(kAutosaveCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, AutosaveFired, ::testing::ValuesIn(kAutosaveCases), testsupport::CaseName{});
 
 struct CloseBoxCase
 {
@@ -635,9 +629,7 @@ TEST_P(CloseRequest, AsksTheApplicationOnlyFromTheCloseBox)
     EXPECT_EQ(stored("Desktop.Width") != "<none>", c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CloseRequest, ::testing::ValuesIn(kCloseBoxCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, CloseRequest, ::testing::ValuesIn(kCloseBoxCases), testsupport::CaseName{});
 
 TEST_F(MainWindow, ReleasingTheWindowUnloadsIt)
 {

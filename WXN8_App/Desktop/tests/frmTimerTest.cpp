@@ -1,6 +1,7 @@
 #include "WXN8_App/Desktop/frmTimer.h"
 
 #include "platform/com/FakeClock.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,8 @@ TEST_P(AutosaveTimer, FiresWhenTheIntervalHasBeenCounted)
     EXPECT_EQ(fired, c.fired);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AutosaveTimer, ::testing::ValuesIn(kTimerCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Table, AutosaveTimer, ::testing::ValuesIn(kTimerCases), testsupport::CaseName{});
 
 TEST(AutosaveTimerClock, ATickAfterABusySpellCountsTheSecondsThatPassed)
 {

@@ -7,6 +7,7 @@
 #include "common/AppGlobal.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QPushButton>
@@ -160,8 +161,8 @@ TEST_P(ExamplesPaste, ShowsTheItemAndInsertsIntoItsTopic)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExamplesPaste, ::testing::ValuesIn(kPasteCases),
-    [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, ExamplesPaste, ::testing::ValuesIn(kPasteCases), testsupport::CaseName{});
 
 TEST_F(ExamplesTest, AnItemOutsideTheOutlineShowsItsExamplesWithoutPasting)
 {

@@ -5,6 +5,7 @@
 #include "WXN8_App/Helper/frmHelp.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "platform/html/HtmlObject.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -93,8 +94,8 @@ TEST_P(HelpSearch, FindsTopicsHoldingEveryWord)
     EXPECT_EQ(hits.first().topic.title, QString::fromLatin1(GetParam().firstTitle));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpSearch, ::testing::ValuesIn(kSearchCases),
-    [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, HelpSearch, ::testing::ValuesIn(kSearchCases), testsupport::CaseName{});
 
 TEST_F(EditionHelp, PageNamesNeverLeaveTheFolder)
 {

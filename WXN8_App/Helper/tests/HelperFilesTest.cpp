@@ -10,6 +10,7 @@
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QBuffer>
@@ -100,6 +101,7 @@ protected:
 
 struct SaveCase
 {
+    const char* name;
     const char* defaultName;
     bool fullPath;
     const char* defaultExt;
@@ -109,13 +111,13 @@ struct SaveCase
 };
 
 const SaveCase kSaveCases[] = {
-    {"Plan: 2027/28", false, "pdp", "/tmp/x.pdp", "Plan 202728", "/tmp/x.pdp"},
-    {"Plan: 2027/28", true, "pdp", "/tmp/x.pdp", "Plan: 2027/28", "/tmp/x.pdp"},
-    {"plan", false, ".xml", "/tmp/plan", "plan", "/tmp/plan.xml"},
-    {"plan", false, "xml", "/tmp/plan.txt", "plan", "/tmp/plan.txt.xml"},
-    {"plan", false, ".xml", "/tmp/plan.XML", "plan", "/tmp/plan.XML"},
-    {"report.txt", false, "", "/tmp/report.txt", "report.txt", "/tmp/report.txt"},
-    {"plan", false, "xml", nullptr, "plan", ""},
+    {"UnsafeCharactersLeaveTheProposedName", "Plan: 2027/28", false, "pdp", "/tmp/x.pdp", "Plan 202728", "/tmp/x.pdp"},
+    {"AFullPathIsProposedAsItIs", "Plan: 2027/28", true, "pdp", "/tmp/x.pdp", "Plan: 2027/28", "/tmp/x.pdp"},
+    {"AMissingExtensionIsAdded", "plan", false, ".xml", "/tmp/plan", "plan", "/tmp/plan.xml"},
+    {"AnotherExtensionGetsTheDefaultAfterIt", "plan", false, "xml", "/tmp/plan.txt", "plan", "/tmp/plan.txt.xml"},
+    {"TheDefaultExtensionInAnyCaseStays", "plan", false, ".xml", "/tmp/plan.XML", "plan", "/tmp/plan.XML"},
+    {"NoDefaultExtension", "report.txt", false, "", "/tmp/report.txt", "report.txt", "/tmp/report.txt"},
+    {"CancelGivesNothing", "plan", false, "xml", nullptr, "plan", ""},
 };
 
 class SaveAsTest : public HelperFilesTest, public ::testing::WithParamInterface<SaveCase>
@@ -137,7 +139,11 @@ TEST_P(SaveAsTest, ProposesASafeNameAndAppliesTheDefaultExtension)
     EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("Plans|*.pdp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveAsTest, ::testing::ValuesIn(kSaveCases));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SaveAsTest,
+                         ::testing::ValuesIn(kSaveCases),
+                         testsupport::CaseName{});
 
 TEST_F(HelperFilesTest, OpenFileWithAFolderStartsThereWithoutAName)
 {
@@ -220,7 +226,7 @@ TEST_P(ExportTypeTest, FollowsTheExtension)
     EXPECT_EQ(helper.GetExportType(QString::fromUtf8(GetParam().name)), GetParam().type) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExportTypeTest, ::testing::ValuesIn(kExportCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ExportTypeTest, ::testing::ValuesIn(kExportCases), testsupport::CaseName{});
 
 struct UrlCase
 {
@@ -228,6 +234,11 @@ struct UrlCase
     QList<std::pair<QString, QString>> data;
     const char* result;
 };
+
+void PrintTo(const UrlCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.url);
+}
 
 const UrlCase kUrlCases[] = {
     {"page.asp", {{QStringLiteral("q"), QStringLiteral("a b")}}, "page.asp?q=a%20b"},
@@ -249,13 +260,21 @@ TEST_P(AssembleURLTest, AppendsTheEncodedEntries)
     EXPECT_EQ(helper.AssembleURL(QString::fromUtf8(c.url), dictionary(c.data)).toString(), QString::fromUtf8(c.result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AssembleURLTest, ::testing::ValuesIn(kUrlCases));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         AssembleURLTest,
+                         ::testing::ValuesIn(kUrlCases),
+                         testsupport::NameFrom<&UrlCase::url>{});
 
 struct DictionaryCase
 {
     const char* text;
     QStringList entries;
 };
+
+void PrintTo(const DictionaryCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.text);
+}
 
 const DictionaryCase kDictionaryCases[] = {
     {"a=1&b=x%20y&c", {QStringLiteral("a=1"), QStringLiteral("b=x y"), QStringLiteral("c=")}},
@@ -274,7 +293,10 @@ TEST_P(StringToDictionaryTest, SplitsTheQuery)
     EXPECT_EQ(entriesOf(helper.StringToDictionary(QString::fromUtf8(GetParam().text))), GetParam().entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StringToDictionaryTest, ::testing::ValuesIn(kDictionaryCases));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         StringToDictionaryTest,
+                         ::testing::ValuesIn(kDictionaryCases),
+                         testsupport::NameFrom<&DictionaryCase::text>{});
 
 TEST_F(HelperFilesTest, StringToDictionaryOfNothingAndOfARepeatedKey)
 {
@@ -290,6 +312,11 @@ struct XmlCase
     bool keyAsAttrib;
     QStringList entries;
 };
+
+void PrintTo(const XmlCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.xml);
+}
 
 const XmlCase kXmlCases[] = {
     {"<s><a>1</a><b>x</b></s>", false, {QStringLiteral("a=1"), QStringLiteral("b=x")}},
@@ -313,7 +340,10 @@ TEST_P(XMLToDictionaryTest, TakesTheChildrenUntilOneDoesNotFit)
     EXPECT_EQ(entriesOf(result), c.entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XMLToDictionaryTest, ::testing::ValuesIn(kXmlCases));
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         XMLToDictionaryTest,
+                         ::testing::ValuesIn(kXmlCases),
+                         testsupport::NameFrom<&XmlCase::xml>{});
 
 TEST_F(HelperFilesTest, XMLToDictionaryTakesAnElementButNotADocument)
 {
@@ -335,6 +365,11 @@ struct UrnCase
     const char* urn;
 };
 
+void PrintTo(const UrnCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.url);
+}
+
 const UrnCase kUrnCases[] = {{"wxn:a%20b'c'", "a b\"c\""}, {"wxn:", ""}, {"wx", ""}, {"wxn:a+b", "a b"}};
 
 class URLToURNTest : public HelperFilesTest, public ::testing::WithParamInterface<UrnCase>
@@ -346,7 +381,7 @@ TEST_P(URLToURNTest, DropsTheSchemeAndDecodes)
     EXPECT_EQ(helper.URLToURN(QString::fromUtf8(GetParam().url)), QString::fromUtf8(GetParam().urn));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, URLToURNTest, ::testing::ValuesIn(kUrnCases));
+INSTANTIATE_TEST_SUITE_P(Cases, URLToURNTest, ::testing::ValuesIn(kUrnCases), testsupport::NameFrom<&UrnCase::url>{});
 
 TEST_F(HelperFilesTest, URLEncodeAndDecodeUseTheWesternCodePage)
 {

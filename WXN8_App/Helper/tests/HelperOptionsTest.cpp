@@ -1,16 +1,17 @@
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Helper/TeamDialog.h"
-#include "platform/xml/XmlDocument.h"
 #include "WXN8_PlanActivities/PlanActivities.h"
 #include "WXN8_PlanActivities/tests/ScriptedWindows.h"
-#include "platform/com/FakeClock.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "platform/com/ComError.h"
+#include "platform/com/FakeClock.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 
@@ -226,6 +227,11 @@ struct CurrencyCase
     const char* expected;
 };
 
+void PrintTo(const CurrencyCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.value);
+}
+
 class FormatMyCurrencyTest : public OptionsTest, public ::testing::WithParamInterface<CurrencyCase>
 {
 };
@@ -236,13 +242,19 @@ TEST_P(FormatMyCurrencyTest, PutsThePlansSymbolInPlaceOfTheFirstCharacter)
     EXPECT_EQ(helper.FormatMyCurrency(QString::fromUtf8(GetParam().value)), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Helper,
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(
+    Helper,
     FormatMyCurrencyTest,
-    ::testing::Values(CurrencyCase{"\xe2\x82\xac", "1234.5", "\xe2\x82\xac" "1,234.50"},
-        CurrencyCase{"GBP", "12", "G12.00"},
-        CurrencyCase{"", "0.5", "$0.50"},
-        // The region writes "($7.00)": only the first character is replaced, whatever it is.
-        CurrencyCase{"\xc2\xa3", "-7", "\xc2\xa3$7.00)"}));
+    ::testing::Values(CurrencyCase{"\xe2\x82\xac",
+                                   "1234.5",
+                                   "\xe2\x82\xac"
+                                   "1,234.50"},
+                      CurrencyCase{"GBP", "12", "G12.00"},
+                      CurrencyCase{"", "0.5", "$0.50"},
+                      // The region writes "($7.00)": only the first character is replaced, whatever it is.
+                      CurrencyCase{"\xc2\xa3", "-7", "\xc2\xa3$7.00)"}),
+    testsupport::NameFrom<&CurrencyCase::value>{});
 
 TEST_F(OptionsTest, FormatMyCurrencyOfTextThatIsNoNumberIsATypeError)
 {
@@ -311,13 +323,14 @@ const QStringList currencyCommands(const QString& symbol)
 
 const QString entryCommand = u"Spreadsheet.Execute:Format_ApplyDataEntryFormat [font Verdana,65280]"_s;
 
-INSTANTIATE_TEST_SUITE_P(Helper,
+INSTANTIATE_TEST_SUITE_P(
+    Helper,
     ApplyTableOptionsTest,
     ::testing::Values(TableCase{"Unchanged", "$", false, {}},
-        TableCase{"Symbol", "\xe2\x82\xac", false, currencyCommands(QString::fromUtf8("\xe2\x82\xac"))},
-        TableCase{"EntryFormat", "$", true, {entryCommand}},
-        TableCase{"Both", "NOK", true, currencyCommands(u"NOK"_s) + QStringList{entryCommand}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      TableCase{"Symbol", "\xe2\x82\xac", false, currencyCommands(QString::fromUtf8("\xe2\x82\xac"))},
+                      TableCase{"EntryFormat", "$", true, {entryCommand}},
+                      TableCase{"Both", "NOK", true, currencyCommands(u"NOK"_s) + QStringList{entryCommand}}),
+    testsupport::CaseName{});
 
 TEST_F(OptionsTest, ALetterCaseChangeOfTheSymbolCounts)
 {
@@ -361,14 +374,14 @@ const QStringList paragraphCommands{u"Binder.InitParagraphFormat"_s, u"Binder.Ap
 const QStringList fontCommands{u"Binder.InitDefaultFont"_s, u"Binder.ApplyDefaultFontToAllText"_s};
 
 INSTANTIATE_TEST_SUITE_P(Helper,
-    ApplyTextOptionsTest,
-    ::testing::Values(TextCase{"Unchanged", "False", false, {}},
-        // Compared as Booleans: "0" is the same as "False".
-        TextCase{"SameSpacingOtherSpelling", "0", false, {}},
-        TextCase{"Spacing", "True", false, paragraphCommands},
-        TextCase{"Font", "False", true, fontCommands},
-        TextCase{"Both", "True", true, paragraphCommands + fontCommands}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ApplyTextOptionsTest,
+                         ::testing::Values(TextCase{"Unchanged", "False", false, {}},
+                                           // Compared as Booleans: "0" is the same as "False".
+                                           TextCase{"SameSpacingOtherSpelling", "0", false, {}},
+                                           TextCase{"Spacing", "True", false, paragraphCommands},
+                                           TextCase{"Font", "False", true, fontCommands},
+                                           TextCase{"Both", "True", true, paragraphCommands + fontCommands}),
+                         testsupport::CaseName{});
 
 // --- Team members ---
 
@@ -478,7 +491,9 @@ TEST_P(GetPlanActivitiesTest, LeavesThePlansDirtyFlagAsItWas)
     EXPECT_EQ(data()->IsDirty(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Helper, GetPlanActivitiesTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Helper, GetPlanActivitiesTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "DirtyPlan" : "CleanPlan");
+});
 
 TEST_F(RemindersTest, ACheckThatFiresAReminderStoresTheListAndMarksThePlan)
 {

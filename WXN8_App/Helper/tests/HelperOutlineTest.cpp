@@ -1,14 +1,15 @@
 #include "WXN8_App/Helper/Collection.h"
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_Document/DocumentHooks.h"
-#include "WXN8_Template/Template.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QFile>
@@ -223,29 +224,39 @@ TEST_P(GetPublishXMLTest, WritesThePrintJob)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Helper,
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(
+    Helper,
     GetPublishXMLTest,
     ::testing::Values(
         PublishCase{"Plan", "plan", "<printjob version=\"2.0\"><head/><body><publishoutline/></body></printjob>"},
-        PublishCase{"Tables", "tables", "<printjob version=\"2.0\"><head/><body>"
-                                        "<item id=\"5252525252525252525252525252525B\" type=\"table\"/></body></printjob>"},
+        PublishCase{"Tables",
+                    "tables",
+                    "<printjob version=\"2.0\"><head/><body>"
+                    "<item id=\"5252525252525252525252525252525B\" type=\"table\"/></body></printjob>"},
         PublishCase{"Charts", "charts", "<printjob version=\"2.0\"><head/><body/></printjob>"},
         // The appendix table is not placed in the outline: it comes typed as the table it is.
-        PublishCase{"Others", "others",
-            "<printjob version=\"2.0\"><head/><body>"
-            "<item id=\"5252525252525252525252525252525B\" type=\"table\"/></body></printjob>"},
-        PublishCase{"ItemInTheBody", "A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2",
+        PublishCase{"Others",
+                    "others",
+                    "<printjob version=\"2.0\"><head/><body>"
+                    "<item id=\"5252525252525252525252525252525B\" type=\"table\"/></body></printjob>"},
+        PublishCase{
+            "ItemInTheBody",
+            "A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2",
             "<printjob version=\"2.0\"><head/><body><item id=\"A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2\"/></body></printjob>"},
-        PublishCase{"ItemUnderTheAppendix", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.5252525252525252525252525252525B",
+        PublishCase{
+            "ItemUnderTheAppendix",
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.5252525252525252525252525252525B",
             "<printjob version=\"2.0\"><head><instruction action=\"includeappendix\"/></head><body>"
             "<item id=\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.5252525252525252525252525252525B\" style=\"appendix\"/>"
             "</body></printjob>"},
         // Selection words are matched exactly: "Plan" is an item id.
-        PublishCase{"OtherCaseIsAnId", "Plan",
-            "<printjob version=\"2.0\"><head/><body><item id=\"Plan\"/></body></printjob>"},
-        PublishCase{"IdIsEscaped", "a\"<&>b",
-            "<printjob version=\"2.0\"><head/><body><item id=\"a&quot;&lt;&amp;&gt;b\"/></body></printjob>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        PublishCase{
+            "OtherCaseIsAnId", "Plan", "<printjob version=\"2.0\"><head/><body><item id=\"Plan\"/></body></printjob>"},
+        PublishCase{"IdIsEscaped",
+                    "a\"<&>b",
+                    "<printjob version=\"2.0\"><head/><body><item id=\"a&quot;&lt;&amp;&gt;b\"/></body></printjob>"}),
+    testsupport::CaseName{});
 
 TEST_F(OutlineTest, IsInOutlineIsTheRelationshipFlagOfAQualifiedItem)
 {
@@ -280,17 +291,24 @@ TEST_P(GetNodesTest, JoinsTheIdsOfTheMatchingNodes)
 
 const QString monthly = u"5252525252525252525252525252525B"_s;
 
-INSTANTIATE_TEST_SUITE_P(Helper,
+INSTANTIATE_TEST_SUITE_P(
+    Helper,
     GetNodesTest,
     ::testing::Values(NodesCase{"TablesOfView1", 13, 1, {}, {}, {}, "5151515151515151515151515151515A", {}},
-        NodesCase{"TablesOfView2", 13, 2, true, false, {}, "5252525252525252525252525252525B", {}},
-        NodesCase{"QualifiedTables", 13, 1, false, {}, {}, "5151515151515151515151515151515A", {}},
-        NodesCase{"ChartsOfView1", 10, 1, {}, {}, {}, "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1", {}},
-        NodesCase{"NoneOfView3", 13, 3, {}, {}, {}, "", {}},
-        NodesCase{"AppendixTable", 13, 2, true, true, {monthly}, "5252525252525252525252525252525B",
-            {u"AppendixView:"_s + monthly}},
-        NodesCase{"NotInTheAppendix", 13, 2, true, true, {}, "", {u"AppendixView:"_s + monthly}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      NodesCase{"TablesOfView2", 13, 2, true, false, {}, "5252525252525252525252525252525B", {}},
+                      NodesCase{"QualifiedTables", 13, 1, false, {}, {}, "5151515151515151515151515151515A", {}},
+                      NodesCase{"ChartsOfView1", 10, 1, {}, {}, {}, "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1", {}},
+                      NodesCase{"NoneOfView3", 13, 3, {}, {}, {}, "", {}},
+                      NodesCase{"AppendixTable",
+                                13,
+                                2,
+                                true,
+                                true,
+                                {monthly},
+                                "5252525252525252525252525252525B",
+                                {u"AppendixView:"_s + monthly}},
+                      NodesCase{"NotInTheAppendix", 13, 2, true, true, {}, "", {u"AppendixView:"_s + monthly}}),
+    testsupport::CaseName{});
 
 /** "id [under parent]: own element, taskstatus/taskitem" for each item written into the element. */
 QStringList serialized(const XmlNode& into)
@@ -400,16 +418,23 @@ QString withOptions(const QString& id, qint32 options)
     return id + u':' + QString::number(options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Helper,
+INSTANTIATE_TEST_SUITE_P(
+    Helper,
     ExportComponentTest,
-    ::testing::Values(ExportCase{"YesToAllAsksOnce", {WXN8_Document::Overwrite_YesToAll}, 1,
-                          {withOptions(salesForecast, 2048), withOptions(salesChart, 2048),
-                              withOptions(monthlySales, 2048)}},
-        ExportCase{"NoToAllAsksOnce", {WXN8_Document::Overwrite_NoToAll}, 1,
-            {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 6144)}},
-        ExportCase{"NoThenYesAsksEveryTime", {WXN8_Document::Overwrite_No, WXN8_Document::Overwrite_Yes}, 2,
-            {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ExportCase{"YesToAllAsksOnce",
+                   {WXN8_Document::Overwrite_YesToAll},
+                   1,
+                   {withOptions(salesForecast, 2048), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}},
+        ExportCase{"NoToAllAsksOnce",
+                   {WXN8_Document::Overwrite_NoToAll},
+                   1,
+                   {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 6144)}},
+        ExportCase{"NoThenYesAsksEveryTime",
+                   {WXN8_Document::Overwrite_No, WXN8_Document::Overwrite_Yes},
+                   2,
+                   {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}}),
+    testsupport::CaseName{});
 
 TEST_F(ExportComponentTest, NothingIsWrittenWhenTheUserCancels)
 {

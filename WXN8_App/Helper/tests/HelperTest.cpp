@@ -10,6 +10,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 #include "platform/html/WebBrowser.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QTemporaryDir>
@@ -253,8 +254,8 @@ TEST_P(MsgBoxExTest, AnswersWithTheButtonAndTheDontShowAgainBox)
     EXPECT_NE(exclamation, c.question);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MsgBoxExTest, ::testing::ValuesIn(kMessageCases),
-    [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, MsgBoxExTest, ::testing::ValuesIn(kMessageCases), testsupport::CaseName{});
 
 TEST_F(HelperTest, MsgBoxExWithoutTheBitIsThePlainMessageBox)
 {

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Helper/MailLib.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtCore/QTemporaryDir>
@@ -81,8 +82,8 @@ TEST_P(MailArguments, ReachXdgEmailAsAList)
     EXPECT_EQ(failures.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MailArguments, ::testing::ValuesIn(kMailCases),
-    [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, MailArguments, ::testing::ValuesIn(kMailCases), testsupport::CaseName{});
 
 TEST_F(MailTest, LaunchEmailWithOnlyAttachmentsSendsTheDocuments)
 {
@@ -133,7 +134,6 @@ TEST_P(MailFailure, TellsTheUser)
     EXPECT_EQ(QFile::exists(capture()), c.mailProgram);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MailFailure, ::testing::ValuesIn(kFailureCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MailFailure, ::testing::ValuesIn(kFailureCases), testsupport::CaseName{});
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/PdfViewer.h"
 #include "WXN8_App/Helper/Prerequisites.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QTemporaryDir>
@@ -43,8 +44,8 @@ TEST_P(NamedDestination, GoesOnTheViewersCommandLine)
     EXPECT_EQ(command.program.isEmpty(), GetParam().expected.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NamedDestination, ::testing::ValuesIn(kDestinationCases),
-    [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, NamedDestination, ::testing::ValuesIn(kDestinationCases), testsupport::CaseName{});
 
 /** A desktop whose default PDF viewer is chosen by the test; the viewers only record how they were started. */
 class PdfDesktop : public ::testing::Test

@@ -1,7 +1,8 @@
-#include "WXN8_App/Actions/HttpTransfer.h"
 #include "WXN8_App/Helper/Xfer.h"
+#include "WXN8_App/Actions/HttpTransfer.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlNode.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QMap>
 #include <QtGui/QGuiApplication>
@@ -146,6 +147,11 @@ struct Go2Case
     QVariant expected;
 };
 
+void PrintTo(const Go2Case& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.path);
+}
+
 const Go2Case kGo2Cases[] = {
     {"/xml", "xml", QStringLiteral("<answer a=\"1\"/>")},
     {"/xml-upper", "xml", QStringLiteral("<answer a=\"2\"/>")},
@@ -176,7 +182,8 @@ TEST_P(Go2Test, TypesTheAnswerByItsContentType)
         EXPECT_FALSE(answer.isValid());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Go2Test, ::testing::ValuesIn(kGo2Cases));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, Go2Test, ::testing::ValuesIn(kGo2Cases), testsupport::NameFrom<&Go2Case::path>{});
 
 TEST_F(XferTest, AFailedStatusOrABadAnswerGivesNothing)
 {

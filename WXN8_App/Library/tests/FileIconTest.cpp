@@ -2,6 +2,7 @@
 
 #include "platform/com/ComError.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -190,9 +191,8 @@ TEST_P(FileIconCrafted, IsRefusedWithoutReadingOutsideTheFile)
     EXPECT_EQ(icon.ImageCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileIcon, FileIconCrafted, ::testing::ValuesIn(kCrafted), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(FileIcon, FileIconCrafted, ::testing::ValuesIn(kCrafted), testsupport::CaseName{});
 
 TEST_F(FileIconTest, SavingLaysImagesOutAfterTheDirectory)
 {

@@ -3,6 +3,7 @@
 #include "common/TempFolder.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,8 @@ TEST_P(LibraryNames, SplitNameAndExtension)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, LibraryNames, ::testing::ValuesIn(kNames), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Library, LibraryNames, ::testing::ValuesIn(kNames), testsupport::CaseName{});
 
 struct TextCase
 {
@@ -96,9 +96,7 @@ const TextCase kSafeNames[] = {
     {"AllowedPunctuation", "x_.^&'@{}[],$=!-#()%+~", "x_.^&'@{}[],$=!-#()%+~"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Library, SafeFileNames, ::testing::ValuesIn(kSafeNames), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Library, SafeFileNames, ::testing::ValuesIn(kSafeNames), testsupport::CaseName{});
 
 struct EncodeCase
 {
@@ -131,9 +129,7 @@ const EncodeCase kEncodings[] = {
     {"OutsideCodePage", QString::fromUtf8("\u4e2d"), false, "%3F"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Library, UrlEncoding, ::testing::ValuesIn(kEncodings), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Library, UrlEncoding, ::testing::ValuesIn(kEncodings), testsupport::CaseName{});
 
 class UrlDecoding : public ::testing::TestWithParam<TextCase>
 {
@@ -152,9 +148,7 @@ const TextCase kDecodings[] = {
     {"CodePageCharacter", "caf%E9", QString::fromUtf8("caf\u00e9")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Library, UrlDecoding, ::testing::ValuesIn(kDecodings), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Library, UrlDecoding, ::testing::ValuesIn(kDecodings), testsupport::CaseName{});
 
 TEST(Library, GuidTextIsUpperCaseHexInBothForms)
 {

@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,8 @@ TEST_P(ConvertToVarType, GivesTheTypeOrRaises)
     EXPECT_EQ(result, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, ConvertToVarType, ::testing::ValuesIn(kConversions), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Library, ConvertToVarType, ::testing::ValuesIn(kConversions), testsupport::CaseName{});
 
 TEST(Library, AsElementTakesElementsOnly)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/com/ComError.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -153,9 +154,8 @@ TEST_P(CompactPathLength, StaysBelowTheLimit)
     EXPECT_LT(result.size(), GetParam().maxChars);
 }
 
-INSTANTIATE_TEST_SUITE_P(LibraryWidgets, CompactPathLength, ::testing::ValuesIn(kCompactions), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(LibraryWidgets, CompactPathLength, ::testing::ValuesIn(kCompactions), testsupport::CaseName{});
 
 TEST(LibraryWidgets, CompactPathFitsTheWidthOfTheFormFont)
 {

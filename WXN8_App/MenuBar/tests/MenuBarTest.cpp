@@ -2,6 +2,7 @@
 
 #include "WXN8_AppData/ResourceCollection.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QFile>
@@ -119,6 +120,11 @@ struct CaptionCase
     const char16_t* toolCaption;
 };
 
+void PrintTo(const CaptionCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.key);
+}
+
 class ToolBarCaptions : public ::testing::TestWithParam<CaptionCase>
 {
 };
@@ -140,6 +146,7 @@ const CaptionCase kCaptionCases[] = {
     {"Navigate_Tasks", u"Wizard Tasks"},
 };
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(MenuBar, ToolBarCaptions, ::testing::ValuesIn(kCaptionCases), [](const auto& info) {
     return std::string(info.param.key);
 });
@@ -175,7 +182,10 @@ TEST_P(EditionVisibility, FollowsTheEditionsResourcesAndRules)
     expectFixture(visibilityRows(f), u"visibility/"_s + name + u".txt"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuBar, EditionVisibility, ::testing::Values("everything", "bare", "sample"));
+INSTANTIATE_TEST_SUITE_P(MenuBar,
+                         EditionVisibility,
+                         ::testing::Values("everything", "bare", "sample"),
+                         testsupport::ValueName{});
 
 TEST(MenuBar, ASecondInitLeavesOnlyTheSecondEditionsVisibility)
 {

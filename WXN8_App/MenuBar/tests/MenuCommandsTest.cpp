@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QFile>
@@ -23,6 +24,11 @@ struct DispatchCase
     const char* key;
     QStringList calls;
 };
+
+void PrintTo(const DispatchCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.key);
+}
 
 } // namespace
 
@@ -169,6 +175,7 @@ const DispatchCase kDispatchCases[] = {
 };
 // clang-format on
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(MenuBar, CommandTable, ::testing::ValuesIn(kDispatchCases), [](const auto& info) {
     return std::string(info.param.key);
 });

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "testsupport/CaseNames.h"
 
 using namespace menutest;
 using platform::commandbar::ItemKind;
@@ -36,6 +37,9 @@ struct RecentCase
     bool planOpen;
     QStringList shown;
 };
+
+// Failures name the case.
+using testsupport::PrintTo;
 
 } // namespace
 
@@ -73,9 +77,8 @@ const RecentCase kRecentCases[] = {
     {"open_plan_among_others", {u"/home/user/Plans/My Plan.sbp"_s, u"/a/two.sbp"_s}, true, {u"/a/two.sbp"_s}},
 };
 
-INSTANTIATE_TEST_SUITE_P(MenuOpening, RecentFiles, ::testing::ValuesIn(kRecentCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(MenuOpening, RecentFiles, ::testing::ValuesIn(kRecentCases), testsupport::CaseName{});
 
 TEST(MenuOpening, ALongRecentFileIsShortenedAndKeepsItsFullPathInTheTag)
 {

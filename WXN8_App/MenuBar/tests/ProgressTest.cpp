@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/Xfer.h"
 #include "platform/com/Dispatch.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
@@ -24,6 +25,9 @@ struct ProgressCase
     const char* name;
     std::vector<Step> steps;
 };
+
+// Failures name the case.
+using testsupport::PrintTo;
 
 void run(WXN8_App::MenuBar::MenuBar& bar, const QString& call)
 {
@@ -73,9 +77,8 @@ const ProgressCase kProgressCases[] = {
     {"finish_fills_the_bar", {{"percent 60", 60}, {"subtask 20", 60}, {"finish", 100}, {"percent 10", 10}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(MenuBar, ProgressArithmetic, ::testing::ValuesIn(kProgressCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(MenuBar, ProgressArithmetic, ::testing::ValuesIn(kProgressCases), testsupport::CaseName{});
 
 TEST(Progress, AFirstPercentageStartsTheProgressOnce)
 {

@@ -20,6 +20,7 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include <QtCore/QFile>
@@ -106,13 +107,14 @@ TEST_P(PaneVisibility, FirstWriteAlwaysCountsThenOnlyChanges)
     EXPECT_EQ(pane->IsVisible(), GetParam().writes.last());
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Navigator,
                          PaneVisibility,
                          ::testing::Values(VisibleCase{"TrueAtOnce", {true}, 1, 0},
                                            VisibleCase{"TrueTwice", {true, true}, 1, 0},
                                            VisibleCase{"FalseAtOnce", {false}, 0, 1},
                                            VisibleCase{"Toggled", {true, false, false, true}, 2, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 struct ModeCase
 {
@@ -160,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"SameModeAgain", {1, 1}, "Outline ", true, true, true},
                       // 2 is stored and raised but changes nothing on screen; the task page is the active component.
                       ModeCase{"OtherValueKeepsTheScreen", {1, 2}, "Outline ", true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(NavigatorTest, CaptionsReachTheTabEntries)
 {
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Navigator,
                                            AvailableCase{"OnlyInTheTasks", "setup_company", true},
                                            AvailableCase{"OnlyInTheOutline", "plan", true},
                                            AvailableCase{"InNeither", "nosuchitem", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 struct TitleCase
 {
@@ -259,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"Neither", "nosuchitem", nullptr, ""},
                       TitleCase{"CurrentTaskEvenInOutlineMode", "", "setup_dates", "Choose the plan's start date"},
                       TitleCase{"OutlineSelectionWithoutTask", "", nullptr, "Start-up"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(NavigatorTest, TitlesWithoutAPlanAreEmpty)
 {
@@ -361,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Navigator,
                          ::testing::Values(NextCase{"Changed", "10000000000000000000000000000110", true, true},
                                            NextCase{"Unchanged", "10000000000000000000000000000110", false, false},
                                            NextCase{"WithSubSteps", "10000000000000000000000000000100", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(NavigatorTest, ATaskClickShowsItsItemAndARefusalKeepsThePreviousTask)
 {
@@ -472,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Properties", "Edit_Properties", true, "table"},
         KeyCase{"OtherCase", "edit_delete", false, ""},
         KeyCase{"Unknown", "Insert_Table", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 struct DeleteCase
 {
@@ -505,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(Navigator,
                          ::testing::Values(DeleteCase{"DeleteYes", "Delete_CurrentItem", true},
                                            DeleteCase{"EditDeleteYes", "Edit_Delete", true},
                                            DeleteCase{"EditDeleteNo", "Edit_Delete", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(NavigatorTest, TheOutlineAnswersCallersByName)
 {
@@ -604,7 +606,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "x.abc",
                    "Go 10000000000000000000000000000110 0 [x.abc] silent="},
         ExportCase{"Cancelled", "10000000000000000000000000000110", "Topic|*.pdp", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 // ---- Sending by mail --------------------------------------------------------------------------------------------
 

@@ -265,6 +265,23 @@ TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)
     EXPECT_TRUE(host->HasChanged());
 }
 
+TEST_F(TableHostInTheProgram, APlanOpenedAndLookedAtIsUnchangedUntilACellIsEdited)
+{
+    // The plan file has no workbook beside it: the open mirrors its settings into a fresh book.
+    const auto program = start();
+    const auto document = program->app->Document();
+    EXPECT_FALSE(document->IsDirty()) << "just opened";
+    program->click(kSales);
+    program->click(u"20000000000000000000000000001000"_s);
+    program->click(kSales);
+    EXPECT_FALSE(document->IsDirty()) << "tables shown, nothing typed";
+
+    program->clickCell(5, 4);
+    QTest::keyClicks(program->editor()->Workbook(), u"777"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    EXPECT_TRUE(document->IsDirty()) << "a typed number is a change of the plan";
+}
+
 TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
 {
     const auto program = start();

@@ -1,6 +1,7 @@
 #include "WXN8_App/PageView/tests/PageFixture.h"
 
 #include "platform/com/FakeClock.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QLocale>
 
@@ -81,9 +82,8 @@ TEST_P(BehaviorPages, WriteTheirGoldenPageAndXmllintAcceptsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Behaviors, BehaviorPages, ::testing::ValuesIn(kGolden), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Behaviors, BehaviorPages, ::testing::ValuesIn(kGolden), testsupport::CaseName{});
 
 class Behaviors : public ::testing::Test
 {
@@ -174,9 +174,7 @@ TEST_P(UrlBehavior, AnswersTheAddressOrTheNotInstalledPage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Behaviors, UrlBehavior, ::testing::ValuesIn(kUrls), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Behaviors, UrlBehavior, ::testing::ValuesIn(kUrls), testsupport::CaseName{});
 
 TEST_F(Behaviors, ValuesWithMarkupAreWrittenAsTextAndOpenNoIsland)
 {
@@ -237,9 +235,7 @@ TEST_P(YearList, RunsFromFiveYearsBackOrTheSettingsYearToTenAhead)
     EXPECT_EQ(selected, QString::fromUtf8(c.selected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Behaviors, YearList, ::testing::ValuesIn(kYears), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Behaviors, YearList, ::testing::ValuesIn(kYears), testsupport::CaseName{});
 
 TEST_F(Behaviors, MonthsSelectTheSettingsMonthAndZeroSelectsNone)
 {

@@ -8,6 +8,7 @@
 #include "WXN8_HTMLViewer/tests/ViewerFixture.h"
 
 #include "common/Resources.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -184,9 +185,8 @@ TEST_P(AutoWizards, StartOnlyWhenThePlanAsksAndTheItemIsNotFinished)
     EXPECT_EQ(wizards(), c.runs ? QStringList({QStringLiteral("ShowWizard datessetup")}) : QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(PageView, AutoWizards, ::testing::ValuesIn(kAutoWizards), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(PageView, AutoWizards, ::testing::ValuesIn(kAutoWizards), testsupport::CaseName{});
 
 TEST_F(PageViewTest, ANotReadyItemShowsThePlaceholderWhoseLinkRunsTheFirstWizardTool)
 {

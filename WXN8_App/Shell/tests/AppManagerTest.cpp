@@ -6,6 +6,7 @@
 
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,8 @@ TEST_P(Descriptions, CollectTheWinningDescriptionPerEdition)
     EXPECT_EQ(collected, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Descriptions, ::testing::ValuesIn(kDescriptionCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, Descriptions, ::testing::ValuesIn(kDescriptionCases), testsupport::CaseName{});
 
 QStringList tabTexts(const frmAppManager& window)
 {

@@ -7,6 +7,7 @@
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,11 @@ struct VersionCase
     bool accepted;
 };
 
+void PrintTo(const VersionCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.version);
+}
+
 class TemplateAccepted : public ::testing::TestWithParam<VersionCase>
 {
 };
@@ -166,6 +172,10 @@ TEST_P(TemplateAccepted, OnlyVersionTwoIsAccepted)
 
 const VersionCase kVersions[] = {{"2.00", true}, {"2.0", true}, {"2.01", false}, {"1.99", false}};
 
-INSTANTIATE_TEST_SUITE_P(Versions, TemplateAccepted, ::testing::ValuesIn(kVersions));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Versions,
+                         TemplateAccepted,
+                         ::testing::ValuesIn(kVersions),
+                         testsupport::NameFrom<&VersionCase::version>{});
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "WXN8_App/Shell/CommandLine.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,8 @@ TEST_P(CommandLineParse, SplitsIdFileAndSwitches)
     EXPECT_EQ(line.afterUpdate(), c.afterUpdate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, ::testing::ValuesIn(kParseCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, ::testing::ValuesIn(kParseCases), testsupport::CaseName{});
 
 TEST(CommandLine, ArgumentsWithBlanksAreQuotedWhenJoined)
 {

@@ -2,6 +2,7 @@
 
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,8 @@ TEST_P(StartupCommandLine, EndsWhereTheCommandLineSays)
         EXPECT_FALSE(result.contains(text)) << text.toStdString() << "\n" << result.errors.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartupCommandLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, StartupCommandLine, ::testing::ValuesIn(kLineCases), testsupport::CaseName{});
 
 TEST(Startup, LaunchStampsLastUseOnlyUnderARegisteredTemplate)
 {
@@ -253,9 +253,7 @@ TEST_P(FirstRun, AsksStoresAndStartsAsTheEditionSays)
     EXPECT_TRUE(result.contains(u"StartApp "_s + QString::fromUtf8(c.edition)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstRun, ::testing::ValuesIn(kFirstRunCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, FirstRun, ::testing::ValuesIn(kFirstRunCases), testsupport::CaseName{});
 
 TEST(FirstRun, OnlyTheProgrammeEditionLogs)
 {
@@ -320,9 +318,7 @@ TEST_P(PendingUpdate, NeverRunsOrMovesTheQueuedBatch)
     EXPECT_FALSE(QFileInfo::exists(machine.updatesFolder() + u"/InstallUpdates_InProgress.bat"_s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PendingUpdate, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, PendingUpdate, ::testing::ValuesIn(kUpdateCases), testsupport::CaseName{});
 
 // ---- template package ----
 

@@ -1,5 +1,6 @@
 #include "TaskWizardFixture.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
@@ -102,6 +103,11 @@ struct PlainValueCase
     bool visible;
 };
 
+void PrintTo(const PlainValueCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.children);
+}
+
 class TaskTreePlainValues : public ::testing::TestWithParam<PlainValueCase>
 {
 };
@@ -119,17 +125,20 @@ TEST_P(TaskTreePlainValues, ReadAsTheyAreWrittenOrKeepTheirDefaults)
     EXPECT_EQ(step->Visible(), GetParam().visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TaskTreePlainValues,
-    ::testing::Values(PlainValueCase{u"", true, false, true},
-                      PlainValueCase{u"<available>0</available>", false, false, true},
-                      PlainValueCase{u"<available>2</available>", true, false, true},
-                      // A word is no number: the task is not offered.
-                      PlainValueCase{u"<available>true</available>", false, false, true},
-                      PlainValueCase{u"<available>99999</available>", false, false, true},
-                      PlainValueCase{u"<bold>TRUE</bold><visible>0</visible>", true, true, false},
-                      PlainValueCase{u"<bold>1</bold><visible>false</visible>", true, true, false},
-                      PlainValueCase{u"<bold>maybe</bold><visible>maybe</visible>", true, false, true}));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TaskTreePlainValues,
+                         ::testing::Values(PlainValueCase{u"", true, false, true},
+                                           PlainValueCase{u"<available>0</available>", false, false, true},
+                                           PlainValueCase{u"<available>2</available>", true, false, true},
+                                           // A word is no number: the task is not offered.
+                                           PlainValueCase{u"<available>true</available>", false, false, true},
+                                           PlainValueCase{u"<available>99999</available>", false, false, true},
+                                           PlainValueCase{u"<bold>TRUE</bold><visible>0</visible>", true, true, false},
+                                           PlainValueCase{u"<bold>1</bold><visible>false</visible>", true, true, false},
+                                           PlainValueCase{
+                                               u"<bold>maybe</bold><visible>maybe</visible>", true, false, true}),
+                         testsupport::NameFrom<&PlainValueCase::children>{});
 
 TEST(TaskTree, RefusesAMissingElementAndRepeatedIds)
 {

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/items/BlobItem.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -55,9 +56,8 @@ TEST_P(BlobItemDefaults, WritesEmptyDataAndZeroGroup)
     EXPECT_EQ(item.Serialize(0, GetParam().level), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, BlobItemDefaults, testing::ValuesIn(kDefaults), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Layout, BlobItemDefaults, testing::ValuesIn(kDefaults), testsupport::CaseName{});
 
 TEST(BlobItem, WritesBytesAsTypedBase64AtTwoLevels)
 {
@@ -182,8 +182,6 @@ TEST_P(BlobItemNamingAFile, KeepsTheTextAndNeverReadsTheFile)
     EXPECT_EQ(item.pictureBytes(), fileBytes(file));
 }
 
-INSTANTIATE_TEST_SUITE_P(DataForms, BlobItemNamingAFile, testing::ValuesIn(kNamedFileCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(DataForms, BlobItemNamingAFile, testing::ValuesIn(kNamedFileCases), testsupport::CaseName{});
 
 } // namespace

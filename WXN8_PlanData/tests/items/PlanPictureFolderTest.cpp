@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/items/PlanPictureFolder.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -53,9 +54,8 @@ TEST_P(PlanPictureFolderNames, AcceptsOnlyStrictIdsAndPictureExtensions)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, PlanPictureFolderNames, testing::ValuesIn(kNames), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Rules, PlanPictureFolderNames, testing::ValuesIn(kNames), testsupport::CaseName{});
 
 TEST(PlanPictureFolder, IsPrivateAndGoneAfterClose)
 {

@@ -2,6 +2,7 @@
 #include "WXN8_PlanData/interfaces/IcolBlobs.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -51,9 +52,8 @@ TEST_P(PlanStringItemLayout, WritesTheElementExactly)
     EXPECT_EQ(item.Serialize(GetParam().options, GetParam().level), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, PlanStringItemLayout, testing::ValuesIn(kLayouts), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Layout, PlanStringItemLayout, testing::ValuesIn(kLayouts), testsupport::CaseName{});
 
 TEST(PlanStringItem, FilledItemWritesValueEscapeAndPictureLine)
 {

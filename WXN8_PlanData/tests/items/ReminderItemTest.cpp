@@ -2,6 +2,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ TEST_P(ReminderItemRead, ReadsChildrenByName)
     EXPECT_EQ(item.Title(), c.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReminderItemRead, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, ReminderItemRead, ::testing::ValuesIn(kReadCases), testsupport::CaseName{});
 
 TEST(ReminderItem, ElementWithoutIdReadsANullId)
 {

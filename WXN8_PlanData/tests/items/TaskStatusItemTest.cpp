@@ -2,6 +2,7 @@
 #include "WXN8_PlanData/items/TaskStatusItem.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ TEST_P(TaskStatusRead, TakesTheNumberAtTheStart)
     EXPECT_EQ(item.Status, GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TaskStatusRead, ::testing::ValuesIn(kStatusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, TaskStatusRead, ::testing::ValuesIn(kStatusCases), testsupport::CaseName{});
 
 TEST(TaskStatusItem, LevelAtTheTopOfTheRangeOverflows)
 {

@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -64,9 +65,8 @@ TEST_P(TopicItemLayout, WritesTheElementExactly)
     EXPECT_EQ(topic.Serialize(GetParam().options, GetParam().level), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, TopicItemLayout, testing::ValuesIn(kLayouts), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Layout, TopicItemLayout, testing::ValuesIn(kLayouts), testsupport::CaseName{});
 
 TEST(TopicItem, FilledTopicWritesFlagsDateAndPictures)
 {

@@ -6,6 +6,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST_P(ValueItemTypes, WritesTheInvariantFormAndReadsItBack)
     EXPECT_EQ(read.Value(), c.readBack);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Locales,
                          ValueItemTypes,
                          ::testing::Combine(::testing::ValuesIn(kTypeCases), ::testing::Values("en_US", "de_DE")),
@@ -128,9 +130,7 @@ TEST_P(ValueItemRegional, ReadsTheInvariantFormFirstAndTheRegionalFormSecond)
     EXPECT_EQ(item.Value(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValueItemRegional, ::testing::ValuesIn(kRegionalCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ValueItemRegional, ::testing::ValuesIn(kRegionalCases), testsupport::CaseName{});
 
 TEST(ValueItem, BooleanIsTrueOnlyForTrueInAnyCase)
 {

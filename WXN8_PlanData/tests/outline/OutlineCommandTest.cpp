@@ -1,5 +1,6 @@
 #include "PlanTestSupport.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,7 @@ TEST_P(OutlineCommand, PrintsOneNodeALine)
     EXPECT_EQ(run.out.toStdString(), GetParam().out.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanTool,
-                         OutlineCommand,
-                         testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<OutlineCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(PlanTool, OutlineCommand, testing::ValuesIn(kCases), testsupport::CaseName{});
 
 } // namespace

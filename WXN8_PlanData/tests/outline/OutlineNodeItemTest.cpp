@@ -9,6 +9,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "PlanTestSupport.h"
@@ -145,10 +146,11 @@ const ContentCase kContentCases[] = {
     {"OtherKeepsContentWithoutChartPicture", nodeOther, sxmlExcludeChartBinaryImage, false},
 };
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Options,
                          OutlineNodeItemContentOption,
                          ::testing::ValuesIn(kContentCases),
-                         [](const ::testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
+                         testsupport::CaseName{});
 
 TEST(OutlineNodeItem, EmptyGivenContentAddsNothing)
 {
@@ -205,10 +207,7 @@ const TextCase kTextCases[] = {
     {"MarkupLike", "<![CDATA[ &amp; ]]>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Escaping,
-                         OutlineNodeItemText,
-                         ::testing::ValuesIn(kTextCases),
-                         [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Escaping, OutlineNodeItemText, ::testing::ValuesIn(kTextCases), testsupport::CaseName{});
 
 TEST(OutlineNodeItem, ReadsBackEveryFieldForEachNamedType)
 {
@@ -277,10 +276,7 @@ const ReadCase kReadCases[] = {
     {"NotXmlReadsNothing", "<planitem", nodeTable, true, 7, 4},
 };
 
-INSTANTIATE_TEST_SUITE_P(Elements,
-                         OutlineNodeItemRead,
-                         ::testing::ValuesIn(kReadCases),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Elements, OutlineNodeItemRead, ::testing::ValuesIn(kReadCases), testsupport::CaseName{});
 
 TEST(OutlineNodeItem, NestedNodesAreNotRead)
 {

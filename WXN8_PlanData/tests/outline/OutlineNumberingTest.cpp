@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 
 #include "PlanSettingsDouble.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,11 @@ TEST_P(OutlineNumberingCases, NumbersFollowThePreviousTopic)
     EXPECT_EQ(numbers, GetParam().expected);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(OutlineNumbering,
                          OutlineNumberingCases,
                          testing::ValuesIn(kNumberingCases),
-                         [](const testing::TestParamInfo<NumberingCase>& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 /** Plan settings that refuse the property sets they were told to refuse. */
 class RefusingSettings : public PlanSettingsDouble
@@ -185,9 +187,6 @@ TEST_P(NodeFilterCases, FilterFollowsQualification)
     EXPECT_EQ(outline.MatchesNodeFilter(c.filter, item, &settings), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanOutline,
-                         NodeFilterCases,
-                         testing::ValuesIn(kFilterCases),
-                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PlanOutline, NodeFilterCases, testing::ValuesIn(kFilterCases), testsupport::CaseName{});
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -352,12 +353,11 @@ TEST_P(PlanOutlineNodeItems, FollowTheFilter)
     }
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(PlanOutline,
                          PlanOutlineNodeItems,
                          testing::ValuesIn(kNodeItemsCases),
-                         [](const testing::TestParamInfo<NodeItemsCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testsupport::CaseName{});
 
 TEST_F(PlanOutlineWorkedExample, BranchOfAnItemCarriesBranchNumbers)
 {

@@ -8,6 +8,7 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -161,10 +162,8 @@ const TableCase kTableCases[] = {
      "\r\n\r\n\t\t\t<content class=\"annual\"><![CDATA[a]]]]><![CDATA[>b]]></content>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms,
-                         FreeListTable,
-                         ::testing::ValuesIn(kTableCases),
-                         [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Forms, FreeListTable, ::testing::ValuesIn(kTableCases), testsupport::CaseName{});
 
 TEST_F(FreeList, PictureOptionsAndRefusedFiles)
 {

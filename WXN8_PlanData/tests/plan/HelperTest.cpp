@@ -3,6 +3,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -44,10 +45,8 @@ TEST_P(EscapePublishText, CleansText)
     EXPECT_EQ(Helper::EscapePublishText(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         EscapePublishText,
-                         ::testing::ValuesIn(kPublishCases),
-                         [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, EscapePublishText, ::testing::ValuesIn(kPublishCases), testsupport::CaseName{});
 
 TEST(Helper, EscapeXmlTextLeavesNumbersAndEscapesTheRest)
 {

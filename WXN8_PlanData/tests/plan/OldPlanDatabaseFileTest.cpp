@@ -3,6 +3,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "common/AppGlobal.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -88,9 +89,11 @@ TEST_P(OldPlanDatabaseFileRefuses, SoTheRecognizerReportsNoDatabase)
     EXPECT_EQ(info.errorText, "CreateObject(\"ADODB.Connection\") Failed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OldPlanDatabaseFileRefuses, ::testing::ValuesIn(kNotADatabase), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Files,
+                         OldPlanDatabaseFileRefuses,
+                         ::testing::ValuesIn(kNotADatabase),
+                         testsupport::CaseName{});
 
 TEST(OldPlanDatabaseFile, CloseWithoutOpenIsHarmless)
 {

@@ -1,4 +1,5 @@
 #include "WXN8_PlanData/plan/OldPlanRecognizer.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,8 @@ TEST_P(OldPlanOutcome, FollowsTheTablesFound)
     EXPECT_EQ(database.givenPassword, "secret");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OldPlanOutcome, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OldPlanOutcome, ::testing::ValuesIn(kCases), testsupport::CaseName{});
 
 TEST(OldPlanRecognizer, DefaultPasswordIsTheFixedOne)
 {

@@ -14,6 +14,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -149,10 +150,8 @@ TEST_P(PlanFileFormat, OpenReadsIdentityAndError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures,
-                         PlanFileFormat,
-                         ::testing::ValuesIn(kFormatCases),
-                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Fixtures, PlanFileFormat, ::testing::ValuesIn(kFormatCases), testsupport::CaseName{});
 
 TEST(PlanData, NewObjectHasEmptyIdentity)
 {
@@ -467,10 +466,7 @@ TEST_P(CurrentOutline, IsMainOrTheFirstGroup)
     EXPECT_EQ(activeGroup(*plan), GetParam().current);
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups,
-                         CurrentOutline,
-                         ::testing::ValuesIn(kGroupCases),
-                         [](const ::testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Groups, CurrentOutline, ::testing::ValuesIn(kGroupCases), testsupport::CaseName{});
 
 TEST(PlanData, OutlineFollowsThePlanSettingAndAnnouncesTheChangeOnce)
 {

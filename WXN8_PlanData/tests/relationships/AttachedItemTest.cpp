@@ -3,6 +3,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,8 @@ TEST_P(AttachedItemType, IsWrittenByNameAndReadBack)
     EXPECT_EQ(back.TypeID(), GetParam().readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, AttachedItemType, ::testing::ValuesIn(kTypeCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Examples, AttachedItemType, ::testing::ValuesIn(kTypeCases), testsupport::CaseName{});
 
 TEST(AttachedItem, TitleWithMarkupCharactersStaysWellFormed)
 {

@@ -8,6 +8,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/KeyedCollection.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QStringList>
 
@@ -140,9 +141,8 @@ TEST_P(Place, FollowsTheOrderRules)
     EXPECT_EQ(rows(), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, Place, ::testing::ValuesIn(kPlaceCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Examples, Place, ::testing::ValuesIn(kPlaceCases), testsupport::CaseName{});
 
 TEST_F(Group, WrittenRowCarriesTypeLevelZeroAndEmptyOutlineNumber)
 {
@@ -478,9 +478,7 @@ TEST_P(Sort, GivesTheElementThatReadingItsSortedRowsGives)
     EXPECT_EQ(group.Count(), c.children.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Sort, ::testing::ValuesIn(kSortCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Rows, Sort, ::testing::ValuesIn(kSortCases), testsupport::CaseName{});
 
 /** Parent id, order and id of a row, in the plain passes: from the end, a row rises past a greater parent id or a
  *  greater order; every pass runs to the top of the rows not yet fixed. */

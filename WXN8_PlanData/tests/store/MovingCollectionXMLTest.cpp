@@ -4,6 +4,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/FakeClock.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QRegularExpression>
@@ -274,10 +275,8 @@ TEST_P(UniqueTitle, FollowsTheTitleRule)
               QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples,
-                         UniqueTitle,
-                         ::testing::ValuesIn(kTitleCases),
-                         [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Examples, UniqueTitle, ::testing::ValuesIn(kTitleCases), testsupport::CaseName{});
 
 } // namespace
 

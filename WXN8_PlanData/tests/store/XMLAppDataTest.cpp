@@ -6,6 +6,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QStringList>
 
@@ -198,9 +199,8 @@ TEST_P(Placeholders, ExpandSettingTexts)
               QVariant(QString(GetParam().expected)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Placeholders, ::testing::ValuesIn(kPlaceholderCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, Placeholders, ::testing::ValuesIn(kPlaceholderCases), testsupport::CaseName{});
 
 TEST(XMLAppData, MergesChildrenByNameAndWritesNothingWithoutElement)
 {

@@ -6,6 +6,7 @@
 
 #include "DocumentBindingDouble.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -94,9 +95,8 @@ TEST_P(ChartPictureFormat, OptionsChooseTheExtensionAndTheRequest)
     EXPECT_EQ(binding.pictureOptions, GetParam().request);
 }
 
-INSTANTIATE_TEST_SUITE_P(Charts, ChartPictureFormat, ::testing::ValuesIn(kFormats), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Charts, ChartPictureFormat, ::testing::ValuesIn(kFormats), testsupport::CaseName{});
 
 TEST_F(Charts, EarlierTextIsReplacedByTheFragment)
 {

@@ -14,6 +14,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QStringList>
 
@@ -162,10 +163,8 @@ TEST_P(StoreTitle, FollowsTheDispatchTable)
     EXPECT_EQ(store.GetUniqueTitle(c.type, QString::fromUtf8(c.proposed)), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples,
-                         StoreTitle,
-                         ::testing::ValuesIn(kTitleCases),
-                         [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Examples, StoreTitle, ::testing::ValuesIn(kTitleCases), testsupport::CaseName{});
 
 TEST_F(Store, RemoveAllDataReportsNineStepsAndKeepsPagesAndTreeCharts)
 {

@@ -8,6 +8,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/store/XMLData.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/com/FakeClock.h"
@@ -158,9 +159,8 @@ TEST_P(WholePlanRoundTrip, TextReadIntoAnEmptyPlanIsWrittenAgainUnchanged)
     EXPECT_FALSE(textA.contains(QStringLiteral("reminder")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, WholePlanRoundTrip, ::testing::ValuesIn(kRoundTrips), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Fixtures, WholePlanRoundTrip, ::testing::ValuesIn(kRoundTrips), testsupport::CaseName{});
 
 struct RootCase
 {
@@ -196,9 +196,7 @@ TEST_P(WholePlanRoot, FollowsTypeAndProduct)
     EXPECT_EQ(lines.last(), "</plandata>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, WholePlanRoot, ::testing::ValuesIn(kRootCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Types, WholePlanRoot, ::testing::ValuesIn(kRootCases), testsupport::CaseName{});
 
 TEST(WholePlanText, StoreOfNoPlanTypeWritesOnlyTheCommonSections)
 {
@@ -251,9 +249,7 @@ TEST_P(WholePlanSection, IsWrittenWithItsItems)
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.expected))) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, WholePlanSection, ::testing::ValuesIn(kSectionCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Sections, WholePlanSection, ::testing::ValuesIn(kSectionCases), testsupport::CaseName{});
 
 class WholePlanProgress : public ::testing::Test
 {

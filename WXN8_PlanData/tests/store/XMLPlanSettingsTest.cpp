@@ -9,6 +9,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QStringList>
 
@@ -356,9 +357,8 @@ TEST_P(Qualification, PropertyAgainstPlanSetting)
     EXPECT_EQ(settings->QualifyItem(object), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Qualification, ::testing::ValuesIn(kQualifyCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, Qualification, ::testing::ValuesIn(kQualifyCases), testsupport::CaseName{});
 
 TEST_F(PlanSettings, QualifyItemNodeComparesWithTheSnapshotAndHasNoVersionRule)
 {

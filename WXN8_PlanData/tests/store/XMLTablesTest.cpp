@@ -9,6 +9,7 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,8 @@ TEST_P(PublishFragment, ComesThroughTheHolderEventsWithTheExactLayout)
     EXPECT_EQ(binding.calls, QStringList({"SerializePublishTable:T1"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables,
-                         PublishFragment,
-                         ::testing::ValuesIn(kFragments),
-                         [](const ::testing::TestParamInfo<FragmentCase>& info) { return info.param.name; });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Tables, PublishFragment, ::testing::ValuesIn(kFragments), testsupport::CaseName{});
 
 TEST_F(Tables, PublishTextGoesIntoTheItemElement)
 {

@@ -5,6 +5,7 @@
 
 #include "DocumentBindingDouble.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
@@ -172,8 +173,7 @@ TEST_P(Treecharts, RemovingAllLeavesThePlanUnchanged)
     EXPECT_TRUE(changes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(XMLTreecharts, Treecharts, ::testing::ValuesIn(kBindings), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(XMLTreecharts, Treecharts, ::testing::ValuesIn(kBindings), testsupport::CaseName{});
 
 } // namespace

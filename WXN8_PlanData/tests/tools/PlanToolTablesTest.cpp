@@ -1,5 +1,6 @@
 #include "PlanTestSupport.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,11 @@ struct ListCase
     const char* type;
     const char* expected;
 };
+
+void PrintTo(const ListCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.type);
+}
 
 const ListCase kLists[] = {
     {"tables",
@@ -35,6 +41,7 @@ TEST_P(PlanToolFinancialItems, ListsTheItemsInPlanOrder)
     EXPECT_EQ(run.out, GetParam().expected);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(PlanToolItems,
                          PlanToolFinancialItems,
                          ::testing::ValuesIn(kLists),

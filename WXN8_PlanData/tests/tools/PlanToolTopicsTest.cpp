@@ -1,5 +1,6 @@
 #include "PlanTestSupport.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -98,9 +99,8 @@ const OutputCase kOutputs[] = {
     {"PublishListWithNotes", {"publish", "1048576"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(ReceivedPlan, PlanOutput, testing::ValuesIn(kOutputs), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(ReceivedPlan, PlanOutput, testing::ValuesIn(kOutputs), testsupport::CaseName{});
 
 TEST(PlanOutput, KeepsUntypedPictureTextAsText)
 {

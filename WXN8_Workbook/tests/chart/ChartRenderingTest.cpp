@@ -5,6 +5,7 @@
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
 #include "platform/com/VariantArray.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
@@ -169,9 +170,8 @@ TEST_P(Fallbacks, ApplyWhenASettingIsMissingOrOdd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Fallbacks, ::testing::ValuesIn(kFallbacks), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Settings, Fallbacks, ::testing::ValuesIn(kFallbacks), testsupport::CaseName{});
 
 struct SpecialCase
 {
@@ -223,9 +223,7 @@ TEST_P(SpecialCharts, AreKnownByTheirNames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SpecialCharts, ::testing::ValuesIn(kSpecials), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Names, SpecialCharts, ::testing::ValuesIn(kSpecials), testsupport::CaseName{});
 
 TEST(ChartRendering, CurrencyFormatSymbolReplacesEveryDollarOfTheValueFormat)
 {
@@ -242,6 +240,11 @@ struct TypeCase
     int threeD;
     int twoD;
 };
+
+void PrintTo(const TypeCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.code);
+}
 
 class TypesFor3D : public ::testing::TestWithParam<TypeCase>
 {

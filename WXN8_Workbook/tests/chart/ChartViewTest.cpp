@@ -12,6 +12,8 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/wmf/Metafile.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -445,11 +447,27 @@ TEST(ChartView, PublishesPicturesAndSettingsWithoutTouchingTheShownChart)
     EXPECT_EQ(f.chart.UseDefaultFormat(), defaultFormat);
 }
 
-TEST(ChartView, AMetafileIsNotWrittenYetAndGivesNoName)
+TEST(ChartView, WithoutANameAMetafileIsPublishedInTheTemporaryFolder)
 {
     ViewFixture f;
-    EXPECT_EQ(f.chart.CreatePublishChart(kSalesChart, QString(), QString()), QString());
-    EXPECT_FALSE(QFile::exists(f.chart.TempPath() + kSalesChart + QStringLiteral(".wmf")));
+    const QString expected = f.chart.TempPath() + kSalesChart + QStringLiteral(".wmf");
+    ASSERT_EQ(f.chart.CreatePublishChart(kSalesChart, QString(), QString(), true), expected);
+    const platform::wmf::Metafile metafile = platform::wmf::Metafile::fromFile(expected);
+    ASSERT_TRUE(metafile.isValid());
+    EXPECT_FALSE(metafile.isTruncated());
+    EXPECT_EQ(metafile.sizeAt(96), QSize(9072 / 15, 5232 / 15)) << "the publishing form's chart, in pixels";
+    const QImage played = metafile.toImage(metafile.sizeAt(96));
+    played.save(shots() + QStringLiteral("/published-sales-wmf.png"));
+    QFile::copy(expected, shots() + QStringLiteral("/published-sales.wmf"));
+    // The twelve monthly bars come back as coloured areas, not an empty frame.
+    int coloured = 0;
+    for (int y = 0; y < played.height(); ++y) {
+        for (int x = 0; x < played.width(); ++x) {
+            const QColor c = played.pixelColor(x, y);
+            coloured += c.saturation() > 80 && c.value() > 60;
+        }
+    }
+    EXPECT_GT(coloured, played.width() * played.height() / 50);
 }
 
 TEST(ChartView, GanttChartsGrowThreeHundredTwipsARowUpToTwelveThousand)
@@ -509,6 +527,7 @@ TEST_P(CurrencySymbols, TakeTheirNumberFormatForm)
     EXPECT_EQ(chart.CurrencyFormatSymbol(), GetParam().formatSymbol);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Symbols,
                          CurrencySymbols,
                          ::testing::Values(SymbolCase{"HongKong", "HK$", "\\H\\K$"},
@@ -517,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Symbols,
                                            SymbolCase{"Australia", "$A", "$\\A"},
                                            SymbolCase{"Pound", QString(QChar(0xA3)), QString(QChar(0xA3))},
                                            SymbolCase{"LowerCaseKeptAsItIs", "hk$", "hk$"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST(ChartView, ALocaleFileChangesCaptionsTabsAndToolItemsUpToAComment)
 {

@@ -1,8 +1,10 @@
 #include "common/plan/ConditionParser.h"
 
+#include "WXN8_PlanData/plan/PlanConditions.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 
@@ -21,7 +23,7 @@ protected:
     {
         auto plan = std::make_shared<WXN8_PlanData::PlanData>();
         ASSERT_TRUE(plan->OpenPlan(testsupport::fixture("conditions-plan.xml")));
-        parser.setPlandata(plan);
+        parser.setSettings(WXN8_PlanData::conditionSettings(plan));
     }
 
     XmlNode parse(const QString& xml)
@@ -73,8 +75,8 @@ TEST_P(FindFirstCases, ReturnsFirstChildThatHolds)
     EXPECT_EQ(first(GetParam().xml), GetParam().id);
 }
 
-INSTANTIATE_TEST_SUITE_P(, FindFirstCases, ::testing::ValuesIn(kFirst),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(, FindFirstCases, ::testing::ValuesIn(kFirst), testsupport::CaseName{});
 
 struct ErrorCase
 {
@@ -102,8 +104,7 @@ TEST_P(ConditionErrors, ReachTheCallerAndLeaveNoState)
     EXPECT_EQ(first("<a><x id='ok' setting1='Industry' value1='Retail'/></a>"), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(, ConditionErrors, ::testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ConditionErrors, ::testing::ValuesIn(kErrors), testsupport::CaseName{});
 
 TEST_F(Conditions, NoNodeOrNoPlanIsObjectNotSet)
 {

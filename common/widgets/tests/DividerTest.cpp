@@ -1,4 +1,5 @@
 #include "common/widgets/Divider.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtGui/QImage>
 
@@ -11,6 +12,11 @@ struct SizeCase
     int width;
     int height;
 };
+
+void PrintTo(const SizeCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.width);
+}
 
 class DividerSize : public testing::TestWithParam<SizeCase>
 {
@@ -25,9 +31,11 @@ TEST_P(DividerSize, StaysTwoPixelsHighAndTakesTheWidth)
     EXPECT_EQ(divider.width(), c.width);
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Cases,
                          DividerSize,
-                         testing::Values(SizeCase{320, 19}, SizeCase{40, 1}, SizeCase{600, 50}, SizeCase{100, 2}));
+                         testing::Values(SizeCase{320, 19}, SizeCase{40, 1}, SizeCase{600, 50}, SizeCase{100, 2}),
+                         testsupport::NameFrom<&SizeCase::width>{});
 
 TEST(Divider, DrawsADarkLineAboveALightOneAcrossItsWidth)
 {

@@ -1,6 +1,7 @@
 #include "platform/chart/ChartControl.h"
 #include "platform/chart/ChartSeries.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
@@ -133,9 +134,8 @@ TEST_P(ChartTypes, DrawsAPictureOfItsOwn)
     EXPECT_GT(colours.size(), 20) << "an almost empty picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCode, ChartTypes, ::testing::ValuesIn(kTypes), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(EveryCode, ChartTypes, ::testing::ValuesIn(kTypes), testsupport::CaseName{});
 
 TEST(ChartControl, EveryTypeCodeDrawsDifferently)
 {
@@ -204,9 +204,7 @@ TEST_P(RefusedCalls, RaiseAndChangeNothing)
     EXPECT_EQ(chart.state().data.values, before.data.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, RefusedCalls, ::testing::ValuesIn(kRefused), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Calls, RefusedCalls, ::testing::ValuesIn(kRefused), testsupport::CaseName{});
 
 TEST(ChartControl, FontsKeepNameAndSizeWhenOnlyTheStyleIsGiven)
 {
@@ -271,9 +269,7 @@ TEST_P(NiceScales, AreRoundAndReadable)
     EXPECT_EQ(niceScale(c.low, c.high, c.includeZero, c.maxDivisions), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, NiceScales, ::testing::ValuesIn(kScales), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Ranges, NiceScales, ::testing::ValuesIn(kScales), testsupport::CaseName{});
 
 TEST(ChartControl, AutomaticScaleAfterLayoutCoversStackedTotals)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/wmf/Metafile.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
@@ -124,9 +125,8 @@ TEST_P(BadSettingsFiles, AreRefusedAndTheChartStaysAsItWas)
     EXPECT_EQ(chart.GetChartType(), 14);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFiles, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Files, BadSettingsFiles, ::testing::ValuesIn(kBadFiles), testsupport::CaseName{});
 
 TEST(ChartSettingsFile, AMissingFileIsFileNotFound)
 {
@@ -183,9 +183,7 @@ TEST_P(Pictures, AreWrittenInTheFormatTheirNameAsks)
     QFile::copy(path, testsupport::built(QStringLiteral("screenshots/chart/picture-%1").arg(QString::fromLatin1(c.file))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Pictures, ::testing::ValuesIn(kPictures), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, Pictures, ::testing::ValuesIn(kPictures), testsupport::CaseName{});
 
 TEST(ChartPictures, AMetafileHoldsTheChartAsVectorsThatPlayBackAsDrawn)
 {

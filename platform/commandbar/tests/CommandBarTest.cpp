@@ -4,6 +4,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/PrintQt.h"
 
@@ -83,9 +84,8 @@ const FindCase kFindCases[] = {
     {"EmptyKeyFindsNoKeylessItem", "", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandBar, FindByKey, ::testing::ValuesIn(kFindCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(CommandBar, FindByKey, ::testing::ValuesIn(kFindCases), testsupport::CaseName{});
 
 TEST(CommandBar, SubItemLookupStaysBelowItsOwner)
 {
@@ -155,9 +155,7 @@ const OrderCase kOrderCases[] = {
     {"Clear", [](ItemCollection& c) { c.clear(); }, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandBar, Order, ::testing::ValuesIn(kOrderCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(CommandBar, Order, ::testing::ValuesIn(kOrderCases), testsupport::CaseName{});
 
 TEST(CommandBar, PositionsOutsideTheCollectionAreRefused)
 {
@@ -221,9 +219,7 @@ const ClickCase kClickCases[] = {
     {"Progress", Style::MenuStrip, ItemKind::Progress, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandBar, ClickByKind, ::testing::ValuesIn(kClickCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(CommandBar, ClickByKind, ::testing::ValuesIn(kClickCases), testsupport::CaseName{});
 
 TEST(CommandBar, DisabledOrHiddenItemsRaiseNoClick)
 {
@@ -270,9 +266,7 @@ const VisibilityCase kVisibilityCases[] = {
     {"AnyOtherValue", 123, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandBar, Visibility, ::testing::ValuesIn(kVisibilityCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(CommandBar, Visibility, ::testing::ValuesIn(kVisibilityCases), testsupport::CaseName{});
 
 TEST(CommandBar, OpenRunsItsHandlersWhoseChangesStandBeforeTheMenuShows)
 {
@@ -402,8 +396,6 @@ const CaptionCase kCaptionCases[] = {
     {"NumberedRecentFile", "&1 /plans/a.wxp", u'1', "1 /plans/a.wxp"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CommandBar, Caption, ::testing::ValuesIn(kCaptionCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(CommandBar, Caption, ::testing::ValuesIn(kCaptionCases), testsupport::CaseName{});
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/commandbar/widgets/ToolBarView.h"
 
 #include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
@@ -197,9 +198,8 @@ const ShortcutCase kShortcutCases[] = {
     {"TwoKeys", "Ctrl+K, Ctrl+D", QKeyCombination(Qt::Key_unknown)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Views, Shortcut, ::testing::ValuesIn(kShortcutCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Views, Shortcut, ::testing::ValuesIn(kShortcutCases), testsupport::CaseName{});
 
 struct UserActionCase
 {
@@ -271,9 +271,7 @@ const UserActionCase kUserActionCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Views, UserAction, ::testing::ValuesIn(kUserActionCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Views, UserAction, ::testing::ValuesIn(kUserActionCases), testsupport::CaseName{});
 
 TEST(Views, MenuOpenHandlersChangeEntriesBeforeTheUserSeesThem)
 {
@@ -470,9 +468,7 @@ const PopupCase kPopupCases[] = {
     {"DisabledEntryClicked", [](PopupMenu& m) { clickMenuEntry(&m, m.actionOf("Undo")); }, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Views, Popup, ::testing::ValuesIn(kPopupCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Views, Popup, ::testing::ValuesIn(kPopupCases), testsupport::CaseName{});
 
 TEST(Views, AnItemsPopupOpensWithItsHandlersAndReturnsTheChosenKey)
 {

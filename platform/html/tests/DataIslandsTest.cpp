@@ -1,4 +1,5 @@
 #include "platform/html/DataIslands.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST_P(DataIslandLookup, FindsTheIslandIgnoringCase)
     EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("type")), GetParam().actionType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataIslandLookup, ::testing::ValuesIn(kLookups),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, DataIslandLookup, ::testing::ValuesIn(kLookups), testsupport::CaseName{});
 
 TEST(DataIslands, CdataSurvivesWithTheCloseTagInside)
 {

@@ -1,4 +1,5 @@
 #include "platform/html/HtmlEscape.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_P(EscapeHtml, WritesValuesAsText)
     EXPECT_EQ(escapeHtml(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EscapeHtml, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, EscapeHtml, ::testing::ValuesIn(kCases), testsupport::CaseName{});
 
 } // namespace

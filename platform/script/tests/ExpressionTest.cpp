@@ -1,4 +1,5 @@
 #include "ScriptFixture.h"
+#include "testsupport/CaseNames.h"
 
 using namespace scripttest;
 
@@ -9,6 +10,11 @@ struct ExprCase
     const char* expression;
     const char* expected; // "TypeName:text" as the language gives it
 };
+
+void PrintTo(const ExprCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.expression);
+}
 
 class Expressions : public ScriptFixture, public ::testing::WithParamInterface<ExprCase>
 {
@@ -82,7 +88,11 @@ const ExprCase kOperators[] = {
     {"IsNull(Null & Null)", "Boolean:True"},
     {"Null & Null & \"x\" & Null", "String:x"},
 };
-INSTANTIATE_TEST_SUITE_P(Operators, Expressions, ::testing::ValuesIn(kOperators));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Operators,
+                         Expressions,
+                         ::testing::ValuesIn(kOperators),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kConversions[] = {
     {"CInt(2.5)", "Integer:2"},
@@ -111,7 +121,10 @@ const ExprCase kConversions[] = {
     {"Hex(-32769)", "String:FFFF7FFF"},
     {"Oct(8)", "String:10"},
 };
-INSTANTIATE_TEST_SUITE_P(Conversions, Expressions, ::testing::ValuesIn(kConversions));
+INSTANTIATE_TEST_SUITE_P(Conversions,
+                         Expressions,
+                         ::testing::ValuesIn(kConversions),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kText[] = {
     {"Len(\"abc\")", "Long:3"},
@@ -159,7 +172,7 @@ const ExprCase kText[] = {
     {"vbYesNo + vbQuestion", "Integer:36"},
     {"vbObjectError", "Long:-2147221504"},
 };
-INSTANTIATE_TEST_SUITE_P(Text, Expressions, ::testing::ValuesIn(kText));
+INSTANTIATE_TEST_SUITE_P(Text, Expressions, ::testing::ValuesIn(kText), testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kTestsAndArrays[] = {
     {"IsEmpty(Empty)", "Boolean:True"},
@@ -184,7 +197,10 @@ const ExprCase kTestsAndArrays[] = {
     {"Join(Filter(Array(\"apple\", \"banana\"), \"an\", False), \",\")", "String:apple"},
     {"Eval(\"1 + 2\")", "Integer:3"},
 };
-INSTANTIATE_TEST_SUITE_P(TestsAndArrays, Expressions, ::testing::ValuesIn(kTestsAndArrays));
+INSTANTIATE_TEST_SUITE_P(TestsAndArrays,
+                         Expressions,
+                         ::testing::ValuesIn(kTestsAndArrays),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kDates[] = {
     {"DateSerial(2024, 2, 30)", "Date:3/1/2024"},
@@ -219,7 +235,10 @@ const ExprCase kDates[] = {
     {"FormatDateTime(#12/13/2026 1:05:00 PM#, vbLongTime)", "String:1:05:00 PM"},
     {"FormatDateTime(#12/13/2026#, vbLongDate)", "String:Sunday, December 13, 2026"},
 };
-INSTANTIATE_TEST_SUITE_P(Dates, Expressions, ::testing::ValuesIn(kDates));
+INSTANTIATE_TEST_SUITE_P(Dates,
+                         Expressions,
+                         ::testing::ValuesIn(kDates),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kFormats[] = {
     {"FormatNumber(1234.5)", "String:1,234.50"},
@@ -231,7 +250,10 @@ const ExprCase kFormats[] = {
     {"FormatPercent(0.125)", "String:12.50%"},
     {"FormatPercent(0.5, 0)", "String:50%"},
 };
-INSTANTIATE_TEST_SUITE_P(Formats, Expressions, ::testing::ValuesIn(kFormats));
+INSTANTIATE_TEST_SUITE_P(Formats,
+                         Expressions,
+                         ::testing::ValuesIn(kFormats),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 // A string against a number or Boolean: literals and variables follow different rules.
 const ExprCase kMixedComparisons[] = {
@@ -249,7 +271,10 @@ const ExprCase kMixedComparisons[] = {
     {"\"abc\" = True", "Boolean:False"},
     {"\"abc\" = -5", "Boolean:False"},
 };
-INSTANTIATE_TEST_SUITE_P(MixedComparisons, Expressions, ::testing::ValuesIn(kMixedComparisons));
+INSTANTIATE_TEST_SUITE_P(MixedComparisons,
+                         Expressions,
+                         ::testing::ValuesIn(kMixedComparisons),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kEmptyAndNull[] = {
     {"Not Empty", "Long:-1"},
@@ -261,7 +286,10 @@ const ExprCase kEmptyAndNull[] = {
     {"Null And False", "Boolean:False"},
     {"Null Or True", "Boolean:True"},
 };
-INSTANTIATE_TEST_SUITE_P(EmptyAndNull, Expressions, ::testing::ValuesIn(kEmptyAndNull));
+INSTANTIATE_TEST_SUITE_P(EmptyAndNull,
+                         Expressions,
+                         ::testing::ValuesIn(kEmptyAndNull),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 // Operators and the lexer's less common forms.
 const ExprCase kLexer[] = {
@@ -272,7 +300,10 @@ const ExprCase kLexer[] = {
     {"1 <> Not 0 = 0", "Boolean:True"},
     {"Not 1 > 2", "Boolean:True"},
 };
-INSTANTIATE_TEST_SUITE_P(Lexer, Expressions, ::testing::ValuesIn(kLexer));
+INSTANTIATE_TEST_SUITE_P(Lexer,
+                         Expressions,
+                         ::testing::ValuesIn(kLexer),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 const ExprCase kBuiltinResults[] = {
     {"Round(True)", "Boolean:True"},
@@ -293,6 +324,9 @@ const ExprCase kBuiltinResults[] = {
     {"Rnd(-1)", "Single:0.224007"},
     {"Rnd(0) = Rnd(0)", "Boolean:True"},
 };
-INSTANTIATE_TEST_SUITE_P(BuiltinResults, Expressions, ::testing::ValuesIn(kBuiltinResults));
+INSTANTIATE_TEST_SUITE_P(BuiltinResults,
+                         Expressions,
+                         ::testing::ValuesIn(kBuiltinResults),
+                         testsupport::NameFrom<&ExprCase::expression>{});
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/FakeClock.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QLocale>
 
@@ -83,8 +84,8 @@ const ErrorCase kErrors[] = {
     {"SetWithOnlyPropertyLet", "Class C\nProperty Let P(v)\nEnd Property\nEnd Class\nSet o = New C\nSet o.P = o", 438,
      "Object doesn't support this property or method", 6},
 };
-INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors),
-                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Host, ScriptErrors, ::testing::ValuesIn(kErrors), testsupport::CaseName{});
 
 using ScriptHostTest = ScriptFixture;
 
@@ -325,8 +326,7 @@ const HostileCase kHostileCases[] = {
     {"HugeReDim", []() -> QString { return QString("ReDim a(10, 2147483647)"); }, 7},
     {"HugeReDimPreserve", []() -> QString { return QString("ReDim a(2)\nReDim Preserve a(2147483647)"); }, 7},
 };
-INSTANTIATE_TEST_SUITE_P(Host, HostileScripts, ::testing::ValuesIn(kHostileCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Host, HostileScripts, ::testing::ValuesIn(kHostileCases), testsupport::CaseName{});
 
 TEST_F(ScriptHostTest, LongChainsAndManyDimensionsWithinTheLimitsWork)
 {

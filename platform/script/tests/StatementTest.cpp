@@ -1,4 +1,5 @@
 #include "ScriptFixture.h"
+#include "testsupport/CaseNames.h"
 
 using namespace scripttest;
 
@@ -181,6 +182,7 @@ Next
 Response.Output TypeName(i) & " " & TypeName(total) & " " & total & " " & n)vbs",
      "Long Long 196586 30"},
 };
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Language, Statements, ::testing::ValuesIn(kStatements), nameOf);
 
 const StmtCase kClasses[] = {

@@ -1,5 +1,6 @@
 #include "platform/settings/RegistryKey.h"
 #include "platform/settings/tests/ScopeFolders.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,13 @@
 
 using namespace platform::settings;
 using platform::settings::test::ScopeFolders;
+
+namespace platform::settings {
+void PrintTo(Scope scope, std::ostream* out)
+{
+    *out << (scope == Scope::User ? "User" : "Machine");
+}
+} // namespace platform::settings
 
 namespace {
 
@@ -164,6 +172,7 @@ TEST_P(RegistryKeyTest, ProbeAnswersTrueOnAWritableFolder)
     EXPECT_FALSE(key(kBase).exists()) << "the probe leaves no key behind";
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(BothScopes,
                          RegistryKeyTest,
                          ::testing::Values(Scope::User, Scope::Machine),
@@ -208,8 +217,6 @@ TEST_P(RegistryNumberTest, NumberReadsBackAsDecimalText)
     EXPECT_EQ(value->toText(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, RegistryNumberTest, ::testing::ValuesIn(kNumberCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Numbers, RegistryNumberTest, ::testing::ValuesIn(kNumberCases), testsupport::CaseName{});
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/settings/RegistryKey.h"
 #include "platform/settings/tests/ScopeFolders.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -142,9 +143,8 @@ TEST_P(RegistryWriteFailure, WritesReportFailureAndChangeNothing)
     EXPECT_TRUE(Registry::isWritable(Scope::Machine)) << "the other scope is not affected";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegistryWriteFailure, ::testing::ValuesIn(kFailureCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryWriteFailure, ::testing::ValuesIn(kFailureCases), testsupport::CaseName{});
 
 // Caps the size of files this process writes, as a full disk would; writes past it fail instead of raising SIGXFSZ.
 class FileSizeLimit

@@ -1,5 +1,6 @@
 #include "platform/settings/RegistryTree.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +71,8 @@ TEST_P(RegistryTreeRoundTrip, ValueSurvivesWriteAndRead)
     EXPECT_EQ(read.find({"Software", "Neighbour"})->values.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegistryTreeRoundTrip, ::testing::ValuesIn(kRoundTripCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryTreeRoundTrip, ::testing::ValuesIn(kRoundTripCases), testsupport::CaseName{});
 
 TEST(RegistryTree, ValuesOfTheRootSurviveWriteAndRead)
 {

@@ -1,7 +1,6 @@
 #include "platform/sheet/grid/GridResources.h"
 
-#include "common/Resources.h"
-#include "common/ResourcesGlobal.h"
+#include "platform/xml/ModuleTexts.h"
 
 namespace platform::sheet::grid {
 
@@ -9,22 +8,12 @@ namespace {
 
 const int anchor = 0;
 
-common::ResourcesGlobal& resourcesGlobal()
-{
-    static common::ResourcesGlobal global = [] {
-        common::ResourcesGlobal made(QStringLiteral("SheetGrid"), common::ResourcesGlobal::moduleFolder(&anchor));
-        made.setShareResources(true);
-        return made;
-    }();
-    return global;
-}
-
 } // namespace
 
 QString gridText(const QString& id)
 {
-    const QString text = resourcesGlobal().GetResources()->ItemValue(id);
-    return text.isEmpty() ? id : text;
+    static const platform::xml::ModuleTexts texts(QStringLiteral("SheetGrid.xml"), &anchor);
+    return texts.text(id);
 }
 
 } // namespace platform::sheet::grid

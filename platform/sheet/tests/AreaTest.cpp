@@ -1,4 +1,5 @@
 #include "platform/sheet/Area.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@ struct ParseCase
     const char* written; // areaText of the result
     int row1, col1, row2, col2;
 };
+
+void PrintTo(const ParseCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.text);
+}
 
 const ParseCase kParseCases[] = {
     {"A1", true, "A1", 1, 1, 1, 1},
@@ -50,7 +56,8 @@ TEST_P(AreaParsing, ReadsAndWritesReferences)
     EXPECT_EQ(area.col2, c.col2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AreaParsing, testing::ValuesIn(kParseCases));
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Table, AreaParsing, testing::ValuesIn(kParseCases), testsupport::NameFrom<&ParseCase::text>{});
 
 TEST(Area, ColumnNamesRoundTrip)
 {

@@ -1,5 +1,6 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/SheetError.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,10 @@ TEST_P(FormulaText, IsWrittenInItsCanonicalForm)
     EXPECT_EQ(book.formula(1, 1, 1), QString::fromUtf8(GetParam().written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaText,
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    FormulaText,
     testing::Values(WrittenFormula{"1 + 2 * 3", "1+2*3"},
                     WrittenFormula{"-a1%", "-A1%"},
                     WrittenFormula{"+( a1 )", "+(A1)"},
@@ -80,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormulaText,
                     WrittenFormula{"if(,,)", "IF(,,)"},
                     WrittenFormula{"sum(if(true,1,),max(1,2,3),)", "SUM(IF(TRUE,1,),MAX(1,2,3),)"},
                     WrittenFormula{"foo( 1, 2 )", "FOO(1,2)"},
-                    WrittenFormula{"'my data'!a1+plan!$b$2+'My Data'!c3+d4",
-                                   "'My Data'!A1+Plan!$B$2+'My Data'!C3+D4"},
+                    WrittenFormula{"'my data'!a1+plan!$b$2+'My Data'!c3+d4", "'My Data'!A1+Plan!$B$2+'My Data'!C3+D4"},
                     WrittenFormula{"sum(plan!1:3, plan!a:$c, $a$1:b2)", "SUM(Plan!1:3,Plan!A:$C,$A$1:B2)"},
                     WrittenFormula{"iv65536", "IV65536"},
                     WrittenFormula{"#div/0! + true", "#DIV/0!+TRUE"},
                     WrittenFormula{"rate * 2", "rate*2"},
                     WrittenFormula{"1.5e20*0.25+1e15+123456789012345", "1.5E+20*0.25+1E+15+123456789012345"},
-                    WrittenFormula{"0.1+00012+1.", "0.1+12+1"}));
+                    WrittenFormula{"0.1+00012+1.", "0.1+12+1"}),
+    testsupport::NameFrom<&WrittenFormula::typed>{});
 
 TEST(Book, FormulaTextNamesADeletedSheetsReferencesRef)
 {
@@ -341,8 +345,7 @@ const SpanCase kRefusedSpans[] = {
     {"DeleteRowsOneTooMany", &Book::deleteRows, kMaxRow, 2},
     {"InsertNegativeCount", &Book::insertRows, 2, std::numeric_limits<int>::min()},
 };
-INSTANTIATE_TEST_SUITE_P(StructuralEdits, RefusedSpans, testing::ValuesIn(kRefusedSpans),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StructuralEdits, RefusedSpans, testing::ValuesIn(kRefusedSpans), testsupport::CaseName{});
 
 TEST(Copy, FullSheetRangeOfANearlyEmptySheetKeepsTheUsedCells)
 {

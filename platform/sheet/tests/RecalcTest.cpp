@@ -1,4 +1,5 @@
 #include "platform/sheet/Book.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +292,7 @@ const HostileFormula kHostileFormulas[] = {
     {"FixedWithHugeNegativeDecimals", "FIXED(1,-3E9)", "#VALUE!", 0},
     {"VdbOverTooManyPeriods", "VDB(10000,1000,1E10,0,5E9)", "#NUM!", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Recalc, HostileFormulas, testing::ValuesIn(kHostileFormulas),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Recalc, HostileFormulas, testing::ValuesIn(kHostileFormulas), testsupport::CaseName{});
 
 } // namespace

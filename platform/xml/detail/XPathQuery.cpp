@@ -283,22 +283,22 @@ void evaluate(xmlNodePtr context, const QString& xpath, const QVariantMap& varia
 
 } // namespace
 
-XmlNode XPathQuery::first(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error)
+xmlNodePtr XPathQuery::first(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error)
 {
-    XmlNode found;
+    xmlNodePtr found = nullptr;
     evaluate(context, xpath, variables, error, [&found](xmlNodePtr node) {
-        found = wrap(node);
+        found = node;
         return false;
     });
     return found;
 }
 
-XmlNodeList XPathQuery::all(xmlNodePtr context, const QString& xpath, const QVariantMap& variables,
-                             XPathError* error)
+std::vector<xmlNodePtr>
+XPathQuery::all(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error)
 {
-    XmlNodeList found;
+    std::vector<xmlNodePtr> found;
     evaluate(context, xpath, variables, error, [&found](xmlNodePtr node) {
-        found.append(wrap(node));
+        found.push_back(node);
         return true;
     });
     return found;

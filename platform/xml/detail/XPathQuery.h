@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/xml/XPathError.h"
-#include "platform/xml/XmlNode.h"
-#include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
 #include <libxml/tree.h>
+
+#include <vector>
 
 namespace platform::xml::detail {
 
@@ -15,8 +15,11 @@ namespace platform::xml::detail {
 class XPathQuery
 {
 public:
-    static XmlNode first(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error);
-    static XmlNodeList all(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error);
+    /** The first node found, or nullptr. */
+    static xmlNodePtr first(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error);
+    /** Every node found, in document order. */
+    static std::vector<xmlNodePtr>
+    all(xmlNodePtr context, const QString& xpath, const QVariantMap& variables, XPathError* error);
 };
 
 } // namespace platform::xml::detail

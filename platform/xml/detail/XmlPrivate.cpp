@@ -253,14 +253,14 @@ std::shared_ptr<TreeData> newTree(xmlDocPtr doc)
     return std::make_shared<TreeData>(doc);
 }
 
-XmlDocument documentOf(const std::shared_ptr<TreeData>& tree)
+std::shared_ptr<DocData> ownerOf(const std::shared_ptr<TreeData>& tree)
 {
     if (auto owner = tree->owner.lock(); owner && owner->tree == tree)
-        return XmlDocument(owner);
+        return owner;
     auto data = std::make_shared<DocData>();
     data->tree = tree;
     tree->owner = data;
-    return XmlDocument(data);
+    return data;
 }
 
 namespace {
@@ -313,22 +313,22 @@ ProxyPool& proxyPool()
 
 } // namespace
 
-XmlNode wrap(xmlNodePtr node)
+NodeProxy* proxyOf(xmlNodePtr node)
 {
     if (!node || node->type == XML_NAMESPACE_DECL)
-        return XmlNode();
+        return nullptr;
     if (isDocumentNode(node)) {
         TreeData* tree = treeOf(reinterpret_cast<xmlDocPtr>(node));
         if (!tree->docProxy)
             tree->docProxy = proxyPool().take(node, tree->shared_from_this());
-        return XmlNode(tree->docProxy);
+        return tree->docProxy;
     }
     auto* proxy = static_cast<NodeProxy*>(node->_private);
     if (!proxy) {
         proxy = proxyPool().take(node, treeOf(node->doc)->shared_from_this());
         node->_private = proxy;
     }
-    return XmlNode(proxy);
+    return proxy;
 }
 
 void releaseProxy(NodeProxy* proxy)

@@ -2,8 +2,6 @@
 
 // Internals of the XML layer, shared by its sources only; never included by a public header.
 
-#include "platform/xml/XmlDocument.h"
-#include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlParseError.h"
 
 #include <QtCore/QByteArray>
@@ -24,6 +22,7 @@
 
 namespace platform::xml::detail {
 
+struct DocData;
 struct TreeData;
 
 struct SchemaData
@@ -177,14 +176,11 @@ void ensureInitialised();
 
 TreeData* treeOf(xmlDocPtr doc);
 std::shared_ptr<TreeData> newTree(xmlDocPtr doc);
-/** The owning document handle of a tree, made when the tree has none. */
-XmlDocument documentOf(const std::shared_ptr<TreeData>& tree);
+/** The data of a tree's owning document handle, made when the tree has none. */
+std::shared_ptr<DocData> ownerOf(const std::shared_ptr<TreeData>& tree);
 
-XmlNode wrap(xmlNodePtr node);
-inline xmlNodePtr nodeOf(const XmlNode& node)
-{
-    return node.proxy() ? node.proxy()->node : nullptr;
-}
+/** The proxy that handles of a node share, made on first use; nullptr for no node and namespace declarations. */
+NodeProxy* proxyOf(xmlNodePtr node);
 void releaseProxy(NodeProxy* proxy);
 
 bool isInDocumentTree(xmlNodePtr node);

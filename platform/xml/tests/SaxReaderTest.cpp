@@ -3,6 +3,7 @@
 #include "platform/xml/SaxReader.h"
 #include "platform/xml/XmlDocument.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/tests/PrintQt.h"
@@ -162,8 +163,8 @@ const EncodingCase kEncodingCases[] = {
     {"Utf16ByteOrderMark", utf16WithMark()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaxReaderEncoding, ::testing::ValuesIn(kEncodingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, SaxReaderEncoding, ::testing::ValuesIn(kEncodingCases), testsupport::CaseName{});
 
 TEST(SaxReader, BlankInputIsAnEmptyDocument)
 {

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchema.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -68,8 +69,8 @@ const ErrorCase kErrorCases[] = {
     {"FaultInside", "fault-inside.xml", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentErrorPosition, ::testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentErrorPosition, ::testing::ValuesIn(kErrorCases), testsupport::CaseName{});
 
 TEST(XmlDocument, ParseErrorOfTextKeepsCodeAndReason)
 {
@@ -149,8 +150,7 @@ const LimitCase kLimitCases[] = {
      []() -> QByteArray { return "<a x='&lt;b>' y=\"=\"><!-- <c><c> --><![CDATA[<d><d>]]><?p <e>?>" + nested(1000) + "</a>"; }, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimits, ::testing::ValuesIn(kLimitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimits, ::testing::ValuesIn(kLimitCases), testsupport::CaseName{});
 
 struct LimitPlaceCase
 {
@@ -186,8 +186,7 @@ const LimitPlaceCase kLimitPlaceCases[] = {
     {"EndTagsAndInstructions", "<a><b\n/><c></c\n><?p x > y\n?>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimitPlace, ::testing::ValuesIn(kLimitPlaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimitPlace, ::testing::ValuesIn(kLimitPlaceCases), testsupport::CaseName{});
 
 // ---- white space
 
@@ -225,8 +224,7 @@ const BlankCase kBlankCases[] = {
     {"CommentsCount", "<a>\n<!-- c -->\n<b/>\n</a>", 2, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentBlankText, ::testing::ValuesIn(kBlankCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentBlankText, ::testing::ValuesIn(kBlankCases), testsupport::CaseName{});
 
 TEST(XmlDocument, PreserveWhiteSpaceKeepsLayout)
 {
@@ -343,8 +341,7 @@ const UnsafeCase kUnsafeCases[] = {
     {"NestedInternalEntities", "internal-entity.xml"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentSafety, ::testing::ValuesIn(kUnsafeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentSafety, ::testing::ValuesIn(kUnsafeCases), testsupport::CaseName{});
 
 // ---- schema validation during load
 

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include "platform/xml/tests/PrintQt.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,8 @@ const EditCase kEdits[] = {
     {"Reload", [](XmlDocument& doc) { ASSERT_TRUE(doc.loadXML("<plandata><topics><topicitem id=\"x\"/></topics></plandata>")); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Edits, XmlIdIndex, ::testing::ValuesIn(kEdits),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Edits, XmlIdIndex, ::testing::ValuesIn(kEdits), testsupport::CaseName{});
 
 TEST(XmlIdIndex, LookupInsideContainerChecksAncestryAndName)
 {

@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "platform/xml/tests/PrintQt.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -483,8 +484,8 @@ const TypedCase kTypedCases[] = {
     {"Base64", "bin.base64", "aGk=", QVariant(QByteArray("hi"))},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeTypedValue, ::testing::ValuesIn(kTypedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeTypedValue, ::testing::ValuesIn(kTypedCases), testsupport::CaseName{});
 
 // ---- XPath
 
@@ -594,8 +595,10 @@ TEST_P(XmlNodeSearchAfterEdit, FindsWhatTheDocumentHoldsNow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeSearchAfterEdit, ::testing::ValuesIn(kSearchAfterEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         XmlNodeSearchAfterEdit,
+                         ::testing::ValuesIn(kSearchAfterEditCases),
+                         testsupport::CaseName{});
 
 TEST(XmlNode, XPathVariablesNeverBecomeExpressionText)
 {
@@ -645,8 +648,7 @@ const XPathErrorCase kXPathErrorCases[] = {
     {"Empty", "", "Empty expression"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeXPathError, ::testing::ValuesIn(kXPathErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeXPathError, ::testing::ValuesIn(kXPathErrorCases), testsupport::CaseName{});
 
 TEST(XmlNode, XPathErrorPointsAtTheFault)
 {
@@ -707,6 +709,11 @@ struct PathCase
     int expected;
 };
 
+void PrintTo(const PathCase& value, std::ostream* out)
+{
+    *out << testsupport::caseLabel(value.plain);
+}
+
 class PlainPaths : public ::testing::TestWithParam<PathCase>
 {
 };
@@ -751,6 +758,9 @@ const PathCase kPathCases[] = {
     {"//*[local-name() = 'other']", "./b", "child::b", 0},
     {"//c", "./b", "child::b", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Queries, PlainPaths, ::testing::ValuesIn(kPathCases));
+INSTANTIATE_TEST_SUITE_P(Queries,
+                         PlainPaths,
+                         ::testing::ValuesIn(kPathCases),
+                         testsupport::NameFrom<&PathCase::plain>{});
 
 } // namespace

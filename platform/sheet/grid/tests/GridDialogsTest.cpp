@@ -8,6 +8,7 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/View.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
@@ -143,8 +144,8 @@ TEST_P(FormatDialogCases, ChangesTheSelectionAsChosen)
     c.check(*book);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, FormatDialogCases, ::testing::ValuesIn(kFormatCases),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Pages, FormatDialogCases, ::testing::ValuesIn(kFormatCases), testsupport::CaseName{});
 
 TEST_F(GridDialogsTest, MixedPropertiesStayAsTheyWere)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
@@ -52,8 +53,8 @@ TEST_P(HeaderCodes, SplitIntoParts)
     EXPECT_EQ(parts[1].bold, c.centreBold);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, HeaderCodes, ::testing::ValuesIn(kHeaderCases),
-    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Codes, HeaderCodes, ::testing::ValuesIn(kHeaderCases), testsupport::CaseName{});
 
 /** A 12-month table: a label column, twelve month columns, twenty rows. */
 class TwelveMonths : public ::testing::Test

@@ -1,4 +1,5 @@
 #include "platform/sheet/io/FormulaShift.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ struct Case
     int columns;
     const char* expected;
 };
+
+// Failures name the case.
+using testsupport::PrintTo;
 
 const Case kCases[] = {
     {"RelativeCell", "A1+B2", 2, 1, "B3+C4"},
@@ -39,5 +43,5 @@ TEST_P(FormulaShiftCase, MovesRelativeReferencesOnly)
     EXPECT_EQ(shiftFormula(c.formula, c.rows, c.columns).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaShiftCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaShiftCase, testing::ValuesIn(kCases), testsupport::CaseName{});

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/Book.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ TEST_P(LibreOfficeFile, LoadsWithTheSameValuesAndFormulas)
     EXPECT_TRUE(book->isIterationEnabled());
 }
 
+using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Made, LibreOfficeFile, testing::Values("libreoffice-made.xlsx", "libreoffice-made.ods"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return QString(info.param).section('.', -1).toStdString();

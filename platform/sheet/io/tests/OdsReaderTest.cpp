@@ -1,5 +1,6 @@
 #include "platform/sheet/io/OdsReader.h"
 #include "platform/sheet/io/ZipWriter.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@ struct FormulaCase
     const char* expected;
 };
 
+// Failures name the case.
+using testsupport::PrintTo;
+
 const FormulaCase kFormulas[] = {
     {"LocalCell", "of:=[.A1]+1", "A1+1"},
     {"RangeAndSeparator", "of:=SUM([.A1:.B2];3)", "SUM(A1:B2,3)"},
@@ -48,8 +52,8 @@ TEST_P(OpenFormulaCase, BecomesA1Formula)
     EXPECT_EQ(formulaFromOpenFormula(GetParam().openFormula).toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFormulaCase, testing::ValuesIn(kFormulas),
-                         [](const testing::TestParamInfo<FormulaCase>& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFormulaCase, testing::ValuesIn(kFormulas), testsupport::CaseName{});
 
 TEST(OdsReader, ReadsValuesFormulasRepeatsAndNames)
 {

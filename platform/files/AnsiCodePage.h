@@ -3,7 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-namespace common {
+namespace platform::files {
 
 /** The Western (Windows-1252) code page that files and URLs of the old format use. */
 namespace AnsiCodePage {
@@ -22,4 +22,4 @@ QString decodeUrl(const QString& text);
 
 } // namespace AnsiCodePage
 
-} // namespace common
+} // namespace platform::files

@@ -1,8 +1,8 @@
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include <QtCore/QStringDecoder>
 
-namespace common::AnsiCodePage {
+namespace platform::files::AnsiCodePage {
 
 namespace {
 
@@ -104,4 +104,4 @@ QString decodeUrl(const QString& text)
     return result;
 }
 
-} // namespace common::AnsiCodePage
+} // namespace platform::files::AnsiCodePage

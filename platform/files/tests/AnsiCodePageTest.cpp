@@ -1,8 +1,9 @@
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
-using namespace common;
+using namespace platform::files;
 
 namespace {
 
@@ -35,9 +36,8 @@ TEST_P(AnsiCodePageCases, EncodesAndDecodesBothWays)
     EXPECT_EQ(AnsiCodePage::decode(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnsiCodePage, AnsiCodePageCases, ::testing::ValuesIn(kCases), [](const auto& info) {
-    return std::string(info.param.name);
-});
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(AnsiCodePage, AnsiCodePageCases, ::testing::ValuesIn(kCases), testsupport::CaseName{});
 
 TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark)
 {

@@ -1,8 +1,9 @@
-#include "common/AnsiCodePage.h"
+#include "platform/files/AnsiCodePage.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
-using common::AnsiCodePage::decodeUrl;
+using platform::files::AnsiCodePage::decodeUrl;
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_P(DecodeUrl, DecodesEachCodeToOneCharacter)
     EXPECT_EQ(decodeUrl(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecodeUrl, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeUrl, ::testing::ValuesIn(kCases), testsupport::CaseName{});
 
 } // namespace
