@@ -32,6 +32,7 @@
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -53,6 +54,7 @@ struct SampleChart
     const char* id;
     const char* title;
 };
+using testsupport::PrintTo;
 
 const SampleChart kCharts[] = {
     {"Highlights", "30000000000000000000000000000100", "Highlights"},
@@ -106,8 +108,8 @@ protected:
         app = std::make_unique<Application>();
         app->Init(u"SBP"_s);
         app->ShowDesktop();
-        ASSERT_TRUE(app->OpenPlan(
-            plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        ASSERT_TRUE(
+            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
         window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
     }
@@ -146,11 +148,13 @@ protected:
     {
         return app->Document()->Plandata()->Data()->Charts()->Item(id);
     }
-    QString shot(const QString& name) const
+    /** The main window saved as a picture in the build folder, once the instruction page has painted. */
+    bool shot(const QString& name) const
     {
+        QTest::qWait(1000);
         const QString folder = QStringLiteral(WXN8_BINARY_DIR "/screenshots/charts-in-program");
         QDir().mkpath(folder);
-        return folder + u'/' + name + u".png"_s;
+        return window()->grab().save(folder + u'/' + name + u".png"_s);
     }
 
     shelltest::ShellMachine machine;
@@ -174,13 +178,10 @@ TEST_P(EachSampleChart, OpensFromTheOutlineDrawnInTheMainWindow)
     EXPECT_GT(drawn()->DataRowCount(), 0) << "the chart holds the plan's figures";
     EXPECT_GT(drawn()->width(), 400);
     EXPECT_GT(drawn()->height(), 250);
-    EXPECT_TRUE(window()->grab().save(shot(QString::fromLatin1(c.name))));
+    EXPECT_TRUE(shot(QString::fromLatin1(c.name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample,
-                         EachSampleChart,
-                         testing::ValuesIn(kCharts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sample, EachSampleChart, testing::ValuesIn(kCharts), testsupport::CaseName{});
 
 TEST_F(ChartsInTheProgram, ASalesFigureChangedInTheTableMovesTheBarOfTheSalesChart)
 {
@@ -197,6 +198,7 @@ TEST_F(ChartsInTheProgram, ASalesFigureChangedInTheTableMovesTheBarOfTheSalesCha
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, march);
     QTest::keyClicks(grid, u"4000"_s);
     QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(shot(u"SalesForecast-march-typed"_s));
 
     click(kSalesChart);
     EXPECT_EQ(chart()->CurrentID().toString(), kSalesChart);
@@ -208,9 +210,10 @@ TEST_F(ChartsInTheProgram, ASalesFigureChangedInTheTableMovesTheBarOfTheSalesCha
             moved << i;
     }
     ASSERT_EQ(moved.size(), 1) << "March alone changed";
-    EXPECT_GT(after[moved[0]], before[moved[0]]) << "more loaves sold";
+    EXPECT_EQ(moved[0], 2) << "the plan's third month";
+    EXPECT_EQ(after[moved[0]] - before[moved[0]], (4000 - 980) * 5.0) << "March held 980 loaves at $5";
     EXPECT_NE(drawn()->renderImage(), drawnBefore) << "the bar is drawn anew";
-    EXPECT_TRUE(window()->grab().save(shot(u"SalesMonthly-after-march"_s)));
+    EXPECT_TRUE(shot(u"SalesMonthly-after-march"_s));
 }
 
 TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)
@@ -223,12 +226,15 @@ TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)
     EXPECT_FALSE(host->IsFirstFocus());
     EXPECT_FALSE(host->ShowContextHelp());
 
-    const auto item = chartItem(kSalesChart);
+    const auto charts = app->Document()->Plandata()->Data()->Charts();
+    auto item = chartItem(kSalesChart);
     item->OtherProperty()->Add(u"instructionsandexamples"_s, u"<p>Show each month beside last year's.</p>"_s);
     item->OtherProperty()->Add(u"helpid"_s, 4711);
+    charts->Save(item);
     EXPECT_EQ(host->HelpID(), 4711);
     EXPECT_EQ(host->CustomBehavior().xml(), u"<p>Show each month beside last year's.</p>"_s);
     item->OtherProperty()->Item(u"helpid"_s)->setValue(u"not a number"_s);
+    charts->Save(item);
     EXPECT_EQ(host->HelpID(), WXN8_App::PageView::ChartWrap::kDefaultHelpID);
 
     const QVariantMap items = host->AvailableItems();
@@ -239,7 +245,7 @@ TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)
     QObject::connect(chart(), &WXN8_Workbook::Chart::ButtonClicked, [&](const QString& tag, bool&) { clicks << tag; });
     host->DoAction(u"Next"_s, 5);
     EXPECT_EQ(clicks, QStringList{u"Next"_s}) << "the key goes on as written";
-    EXPECT_NE(chart()->CurrentID().toString(), kSalesChart) << "the chart after it in the title list is shown";
+    EXPECT_EQ(chart()->CurrentID().toString(), QString::fromLatin1(kCharts[3].id)) << "the next chart of the list";
     EXPECT_TRUE(chartHost()->isVisible());
 }
 
