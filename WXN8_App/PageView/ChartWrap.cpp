@@ -5,9 +5,18 @@
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/OtherProperties.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
 #include "platform/com/Variant.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/xml/XmlDocument.h"
 
 namespace WXN8_App::PageView {
 
@@ -156,6 +165,59 @@ bool ChartWrap::ActionAvailable(const QString& key)
 platform::xml::XmlNode ChartWrap::DefaultBehavior()
 {
     return templateItem(m_application, QStringLiteral("instructions"), QStringLiteral("instruction.chart"));
+}
+
+QObject* ChartWrap::chartItem(const QString& id) const
+{
+    if (!m_document || !m_document->Plandata() || id.isEmpty())
+        return nullptr;
+    try {
+        return m_document->Plandata()->Data()->Charts()->Item(id).get();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+platform::xml::XmlNode ChartWrap::CustomBehavior()
+{
+    try {
+        auto* chart = qobject_cast<WXN8_PlanData::ChartItem*>(chartItem(m_chart->CurrentID().toString()));
+        if (!chart)
+            return {};
+        const auto property = chart->OtherProperty()->Item(QStringLiteral("instructionsandexamples"));
+        platform::xml::XmlDocument document;
+        if (!property || !document.loadXML(com::CStr(property->Value())))
+            return {};
+        return document.documentElement();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+qint32 ChartWrap::HelpID()
+{
+    try {
+        auto* chart = qobject_cast<WXN8_PlanData::ChartItem*>(chartItem(m_workbook ? m_workbook->Item() : QString()));
+        const auto property = chart ? chart->OtherProperty()->Item(QStringLiteral("helpid")) : nullptr;
+        return property ? com::CLng(property->Value()) : kDefaultHelpID;
+    } catch (const std::exception&) {
+        return kDefaultHelpID;
+    }
+}
+
+QVariantMap ChartWrap::AvailableItems()
+{
+    QVariantMap items;
+    if (m_workbook)
+        skipping([&] { m_workbook->RefreshChart(false); });
+    const auto bars = m_chart->Toolbars();
+    if (bars.isEmpty())
+        return items;
+    skipping([&] {
+        for (const auto& entry : bars.first()->item(QStringLiteral("Title")).subItems().items())
+            items.insert(entry->key(), entry->caption());
+    });
+    return items;
 }
 
 platform::xml::XmlNode ChartWrap::HowDoI()

@@ -33,7 +33,11 @@ public:
     explicit ChartWrap(QWidget* parent = nullptr);
     ~ChartWrap() override;
 
+    static constexpr qint32 kDefaultHelpID = 1200;
+
     WXN8_Workbook::Chart* ChartEditor() const { return m_chart; }
+    /** The charts of the chart's title list, by id, after the binding reloaded a stale chart view. */
+    Q_INVOKABLE QVariantMap AvailableItems();
     /** Keeps the engine (and through it the Application) and sets the chart up for the running template. */
     void Init(Actions::ActionDispatcher* dispatcher);
     void EditProperties();
@@ -45,9 +49,10 @@ public:
 
     // IWorkspaceComponent
     platform::xml::XmlNode DefaultBehavior() override;
+    platform::xml::XmlNode CustomBehavior() override;
     bool ShowItem(const QVariant& item) override;
     platform::xml::XmlNode HowDoI() override;
-    qint32 HelpID() override { return 1200; }
+    qint32 HelpID() override;
     bool HasChanged() override { return true; }
 
 protected:
@@ -60,6 +65,8 @@ private slots:
 
 private:
     void log(const QString& line) const;
+    /** The plan's chart item of that id; none without a plan or such a chart. */
+    QObject* chartItem(const QString& id) const;
 
     WXN8_Workbook::Chart* m_chart;
     Actions::ActionDispatcher* m_dispatcher = nullptr;

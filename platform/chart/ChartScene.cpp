@@ -760,6 +760,11 @@ void ChartScene::build(const ChartState& state, const QSizeF& size)
     QMargins margins{int(kEdge), int(kEdge), int(kEdge), int(kEdge)};
     if (state.frameStyle != FrameNone)
         margins += QMargins(4, 4, 4, 4) * int(std::ceil(state.frameWidth));
+    if (isThreeDimensional(type) && !isPieType(type)) {
+        // The depth is drawn beyond the plot's right and top edges: room for it inside the picture.
+        const QPointF d = depthVector(state, QRectF(QPointF(0, 0), size));
+        margins += QMargins(0, int(std::ceil(-d.y())), int(std::ceil(d.x())), 0);
+    }
     QGraphicsSimpleTextItem* title = nullptr;
     QGraphicsSimpleTextItem* footnote = nullptr;
     if (state.title.visible && !state.title.text.isEmpty())

@@ -316,6 +316,22 @@ TEST(ChartControl, TextsStandWhereTheyAreToldAndTheLegendFollows)
     EXPECT_NE(image.pixelColor(300, image.height() - 12), image.pixelColor(300, 14)) << "the gradient runs down";
 }
 
+TEST(ChartControl, DepthOfThreeDimensionalBarsStaysInsideThePicture)
+{
+    ChartControl chart;
+    chart.resize(605, 349);
+    fillSample(chart);
+    chart.SetChartType(12);
+    chart.SetShowLegend(false);
+    const QImage image = chart.renderImage();
+    image.save(shotFolder() + QStringLiteral("/depth-without-legend.png"));
+    const QColor background = image.pixelColor(image.width() - 1, 0);
+    for (int x = image.width() - 3; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            ASSERT_EQ(image.pixelColor(x, y), background) << "drawn at the right edge, " << x << "," << y;
+    }
+}
+
 TEST(ChartControl, MouseClicksAreReported)
 {
     ChartControl chart;

@@ -1,0 +1,266 @@
+// Charts in the running program: the real application, main window, navigator and plan document on the sample
+// edition, each chart opened from the outline, and the chart host answering the workspace for its chart.
+#include "../../Shell/tests/ShellMachine.h"
+
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/ChartWrap.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TableWrap.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/OtherProperties.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/chart/Chart.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/chart/ChartControl.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+#include "testsupport/CaseNames.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+
+namespace {
+
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kSalesTable = u"20000000000000000000000000000400"_s;
+const QString kSalesChart = u"30000000000000000000000000000400"_s;
+
+struct SampleChart
+{
+    const char* name;
+    const char* id;
+    const char* title;
+};
+using testsupport::PrintTo;
+
+const SampleChart kCharts[] = {
+    {"Highlights", "30000000000000000000000000000100", "Highlights"},
+    {"MarketAnalysis", "30000000000000000000000000000200", "Market Analysis"},
+    {"SalesMonthly", "30000000000000000000000000000400", "Sales Monthly"},
+    {"Cash", "30000000000000000000000000001100", "Cash"},
+};
+
+/** Answers every question of the program with Yes. */
+class QuietPrompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    bool Question(const QString& id, const QString&) override
+    {
+        asked << id;
+        return true;
+    }
+    Reply YesNoCancel(const QString& id, const QString&) override
+    {
+        asked << id;
+        return Reply::Yes;
+    }
+    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList asked;
+};
+
+/** The sample edition's program with its main window, on a fresh machine, over a plan file of the sample edition. */
+class ChartsInTheProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.path("work") + u"/bakery.sbp"_s;
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+        WXN8_App::DesktopPanes::installNavigator(
+            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_Workbook::EditorHooks::current().message = [this](const WXN8_Workbook::EditorMessage& message) {
+            prompts.asked << message.prompt;
+            return WXN8_Workbook::EditorAnswer::Ok;
+        };
+        app = std::make_unique<Application>();
+        app->Init(u"SBP"_s);
+        app->ShowDesktop();
+        ASSERT_TRUE(
+            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        WXN8_Workbook::EditorHooks::reset();
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+        WXN8_App::DesktopPanes::installNavigator(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+    }
+
+    WXN8_App::Desktop::frmMain* window() const
+    {
+        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
+    }
+    WXN8_App::PageView::Workspace* workspace() const { return window()->PageView()->GetWorkspace(); }
+    WXN8_App::PageView::ChartWrap* chartHost() const
+    {
+        return qobject_cast<WXN8_App::PageView::ChartWrap*>(workspace()->GetChartEditor());
+    }
+    WXN8_Workbook::Chart* chart() const { return chartHost()->ChartEditor(); }
+    platform::chart::ChartControl* drawn() const { return chart()->chartControl(); }
+    /** The navigator's plan outline, clicked on an item. */
+    void click(const QString& id)
+    {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
+        ASSERT_NE(pane, nullptr);
+        pane->setNavigationMode(1);
+        bool cancel = false;
+        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
+        QApplication::processEvents();
+    }
+    std::shared_ptr<WXN8_PlanData::ChartItem> chartItem(const QString& id) const
+    {
+        return app->Document()->Plandata()->Data()->Charts()->Item(id);
+    }
+    /** The main window saved as a picture in the build folder, once the instruction page has painted. */
+    bool shot(const QString& name) const
+    {
+        QTest::qWait(1000);
+        const QString folder = QStringLiteral(WXN8_BINARY_DIR "/screenshots/charts-in-program");
+        QDir().mkpath(folder);
+        return window()->grab().save(folder + u'/' + name + u".png"_s);
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+    QuietPrompts prompts;
+    std::unique_ptr<Application> app;
+};
+
+class EachSampleChart : public ChartsInTheProgram, public testing::WithParamInterface<SampleChart>
+{
+};
+
+TEST_P(EachSampleChart, OpensFromTheOutlineDrawnInTheMainWindow)
+{
+    const SampleChart& c = GetParam();
+    click(QString::fromLatin1(c.id));
+    ASSERT_NE(chartHost(), nullptr);
+    EXPECT_TRUE(chartHost()->isVisible());
+    EXPECT_EQ(chart()->CurrentID().toString(), QString::fromLatin1(c.id));
+    EXPECT_EQ(drawn()->GetTitleText(), QString::fromLatin1(c.title));
+    EXPECT_GT(drawn()->DataRowCount(), 0) << "the chart holds the plan's figures";
+    EXPECT_GT(drawn()->width(), 400);
+    EXPECT_GT(drawn()->height(), 250);
+    EXPECT_TRUE(shot(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, EachSampleChart, testing::ValuesIn(kCharts), testsupport::CaseName{});
+
+TEST_F(ChartsInTheProgram, ASalesFigureChangedInTheTableMovesTheBarOfTheSalesChart)
+{
+    click(kSalesChart);
+    const QList<double> before = drawn()->state().data.values;
+    ASSERT_FALSE(before.isEmpty());
+    const QImage drawnBefore = drawn()->renderImage();
+
+    click(kSalesTable);
+    auto* tables = qobject_cast<WXN8_App::PageView::TableWrap*>(workspace()->GetTableEditor());
+    ASSERT_NE(tables, nullptr);
+    auto* grid = tables->TableEditor()->Workbook();
+    const QPoint march = grid->cellRect(5, 5).center() - grid->viewport()->geometry().topLeft();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, march);
+    QTest::keyClicks(grid, u"4000"_s);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(shot(u"SalesForecast-march-typed"_s));
+
+    click(kSalesChart);
+    EXPECT_EQ(chart()->CurrentID().toString(), kSalesChart);
+    const QList<double> after = drawn()->state().data.values;
+    ASSERT_EQ(after.size(), before.size());
+    QList<qsizetype> moved;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i])
+            moved << i;
+    }
+    ASSERT_EQ(moved.size(), 1) << "March alone changed";
+    EXPECT_EQ(moved[0], 2) << "the plan's third month";
+    EXPECT_EQ(after[moved[0]] - before[moved[0]], (4000 - 980) * 5.0) << "March held 980 loaves at $5";
+    EXPECT_NE(drawn()->renderImage(), drawnBefore) << "the bar is drawn anew";
+    EXPECT_TRUE(shot(u"SalesMonthly-after-march"_s));
+}
+
+TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)
+{
+    click(kSalesChart);
+    auto* host = chartHost();
+    EXPECT_EQ(host->HelpID(), WXN8_App::PageView::ChartWrap::kDefaultHelpID);
+    EXPECT_TRUE(host->CustomBehavior().isNull()) << "the sample's charts carry no instructions of their own";
+    EXPECT_TRUE(host->HasChanged());
+    EXPECT_FALSE(host->IsFirstFocus());
+    EXPECT_FALSE(host->ShowContextHelp());
+
+    const auto charts = app->Document()->Plandata()->Data()->Charts();
+    auto item = chartItem(kSalesChart);
+    item->OtherProperty()->Add(u"instructionsandexamples"_s, u"<p>Show each month beside last year's.</p>"_s);
+    item->OtherProperty()->Add(u"helpid"_s, 4711);
+    charts->Save(item);
+    EXPECT_EQ(host->HelpID(), 4711);
+    EXPECT_EQ(host->CustomBehavior().xml(), u"<p>Show each month beside last year's.</p>"_s);
+    item->OtherProperty()->Item(u"helpid"_s)->setValue(u"not a number"_s);
+    charts->Save(item);
+    EXPECT_EQ(host->HelpID(), WXN8_App::PageView::ChartWrap::kDefaultHelpID);
+
+    const QVariantMap items = host->AvailableItems();
+    for (const SampleChart& c : kCharts)
+        EXPECT_EQ(items.value(QString::fromLatin1(c.id)).toString(), QString::fromLatin1(c.title)) << c.name;
+
+    QStringList clicks;
+    QObject::connect(chart(), &WXN8_Workbook::Chart::ButtonClicked, [&](const QString& tag, bool&) { clicks << tag; });
+    host->DoAction(u"Next"_s, 5);
+    EXPECT_EQ(clicks, QStringList{u"Next"_s}) << "the key goes on as written";
+    EXPECT_EQ(chart()->CurrentID().toString(), QString::fromLatin1(kCharts[3].id)) << "the next chart of the list";
+    EXPECT_TRUE(chartHost()->isVisible());
+}
+
+TEST_F(ChartsInTheProgram, TheChartShownLastIsRememberedWithThePlan)
+{
+    click(kSalesChart);
+    ASSERT_TRUE(app->SavePlan(QString(), true));
+    app->ClosePlan();
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains(kSalesChart.toLatin1()));
+    const qsizetype at = saved.indexOf("ChartID");
+    ASSERT_GE(at, 0) << "the chart shown last is among the plan's settings";
+    EXPECT_TRUE(saved.mid(at, 200).contains(kSalesChart.toLatin1())) << saved.mid(at, 200).toStdString();
+}
+
+} // namespace
