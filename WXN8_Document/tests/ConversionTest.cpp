@@ -94,7 +94,7 @@ TEST(Conversion, AVersion6PlanPassesTwoCyclesIntoTheSeedPlanWithANewIdAndNoFileO
     EXPECT_EQ(data->PlanSettings()->Item(QStringLiteral("CompanyName"))->Value().toString(),
               QStringLiteral("Old Mill Cafe Ltd"))
         << "the style sheet renamed the setting";
-    EXPECT_TRUE(data->PlanSettings()->Exists(QStringLiteral("StartYear"))) << "poured into the version-8 seed plan";
+    EXPECT_TRUE(data->PlanSettings()->Exists(QStringLiteral("StartingYear"))) << "poured into the version-8 seed plan";
     const auto planID = data->OtherSettings()->Item(WXN8_PlanData::prefPlan, QStringLiteral("PlanID"));
     ASSERT_NE(planID, nullptr);
     EXPECT_EQ(planID->Value().toString().size(), 32);

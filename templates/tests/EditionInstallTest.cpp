@@ -261,7 +261,7 @@ TEST_P(SeedPlan, HoldsTheSettingsThePagesAndWizardsRead)
     WXN8_PlanData::PlanData plan;
     ASSERT_TRUE(plan.OpenPlan(kSource + u'/' + QString::fromStdString(GetParam())));
     const auto settings = plan.Data()->PlanSettings();
-    for (const QString& name : {u"PlanTitle"_s, u"OutlineType"_s, u"StartMonth"_s, u"StartYear"_s})
+    for (const QString& name : {u"PlanTitle"_s, u"OutlineType"_s, u"StartingMonth"_s, u"StartingYear"_s})
         EXPECT_TRUE(settings->Exists(name)) << name.toStdString();
     EXPECT_EQ(settings->Item(u"OutlineType"_s)->Value().toString(), u"main"_s);
 
