@@ -23,9 +23,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSave, "wxn8.files")
 
-// Room the tail ".wxn8-hhhh-<pid>-XXXXXX" needs in a file name of at most 255 bytes.
+// Room in a file name of at most 255 bytes for the tail ".wxn8-hhhh-<pid>-XXXXXX" and for the ".XXXXXX" that a
+// writer replacing the temporary whole may add to it.
 constexpr qsizetype kNameLimit = 255;
-constexpr qsizetype kTailRoom = 28;
+constexpr qsizetype kTailRoom = 40;
 
 QByteArray native(const QString& path)
 {
