@@ -19,7 +19,7 @@ namespace WXN8_App::Startup {
 void Main(const QStringList& arguments)
 {
     appResources().setLocaleID(u"en-us"_s);
-    const CommandLine commandLine = CommandLine::parse(CommandLine::join(arguments));
+    const CommandLine commandLine = CommandLine::parse(arguments);
     if (commandLine.embedding()) {
         qCInfo(lcShell) << "Embedding";
         return;
