@@ -2,9 +2,11 @@
 
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
+#include "platform/files/PrivateFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
 #include <csignal>
@@ -256,6 +258,67 @@ TEST(Startup, TwoEqualRecentFileEntriesDoNotStopThePlanOnTheCommandLine)
     EXPECT_EQ(machine.value(Hive::User, u"MRU1"_s, u"SBP"_s), other);
     EXPECT_EQ(machine.value(Hive::User, u"MRU2"_s, u"SBP"_s), plan);
     EXPECT_EQ(machine.value(Hive::User, u"MRU3"_s, u"SBP"_s), u"<none>"_s);
+}
+
+TEST(Startup, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    ShellMachine machine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(u"TMPDIR"_s, machine.path("tmp"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(testsupport::built(u"WXN8_App/WXN8_App"_s), {u"/id=SBP"_s});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program.exitCode(), 0);
+    const QString message = WXN8_App::appText(u"startup"_s, u"nodisplay"_s);
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(message));
+}
+
+TEST(Startup, TheFoldersThatEndedRunsLeftGoAndNoOthers)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    const QString tmp = machine.path("tmp");
+    QProcess ended;
+    ended.start(u"true"_s, QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString endedPid = QString::number(ended.processId());
+    ended.waitForFinished();
+    const auto make = [&](const QString& name) -> QString {
+        QDir().mkpath(tmp + u'/' + name + u"/res-abcdef"_s);
+        QFile(tmp + u'/' + name + u"/.lock"_s).open(QIODevice::WriteOnly);
+        QFile(tmp + u'/' + name + u"/wxnAbCdEf.tmp"_s).open(QIODevice::WriteOnly);
+        return tmp + u'/' + name;
+    };
+    const QString dead = make(u"wxn8-"_s + endedPid + u"-4242"_s);
+    // This test's own process runs: its folder stays, whatever is in it.
+    const QString live = make(u"wxn8-%1-%2"_s.arg(QCoreApplication::applicationPid())
+                                  .arg(platform::files::PrivateFolder::startTimeOf(QCoreApplication::applicationPid())));
+    const QString elsewhere = make(u"elsewhere"_s);
+    const QString link = tmp + u"/wxn8-"_s + endedPid + u"-4343"_s;
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    const RunResult result = machine.run({u"/id=SBP"_s});
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(live + u"/wxnAbCdEf.tmp"_s));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/wxnAbCdEf.tmp"_s)) << "a link is not followed";
+    // Qt's own run-time folder aside, only the three are left: the run removed its own folder as it ended.
+    QStringList left;
+    for (const QString& entry : machine.temporaryEntries()) {
+        if (!entry.startsWith(u"runtime-"_s))
+            left << entry;
+    }
+    left.sort();
+    QStringList expected{u"elsewhere"_s, QFileInfo(link).fileName(), QFileInfo(live).fileName()};
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)
