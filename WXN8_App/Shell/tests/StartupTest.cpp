@@ -321,6 +321,34 @@ TEST(Startup, TheFoldersThatEndedRunsLeftGoAndNoOthers)
     EXPECT_EQ(left, expected);
 }
 
+TEST(Startup, StoredValuesThatDoNotReadStopNoStart)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    // A recovery copy that is a pipe, places that are no numbers, a list naming one plan twice.
+    const QString pipe = machine.path("work") + u"/recovery.sbp"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString key = common::AppGlobal::SettingsKey(u"SBP"_s);
+    const QString plan = planWithBlanks(machine);
+    const QList<QPair<QString, QString>> edition = {
+        {u"AutoRecover"_s, pipe}, {u"MRU1"_s, plan}, {u"MRU2"_s, plan.toUpper()}, {u"Mode"_s, u"\u0001"_s}};
+    for (const auto& [name, value] : edition)
+        common::RegAPI::SetValue(Hive::User, key, name, value, common::RegAPI::String);
+    const QList<QPair<QString, QString>> product = {
+        {u"Desktop.Left"_s, u"left"_s}, {u"Desktop.Width"_s, u"1e400"_s}, {u"AutoSaveInterval"_s, u"soon"_s}};
+    for (const auto& [name, value] : product)
+        common::RegAPI::SetValue(Hive::User, common::AppGlobal::ProductKey(), name, value, common::RegAPI::String);
+
+    const RunResult result = machine.run({u"/id=SBP"_s}, u"yes"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt autorecover"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_notaplanfile"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"StartApp SBP choice"_s)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
+}
+
 TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)
 {
     ShellMachine machine;
