@@ -83,7 +83,8 @@ bool hasDisplay(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (!hasDisplay(argc, argv)) {
-        std::fprintf(stderr, "%s\n", qPrintable(WXN8_App::appText(QStringLiteral("startup"), QStringLiteral("nodisplay"))));
+        std::fprintf(
+            stderr, "%s\n", qPrintable(WXN8_App::appText(QStringLiteral("startup"), QStringLiteral("nodisplay"))));
         return 2;
     }
     platform::html::prepareWebEngine();

@@ -92,8 +92,7 @@ QString stripExtension(const QString& path)
 /** Raised when the temporary folder has no room left: the open says so instead of failing blindly. */
 struct NoTemporarySpace : com::ComError
 {
-    NoTemporarySpace()
-        : com::ComError(61, u"WXN8_Document.Document"_s, u"Not enough space in the temporary folder."_s)
+    NoTemporarySpace() : com::ComError(61, u"WXN8_Document.Document"_s, u"Not enough space in the temporary folder."_s)
     {
     }
 };
@@ -481,9 +480,9 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     const QFileInfo book(m_masterSpreadsheet);
     m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && book.isFile();
     m_workbookState = m_masterSpreadsheet.isEmpty() || m_workbookFromMaster ? WorkbookState::Read
-                      : book.exists() || book.isSymLink()                  ? WorkbookState::Damaged
-                      : current == requested                               ? WorkbookState::Missing
-                                                                           : WorkbookState::Read;
+                      : book.exists() || book.isSymLink()                   ? WorkbookState::Damaged
+                      : current == requested                                ? WorkbookState::Missing
+                                                                            : WorkbookState::Read;
     m_workbookSource = m_masterSpreadsheet;
     copyFile(m_workbookFromMaster ? m_masterSpreadsheet : seedWorkbook(), m_spreadsheetFile);
     if (m_openedReadOnly) {
@@ -944,9 +943,8 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     }
     for (const QString& file : {filename, spread}) {
         if (lockedByOther(file))
-            return fail(DocumentTexts::text(u"prompt_filelocked"_s,
-                                            u"The plan file #filename# cannot be read."_s,
-                                            {{u"#filename#"_s, file}}));
+            return fail(DocumentTexts::text(
+                u"prompt_filelocked"_s, u"The plan file #filename# cannot be read."_s, {{u"#filename#"_s, file}}));
     }
     if (!m_workbook || !m_planData || !m_planData->Data())
         return fail(QString());
@@ -963,8 +961,8 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     for (const QString& file : {planTarget, bookTarget})
         SaveTemporary::removeStale(file);
     // New files take the mode of the plan's own file, so that a copy of a private plan stays private.
-    const std::optional<uint> planMode = SaveTemporary::modeOf(
-        m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
+    const std::optional<uint> planMode =
+        SaveTemporary::modeOf(m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
     const std::optional<uint> newMode = m_forcedMode ? m_forcedMode : planMode;
     QString planTemp;
     QString bookTemp;
@@ -1023,7 +1021,8 @@ void Document::keepDamagedWorkbook(const QString& bookTarget)
     if (damaged.exists() || damaged.isSymLink()) {
         const QString kept = keptWorkbookName(m_damagedWorkbook);
         if (std::rename(QFile::encodeName(m_damagedWorkbook).constData(), QFile::encodeName(kept).constData()) != 0)
-            throw com::ComError(75, kSource, u"%1: %2"_s.arg(m_damagedWorkbook, QString::fromLocal8Bit(std::strerror(errno))));
+            throw com::ComError(
+                75, kSource, u"%1: %2"_s.arg(m_damagedWorkbook, QString::fromLocal8Bit(std::strerror(errno))));
         emit LogEntry(u"Workbook.KeptDamaged\t"_s + kept);
     }
     m_damagedWorkbook.clear();
@@ -1077,8 +1076,8 @@ bool Document::Backup()
     const QString folder = m_template->GetBackupFolder();
     const QString path = folder + u'/' + base + id + planExtension;
     // A backup is as private as the plan it copies.
-    m_forcedMode = SaveTemporary::modeOf(
-        m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
+    m_forcedMode =
+        SaveTemporary::modeOf(m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
     bool saved = false;
     try {
         saved = SaveTo(path, QString(), false, true);

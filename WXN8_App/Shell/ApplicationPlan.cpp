@@ -106,10 +106,10 @@ bool Application::OpenPlan(const QString& Filename,
             opened = m_document->OpenPlan(Filename, OpenSource == Open_Sample, false);
         } catch (const com::ComError& error) {
             // A failure the document raises leaves the plan that was open as it was.
-            ShellPrompts::current().Message(
-                u"prompt_openfailed"_s,
-                misc(u"prompt_openfailed"_s).replace(u"#filename#"_s, Filename) + u"\r\n\r\n"_s + error.description(),
-                ShellPrompts::Icon::Critical);
+            ShellPrompts::current().Message(u"prompt_openfailed"_s,
+                                            misc(u"prompt_openfailed"_s).replace(u"#filename#"_s, Filename) +
+                                                u"\r\n\r\n"_s + error.description(),
+                                            ShellPrompts::Icon::Critical);
             opened = false;
         }
         if (opened && m_document->Template() != m_template) {
@@ -211,10 +211,9 @@ bool Application::SavePlan(const QString& Filename, bool UpdateMaster)
         }
         // The file dialog comes back with the reason it does.
         if (ask)
-            ShellPrompts::current().Message(
-                u"prompt_filelocked_save"_s,
-                misc(u"prompt_filelocked_save"_s).replace(u"#filename#"_s, filename),
-                ShellPrompts::Icon::Information);
+            ShellPrompts::current().Message(u"prompt_filelocked_save"_s,
+                                            misc(u"prompt_filelocked_save"_s).replace(u"#filename#"_s, filename),
+                                            ShellPrompts::Icon::Information);
     }
     if (ask)
         return SavePlanAs(UpdateMaster);

@@ -39,7 +39,7 @@ SessionEnd::SessionEnd()
         return;
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SessionEnd::onSignal);
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = onSignalRaised;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -49,7 +49,7 @@ SessionEnd::SessionEnd()
 
 SessionEnd::~SessionEnd()
 {
-    struct sigaction standard{};
+    struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
     ::sigaction(SIGTERM, &standard, nullptr);
     ::sigaction(SIGHUP, &standard, nullptr);

@@ -39,7 +39,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
 
 struct stat statOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info = {};
     ::lstat(QFile::encodeName(path).constData(), &info);
     return info;
 }
@@ -289,7 +289,8 @@ TEST_P(LinkedPlan, IsSavedThroughItsLinksIntoTheFilesTheyPointTo)
 
 INSTANTIATE_TEST_SUITE_P(Cases,
                          LinkedPlan,
-                         ::testing::Values(LinkCase{"PlanAndWorkbookLinked", true}, LinkCase{"OnlyThePlanLinked", false}),
+                         ::testing::Values(LinkCase{"PlanAndWorkbookLinked", true},
+                                           LinkCase{"OnlyThePlanLinked", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ModeCase
@@ -314,7 +315,8 @@ TEST_P(SavedMode, ASaveKeepsModeAndGroupAndBackupsAreAsPrivateAsThePlan)
     else
         ::chmod(QFile::encodeName(saved.bookPath).constData(), mode_t(c.workbook));
     ::chmod(QFile::encodeName(saved.planPath).constData(), c.plan);
-    const bool grouped = ::geteuid() == 0 && ::chown(QFile::encodeName(saved.planPath).constData(), uid_t(-1), 100) == 0;
+    const bool grouped =
+        ::geteuid() == 0 && ::chown(QFile::encodeName(saved.planPath).constData(), uid_t(-1), 100) == 0;
     hooks.answer = MessageAnswer::Yes;
 
     Document document;
@@ -447,12 +449,17 @@ TEST_P(DamagedPlan, IsExplainedByWhatIsWrongWithIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     DamagedPlan,
-    ::testing::Values(
-        PlanCase{"VersionOfLetters", "<plandata ver=\"abc\" product=\"VZT\"><plansettings/></plandata>", "prompt_badplanversion"},
-        PlanCase{"NegativeVersion", "<plandata ver=\"-5\" product=\"VZT\"><plansettings/></plandata>", "prompt_badplanversion"},
-        PlanCase{"NewerVersion", "<plandata ver=\"9.00.00\" product=\"VZT\"><plansettings/></plandata>", "prompt_forceupdate_software"},
-        PlanCase{"EmptyPlanElement", "<plandata/>", "prompt_emptyplan"},
-        PlanCase{"NotAPlan", "<notes><note>Call the bank</note></notes>", "prompt_xml_notplandata"}),
+    ::testing::Values(PlanCase{"VersionOfLetters",
+                               "<plandata ver=\"abc\" product=\"VZT\"><plansettings/></plandata>",
+                               "prompt_badplanversion"},
+                      PlanCase{"NegativeVersion",
+                               "<plandata ver=\"-5\" product=\"VZT\"><plansettings/></plandata>",
+                               "prompt_badplanversion"},
+                      PlanCase{"NewerVersion",
+                               "<plandata ver=\"9.00.00\" product=\"VZT\"><plansettings/></plandata>",
+                               "prompt_forceupdate_software"},
+                      PlanCase{"EmptyPlanElement", "<plandata/>", "prompt_emptyplan"},
+                      PlanCase{"NotAPlan", "<notes><note>Call the bank</note></notes>", "prompt_xml_notplandata"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentFiles, APlanOfATemplateThatIsNotInstalledNamesTheTemplate)
@@ -463,8 +470,10 @@ TEST(DocumentFiles, APlanOfATemplateThatIsNotInstalledNamesTheTemplate)
     {
         WXN8_PlanData::PlanData plan;
         ASSERT_TRUE(plan.OpenPlan(kSamplePlan));
-        plan.Data()->OtherSettings()->Add(WXN8_PlanData::prefPlan, QStringLiteral("TemplateID"), QStringLiteral("MyBakery"));
-        plan.Data()->OtherSettings()->Add(WXN8_PlanData::prefPlan, QStringLiteral("EditionID"), QStringLiteral("ACME8"));
+        plan.Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefPlan, QStringLiteral("TemplateID"), QStringLiteral("MyBakery"));
+        plan.Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefPlan, QStringLiteral("EditionID"), QStringLiteral("ACME8"));
         plan.SavePlan(path);
     }
     Document document;

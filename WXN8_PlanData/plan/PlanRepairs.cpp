@@ -39,9 +39,8 @@ QStringList repeatedEntries(const XmlNode& plan)
             continue;
         const QString id = setting.attribute(u"id"_s);
         if (seen.contains(id))
-            lines << PlanTexts::text(u"repeatedsetting"_s,
-                                     u"Plan setting %1 appears more than once; the first one is kept."_s,
-                                     {id});
+            lines << PlanTexts::text(
+                u"repeatedsetting"_s, u"Plan setting %1 appears more than once; the first one is kept."_s, {id});
         seen.insert(id);
     }
     for (const QString& query : {u"//topics/topicitem"_s, u"//tables/tableitem"_s, u"//charts/chartitem"_s}) {
@@ -51,9 +50,10 @@ QStringList repeatedEntries(const XmlNode& plan)
             const XmlNode item = items.item(i);
             const QString id = item.attribute(u"id"_s);
             if (ids.contains(id))
-                lines << PlanTexts::text(u"repeateditem"_s,
-                                         u"The item \"%2\" (id %1) appears more than once; only its first copy is kept."_s,
-                                         {id, titleOf(item)});
+                lines << PlanTexts::text(
+                    u"repeateditem"_s,
+                    u"The item \"%2\" (id %1) appears more than once; only its first copy is kept."_s,
+                    {id, titleOf(item)});
             ids.insert(id);
         }
     }

@@ -29,7 +29,7 @@ QByteArray native(const QString& path)
 
 bool isOwnDirectory(const QString& path)
 {
-    struct stat info{};
+    struct stat info = {};
     return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
@@ -67,8 +67,8 @@ private:
     void make()
     {
         const qint64 pid = ::getpid();
-        const QString base =
-            QDir::tempPath() + u"/wxn8-"_s + QString::number(pid) + u'-' + QString::number(PrivateFolder::startTimeOf(pid));
+        const QString base = QDir::tempPath() + u"/wxn8-"_s + QString::number(pid) + u'-' +
+                             QString::number(PrivateFolder::startTimeOf(pid));
         QString made;
         if (::mkdir(native(base).constData(), 0700) == 0) {
             made = base;
@@ -138,7 +138,7 @@ quint64 PrivateFolder::startTimeOf(qint64 pid)
 
 bool PrivateFolder::removeTree(const QString& folder)
 {
-    struct stat info{};
+    struct stat info = {};
     if (::lstat(native(folder).constData(), &info) != 0)
         return false;
     if (!S_ISDIR(info.st_mode))

@@ -52,8 +52,8 @@ QString stemOf(const QString& target)
 
 QString hostTag()
 {
-    static const QString tag = QString::number(qChecksum(QSysInfo::machineHostName().toUtf8()), 16)
-                                   .rightJustified(4, u'0');
+    static const QString tag =
+        QString::number(qChecksum(QSysInfo::machineHostName().toUtf8()), 16).rightJustified(4, u'0');
     return tag;
 }
 
@@ -100,7 +100,8 @@ QString SaveTemporary::create(const QString& target, QString* error)
     const QString prefix = folder + u'/' + prefixOf(target) + QString::number(::getpid()) + u'-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = prefix + randomTail();
-        const int fd = ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd =
+            ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             ::close(fd);
             return candidate;
@@ -120,7 +121,7 @@ bool SaveTemporary::replace(const QString& temporary,
                             QString* error)
 {
     const QByteArray from = native(temporary);
-    struct stat existing{};
+    struct stat existing = {};
     mode_t mode = 0666 & ~creationMask();
     if (::stat(native(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         // The group first: a change of owner or group may clear the set-id bits that the mode then restores.
@@ -162,7 +163,7 @@ int SaveTemporary::removeStale(const QString& target)
         if (pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
             continue;
         const QString path = folder + u'/' + entry;
-        struct stat info{};
+        struct stat info = {};
         if (::lstat(native(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
             continue;
         if (::unlink(native(path).constData()) == 0) {
@@ -175,7 +176,7 @@ int SaveTemporary::removeStale(const QString& target)
 
 std::optional<uint> SaveTemporary::modeOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info = {};
     if (path.isEmpty() || ::stat(native(path).constData(), &info) != 0)
         return std::nullopt;
     return uint(info.st_mode & 07777);

@@ -103,9 +103,7 @@ TEST(EndToEnd, SavesKilledAtRandomMomentsLeaveOnlyThePlanAndItsWorkbookOnceThePl
     QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
     QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
     const QStringList pair{u"myplan.sbp"_s, u"myplan.xlsx"_s};
-    const auto folder = [&] {
-        return QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    };
+    const auto folder = [&] { return QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
 
     // Saved again and again and killed at a random moment, until a kill has left temporaries behind.
     std::mt19937 random(80);

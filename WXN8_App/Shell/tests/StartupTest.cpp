@@ -211,8 +211,8 @@ TEST(Startup, AFullTemporaryFolderIsNamedAndTheProgramGoesOn)
     QFile seed(machine.sampleEdition() + u"/default.xml"_s);
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     QByteArray text = seed.readAll();
-    const QByteArray notes = "<setting id=\"Notes\"><type>8</type><value>" + QByteArray(3 << 20, 'x') +
-                             "</value></setting></plansettings>";
+    const QByteArray notes =
+        "<setting id=\"Notes\"><type>8</type><value>" + QByteArray(3 << 20, 'x') + "</value></setting></plansettings>";
     text.replace("</plansettings>", notes);
     const QString plan = machine.path("work") + u"/big.sbp"_s;
     QFile file(plan);
@@ -297,8 +297,9 @@ TEST(Startup, TheFoldersThatEndedRunsLeftGoAndNoOthers)
     };
     const QString dead = make(u"wxn8-"_s + endedPid + u"-4242"_s);
     // This test's own process runs: its folder stays, whatever is in it.
-    const QString live = make(u"wxn8-%1-%2"_s.arg(QCoreApplication::applicationPid())
-                                  .arg(platform::files::PrivateFolder::startTimeOf(QCoreApplication::applicationPid())));
+    const QString live =
+        make(u"wxn8-%1-%2"_s.arg(QCoreApplication::applicationPid())
+                 .arg(platform::files::PrivateFolder::startTimeOf(QCoreApplication::applicationPid())));
     const QString elsewhere = make(u"elsewhere"_s);
     const QString link = tmp + u"/wxn8-"_s + endedPid + u"-4343"_s;
     ASSERT_TRUE(QFile::link(elsewhere, link));

@@ -53,7 +53,7 @@ TEST(PrivateFolder, OneOwnerOnlyFolderPerProcessNamedAfterIt)
     EXPECT_EQ(PrivateFolder::path(), path);
     EXPECT_EQ(QFileInfo(path).fileName(), folderName(::getpid(), PrivateFolder::startTimeOf(::getpid())));
     EXPECT_EQ(QFileInfo(path).path(), QDir::tempPath());
-    struct stat info{};
+    struct stat info = {};
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_FALSE(canLock(path + QStringLiteral("/.lock"))) << "the lock is held while the process lives";
@@ -99,7 +99,9 @@ TEST(PrivateFolder, StaleFoldersOfEndedProcessesGoAndEveryOtherStays)
     // A process of another system (its id means nothing here) that holds its lock.
     const QString locked = make(folderName(ended, 777));
     QProcess holder;
-    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), locked + QStringLiteral("/.lock"), QStringLiteral("sleep"), QStringLiteral("30")});
+    holder.start(
+        QStringLiteral("flock"),
+        {QStringLiteral("-x"), locked + QStringLiteral("/.lock"), QStringLiteral("sleep"), QStringLiteral("30")});
     ASSERT_TRUE(holder.waitForStarted());
     for (int i = 0; i < 200 && canLock(locked + QStringLiteral("/.lock")); ++i)
         QThread::msleep(10);

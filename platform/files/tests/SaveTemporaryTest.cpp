@@ -18,7 +18,7 @@ namespace {
 
 struct stat statOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info = {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info;
 }
@@ -151,14 +151,12 @@ TEST(SaveTemporary, OnlyTheTemporariesOfEndedProcessesAreRemoved)
     ended.waitForFinished();
     const QString pid = QString::number(::getpid());
     QString theirs = ours;
-    theirs.replace(QLatin1Char('-') + pid + QLatin1Char('-'),
-                   QLatin1Char('-') + endedPid + QLatin1Char('-'));
+    theirs.replace(QLatin1Char('-') + pid + QLatin1Char('-'), QLatin1Char('-') + endedPid + QLatin1Char('-'));
     ASSERT_NE(theirs, ours);
     write(theirs, "half");
     const QString other = SaveTemporary::create(dir.filePath(QStringLiteral("other.sbp")));
     QString otherDead = other;
-    otherDead.replace(QLatin1Char('-') + pid + QLatin1Char('-'),
-                      QLatin1Char('-') + endedPid + QLatin1Char('-'));
+    otherDead.replace(QLatin1Char('-') + pid + QLatin1Char('-'), QLatin1Char('-') + endedPid + QLatin1Char('-'));
     QFile::rename(other, otherDead);
     // Another machine's temporary: its process may well run there.
     QString foreign = theirs;
