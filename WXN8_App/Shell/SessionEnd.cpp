@@ -23,10 +23,18 @@ namespace {
 
 int s_pipe[2] = {-1, -1};
 bool s_requested = false;
+volatile std::sig_atomic_t s_raised = 0;
 
-// Only what is safe inside a signal handler: one byte into the pipe that the event loop watches.
-void onSignalRaised(int)
+// Only what is safe inside a signal handler: one byte into the pipe that the event loop watches. A second signal,
+// while the first still waits for the event loop (a long step that lets no events run), ends the program at once.
+void onSignalRaised(int signal)
 {
+    if (s_raised) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    s_raised = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
 }

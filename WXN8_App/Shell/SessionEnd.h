@@ -9,7 +9,8 @@ namespace WXN8_App {
 /**
  * The end of the desktop session (SIGHUP) or a request to stop (SIGTERM) ends the program as a close does, without
  * questions: the event loops end, and every running edition closes, a changed plan first writing the recovery copy
- * that the next start offers. One object per process, made after the application object.
+ * that the next start offers. A second signal before the first is handled ends the program at once. One object per
+ * process, made after the application object.
  */
 class SessionEnd : public QObject
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 
 #include <csignal>
@@ -82,3 +83,32 @@ INSTANTIATE_TEST_SUITE_P(Signals,
                          SessionEndSignal,
                          ::testing::Values(SignalCase{"Terminate", SIGTERM}, SignalCase{"HangUp", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SessionEnd, ASecondSignalEndsAProgramThatIsBusyAtOnce)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+
+    // A script that saves for a long time: the first signal only asks the program to end when it can.
+    QProcess program;
+    machine.start(program,
+                  {u"/id=SBP"_s, plan},
+                  QString(),
+                  u"<actions><a type=\"script\"><![CDATA[For i = 1 To 100000\nApplication.SavePlan \"\", True\nNext]]>"
+                  u"</a></actions>"_s);
+    ASSERT_TRUE(program.waitForStarted());
+    const QDateTime written = QFileInfo(plan).lastModified();
+    for (int i = 0; i < 1500 && QFileInfo(plan).lastModified() == written; ++i)
+        QThread::msleep(20);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_FALSE(program.waitForFinished(1000));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+}
