@@ -154,7 +154,8 @@ int SaveTemporary::removeStale(const QString& target)
     const QString folder = QFileInfo(target).absolutePath();
     const QString prefix = prefixOf(target);
     int removed = 0;
-    const QStringList entries = QDir(folder).entryList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    // Hidden names only; the name itself may hold characters that a name filter would read as wildcards.
+    const QStringList entries = QDir(folder).entryList({u".*"_s}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         if (!isTemporaryOf(entry, target))
             continue;

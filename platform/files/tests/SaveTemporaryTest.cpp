@@ -140,7 +140,8 @@ TEST(SaveTemporary, TemporariesAreHiddenNamedAfterTheirTargetAndFitAFileName)
 TEST(SaveTemporary, OnlyTheTemporariesOfEndedProcessesAreRemoved)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("plan.sbp"));
+    // Characters that a name filter would read as wildcards.
+    const QString target = dir.filePath(QStringLiteral("plan [2024]*.sbp"));
     write(target, "plan");
     // A temporary of this process, named as the process that ended would have named it.
     const QString ours = SaveTemporary::create(target);
