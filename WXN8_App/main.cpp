@@ -6,9 +6,11 @@
 #include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
+#include "WXN8_App/Shell/SessionEnd.h"
 #include "WXN8_App/Shell/Startup.h"
 #include "WXN8_App/TaskWizard/TaskWizardInstall.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/TemplateHooks.h"
@@ -94,14 +96,37 @@ void runTestActions()
     // Held here: an action may end the application.
     const std::shared_ptr<WXN8_App::Application> application = WXN8_App::AppPool::Items().at(0);
     application->RunActions(actions.documentElement().childNodes());
+    std::fprintf(stderr, "actions done\n");
+    std::fflush(stderr);
+}
+
+// A desktop program needs a display: without one it says so instead of running where nobody sees it. A platform
+// chosen on purpose (the tests choose "offscreen") is left to Qt.
+bool hasDisplay(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!hasDisplay(argc, argv)) {
+        std::fprintf(
+            stderr, "%s\n", qPrintable(WXN8_App::appText(QStringLiteral("startup"), QStringLiteral("nodisplay"))));
+        return 2;
+    }
     platform::html::prepareWebEngine();
     QApplication app(argc, argv);
+    // The end of the desktop session and a request to stop end the program as a close does.
+    WXN8_App::SessionEnd sessionEnd;
     QApplication::setOrganizationName(QStringLiteral("Quendral Software"));
     QApplication::setApplicationName(QStringLiteral("WXN8"));
     QApplication::setApplicationVersion(QStringLiteral("8.0"));
@@ -183,8 +208,11 @@ int main(int argc, char** argv)
         } else if (unattended) {
             runTestActions();
             reportWindows();
-        } else if (anyWindowShown())
-            result = app.exec();
+        } else {
+            runTestActions();
+            if (anyWindowShown() && !WXN8_App::SessionEnd::requested())
+                result = app.exec();
+        }
     } catch (const com::ComError& error) {
         const QString description =
             error.description().isEmpty() ? com::ComError::standardText(error.number()) : error.description();
@@ -193,6 +221,8 @@ int main(int argc, char** argv)
             QStringLiteral("error"), description, WXN8_App::ShellPrompts::Icon::Critical);
         result = 1;
     }
+    if (WXN8_App::SessionEnd::requested())
+        WXN8_App::SessionEnd::closeApplications();
     // Applications still in the pool end first: their plans close and their main windows unload.
     const QList<std::shared_ptr<WXN8_App::Application>> running = WXN8_App::AppPool::Items().items();
     for (const auto& application : running) {

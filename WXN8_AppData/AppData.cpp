@@ -3,11 +3,13 @@
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_AppData/ResourceStack.h"
 
+#include "common/TempFolder.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -16,13 +18,7 @@ namespace WXN8_AppData {
 WXN8_REGISTER_CLASS("WXN8_AppData.AppData", AppData);
 WXN8_REGISTER_CLASS("WXN8_AppData.ResourceStack", ResourceStack);
 
-AppData::AppData(QObject* parent)
-    : QObject(parent)
-    , m_tempFolder(QDir::tempPath() + u"/wxn8-res-XXXXXX"_s)
-{
-    if (!m_tempFolder.isValid())
-        com::raise(com::ComError::PathNotFound, u"WXN8_AppData.AppData"_s, m_tempFolder.errorString());
-}
+AppData::AppData(QObject* parent) : QObject(parent) {}
 
 AppData::~AppData() = default;
 
@@ -44,7 +40,7 @@ std::shared_ptr<ResourceCollection> AppData::Resources(const QString& key) const
     if (!QFileInfo::exists(file))
         return nullptr;
     auto collection = std::make_shared<ResourceCollection>();
-    collection->setTempFolder(m_tempFolder.path());
+    collection->setTempFolder(tempFolder());
     collection->setFilename(file);
     collection->setProtectedFile(file);
     return collection;
@@ -52,7 +48,16 @@ std::shared_ptr<ResourceCollection> AppData::Resources(const QString& key) const
 
 QString AppData::tempFolder() const
 {
-    return m_tempFolder.path();
+    if (!m_tempFolder) {
+        const QString root = common::TempFolder::path();
+        if (root.isEmpty())
+            return QString();
+        auto folder = std::make_unique<QTemporaryDir>(root + u"/res-XXXXXX"_s);
+        if (!folder->isValid())
+            return QString();
+        m_tempFolder = std::move(folder);
+    }
+    return m_tempFolder->path();
 }
 
 } // namespace WXN8_AppData

@@ -155,8 +155,11 @@ XmlNode ResourceCollection::Item(const QString& key)
 QString ResourceCollection::ItemFile(const QString& key, const QString& Filename)
 {
     QString path = Filename;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (m_tempFolder.isEmpty())
+            com::raise(com::ComError::PathNotFound);
         path = QDir(m_tempFolder).filePath(safeFileName(key));
+    }
     if (!QFileInfo::exists(path)) {
         const QVariant value = ItemValue(key);
         QByteArray bytes;

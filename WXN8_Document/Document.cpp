@@ -23,6 +23,7 @@
 #include "common/TempFolder.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/files/SaveTemporary.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
 
@@ -33,12 +34,16 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using platform::files::SaveTemporary;
 using WXN8_PlanData::PlanData;
 
 namespace WXN8_Document {
@@ -85,13 +90,32 @@ QString stripExtension(const QString& path)
     return dot > path.lastIndexOf(u'/') ? path.left(dot) : path;
 }
 
+/** Raised when the temporary folder has no room left: the open says so instead of failing blindly. */
+struct NoTemporarySpace : com::ComError
+{
+    NoTemporarySpace() : com::ComError(61, u"WXN8_Document.Document"_s, u"Not enough space in the temporary folder."_s)
+    {
+    }
+};
+
+bool isOutOfSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
 /** A new empty file in the process's private temporary folder. */
 QString newTempFile()
 {
-    QTemporaryFile file(common::TempFolder::path() + u"/wxnXXXXXX.tmp"_s);
+    const QString folder = common::TempFolder::path();
+    if (folder.isEmpty())
+        throw NoTemporarySpace();
+    QTemporaryFile file(folder + u"/wxnXXXXXX.tmp"_s);
     file.setAutoRemove(false);
-    if (!file.open())
+    if (!file.open()) {
+        if (isOutOfSpace(errno))
+            throw NoTemporarySpace();
         throw com::ComError(75, kSource, u"A temporary file cannot be created: "_s + file.errorString());
+    }
     return file.fileName();
 }
 
@@ -112,24 +136,61 @@ QString safeFileName(const QString& text)
     return out;
 }
 
-/** Copies over an existing target. */
+/** Copies over an existing target; a copy into the temporary folder that runs out of room says so. */
 void copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
     QFile source(from);
-    if (!source.copy(to))
-        throw com::ComError(75, kSource, u"%1 cannot be copied to %2: %3"_s.arg(from, to, source.errorString()));
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    QFile target(to);
+    const auto failed = [&](const QString& reason) {
+        const int error = errno;
+        target.close();
+        QFile::remove(to);
+        if (isOutOfSpace(error) && to.startsWith(common::TempFolder::path() + u'/'))
+            throw NoTemporarySpace();
+        throw com::ComError(75, kSource, u"%1 cannot be copied to %2: %3"_s.arg(from, to, reason));
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        failed(source.errorString());
+    errno = 0;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        failed(target.errorString());
+    target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    for (QByteArray chunk; !(chunk = source.read(1 << 20)).isEmpty();) {
+        errno = 0;
+        if (target.write(chunk) != chunk.size())
+            failed(target.errorString());
+    }
+    errno = 0;
+    if (source.error() != QFileDevice::NoError)
+        failed(source.errorString());
+    if (!target.flush())
+        failed(target.errorString());
+    target.close();
 }
 
-/** A file name beside `target` that is not in use. */
-QString sibling(const QString& target)
+/** A path made absolute against the working folder, without "." and ".." parts. */
+QString absolutePath(const QString& path)
 {
-    QTemporaryFile file(target + u".XXXXXX"_s);
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw com::ComError(75, kSource, u"%1 cannot be written: %2"_s.arg(target, file.errorString()));
-    return file.fileName();
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+/** Cuts `base` (by whole characters) until each name made of it and one of `suffixes` fits a file name. */
+QString fitName(QString base, const QStringList& suffixes)
+{
+    constexpr qsizetype limit = 255;
+    const auto longest = [&] {
+        qsizetype most = 0;
+        for (const QString& suffix : suffixes)
+            most = qMax(most, QFile::encodeName(base + suffix).size());
+        return most;
+    };
+    while (!base.isEmpty() && longest() > limit) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate())
+            base.chop(1);
+    }
+    return base;
 }
 
 /** The major and minor parts of a release text; nullopt for a part that is no number. */
@@ -217,13 +278,49 @@ void Document::openUrl(const QString& address)
         hook(url);
 }
 
-bool Document::failOpen(const QString& id, const QString& english, bool silent)
+bool Document::failOpen(const QString& id,
+                        const QString& english,
+                        bool silent,
+                        const QList<QPair<QString, QString>>& fills)
 {
     Q_UNUSED(silent);
-    show(id, english);
+    if (!id.isEmpty())
+        show(id, english, MessageRequest::Icon::Critical, MessageRequest::Buttons::Ok, fills);
     m_inProgress = false;
     ignoringErrors([&] { emit EndProgress(); });
     return false;
+}
+
+void Document::removeWorkingCopies()
+{
+    const QString folder = common::TempFolder::path() + u'/';
+    for (QString* path : {&m_databaseFile, &m_spreadsheetFile}) {
+        // Only copies this document made; a plan opened in place of its copy is never deleted.
+        if (!path->isEmpty() && path->startsWith(folder) && *path != m_masterDatabase)
+            QFile::remove(*path);
+        path->clear();
+    }
+}
+
+QString Document::workbookBeside(const QString& plan) const
+{
+    const QString name = u'.' + m_template->WorkbookExtension();
+    const QString beside = stripExtension(plan) + name;
+    const QFileInfo link(plan);
+    if (!link.isSymLink() || QFileInfo::exists(beside) || QFileInfo(beside).isSymLink())
+        return beside;
+    // A linked plan whose workbook stays beside the linked file.
+    return stripExtension(SaveTemporary::finalTarget(plan)) + name;
+}
+
+bool Document::continueWithSeed(const QString& id, const QString& english, const QString& keptName)
+{
+    if (m_silent)
+        return true;
+    const QList<QPair<QString, QString>> fills{{u"#filename#"_s, m_workbookSource},
+                                               {u"#keptname#"_s, Library::GetFileName(keptName)}};
+    return show(id, english, MessageRequest::Icon::Question, MessageRequest::Buttons::YesNo, fills) ==
+           MessageAnswer::Yes;
 }
 
 QString Document::seedWorkbook() const
@@ -235,9 +332,36 @@ bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
 {
     m_silent = silent;
     const std::unique_ptr<bool, void (*)(bool*)> speakAgain(&m_silent, [](bool* flag) { *flag = false; });
+    bool opened = false;
+    try {
+        // A plan named relative to the working folder keeps its place whatever that folder becomes.
+        opened = openPlan(absolutePath(filename), extended, silent);
+    } catch (const NoTemporarySpace&) {
+        opened = failOpen(u"prompt_notempspace"_s,
+                          u"There is not enough space in the temporary folder #folder# to open the plan."_s,
+                          silent,
+                          {{u"#folder#"_s, QDir::tempPath()}});
+    } catch (const std::exception&) {
+        removeWorkingCopies();
+        m_inProgress = false;
+        ignoringErrors([&] { emit EndProgress(); });
+        throw;
+    }
+    if (!opened)
+        removeWorkingCopies();
+    return opened;
+}
+
+bool Document::openPlan(const QString& filename, bool extended, bool silent)
+{
     const QList<QPair<QString, QString>> name{{u"#filename#"_s, filename}};
     QString seedVersion;
     try {
+        // Folders, pipes and devices are never read as plans: a pipe would wait for a writer for ever.
+        if (QFileInfo::exists(filename) && !QFileInfo(filename).isFile()) {
+            show(u"prompt_notaplanfile"_s, u"#filename# is not a plan file."_s, {}, {}, name);
+            return false;
+        }
         if (!Library::FileExists(filename)) {
             show(u"prompt_filenotfound"_s, u"The plan file #filename# cannot be found."_s, {}, {}, name);
             return false;
@@ -292,8 +416,22 @@ bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
                 const auto all = WXN8_Template::GlobalTemplates::instance().Templates();
                 installed = all && all->contains(edition);
             });
+            QString templateID;
+            ignoringErrors([&] {
+                PlanData plan;
+                plan.OpenPlan(current);
+                templateID = otherSetting(plan, WXN8_PlanData::prefPlan, u"TemplateID"_s);
+                plan.ClosePlan();
+            });
             if (installed) {
                 show(u"prompt_editionnotrunning"_s, u"This plan was written with another edition."_s);
+            } else if (!templateID.isEmpty() && templateID.compare(edition, Qt::CaseInsensitive) != 0) {
+                // A template made by a user, not an edition: no page offers it.
+                show(u"prompt_templatenotfound"_s,
+                     u"This plan was made from the template #TemplateID#, which is not installed."_s,
+                     MessageRequest::Icon::Critical,
+                     MessageRequest::Buttons::Ok,
+                     {{u"#TemplateID#"_s, templateID}});
             } else if (show(u"prompt_editionnotfound"_s,
                             u"This plan was written with an edition that is not installed."_s,
                             MessageRequest::Icon::Critical,
@@ -329,14 +467,27 @@ bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
         m_databaseFile = current;
     } else {
         m_masterDatabase = filename;
-        m_masterSpreadsheet = stripExtension(filename) + extension;
+        m_masterSpreadsheet = workbookBeside(filename);
         m_databaseFile = newTempFile();
         copyFile(filename, m_databaseFile);
+    }
+    // Temporaries of the user's files that a save ended by a crash left behind.
+    for (const QString& file : {m_masterDatabase, m_masterSpreadsheet}) {
+        if (!file.isEmpty())
+            SaveTemporary::removeStale(SaveTemporary::finalTarget(file));
     }
     // A plan another holder keeps locked opens without its own files: it is saved under a new name.
     m_openedReadOnly = !m_masterDatabase.isEmpty() && lockedByOther(m_masterDatabase);
     m_spreadsheetFile = newTempFile();
-    copyFile(Library::FileExists(m_masterSpreadsheet) ? m_masterSpreadsheet : seedWorkbook(), m_spreadsheetFile);
+    // Only a regular file is read as the workbook; anything else in its place counts as damaged.
+    const QFileInfo book(m_masterSpreadsheet);
+    m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && book.isFile();
+    m_workbookState = m_masterSpreadsheet.isEmpty() || m_workbookFromMaster ? WorkbookState::Read
+                      : book.exists() || book.isSymLink()                   ? WorkbookState::Damaged
+                      : current == requested                                ? WorkbookState::Missing
+                                                                            : WorkbookState::Read;
+    m_workbookSource = m_masterSpreadsheet;
+    copyFile(m_workbookFromMaster ? m_masterSpreadsheet : seedWorkbook(), m_spreadsheetFile);
     if (m_openedReadOnly) {
         m_masterDatabase.clear();
         m_masterSpreadsheet.clear();
@@ -346,6 +497,32 @@ bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
     m_planData = std::make_unique<PlanData>();
     if (!m_planData->OpenPlan(m_databaseFile))
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    // What the reading of the plan had to correct is said before the corrected plan can replace the file.
+    const QStringList repairs = m_planData->Repairs();
+    if (!repairs.isEmpty() && !m_silent &&
+        show(u"prompt_planrepaired"_s,
+             u"The plan file #filename# holds errors:#list#Open it anyway?"_s,
+             MessageRequest::Icon::Question,
+             MessageRequest::Buttons::OkCancel,
+             {{u"#filename#"_s, filename}, {u"#list#"_s, u"\r\n\r\n"_s + repairs.join(u"\r\n"_s) + u"\r\n\r\n"_s}}) !=
+            MessageAnswer::Ok)
+        return failOpen(QString(), QString(), silent);
+    if (m_workbookState == WorkbookState::Damaged || (m_workbookState == WorkbookState::Missing && hasSaveStamps())) {
+        const bool damaged = m_workbookState == WorkbookState::Damaged;
+        const bool agreed =
+            damaged ? continueWithSeed(u"prompt_damagedworkbook"_s,
+                                       u"The workbook #filename# of this plan cannot be read. Open the plan with the "
+                                       u"starting workbook?"_s,
+                                       keptWorkbookName(m_workbookSource))
+                    : continueWithSeed(u"prompt_workbookmissing"_s,
+                                       u"The workbook #filename# of this plan cannot be found. Open the plan with the "
+                                       u"starting workbook?"_s,
+                                       QString());
+        if (!agreed)
+            return failOpen(QString(), QString(), silent);
+        if (damaged && !m_openedReadOnly)
+            m_damagedWorkbook = SaveTemporary::finalTarget(m_workbookSource);
+    }
     if (extendedConversion) {
         const QString symbol = GetTemplateCurrencySymbol(*m_template);
         ignoringErrors([&] {
@@ -353,8 +530,11 @@ bool Document::OpenPlan(const QString& filename, bool extended, bool silent)
         });
     }
     emit ProgressUpdated(30);
-    if (!OpenWorkbook(true))
+    if (!OpenWorkbook(true)) {
+        if (m_openDeclined)
+            return failOpen(QString(), QString(), silent);
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    }
     writeIdentity();
 
     emit StartProgressSubtask(30);
@@ -436,8 +616,12 @@ void checkPlanType(PlanData& plan)
         const qint64 number = plan.Error().isNull()
                                   ? 0
                                   : plan.Error().selectSingleNode(u"number"_s).text().toLongLong() - kObjectErrorBase;
-        if (number == 1000)
-            raiseMessage(u"prompt_forceupdate_software"_s);
+        if (number == 1000) {
+            // Only a version above those this program reads is a newer one; any other version is a damaged file.
+            bool isNumber = false;
+            const int major = plan.Version().section(u'.', 0, 0).trimmed().toInt(&isNumber);
+            raiseMessage(isNumber && major > 8 ? u"prompt_forceupdate_software"_s : u"prompt_badplanversion"_s);
+        }
         if (number == 5000)
             raiseMessage(u"prompt_xml_notplandata"_s);
         if (number == 2100)
@@ -447,6 +631,9 @@ void checkPlanType(PlanData& plan)
     case 101:
     case 102:
     case 103:
+        // A plan element without any content is no plan of any edition.
+        if (!plan.HasContent())
+            raiseMessage(u"prompt_emptyplan"_s);
         return;
     default:
         raiseMessage(u"prompt_erroropeningplan"_s);
@@ -702,6 +889,19 @@ bool Document::OpenWorkbook(bool retrySeed)
     }
     if (!bound) {
         result = false;
+        // The user's own workbook that cannot be read is replaced only when the user agrees, and kept aside.
+        if (retrySeed && m_workbookFromMaster) {
+            m_workbookFromMaster = false;
+            if (!continueWithSeed(u"prompt_damagedworkbook"_s,
+                                  u"The workbook #filename# of this plan cannot be read. Open the plan with the "
+                                  u"starting workbook?"_s,
+                                  keptWorkbookName(m_workbookSource))) {
+                m_openDeclined = true;
+                return false;
+            }
+            if (!m_openedReadOnly)
+                m_damagedWorkbook = SaveTemporary::finalTarget(m_workbookSource);
+        }
     } else {
         bool replace = false;
         if (retrySeed) {
@@ -744,14 +944,18 @@ bool Document::OpenWorkbook(bool retrySeed)
     return OpenWorkbook(false);
 }
 
-bool Document::SaveTo(const QString& filename, const QString& spreadFilename, bool performBackup, bool silent)
+bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool performBackup, bool silent)
 {
     m_inProgress = true;
     emit StartProgress();
-    const QString spread =
-        spreadFilename.isEmpty() ? stripExtension(filename) + u'.' + m_template->WorkbookExtension() : spreadFilename;
-    Library::MakePath(Library::GetFolderName(filename));
+    const QString filename = absolutePath(target);
+    const QString spread = spreadFilename.isEmpty() ? workbookBeside(filename) : absolutePath(spreadFilename);
+    // Writes reach the files that links point to; the links stay.
+    const QString planTarget = SaveTemporary::finalTarget(filename);
+    const QString bookTarget = SaveTemporary::finalTarget(spread);
+    m_lastSaveError.clear();
     const auto fail = [&](const QString& detail) {
+        m_lastSaveError = detail;
         if (!silent)
             show(u"prompt_errorsavingplan"_s,
                  u"The plan could not be saved."_s,
@@ -763,12 +967,20 @@ bool Document::SaveTo(const QString& filename, const QString& spreadFilename, bo
         emit EndProgress();
         return false;
     };
-    for (const QString& target : {filename, spread}) {
-        if (lockedByOther(target))
-            return fail(DocumentTexts::text(u"prompt_filelocked"_s,
-                                            u"The plan file #filename# cannot be read."_s,
-                                            {{u"#filename#"_s, target}}));
+    try {
+        Library::MakePath(Library::GetFolderName(planTarget));
+    } catch (const std::exception&) {
+        m_inProgress = false;
+        emit EndProgress();
+        throw;
     }
+    for (const QString& file : {filename, spread}) {
+        if (lockedByOther(file))
+            return fail(DocumentTexts::text(
+                u"prompt_filelocked"_s, u"The plan file #filename# cannot be read."_s, {{u"#filename#"_s, file}}));
+    }
+    if (!m_workbook || !m_planData || !m_planData->Data())
+        return fail(QString());
     bool wasDirty = false;
     try {
         emit StartProgressSubtask(20);
@@ -779,6 +991,12 @@ bool Document::SaveTo(const QString& filename, const QString& spreadFilename, bo
     } catch (const std::exception&) {
         return fail(QString());
     }
+    for (const QString& file : {planTarget, bookTarget})
+        SaveTemporary::removeStale(file);
+    // New files take the mode of the plan's own file, so that a copy of a private plan stays private.
+    const std::optional<uint> planMode =
+        SaveTemporary::modeOf(m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
+    const std::optional<uint> newMode = m_forcedMode ? m_forcedMode : planMode;
     QString planTemp;
     QString bookTemp;
     const auto removeTemps = [&] {
@@ -787,18 +1005,28 @@ bool Document::SaveTo(const QString& filename, const QString& spreadFilename, bo
         if (!bookTemp.isEmpty())
             QFile::remove(bookTemp);
     };
+    const auto temporaryBeside = [](const QString& file) {
+        QString error;
+        const QString made = SaveTemporary::create(file, &error);
+        if (made.isEmpty())
+            throw com::ComError(75, kSource, error);
+        return made;
+    };
     try {
         emit ProgressUpdated(60);
-        planTemp = sibling(filename);
+        planTemp = temporaryBeside(planTarget);
         m_planData->SavePlan(planTemp);
         emit ProgressUpdated(80);
-        bookTemp = sibling(spread);
+        bookTemp = temporaryBeside(bookTarget);
         m_workbook->Save(bookTemp);
+        keepDamagedWorkbook(bookTarget);
         // Both are written: only now do they take the place of the old pair.
-        for (const auto& [from, to] : {std::pair{bookTemp, spread}, std::pair{planTemp, filename}}) {
-            QFile::setPermissions(from, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-                throw com::ComError(75, kSource, u"%1 cannot be replaced."_s.arg(to));
+        for (const auto& [from, to] : {std::pair{bookTemp, bookTarget}, std::pair{planTemp, planTarget}}) {
+            QString error;
+            if (!SaveTemporary::replace(from, to, newMode, &error))
+                throw com::ComError(75, kSource, error);
+            if (m_forcedMode)
+                ::chmod(QFile::encodeName(to).constData(), mode_t(*m_forcedMode));
         }
         m_planData->Data()->setIsDirty(wasDirty);
     } catch (const com::ComError& error) {
@@ -818,9 +1046,48 @@ bool Document::SaveTo(const QString& filename, const QString& spreadFilename, bo
     return true;
 }
 
-bool Document::Save(const QString& filename)
+void Document::keepDamagedWorkbook(const QString& bookTarget)
 {
-    const QString spread = stripExtension(filename) + u'.' + m_template->WorkbookExtension();
+    if (m_damagedWorkbook.isEmpty() || bookTarget != m_damagedWorkbook)
+        return;
+    const QFileInfo damaged(m_damagedWorkbook);
+    if (damaged.exists() || damaged.isSymLink()) {
+        const QString kept = keptWorkbookName(m_damagedWorkbook);
+        if (std::rename(QFile::encodeName(m_damagedWorkbook).constData(), QFile::encodeName(kept).constData()) != 0)
+            throw com::ComError(
+                75, kSource, u"%1: %2"_s.arg(m_damagedWorkbook, QString::fromLocal8Bit(std::strerror(errno))));
+        emit LogEntry(u"Workbook.KeptDamaged\t"_s + kept);
+    }
+    m_damagedWorkbook.clear();
+}
+
+QString Document::keptWorkbookName(const QString& workbook) const
+{
+    const QString stem = stripExtension(workbook);
+    const QString extension = workbook.mid(stem.size());
+    QString kept = stem + u".damaged"_s + extension;
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+        kept = stem + u".damaged-"_s + QString::number(n) + extension;
+    return kept;
+}
+
+bool Document::hasSaveStamps() const
+{
+    bool found = false;
+    ignoringErrors([&] {
+        const auto document = m_planData->Document().value<platform::xml::XmlDocument>();
+        const auto root = document.documentElement();
+        found = !root.isNull() &&
+                !root.selectSingleNode(u"//tables/tableitem/lastsavedid[normalize-space(.) != '']"_s).isNull();
+    });
+    return found;
+}
+
+bool Document::Save(const QString& target)
+{
+    const QString filename = absolutePath(target);
+    const bool same = !m_masterDatabase.isEmpty() && filename == m_masterDatabase;
+    const QString spread = same && !m_masterSpreadsheet.isEmpty() ? m_masterSpreadsheet : workbookBeside(filename);
     if (!SaveTo(filename, spread, true, false))
         return false;
     m_masterDatabase = filename;
@@ -834,16 +1101,32 @@ bool Document::Backup()
 {
     const QString planID = m_planData ? otherSetting(*m_planData, WXN8_PlanData::prefPlan, u"PlanID"_s) : QString();
     const QString name = DefaultFilename();
-    // The plan id keeps two plans of the same name apart.
-    const QString path = m_template->GetBackupFolder() + u'/' +
-                         (planID.isEmpty() ? name : stripExtension(name) + u'-' + planID + name.mid(stripExtension(name).size()));
+    const QString stem = stripExtension(name);
+    const QString planExtension = name.mid(stem.size());
+    // The plan id keeps two plans of the same name apart; a long title is cut so that both names fit.
+    const QString id = planID.isEmpty() ? QString() : u'-' + planID;
+    const QString base = fitName(stem, {id + planExtension, id + u'.' + m_template->WorkbookExtension()});
+    const QString folder = m_template->GetBackupFolder();
+    const QString path = folder + u'/' + base + id + planExtension;
+    // A backup is as private as the plan it copies.
+    m_forcedMode =
+        SaveTemporary::modeOf(m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase));
+    bool saved = false;
     try {
-        if (!SaveTo(path, QString(), false, false))
-            return false;
-    } catch (const std::exception&) {
-        show(u"prompt_errorsavingplan"_s, u"The plan could not be saved."_s);
+        saved = SaveTo(path, QString(), false, true);
+    } catch (const std::exception& error) {
+        m_lastSaveError = QString::fromUtf8(error.what());
         m_inProgress = false;
         emit EndProgress();
+    }
+    m_forcedMode.reset();
+    if (!saved) {
+        show(u"prompt_errorbackup"_s,
+             u"The backup copy of the plan could not be written in #folder#."_s,
+             MessageRequest::Icon::Critical,
+             MessageRequest::Buttons::Ok,
+             {{u"#folder#"_s, folder}},
+             m_lastSaveError.isEmpty() ? QString() : u"\r\n\r\n"_s + m_lastSaveError);
         return false;
     }
     m_template->SetSetting(true, u"AutoRecover"_s, path);
@@ -874,7 +1157,7 @@ bool Document::lockedByOther(const QString& path) const
 void Document::LockMaster()
 {
     const auto lock = [](const QString& path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             throw com::ComError(53, kSource, u"%1 cannot be opened."_s.arg(path));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -885,7 +1168,8 @@ void Document::LockMaster()
     };
     if (!m_masterDatabase.isEmpty())
         m_masterLock = lock(m_masterDatabase);
-    if (!m_masterSpreadsheet.isEmpty() && Library::FileExists(m_masterSpreadsheet))
+    // Only a workbook that is a file: a damaged one in its place is moved aside by the next save.
+    if (!m_masterSpreadsheet.isEmpty() && QFileInfo(m_masterSpreadsheet).isFile())
         m_spreadsheetLock = lock(m_masterSpreadsheet);
 }
 

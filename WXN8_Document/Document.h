@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace WXN8_PlanData {
 class PlanData;
@@ -151,6 +152,7 @@ signals:
 
 private:
     enum class CycleResult { Converted, NoConversion };
+    enum class WorkbookState { Read, Missing, Damaged };
     CycleResult conversionCycle(const QString& key,
                                 const QString& requested,
                                 QString& current,
@@ -170,7 +172,21 @@ private:
                            const QString& key,
                            const QString& edition,
                            bool extended);
-    bool failOpen(const QString& id, const QString& english, bool silent);
+    bool openPlan(const QString& filename, bool extended, bool silent);
+    bool failOpen(const QString& id,
+                  const QString& english,
+                  bool silent,
+                  const QList<QPair<QString, QString>>& fills = {});
+    void removeWorkingCopies();
+    /** The workbook of a plan file: beside it, or beside the file a linked plan points to. */
+    QString workbookBeside(const QString& plan) const;
+    /** Asks whether the plan opens with the starting workbook in place of its own. */
+    bool continueWithSeed(const QString& id, const QString& english, const QString& keptName);
+    /** Moves a damaged workbook aside before a save puts a new one in its place. */
+    void keepDamagedWorkbook(const QString& bookTarget);
+    QString keptWorkbookName(const QString& workbook) const;
+    /** True when the plan's tables were saved with a workbook. */
+    bool hasSaveStamps() const;
     void openUrl(const QString& address);
     QString seedWorkbook() const;
     void writeIdentity();
@@ -194,6 +210,13 @@ private:
     bool m_openedReadOnly = false;
     bool m_reasserting = false;
     bool m_skipWorkbookUpdates = false;
+    bool m_workbookFromMaster = false;
+    bool m_openDeclined = false;
+    WorkbookState m_workbookState = WorkbookState::Read;
+    QString m_workbookSource;
+    QString m_damagedWorkbook;
+    QString m_lastSaveError;
+    std::optional<uint> m_forcedMode;
     std::unique_ptr<WorkbookWrapper> m_workbook;
     QMetaObject::Connection m_outlineProgress;
     std::unique_ptr<WXN8_PlanData::PlanData> m_planData;

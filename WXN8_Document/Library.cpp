@@ -37,7 +37,8 @@ bool FileExists(const QString& path)
 
 bool IsFileLocked(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Never waits: a pipe in the file's place opens at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return true;
     // A holder's exclusive lock keeps others out; our probe's shared lock goes with the descriptor.

@@ -3,6 +3,7 @@
 #include "WXN8_HTMLViewer/LibraryResources.h"
 #include "WXN8_HTMLViewer/PlainFileName.h"
 
+#include "common/TempFolder.h"
 #include "platform/files/AnsiCodePage.h"
 
 #include "platform/com/ComError.h"
@@ -133,12 +134,29 @@ void HTMLViewer::writeImages(const XmlNode& images)
         const QString name = plainFileName(child.nodeName());
         if (name.isEmpty())
             continue;
-        const QString path = m_imageFolder.path() + u'/' + name;
+        const QString folder = imageFolder();
+        if (folder.isEmpty())
+            return;
+        const QString path = folder + u'/' + name;
         QFile::remove(path);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(child.nodeTypedValue().toByteArray());
     }
+}
+
+QString HTMLViewer::imageFolder() const
+{
+    if (!m_imageFolder) {
+        const QString root = common::TempFolder::path();
+        if (root.isEmpty())
+            return QString();
+        auto folder = std::make_unique<QTemporaryDir>(root + u"/images-XXXXXX"_s);
+        if (!folder->isValid())
+            return QString();
+        m_imageFolder = std::move(folder);
+    }
+    return m_imageFolder->path();
 }
 
 void HTMLViewer::PrintDoc() { m_view->PrintDoc(); }
@@ -309,8 +327,10 @@ void HTMLViewer::followLink(const QString& url, const QString& targetFrame, bool
 void HTMLViewer::loadImage(const QString& name, QString& path)
 {
     path = m_imagePath + u'/' + name;
-    if (m_imagePath.isEmpty() || !QFileInfo::exists(path))
-        path = m_imageFolder.path() + u'/' + name;
+    if (m_imagePath.isEmpty() || !QFileInfo::exists(path)) {
+        const QString folder = imageFolder();
+        path = folder.isEmpty() ? QString() : folder + u'/' + name;
+    }
 }
 
 void HTMLViewer::substituteText(const QString& sourceText, QString& resultText)

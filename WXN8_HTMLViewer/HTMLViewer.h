@@ -91,7 +91,8 @@ public:
     Q_INVOKABLE bool ShowHTML(const QVariant& xmlData, bool IgnoreEvents);
 
     HTMLViewerBasic* view() const { return m_view; }
-    QString imageFolder() const { return m_imageFolder.path(); }
+    /** The folder for the page's pictures, made inside the process's private temporary folder when first needed. */
+    QString imageFolder() const;
 
 signals:
     void RunAction(const platform::xml::XmlNode& action, platform::xml::XmlNode& result);
@@ -112,7 +113,7 @@ private:
     platform::xml::XmlDocument m_nothingDocument;
     platform::xml::XmlNode m_source;
     QString m_imagePath;
-    QTemporaryDir m_imageFolder;
+    mutable std::unique_ptr<QTemporaryDir> m_imageFolder;
     bool m_urlPageShown = false;
 };
 

@@ -424,11 +424,24 @@ void Template::ClearMRUList() const
 
 StringCollection Template::GetMRUList() const
 {
+    // The list ends at the first missing or empty entry. An entry that holds no text, or that names a file listed
+    // already, is passed over: no stored value can stop a start or an open.
     StringCollection list;
+    const RegistryKey key(Scope::User, editionKey());
     for (int n = 1;; ++n) {
-        const QString path = GetSetting(true, u"MRU"_s + QString::number(n));
-        if (path.isEmpty())
+        const QString name = u"MRU"_s + QString::number(n);
+        const std::optional<RegistryValue> value = key.value(name);
+        if (!value || (value->type == RegistryValue::String && value->text.isEmpty()))
             break;
+        if (value->type != RegistryValue::String) {
+            qInfo().noquote() << "Recent file entry" << name << "passed over: it holds no path";
+            continue;
+        }
+        const QString path = value->text;
+        if (list.contains(path.toLower())) {
+            qInfo().noquote() << "Recent file entry" << name << "passed over: it names" << path << "again";
+            continue;
+        }
         list.add(path, path.toLower());
     }
     return list;

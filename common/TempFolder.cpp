@@ -1,15 +1,13 @@
 #include "common/TempFolder.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
+#include "platform/files/PrivateFolder.h"
 
 namespace common::TempFolder {
 
 QString path()
 {
-    // QTemporaryDir makes the folder with owner-only rights and removes it with its contents at exit.
-    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/wxn8-XXXXXX"));
-    return folder.isValid() ? QDir::cleanPath(folder.path()) : QString();
+    // One folder for the whole process, whichever library asks: it lives in the one shared files library.
+    return platform::files::PrivateFolder::path();
 }
 
 } // namespace common::TempFolder

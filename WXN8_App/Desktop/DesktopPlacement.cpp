@@ -2,6 +2,8 @@
 
 #include "common/AppGlobal.h"
 
+#include <QtCore/QDebug>
+
 #include <cmath>
 
 namespace WXN8_App::Desktop {
@@ -11,7 +13,11 @@ double DesktopPlacement::number(const QString& name, double defaultValue)
     const QString text = common::AppGlobal::GetSetting(true, QString(), name, QString()).trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : defaultValue;
+    if (ok && std::isfinite(value))
+        return value;
+    if (!text.isEmpty())
+        qInfo().noquote() << "Stored value" << name << "passed over: it is no number";
+    return defaultValue;
 }
 
 bool DesktopPlacement::truth(const QString& name, bool defaultValue)

@@ -2,8 +2,11 @@
 
 #include "common/AppGlobal.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QEvent>
 #include <QtWidgets/QWidget>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +19,11 @@ int readPixels(const QString& name, const QString& suffix, int defaultPixels)
     const QString text = common::AppGlobal::GetSetting(true, QString(), name + suffix, QString());
     bool ok = false;
     const double twips = text.trimmed().toDouble(&ok);
-    return ok ? qRound(twips / WindowPlacement::kTwipsPerPixel) : defaultPixels;
+    if (ok && std::isfinite(twips) && std::abs(twips) < 1e9)
+        return qRound(twips / WindowPlacement::kTwipsPerPixel);
+    if (!text.isEmpty())
+        qInfo().noquote() << "Stored value" << name + suffix << "passed over: it is no place on the screen";
+    return defaultPixels;
 }
 
 void writeTwips(const QString& name, const QString& suffix, int pixels)

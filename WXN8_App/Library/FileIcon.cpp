@@ -22,14 +22,15 @@ constexpr int kHeaderSize = 6;
 constexpr int kEntrySize = 16;
 constexpr int kInfoHeaderSize = 40;
 
+// Byte by byte: the callers check the sizes, and no pointer is formed past the bytes there are.
 quint16 u16(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return quint16(uchar(b.at(at)) | uchar(b.at(at + 1)) << 8);
 }
 
 quint32 u32(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
 }
 
 void put16(QByteArray& b, quint16 v)

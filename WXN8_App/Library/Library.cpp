@@ -191,7 +191,8 @@ bool IsFileLocked(const QString& path)
     const QFileInfo info(path);
     if (info.isDir() || !(info.permissions() & QFileDevice::WriteOwner))
         return true;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Never waits: a pipe without a reader fails at once.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return true;
     // Another holder's exclusive or shared lock; our own probe lock is released with the descriptor.

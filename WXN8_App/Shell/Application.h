@@ -167,6 +167,9 @@ private:
     void connectDocument(WXN8_Document::Document& document);
     void onDocumentAction(const QString& actionID, const QVariant& actionRequest, QVariant& actionResponse);
     void saveEditedTopic();
+    void insertRecentFile(const QString& path);
+    /** True when `path` names the file of the plan that is open. */
+    bool isOpenPlan(const QString& path) const;
     QString installTemplatePackage(const QString& Filename);
 
     QString m_id;

@@ -73,8 +73,9 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
             TemplateID = installTemplatePackage(Filename);
             global.setTemplates(nullptr);
             global.InitTemplates();
-        } else {
-            // The plan's own template when it can be found; any failure keeps the id given.
+        } else if (QFileInfo(Filename).isFile()) {
+            // The plan's own template when it can be found; any failure keeps the id given. Only a file is read:
+            // a pipe would wait for a writer.
             try {
                 std::shared_ptr<WXN8_Template::Template> defaultTemplate;
                 const auto templates = global.Templates();

@@ -62,6 +62,12 @@ bool Application::OpenPlan(const QString& Filename,
                            int OpenSource)
 {
     qCInfo(lcShell).noquote() << "OpenPlan" << Filename;
+    // The plan that is open already is only brought to the front.
+    if (isOpenPlan(Filename)) {
+        if (m_desktop)
+            m_desktop->Show();
+        return true;
+    }
     if (PromptForClose && !CanClose())
         return false;
     std::shared_ptr<WXN8_Template::Template> defaultTemplate = DefaultTemplate ? DefaultTemplate : m_template;
@@ -87,7 +93,8 @@ bool Application::OpenPlan(const QString& Filename,
         connectDocument(*m_document);
         m_document->Init(appLocale(), HelpLib::programHelpFile());
 
-        if (UpdateMaster && Library::IsFileLocked(Filename)) {
+        // Only a plan file can be locked by another holder; the document explains anything else.
+        if (UpdateMaster && QFileInfo(Filename).isFile() && Library::IsFileLocked(Filename)) {
             ShellPrompts::current().Message(
                 u"prompt_filelocked_write"_s,
                 misc(u"prompt_filelocked_write"_s).replace(u"#filename#"_s, Library::GetFileName(Filename)),
@@ -95,7 +102,16 @@ bool Application::OpenPlan(const QString& Filename,
             UpdateMaster = false;
         }
         m_document->setTemplate(defaultTemplate);
-        opened = m_document->OpenPlan(Filename, OpenSource == Open_Sample, false);
+        try {
+            opened = m_document->OpenPlan(Filename, OpenSource == Open_Sample, false);
+        } catch (const com::ComError& error) {
+            // A failure the document raises leaves the plan that was open as it was.
+            ShellPrompts::current().Message(u"prompt_openfailed"_s,
+                                            misc(u"prompt_openfailed"_s).replace(u"#filename#"_s, Filename) +
+                                                u"\r\n\r\n"_s + error.description(),
+                                            ShellPrompts::Icon::Critical);
+            opened = false;
+        }
         if (opened && m_document->Template() != m_template) {
             // The plan belongs to another registered edition: the application becomes that edition.
             setTemplate(m_document->Template());
@@ -114,7 +130,7 @@ bool Application::OpenPlan(const QString& Filename,
         if (previous)
             ClosePlan(previous);
         if (UpdateMaster && !m_document->MasterDatabase().isEmpty()) {
-            m_template->InsertMRU(m_document->MasterDatabase());
+            insertRecentFile(m_document->MasterDatabase());
             m_document->LockMaster();
         } else {
             m_document->setMasterDatabase(QString());
@@ -193,6 +209,11 @@ bool Application::SavePlan(const QString& Filename, bool UpdateMaster)
             ask = Library::IsFileLocked(filename);
             m_document->LockMaster();
         }
+        // The file dialog comes back with the reason it does.
+        if (ask)
+            ShellPrompts::current().Message(u"prompt_filelocked_save"_s,
+                                            misc(u"prompt_filelocked_save"_s).replace(u"#filename#"_s, filename),
+                                            ShellPrompts::Icon::Information);
     }
     if (ask)
         return SavePlanAs(UpdateMaster);
@@ -216,10 +237,33 @@ bool Application::SavePlan(const QString& Filename, bool UpdateMaster)
     const QString oldMaster = m_document->MasterDatabase();
     if (!m_document->Save(filename))
         return false;
-    if (!oldMaster.isEmpty())
-        m_template->RemoveMRU(oldMaster);
-    m_template->InsertMRU(filename);
+    if (!oldMaster.isEmpty() && oldMaster != m_document->MasterDatabase()) {
+        try {
+            m_template->RemoveMRU(oldMaster);
+        } catch (const com::ComError& error) {
+            qCWarning(lcShell).noquote() << "Recent files" << error.description();
+        }
+    }
+    insertRecentFile(m_document->MasterDatabase());
     return true;
+}
+
+void Application::insertRecentFile(const QString& path)
+{
+    // The list is a convenience: a settings file that cannot take it never stops an open or a save.
+    try {
+        m_template->InsertMRU(path);
+    } catch (const com::ComError& error) {
+        qCWarning(lcShell).noquote() << "Recent files" << error.description();
+    }
+}
+
+bool Application::isOpenPlan(const QString& path) const
+{
+    if (!m_document || m_document->MasterDatabase().isEmpty() || path.isEmpty())
+        return false;
+    const QString open = QFileInfo(m_document->MasterDatabase()).canonicalFilePath();
+    return !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
 }
 
 void Application::saveEditedTopic()

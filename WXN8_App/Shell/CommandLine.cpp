@@ -8,45 +8,40 @@ QString CommandLine::join(const QStringList& arguments)
 {
     QStringList parts;
     for (const QString& argument : arguments) {
-        if (argument.isEmpty() || argument.contains(u' ') || argument.contains(u'\t'))
-            parts << u'"' + argument + u'"';
-        else
+        if (argument.isEmpty() || argument.contains(u' ') || argument.contains(u'\t') || argument.contains(u'"')) {
+            // A quote inside a quoted argument is written three times, as the splitting of a command reads it.
+            parts << u'"' + QString(argument).replace(u"\""_s, u"\"\"\""_s) + u'"';
+        } else {
             parts << argument;
+        }
     }
     return parts.join(u' ');
 }
 
-CommandLine CommandLine::parse(const QString& text)
+CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine result;
-    if (text == u"-Embedding"_s) {
+    if (arguments == QStringList{u"-Embedding"_s}) {
         result.m_embedding = true;
         return result;
     }
-
-    QString rest = text;
-    const qsizetype idAt = rest.indexOf(u"/id="_s, 0, Qt::CaseInsensitive);
-    if (idAt >= 0) {
-        result.m_editionId = rest.mid(idAt + 4);
-        rest = rest.left(idAt);
-        const qsizetype blank = result.m_editionId.indexOf(u' ');
-        if (blank >= 0) {
-            rest += result.m_editionId.mid(blank + 1);
-            result.m_editionId.truncate(blank);
+    // A switch is a whole argument: "/id=" or "/afterupdate" inside a path is part of that path.
+    QStringList file;
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(u"/id="_s, Qt::CaseInsensitive)) {
+            // An id and a path handed over as one argument: the text after the first blank is the path.
+            const qsizetype blank = argument.indexOf(u' ');
+            result.m_editionId = argument.mid(4, blank < 0 ? -1 : blank - 4);
+            if (blank >= 0)
+                file << argument.mid(blank + 1);
+        } else if (argument == u"/afterupdate"_s) {
+            result.m_afterUpdate = true;
+        } else {
+            file << argument;
         }
     }
-
-    if (rest.contains(u"/afterupdate"_s)) {
-        result.m_afterUpdate = true;
-        rest.remove(u"/afterupdate"_s);
-    }
-
-    result.m_file = rest;
-    const qsizetype quote = rest.indexOf(u'"');
-    if (quote >= 0) {
-        const qsizetype closing = rest.indexOf(u'"', quote + 1);
-        result.m_file = closing < 0 ? rest.mid(quote + 1) : rest.mid(quote + 1, closing - quote - 1);
-    }
+    // A path that a shell split at its blanks is taken whole again.
+    result.m_file = file.join(u' ');
     return result;
 }
 

@@ -5,16 +5,22 @@
 
 namespace WXN8_App {
 
-/** The program's command line as start-up reads it: edition id, file argument and the update clean-up switch. */
+/**
+ * The program's command line as start-up reads it: edition id, file argument and the update clean-up switch. A switch
+ * is a whole argument ("/id=" followed by the id, "/afterupdate"); every other argument is part of the file.
+ */
 class CommandLine
 {
 public:
-    /** The arguments as one text, blanks between them; an argument holding a blank (or empty) is quoted. */
+    /**
+     * The arguments as one text, blanks between them, as a command is split again: an argument holding a blank or a
+     * quote (or empty) is quoted, and a quote in it is written three times.
+     */
     static QString join(const QStringList& arguments);
-    /** Reads the text after the program path. */
-    static CommandLine parse(const QString& text);
+    /** Reads the arguments after the program path. */
+    static CommandLine parse(const QStringList& arguments);
 
-    /** The text was exactly "-Embedding": start nothing. */
+    /** The only argument was "-Embedding": start nothing. */
     bool embedding() const { return m_embedding; }
     QString editionId() const { return m_editionId; }
     QString file() const { return m_file; }

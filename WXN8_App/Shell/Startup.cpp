@@ -11,6 +11,9 @@
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_Template/GlobalTemplates.h"
 #include "common/ResourcesGlobal.h"
+#include "platform/files/PrivateFolder.h"
+
+#include <QtCore/QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +21,10 @@ namespace WXN8_App::Startup {
 
 void Main(const QStringList& arguments)
 {
+    // What earlier runs that did not end cleanly left in the temporary folder.
+    platform::files::PrivateFolder::removeStale(QDir::tempPath());
     appResources().setLocaleID(u"en-us"_s);
-    const CommandLine commandLine = CommandLine::parse(CommandLine::join(arguments));
+    const CommandLine commandLine = CommandLine::parse(arguments);
     if (commandLine.embedding()) {
         qCInfo(lcShell) << "Embedding";
         return;

@@ -50,29 +50,6 @@ public:
 [[maybe_unused]] testing::Environment* const settingsEnvironment =
     testing::AddGlobalTestEnvironment(new SettingsEnvironment);
 
-/** Records the messages and addresses of the document and answers with `answer`. */
-struct Hooks
-{
-    Hooks()
-    {
-        DocumentHooks::current().message = [this](const MessageRequest& request) {
-            ids << request.id;
-            texts << request.text;
-            return answer;
-        };
-        DocumentHooks::current().openUrl = [this](const QUrl& url) {
-            urls << url.toString(QUrl::FullyEncoded);
-            return true;
-        };
-    }
-    ~Hooks() { DocumentHooks::reset(); }
-
-    QStringList ids;
-    QStringList texts;
-    QStringList urls;
-    MessageAnswer answer = MessageAnswer::Ok;
-};
-
 QString planSetting(Document& document, const QString& key)
 {
     const auto item = document.Plandata()->Data()->PlanSettings()->Item(key);
@@ -84,23 +61,6 @@ QString identity(Document& document, const QString& key)
     const auto item = document.Plandata()->Data()->OtherSettings()->Item(WXN8_PlanData::prefPlan, key);
     return item ? item->Value().toString() : QString();
 }
-
-/** A sample plan copied with its name into a folder of its own, opened in a document of the sample edition. */
-struct OpenedPlan
-{
-    explicit OpenedPlan(const QString& source = kSamplePlan, bool withWorkbook = false)
-    {
-        planPath = copyInto(dir, source, QStringLiteral("Bakery.sbp"));
-        if (withWorkbook)
-            copyInto(dir, kSeedWorkbook, QStringLiteral("Bakery.xlsx"));
-        document.setTemplate(sampleEdition());
-    }
-    bool open() { return document.OpenPlan(planPath); }
-
-    QTemporaryDir dir;
-    QString planPath;
-    Document document;
-};
 
 TEST(DocumentOpen, APlanOfTheRunningEditionOpensOnCopiesAndGetsItsIdentityOnce)
 {

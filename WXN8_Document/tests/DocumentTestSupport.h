@@ -2,6 +2,8 @@
 
 #include "testsupport/PrintQt.h"
 
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -10,6 +12,7 @@
 #include <QtCore/QCryptographicHash>
 
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +68,53 @@ struct BoundPlan
     WXN8_PlanData::PlanData plan;
     WXN8_Document::WorkbookWrapper wrapper;
     bool opened = false;
+};
+
+using WXN8_Document::Document;
+using WXN8_Document::DocumentHooks;
+using WXN8_Document::MessageAnswer;
+using WXN8_Document::MessageRequest;
+
+/** Records the messages and addresses of the document and answers with `answer`. */
+struct Hooks
+{
+    Hooks()
+    {
+        DocumentHooks::current().message = [this](const MessageRequest& request) {
+            ids << request.id;
+            texts << request.text;
+            return answers.value(request.id, answer);
+        };
+        DocumentHooks::current().openUrl = [this](const QUrl& url) {
+            urls << url.toString(QUrl::FullyEncoded);
+            return true;
+        };
+    }
+    ~Hooks() { DocumentHooks::reset(); }
+
+    QStringList ids;
+    QStringList texts;
+    QStringList urls;
+    MessageAnswer answer = MessageAnswer::Ok;
+    /** Answers of particular messages, by id. */
+    QMap<QString, MessageAnswer> answers;
+};
+
+/** A sample plan copied with its name into a folder of its own, opened in a document of the sample edition. */
+struct OpenedPlan
+{
+    explicit OpenedPlan(const QString& source = kSamplePlan, bool withWorkbook = false)
+    {
+        planPath = copyInto(dir, source, QStringLiteral("Bakery.sbp"));
+        if (withWorkbook)
+            copyInto(dir, kSeedWorkbook, QStringLiteral("Bakery.xlsx"));
+        document.setTemplate(sampleEdition());
+    }
+    bool open() { return document.OpenPlan(planPath); }
+
+    QTemporaryDir dir;
+    QString planPath;
+    Document document;
 };
 
 } // namespace documenttest

@@ -2,6 +2,7 @@
 
 #include "WXN8_PlanData/plan/PlanTexts.h"
 
+#include "common/TempFolder.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QDir>
@@ -34,7 +35,10 @@ QString PlanPictureFolder::path()
     if (m_closed)
         return QString();
     if (!m_dir) {
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/wxn8-pictures-XXXXXX"_s);
+        const QString root = common::TempFolder::path();
+        if (root.isEmpty())
+            return QString();
+        auto dir = std::make_unique<QTemporaryDir>(root + u"/pictures-XXXXXX"_s);
         if (!dir->isValid())
             return QString();
         QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

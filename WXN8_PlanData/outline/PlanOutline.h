@@ -110,6 +110,8 @@ signals:
 private:
     void addStoreItems(OutlineNodes& list);
     void addDocumentItems(OutlineNodes& list);
+    /** Places at the top the rows no root reaches (a missing parent, a cycle of rows), so no content is hidden. */
+    void placeUnreachableRows(qint32& chapter);
     /** Drops a replaced list: disposed now when nobody else holds it, else when the outline is disposed. */
     void releaseList(std::shared_ptr<OutlineNodes> list);
     std::shared_ptr<OutlineNodes> newList();

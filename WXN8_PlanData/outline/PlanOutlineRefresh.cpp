@@ -22,6 +22,7 @@
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
 #include "WXN8_PlanData/relationships/XMLParentChild.h"
@@ -30,6 +31,10 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -42,6 +47,8 @@ struct PlanOutline::ChildIndex
 };
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcRefresh, "wxn8.plandata.outline")
 
 /** Runs one step of a refresh; a step that fails is passed over and the next one runs. */
 template <class Step> void step(Step&& run)
@@ -154,6 +161,7 @@ void PlanOutline::Refresh()
                     ++chapter;
             });
         }
+        placeUnreachableRows(chapter);
     });
     m_children.reset();
     m_branchNodes->setParent(this);
@@ -167,6 +175,49 @@ void PlanOutline::Refresh()
     releaseList(std::move(oldBranches));
     emit afterRefresh();
     emit progressBarChange(-1, QString());
+}
+
+void PlanOutline::placeUnreachableRows(qint32& chapter)
+{
+    if (!m_children || !m_itemNodes)
+        return;
+    struct Unplaced
+    {
+        XMLParentChild::ChildRow row;
+        QString parent;
+    };
+    QHash<QString, QList<Unplaced>> byItem;
+    for (auto it = m_children->byParent.cbegin(); it != m_children->byParent.cend(); ++it) {
+        if (it.key().isEmpty())
+            continue;
+        for (const XMLParentChild::ChildRow& row : it.value()) {
+            if (!m_branchNodes->itemByKey(row.id))
+                byItem[itemIdOf(row.id)].append({row, it.key()});
+        }
+    }
+    if (byItem.isEmpty())
+        return;
+    // In the store's order of items, so that the outline comes out the same on every refresh.
+    for (const std::shared_ptr<OutlineNodeItem>& item : m_itemNodes->items()) {
+        QList<Unplaced> rows = byItem.value(item->ID());
+        std::sort(rows.begin(), rows.end(), [](const Unplaced& a, const Unplaced& b) { return a.row.id < b.row.id; });
+        for (const Unplaced& unplaced : std::as_const(rows)) {
+            // An earlier one may have placed it as its child.
+            if (m_branchNodes->itemByKey(unplaced.row.id))
+                continue;
+            step([&] {
+                const XMLParentChild::ChildRow& row = unplaced.row;
+                if (!AddOutlineBranch(row.type, row.id, row.order, row.id, QString::number(chapter), *m_branchNodes))
+                    return;
+                qCWarning(lcRefresh).noquote() << PlanTexts::text(
+                    u"rowplacedattop"_s,
+                    u"Item %1 is shown at the top of outline %2: its parent %3 is missing or part of a cycle."_s,
+                    {row.id, m_id, unplaced.parent});
+                if (row.type == nodeTopic)
+                    ++chapter;
+            });
+        }
+    }
 }
 
 void PlanOutline::RefreshOptimized()

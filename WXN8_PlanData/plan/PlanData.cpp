@@ -15,6 +15,7 @@
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/OldPlanDatabaseFile.h"
 #include "WXN8_PlanData/plan/OldPlanRecognizer.h"
+#include "WXN8_PlanData/plan/PlanRepairs.h"
 #include "WXN8_PlanData/plan/PlanScriptObjects.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/store/XMLData.h"
@@ -159,9 +160,15 @@ bool PlanData::openPlanFile(const QString& PlanFile)
                         PlanTexts::text(u"wordprocessorplan"_s, u"Plans kept in word-processor documents are not supported"_s));
         return false;
     }
+    m_repairs.clear();
+    m_hasContent = false;
     success = loadPlanFile();
     if (!success && m_error.isNull())
         checkOldPlanDatabase();
+    if (success) {
+        m_repairs = PlanRepairs::repeatedEntries(m_document.documentElement());
+        m_hasContent = PlanRepairs::hasContent(m_document.documentElement());
+    }
     if (success) {
         bool cancel = false;
         emit openingPlan(cancel, m_product, m_majorVersion, m_storage, m_version);

@@ -8,6 +8,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <memory>
@@ -65,6 +66,10 @@ public:
     Q_INVOKABLE QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
     /** The `error` element (`number`, `description`), or a null node. */
     platform::xml::XmlNode Error() const { return m_error; }
+    /** What opening the file had to correct in the plan (repeated ids), one line each; saving makes it final. */
+    QStringList Repairs() const { return m_repairs; }
+    /** False for a plan element that held no element at all when the file was read. */
+    bool HasContent() const { return m_hasContent; }
     /** Raises object required (424) for a node that is no element. */
     void setError(const platform::xml::XmlNode& value);
     void BeforeItemSave(qint16 ItemNodeType, const QVariant& OldItem, QVariant& NewItem);
@@ -153,6 +158,8 @@ private:
     QString m_localeId;
     QString m_templateId;
     platform::xml::XmlNode m_error;
+    QStringList m_repairs;
+    bool m_hasContent = false;
     platform::xml::XmlDocument m_document;
     bool m_hasDocument = false;
     bool m_foundOpen = false;

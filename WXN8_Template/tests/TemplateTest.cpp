@@ -199,14 +199,59 @@ TEST_F(TemplateChain, RecentFilesInsertRemoveAndClear)
     EXPECT_EQ(root->GetSetting(true, "MRU1", "gone"), "gone");
 }
 
-TEST_F(TemplateChain, RecentFilesStopAtTheFirstGapAndRefuseDuplicates)
+struct StoredListCase
 {
-    root->SetSetting(true, "MRU1", "/x");
-    root->SetSetting(true, "MRU3", "/stale");
-    EXPECT_EQ(root->GetMRUList().count(), 1);
-    root->SetSetting(true, "MRU2", "/X");
-    EXPECT_EQ(errorOf([&] { root->GetMRUList(); }), com::ComError::KeyAlreadyAssociated);
+    const char* name;
+    QStringList stored; // "name=text", or "name#number" for a value that holds a number
+    QStringList read;
+};
+
+void PrintTo(const StoredListCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+const StoredListCase kStoredListCases[] = {
+    {"EndsAtTheFirstGap", {"MRU1=/x", "MRU3=/stale"}, {"/x"}},
+    {"EndsAtAnEmptyEntry", {"MRU1=/x", "MRU2=", "MRU3=/stale"}, {"/x"}},
+    {"SkipsTheSamePathTwice", {"MRU1=/a.sbp", "MRU2=/a.sbp", "MRU3=/b.sbp"}, {"/a.sbp", "/b.sbp"}},
+    {"SkipsTheSamePathInOtherLetters", {"MRU1=/x", "MRU2=/X"}, {"/x"}},
+    {"SkipsAnEntryThatHoldsNoText", {"MRU1#7", "MRU2=/b.sbp"}, {"/b.sbp"}},
+};
+
+class StoredRecentFiles : public testing::TestWithParam<StoredListCase>
+{
+};
+
+TEST_P(StoredRecentFiles, AreReadWithoutWhatDoesNotReadAndWrittenBackWithoutDuplicates)
+{
+    QTemporaryDir dir;
+    const QByteArray previous = qgetenv("WXN8_USER_SETTINGS");
+    qputenv("WXN8_USER_SETTINGS", dir.filePath("user").toUtf8());
+    Template edition;
+    edition.setEditionID("LST");
+    const platform::settings::RegistryKey key(platform::settings::Scope::User, "Software\\Quendral Software\\8.0\\LST");
+    for (const QString& entry : GetParam().stored) {
+        if (entry.contains('#'))
+            key.setNumber(entry.section('#', 0, 0), entry.section('#', 1).toInt());
+        else
+            key.setString(entry.section('=', 0, 0), entry.section('=', 1));
+    }
+    EXPECT_EQ(edition.GetMRUList().items(), GetParam().read);
+
+    edition.InsertMRU("/new.sbp");
+    const QStringList written = edition.GetMRUList().items();
+    EXPECT_EQ(written, QStringList{"/new.sbp"} + GetParam().read);
+    for (int n = 1; n <= written.size(); ++n)
+        EXPECT_EQ(edition.GetSetting(true, QString("MRU%1").arg(n)), written.at(n - 1));
+    EXPECT_EQ(edition.GetSetting(true, QString("MRU%1").arg(written.size() + 1), "gone"), "gone")
+        << "no duplicate or unreadable entry is left behind the list";
+    qputenv("WXN8_USER_SETTINGS", previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredRecentFiles, testing::ValuesIn(kStoredListCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(Template, FileFilter)
 {

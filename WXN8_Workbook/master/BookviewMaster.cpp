@@ -3,6 +3,7 @@
 #include "WXN8_Workbook/definitions/Builder.h"
 #include "WXN8_Workbook/master/GridOperations.h"
 
+#include "common/TempFolder.h"
 #include "platform/com/ComError.h"
 #include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
@@ -221,7 +222,7 @@ void BookviewMaster::Save(const QString& workbookPath)
         writeBookFile(target);
     } catch (const std::exception&) {
         try {
-            QTemporaryDir dir;
+            QTemporaryDir dir(common::TempFolder::path() + QStringLiteral("/book-XXXXXX"));
             const QString packed = dir.filePath(QStringLiteral("book.xlsx"));
             writeBookFile(packed);
             QFile source(packed);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
+
 using WXN8_App::CommandLine;
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 struct ParseCase
 {
     const char* name;
-    const char* text;
+    QStringList arguments;
     const char* editionId;
     const char* file;
     bool afterUpdate;
@@ -23,18 +25,39 @@ void PrintTo(const ParseCase& c, std::ostream* os)
 }
 
 const ParseCase kParseCases[] = {
-    {"Empty", "", "", "", false, false},
-    {"BareEmbeddingStartsNothing", "-Embedding", "", "", false, true},
-    {"EmbeddingWithIdIsAFile", "-Embedding /id=rzkenu", "rzkenu", "-Embedding ", false, false},
-    {"IdInCapitals", "/ID=rzkenu", "rzkenu", "", false, false},
-    {"UpdateSwitchInCapitalsStaysInTheFile", "/id=rzkenu /AfterUpdate", "rzkenu", "/AfterUpdate", false, false},
-    {"QuotedPathAfterId", "/id=rzkenu \"C:/My Plans/a plan.rzk\"", "rzkenu", "C:/My Plans/a plan.rzk", false, false},
-    {"QuotedPathBeforeId", "\"C:/My Plans/a plan.rzk\" /id=rzkenu", "rzkenu", "C:/My Plans/a plan.rzk", false, false},
-    {"AfterUpdateCleared", "/id=rzkenu /afterupdate", "rzkenu", "", true, false},
-    {"IdWithNothingAfterIt", "/id=", "", "", false, false},
-    {"UnquotedFileKeptWhole", "/id=SBP my plan.sbp", "SBP", "my plan.sbp", false, false},
-    {"UnclosedQuoteRunsToTheEnd", "\"/tmp/a b.sbp", "", "/tmp/a b.sbp", false, false},
-    {"FileOnly", "/tmp/plan.sbp", "", "/tmp/plan.sbp", false, false},
+    {"Empty", {}, "", "", false, false},
+    {"BareEmbeddingStartsNothing", {"-Embedding"}, "", "", false, true},
+    {"EmbeddingWithIdIsAFile", {"-Embedding", "/id=rzkenu"}, "rzkenu", "-Embedding", false, false},
+    {"IdInCapitals", {"/ID=rzkenu"}, "rzkenu", "", false, false},
+    {"UpdateSwitchInCapitalsStaysInTheFile", {"/id=rzkenu", "/AfterUpdate"}, "rzkenu", "/AfterUpdate", false, false},
+    {"QuotedPathAfterId", {"/id=rzkenu", "C:/My Plans/a plan.rzk"}, "rzkenu", "C:/My Plans/a plan.rzk", false, false},
+    {"QuotedPathBeforeId", {"C:/My Plans/a plan.rzk", "/id=rzkenu"}, "rzkenu", "C:/My Plans/a plan.rzk", false, false},
+    {"AfterUpdateCleared", {"/id=rzkenu", "/afterupdate"}, "rzkenu", "", true, false},
+    {"IdWithNothingAfterIt", {"/id="}, "", "", false, false},
+    {"UnquotedFileKeptWhole", {"/id=SBP", "my", "plan.sbp"}, "SBP", "my plan.sbp", false, false},
+    {"IdAndFileInOneArgument", {"/id=SBP /tmp/a plan.sbp"}, "SBP", "/tmp/a plan.sbp", false, false},
+    {"FileOnly", {"/tmp/plan.sbp"}, "", "/tmp/plan.sbp", false, false},
+    // A switch is a whole argument, never a piece of a path.
+    {"AFolderNamedAfterupdateIsPartOfThePath",
+     {"/id=SBP", "/home/pat/afterupdate/plan.sbp"},
+     "SBP",
+     "/home/pat/afterupdate/plan.sbp",
+     false,
+     false},
+    {"AFolderNamedIdIsPartOfThePath",
+     {"/home/pat/id=7/plan.sbp", "/id=SBP"},
+     "SBP",
+     "/home/pat/id=7/plan.sbp",
+     false,
+     false},
+    {"APlanBeforeTheIdKeepsNoBlank", {"/tmp/plan.sbp", "/id=SBP"}, "SBP", "/tmp/plan.sbp", false, false},
+    {"AQuoteIsPartOfTheName",
+     {"/id=SBP", "/tmp/the \"best\" plan.sbp"},
+     "SBP",
+     "/tmp/the \"best\" plan.sbp",
+     false,
+     false},
+    {"ADashedNameIsAFile", {"-plan.sbp"}, "", "-plan.sbp", false, false},
 };
 
 class CommandLineParse : public ::testing::TestWithParam<ParseCase>
@@ -44,7 +67,7 @@ class CommandLineParse : public ::testing::TestWithParam<ParseCase>
 TEST_P(CommandLineParse, SplitsIdFileAndSwitches)
 {
     const ParseCase& c = GetParam();
-    const CommandLine line = CommandLine::parse(QString::fromUtf8(c.text));
+    const CommandLine line = CommandLine::parse(c.arguments);
     EXPECT_EQ(line.embedding(), c.embedding);
     EXPECT_EQ(line.editionId(), QString::fromUtf8(c.editionId));
     EXPECT_EQ(line.file(), QString::fromUtf8(c.file));
@@ -61,13 +84,15 @@ TEST(CommandLine, ArgumentsWithBlanksAreQuotedWhenJoined)
     EXPECT_EQ(CommandLine::join({"-Embedding"}), "-Embedding");
 }
 
-TEST(CommandLine, AJoinedQuotedPathBeforeTheIdParsesAsAfterIt)
+TEST(CommandLine, AJoinedCommandSplitsBackIntoTheSameArguments)
 {
-    const CommandLine before = CommandLine::parse(CommandLine::join({"/tmp/my plan.sbp", "/id=SBP"}));
-    const CommandLine after = CommandLine::parse(CommandLine::join({"/id=SBP", "/tmp/my plan.sbp"}));
-    EXPECT_EQ(before.file(), "/tmp/my plan.sbp");
-    EXPECT_EQ(after.file(), "/tmp/my plan.sbp");
-    EXPECT_EQ(before.editionId(), after.editionId());
+    const QList<QStringList> lines = {
+        {"/id=SBP", "/tmp/my plan.sbp"},
+        {"/tmp/the \"best\" plan.sbp", "/id=SBP"},
+        {"\"", "a\tb", "/afterupdate"},
+    };
+    for (const QStringList& arguments : lines)
+        EXPECT_EQ(QProcess::splitCommand(CommandLine::join(arguments)), arguments) << arguments.join('|').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 
+#include <cstdio>
+#include <random>
+
 using namespace shelltest;
 using namespace Qt::StringLiterals;
 
@@ -244,6 +247,52 @@ TEST(EndToEnd, TheRunningProgramReadsAndWritesTheWorkbookAndTheTemplateByName)
     EXPECT_TRUE(values.contains(u"ProbeFormula\t8\t=Personnel!C8"_s)) << values.toStdString();
     EXPECT_TRUE(values.contains(u"ProbeCompany\t8\tHarbour Bakery"_s)) << values.toStdString();
     EXPECT_TRUE(values.contains(u"ProbeTemplate\t8\tSmall Business Plan"_s)) << values.toStdString();
+}
+
+TEST(EndToEnd, SavesKilledAtRandomMomentsLeaveOnlyThePlanAndItsWorkbookOnceThePlanIsOpenedAgain)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString work = machine.path("work");
+    const QString plan = work + u"/myplan.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList pair{u"myplan.sbp"_s, u"myplan.xlsx"_s};
+    const auto folder = [&] { return QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+
+    // Saved again and again and killed at a random moment, until a kill has left temporaries behind.
+    std::mt19937 random(80);
+    QStringList leftovers;
+    for (int round = 0; round < 8 && leftovers.isEmpty(); ++round) {
+        QProcess saving;
+        machine.start(saving,
+                      {u"/id=SBP"_s, plan},
+                      QString(),
+                      saveActions(u"Harbour Bakery %1"_s.arg(round),
+                                  u"For i = 1 To 100000\nApplication.SavePlan \"\", True\nNext"_s));
+        ASSERT_TRUE(saving.waitForStarted());
+        const QDateTime written = QFileInfo(plan).lastModified();
+        for (int i = 0; i < 1500 && QFileInfo(plan).lastModified() == written; ++i)
+            QThread::msleep(20);
+        QThread::msleep(std::uniform_int_distribution<int>(0, 200)(random));
+        saving.kill();
+        saving.waitForFinished();
+        leftovers = folder();
+        for (const QString& name : pair)
+            leftovers.removeAll(name);
+    }
+    std::printf("temporaries left by the killed saves: %s\n", qPrintable(leftovers.join(u' ')));
+
+    // The next open of the plan removes them, and the private folders of the killed runs go at its start.
+    const RunResult next = machine.run({u"/id=SBP"_s, plan});
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(folder(), pair);
+    EXPECT_TRUE(probe(plan).contains(u"OpenPlan=True"_s)) << probe(plan).toStdString();
+    EXPECT_TRUE(machine.temporaryEntries().filter(u"wxn8-"_s).isEmpty())
+        << machine.temporaryEntries().join(u' ').toStdString();
 }
 
 } // namespace

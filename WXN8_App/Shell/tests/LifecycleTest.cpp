@@ -20,6 +20,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace shelltest;
@@ -150,6 +152,103 @@ TEST_F(Lifecycle, AFailedOpenKeepsThePlanThatWasOpen)
     EXPECT_TRUE(script.asked.contains(u"prompt_filenotfound"_s));
 }
 
+TEST_F(Lifecycle, AnOpenThatRunsOutOfTemporarySpaceKeepsThePlanThatWasOpenAndItSavesAfterwards)
+{
+    ASSERT_TRUE(open(first));
+    const auto before = app->Document();
+    bool opened = true;
+    {
+        // Copying the plan (31 KB) into the temporary folder fails as on a full disk.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = 16 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        opened = open(second);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(app->Document(), before);
+    EXPECT_TRUE(script.asked.contains(u"prompt_notempspace"_s)) << script.asked.join(u' ').toStdString();
+    app->Document()->setIsDirty(true);
+    EXPECT_TRUE(app->SavePlan(QString(), true));
+    EXPECT_FALSE(app->Document()->IsDirty());
+}
+
+TEST_F(Lifecycle, AnOpenThatTheDocumentFailsWithAnErrorKeepsThePlanThatWasOpen)
+{
+    // An edition whose conversion style sheet is damaged: a plan of the older version cannot be converted.
+    const QString broken = machine.path("work") + u"/broken"_s;
+    QDir().mkpath(broken + u"/Conversion"_s);
+    for (const QFileInfo& file : QDir(machine.sampleEdition()).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), broken + u'/' + file.fileName());
+    QFile::copy(machine.sampleEdition() + u"/Conversion/seed7.xml"_s, broken + u"/Conversion/seed7.xml"_s);
+    QFile sheet(broken + u"/Conversion/convert6to7.xsl"_s);
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("not a style sheet");
+    sheet.close();
+    machine.registerEdition(u"SBP"_s, broken);
+    WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
+    app = std::make_unique<Application>();
+    app->Init(u"SBP"_s);
+    const QString older = machine.path("work") + u"/older.sbp"_s;
+    QFile plan(older);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("<plandata ver=\"6.00.00\" product=\"VZT\"><plansettings/><othersettings><planinfo>"
+               "<setting id=\"EditionID\"><type>8</type><value>SBP</value></setting></planinfo></othersettings>"
+               "</plandata>");
+    plan.close();
+    ASSERT_TRUE(open(first)) << script.asked.join(u' ').toStdString();
+    const auto before = app->Document();
+
+    EXPECT_FALSE(open(older));
+    EXPECT_EQ(app->Document(), before);
+    EXPECT_EQ(script.asked.last(), u"prompt_openfailed"_s);
+    app->Document()->setIsDirty(true);
+    EXPECT_TRUE(app->SavePlan(QString(), true));
+}
+
+TEST_F(Lifecycle, OpeningThePlanThatIsOpenBringsItToTheFront)
+{
+    ASSERT_TRUE(open(first));
+    const auto before = app->Document();
+    events.clear();
+    script.asked.clear();
+    const QString link = machine.path("work") + u"/first-link.sbp"_s;
+    ASSERT_TRUE(QFile::link(first, link));
+    for (const QString& name : {first, link}) {
+        EXPECT_TRUE(open(name));
+        EXPECT_EQ(app->Document(), before);
+        EXPECT_EQ(app->Document()->MasterDatabase(), first);
+    }
+    EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+    EXPECT_TRUE(script.asked.isEmpty()) << script.asked.join(u' ').toStdString();
+}
+
+TEST_F(Lifecycle, AFolderNamedLikeAPlanIsSaidToBeNoPlanFile)
+{
+    ASSERT_TRUE(open(first));
+    script.asked.clear();
+    const QString folder = machine.path("work") + u"/x.sbp"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(open(folder));
+    EXPECT_EQ(script.asked, QStringList{u"prompt_notaplanfile"_s});
+    EXPECT_EQ(app->Document()->MasterDatabase(), first);
+}
+
+TEST_F(Lifecycle, TwoEqualRecentFileEntriesStopNoOpen)
+{
+    app->Template()->SetSetting(true, u"MRU1"_s, first);
+    app->Template()->SetSetting(true, u"MRU2"_s, first);
+    ASSERT_TRUE(open(second));
+    EXPECT_EQ(app->GetMRUList(), QStringList({first}));
+    EXPECT_EQ(app->Template()->GetSetting(true, u"MRU1"_s), second);
+    EXPECT_EQ(app->Template()->GetSetting(true, u"MRU2"_s), first);
+    EXPECT_EQ(app->Template()->GetSetting(true, u"MRU3"_s, u"gone"_s), u"gone"_s);
+}
+
 TEST_F(Lifecycle, SavesRaiseTheirEventsEvenWhenTheWriteFails)
 {
     ASSERT_TRUE(open(first));
@@ -214,6 +313,25 @@ TEST_F(Lifecycle, APlanAnotherProcessHoldsOpensUntitledAndSavesThroughSaveAs)
     EXPECT_TRUE(app->SavePlan(QString(), true));
     EXPECT_EQ(script.asked, QStringList({u"SaveAs"_s}));
     EXPECT_EQ(app->Document()->MasterDatabase(), chosen);
+    holder.kill();
+    holder.waitForFinished();
+}
+
+TEST_F(Lifecycle, SaveAsOntoAFileInUseSaysWhyTheDialogComesBack)
+{
+    QProcess holder;
+    holder.setStandardOutputFile(QProcess::nullDevice());
+    holder.setStandardErrorFile(QProcess::nullDevice());
+    holder.setChildProcessModifier([] { ::closefrom(3); });
+    holder.start(u"flock"_s, {u"-o"_s, second, u"sleep"_s, u"30"_s});
+    ASSERT_TRUE(holder.waitForStarted());
+    for (int i = 0; i < 100 && !WXN8_App::Library::IsFileLocked(second); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(open(first));
+    script.asked.clear();
+    script.answers << second << QString();
+    EXPECT_FALSE(app->SavePlanAs(true));
+    EXPECT_EQ(script.asked, QStringList({u"SaveAs"_s, u"prompt_filelocked_save"_s, u"SaveAs"_s}));
     holder.kill();
     holder.waitForFinished();
 }

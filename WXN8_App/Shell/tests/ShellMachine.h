@@ -40,7 +40,7 @@ public:
     ShellMachine()
     {
         const QString root = m_root.path();
-        for (const char* sub : {"home", "machine", "user", "common", "work"})
+        for (const char* sub : {"home", "machine", "user", "common", "work", "tmp"})
             QDir(root).mkpath(QString::fromLatin1(sub));
         const char* names[] = {"HOME", "WXN8_MACHINE_SETTINGS", "WXN8_USER_SETTINGS", "WXN8_COMMON_DATA"};
         for (int i = 0; i < 4; ++i)
@@ -141,6 +141,12 @@ public:
 
     QString updatesFolder() const { return path("common") + QStringLiteral("/Quendral Software/8.0/Updates"); }
 
+    /** What the program's runs left in their temporary folder. */
+    QStringList temporaryEntries() const
+    {
+        return QDir(path("tmp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
     /** Every line of the run logs in the user's log folder. */
     QString logLines() const
     {
@@ -169,15 +175,25 @@ public:
         return result;
     }
 
-    /** Starts the program unattended; `actions` (an element of action elements) run once it is up. */
-    void start(QProcess& process, const QStringList& arguments, const QString& answers, const QString& actions) const
+    /**
+     * Starts the program, unattended unless `attended` (then it shows its windows and waits in its event loop as
+     * for a user); `actions` (an element of action elements) run once it is up.
+     */
+    void start(QProcess& process,
+               const QStringList& arguments,
+               const QString& answers,
+               const QString& actions,
+               bool attended = false) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wxn8.shell.info=true"));
-        environment.insert(QStringLiteral("WXN8_TEST_ANSWERS"), answers);
+        // A program killed by a test leaves its private folder here, not in the system's temporary folder.
+        environment.insert(QStringLiteral("TMPDIR"), path("tmp"));
+        if (!attended)
+            environment.insert(QStringLiteral("WXN8_TEST_ANSWERS"), answers);
         if (!actions.isEmpty())
             environment.insert(QStringLiteral("WXN8_TEST_ACTIONS"), actions);
         if (!screenshots.isEmpty())

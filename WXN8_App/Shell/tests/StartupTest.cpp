@@ -2,11 +2,18 @@
 
 #include "WXN8_Template/Template.h"
 #include "platform/com/ComError.h"
+#include "platform/files/PrivateFolder.h"
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -37,13 +44,13 @@ void PrintTo(const LineCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// "@PLAN@" stands for the plan with blanks in its name.
+// "@PLAN@" stands for the plan with blanks in its name, "@WORK@" for the folder it lies in.
 const LineCase kLineCases[] = {
     {"BareEmbeddingStartsNothing", {"-Embedding"}, 0, {"wxn8.shell: Embedding"}, {"Launch", "window"}},
     {"EmbeddingBeforeTheIdIsAMissingFile",
      {"-Embedding", "/id=SBP"},
      1,
-     {"error The file -Embedding  does not exist."},
+     {"error The file -Embedding does not exist."},
      {"StartApp"}},
     {"IdInCapitalsLaunches", {"/ID=SBP"}, 0, {"Launch SBP", "StartApp SBP choice"}, {"error"}},
     {"UpdateSwitchInCapitalsIsAFile",
@@ -59,6 +66,28 @@ const LineCase kLineCases[] = {
     {"CollaborationFileInCapitals", {"/tmp/team data.PDC"}, 0, {"prompt prompt_openpdc"}, {"Launch", "AppManager"}},
     {"PlanComponentFile", {"/tmp/part.pdp"}, 0, {"prompt prompt_openpdp"}, {"Launch", "AppManager"}},
     {"UnknownEditionFails", {"/id=NOPE"}, 1, {"error " + kNoFileSBP}, {"StartApp"}},
+    // A switch is a whole argument, never a piece of a path.
+    {"AFolderNamedAfterupdateIsPartOfThePath",
+     {"/id=SBP", "@WORK@/afterupdate/plan.sbp"},
+     0,
+     {"OpenPlan @WORK@/afterupdate/plan.sbp\n"},
+     {"StartApp", "error"}},
+    {"AFolderNamedIdIsPartOfThePath",
+     {"@WORK@/id=7/plan.sbp", "/id=SBP"},
+     0,
+     {"Launch SBP @WORK@/id=7/plan.sbp\n", "OpenPlan @WORK@/id=7/plan.sbp\n"},
+     {"StartApp", "error"}},
+    {"AQuoteIsPartOfTheName",
+     {"/id=SBP", "@WORK@/the \"best\" plan.sbp"},
+     0,
+     {"OpenPlan @WORK@/the \"best\" plan.sbp\n"},
+     {"StartApp", "error"}},
+    {"APlanBeforeTheIdKeepsNoTrailingBlank",
+     {"@WORK@/plain.sbp", "/id=SBP"},
+     0,
+     {"OpenPlan @WORK@/plain.sbp\n"},
+     {"StartApp", "error"}},
+    {"APipeIsNoPlanAndIsNotWaitedOn", {"/id=SBP", "@WORK@/pipe.sbp"}, 0, {"prompt prompt_notaplanfile"}, {"error"}},
 };
 
 class StartupCommandLine : public ::testing::TestWithParam<LineCase>
@@ -72,15 +101,23 @@ TEST_P(StartupCommandLine, EndsWhereTheCommandLineSays)
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     machine.setMachine(u"RanOnce"_s, u"-1"_s);
     const QString plan = planWithBlanks(machine);
+    const QString work = machine.path("work");
+    for (const char* name : {"afterupdate/plan.sbp", "id=7/plan.sbp", "the \"best\" plan.sbp", "plain.sbp"}) {
+        const QString path = work + u'/' + QString::fromUtf8(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::copy(testsupport::fixture(u"plan.sbp"_s), path);
+    }
+    ::mkfifo(QFile::encodeName(work + u"/pipe.sbp"_s).constData(), 0600);
 
     QStringList arguments = c.arguments;
-    arguments.replaceInStrings(u"@PLAN@"_s, plan);
+    arguments.replaceInStrings(u"@PLAN@"_s, plan).replaceInStrings(u"@WORK@"_s, work);
     const RunResult result = machine.run(arguments);
 
     EXPECT_EQ(result.exitCode, c.exitCode) << result.errors.toStdString();
     for (QString text : c.expected)
-        EXPECT_TRUE(result.contains(text.replace(u"@PLAN@"_s, plan))) << text.toStdString() << "\n"
-                                                                      << result.errors.toStdString();
+        EXPECT_TRUE(result.contains(text.replace(u"@PLAN@"_s, plan).replace(u"@WORK@"_s, work)))
+            << text.toStdString() << "\n"
+            << result.errors.toStdString();
     for (const QString& text : c.unexpected)
         EXPECT_FALSE(result.contains(text)) << text.toStdString() << "\n" << result.errors.toStdString();
 }
@@ -119,6 +156,198 @@ TEST(Startup, AfterUpdateClearsTheUpdateFilesAndLaunches)
     EXPECT_TRUE(result.contains(u"StartApp SBP"_s)) << result.errors.toStdString();
     EXPECT_TRUE(QDir(machine.updatesFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QFileInfo(machine.updatesFolder() + u"/kept"_s).isDir());
+}
+
+TEST(Startup, APathThroughAFolderNamedAfterupdateLeavesTheUpdateFiles)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    QDir().mkpath(machine.updatesFolder());
+    QFile(machine.updatesFolder() + u"/setup-1.run"_s).open(QIODevice::WriteOnly);
+    const QString plan = machine.path("work") + u"/afterupdate/plan.sbp"_s;
+    QDir().mkpath(QFileInfo(plan).path());
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+
+    const RunResult result = machine.run({u"/id=SBP"_s, plan});
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"window frmMain"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(machine.updatesFolder() + u"/setup-1.run"_s));
+}
+
+TEST(Startup, APlanNamedRelativeToTheWorkingFolderOpensAndSaves)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    for (const QString& name : {u"rel.sbp"_s, u"-plan.sbp"_s}) {
+        const QString plan = machine.path("work") + u'/' + name;
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        const RunResult result = machine.run(
+            {u"/id=SBP"_s, name},
+            QString(),
+            u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Relative Bakery\"/>"
+            u"<a type=\"invoke\">File_Save</a></actions>"_s);
+        EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
+        EXPECT_FALSE(result.contains(u"prompt_errorsavingplan"_s)) << result.errors.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(machine.path("work") + u'/' + QFileInfo(name).completeBaseName() + u".xlsx"_s))
+            << name.toStdString() << "\n"
+            << result.errors.toStdString();
+        QFile saved(plan);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains("Relative Bakery")) << name.toStdString();
+    }
+}
+
+TEST(Startup, AFullTemporaryFolderIsNamedAndTheProgramGoesOn)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    // A plan of 3 MB, and no file of the program may grow beyond 1 MB: its copy cannot be made.
+    QFile seed(machine.sampleEdition() + u"/default.xml"_s);
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    QByteArray text = seed.readAll();
+    const QByteArray notes =
+        "<setting id=\"Notes\"><type>8</type><value>" + QByteArray(3 << 20, 'x') + "</value></setting></plansettings>";
+    text.replace("</plansettings>", notes);
+    const QString plan = machine.path("work") + u"/big.sbp"_s;
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    QProcess program;
+    program.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    machine.start(program, {u"/id=SBP"_s, plan}, QString(), QString());
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"prompt prompt_notempspace"_s)) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(u"error "_s)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"window frmMain"_s)) << errors.toStdString();
+}
+
+TEST(Startup, TwoEqualRecentFileEntriesDoNotStopThePlanOnTheCommandLine)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    const QString plan = planWithBlanks(machine);
+    const QString other = machine.path("work") + u"/other.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, other);
+    for (const char* name : {"MRU1", "MRU2"})
+        common::RegAPI::SetValue(Hive::User,
+                                 common::AppGlobal::SettingsKey(u"SBP"_s),
+                                 QString::fromLatin1(name),
+                                 plan,
+                                 common::RegAPI::String);
+
+    const RunResult result = machine.run({u"/id=SBP"_s, other});
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"window frmMain"_s)) << result.errors.toStdString();
+    EXPECT_EQ(machine.value(Hive::User, u"MRU1"_s, u"SBP"_s), other);
+    EXPECT_EQ(machine.value(Hive::User, u"MRU2"_s, u"SBP"_s), plan);
+    EXPECT_EQ(machine.value(Hive::User, u"MRU3"_s, u"SBP"_s), u"<none>"_s);
+}
+
+TEST(Startup, WithoutADisplayTheProgramSaysSoAndEnds)
+{
+    ShellMachine machine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(u"TMPDIR"_s, machine.path("tmp"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(testsupport::built(u"WXN8_App/WXN8_App"_s), {u"/id=SBP"_s});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program.exitCode(), 0);
+    const QString message = WXN8_App::appText(u"startup"_s, u"nodisplay"_s);
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(message));
+}
+
+TEST(Startup, TheFoldersThatEndedRunsLeftGoAndNoOthers)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    const QString tmp = machine.path("tmp");
+    QProcess ended;
+    ended.start(u"true"_s, QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString endedPid = QString::number(ended.processId());
+    ended.waitForFinished();
+    const auto make = [&](const QString& name) -> QString {
+        QDir().mkpath(tmp + u'/' + name + u"/res-abcdef"_s);
+        QFile(tmp + u'/' + name + u"/.lock"_s).open(QIODevice::WriteOnly);
+        QFile(tmp + u'/' + name + u"/wxnAbCdEf.tmp"_s).open(QIODevice::WriteOnly);
+        return tmp + u'/' + name;
+    };
+    const QString dead = make(u"wxn8-"_s + endedPid + u"-4242"_s);
+    // This test's own process runs: its folder stays, whatever is in it.
+    const QString live =
+        make(u"wxn8-%1-%2"_s.arg(QCoreApplication::applicationPid())
+                 .arg(platform::files::PrivateFolder::startTimeOf(QCoreApplication::applicationPid())));
+    const QString elsewhere = make(u"elsewhere"_s);
+    const QString link = tmp + u"/wxn8-"_s + endedPid + u"-4343"_s;
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+
+    const RunResult result = machine.run({u"/id=SBP"_s});
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(live + u"/wxnAbCdEf.tmp"_s));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/wxnAbCdEf.tmp"_s)) << "a link is not followed";
+    // Qt's own run-time folder aside, only the three are left: the run removed its own folder as it ended.
+    QStringList left;
+    for (const QString& entry : machine.temporaryEntries()) {
+        if (!entry.startsWith(u"runtime-"_s))
+            left << entry;
+    }
+    left.sort();
+    QStringList expected{u"elsewhere"_s, QFileInfo(link).fileName(), QFileInfo(live).fileName()};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+TEST(Startup, StoredValuesThatDoNotReadStopNoStart)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    // A recovery copy that is a pipe, places that are no numbers, a list naming one plan twice.
+    const QString pipe = machine.path("work") + u"/recovery.sbp"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString key = common::AppGlobal::SettingsKey(u"SBP"_s);
+    const QString plan = planWithBlanks(machine);
+    const QList<QPair<QString, QString>> edition = {
+        {u"AutoRecover"_s, pipe}, {u"MRU1"_s, plan}, {u"MRU2"_s, plan.toUpper()}, {u"Mode"_s, u"\u0001"_s}};
+    for (const auto& [name, value] : edition)
+        common::RegAPI::SetValue(Hive::User, key, name, value, common::RegAPI::String);
+    const QList<QPair<QString, QString>> product = {
+        {u"Desktop.Left"_s, u"left"_s}, {u"Desktop.Width"_s, u"1e400"_s}, {u"AutoSaveInterval"_s, u"soon"_s}};
+    for (const auto& [name, value] : product)
+        common::RegAPI::SetValue(Hive::User, common::AppGlobal::ProductKey(), name, value, common::RegAPI::String);
+
+    const RunResult result = machine.run({u"/id=SBP"_s}, u"yes"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt autorecover"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt prompt_notaplanfile"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"StartApp SBP choice"_s)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
 }
 
 TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)

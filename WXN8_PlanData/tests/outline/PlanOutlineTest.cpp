@@ -437,6 +437,20 @@ TEST(PlanOutline, RefreshKeepsTheFirstCopyOfADuplicatedItem)
     EXPECT_EQ(left.item(0).selectSingleNode("title").text(), "First copy");
 }
 
+TEST(PlanOutline, RowsThatNoRootReachesAreShownAtTheTopInsteadOfHidden)
+{
+    PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(testsupport::fixture("outline/unreachable-rows.xml")));
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        plan.Outline()->Refresh();
+        QStringList placed;
+        for (const auto& node : plan.Outline()->branchNodes()->items())
+            placed << node->ID() + ' ' + node->OutlineNumber() + ' ' + node->ParentID();
+        EXPECT_EQ(placed, QStringList({"A 1.0 A", "P 2.0 P", "Q 2.1 P", "O 3.0 O", "O1 3.1 O", "T  T"}));
+    }
+    EXPECT_FALSE(plan.Outline()->branchNodes()->Item(QStringLiteral("LOOSE"))) << "an item without a row stays out";
+}
+
 TEST(PlanOutline, ProgressOfItsListsIsRaisedWithoutTheIncrement)
 {
     PlanOutline outline;

@@ -404,6 +404,22 @@ TEST(PlanData, SettingOutlineRaisesCurrOutlineChangeOnlyOnAChange)
     EXPECT_EQ(events, QStringList{"CurrOutlineChange"});
 }
 
+TEST(PlanData, RepeatedIdsAndAnEmptyPlanElementAreToldWhenTheFileIsRead)
+{
+    PlanData twice;
+    ASSERT_TRUE(twice.OpenPlan(fixture("outline/duplicate-topics.xml")));
+    const QStringList repairs = twice.Repairs();
+    ASSERT_EQ(repairs.size(), 2) << repairs.join('\n').toStdString();
+    EXPECT_TRUE(repairs.at(0).contains("Second copy"));
+    EXPECT_TRUE(repairs.at(1).contains("Third copy"));
+    EXPECT_TRUE(twice.HasContent());
+
+    PlanData empty;
+    ASSERT_TRUE(empty.OpenPlan(fixture("ver-missing.xml")));
+    EXPECT_TRUE(empty.Repairs().isEmpty());
+    EXPECT_FALSE(empty.HasContent()) << "the store adds its sections, the file held none";
+}
+
 TEST(PlanData, ClosePlanKeepsIdentity)
 {
     PlanData plan;

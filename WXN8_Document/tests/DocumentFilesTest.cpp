@@ -1,0 +1,542 @@
+#include "DocumentTestSupport.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "common/TempFolder.h"
+#include "platform/files/SaveTemporary.h"
+#include "platform/sheet/io/ZipWriter.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace documenttest;
+using platform::files::SaveTemporary;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+/** Every entry of the folder, hidden ones included, sorted. */
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Caps the size of any file this process writes, as a full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+/** A sample plan the document has saved once: its workbook lies beside it and its tables carry save stamps. */
+struct SavedPlan
+{
+    SavedPlan()
+    {
+        Document document;
+        document.setTemplate(sampleEdition());
+        EXPECT_TRUE(document.OpenPlan(planPath));
+        EXPECT_TRUE(document.Save(planPath));
+        document.ClosePlan();
+    }
+    bool reopen(Document& document) const
+    {
+        document.setTemplate(sampleEdition());
+        return document.OpenPlan(planPath);
+    }
+
+    QTemporaryDir dir;
+    QString planPath = copyInto(dir, kSamplePlan, QStringLiteral("Bakery.sbp"));
+    QString bookPath = dir.filePath(QStringLiteral("Bakery.xlsx"));
+};
+
+/** The id of a process that has ended. */
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), QStringList());
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
+} // namespace
+
+TEST(DocumentFiles, AnOpenThatRunsOutOfTemporarySpaceSaysSoAndLeavesNoCopies)
+{
+    Hooks hooks;
+    OpenedPlan plan;
+    const QStringList before = entriesOf(common::TempFolder::path());
+    bool opened = true;
+    {
+        // The plan (36 KB) cannot be copied into the temporary folder.
+        FileSizeLimit limit(16 * 1024);
+        opened = plan.open();
+    }
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_notempspace")});
+    EXPECT_TRUE(hooks.texts.first().contains(QDir::tempPath())) << hooks.texts.first().toStdString();
+    EXPECT_EQ(entriesOf(common::TempFolder::path()), before);
+    EXPECT_FALSE(plan.document.SaveTo(plan.dir.filePath(QStringLiteral("After.sbp")), QString(), false, true))
+        << "a document that did not open saves nothing, and does not crash";
+}
+
+// ---- damaged workbooks ----
+
+struct DamagedCase
+{
+    const char* name;
+    void (*make)(const QString& path);
+    bool regular;
+};
+
+void emptyFile(const QString& path)
+{
+    writeAll(path, QByteArray());
+}
+
+void truncatedWorkbook(const QString& path)
+{
+    const QByteArray whole = readAll(kSeedWorkbook);
+    writeAll(path, whole.left(whole.size() / 2));
+}
+
+void notAZip(const QString& path)
+{
+    writeAll(path, "These are my notes, not a workbook.\n");
+}
+
+void overTheZipLimits(const QString& path)
+{
+    platform::sheet::io::ZipWriter zip;
+    for (int i = 0; i <= 10000; ++i)
+        zip.add(QStringLiteral("xl/part%1.xml").arg(i), QByteArray("<a/>"));
+    writeAll(path, zip.finish());
+}
+
+void folder(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+}
+
+void pipe(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+class DamagedWorkbook : public ::testing::TestWithParam<DamagedCase>
+{
+};
+
+TEST_P(DamagedWorkbook, IsReplacedOnlyWhenTheUserAgreesAndIsKeptBesideThePlan)
+{
+    const DamagedCase& c = GetParam();
+    Hooks hooks;
+    SavedPlan saved;
+    QFile::remove(saved.bookPath);
+    c.make(saved.bookPath);
+    const QByteArray damaged = c.regular ? readAll(saved.bookPath) : QByteArray();
+    const QByteArray plan = digest(saved.planPath);
+
+    hooks.answers[QStringLiteral("prompt_damagedworkbook")] = MessageAnswer::No;
+    {
+        Document refused;
+        EXPECT_FALSE(saved.reopen(refused));
+    }
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_damagedworkbook")});
+    EXPECT_TRUE(hooks.texts.first().contains(saved.bookPath)) << hooks.texts.first().toStdString();
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("Bakery.damaged.xlsx")));
+    EXPECT_EQ(entriesOf(saved.dir.path()), QStringList({QStringLiteral("Bakery.sbp"), QStringLiteral("Bakery.xlsx")}));
+
+    hooks.ids.clear();
+    hooks.answers[QStringLiteral("prompt_damagedworkbook")] = MessageAnswer::Yes;
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_damagedworkbook")});
+    EXPECT_EQ(digest(saved.planPath), plan) << "opening changes nothing";
+    ASSERT_TRUE(document.Save(saved.planPath));
+
+    const QString kept = saved.dir.filePath(QStringLiteral("Bakery.damaged.xlsx"));
+    if (c.regular)
+        EXPECT_EQ(readAll(kept), damaged);
+    else
+        EXPECT_EQ(statOf(kept).st_mode & S_IFMT, c.make == folder ? mode_t(S_IFDIR) : mode_t(S_IFIFO));
+    WXN8_Workbook::BookviewMaster master;
+    EXPECT_TRUE(master.Init(saved.bookPath)) << "the plan has a readable workbook again";
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         DamagedWorkbook,
+                         ::testing::Values(DamagedCase{"Empty", emptyFile, true},
+                                           DamagedCase{"Truncated", truncatedWorkbook, true},
+                                           DamagedCase{"NotAZip", notAZip, true},
+                                           DamagedCase{"OverTheZipLimits", overTheZipLimits, true},
+                                           DamagedCase{"AFolder", folder, false},
+                                           DamagedCase{"APipe", pipe, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentFiles, TheMissingWorkbookOfASavedPlanIsSaidAndTheUserChooses)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    ASSERT_TRUE(QFile::remove(saved.bookPath));
+    hooks.answer = MessageAnswer::No;
+    {
+        Document refused;
+        EXPECT_FALSE(saved.reopen(refused));
+    }
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbookmissing")});
+    EXPECT_TRUE(hooks.texts.first().contains(saved.bookPath));
+
+    hooks.ids.clear();
+    hooks.answer = MessageAnswer::Yes;
+    Document document;
+    EXPECT_TRUE(saved.reopen(document));
+    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbookmissing")});
+    document.ClosePlan();
+}
+
+// ---- links, modes and names ----
+
+struct LinkCase
+{
+    const char* name;
+    bool workbookLinked;
+};
+
+class LinkedPlan : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(LinkedPlan, IsSavedThroughItsLinksIntoTheFilesTheyPointTo)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    const QString desk = saved.dir.filePath(QStringLiteral("desk"));
+    ASSERT_TRUE(QDir().mkpath(desk));
+    const QString link = desk + QStringLiteral("/Plan.sbp");
+    ASSERT_TRUE(QFile::link(saved.planPath, link));
+    QStringList links{QStringLiteral("Plan.sbp")};
+    if (GetParam().workbookLinked) {
+        ASSERT_TRUE(QFile::link(saved.bookPath, desk + QStringLiteral("/Plan.xlsx")));
+        links << QStringLiteral("Plan.xlsx");
+    }
+    const QByteArray planBefore = digest(saved.planPath);
+    const QByteArray bookBefore = digest(saved.bookPath);
+
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(link));
+    EXPECT_TRUE(hooks.ids.isEmpty()) << hooks.ids.join(u',').toStdString();
+    ASSERT_TRUE(document.Workbook()->SetRangeValues(654.0, QStringLiteral("db_sales_units"), 1, 3));
+    ASSERT_TRUE(document.Save(link));
+
+    EXPECT_EQ(entriesOf(desk), links) << "the links stay links and nothing else appears beside them";
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_NE(digest(saved.planPath), planBefore);
+    EXPECT_NE(digest(saved.bookPath), bookBefore);
+    EXPECT_EQ(entriesOf(saved.dir.path()),
+              QStringList({QStringLiteral("Bakery.sbp"), QStringLiteral("Bakery.xlsx"), QStringLiteral("desk")}));
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LinkedPlan,
+                         ::testing::Values(LinkCase{"PlanAndWorkbookLinked", true},
+                                           LinkCase{"OnlyThePlanLinked", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ModeCase
+{
+    const char* name;
+    mode_t plan;
+    int workbook; // -1: the plan has no workbook yet
+    mode_t expectedWorkbook;
+};
+
+class SavedMode : public ::testing::TestWithParam<ModeCase>
+{
+};
+
+TEST_P(SavedMode, ASaveKeepsModeAndGroupAndBackupsAreAsPrivateAsThePlan)
+{
+    const ModeCase& c = GetParam();
+    Hooks hooks;
+    SavedPlan saved;
+    if (c.workbook < 0)
+        QFile::remove(saved.bookPath);
+    else
+        ::chmod(QFile::encodeName(saved.bookPath).constData(), mode_t(c.workbook));
+    ::chmod(QFile::encodeName(saved.planPath).constData(), c.plan);
+    const bool grouped =
+        ::geteuid() == 0 && ::chown(QFile::encodeName(saved.planPath).constData(), uid_t(-1), 100) == 0;
+    hooks.answer = MessageAnswer::Yes;
+
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    auto edition = document.Template();
+    // An older backup that everyone could read.
+    const QString backup = [&] {
+        EXPECT_TRUE(document.Backup());
+        return edition->GetSetting(true, QStringLiteral("AutoRecover"));
+    }();
+    ::chmod(QFile::encodeName(backup).constData(), 0644);
+    ASSERT_TRUE(document.Save(saved.planPath));
+
+    EXPECT_EQ(statOf(saved.planPath).st_mode & 07777, c.plan);
+    EXPECT_EQ(statOf(saved.bookPath).st_mode & 07777, c.expectedWorkbook);
+    if (grouped) {
+        EXPECT_EQ(statOf(saved.planPath).st_gid, gid_t(100));
+    }
+    EXPECT_EQ(statOf(backup).st_mode & 07777, c.plan);
+    QDir(edition->GetBackupFolder()).removeRecursively();
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SavedMode,
+                         ::testing::Values(ModeCase{"PrivatePlan", 0600, 0600, 0600},
+                                           ModeCase{"GroupReadablePlan", 0640, 0640, 0640},
+                                           ModeCase{"PrivatePlanGetsAPrivateNewWorkbook", 0600, -1, 0600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentFiles, AFailedBackupSaysThatOnlyTheBackupFailed)
+{
+    Hooks hooks;
+    OpenedPlan plan;
+    ASSERT_TRUE(plan.open());
+    auto edition = plan.document.Template();
+    // A file where the backup folder should be.
+    QDir().mkpath(QFileInfo(edition->GetBackupFolder()).path());
+    QDir(edition->GetBackupFolder()).removeRecursively();
+    writeAll(edition->GetBackupFolder(), "in the way");
+    EXPECT_TRUE(plan.document.Save(plan.planPath));
+    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_errorbackup")});
+    EXPECT_FALSE(plan.document.IsDirty());
+    QFile::remove(edition->GetBackupFolder());
+    plan.document.ClosePlan();
+}
+
+TEST(DocumentFiles, ABackupOfAnUntitledPlanWithALongTitleGetsANameThatFits)
+{
+    Hooks hooks;
+    OpenedPlan plan;
+    ASSERT_TRUE(plan.open());
+    plan.document.setMasterDatabase(QString());
+    plan.document.Plandata()->Data()->PlanSettings()->Add(QStringLiteral("PlanTitle"), QString(90, QChar(0x8a08)));
+    ASSERT_TRUE(plan.document.Backup()) << hooks.texts.join(u',').toStdString();
+    EXPECT_TRUE(hooks.ids.isEmpty());
+    const QString recorded = plan.document.Template()->GetSetting(true, QStringLiteral("AutoRecover"));
+    EXPECT_TRUE(QFileInfo(recorded).isFile());
+    EXPECT_LE(QFile::encodeName(QFileInfo(recorded).fileName()).size(), 255);
+    EXPECT_TRUE(QFileInfo(recorded).fileName().startsWith(QString(60, QChar(0x8a08))));
+    QDir(plan.document.Template()->GetBackupFolder()).removeRecursively();
+    plan.document.ClosePlan();
+}
+
+TEST(DocumentFiles, APlanNamedRelativeToTheWorkingFolderIsSavedWhereItLies)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const QString& name : {QStringLiteral("rel.sbp"), QStringLiteral("-plan.sbp")}) {
+        copyInto(dir, kSamplePlan, name);
+        Document document;
+        document.setTemplate(sampleEdition());
+        ASSERT_TRUE(document.OpenPlan(name)) << name.toStdString();
+        EXPECT_EQ(document.MasterDatabase(), dir.filePath(name));
+        EXPECT_TRUE(document.Save(document.MasterDatabase())) << hooks.ids.join(u',').toStdString();
+        EXPECT_TRUE(document.SaveTo(QStringLiteral("copies/") + name, QString(), false, true));
+        document.ClosePlan();
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("copies/-plan.xlsx"))));
+    EXPECT_TRUE(hooks.ids.isEmpty()) << hooks.ids.join(u',').toStdString();
+}
+
+TEST(DocumentFiles, OnlyRegularFilesAreOpenedAsPlans)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.sbp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folderPlan = dir.filePath(QStringLiteral("x.sbp"));
+    ASSERT_TRUE(QDir().mkpath(folderPlan));
+    const QString linkToFolder = dir.filePath(QStringLiteral("link.sbp"));
+    ASSERT_TRUE(QFile::link(folderPlan, linkToFolder));
+    for (const QString& path : {fifo, folderPlan, linkToFolder, QStringLiteral("/dev/null")}) {
+        hooks.ids.clear();
+        Document document;
+        document.setTemplate(sampleEdition());
+        EXPECT_FALSE(document.OpenPlan(path)) << path.toStdString();
+        EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_notaplanfile")}) << path.toStdString();
+    }
+}
+
+// ---- what a damaged plan file is told ----
+
+struct PlanCase
+{
+    const char* name;
+    const char* xml;
+    const char* message;
+};
+
+class DamagedPlan : public ::testing::TestWithParam<PlanCase>
+{
+};
+
+TEST_P(DamagedPlan, IsExplainedByWhatIsWrongWithIt)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.sbp"));
+    writeAll(path, QByteArray(GetParam().xml));
+    Document document;
+    document.setTemplate(sampleEdition());
+    EXPECT_FALSE(document.OpenPlan(path));
+    EXPECT_EQ(hooks.ids, QStringList{QString::fromUtf8(GetParam().message)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    DamagedPlan,
+    ::testing::Values(PlanCase{"VersionOfLetters",
+                               "<plandata ver=\"abc\" product=\"VZT\"><plansettings/></plandata>",
+                               "prompt_badplanversion"},
+                      PlanCase{"NegativeVersion",
+                               "<plandata ver=\"-5\" product=\"VZT\"><plansettings/></plandata>",
+                               "prompt_badplanversion"},
+                      PlanCase{"NewerVersion",
+                               "<plandata ver=\"9.00.00\" product=\"VZT\"><plansettings/></plandata>",
+                               "prompt_forceupdate_software"},
+                      PlanCase{"EmptyPlanElement", "<plandata/>", "prompt_emptyplan"},
+                      PlanCase{"NotAPlan", "<notes><note>Call the bank</note></notes>", "prompt_xml_notplandata"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentFiles, APlanOfATemplateThatIsNotInstalledNamesTheTemplate)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("custom.sbp"));
+    {
+        WXN8_PlanData::PlanData plan;
+        ASSERT_TRUE(plan.OpenPlan(kSamplePlan));
+        plan.Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefPlan, QStringLiteral("TemplateID"), QStringLiteral("MyBakery"));
+        plan.Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefPlan, QStringLiteral("EditionID"), QStringLiteral("ACME8"));
+        plan.SavePlan(path);
+    }
+    Document document;
+    document.setTemplate(sampleEdition());
+    EXPECT_FALSE(document.OpenPlan(path));
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_templatenotfound")});
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("MyBakery")));
+    EXPECT_TRUE(hooks.urls.isEmpty());
+}
+
+TEST(DocumentFiles, RepeatedIdsAreToldBeforeTheCorrectedPlanCanReplaceTheFile)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    QByteArray text = readAll(kSamplePlan);
+    text.replace("</plansettings>",
+                 "<setting id=\"CompanyName\"><type>8</type><value>Second Copy Ltd</value></setting></plansettings>");
+    text.replace("</topics>",
+                 "<topicitem id=\"10000000000000000000000000000100\"><title><![CDATA[Second copy]]></title></topicitem>"
+                 "</topics>");
+    const QString path = dir.filePath(QStringLiteral("twice.sbp"));
+    writeAll(path, text);
+    const QByteArray before = digest(path);
+
+    hooks.answer = MessageAnswer::Cancel;
+    {
+        Document refused;
+        refused.setTemplate(sampleEdition());
+        EXPECT_FALSE(refused.OpenPlan(path));
+    }
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_planrepaired")});
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("CompanyName")));
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("Second copy")));
+    EXPECT_EQ(digest(path), before);
+
+    hooks.answer = MessageAnswer::Ok;
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(path));
+    EXPECT_EQ(document.Plandata()->Data()->PlanSettings()->Item(QStringLiteral("CompanyName"))->Value().toString(),
+              QStringLiteral("Harbour Street Bakery Ltd"));
+    document.ClosePlan();
+}
+
+TEST(DocumentFiles, OpeningAPlanRemovesOnlyTheTemporariesThatAnEndedSaveLeftBesideIt)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    const QString pid = QStringLiteral("-%1-").arg(::getpid());
+    const QString ended = QStringLiteral("-%1-").arg(endedProcess());
+    QStringList stale;
+    QStringList live;
+    for (const QString& file : {saved.planPath, saved.bookPath}) {
+        live << SaveTemporary::create(file);
+        QString dead = SaveTemporary::create(file);
+        QFile::rename(dead, QString(dead).replace(pid, ended));
+        stale << dead.replace(pid, ended);
+    }
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    for (const QString& file : stale)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : live)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    document.ClosePlan();
+}
