@@ -1,7 +1,7 @@
 #include "platform/htmledit/PictureGuard.h"
 #include "platform/htmledit/PictureConverter.h"
 
-#include "common/TempFolder.h"
+#include "platform/files/PrivateFolder.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -74,7 +74,7 @@ QString PictureGuard::convert(const QString& path)
         QFileInfo::exists(known->png))
         return known->png;
     if (!m_drawings) {
-        const QString base = common::TempFolder::path().isEmpty() ? QDir::tempPath() : common::TempFolder::path();
+        const QString base = platform::files::PrivateFolder::path().isEmpty() ? QDir::tempPath() : platform::files::PrivateFolder::path();
         m_drawings = std::make_unique<QTemporaryDir>(base + u"/drawn-XXXXXX"_s);
         if (!m_drawings->isValid()) {
             m_drawings.reset();

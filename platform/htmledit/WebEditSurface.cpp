@@ -10,7 +10,7 @@
 #include "platform/com/ComError.h"
 #include "platform/html/SyncWait.h"
 
-#include "common/TempFolder.h"
+#include "platform/files/PrivateFolder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -70,7 +70,7 @@ QWebEngineProfile* editingProfile()
 
 QString defaultPictureFolder()
 {
-    const QString folder = common::TempFolder::path();
+    const QString folder = platform::files::PrivateFolder::path();
     return folder.isEmpty() ? QDir::tempPath() : folder;
 }
 
