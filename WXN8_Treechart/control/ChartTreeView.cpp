@@ -78,6 +78,7 @@ QMimeData* ChartTreeView::mimeData(const QList<QTreeWidgetItem*>& items) const
 void ChartTreeView::startDrag(Qt::DropActions)
 {
     QTreeWidget::startDrag(Qt::MoveAction);
+    highlightDropTarget(nullptr);
     if (onDragEnd)
         onDragEnd();
 }
@@ -106,13 +107,34 @@ void ChartTreeView::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    setCurrentItem(itemAt(event->position().toPoint()), 0, QItemSelectionModel::NoUpdate);
+    highlightDropTarget(itemAt(event->position().toPoint()));
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
 
+void ChartTreeView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    highlightDropTarget(nullptr);
+    event->accept();
+}
+
+void ChartTreeView::highlightDropTarget(QTreeWidgetItem* target)
+{
+    // The target is marked by colour only: the selected node stays the one being edited.
+    if (QTreeWidgetItem* previous = nodeById(m_dropTarget)) {
+        previous->setData(0, Qt::BackgroundRole, QVariant());
+        previous->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_dropTarget = nodeId(target);
+    if (target) {
+        target->setBackground(0, palette().brush(QPalette::Highlight));
+        target->setForeground(0, palette().brush(QPalette::HighlightedText));
+    }
+}
+
 void ChartTreeView::dropEvent(QDropEvent* event)
 {
+    highlightDropTarget(nullptr);
     if (!acceptsDrop(event)) {
         event->ignore();
         return;

@@ -34,12 +34,17 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     QStringList mimeTypes() const override;
 
 private:
     bool acceptsDrop(QDropEvent* event) const;
+    /** Marks the node under a drag (none: unmarks). */
+    void highlightDropTarget(QTreeWidgetItem* target);
+
+    QString m_dropTarget;
 };
 
 } // namespace WXN8_Treechart

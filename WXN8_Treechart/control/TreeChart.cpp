@@ -75,8 +75,7 @@ XmlNode childOf(const XmlNode& parent, const QString& name)
 } // namespace
 
 TreeChart::TreeChart(QWidget* parent)
-    : QWidget(parent), m_chart(std::make_unique<TreeChartXML>()),
-      m_currentNodeElement(std::make_unique<XmlNode>())
+    : QWidget(parent), m_chart(std::make_unique<TreeChartXML>()), m_currentNodeElement(std::make_unique<XmlNode>())
 {
     setObjectName(QStringLiteral("TreeChart"));
     auto* layout = new QVBoxLayout(this);
@@ -127,6 +126,7 @@ TreeChart::TreeChart(QWidget* parent)
         m_popup->popup(at);
     };
     m_treeView->onDrop = [this](const QString& dragged, const QString& target) { DropNode(dragged, target); };
+    m_treeView->onDragEnd = [this] { DragEnded(); };
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { ShowSelectedTab(); });
 
     m_fontName = QStringLiteral("Arial");
@@ -345,8 +345,8 @@ QString TreeChart::GetSeedXML() const
         kind = QStringLiteral("strategypyramid");
         QString tactics;
         for (int tactic = 1; tactic <= 3; ++tactic) {
-            const QString programs = seedNode(QStringLiteral("Program 1"), QString()) +
-                                     seedNode(QStringLiteral("Program 2"), QString());
+            const QString programs =
+                seedNode(QStringLiteral("Program 1"), QString()) + seedNode(QStringLiteral("Program 2"), QString());
             tactics += seedNode(QStringLiteral("Tactic %1").arg(tactic), QString(), programs);
         }
         top = seedNode(QStringLiteral("Strategy"), QString(), tactics);
@@ -470,6 +470,5 @@ void TreeChart::setHelpFile(const QString& file)
 }
 
 void TreeChart::ShowChartKindCaption() {}
-
 
 } // namespace WXN8_Treechart

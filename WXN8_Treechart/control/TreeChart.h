@@ -180,11 +180,17 @@ private:
     void BuildTreeToolbar();
     void BuildPopupMenu();
     void runCommand(const QString& key);
+    /** After a drag, dropped or not: the tree is rebuilt with the current node selected again. */
+    void DragEnded();
     void selectNode(const QString& id);
     QString selectedId() const;
     bool selectedIsRoot() const;
-    QString AddTreeNode(QString ID, QString ParentID, const QString& Title, const QString& Subtitle,
-                        qint16 sibPosition, QString SiblingID);
+    QString AddTreeNode(QString ID,
+                        QString ParentID,
+                        const QString& Title,
+                        const QString& Subtitle,
+                        qint16 sibPosition,
+                        QString SiblingID);
     static void SplitNodeTextEmbedded(const QString& E, QString& T, QString& B);
 
     std::unique_ptr<TreeChartXML> m_chart;

@@ -32,11 +32,15 @@ struct Command
 const Command Commands[] = {
     {"rename", "PopupRename", QT_TRANSLATE_NOOP("TreeChart", "Rename..."), QT_TRANSLATE_NOOP("TreeChart", "Rename...")},
     {nullptr, nullptr, nullptr, nullptr},
-    {"insert", "PopupInsert", QT_TRANSLATE_NOOP("TreeChart", "Insert Name..."),
+    {"insert",
+     "PopupInsert",
+     QT_TRANSLATE_NOOP("TreeChart", "Insert Name..."),
      QT_TRANSLATE_NOOP("TreeChart", "Insert Name...")},
     {"remove", "PopupRemove", QT_TRANSLATE_NOOP("TreeChart", "Remove"), QT_TRANSLATE_NOOP("TreeChart", "Delete")},
     {nullptr, nullptr, nullptr, nullptr},
-    {"outdent", "PopupOutdent", QT_TRANSLATE_NOOP("TreeChart", "Move Left"),
+    {"outdent",
+     "PopupOutdent",
+     QT_TRANSLATE_NOOP("TreeChart", "Move Left"),
      QT_TRANSLATE_NOOP("TreeChart", "Move Out")},
     {"indent", "PopupIndent", QT_TRANSLATE_NOOP("TreeChart", "Move Right"), QT_TRANSLATE_NOOP("TreeChart", "Move In")},
     {"down", "PopupDown", QT_TRANSLATE_NOOP("TreeChart", "Move Down"), QT_TRANSLATE_NOOP("TreeChart", "Move down")},
@@ -44,8 +48,7 @@ const Command Commands[] = {
 };
 
 // Runs a step; a failure ends the command silently with what was done kept.
-template<typename Step>
-void quietly(Step step)
+template <typename Step> void quietly(Step step)
 {
     try {
         step();
@@ -62,8 +65,8 @@ void TreeChart::BuildTreeToolbar()
             m_treeBar->addSeparator();
             continue;
         }
-        QAction* action = m_treeBar->addAction(QIcon(QStringLiteral(":/treechart/%1.png").arg(QString::fromLatin1(command.key))),
-                                               tr(command.tooltip));
+        QAction* action = m_treeBar->addAction(
+            QIcon(QStringLiteral(":/treechart/%1.png").arg(QString::fromLatin1(command.key))), tr(command.tooltip));
         action->setObjectName(QString::fromLatin1(command.key));
         action->setToolTip(tr(command.tooltip));
         const QString key = QString::fromLatin1(command.key);
@@ -224,8 +227,8 @@ void TreeChart::RenameSelectedNode()
     quietly([&] { DrawChart(); });
 }
 
-QString TreeChart::AddTreeNode(QString ID, QString ParentID, const QString& Title, const QString& Subtitle,
-                               qint16 sibPosition, QString SiblingID)
+QString TreeChart::AddTreeNode(
+    QString ID, QString ParentID, const QString& Title, const QString& Subtitle, qint16 sibPosition, QString SiblingID)
 {
     const std::shared_ptr<OutlineNode> selected = m_chart->outline().node(selectedId());
     if (!selected)
@@ -282,8 +285,7 @@ void TreeChart::RemoveSelectedNode()
         int index = 0;
         for (QTreeWidgetItemIterator it(m_treeView); *it && *it != selected; ++it)
             ++index;
-        const QString prompt =
-            tr("Are you sure you want to remove \"%1\"?").arg(selected->text(0));
+        const QString prompt = tr("Are you sure you want to remove \"%1\"?").arg(selected->text(0));
         if (QMessageBox::question(this, tr("Remove Name"), prompt, QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)
             return;
@@ -327,6 +329,11 @@ void TreeChart::DropNode(const QString& draggedId, const QString& targetId)
         StoreNodeText();
         m_chart->SetRelationship(draggedId, targetId, QString(), sibLast);
     });
+    DragEnded();
+}
+
+void TreeChart::DragEnded()
+{
     quietly([&] {
         RefreshTreeAndDrawing();
         if (m_currentItem) {

@@ -85,11 +85,13 @@ bool TreeChart::SaveImagetoFile(const QString& TreeChartFilePath, qint16 TreeFil
         return false;
     switch (TreeFileType) {
     case tftBitmap:
-        return saveImage(m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888), TreeChartFilePath,
-                         "bmp");
+        return saveImage(
+            m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888), TreeChartFilePath, "bmp");
     case tftJpeg:
-        return saveImage(m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888), TreeChartFilePath,
-                         "jpeg", JpegQuality);
+        return saveImage(m_hiddenDrawing->DrawingPicture().convertToFormat(QImage::Format_RGB888),
+                         TreeChartFilePath,
+                         "jpeg",
+                         JpegQuality);
     case tftMetafile:
         return m_hiddenDrawing->SaveMetafile(TreeChartFilePath);
     default:

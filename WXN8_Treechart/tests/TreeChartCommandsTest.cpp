@@ -28,7 +28,8 @@ namespace {
 // T over A (with A1, A2 below it) and B.
 const QString Family = QStringLiteral(
     "<?xml version=\"1.0\"?><treechart type=\"organizational\"><nodes>"
-    "<node id=\"T\"><title><![CDATA[Ada]]></title><subtitle><![CDATA[Owner]]></subtitle><text><![CDATA[]]></text><nodes>"
+    "<node "
+    "id=\"T\"><title><![CDATA[Ada]]></title><subtitle><![CDATA[Owner]]></subtitle><text><![CDATA[]]></text><nodes>"
     "<node id=\"A\"><title><![CDATA[Ben]]></title><subtitle><![CDATA[]]></subtitle><text><![CDATA[]]></text><nodes>"
     "<node id=\"A1\"><title><![CDATA[Dee]]></title><subtitle><![CDATA[]]></subtitle><text><![CDATA[]]></text></node>"
     "<node id=\"A2\"><title><![CDATA[Eve]]></title><subtitle><![CDATA[]]></subtitle><text><![CDATA[]]></text></node>"
@@ -42,8 +43,11 @@ const QString TopOnly = QStringLiteral(
     "</node></nodes></treechart>");
 
 // Answers the next modal window: fills the name dialog and accepts it, or presses a message box button.
-void answerNameDialog(bool accept, const QString& title = QString(), const QString& subtitle = QString(),
-                      QString* caption = nullptr, QString* label1 = nullptr)
+void answerNameDialog(bool accept,
+                      const QString& title = QString(),
+                      const QString& subtitle = QString(),
+                      QString* caption = nullptr,
+                      QString* label1 = nullptr)
 {
     QTimer::singleShot(0, [=] {
         auto* dialog = qobject_cast<EditNameDialog*>(QApplication::activeModalWidget());
@@ -96,7 +100,8 @@ struct EnableCase
 };
 
 class CommandStates : public testing::TestWithParam<EnableCase>
-{};
+{
+};
 
 } // namespace
 
@@ -247,14 +252,21 @@ TEST(TreeChartCommands, DropMakesTheNodeTheTargetsLastChildButNeverIntoItsOwnSub
     loaded.chart.resize(800, 500);
     loaded.chart.show();
     ChartTreeView* tree = loaded.chart.TreeView1();
+    // Enters, moves over the target and drops there, as a drag with the mouse does; answers whether the move
+    // over the target was accepted.
     const auto dropOn = [&](const QString& dragged, const QString& target) {
         QMimeData data;
         data.setText(dragged + QChar(0));
         const QPoint at = tree->visualItemRect(tree->nodeById(target)).center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
         QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree->viewport(), &drop);
+        return move.isAccepted();
     };
-    dropOn(QStringLiteral("A"), QStringLiteral("A1"));
+    EXPECT_FALSE(dropOn(QStringLiteral("A"), QStringLiteral("A1")));
     EXPECT_EQ(order(loaded.chart), (QStringList{"T@1", "A@2", "A1@3", "A2@3", "B@2"}));
     EXPECT_FALSE(loaded.chart.IsDirty().toBool());
 
@@ -263,6 +275,9 @@ TEST(TreeChartCommands, DropMakesTheNodeTheTargetsLastChildButNeverIntoItsOwnSub
     dropOn(QStringLiteral("A1"), QStringLiteral("A"));
     EXPECT_EQ(order(loaded.chart), (QStringList{"T@1", "A@2", "A2@3", "A1@3", "B@4"}));
     EXPECT_TRUE(loaded.chart.IsDirty().toBool());
+    // Passing over nodes marks them without changing the node being edited.
+    EXPECT_EQ(loaded.chart.CurrentItem()->ID, QStringLiteral("T"));
+    EXPECT_EQ(ChartTreeView::nodeId(tree->currentItem()), QStringLiteral("T"));
 }
 
 TEST(TreeChartCommands, EditorCommandsPassOnlyWhileTheDescriptionIsShown)

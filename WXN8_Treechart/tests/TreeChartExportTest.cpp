@@ -19,7 +19,8 @@ struct FormatCase
 };
 
 class PublishChart : public testing::TestWithParam<FormatCase>
-{};
+{
+};
 
 } // namespace
 

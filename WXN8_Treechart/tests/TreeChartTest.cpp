@@ -1,9 +1,9 @@
+#include "WXN8_Treechart/control/TreeChart.h"
 #include "WXN8_Treechart/Outline.h"
 #include "WXN8_Treechart/TreeChartItem.h"
 #include "WXN8_Treechart/TreeChartXML.h"
 #include "WXN8_Treechart/control/ChartTreeView.h"
 #include "WXN8_Treechart/control/NodeTextEditor.h"
-#include "WXN8_Treechart/control/TreeChart.h"
 #include "platform/draw/Drawing.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -72,7 +72,8 @@ struct SeedCase
 };
 
 class SeedChart : public testing::TestWithParam<SeedCase>
-{};
+{
+};
 
 } // namespace
 
@@ -205,7 +206,8 @@ TEST(TreeChart, TextThatDoesNotParseLeavesAnEmptyChartWithoutCurrentNode)
 
 TEST(TreeChart, EmbeddedTextElement)
 {
-    EXPECT_EQ(TreeChart::CreateTextEmbeddedXML(QString(), QString()), QStringLiteral("<textEmbedded>\r\n</textEmbedded>"));
+    EXPECT_EQ(TreeChart::CreateTextEmbeddedXML(QString(), QString()),
+              QStringLiteral("<textEmbedded>\r\n</textEmbedded>"));
     EXPECT_EQ(TreeChart::CreateTextEmbeddedXML(QStringLiteral("<p>x</p>"), QStringLiteral("<blobs/>")),
               QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<p>x</p>]]></text>\r\n\t<blobs/>\r\n</textEmbedded>"));
 }
