@@ -19,12 +19,12 @@ EditNameDialog::EditNameDialog(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_label1 = new QLabel(tr("Title:"), this);
+    m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("txtTitle"));
     m_title->setMaxLength(100);
-    m_label2 = new QLabel(tr("Subtitle:"), this);
+    m_label2 = new QLabel(this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_subtitle = new QLineEdit(this);
     m_subtitle->setObjectName(QStringLiteral("txtSubtitle"));
@@ -33,11 +33,11 @@ EditNameDialog::EditNameDialog(QWidget* parent) : QDialog(parent)
     form->addRow(m_label2, m_subtitle);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdButton"));
     ok->setProperty("Index", 0);
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdButton"));
     cancel->setProperty("Index", 1);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -49,14 +49,14 @@ EditNameDialog::EditNameDialog(QWidget* parent) : QDialog(parent)
 void EditNameDialog::Init(qint16 mode, qint16 TreeChartMode)
 {
     if (TreeChartMode == modeOrg) {
-        m_label1->setText(tr("Name"));
-        m_label2->setText(tr("Title"));
+        m_label1->setText(message(QStringLiteral("labelname")));
+        m_label2->setText(message(QStringLiteral("labeltitle")));
     }
     if (mode == enNew) {
         if (windowTitle().left(6).toLower() != u"insert")
-            setWindowTitle(tr("Insert Name"));
+            setWindowTitle(message(QStringLiteral("captioninsert")));
     } else if (mode == enRename) {
-        setWindowTitle(tr("Rename"));
+        setWindowTitle(message(QStringLiteral("captionrename")));
     }
 }
 
@@ -85,6 +85,14 @@ void EditNameDialog::DeserializeResources(const QVariant& ResourceData)
     common::ResXMLDeserialize resources;
     resources.Init(this, common::GetXMLElement(ResourceData), true);
     resources.Go();
+    if (const auto messages = resources.Messages())
+        for (const auto& item : *messages)
+            m_messages.insert(item->ID().toString().toLower(), item->Title().toString());
+}
+
+QString EditNameDialog::message(const QString& id) const
+{
+    return m_messages.value(id);
 }
 
 } // namespace WXN8_Treechart

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QVariant>
 #include <QtWidgets/QDialog>
 
@@ -8,7 +9,7 @@ class QLineEdit;
 
 namespace WXN8_Treechart {
 
-/** Asks for a node's title and subtitle, for a new node or a rename. */
+/** Asks for a node's title and subtitle, for a new node or a rename. Its texts come from its resources. */
 class EditNameDialog : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     void DeserializeResources(const QVariant& ResourceData);
 
 private:
+    QString message(const QString& id) const;
+
+    // The texts Init uses, from the messages of the last resources.
+    QHash<QString, QString> m_messages;
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
     QLineEdit* m_title = nullptr;

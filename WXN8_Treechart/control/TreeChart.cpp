@@ -108,8 +108,8 @@ TreeChart::TreeChart(QWidget* parent)
     m_drawView->setDrawing(m_screenDrawing);
     m_drawFrame->setWidget(m_drawView);
     m_editText = new NodeTextEditor;
-    m_tabs->addTab(m_drawFrame, tr("Chart"));
-    m_tabs->addTab(m_editText, tr("Description"));
+    m_tabs->addTab(m_drawFrame, QString());
+    m_tabs->addTab(m_editText, QString());
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({220, 600});
@@ -140,7 +140,10 @@ TreeChart::TreeChart(QWidget* parent)
     m_shown = false;
     m_localeId.clear();
     setLocaleID(QStringLiteral("en-us"));
-    m_insertCaption = tr("Insert Name");
+    m_insertCaption = messageTitle(QStringLiteral("insertname"));
+    // The mode was set before the locale's texts were read.
+    m_editText->setTitleCaption(
+        messageTitle(m_isOrgChart ? QStringLiteral("captionorgchart") : QStringLiteral("captionstrategy")));
 }
 
 TreeChart::~TreeChart() = default;
@@ -164,7 +167,7 @@ void TreeChart::SetupOrgMode()
 {
     m_isOrgChart = true;
     ShowChartKindCaption();
-    m_editText->setTitleCaption(tr("Name/ Title"));
+    m_editText->setTitleCaption(messageTitle(QStringLiteral("captionorgchart")));
     m_treeView->clear();
 }
 
@@ -172,7 +175,7 @@ void TreeChart::SetupStrategyMode()
 {
     m_isOrgChart = false;
     ShowChartKindCaption();
-    m_editText->setTitleCaption(tr("Strategy"));
+    m_editText->setTitleCaption(messageTitle(QStringLiteral("captionstrategy")));
     m_treeView->clear();
 }
 
@@ -334,27 +337,33 @@ QString TreeChart::GetSeedXML() const
 {
     QString kind;
     QString top;
+    // The names come from the locale's file, so a locale without one keeps the names read before.
+    const auto numbered = [this](const QString& id, int number) {
+        return messageTitle(id).replace(QStringLiteral("#n#"), QString::number(number));
+    };
     if (m_isOrgChart) {
         kind = QStringLiteral("organizational");
-        const QString surname = m_localeId == u"en-uk" ? QStringLiteral("Hughes") : QStringLiteral("Morgan");
-        const QString first = QStringLiteral("Jordan ") + surname;
-        const QString second = QStringLiteral("Sam ") + surname;
-        const QString vp = tr("Vice President");
-        top = seedNode(first, tr("President"), seedNode(second, vp) + seedNode(first, vp) + seedNode(second, vp));
+        const QString surname = messageTitle(QStringLiteral("seedsurname"));
+        const QString first = messageTitle(QStringLiteral("seedgivenname1")) + u' ' + surname;
+        const QString second = messageTitle(QStringLiteral("seedgivenname2")) + u' ' + surname;
+        const QString vp = messageTitle(QStringLiteral("seedvicepresident"));
+        top = seedNode(first,
+                       messageTitle(QStringLiteral("seedpresident")),
+                       seedNode(second, vp) + seedNode(first, vp) + seedNode(second, vp));
     } else {
         kind = QStringLiteral("strategypyramid");
         QString tactics;
         for (int tactic = 1; tactic <= 3; ++tactic) {
-            const QString programs =
-                seedNode(QStringLiteral("Program 1"), QString()) + seedNode(QStringLiteral("Program 2"), QString());
-            tactics += seedNode(QStringLiteral("Tactic %1").arg(tactic), QString(), programs);
+            const QString programs = seedNode(numbered(QStringLiteral("seedprogram"), 1), QString()) +
+                                     seedNode(numbered(QStringLiteral("seedprogram"), 2), QString());
+            tactics += seedNode(numbered(QStringLiteral("seedtactic"), tactic), QString(), programs);
         }
-        top = seedNode(QStringLiteral("Strategy"), QString(), tactics);
+        top = seedNode(messageTitle(QStringLiteral("seedstrategy")), QString(), tactics);
     }
     QString seed = QStringLiteral("<?xml version=\"1.0\"?><treechart type=\"") + kind + QStringLiteral("\"><nodes>") +
                    top + QStringLiteral("</nodes></treechart>");
     if (!m_isOrgChart && m_localeId.toLower() == u"en-uk")
-        seed.replace(QStringLiteral("Program"), QStringLiteral("Programme"));
+        seed.replace(QRegularExpression(QStringLiteral("Program(?!me)")), QStringLiteral("Programme"));
     return seed;
 }
 
@@ -404,24 +413,38 @@ void TreeChart::setIsDirty(const QVariant& dirty)
 
 void TreeChart::DeserializeResources(const QVariant& ResourceData)
 {
-    auto resources = std::make_unique<common::ResXMLDeserialize>();
+    auto resources = std::make_shared<common::ResXMLDeserialize>();
     resources->Init(this, common::GetXMLElement(ResourceData), true);
     resources->Go();
     m_resources = std::move(resources);
 }
 
+std::shared_ptr<common::ResXMLMessageItem> TreeChart::messageItem(const QString& id) const
+{
+    for (const auto& resources : {m_resources, m_localeResources})
+        if (resources && resources->Messages() && resources->Messages()->contains(id))
+            return resources->Messages()->item(id);
+    return nullptr;
+}
+
 QString TreeChart::messageTitle(const QString& id) const
 {
-    if (!m_resources || !m_resources->Messages() || !m_resources->Messages()->contains(id))
-        return QString();
-    return m_resources->Messages()->item(id)->Title().toString();
+    const auto item = messageItem(id);
+    return item ? item->Title().toString() : QString();
+}
+
+QString TreeChart::messagePrompt(const QString& id) const
+{
+    const auto item = messageItem(id);
+    return item ? item->prompt().toString() : QString();
 }
 
 XmlNode TreeChart::typeResource(const QString& type) const
 {
-    if (!m_resources || !m_resources->TypeResourceXML() || !m_resources->TypeResourceXML()->contains(type))
-        return XmlNode();
-    return m_resources->TypeResourceXML()->item(type);
+    for (const auto& resources : {m_resources, m_localeResources})
+        if (resources && resources->TypeResourceXML() && resources->TypeResourceXML()->contains(type))
+            return resources->TypeResourceXML()->item(type);
+    return XmlNode();
 }
 
 QVariant TreeChart::Execute(const QString& Action, const QVariant& Args)
@@ -433,8 +456,7 @@ QVariant TreeChart::Execute(const QString& Action, const QVariant& Args)
         return GetSeedXML();
     }
     if (action == u"getorgcharttitle") {
-        const QString title = messageTitle(QStringLiteral("titleorgchart"));
-        return title.isEmpty() ? tr("Organizational Chart") : title;
+        return messageTitle(QStringLiteral("titleorgchart"));
     }
     return QVariant();
 }
@@ -451,8 +473,10 @@ void TreeChart::setLocaleID(const QString& locale)
             QFile file(path);
             if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
                 const XmlNode root = common::GetXMLElement(QString::fromUtf8(file.readAll()));
-                if (!root.isNull())
+                if (!root.isNull()) {
                     DeserializeResources(QVariant::fromValue(root));
+                    m_localeResources = m_resources;
+                }
             }
         }
     }

@@ -16,7 +16,8 @@ class QTreeWidgetItem;
 
 namespace common {
 class ResXMLDeserialize;
-}
+class ResXMLMessageItem;
+} // namespace common
 namespace platform::draw {
 class Drawing;
 class DrawingView;
@@ -153,9 +154,13 @@ public:
     QTabWidget* SSTab1() const { return m_tabs; }
     platform::draw::Drawing* VSDraw2() const { return m_screenDrawing; }
     platform::draw::Drawing* VSDraw1() const { return m_hiddenDrawing; }
-    /** The message kept from the last resources under that id, or null. */
+    /** The title of the message under that id: from the last resources, else from the locale's own file;
+     *  empty when neither has it. */
     QString messageTitle(const QString& id) const;
-    /** Resource sections for other forms, by type ("frmEditName"); a null node when none was kept. */
+    /** The prompt of the message under that id, found as messageTitle finds the title. */
+    QString messagePrompt(const QString& id) const;
+    /** Resource sections for other forms, by type ("frmEditName"), found as messageTitle finds a message; a null
+     *  node when none was kept. */
     platform::xml::XmlNode typeResource(const QString& type) const;
 
 signals:
@@ -170,6 +175,7 @@ protected:
 private:
     void SetupOrgMode();
     void SetupStrategyMode();
+    std::shared_ptr<common::ResXMLMessageItem> messageItem(const QString& id) const;
     void RefreshTreeAndDrawing();
     void LoadTreeView();
     void DrawChart();
@@ -196,7 +202,9 @@ private:
     std::unique_ptr<TreeChartXML> m_chart;
     std::shared_ptr<TreeChartItem> m_currentItem;
     std::unique_ptr<platform::xml::XmlNode> m_currentNodeElement;
-    std::unique_ptr<common::ResXMLDeserialize> m_resources;
+    std::shared_ptr<common::ResXMLDeserialize> m_resources;
+    // What the locale's own resource file gave; the texts fall back to it when the host's resources lack one.
+    std::shared_ptr<common::ResXMLDeserialize> m_localeResources;
 
     QSplitter* m_splitter = nullptr;
     QToolBar* m_treeBar = nullptr;

@@ -24,27 +24,19 @@ struct Command
 {
     const char* key;
     const char* popupKey;
-    const char* caption;
-    const char* tooltip;
 };
 
-// In tool-bar order; a null key is a separator.
+// In tool-bar order; a null key is a separator. Captions and tooltips come from the resources by key.
 const Command Commands[] = {
-    {"rename", "PopupRename", QT_TRANSLATE_NOOP("TreeChart", "Rename..."), QT_TRANSLATE_NOOP("TreeChart", "Rename...")},
-    {nullptr, nullptr, nullptr, nullptr},
-    {"insert",
-     "PopupInsert",
-     QT_TRANSLATE_NOOP("TreeChart", "Insert Name..."),
-     QT_TRANSLATE_NOOP("TreeChart", "Insert Name...")},
-    {"remove", "PopupRemove", QT_TRANSLATE_NOOP("TreeChart", "Remove"), QT_TRANSLATE_NOOP("TreeChart", "Delete")},
-    {nullptr, nullptr, nullptr, nullptr},
-    {"outdent",
-     "PopupOutdent",
-     QT_TRANSLATE_NOOP("TreeChart", "Move Left"),
-     QT_TRANSLATE_NOOP("TreeChart", "Move Out")},
-    {"indent", "PopupIndent", QT_TRANSLATE_NOOP("TreeChart", "Move Right"), QT_TRANSLATE_NOOP("TreeChart", "Move In")},
-    {"down", "PopupDown", QT_TRANSLATE_NOOP("TreeChart", "Move Down"), QT_TRANSLATE_NOOP("TreeChart", "Move down")},
-    {"up", "PopupUp", QT_TRANSLATE_NOOP("TreeChart", "Move Up"), QT_TRANSLATE_NOOP("TreeChart", "Move up")},
+    {"rename", "PopupRename"},
+    {nullptr, nullptr},
+    {"insert", "PopupInsert"},
+    {"remove", "PopupRemove"},
+    {nullptr, nullptr},
+    {"outdent", "PopupOutdent"},
+    {"indent", "PopupIndent"},
+    {"down", "PopupDown"},
+    {"up", "PopupUp"},
 };
 
 // Runs a step; a failure ends the command silently with what was done kept.
@@ -66,9 +58,8 @@ void TreeChart::BuildTreeToolbar()
             continue;
         }
         QAction* action = m_treeBar->addAction(
-            QIcon(QStringLiteral(":/treechart/%1.png").arg(QString::fromLatin1(command.key))), tr(command.tooltip));
+            QIcon(QStringLiteral(":/treechart/%1.png").arg(QString::fromLatin1(command.key))), QString());
         action->setObjectName(QString::fromLatin1(command.key));
-        action->setToolTip(tr(command.tooltip));
         const QString key = QString::fromLatin1(command.key);
         connect(action, &QAction::triggered, this, [this, key] { runCommand(key); });
     }
@@ -83,11 +74,16 @@ void TreeChart::BuildPopupMenu()
             m_popup->addSeparator();
             continue;
         }
-        QAction* action = m_popup->addAction(tr(command.caption));
+        QAction* action = m_popup->addAction(QString());
         action->setObjectName(QString::fromLatin1(command.popupKey));
         const QString key = QString::fromLatin1(command.popupKey);
         connect(action, &QAction::triggered, this, [this, key] { runCommand(key); });
     }
+    // The menu hangs hidden on the tree tool bar, so the tool bar's resources reach its items.
+    QAction* holder = m_treeBar->addAction(QString());
+    holder->setObjectName(QStringLiteral("POPUP"));
+    holder->setMenu(m_popup);
+    holder->setVisible(false);
 }
 
 void TreeChart::runCommand(const QString& key)
@@ -173,14 +169,14 @@ void TreeChart::preparePopup(QTreeWidgetItem* node)
     if (!node)
         return;
     if (m_mode == modeOrg) {
-        m_insertCaption = tr("Insert Name");
+        m_insertCaption = messageTitle(QStringLiteral("insertname"));
     } else if (m_mode == modeStrategy) {
         if (!node->parent() || !node->parent()->parent())
-            m_insertCaption = tr("Insert Tactic");
+            m_insertCaption = messageTitle(QStringLiteral("inserttactic"));
         else if (m_localeId.toLower() == u"en-uk")
-            m_insertCaption = tr("Insert Programme");
+            m_insertCaption = messageTitle(QStringLiteral("insertprogramme"));
         else
-            m_insertCaption = tr("Insert Program");
+            m_insertCaption = messageTitle(QStringLiteral("insertprogram"));
     } else {
         return;
     }
@@ -254,6 +250,10 @@ void TreeChart::InsertTreeNode()
     quietly([&] {
         EditNameDialog dialog(this);
         m_editName = &dialog;
+        // The dialog's own texts; the caption set after them is the one the last right click chose.
+        const platform::xml::XmlNode resources = typeResource(QStringLiteral("frmEditName"));
+        if (!resources.isNull())
+            dialog.DeserializeResources(QVariant::fromValue(resources));
         dialog.setWindowTitle(m_insertCaption);
         dialog.Init(enNew, m_mode);
         const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -285,8 +285,10 @@ void TreeChart::RemoveSelectedNode()
         int index = 0;
         for (QTreeWidgetItemIterator it(m_treeView); *it && *it != selected; ++it)
             ++index;
-        const QString prompt = tr("Are you sure you want to remove \"%1\"?").arg(selected->text(0));
-        if (QMessageBox::question(this, tr("Remove Name"), prompt, QMessageBox::Yes | QMessageBox::No) !=
+        const QString prompt =
+            messagePrompt(QStringLiteral("removename")).replace(QStringLiteral("#name#"), selected->text(0));
+        if (QMessageBox::question(
+                this, messageTitle(QStringLiteral("removename")), prompt, QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)
             return;
         // The removed node's text is not stored back: the node is gone.

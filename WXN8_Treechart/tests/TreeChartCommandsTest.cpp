@@ -16,8 +16,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -324,4 +326,36 @@ TEST(TreeChartCommands, RightClickChoosesTheInsertCaption)
         chart.InsertTreeNode();
         EXPECT_EQ(caption, c.caption);
     }
+}
+
+TEST(TreeChartCommands, TheLocalesResourcesNameTheCommandsAndTheDialog)
+{
+    TreeChart chart;
+    chart.setMode(modeStrategy);
+    chart.setTreeXML(QString());
+    const auto action = [](const QList<QAction*>& actions, const QString& key) {
+        for (QAction* action : actions)
+            if (action->objectName() == key)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(action(chart.ToolbarTreeView()->actions(), QStringLiteral("remove")));
+    EXPECT_EQ(action(chart.ToolbarTreeView()->actions(), QStringLiteral("remove"))->toolTip(),
+              QStringLiteral("Delete"));
+    ASSERT_TRUE(action(chart.popupMenu()->actions(), QStringLiteral("PopupOutdent")));
+    EXPECT_EQ(action(chart.popupMenu()->actions(), QStringLiteral("PopupOutdent"))->text(),
+              QStringLiteral("Move Left"));
+
+    QString label;
+    QString ok;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<EditNameDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        label = dialog->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        ok = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton"))->text();
+        dialog->reject();
+    });
+    chart.RenameSelectedNode();
+    EXPECT_EQ(label, QStringLiteral("Subtitle:"));
+    EXPECT_EQ(ok, QStringLiteral("&OK"));
 }
