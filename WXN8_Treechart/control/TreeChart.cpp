@@ -19,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QIcon>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
@@ -46,6 +47,15 @@ common::ResourcesGlobal& resourcesGlobal()
         common::ResourcesGlobal::moduleFolder(reinterpret_cast<const void*>(&resourcesGlobal)));
     return global;
 }
+
+} // namespace
+
+QIcon TreeChart::toolIcon(const QString& key)
+{
+    return QIcon(QDir(resourcesGlobal().LibraryFolder()).filePath(QStringLiteral("icons/") + key + u".png"));
+}
+
+namespace {
 
 QString& libraryHelpFile()
 {
@@ -91,6 +101,7 @@ TreeChart::TreeChart(QWidget* parent)
     treeLayout->setSpacing(0);
     m_treeBar = new QToolBar(treePane);
     m_treeBar->setObjectName(QStringLiteral("toolTreeView"));
+    m_treeBar->setIconSize(QSize(16, 16));
     m_treeView = new ChartTreeView(treePane);
     m_treeView->setObjectName(QStringLiteral("TreeView1"));
     treeLayout->addWidget(m_treeBar);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QIcon;
 class QPagedPaintDevice;
 class QScrollArea;
 class QSplitter;
@@ -176,6 +177,8 @@ private:
     void SetupOrgMode();
     void SetupStrategyMode();
     std::shared_ptr<common::ResXMLMessageItem> messageItem(const QString& id) const;
+    /** A tool-bar picture from the icons folder beside the library. */
+    static QIcon toolIcon(const QString& key);
     void RefreshTreeAndDrawing();
     void LoadTreeView();
     void DrawChart();

@@ -57,8 +57,7 @@ void TreeChart::BuildTreeToolbar()
             m_treeBar->addSeparator();
             continue;
         }
-        QAction* action = m_treeBar->addAction(
-            QIcon(QStringLiteral(":/treechart/%1.png").arg(QString::fromLatin1(command.key))), QString());
+        QAction* action = m_treeBar->addAction(toolIcon(QString::fromLatin1(command.key)), QString());
         action->setObjectName(QString::fromLatin1(command.key));
         const QString key = QString::fromLatin1(command.key);
         connect(action, &QAction::triggered, this, [this, key] { runCommand(key); });
