@@ -11,6 +11,9 @@
 #include "common/ResourcesGlobal.h"
 #include "common/XmlElementOf.h"
 #include "common/widgets/ResXMLDeserialize.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/widgets/ImageList.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/draw/Drawing.h"
 #include "platform/draw/widgets/DrawingView.h"
 #include "platform/xml/XmlDocument.h"
@@ -90,6 +93,9 @@ TreeChart::TreeChart(QWidget* parent)
     setObjectName(QStringLiteral("TreeChart"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildChartToolbar();
+    layout->addWidget(m_chartBarView);
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("Picture1"));
     m_splitter->setChildrenCollapsible(false);
@@ -157,7 +163,12 @@ TreeChart::TreeChart(QWidget* parent)
         messageTitle(m_isOrgChart ? QStringLiteral("captionorgchart") : QStringLiteral("captionstrategy")));
 }
 
-TreeChart::~TreeChart() = default;
+TreeChart::~TreeChart()
+{
+    // The tool bar's view goes before the bar it shows.
+    delete m_chartBarView;
+    m_chartBarView = nullptr;
+}
 
 void TreeChart::showEvent(QShowEvent* event)
 {
@@ -503,7 +514,5 @@ void TreeChart::setHelpFile(const QString& file)
 {
     libraryHelpFile() = file;
 }
-
-void TreeChart::ShowChartKindCaption() {}
 
 } // namespace WXN8_Treechart

@@ -19,6 +19,11 @@ namespace common {
 class ResXMLDeserialize;
 class ResXMLMessageItem;
 } // namespace common
+namespace platform::commandbar {
+class CommandBar;
+class ImageList;
+class ToolBarView;
+} // namespace platform::commandbar
 namespace platform::draw {
 class Drawing;
 class DrawingView;
@@ -80,6 +85,15 @@ public:
                                const QString& FontName = QString(),
                                qint16 FontSize = 0,
                                qint32* lPublishChartWidth = nullptr);
+    /** The title box's text. */
+    QString Title() const;
+    /** Shows that title in the title box; Previous and Next are enabled unless it is the first or last entry. */
+    void setTitle(const QString& title);
+    /** The title box's entries, each a two-element list: the chart's key and its title. */
+    void LoadTitles(const QVariantList& colTitles);
+    /** The chart tool bar; its "Title" item's entries are the charts listed. */
+    platform::commandbar::CommandBar* Toolbars() const;
+    platform::commandbar::ToolBarView* ToolbarTreeChart() const { return m_chartBarView; }
     std::shared_ptr<TreeChartItem> CurrentItem() const { return m_currentItem; }
     /** Stores the text shown so far, makes the item current and loads its text into the editor. */
     void setCurrentItem(std::shared_ptr<TreeChartItem> item);
@@ -185,6 +199,12 @@ private:
     void ShowSelectedTab();
     void nodeClicked(QTreeWidgetItem* node);
     void ShowChartKindCaption();
+    void BuildChartToolbar();
+    void chartToolClicked(const QString& key);
+    /** Reports the first chart whose title is that text. */
+    void SelectChartByTitle(const QString& text);
+    /** Shows the chart before (-1) or after (+1) the one in the title box and reports it. */
+    void StepChart(int Direction);
     void RefreshCommandStates();
     void BuildTreeToolbar();
     void BuildPopupMenu();
@@ -209,6 +229,10 @@ private:
     // What the locale's own resource file gave; the texts fall back to it when the host's resources lack one.
     std::shared_ptr<common::ResXMLDeserialize> m_localeResources;
 
+    std::unique_ptr<platform::commandbar::CommandBar> m_chartBar;
+    std::unique_ptr<platform::commandbar::ImageList> m_chartImages;
+    platform::commandbar::ToolBarView* m_chartBarView = nullptr;
+    QString m_title;
     QSplitter* m_splitter = nullptr;
     QToolBar* m_treeBar = nullptr;
     QMenu* m_popup = nullptr;

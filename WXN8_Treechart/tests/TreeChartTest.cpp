@@ -16,9 +16,13 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_Treechart;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -258,9 +262,103 @@ TEST(TreeChart, Screenshots)
         chart.resize(1000, 600);
         chart.setMode(mode);
         chart.setTreeXML(QString());
+        chart.LoadTitles({QVariantList{u"1"_s, u"Our Team"_s}, QVariantList{u"2"_s, u"Growth Plan"_s}});
+        chart.setTitle(mode == modeOrg ? u"Our Team"_s : u"Growth Plan"_s);
         chart.show();
         QTest::qWait(20);
         const QString name = mode == modeOrg ? QStringLiteral("org") : QStringLiteral("pyramid");
         EXPECT_TRUE(chart.grab().save(QDir::current().filePath(QStringLiteral("treechart-%1.png").arg(name))));
     }
+}
+
+namespace {
+
+// What one user action on the chart tool bar reports.
+struct NavigationCase
+{
+    const char* name;
+    const char* shown;    // the title the host set
+    const char* action;   // "click:<key>" or "pick:<text>"
+    bool cancel;          // the host cancels ButtonClicked
+    const char* clicked;  // ButtonClicked tags, joined
+    const char* selected; // SelectedItemChange keys, joined
+};
+
+class ChartNavigation : public testing::TestWithParam<NavigationCase>
+{
+};
+
+} // namespace
+
+TEST_P(ChartNavigation, ReportsTheButtonsAndThePickedChart)
+{
+    const NavigationCase& c = GetParam();
+    TreeChart chart;
+    // Titles loaded after the title leave Previous and Next enabled, so each can be clicked.
+    chart.setTitle(QString::fromUtf8(c.shown));
+    chart.LoadTitles({QVariantList{u"a"_s, u"Team"_s},
+                      QVariantList{u"b"_s, u"Sales"_s},
+                      QVariantList{u"c"_s, u"Sales"_s},
+                      QVariantList{u"d"_s, u"Board"_s}});
+    QStringList clicked;
+    QStringList selected;
+    QObject::connect(&chart, &TreeChart::ButtonClicked, [&](const QString& tag, bool& cancel) {
+        clicked << tag;
+        cancel = c.cancel;
+    });
+    QObject::connect(&chart, &TreeChart::SelectedItemChange, [&](const QVariant& key) { selected << key.toString(); });
+    const QString action = QString::fromUtf8(c.action);
+    auto* bar = chart.Toolbars();
+    if (action.startsWith(u"click:"))
+        bar->click(bar->find(action.mid(6)));
+    else
+        bar->commitValue(bar->find(u"Title"_s), action.mid(5));
+    EXPECT_EQ(clicked.join(u' '), QString::fromUtf8(c.clicked));
+    EXPECT_EQ(selected.join(u' '), QString::fromUtf8(c.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TreeChart,
+    ChartNavigation,
+    testing::Values(NavigationCase{"NextStepsOn", "Team", "click:Next", false, "Next", "b"},
+                    NavigationCase{"PreviousOnTheFirstReportsItself", "Team", "click:Previous", false, "Previous", "a"},
+                    NavigationCase{"CancelledNextStaysPut", "Team", "click:Next", true, "Next", ""},
+                    NavigationCase{"PropertiesIsTheHostsAlone", "Team", "click:properties", false, "properties", ""},
+                    NavigationCase{"APickedSharedTitleIsTheFirst", "Team", "pick:Sales", false, "", "b"},
+                    NavigationCase{"AnUnknownTitleIsNoChart", "Team", "pick:Nobody", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TreeChart, TheShownTitleEnablesPreviousAndNext)
+{
+    struct Case
+    {
+        QVariantList titles;
+        QString shown;
+        bool previous;
+        bool next;
+    };
+    const Case cases[] = {
+        {{QVariantList{u"a"_s, u"Team"_s}, QVariantList{u"b"_s, u"Board"_s}}, u"Team"_s, false, true},
+        {{QVariantList{u"a"_s, u"Team"_s}, QVariantList{u"b"_s, u"Board"_s}}, u"Board"_s, true, false},
+        {{QVariantList{u"a"_s, u"Team"_s}}, u"Team"_s, false, false},
+    };
+    for (const Case& c : cases) {
+        TreeChart chart;
+        chart.LoadTitles(c.titles);
+        chart.setTitle(c.shown);
+        EXPECT_EQ(chart.Title(), c.shown);
+        EXPECT_EQ(chart.Toolbars()->item(u"Previous"_s).isEnabled(), c.previous) << qPrintable(c.shown);
+        EXPECT_EQ(chart.Toolbars()->item(u"Next"_s).isEnabled(), c.next) << qPrintable(c.shown);
+    }
+}
+
+TEST(TreeChart, TheTitleBoxIsCaptionedWithTheChartKind)
+{
+    TreeChart chart;
+    EXPECT_EQ(chart.Toolbars()->item(u"Title"_s).caption(), u"Organizational Chart"_s);
+    chart.setMode(modeStrategy);
+    EXPECT_EQ(chart.Toolbars()->item(u"Title"_s).caption(), u"Strategy Pyramid"_s);
+    chart.setMode(modeOrg);
+    chart.setLocaleID(u"en-uk"_s);
+    EXPECT_EQ(chart.Toolbars()->item(u"Title"_s).caption(), u"Organisational Chart"_s);
 }
