@@ -131,10 +131,14 @@ void TreeChartXML::AddNewTreeChartItem(TreeChartItem& oTreeChartItem, SiblingEnu
     const auto allNodes = m_root.selectNodes(QStringLiteral("//node"));
     const XmlNode topChildren = m_root.selectNodes(QStringLiteral("//nodes")).item(1);
     if (allNodes.size() == 1) {
-        XmlNode copy = allNodes.item(0).cloneNode(true);
+        XmlNode top = allNodes.item(0);
+        XmlNode copy = top.cloneNode(true);
         copy.setAttribute(QStringLiteral("id"), oTreeChartItem.ID);
-        if (!topChildren.isNull())
-            XmlNode(topChildren).appendChild(copy);
+        // A top node written without a nodes element still takes the child.
+        XmlNode children = childElement(top, QStringLiteral("nodes"));
+        if (children.isNull())
+            children = top.appendChild(m_document.createElement(QStringLiteral("nodes")));
+        children.appendChild(copy);
     } else {
         XmlNode sibling;
         if (SiblingID.isEmpty()) {

@@ -7,6 +7,8 @@
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/NotReady.h"
 #include "WXN8_App/PageView/SplitBar.h"
+#include "WXN8_App/PageView/TreeChartWrap.h"
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 
 #include "platform/com/Variant.h"
@@ -90,6 +92,18 @@ void Workspace::Init(Actions::ActionDispatcher* dispatcher)
     }
     if (auto* chart = qobject_cast<ChartWrap*>(hostControl(QStringLiteral("ChartWrap"))))
         chart->Init(dispatcher);
+    // One host per kind of tree chart.
+    for (const auto& [name, mode] : {std::pair{QStringLiteral("OrgChartWrap"), modeOrgChart},
+                                     std::pair{QStringLiteral("PyramidWrap"), modeStrategyPyramid}}) {
+        if (!m_hosts.contains(name)) {
+            auto* host = new TreeChartWrap(this);
+            host->setObjectName(name);
+            host->setMode(mode);
+            setHost(name, Host{host, host, host});
+        }
+        if (auto* host = qobject_cast<TreeChartWrap*>(hostControl(name)))
+            host->Init(dispatcher);
+    }
 }
 
 void Workspace::setHost(const QString& name, const Host& host)

@@ -1,0 +1,187 @@
+// The organisation chart editor in the running program: the real application, main window, navigator and plan
+// document on the sample edition, driven as a user would.
+#include "../../Shell/tests/ShellMachine.h"
+
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TreeChartWrap.h"
+#include "WXN8_App/PageView/TreeChartWrapper.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_Treechart/control/ChartTreeView.h"
+#include "WXN8_Treechart/control/EditNameDialog.h"
+#include "WXN8_Treechart/control/TreeChart.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+
+namespace {
+
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kOrgChart = u"50000000000000000000000000000100"_s;
+
+class QuietPrompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    bool Question(const QString& id, const QString&) override
+    {
+        asked << id;
+        return true;
+    }
+    Reply YesNoCancel(const QString& id, const QString&) override
+    {
+        asked << id;
+        return Reply::Yes;
+    }
+    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList asked;
+};
+
+struct Program
+{
+    Program()
+    {
+        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+        WXN8_App::DesktopPanes::installNavigator(
+            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        app = std::make_unique<Application>();
+        app->Init(u"SBP"_s);
+        app->ShowDesktop();
+    }
+    ~Program()
+    {
+        app.reset();
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+        WXN8_App::DesktopPanes::installNavigator(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+    }
+
+    bool open(const QString& plan)
+    {
+        const bool opened =
+            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
+        window()->resize(1100, 760);
+        return opened && QTest::qWaitForWindowExposed(window());
+    }
+    WXN8_App::Desktop::frmMain* window() const
+    {
+        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
+    }
+    WXN8_App::PageView::TreeChartWrap* host() const
+    {
+        return qobject_cast<WXN8_App::PageView::TreeChartWrap*>(
+            window()->PageView()->GetWorkspace()->GetOrgchartEditor());
+    }
+    WXN8_Treechart::TreeChart* editor() const { return host()->TreeChartEditor(); }
+    void click(const QString& id)
+    {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
+        ASSERT_NE(pane, nullptr);
+        pane->setNavigationMode(1);
+        bool cancel = false;
+        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
+        QApplication::processEvents();
+    }
+    QStringList labels() const
+    {
+        QStringList labels;
+        for (QTreeWidgetItemIterator it(editor()->TreeView1()); *it; ++it)
+            labels << (*it)->text(0);
+        return labels;
+    }
+    /** A tree tool-bar button pressed, with the name dialog that follows filled in and confirmed. */
+    void nameCommand(const QString& key, const QString& title, const QString& subtitle)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<WXN8_Treechart::EditNameDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->setTitle(title);
+            dialog->setSubtitle(subtitle);
+            dialog->accept();
+        });
+        for (QAction* action : editor()->ToolbarTreeView()->actions())
+            if (action->objectName() == key)
+                action->trigger();
+    }
+
+    QuietPrompts prompts;
+    std::unique_ptr<Application> app;
+};
+
+} // namespace
+
+TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfterSavingAndOpeningAgain)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList before{u"Managing Director"_s, u"Production"_s, u"Sales and Service"_s};
+    const QStringList after{
+        u"Managing Director"_s, u"Rosa Vale/ Head Baker"_s, u"Production"_s, u"Sales and Service"_s};
+    {
+        Program program;
+        ASSERT_TRUE(program.open(plan));
+        program.click(kOrgChart);
+        ASSERT_NE(program.host(), nullptr);
+        EXPECT_TRUE(program.host()->isVisible());
+        EXPECT_GT(program.editor()->height(), 300) << "the editor fills the workspace";
+        EXPECT_EQ(program.labels(), before);
+        EXPECT_EQ(program.editor()->Title(), u"Organizational Chart"_s);
+        EXPECT_EQ(program.host()->AvailableItems().value(kOrgChart).toString(), u"Organizational Chart"_s);
+
+        // A new person placed before the first department, under the owner, then renamed.
+        auto* tree = program.editor()->TreeView1();
+        tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+        program.nameCommand(u"insert"_s, u"Rosa"_s, u"Baker"_s);
+        program.nameCommand(u"rename"_s, u"Rosa Vale"_s, u"Head Baker"_s);
+        EXPECT_EQ(program.labels(), after);
+        EXPECT_TRUE(program.host()->HasChanged());
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(
+            program.window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/org-chart-in-main-window.png")));
+
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+        program.app->ClosePlan();
+    }
+
+    Program again;
+    ASSERT_TRUE(again.open(plan));
+    again.click(kOrgChart);
+    EXPECT_EQ(again.labels(), after);
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    const auto charts = saved.documentElement().selectNodes(u"//treechartitem"_s);
+    ASSERT_EQ(charts.size(), 1);
+    platform::xml::XmlDocument chart;
+    ASSERT_TRUE(chart.loadXML(charts.item(0).selectSingleNode(u"./value"_s).text().replace(u"]]&gt;"_s, u"]]>"_s)));
+    EXPECT_EQ(chart.documentElement().selectNodes(u"//node"_s).size(), 4);
+}
