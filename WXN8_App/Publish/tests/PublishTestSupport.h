@@ -3,16 +3,23 @@
 #include "RecordingPrintExport.h"
 
 #include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Publish/TreeChartControl.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "WXN8_Workbook/chart/Chart.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+
 #include "testsupport/PrintQt.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -104,6 +111,71 @@ struct RecordedJob
     WXN8_App::Publish::PublishWrapper job;
     std::vector<std::shared_ptr<RecordingPrintExport>> engines;
     QList<qint16> progress;
+};
+
+/** The plan's workbook with the table editor and the chart view bound to it, as the program's hosts bind them. */
+struct BoundWorkbook
+{
+    explicit BoundWorkbook(OpenedPlan& plan)
+    {
+        WXN8_Workbook::EditorHooks::current().message = [](const WXN8_Workbook::EditorMessage&) {
+            return WXN8_Workbook::EditorAnswer::Ok;
+        };
+        const QString book = copyInto(plan.dir, kSeedWorkbook, QStringLiteral("plan.xlsx"));
+        bound = workbook.InitBookviewMaster(book, &plan.plan);
+        editor.resize(800, 400);
+        workbook.InitSpreadsheet(&editor);
+        QDir().mkpath(plan.dir.filePath(QStringLiteral("charts")));
+        chart.setTempPath(plan.dir.filePath(QStringLiteral("charts")) + u'/');
+        workbook.InitChart(&chart);
+    }
+    ~BoundWorkbook() { WXN8_Workbook::EditorHooks::reset(); }
+
+    WXN8_Document::WorkbookWrapper workbook;
+    WXN8_Workbook::Spreadsheet editor;
+    WXN8_Workbook::Chart chart;
+    bool bound = false;
+};
+
+/**
+ * The tree chart editor's publishing face until the editor joins the program: records the pictures asked for and
+ * writes a small metafile-named picture file for each.
+ */
+class RecordingTreeChart : public WXN8_App::Publish::TreeChartControl
+{
+public:
+    QString CreatePublishChart(const QString& TreeChartXML,
+                               const QString& ChartFileName,
+                               const QString& FontName,
+                               qint16 FontSize,
+                               qint32*) override
+    {
+        calls << QStringLiteral("CreatePublishChart %1 %2 %3 %4")
+                     .arg(ChartFileName, FontName)
+                     .arg(FontSize)
+                     .arg(TreeChartXML.isEmpty() ? QStringLiteral("empty") : QStringLiteral("xml"));
+        const QString path = folder + ChartFileName + QStringLiteral(".wmf");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("picture");
+        return path;
+    }
+    QVariant Execute(const QString& Action, const QVariant& Args) override
+    {
+        calls << QStringLiteral("Execute %1 %2").arg(Action, com::CStr(Args)).trimmed();
+        if (Action.compare(QStringLiteral("getorgcharttitle"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Organizational Chart");
+        if (Action.compare(QStringLiteral("getseedxml"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("<treechart><nodes><node id=\"1\"><title><![CDATA[Owner]]></title>"
+                                  "<subtitle><![CDATA[]]></subtitle><text><![CDATA[<P>Runs it.</P>]]></text>"
+                                  "<nodes/></node></nodes></treechart>");
+        return QVariant();
+    }
+    qint32 PublishChartHeight() const override { return 2880; }
+    qint32 PublishChartWidth() const override { return 4320; }
+
+    QString folder;
+    QStringList calls;
 };
 
 } // namespace publishtest

@@ -6,6 +6,7 @@
 #include "platform/com/Variant.h"
 #include "platform/print/PrintFont.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
@@ -23,10 +24,13 @@ class RecordingPrintExport : public QObject, public WXN8_Publish::IPrintExport
     Q_OBJECT
 public:
     QStringList calls;
+    /** The rows of every table printed. */
+    QList<QList<QStringList>> tables;
     std::deque<bool> pageTriggers;
     bool printerSetupAccepted = true;
     QString currentPrinter = QStringLiteral("Office Laser");
     qint32 currentY = 1440;
+    qint32 orientation = 0;
 
     std::shared_ptr<WXN8_Publish::PrintSettings> DocPrintSettings() const override { return m_doc; }
     void setDocPrintSettings(const std::shared_ptr<WXN8_Publish::PrintSettings>& settings) override
@@ -54,11 +58,11 @@ public:
     }
     QString PreviewFormCaption() const override { return QString(); }
     void setPreviewFormCaption(const QString&) override {}
-    qint32 Orientation() const override { return m_orientation; }
-    void setOrientation(qint32 orientation) override
+    qint32 Orientation() const override { return orientation; }
+    void setOrientation(qint32 value) override
     {
-        m_orientation = orientation;
-        calls << QStringLiteral("Orientation %1").arg(orientation);
+        orientation = value;
+        calls << QStringLiteral("Orientation %1").arg(value);
     }
     QWidget* OwnerForm() const override { return nullptr; }
     void setOwnerForm(QWidget*) override {}
@@ -87,9 +91,8 @@ public:
     void PrintParagraph(const QString& Item) override { calls << QStringLiteral("PrintParagraph ") + Item; }
     void PrintTable(const QVariant& Item, const QString& Title, const QString& FormatStyleID) override
     {
-        calls << QStringLiteral("PrintTable %1 rows|%2|%3")
-                     .arg(Item.value<QList<QStringList>>().size())
-                     .arg(Title, FormatStyleID);
+        tables << Item.value<QList<QStringList>>();
+        calls << QStringLiteral("PrintTable %1 rows|%2|%3").arg(tables.last().size()).arg(Title, FormatStyleID);
     }
     void PrintImage(const QVariant& Image, const QVariant& ResizeImage, QVariant* Args, QString*) override
     {
@@ -97,8 +100,9 @@ public:
         if (Args)
             for (const QVariant& arg : Args->toList())
                 args << com::CStr(arg);
-        calls << QStringLiteral("PrintImage %1 %2 %3")
-                     .arg(Image.toString().section(u'/', -1), ResizeImage.toBool() ? "1" : "0", args.join(u','));
+        calls << QStringLiteral("PrintImage %1 %2 %3%4")
+                     .arg(Image.toString().section(u'/', -1), ResizeImage.toBool() ? "1" : "0", args.join(u','))
+                     .arg(QFile::exists(Image.toString()) ? QString() : QStringLiteral(" (no file)"));
     }
     void Init(bool bPrintPreview, const QString& sExportFile, qint16 ExportDocType, QWidget*) override
     {
@@ -173,7 +177,6 @@ private:
     std::shared_ptr<platform::print::PrintFont> m_font = std::make_shared<platform::print::PrintFont>();
     QString m_device;
     bool m_abort = false;
-    qint32 m_orientation = 0;
     QVariant m_x;
     QString m_tempPath;
     QString m_locale;
