@@ -35,7 +35,12 @@ void PublishWrapper::PrintChart(const std::shared_ptr<QObject>& item, const QStr
             need(ChartControl()).Execute(u"publishbw"_s);
     });
     QString picture;
-    skipping([&] { picture = need(ChartControl()).CreatePublishChart(chart->ID(), QString(), QString(), true); });
+    // A picture file rather than the view's default metafile: the page keeps the chart exactly as drawn, and a
+    // PDF carries it as an image.
+    skipping([&] {
+        WXN8_Workbook::Chart& view = need(ChartControl());
+        picture = view.CreatePublishChart(chart->ID(), view.TempPath() + chart->ID() + u".png"_s, QString(), true);
+    });
     skipping([&] { engine.PrintImage(picture, true); });
     skipping([&] {
         if (UseTOCIncludeTablesCharts)
@@ -114,7 +119,9 @@ void PublishWrapper::PrintTreeChart(const std::shared_ptr<QObject>& item, const 
     QString picture;
     skipping([&] {
         const platform::print::PrintFont& font = need(organisation ? m_orgChartFont : m_pyramidFont);
-        picture = need(m_treeChart).CreatePublishChart(chart->Value(), chart->ID(), font.Name, qint16(font.Size));
+        // A JPEG in the job's folder, for the same reason as charts.
+        const QString file = engine.TempPath() + chart->ID() + u".jpg"_s;
+        picture = need(m_treeChart).CreatePublishChart(chart->Value(), file, font.Name, qint16(font.Size));
         if (!picture.isEmpty())
             m_job.TemporaryFiles << picture;
     });

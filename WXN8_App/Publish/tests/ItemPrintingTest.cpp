@@ -163,8 +163,8 @@ TEST(ChartPrinting, AChartPrintsAsThePictureTheChartViewDrawsWhichIsRemovedAfter
     job.job.Init(&bound.workbook, nullptr, nullptr, nullptr);
     job.job.Go(QVariantList{node(job.plan, kHighlights)}, pdtPreview);
     EXPECT_EQ(matching(job.calls(), {u"PrintImage"_s, u"PrintText"_s}),
-              (QStringList{u"PrintImage "_s + kHighlights + u".wmf 1 "_s, u"PrintText  "_s}));
-    EXPECT_FALSE(QFile::exists(bound.chart.TempPath() + kHighlights + u".wmf"_s));
+              (QStringList{u"PrintImage "_s + kHighlights + u".png 1 "_s, u"PrintText  "_s}));
+    EXPECT_FALSE(QFile::exists(bound.chart.TempPath() + kHighlights + u".png"_s));
 }
 
 TEST(ChartPrinting, TheWholePlanListsChartsAndTablesInTheContentsWhenAsked)
@@ -230,11 +230,12 @@ TEST_P(TreeCharts, PrintTheirTitleLineAndThePictureOfTheirFont)
     chart->setTypeID(c.typeId);
     job.job.Go(com::fromObject(chart), pdtPreview);
     EXPECT_TRUE(job.calls().contains(u"PrintParagraph "_s + c.titleLine)) << job.calls().join(u'\n').toStdString();
-    EXPECT_TRUE(editor.calls.contains(u"CreatePublishChart 50000000000000000000000000000900 "_s + c.font + u" xml"_s))
+    EXPECT_TRUE(
+        editor.calls.contains(u"CreatePublishChart 50000000000000000000000000000900.jpg "_s + c.font + u" xml"_s))
         << editor.calls.join(u'\n').toStdString();
-    EXPECT_TRUE(job.calls().contains(u"PrintImage 50000000000000000000000000000900.wmf 0 left,2880,4320"_s));
+    EXPECT_TRUE(job.calls().contains(u"PrintImage 50000000000000000000000000000900.jpg 0 left,2880,4320"_s));
     EXPECT_FALSE(chart->Value().isEmpty()) << "a chart never edited prints from the seed chart";
-    EXPECT_FALSE(QFile::exists(editor.folder + chart->ID() + u".wmf"_s)) << "the job removes its pictures";
+    EXPECT_TRUE(QDir(job.plan.dir.path()).entryList({u"*.jpg"_s}).isEmpty()) << "the job removes its pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeCharts, testing::ValuesIn(kTreeCharts), testsupport::CaseName{});
@@ -257,7 +258,7 @@ TEST(TreeChartPrinting, BoxDescriptionsFollowThePictureAndTheMarginsComeBack)
                     u"<text><![CDATA[<P>Serves.</P>]]></text><nodes/></node></nodes></node></nodes></treechart>"_s);
     job.job.Go(com::fromObject(chart), pdtPreview);
     const QStringList calls = job.calls();
-    const qsizetype picture = calls.indexOf(u"PrintImage 50000000000000000000000000000901.wmf 0 left,2880,4320"_s);
+    const qsizetype picture = calls.indexOf(u"PrintImage 50000000000000000000000000000901.jpg 0 left,2880,4320"_s);
     ASSERT_GE(picture, 0);
     EXPECT_EQ(matching(calls.mid(picture), {u"PrintParagraph A"_s, u"PrintParagraph C"_s, u"PrintHTML"_s}),
               (QStringList{u"PrintParagraph Anna Berg, Head Baker"_s,

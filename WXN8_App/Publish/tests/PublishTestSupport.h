@@ -151,10 +151,11 @@ public:
                                qint32*) override
     {
         calls << QStringLiteral("CreatePublishChart %1 %2 %3 %4")
-                     .arg(ChartFileName, FontName)
+                     .arg(ChartFileName.section(u'/', -1), FontName)
                      .arg(FontSize)
                      .arg(TreeChartXML.isEmpty() ? QStringLiteral("empty") : QStringLiteral("xml"));
-        const QString path = folder + ChartFileName + QStringLiteral(".wmf");
+        const QString name = ChartFileName.section(u'/', -1);
+        const QString path = folder + (name.contains(u'.') ? name : name + QStringLiteral(".wmf"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write("picture");
