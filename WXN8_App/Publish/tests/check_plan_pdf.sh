@@ -12,8 +12,8 @@ plan="$source/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"
 
 if [ $# -eq 0 ]; then
     QT_QPA_PLATFORM=offscreen "$build/WXN8_App/Publish/tests/WXN8_App_Publish_tests" \
-        --gtest_filter='SamplePlanPdf.*' >/dev/null
-    set -- "$build/WXN8_App/Publish/tests/sample-plan.pdf"
+        --gtest_filter='SamplePlanPdf.*:RunningProgram.ThePublishingObjectWritesTheWholePlanAsPdf' >/dev/null 2>&1
+    set -- "$build/WXN8_App/Publish/tests/sample-plan.pdf" "$build/WXN8_App/Publish/tests/program-plan.pdf"
 fi
 
 fail() {
