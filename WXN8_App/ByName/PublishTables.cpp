@@ -33,4 +33,37 @@ const com::MemberContract& publisherToCome()
     return table;
 }
 
+// The print dialog that the publishing job shows and reads (the window and its dialog control): still to come, so
+// only the job's tests' stand-in is checked against these.
+const com::MemberContract& printDialogToCome()
+{
+    static const com::MemberContract table(u"frmPrintPlanDialog"_s,
+                                           {
+                                               call("DeserializeResources", 1),
+                                               get("ExportFileName"),
+                                               let("ExportFileName"),
+                                               let("Mode"),
+                                               get("PrintPlanDialog1"),
+                                           });
+    return table;
+}
+
+const com::MemberContract& printDialogControlToCome()
+{
+    static const com::MemberContract table(u"PrintPlanDialog"_s,
+                                           {
+                                               get("Device"),
+                                               get("PrintEntirePlan"),
+                                               get("UsePrintRange"),
+                                               get("PrintRangeFrom"),
+                                               get("PrintRangeTo"),
+                                               get("FirstPageNumber"),
+                                               get("Copies"),
+                                               get("SelectedItems"),
+                                               get("ExportFormat"),
+                                               get("ContentType"),
+                                           });
+    return table;
+}
+
 } // namespace WXN8_App::ByName

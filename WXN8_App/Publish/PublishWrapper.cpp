@@ -7,6 +7,8 @@
 
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -189,7 +191,7 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
         });
     skipping([&] {
         QString title;
-        skipping([&] { title = com::CStr(GetValue(u"PlanTitle"_s, QString(), WXN8_PlanData::prefPlan)); });
+        skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
         com::Dispatch::set(window, u"ExportFileName"_s, title);
         com::Dispatch::set(window, u"Mode"_s, com::CLng(Mode));
     });

@@ -49,6 +49,13 @@ public:
     RecordedPrompts() { m_previous = install(this); }
     ~RecordedPrompts() override { install(m_previous); }
     void Message(const QString& id, const QString&, Icon) override { messages << id; }
+    void ShowDialog(const QString& id, QDialog& dialog) override
+    {
+        messages << id;
+        if (onDialog)
+            onDialog(dialog);
+    }
+    std::function<void(QDialog&)> onDialog;
     bool Question(const QString&, const QString&) override { return false; }
     WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
 
