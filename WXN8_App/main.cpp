@@ -1,10 +1,11 @@
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/Application.h"
-#include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/DialogPrompts.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 #include "WXN8_App/Shell/SessionEnd.h"
 #include "WXN8_App/Shell/Startup.h"
@@ -46,39 +47,68 @@ bool anyWindowShown()
 
 // An unattended run (tests) names the windows it would wait for instead of waiting, and the address of each page
 // they show once it has loaded.
+void reportWindow(QWidget* window)
+{
+    std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
+    const QString pictures = qEnvironmentVariable("WXN8_TEST_SCREENSHOTS");
+    for (platform::html::WebBrowser* browser : window->findChildren<platform::html::WebBrowser*>()) {
+        if (!browser->isVisible())
+            continue;
+        browser->waitWhileBusy(10000);
+        QString text;
+        try {
+            if (const auto body = browser->document()->object(QStringLiteral("body")))
+                text = com::CStr(body->get(QStringLiteral("innerText"))).simplified().left(80);
+        } catch (const com::ComError&) {
+        }
+        std::fprintf(stderr,
+                     "page %s %s | %s\n",
+                     qPrintable(window->objectName()),
+                     qPrintable(browser->view()->url().toString()),
+                     qPrintable(text));
+    }
+    // WXN8_TEST_SCREENSHOTS (tests only): a folder that receives a picture of each window named, taken once
+    // its pages have had time to paint.
+    if (!pictures.isEmpty()) {
+        QEventLoop paint;
+        QTimer::singleShot(700, &paint, &QEventLoop::quit);
+        paint.exec();
+        window->grab().save(pictures + u'/' + window->objectName() + QStringLiteral(".png"));
+    }
+}
+
 void reportWindows()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (!window->isVisible())
-            continue;
-        std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
-        const QString pictures = qEnvironmentVariable("WXN8_TEST_SCREENSHOTS");
-        for (platform::html::WebBrowser* browser : window->findChildren<platform::html::WebBrowser*>()) {
-            if (!browser->isVisible())
-                continue;
-            browser->waitWhileBusy(10000);
-            QString text;
-            try {
-                if (const auto body = browser->document()->object(QStringLiteral("body")))
-                    text = com::CStr(body->get(QStringLiteral("innerText"))).simplified().left(80);
-            } catch (const com::ComError&) {
-            }
-            std::fprintf(stderr,
-                         "page %s %s | %s\n",
-                         qPrintable(window->objectName()),
-                         qPrintable(browser->view()->url().toString()),
-                         qPrintable(text));
-        }
-        // WXN8_TEST_SCREENSHOTS (tests only): a folder that receives a picture of each window named, taken once
-        // its pages have had time to paint.
-        if (!pictures.isEmpty()) {
-            QEventLoop paint;
-            QTimer::singleShot(700, &paint, &QEventLoop::quit);
-            paint.exec();
-            window->grab().save(pictures + u'/' + window->objectName() + QStringLiteral(".png"));
-        }
+        if (window->isVisible())
+            reportWindow(window);
     }
+}
+
+/**
+ * In an unattended run, a window shown modally (a print preview) would wait for a user: once it has been open
+ * and quiet for a while, it is named like the windows left open and closed.
+ */
+void closeModalWindowsWhenQuiet(QTimer& timer)
+{
+    static QPointer<QWidget> seen;
+    static int quietTicks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal != seen) {
+            seen = modal;
+            quietTicks = 0;
+            return;
+        }
+        if (++quietTicks < 4)
+            return;
+        reportWindow(modal);
+        modal->close();
+        seen = nullptr;
+        quietTicks = 0;
+    });
+    timer.start(250);
 }
 
 // WXN8_TEST_ACTIONS (tests only): an element whose children run as actions in the running edition, as a user's
@@ -145,6 +175,7 @@ int main(int argc, char** argv)
     WXN8_App::DesktopPanes::installNavigator(
         [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
     WXN8_App::TaskWizard::install();
+    WXN8_App::Publish::install();
 
     if (unattended) {
         // The plan document's boxes and the file dialogs take their answers from the same list.
@@ -184,6 +215,10 @@ int main(int argc, char** argv)
             return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
         });
     }
+
+    QTimer modalWatch;
+    if (unattended)
+        closeModalWindowsWhenQuiet(modalWatch);
 
     int result = 0;
     try {

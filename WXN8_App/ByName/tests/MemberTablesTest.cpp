@@ -10,6 +10,7 @@
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Publish/PublishWrapper.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_App/TaskWizard/WizardOutline.h"
@@ -46,6 +47,7 @@ const Case kCases[] = {
     {"Application", &ByName::application, &WXN8_App::Application::staticMetaObject},
     {"Helper", &ByName::helper, &WXN8_App::Helper::staticMetaObject},
     {"Session", &ByName::session, &WXN8_App::SessionValues::staticMetaObject},
+    {"Publisher", &ByName::publisher, &WXN8_App::Publish::PublishWrapper::staticMetaObject},
     {"Document", &ByName::document, &WXN8_Document::Document::staticMetaObject},
     {"WorkbookWrapper", &ByName::workbookWrapper, &WXN8_Document::WorkbookWrapper::staticMetaObject},
     {"BookviewMaster", &ByName::bookviewMaster, &WXN8_Workbook::BookviewMaster::staticMetaObject},
@@ -101,6 +103,13 @@ TEST(MemberTables, MembersStillToComeAreNotOfferedYet)
     const com::MemberContract toCome = ByName::applicationToCome();
     EXPECT_EQ(toCome.missingFrom(WXN8_App::Application::staticMetaObject).size(), toCome.members().size())
         << "an application member still to come exists now: move it to the application's table";
+}
+
+TEST(MemberTables, PublishingMembersStillToComeAreNotOfferedYet)
+{
+    const com::MemberContract toCome = ByName::publisherToCome();
+    EXPECT_EQ(toCome.missingFrom(WXN8_App::Publish::PublishWrapper::staticMetaObject).size(), toCome.members().size())
+        << "a publishing member still to come exists now: move it to the publisher's table";
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#include "WXN8_App/Publish/PublishInstall.h"
+
+#include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_Publish/engine/PublishLibrary.h"
+
+namespace WXN8_App::Publish {
+
+void install()
+{
+    IPublisher::install([] { return std::make_shared<PublishWrapper>(); });
+    // The print engine's messages reach the user the way the program's own do.
+    WXN8_Publish::PublishLibrary::setMessageHook([](const QString& text, const QString&) {
+        ShellPrompts::current().Message(QStringLiteral("publish_engine"), text, ShellPrompts::Icon::Information);
+    });
+}
+
+} // namespace WXN8_App::Publish

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/com/ComError.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <exception>
+
+namespace WXN8_App::Publish {
+
+Q_DECLARE_LOGGING_CATEGORY(lcPublishJob)
+
+/** Runs one step of a job whose failure is skipped (and logged); false when it failed. */
+template <class Step> bool skipping(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        qCDebug(lcPublishJob) << "A publishing step was skipped:" << error.what();
+        return false;
+    }
+}
+
+/** The object a step works on; raises 91 (object not set) when there is none. */
+template <class Pointer> auto& need(const Pointer& pointer)
+{
+    if (!pointer)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return *pointer;
+}
+
+} // namespace WXN8_App::Publish

@@ -1,0 +1,206 @@
+// The sample plan printed whole by the real print engine, with its workbook, table editor and chart view: the pages
+// laid out, the PDF written (kept in the build folder for check_plan_pdf.sh), and the preview shown.
+#include "PublishTestSupport.h"
+
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_Publish/engine/VSPrintExport.h"
+#include "WXN8_Publish/windows/frmPrintExport.h"
+#include "platform/print/PageDocument.h"
+#include "platform/print/PrintControl.h"
+
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+using namespace publishtest;
+using namespace Qt::StringLiterals;
+using namespace WXN8_App::Publish;
+using platform::print::PageItem;
+
+namespace {
+
+QString pageText(const platform::print::Page& page)
+{
+    QStringList texts;
+    for (const PageItem& item : page.items) {
+        if (item.kind == PageItem::Text)
+            texts << item.text;
+    }
+    return texts.join(u' ').simplified();
+}
+
+qsizetype pictures(const platform::print::Page& page)
+{
+    return std::count_if(
+        page.items.begin(), page.items.end(), [](const PageItem& item) { return item.kind == PageItem::Picture; });
+}
+
+/** The plain words of a topic's HTML, for finding them on the pages. */
+QString plainStart(const QString& html, int words)
+{
+    QString text = html;
+    text.remove(QRegularExpression(u"<[^>]*>"_s));
+    text.replace(u"&nbsp;"_s, u" "_s).replace(u"&amp;"_s, u"&"_s);
+    return text.simplified().section(u' ', 0, words - 1);
+}
+
+/** The whole sample plan printed once to a PDF file; the engine is kept to read its pages. */
+class SamplePlanPdf : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        run = std::make_unique<Run>();
+        Run& r = *run;
+        ASSERT_TRUE(r.plan.opened);
+        ASSERT_TRUE(r.bound.bound);
+        PublishWrapper::setPrintExportFactory([&r] {
+            r.engine = std::make_shared<WXN8_Publish::VSPrintExport>();
+            return r.engine;
+        });
+        PublishWrapper job;
+        job.Init(&r.bound.workbook, nullptr, &r.plan.plan, nullptr);
+        job.LoadPrintSettings();
+        r.file = testsupport::built(u"WXN8_App/Publish/tests/sample-plan.pdf"_s);
+        QFile::remove(r.file);
+        job.Go(com::fromObject(r.plan.plan.Outline()->Nodes()), pdtPDF, r.file, com::Missing(), true);
+        PublishWrapper::setPrintExportFactory(nullptr);
+        ASSERT_TRUE(r.engine);
+        for (const auto& page : r.engine->printer().document().pages())
+            r.pages << page;
+    }
+    static void TearDownTestSuite() { run.reset(); }
+
+    struct Run
+    {
+        RecordedPrompts prompts;
+        OpenedPlan plan;
+        BoundWorkbook bound{plan};
+        std::shared_ptr<WXN8_Publish::VSPrintExport> engine;
+        QString file;
+        QList<platform::print::Page> pages;
+    };
+    static inline std::unique_ptr<Run> run;
+
+    static QString allText()
+    {
+        QStringList texts;
+        for (const auto& page : run->pages)
+            texts << pageText(page);
+        return texts.join(u'\n');
+    }
+};
+
+TEST_F(SamplePlanPdf, WritesAPdfFileAndShowsNoMessage)
+{
+    QFile file(run->file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 20000);
+    EXPECT_TRUE(run->prompts.messages.isEmpty()) << run->prompts.messages.join(u' ').toStdString();
+}
+
+TEST_F(SamplePlanPdf, StartsWithTheCoverThenTheLegalPageThenTheContentsWithPageNumbers)
+{
+    ASSERT_GT(run->pages.size(), 12);
+    EXPECT_TRUE(pageText(run->pages.at(0)).startsWith(u"Business Plan Prepared by the owners"_s))
+        << pageText(run->pages.at(0)).toStdString();
+    EXPECT_TRUE(pageText(run->pages.at(1)).contains(u"The undersigned reader acknowledges"_s));
+    const QString contents = pageText(run->pages.at(2));
+    EXPECT_TRUE(contents.contains(u"Table of Contents"_s)) << contents.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"1\\.0 Executive Summary[ .]*\\d+"_s).match(contents).hasMatch())
+        << contents.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"7\\.5 Projected Balance Sheet[ .]*\\d+"_s).match(allText()).hasMatch());
+    EXPECT_TRUE(allText().contains(u"Appendix"_s));
+}
+
+TEST_F(SamplePlanPdf, PrintsTheHeadingsInOutlineOrderWithTheirNumbersAndEveryTopicsText)
+{
+    const QString text = allText();
+    // The first heading's second appearance begins the body: the first is its contents line.
+    qsizetype at = text.indexOf(u"1.0 Executive Summary"_s, text.indexOf(u"1.0 Executive Summary"_s) + 1) - 1;
+    ASSERT_GT(at, 0);
+    for (const auto& node : run->plan.plan.Outline()->Nodes()->items()) {
+        if (node->NodeType() != WXN8_PlanData::nodeTopic)
+            continue;
+        const QString heading = node->OutlineNumber() + u' ' + node->Title();
+        const qsizetype found = text.indexOf(heading, at);
+        EXPECT_GT(found, at) << heading.toStdString();
+        at = qMax(at, found);
+        const auto topic = run->plan.plan.Data()->Topics()->Item(node->ID());
+        const QString words = plainStart(qobject_cast<WXN8_PlanData::TopicItem*>(topic.get())->Text(), 4);
+        EXPECT_TRUE(text.contains(words)) << words.toStdString();
+    }
+}
+
+TEST_F(SamplePlanPdf, PrintsTheTablesWithTheirValuesAndTheChartsAsPictures)
+{
+    const QString text = allText();
+    for (const QString& title : {u"Start-up"_s, u"Sales Forecast"_s, u"Profit and Loss"_s, u"Balance Sheet"_s})
+        EXPECT_TRUE(text.contains(u"Table: "_s + title)) << title.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"\\d{1,3},\\d{3}"_s).match(text).hasMatch()) << "table values";
+    qsizetype shown = 0;
+    for (const auto& page : run->pages)
+        shown += pictures(page);
+    EXPECT_GE(shown, 4) << "one picture for each of the plan's four charts";
+    EXPECT_TRUE(text.contains(u"Organizational Chart"_s));
+}
+
+TEST_F(SamplePlanPdf, PrintsTheAppendixTablesOnLandscapePagesWithTheirLeads)
+{
+    QStringList leads;
+    for (const auto& page : run->pages) {
+        const QString text = pageText(page);
+        if (!text.contains(u"Appendix Table:"_s))
+            continue;
+        EXPECT_TRUE(page.isLandscape()) << text.left(60).toStdString();
+        for (const QString& title : {u"Sales Forecast"_s, u"Personnel"_s, u"Profit and Loss"_s, u"Cash Flow"_s}) {
+            if (text.contains(u"Appendix Table: "_s + title))
+                leads << title;
+        }
+    }
+    EXPECT_EQ(leads, (QStringList{u"Sales Forecast"_s, u"Personnel"_s, u"Profit and Loss"_s, u"Cash Flow"_s}))
+        << "one table a page, in outline order";
+    EXPECT_FALSE(run->pages.at(3).isLandscape());
+}
+
+TEST(PlanPreview, ShowsTheWholePlanInThePreviewWindow)
+{
+    RecordedPrompts prompts;
+    OpenedPlan plan;
+    BoundWorkbook bound(plan);
+    std::shared_ptr<WXN8_Publish::VSPrintExport> engine;
+    PublishWrapper::setPrintExportFactory([&engine] {
+        engine = std::make_shared<WXN8_Publish::VSPrintExport>();
+        return engine;
+    });
+    PublishWrapper job;
+    job.Init(&bound.workbook, nullptr, &plan.plan, nullptr);
+    int pages = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        WXN8_Publish::frmPrintExport* window = engine ? engine->previewWindow() : nullptr;
+        if (!window || !window->isVisible() || !engine->state().DocumentEnded)
+            return;
+        poll.stop();
+        pages = engine->PageCount();
+        engine->printer().setPreviewPage(4);
+        QApplication::processEvents();
+        window->resize(900, 1000);
+        QApplication::processEvents();
+        window->grab().save(testsupport::built(u"WXN8_App/Publish/tests/plan-preview.png"_s));
+        window->close();
+    });
+    poll.start(50);
+    job.Go(com::fromObject(plan.plan.Outline()->Nodes()), pdtPreview);
+    PublishWrapper::setPrintExportFactory(nullptr);
+    EXPECT_GT(pages, 12);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// The publishing job in the running program, offscreen: Print Preview of the whole plan, a PDF of it, the File
+// menu's Print, the outline's Print and the "print" action all reach the publishing object the program installs.
+#include "WXN8_App/Shell/tests/ShellMachine.h"
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kObjectives = u"10000000000000000000000000000110"_s;
+
+/** The sample plan opened in the running program with `actions`; pictures of its windows go to `pictures`. */
+RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const QString& pictures = u"program"_s)
+{
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.screenshots = testsupport::built(u"WXN8_App/Publish/tests/"_s + pictures);
+    QDir().mkpath(machine.screenshots);
+    QFile::remove(machine.screenshots + u"/frmPrintExport.png"_s);
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    return machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + actions + u"</actions>"_s);
+}
+
+TEST(RunningProgram, PrintPreviewShowsTheWholePlan)
+{
+    ShellMachine machine;
+    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_PrintPreview</a>"_s, u"preview"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(testsupport::built(u"WXN8_App/Publish/tests/preview/frmPrintExport.png"_s)));
+}
+
+TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
+{
+    ShellMachine machine;
+    const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/program-plan.pdf"_s);
+    QFile::remove(pdf);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                                            u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
+                                                pdf + u"\"\nSet Application.PrintObject = Nothing]]></a>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 20000);
+}
+
+TEST(RunningProgram, TheOutlinesPrintReachesThePrintEngine)
+{
+    ShellMachine machine;
+    const RunResult run = runWithSamplePlan(
+        machine, u"<a type=\"showitem\" id=\""_s + kObjectives + u"\"/><a type=\"invoke\">Print_CurrentItem</a>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // No printer is installed here: the engine says so, and nothing waits.
+    EXPECT_TRUE(run.contains(u"prompt publish_engine"_s)) << run.errors.toStdString();
+}
+
+TEST(RunningProgram, ThePrintActionPreviewsItsPrintJob)
+{
+    ShellMachine machine;
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"print\" action=\"2\"><printjob><printjob version=\"2.0\">"
+                                            u"<head/><body><item id=\""_s +
+                                                kObjectives + u"\"/></body></printjob></printjob></a>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
+}
+
+TEST(RunningProgram, FilePrintSaysThePrintDialogIsStillToCome)
+{
+    ShellMachine machine;
+    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt publish_nodialog"_s)) << run.errors.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#!/bin/sh
+# Reads the sample plan printed to PDF with poppler: the plan as the publishing job prints it in process, and the
+# same plan printed from the running program (when a second file is given). Checks the cover page first, the
+# contents with page numbers, the headings in outline order with their numbers, every topic's first words, the
+# tables' values, the charts as pictures and the landscape appendix pages with their leads.
+# Usage: check_plan_pdf.sh BUILD_DIR [PDF ...]. Needs poppler-utils; CI does not run it.
+set -eu
+build=${1:?build folder}
+shift
+source=$(cd "$(dirname "$0")/../../.." && pwd)
+plan="$source/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"
+
+if [ $# -eq 0 ]; then
+    QT_QPA_PLATFORM=offscreen "$build/WXN8_App/Publish/tests/WXN8_App_Publish_tests" \
+        --gtest_filter='SamplePlanPdf.*:RunningProgram.ThePublishingObjectWritesTheWholePlanAsPdf' >/dev/null 2>&1
+    set -- "$build/WXN8_App/Publish/tests/sample-plan.pdf" "$build/WXN8_App/Publish/tests/program-plan.pdf"
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+check() {
+    pdf=$1
+    [ -s "$pdf" ] || fail "$pdf was not written"
+    pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+    [ "$pages" -ge 12 ] || fail "$pdf has $pages pages"
+    pdftotext -f 1 -l 1 "$pdf" - | grep -q 'Business Plan' || fail "the cover page is not first"
+    pdftotext -f 2 -l 2 "$pdf" - | grep -q 'undersigned reader' || fail "the legal page is not second"
+    contents=$(pdftotext -layout -f 3 -l 3 "$pdf" -)
+    echo "$contents" | grep -q 'Table of Contents' || fail "the contents are not on page 3"
+    echo "$contents" | grep -Eq '1\.0 +Executive Summary( \.){10,} +1$' || fail "no page number for 1.0"
+    echo "$contents" | grep -Eq '7\.5 +Projected Balance Sheet( \.){10,} +[0-9]+$' || fail "no page number for 7.5"
+    echo "$contents" | grep -Eq '^Appendix( \.){10,} +[0-9]+$' || fail "no contents line for the appendix"
+
+    # The headings in outline order, each with its number, after the contents.
+    body=$(pdftotext -f 4 "$pdf" - | tr -s ' \n' '  ')
+    rest=$body
+    for heading in "1.0 Executive Summary" "1.1 Objectives" "1.3 Keys to Success" "2.0 Company Summary" \
+        "2.2 Start-up Summary" "3.0 Products and Services" "4.1 Market Segmentation" "5.3 Sales Strategy" \
+        "5.4 Milestones" "6.2 Personnel Plan" "7.0 Financial Plan" "7.4 Projected Cash Flow" \
+        "7.5 Projected Balance Sheet"; do
+        case "$rest" in
+        *"$heading"*) rest=${rest#*"$heading"} ;;
+        *) fail "heading \"$heading\" is missing or out of order" ;;
+        esac
+    done
+    # Every topic's first words (from the plan file itself).
+    grep -o '<topicitem id="1[0-9]*">' "$plan" >/dev/null || fail "cannot read the sample plan"
+    sed -n 's/.*<text><!\[CDATA\[<P>\([A-Za-z][^<,.:;(]*\).*/\1/p' "$plan" | cut -d' ' -f1-4 | while read -r words; do
+        [ -n "$words" ] || continue
+        case "$body" in
+        *"$words"*) ;;
+        *) fail "topic text \"$words\" is missing" ;;
+        esac
+    done
+    # The tables with their values, the charts as pictures.
+    echo "$body" | grep -q 'Table: Start-up' || fail "no start-up table"
+    pdftotext -layout -f 4 "$pdf" - | grep -Eq 'Total start-up expenses +\$3,950$' ||
+        fail "the start-up table lost its values"
+    images=$(pdfimages -list "$pdf" | awk 'NR > 2' | wc -l)
+    [ "$images" -ge 4 ] || fail "only $images pictures: the four charts are missing"
+
+    # The appendix: landscape pages, each led by its table's title.
+    landscape=0
+    for page in $(seq 4 "$pages"); do
+        text=$(pdftotext -f "$page" -l "$page" "$pdf" -)
+        case "$text" in
+        *"Appendix Table:"*)
+            pdfinfo -f "$page" -l "$page" "$pdf" | grep -q "size: *792 x 612" || fail "appendix page $page is portrait"
+            landscape=$((landscape + 1))
+            ;;
+        esac
+    done
+    [ "$landscape" -eq 4 ] || fail "$landscape appendix pages, not 4"
+    echo "$pdf: all checks passed"
+}
+
+for pdf in "$@"; do
+    check "$pdf"
+done
