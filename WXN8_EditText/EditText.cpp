@@ -257,6 +257,7 @@ void EditText::buildToolbars()
             }
         }
         m_title = value;
+        m_dirty = true;
         emit ItemChanged(QString(), QStringLiteral("title"), value);
     });
 }
@@ -877,6 +878,73 @@ bool EditText::ActionEnabled(const QString& key)
         return m_document->queryCommandEnabled(command);
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+QString EditText::ApplyParagraphFormatToString(const QString& sFormattedText, const QString& sParagraphFormat) const
+{
+    try {
+        const Qt::CaseSensitivity any = Qt::CaseInsensitive;
+        const bool noParagraph = !sFormattedText.contains(QStringLiteral("<P"), any);
+        const bool listItems = sFormattedText.contains(QStringLiteral("<LI"), any);
+        QString start;
+        if (sParagraphFormat.left(16).compare(QStringLiteral("<formatParagraph"), any) == 0) {
+            ParagraphTag tag;
+            if (noParagraph && listItems)
+                tag.DefaultSpacingAfter = 0;
+            tag.Deserialize(sParagraphFormat);
+            start = tag.Serialize(sptHTMLStartTag);
+        } else if (sParagraphFormat.startsWith(QStringLiteral("<P"), any)) {
+            start = sParagraphFormat;
+        }
+        QString text = sFormattedText;
+        if (!text.contains(QStringLiteral("<DIV"), any) && noParagraph && !listItems)
+            text = QStringLiteral("<P>") + text + QStringLiteral("</P>");
+        QString item = start;
+        item.replace(QStringLiteral("<P"), QStringLiteral("<LI "), any);
+        QString result;
+        result.reserve(text.size() + text.size() / 4);
+        const qsizetype length = text.size();
+        qsizetype at = 0;
+        // Skips a start tag: the scan goes on after the next ">" from `from` characters on (or at the end).
+        const auto after = [&](qsizetype from) {
+            const qsizetype close = text.indexOf(QLatin1Char('>'), at + from);
+            return close < 0 ? length : close + 1;
+        };
+        while (at < length) {
+            const QChar c = text.at(at);
+            if (c != QLatin1Char('<')) {
+                result += c;
+                ++at;
+                continue;
+            }
+            const QStringView rest = QStringView(text).mid(at);
+            if (rest.startsWith(u"<P", any)) {
+                result += start;
+                at = after(2);
+            } else if (rest.startsWith(u"<DIV", any)) {
+                result += start;
+                at = after(4);
+            } else if (rest.startsWith(u"</DIV>", any)) {
+                result += QStringLiteral("</P>");
+                at += 6;
+            } else if (rest.startsWith(u"<LI", any)) {
+                result += item;
+                at = after(3);
+            } else {
+                const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+                if (close < 0) {
+                    result += c;
+                    ++at;
+                } else {
+                    result += rest.left(close - at + 1);
+                    at = close + 1;
+                }
+            }
+        }
+        return result;
+    } catch (const std::exception&) {
+        return QString();
     }
 }
 

@@ -97,12 +97,18 @@ public:
     QString CurrentID() const { return m_currentId; }
 
     // Commands.
-    void DoAction(const QString& key, const QVariant& value = QVariant());
+    Q_INVOKABLE void DoAction(const QString& key, const QVariant& value = QVariant());
     bool ActionEnabled(const QString& key);
     /** (id, title) pairs, in order (sorted by title when Sorted). */
     void LoadTitles(const QList<QPair<QString, QString>>& titles);
     /** "id" with the id as the first argument: the id of the item shown. */
     QVariant Execute(const QString& action, const QVariantList& args = {});
+
+    /**
+     * `sFormattedText` with every paragraph, division and list-item start tag replaced by the format's (format XML
+     * `<formatParagraph ...>` or a ready `<P ...>` start tag); divisions become paragraphs. Empty on failure.
+     */
+    QString ApplyParagraphFormatToString(const QString& sFormattedText, const QString& sParagraphFormat) const;
 
     /** Brings the blobs in line with the pictures of the document (read-out pass). */
     void ReconcileImageBlobs();

@@ -8,10 +8,14 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 
+#include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_EditText;
 using platform::htmledit::RecordingEditSurface;
+using testsupport::PrintTo;
 
 namespace {
 
@@ -157,5 +161,49 @@ TEST_F(EditTextTest, RawMarkupTheSurfaceRefusesKeepsTheLastGoodText)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(surface->log().contains(QStringLiteral("body.innerHTML=<P>bad")));
 }
+
+} // namespace
+
+namespace {
+
+const QString kDefaultFormat = QStringLiteral("<formatParagraph><alignment>justifyleft</alignment>"
+                                              "<spacing>margin: 0pt 0in 12pt</spacing></formatParagraph>");
+
+struct FormatCase
+{
+    const char* name;
+    QString text;
+    QString format;
+    QString expected;
+};
+
+const FormatCase kFormatCases[] = {
+    {"PlainTextIsWrapped", QStringLiteral("a"), kDefaultFormat, QStringLiteral("<P>a</P>")},
+    {"DivisionsBecomeParagraphs",
+     QStringLiteral("<DIV align=right>a</DIV>"),
+     QStringLiteral("<P align=\"center\">"),
+     QStringLiteral("<P align=\"center\">a</P>")},
+    {"OldAttributesGoAndOtherTagsStay",
+     QStringLiteral("<p style=\"x\">a <B>b</B></p>"),
+     QStringLiteral("<P align=\"right\">"),
+     QStringLiteral("<P align=\"right\">a <B>b</B></p>")},
+    {"ListItemsWithoutParagraphsLoseTheSpacingAfter",
+     QStringLiteral("<UL><LI>a</LI></UL>"),
+     kDefaultFormat,
+     QStringLiteral("<UL><LI  style=\"MARGIN: 0in 0in 12pt\">a</LI></UL>")},
+    {"AnUnclosedTagEndsTheScan", QStringLiteral("<P>a<B"), QStringLiteral("<P>"), QStringLiteral("<P>a<B")},
+};
+
+class ParagraphFormatToString : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(ParagraphFormatToString, ReplacesEveryParagraphStartTag)
+{
+    EditText editor(nullptr, new RecordingEditSurface);
+    EXPECT_EQ(editor.ApplyParagraphFormatToString(GetParam().text, GetParam().format), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParagraphFormatToString, ::testing::ValuesIn(kFormatCases), testsupport::CaseName{});
 
 } // namespace

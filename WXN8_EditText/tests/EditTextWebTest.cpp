@@ -54,6 +54,7 @@ TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
     QFile original(path);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
+    QTest::qWait(600);
     editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-browser.png"));
 
     const QString stored = editor->TextEmbedded();
