@@ -1,6 +1,7 @@
 #include "WXN8_EditText/EditText.h"
 
 #include "WXN8_EditText/Helpers.h"
+#include "WXN8_EditText/MetafilePictures.h"
 
 #include "common/TempFolder.h"
 #include "platform/commandbar/CommandBar.h"
@@ -126,6 +127,8 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
     };
 
     buildToolbars();
+    // Metafile pictures of a text show through the surface's converter.
+    MetafilePictures::installOnce();
     m_surface = surface ? surface : new platform::htmledit::WebEditSurface;
     m_surface->setParent(this);
     m_surface->setObjectName(QStringLiteral("HTMLEdit"));
