@@ -20,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QFileDialog>
@@ -46,23 +47,11 @@ template <typename Step> void skipping(Step&& step)
 
 const QString kAppTitle = QStringLiteral("EditText");
 
-/** Point size to the keyword of a font size. */
-QString sizeKeyword(double points)
+/** The body's font size for a point size: whole points, halves to the even one. The page is in standards mode,
+ *  where the size keywords run one step smaller than in older engines; points keep the default font's size. */
+QString bodyFontSize(double points)
 {
-    const int size = int(std::nearbyint(points));
-    if (size <= 8)
-        return QStringLiteral("xx-small");
-    if (size <= 10)
-        return QStringLiteral("x-small");
-    if (size <= 13)
-        return QStringLiteral("small");
-    if (size <= 16)
-        return QStringLiteral("medium");
-    if (size <= 20)
-        return QStringLiteral("large");
-    if (size <= 30)
-        return QStringLiteral("x-large");
-    return QStringLiteral("xx-large");
+    return QString::number(qint64(std::nearbyint(points))) + QStringLiteral("pt");
 }
 
 QString removeAll(QString text, const QString& what)
@@ -162,6 +151,26 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
 
 EditText::~EditText()
 {
+    // The surface, the raw view and the tool bar views go before the members they report to and show; each is
+    // forgotten before it goes, as its going may move the focus back to this control.
+    const auto release = [this](auto*& child) {
+        QWidget* widget = child;
+        child = nullptr;
+        if (widget) {
+            widget->disconnect(this);
+            delete widget;
+        }
+    };
+    // Nothing the bars or the surface report while they go reaches the commands any more.
+    m_mainBar->disconnect(this);
+    m_formatBar->disconnect(this);
+    for (QObject* child : {static_cast<QObject*>(m_surface), static_cast<QObject*>(m_raw)})
+        if (child)
+            child->disconnect(this);
+    release(m_mainView);
+    release(m_formatView);
+    release(m_surface);
+    release(m_raw);
     m_body.reset();
     m_document.reset();
     if (m_blobs) {
@@ -300,6 +309,8 @@ void EditText::resizeEvent(QResizeEvent* event)
 void EditText::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (!m_surface)
+        return;
     skipping([&] {
         if (auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(m_surface))
             web->editorWidget()->setFocus();
@@ -339,7 +350,9 @@ void EditText::setText(const QString& value)
     m_currentId.clear();
     ShowHTML(false);
     applyDefaultFontAndZoom();
-    const QString html = value.isEmpty() ? m_paragraphFormat->Serialize(sptHTMLStartTag) : value;
+    // An empty text is one empty paragraph; its line break gives the caret a place to type in.
+    const QString html =
+        value.isEmpty() ? m_paragraphFormat->Serialize(sptHTMLStartTag) + QStringLiteral("<BR></P>") : value;
     bool refused = false;
     try {
         if (!m_body)
@@ -588,7 +601,7 @@ void EditText::ShowHTML(bool show)
 
 bool EditText::rawViewShown() const
 {
-    return !m_raw->isHidden();
+    return m_raw && !m_raw->isHidden();
 }
 
 void EditText::toggleRawView()
@@ -678,11 +691,13 @@ void EditText::applyDefaultFontAndZoom()
             return;
         if (m_defaultFont) {
             m_body->setStyleProperty(QStringLiteral("font-family"), m_defaultFont->family());
+            // A plain default sets no weight or slant on the body: the engine would push such a style down into
+            // the paragraphs around a word made bold or italic.
             m_body->setStyleProperty(QStringLiteral("font-style"),
-                                     m_defaultFont->italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+                                     m_defaultFont->italic() ? QStringLiteral("italic") : QString());
             m_body->setStyleProperty(QStringLiteral("font-weight"),
-                                     m_defaultFont->bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
-            m_body->setStyleProperty(QStringLiteral("font-size"), sizeKeyword(m_defaultFont->pointSizeF()));
+                                     m_defaultFont->bold() ? QStringLiteral("bold") : QString());
+            m_body->setStyleProperty(QStringLiteral("font-size"), bodyFontSize(m_defaultFont->pointSizeF()));
         }
         m_body->setStyleProperty(QStringLiteral("zoom"), m_formatBar->item(QStringLiteral("Zoom")).value().toString());
     });
@@ -993,29 +1008,33 @@ void EditText::RefreshToolbars()
 {
     if (!m_document || rawViewShown())
         return;
+    static const QStringList toggles = {QStringLiteral("Bold"),
+                                        QStringLiteral("Italic"),
+                                        QStringLiteral("Underline"),
+                                        QStringLiteral("JustifyLeft"),
+                                        QStringLiteral("JustifyCenter"),
+                                        QStringLiteral("JustifyRight"),
+                                        QStringLiteral("InsertUnorderedList"),
+                                        QStringLiteral("InsertOrderedList")};
+    // Each answer of the surface waits on the engine, and while it waits the window holding the editor may go.
+    const QPointer<EditText> alive(this);
+    const std::shared_ptr<platform::htmledit::EditDocument> document = m_document;
+    QHash<QString, bool> states;
+    QVariant face;
+    QVariant size;
+    skipping([&] { states = document->queryCommandStates(toggles); });
+    if (alive)
+        skipping([&] { face = document->queryCommandValue(QStringLiteral("FontName")); });
+    if (alive)
+        skipping([&] { size = document->queryCommandValue(QStringLiteral("FontSize")); });
+    if (!alive)
+        return;
     m_refreshing = true;
-    skipping([&] {
-        static const QStringList toggles = {QStringLiteral("Bold"),
-                                            QStringLiteral("Italic"),
-                                            QStringLiteral("Underline"),
-                                            QStringLiteral("JustifyLeft"),
-                                            QStringLiteral("JustifyCenter"),
-                                            QStringLiteral("JustifyRight"),
-                                            QStringLiteral("InsertUnorderedList"),
-                                            QStringLiteral("InsertOrderedList")};
-        const QHash<QString, bool> states = m_document->queryCommandStates(toggles);
-        for (const QString& key : toggles)
-            if (auto* item = m_formatBar->find(key))
-                item->setChecked(states.value(key, false));
-        skipping([&] {
-            const QVariant face = m_document->queryCommandValue(QStringLiteral("FontName"));
-            m_formatBar->item(QStringLiteral("FontName")).setValue(face.isNull() ? QString() : face.toString());
-        });
-        skipping([&] {
-            const QVariant size = m_document->queryCommandValue(QStringLiteral("FontSize"));
-            m_formatBar->item(QStringLiteral("FontSize")).setValue(size.isNull() ? QString() : size.toString());
-        });
-    });
+    for (const QString& key : toggles)
+        if (auto* item = m_formatBar->find(key))
+            item->setChecked(states.value(key, false));
+    m_formatBar->item(QStringLiteral("FontName")).setValue(face.isNull() ? QString() : face.toString());
+    m_formatBar->item(QStringLiteral("FontSize")).setValue(size.isNull() ? QString() : size.toString());
     m_refreshing = false;
 }
 

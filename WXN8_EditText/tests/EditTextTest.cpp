@@ -40,7 +40,7 @@ TEST_F(EditTextTest, EmptyTextLoadsTheDefaultParagraphAndMarksDirty)
 {
     editor->setIsDirty(false);
     editor->setText(QString());
-    EXPECT_EQ(editor->Text(), u"<P>");
+    EXPECT_EQ(editor->Text(), u"<P><BR></P>");
     EXPECT_TRUE(editor->IsDirty());
 }
 
@@ -66,7 +66,7 @@ TEST_F(EditTextTest, TextDropsTheBaselineAndThePicturesFolder)
 TEST_F(EditTextTest, EmbeddedTextOfAnotherRootLeavesAnEmptyText)
 {
     editor->setTextEmbedded(QStringLiteral("<TextEmbedded><text><![CDATA[<P>x</P>]]></text></TextEmbedded>"));
-    EXPECT_EQ(editor->Text(), u"<P>");
+    EXPECT_EQ(editor->Text(), u"<P><BR></P>");
     EXPECT_EQ(editor->Blobs()->Count(), 0);
 }
 
@@ -88,8 +88,8 @@ TEST_F(EditTextTest, DefaultFontSizesAreCorrected)
         editor->setDefaultFont(font);
         EXPECT_DOUBLE_EQ(font->pointSizeF(), kept) << given;
     }
-    EXPECT_TRUE(surface->log().contains(QStringLiteral("body.style.font-size=xx-large")) ||
-                surface->log().join(u'\n').contains(QStringLiteral("xx-large")));
+    EXPECT_TRUE(surface->log().join(u'\n').contains(QStringLiteral("body.styleProperty(font-size)=36pt")))
+        << surface->log().join(u'\n').toStdString();
 }
 
 TEST_F(EditTextTest, TitleAtTheEndsOfTheListDisablesPreviousOrNext)

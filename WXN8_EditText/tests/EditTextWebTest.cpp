@@ -125,6 +125,38 @@ TEST(EditTextWebTest, AnInsertedMetafileShowsAsItsDrawing)
         << "the text keeps the metafile itself";
 }
 
+TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(400, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QString());
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    // The user clicks into the text, then types.
+    QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::keyClicks(web->editorWidget(), QStringLiteral("Our mission"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 3000))
+        << editor.Text().toStdString();
+}
+
+TEST(EditTextWebTest, AWordMadeBoldLeavesTheOtherParagraphsAsTheyWere)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.setDefaultFont(std::make_shared<QFont>(QStringLiteral("Times New Roman"), 10));
+    editor.setText(QStringLiteral("<P>We bake bread.</P><P>Our oven is old.</P>"));
+    auto range = editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("oven")));
+    range->select();
+    editor.DoAction(QStringLiteral("Bold"));
+    EXPECT_EQ(editor.Text(), u"<P>We bake bread.</P>\r\n<P>Our <B>oven</B> is old.</P>");
+}
+
 TEST(EditTextWebTest, TemporaryPicturesGoWhenTheEditorEnds)
 {
     QTemporaryDir pictures;
