@@ -4,6 +4,8 @@
 #include "WXN8_EditText/MetafilePictures.h"
 
 #include "common/TempFolder.h"
+#include "common/widgets/ResXMLDeserialize.h"
+#include "common/widgets/ResXMLMessageItem.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/ItemCollection.h"
@@ -14,6 +16,7 @@
 #include "platform/htmledit/EditSurface.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
+#include "platform/xml/ModuleTexts.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QCoreApplication>
@@ -44,8 +47,6 @@ template <typename Step> void skipping(Step&& step)
     } catch (const std::exception&) {
     }
 }
-
-const QString kAppTitle = QStringLiteral("EditText");
 
 /** The body's font size for a point size: whole points, halves to the even one. The page is in standards mode,
  *  where the size keywords run one step smaller than in older engines; points keep the default font's size. */
@@ -108,11 +109,10 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
         QMessageBox::information(this, title, text, QMessageBox::Ok);
     };
     m_chooser = [this] {
-        return QFileDialog::getOpenFileName(this,
-                                            QStringLiteral("Insert Image"),
-                                            QString(),
-                                            QStringLiteral("Graphic Files (*.bmp *.jpg *.jpeg *.gif *.wmf *.png);;"
-                                                           "Bitmaps (*.bmp);;Metafile (*.wmf);;All Files (*)"));
+        QString title;
+        QString filter;
+        message(QStringLiteral("insertimage"), title, filter);
+        return QFileDialog::getOpenFileName(this, title, QString(), filter);
     };
 
     buildToolbars();
@@ -189,19 +189,19 @@ void EditText::buildToolbars()
     m_mainBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI1"), CommandBar::Style(0));
     m_formatBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI2"), CommandBar::Style(0));
     auto& main = m_mainBar->items();
-    main.add(QStringLiteral("Title"), QStringLiteral("Title"), ItemKind::DropDownList)->setSize(220);
-    main.add(QStringLiteral("Previous"), QStringLiteral("Previous"), ItemKind::Button);
-    main.add(QStringLiteral("Next"), QStringLiteral("Next"), ItemKind::Button);
+    main.add(QStringLiteral("Title"), QString(), ItemKind::DropDownList)->setSize(220);
+    main.add(QStringLiteral("Previous"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("Next"), QString(), ItemKind::Button);
     main.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
-    main.add(QStringLiteral("Cut"), QStringLiteral("Cut"), ItemKind::Button);
-    main.add(QStringLiteral("Copy"), QStringLiteral("Copy"), ItemKind::Button);
-    main.add(QStringLiteral("Paste"), QStringLiteral("Paste"), ItemKind::Button);
+    main.add(QStringLiteral("Cut"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("Copy"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("Paste"), QString(), ItemKind::Button);
     main.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
-    main.add(QStringLiteral("InsertImage"), QStringLiteral("Picture"), ItemKind::Button);
-    main.add(QStringLiteral("html"), QStringLiteral("HTML"), ItemKind::ToggleButton);
+    main.add(QStringLiteral("InsertImage"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("html"), QString(), ItemKind::ToggleButton);
 
     auto& format = m_formatBar->items();
-    auto* fonts = format.add(QStringLiteral("FontName"), QStringLiteral("Font"), ItemKind::DropDownList);
+    auto* fonts = format.add(QStringLiteral("FontName"), QString(), ItemKind::DropDownList);
     fonts->setSize(150);
     for (const QString& face : {QStringLiteral("Arial"),
                                 QStringLiteral("Courier New"),
@@ -210,22 +210,22 @@ void EditText::buildToolbars()
                                 QStringLiteral("Times New Roman"),
                                 QStringLiteral("Verdana")})
         fonts->subItems().add(QString(), face, ItemKind::ListEntry);
-    auto* sizes = format.add(QStringLiteral("FontSize"), QStringLiteral("Size"), ItemKind::FixedList);
+    auto* sizes = format.add(QStringLiteral("FontSize"), QString(), ItemKind::FixedList);
     sizes->setSize(50);
     for (int size = 1; size <= 7; ++size)
         sizes->subItems().add(QString::number(size), QString::number(size), ItemKind::ListEntry);
     format.add(QStringLiteral("SEP1"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("Bold"), QStringLiteral("B"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("Italic"), QStringLiteral("I"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("Underline"), QStringLiteral("U"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Bold"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Italic"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Underline"), QString(), ItemKind::ToggleButton);
     format.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("JustifyLeft"), QStringLiteral("Left"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("JustifyCenter"), QStringLiteral("Center"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("JustifyRight"), QStringLiteral("Right"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyLeft"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyCenter"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyRight"), QString(), ItemKind::ToggleButton);
     format.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("InsertUnorderedList"), QStringLiteral("Bullets"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("InsertOrderedList"), QStringLiteral("Numbering"), ItemKind::ToggleButton);
-    auto* zoom = format.add(QStringLiteral("Zoom"), QStringLiteral("Zoom"), ItemKind::FixedList);
+    format.add(QStringLiteral("InsertUnorderedList"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("InsertOrderedList"), QString(), ItemKind::ToggleButton);
+    auto* zoom = format.add(QStringLiteral("Zoom"), QString(), ItemKind::FixedList);
     zoom->setSize(60);
     for (const QString& value : {QStringLiteral("75%"),
                                  QStringLiteral("100%"),
@@ -364,7 +364,7 @@ void EditText::setText(const QString& value)
     }
     skipping([&] { m_surface->waitWhileBusy(); });
     if (refused)
-        showMessage(kAppTitle, kInvalidFormatting);
+        showResourceMessage(QStringLiteral("invalidformatting"));
     loadPictures();
     skipping([&] {
         auto range = m_document->bodyRange();
@@ -569,8 +569,7 @@ void EditText::InsertEmbeddedImage()
         auto range = m_document->selectionRange();
         for (auto element = range->parentElement(); element; element = element->parentElement()) {
             if (element->tagName() == u"TABLE") {
-                showMessage(QStringLiteral("Insert Image Cancelled"),
-                            QStringLiteral("Sorry, you can't insert an image into a table."));
+                showResourceMessage(QStringLiteral("imageintable"));
                 throw std::runtime_error("table");
             }
         }
@@ -624,8 +623,7 @@ void EditText::toggleRawView()
         refused = true;
     }
     if (refused) {
-        showMessage(kAppTitle,
-                    QStringLiteral("The HTML could not be read; the text is kept as it was before the HTML view."));
+        showResourceMessage(QStringLiteral("rawhtmlrefused"));
         ShowHTML(false);
         m_dirty = dirty;
         return;
@@ -736,11 +734,44 @@ void EditText::setLocaleID(const QString& locale)
     if (locale.isEmpty() || locale.compare(m_locale, Qt::CaseInsensitive) == 0)
         return;
     m_locale = locale;
-    // Texts of the control come from its resource file beside the program, when there is one.
-    const QString path =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/EditText-") + locale + QStringLiteral(".xml");
-    const QString text = ReadTextFile(path);
-    Q_UNUSED(text);
+    skipping([&] {
+        // The texts lie beside the library: the locale's own file, else the English one for an English locale.
+        const QDir folder(platform::xml::ModuleTexts::moduleFolder(&kSurfaceCommands));
+        QString path = folder.filePath(QStringLiteral("EditText-") + locale + QStringLiteral(".xml"));
+        if (!QFileInfo::exists(path) && locale.startsWith(QStringLiteral("en"), Qt::CaseInsensitive))
+            path = folder.filePath(QStringLiteral("EditText.xml"));
+        const platform::xml::XmlNode root = GetXMLElement(ReadTextFile(path), QString());
+        if (!root.isNull())
+            DeserializeResources(root);
+    });
+}
+
+void EditText::DeserializeResources(const platform::xml::XmlNode& ResourceData)
+{
+    common::ResXMLDeserialize applier;
+    applier.Init(this, ResourceData, true);
+    applier.Go();
+    m_messages = applier.Messages();
+    m_typeResources = applier.TypeResourceXML();
+    layOut();
+}
+
+bool EditText::message(const QString& id, QString& title, QString& prompt) const
+{
+    if (!m_messages || !m_messages->contains(id))
+        return false;
+    const auto& item = m_messages->item(id);
+    title = item->Title().toString();
+    prompt = item->prompt().toString();
+    return true;
+}
+
+void EditText::showResourceMessage(const QString& id)
+{
+    QString title;
+    QString prompt;
+    if (message(id, title, prompt))
+        showMessage(title, prompt);
 }
 
 QString EditText::SelText() const

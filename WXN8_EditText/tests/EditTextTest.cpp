@@ -3,6 +3,7 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/htmledit/RecordingEditSurface.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -50,7 +51,10 @@ TEST_F(EditTextTest, RefusedMarkupFallsBackToPlainTextWithOneMessage)
     editor->setIsDirty(false);
     editor->setText(QStringLiteral("<P>bad<x</P>"));
     EXPECT_TRUE(surface->log().contains(QStringLiteral("body.innerHTML=\r\nbad")));
-    EXPECT_EQ(messages, QStringList{EditText::kInvalidFormatting});
+    EXPECT_EQ(
+        messages,
+        QStringList{QStringLiteral("Some of the formatting for the current text had to be removed because it "
+                                   "was invalid.  You may have to review and reapply formatting for this text.")});
     EXPECT_TRUE(editor->IsDirty());
 }
 
@@ -76,7 +80,8 @@ TEST_F(EditTextTest, EmbeddedTextInTheHostsLayoutLoads)
                                            "</textEmbedded>"));
     EXPECT_EQ(editor->Text(), u"<P>Mission</P>");
     const QString out = editor->TextEmbedded();
-    EXPECT_TRUE(out.startsWith(QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<P>Mission</P>]]></text>\t\t<blobs>")))
+    EXPECT_TRUE(
+        out.startsWith(QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<P>Mission</P>]]></text>\t\t<blobs>")))
         << out.toStdString();
 }
 
@@ -114,9 +119,8 @@ TEST_F(EditTextTest, NextMovesAlongTheSortedTitles)
 
 TEST_F(EditTextTest, ButtonClickedMayCancelACommand)
 {
-    QObject::connect(editor.get(), &EditText::ButtonClicked, [](const QString& tag, bool& cancel) {
-        cancel = tag == u"Bold";
-    });
+    QObject::connect(
+        editor.get(), &EditText::ButtonClicked, [](const QString& tag, bool& cancel) { cancel = tag == u"Bold"; });
     surface->clearLog();
     editor->DoAction(QStringLiteral("Bold"));
     editor->DoAction(QStringLiteral("italic"));
@@ -205,5 +209,41 @@ TEST_P(ParagraphFormatToString, ReplacesEveryParagraphStartTag)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParagraphFormatToString, ::testing::ValuesIn(kFormatCases), testsupport::CaseName{});
+
+} // namespace
+
+namespace {
+
+TEST(EditTextTexts, ToolBarsAndMessagesTakeTheTextsBesideTheLibrary)
+{
+    EditText editor(nullptr, new RecordingEditSurface);
+    const auto bars = editor.Toolbars();
+    EXPECT_EQ(bars[0]->item(QStringLiteral("Previous")).toolTip(), u"Previous Topic");
+    EXPECT_EQ(bars[1]->item(QStringLiteral("Bold")).caption(), u"B");
+    EXPECT_EQ(bars[1]->item(QStringLiteral("JustifyLeft")).toolTip(), u"Align Left");
+    QString title;
+    QString prompt;
+    ASSERT_TRUE(editor.message(QStringLiteral("imageintable"), title, prompt));
+    EXPECT_EQ(title, u"Insert Image Cancelled");
+    EXPECT_EQ(prompt, u"Sorry, you can't insert an image into a table.");
+}
+
+TEST(EditTextTexts, AnotherResourceElementReplacesThem)
+{
+    EditText editor(nullptr, new RecordingEditSurface);
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(QStringLiteral(
+        "<resources><section type=\"toolbar\"><item id=\"Bold\"><caption>F</caption><ToolTipText>Fett</ToolTipText>"
+        "</item></section><messages type=\"msgbox\"><message id=\"imageintable\"><title>Bild</title>"
+        "<prompt>Kein Bild in einer Tabelle.</prompt></message></messages></resources>")));
+    editor.DeserializeResources(document.documentElement());
+    EXPECT_EQ(editor.Toolbars()[1]->item(QStringLiteral("Bold")).caption(), u"F");
+    EXPECT_EQ(editor.Toolbars()[1]->item(QStringLiteral("Bold")).toolTip(), u"Fett");
+    QString title;
+    QString prompt;
+    ASSERT_TRUE(editor.message(QStringLiteral("imageintable"), title, prompt));
+    EXPECT_EQ(prompt, u"Kein Bild in einer Tabelle.");
+    EXPECT_FALSE(editor.message(QStringLiteral("invalidformatting"), title, prompt)) << "the new element holds none";
+}
 
 } // namespace
