@@ -68,6 +68,9 @@ struct ProgramInProcess
     ~ProgramInProcess()
     {
         app.reset();
+        // The main window is let go with deleteLater: it goes now, as it would when the program's event loop ends,
+        // rather than inside a later wait of the next program while one of its editors waits on its page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WXN8_Workbook::EditorHooks::reset();
         WXN8_Document::DocumentHooks::reset();
         WXN8_App::ShellPrompts::install(nullptr);
