@@ -1,8 +1,11 @@
 #include "WXN8_EditText/EditText.h"
 
 #include "WXN8_EditText/Helpers.h"
+#include "WXN8_EditText/MetafilePictures.h"
 
 #include "common/TempFolder.h"
+#include "common/widgets/ResXMLDeserialize.h"
+#include "common/widgets/ResXMLMessageItem.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/ItemCollection.h"
@@ -13,12 +16,14 @@
 #include "platform/htmledit/EditSurface.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
+#include "platform/xml/ModuleTexts.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QFileDialog>
@@ -43,25 +48,11 @@ template <typename Step> void skipping(Step&& step)
     }
 }
 
-const QString kAppTitle = QStringLiteral("EditText");
-
-/** Point size to the keyword of a font size. */
-QString sizeKeyword(double points)
+/** The body's font size for a point size: whole points, halves to the even one. The page is in standards mode,
+ *  where the size keywords run one step smaller than in older engines; points keep the default font's size. */
+QString bodyFontSize(double points)
 {
-    const int size = int(std::nearbyint(points));
-    if (size <= 8)
-        return QStringLiteral("xx-small");
-    if (size <= 10)
-        return QStringLiteral("x-small");
-    if (size <= 13)
-        return QStringLiteral("small");
-    if (size <= 16)
-        return QStringLiteral("medium");
-    if (size <= 20)
-        return QStringLiteral("large");
-    if (size <= 30)
-        return QStringLiteral("x-large");
-    return QStringLiteral("xx-large");
+    return QString::number(qint64(std::nearbyint(points))) + QStringLiteral("pt");
 }
 
 QString removeAll(QString text, const QString& what)
@@ -118,14 +109,15 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
         QMessageBox::information(this, title, text, QMessageBox::Ok);
     };
     m_chooser = [this] {
-        return QFileDialog::getOpenFileName(this,
-                                            QStringLiteral("Insert Image"),
-                                            QString(),
-                                            QStringLiteral("Graphic Files (*.bmp *.jpg *.jpeg *.gif *.wmf *.png);;"
-                                                           "Bitmaps (*.bmp);;Metafile (*.wmf);;All Files (*)"));
+        QString title;
+        QString filter;
+        message(QStringLiteral("insertimage"), title, filter);
+        return QFileDialog::getOpenFileName(this, title, QString(), filter);
     };
 
     buildToolbars();
+    // Metafile pictures of a text show through the surface's converter.
+    MetafilePictures::installOnce();
     m_surface = surface ? surface : new platform::htmledit::WebEditSurface;
     m_surface->setParent(this);
     m_surface->setObjectName(QStringLiteral("HTMLEdit"));
@@ -159,6 +151,26 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
 
 EditText::~EditText()
 {
+    // The surface, the raw view and the tool bar views go before the members they report to and show; each is
+    // forgotten before it goes, as its going may move the focus back to this control.
+    const auto release = [this](auto*& child) {
+        QWidget* widget = child;
+        child = nullptr;
+        if (widget) {
+            widget->disconnect(this);
+            delete widget;
+        }
+    };
+    // Nothing the bars or the surface report while they go reaches the commands any more.
+    m_mainBar->disconnect(this);
+    m_formatBar->disconnect(this);
+    for (QObject* child : {static_cast<QObject*>(m_surface), static_cast<QObject*>(m_raw)})
+        if (child)
+            child->disconnect(this);
+    release(m_mainView);
+    release(m_formatView);
+    release(m_surface);
+    release(m_raw);
     m_body.reset();
     m_document.reset();
     if (m_blobs) {
@@ -177,19 +189,19 @@ void EditText::buildToolbars()
     m_mainBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI1"), CommandBar::Style(0));
     m_formatBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI2"), CommandBar::Style(0));
     auto& main = m_mainBar->items();
-    main.add(QStringLiteral("Title"), QStringLiteral("Title"), ItemKind::DropDownList)->setSize(220);
-    main.add(QStringLiteral("Previous"), QStringLiteral("Previous"), ItemKind::Button);
-    main.add(QStringLiteral("Next"), QStringLiteral("Next"), ItemKind::Button);
+    main.add(QStringLiteral("Title"), QString(), ItemKind::DropDownList)->setSize(220);
+    main.add(QStringLiteral("Previous"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("Next"), QString(), ItemKind::Button);
     main.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
-    main.add(QStringLiteral("Cut"), QStringLiteral("Cut"), ItemKind::Button);
-    main.add(QStringLiteral("Copy"), QStringLiteral("Copy"), ItemKind::Button);
-    main.add(QStringLiteral("Paste"), QStringLiteral("Paste"), ItemKind::Button);
+    main.add(QStringLiteral("Cut"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("Copy"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("Paste"), QString(), ItemKind::Button);
     main.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
-    main.add(QStringLiteral("InsertImage"), QStringLiteral("Picture"), ItemKind::Button);
-    main.add(QStringLiteral("html"), QStringLiteral("HTML"), ItemKind::ToggleButton);
+    main.add(QStringLiteral("InsertImage"), QString(), ItemKind::Button);
+    main.add(QStringLiteral("html"), QString(), ItemKind::ToggleButton);
 
     auto& format = m_formatBar->items();
-    auto* fonts = format.add(QStringLiteral("FontName"), QStringLiteral("Font"), ItemKind::DropDownList);
+    auto* fonts = format.add(QStringLiteral("FontName"), QString(), ItemKind::DropDownList);
     fonts->setSize(150);
     for (const QString& face : {QStringLiteral("Arial"),
                                 QStringLiteral("Courier New"),
@@ -198,22 +210,22 @@ void EditText::buildToolbars()
                                 QStringLiteral("Times New Roman"),
                                 QStringLiteral("Verdana")})
         fonts->subItems().add(QString(), face, ItemKind::ListEntry);
-    auto* sizes = format.add(QStringLiteral("FontSize"), QStringLiteral("Size"), ItemKind::FixedList);
+    auto* sizes = format.add(QStringLiteral("FontSize"), QString(), ItemKind::FixedList);
     sizes->setSize(50);
     for (int size = 1; size <= 7; ++size)
         sizes->subItems().add(QString::number(size), QString::number(size), ItemKind::ListEntry);
     format.add(QStringLiteral("SEP1"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("Bold"), QStringLiteral("B"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("Italic"), QStringLiteral("I"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("Underline"), QStringLiteral("U"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Bold"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Italic"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("Underline"), QString(), ItemKind::ToggleButton);
     format.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("JustifyLeft"), QStringLiteral("Left"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("JustifyCenter"), QStringLiteral("Center"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("JustifyRight"), QStringLiteral("Right"), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyLeft"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyCenter"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("JustifyRight"), QString(), ItemKind::ToggleButton);
     format.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("InsertUnorderedList"), QStringLiteral("Bullets"), ItemKind::ToggleButton);
-    format.add(QStringLiteral("InsertOrderedList"), QStringLiteral("Numbering"), ItemKind::ToggleButton);
-    auto* zoom = format.add(QStringLiteral("Zoom"), QStringLiteral("Zoom"), ItemKind::FixedList);
+    format.add(QStringLiteral("InsertUnorderedList"), QString(), ItemKind::ToggleButton);
+    format.add(QStringLiteral("InsertOrderedList"), QString(), ItemKind::ToggleButton);
+    auto* zoom = format.add(QStringLiteral("Zoom"), QString(), ItemKind::FixedList);
     zoom->setSize(60);
     for (const QString& value : {QStringLiteral("75%"),
                                  QStringLiteral("100%"),
@@ -257,6 +269,7 @@ void EditText::buildToolbars()
             }
         }
         m_title = value;
+        m_dirty = true;
         emit ItemChanged(QString(), QStringLiteral("title"), value);
     });
 }
@@ -296,6 +309,8 @@ void EditText::resizeEvent(QResizeEvent* event)
 void EditText::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (!m_surface)
+        return;
     skipping([&] {
         if (auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(m_surface))
             web->editorWidget()->setFocus();
@@ -335,7 +350,9 @@ void EditText::setText(const QString& value)
     m_currentId.clear();
     ShowHTML(false);
     applyDefaultFontAndZoom();
-    const QString html = value.isEmpty() ? m_paragraphFormat->Serialize(sptHTMLStartTag) : value;
+    // An empty text is one empty paragraph; its line break gives the caret a place to type in.
+    const QString html =
+        value.isEmpty() ? m_paragraphFormat->Serialize(sptHTMLStartTag) + QStringLiteral("<BR></P>") : value;
     bool refused = false;
     try {
         if (!m_body)
@@ -347,7 +364,7 @@ void EditText::setText(const QString& value)
     }
     skipping([&] { m_surface->waitWhileBusy(); });
     if (refused)
-        showMessage(kAppTitle, kInvalidFormatting);
+        showResourceMessage(QStringLiteral("invalidformatting"));
     loadPictures();
     skipping([&] {
         auto range = m_document->bodyRange();
@@ -552,8 +569,7 @@ void EditText::InsertEmbeddedImage()
         auto range = m_document->selectionRange();
         for (auto element = range->parentElement(); element; element = element->parentElement()) {
             if (element->tagName() == u"TABLE") {
-                showMessage(QStringLiteral("Insert Image Cancelled"),
-                            QStringLiteral("Sorry, you can't insert an image into a table."));
+                showResourceMessage(QStringLiteral("imageintable"));
                 throw std::runtime_error("table");
             }
         }
@@ -584,7 +600,7 @@ void EditText::ShowHTML(bool show)
 
 bool EditText::rawViewShown() const
 {
-    return !m_raw->isHidden();
+    return m_raw && !m_raw->isHidden();
 }
 
 void EditText::toggleRawView()
@@ -607,8 +623,7 @@ void EditText::toggleRawView()
         refused = true;
     }
     if (refused) {
-        showMessage(kAppTitle,
-                    QStringLiteral("The HTML could not be read; the text is kept as it was before the HTML view."));
+        showResourceMessage(QStringLiteral("rawhtmlrefused"));
         ShowHTML(false);
         m_dirty = dirty;
         return;
@@ -674,11 +689,13 @@ void EditText::applyDefaultFontAndZoom()
             return;
         if (m_defaultFont) {
             m_body->setStyleProperty(QStringLiteral("font-family"), m_defaultFont->family());
+            // A plain default sets no weight or slant on the body: the engine would push such a style down into
+            // the paragraphs around a word made bold or italic.
             m_body->setStyleProperty(QStringLiteral("font-style"),
-                                     m_defaultFont->italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+                                     m_defaultFont->italic() ? QStringLiteral("italic") : QString());
             m_body->setStyleProperty(QStringLiteral("font-weight"),
-                                     m_defaultFont->bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
-            m_body->setStyleProperty(QStringLiteral("font-size"), sizeKeyword(m_defaultFont->pointSizeF()));
+                                     m_defaultFont->bold() ? QStringLiteral("bold") : QString());
+            m_body->setStyleProperty(QStringLiteral("font-size"), bodyFontSize(m_defaultFont->pointSizeF()));
         }
         m_body->setStyleProperty(QStringLiteral("zoom"), m_formatBar->item(QStringLiteral("Zoom")).value().toString());
     });
@@ -717,11 +734,44 @@ void EditText::setLocaleID(const QString& locale)
     if (locale.isEmpty() || locale.compare(m_locale, Qt::CaseInsensitive) == 0)
         return;
     m_locale = locale;
-    // Texts of the control come from its resource file beside the program, when there is one.
-    const QString path =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/EditText-") + locale + QStringLiteral(".xml");
-    const QString text = ReadTextFile(path);
-    Q_UNUSED(text);
+    skipping([&] {
+        // The texts lie beside the library: the locale's own file, else the English one for an English locale.
+        const QDir folder(platform::xml::ModuleTexts::moduleFolder(&kSurfaceCommands));
+        QString path = folder.filePath(QStringLiteral("EditText-") + locale + QStringLiteral(".xml"));
+        if (!QFileInfo::exists(path) && locale.startsWith(QStringLiteral("en"), Qt::CaseInsensitive))
+            path = folder.filePath(QStringLiteral("EditText.xml"));
+        const platform::xml::XmlNode root = GetXMLElement(ReadTextFile(path), QString());
+        if (!root.isNull())
+            DeserializeResources(root);
+    });
+}
+
+void EditText::DeserializeResources(const platform::xml::XmlNode& ResourceData)
+{
+    common::ResXMLDeserialize applier;
+    applier.Init(this, ResourceData, true);
+    applier.Go();
+    m_messages = applier.Messages();
+    m_typeResources = applier.TypeResourceXML();
+    layOut();
+}
+
+bool EditText::message(const QString& id, QString& title, QString& prompt) const
+{
+    if (!m_messages || !m_messages->contains(id))
+        return false;
+    const auto& item = m_messages->item(id);
+    title = item->Title().toString();
+    prompt = item->prompt().toString();
+    return true;
+}
+
+void EditText::showResourceMessage(const QString& id)
+{
+    QString title;
+    QString prompt;
+    if (message(id, title, prompt))
+        showMessage(title, prompt);
 }
 
 QString EditText::SelText() const
@@ -880,6 +930,73 @@ bool EditText::ActionEnabled(const QString& key)
     }
 }
 
+QString EditText::ApplyParagraphFormatToString(const QString& sFormattedText, const QString& sParagraphFormat) const
+{
+    try {
+        const Qt::CaseSensitivity any = Qt::CaseInsensitive;
+        const bool noParagraph = !sFormattedText.contains(QStringLiteral("<P"), any);
+        const bool listItems = sFormattedText.contains(QStringLiteral("<LI"), any);
+        QString start;
+        if (sParagraphFormat.left(16).compare(QStringLiteral("<formatParagraph"), any) == 0) {
+            ParagraphTag tag;
+            if (noParagraph && listItems)
+                tag.DefaultSpacingAfter = 0;
+            tag.Deserialize(sParagraphFormat);
+            start = tag.Serialize(sptHTMLStartTag);
+        } else if (sParagraphFormat.startsWith(QStringLiteral("<P"), any)) {
+            start = sParagraphFormat;
+        }
+        QString text = sFormattedText;
+        if (!text.contains(QStringLiteral("<DIV"), any) && noParagraph && !listItems)
+            text = QStringLiteral("<P>") + text + QStringLiteral("</P>");
+        QString item = start;
+        item.replace(QStringLiteral("<P"), QStringLiteral("<LI "), any);
+        QString result;
+        result.reserve(text.size() + text.size() / 4);
+        const qsizetype length = text.size();
+        qsizetype at = 0;
+        // Skips a start tag: the scan goes on after the next ">" from `from` characters on (or at the end).
+        const auto after = [&](qsizetype from) {
+            const qsizetype close = text.indexOf(QLatin1Char('>'), at + from);
+            return close < 0 ? length : close + 1;
+        };
+        while (at < length) {
+            const QChar c = text.at(at);
+            if (c != QLatin1Char('<')) {
+                result += c;
+                ++at;
+                continue;
+            }
+            const QStringView rest = QStringView(text).mid(at);
+            if (rest.startsWith(u"<P", any)) {
+                result += start;
+                at = after(2);
+            } else if (rest.startsWith(u"<DIV", any)) {
+                result += start;
+                at = after(4);
+            } else if (rest.startsWith(u"</DIV>", any)) {
+                result += QStringLiteral("</P>");
+                at += 6;
+            } else if (rest.startsWith(u"<LI", any)) {
+                result += item;
+                at = after(3);
+            } else {
+                const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+                if (close < 0) {
+                    result += c;
+                    ++at;
+                } else {
+                    result += rest.left(close - at + 1);
+                    at = close + 1;
+                }
+            }
+        }
+        return result;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 void EditText::LoadTitles(const QList<QPair<QString, QString>>& titles)
 {
     auto& item = m_mainBar->item(QStringLiteral("Title"));
@@ -922,29 +1039,33 @@ void EditText::RefreshToolbars()
 {
     if (!m_document || rawViewShown())
         return;
+    static const QStringList toggles = {QStringLiteral("Bold"),
+                                        QStringLiteral("Italic"),
+                                        QStringLiteral("Underline"),
+                                        QStringLiteral("JustifyLeft"),
+                                        QStringLiteral("JustifyCenter"),
+                                        QStringLiteral("JustifyRight"),
+                                        QStringLiteral("InsertUnorderedList"),
+                                        QStringLiteral("InsertOrderedList")};
+    // Each answer of the surface waits on the engine, and while it waits the window holding the editor may go.
+    const QPointer<EditText> alive(this);
+    const std::shared_ptr<platform::htmledit::EditDocument> document = m_document;
+    QHash<QString, bool> states;
+    QVariant face;
+    QVariant size;
+    skipping([&] { states = document->queryCommandStates(toggles); });
+    if (alive)
+        skipping([&] { face = document->queryCommandValue(QStringLiteral("FontName")); });
+    if (alive)
+        skipping([&] { size = document->queryCommandValue(QStringLiteral("FontSize")); });
+    if (!alive)
+        return;
     m_refreshing = true;
-    skipping([&] {
-        static const QStringList toggles = {QStringLiteral("Bold"),
-                                            QStringLiteral("Italic"),
-                                            QStringLiteral("Underline"),
-                                            QStringLiteral("JustifyLeft"),
-                                            QStringLiteral("JustifyCenter"),
-                                            QStringLiteral("JustifyRight"),
-                                            QStringLiteral("InsertUnorderedList"),
-                                            QStringLiteral("InsertOrderedList")};
-        const QHash<QString, bool> states = m_document->queryCommandStates(toggles);
-        for (const QString& key : toggles)
-            if (auto* item = m_formatBar->find(key))
-                item->setChecked(states.value(key, false));
-        skipping([&] {
-            const QVariant face = m_document->queryCommandValue(QStringLiteral("FontName"));
-            m_formatBar->item(QStringLiteral("FontName")).setValue(face.isNull() ? QString() : face.toString());
-        });
-        skipping([&] {
-            const QVariant size = m_document->queryCommandValue(QStringLiteral("FontSize"));
-            m_formatBar->item(QStringLiteral("FontSize")).setValue(size.isNull() ? QString() : size.toString());
-        });
-    });
+    for (const QString& key : toggles)
+        if (auto* item = m_formatBar->find(key))
+            item->setChecked(states.value(key, false));
+    m_formatBar->item(QStringLiteral("FontName")).setValue(face.isNull() ? QString() : face.toString());
+    m_formatBar->item(QStringLiteral("FontSize")).setValue(size.isNull() ? QString() : size.toString());
     m_refreshing = false;
 }
 

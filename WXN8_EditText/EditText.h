@@ -14,6 +14,18 @@
 
 class QPlainTextEdit;
 
+namespace com {
+template <class T> class KeyedCollection;
+}
+
+namespace common {
+class ResXMLMessageItem;
+}
+
+namespace platform::xml {
+class XmlNode;
+}
+
 namespace platform::commandbar {
 class CommandBar;
 class ToolBarView;
@@ -43,9 +55,6 @@ public:
     using PictureChooser = std::function<QString()>;
 
     static constexpr const char* kPicturePrefix = "WXN://";
-    static inline const QString kInvalidFormatting =
-        QStringLiteral("Some of the formatting for the current text had to be removed because it was invalid.  You "
-                       "may have to review and reapply formatting for this text.");
 
     /** `surface` (owned by the control) stands in for the browser surface; nullptr makes the real one. */
     explicit EditText(QWidget* parent = nullptr, platform::htmledit::EditSurface* surface = nullptr);
@@ -83,7 +92,12 @@ public:
     qint16 Zoom() const { return 0; }
     void setZoom(qint16) {}
     QString LocaleID() const { return m_locale; }
+    /** Loads the texts of that locale from the resource file beside the library (English from EditText.xml). */
     void setLocaleID(const QString& locale);
+    /** Applies a resource element: tool-bar captions and tool tips, messages, blocks for the editor's dialogs. */
+    void DeserializeResources(const platform::xml::XmlNode& ResourceData);
+    /** A message of the resources by id: its title and prompt; false when the resources hold none. */
+    bool message(const QString& id, QString& title, QString& prompt) const;
     QString SelText() const;
     void setSelText(const QString& text);
     QString SelTextHTML() const;
@@ -97,12 +111,18 @@ public:
     QString CurrentID() const { return m_currentId; }
 
     // Commands.
-    void DoAction(const QString& key, const QVariant& value = QVariant());
+    Q_INVOKABLE void DoAction(const QString& key, const QVariant& value = QVariant());
     bool ActionEnabled(const QString& key);
     /** (id, title) pairs, in order (sorted by title when Sorted). */
     void LoadTitles(const QList<QPair<QString, QString>>& titles);
     /** "id" with the id as the first argument: the id of the item shown. */
     QVariant Execute(const QString& action, const QVariantList& args = {});
+
+    /**
+     * `sFormattedText` with every paragraph, division and list-item start tag replaced by the format's (format XML
+     * `<formatParagraph ...>` or a ready `<P ...>` start tag); divisions become paragraphs. Empty on failure.
+     */
+    QString ApplyParagraphFormatToString(const QString& sFormattedText, const QString& sParagraphFormat) const;
 
     /** Brings the blobs in line with the pictures of the document (read-out pass). */
     void ReconcileImageBlobs();
@@ -146,6 +166,8 @@ private:
     void moveInTitles(int step);
     void onKeyDown(platform::htmledit::EditEvent& event);
     void showMessage(const QString& title, const QString& text);
+    /** Shows the resources' message of that id. */
+    void showResourceMessage(const QString& id);
     void adoptBlobs(colBlobItems* blobs);
     QString bodyHtml() const;
 
@@ -176,6 +198,8 @@ private:
     bool m_titleEdited = false;
     bool m_refreshing = false;
     MessageHandler m_message;
+    std::shared_ptr<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>> m_messages;
+    std::shared_ptr<com::KeyedCollection<platform::xml::XmlNode>> m_typeResources;
     PictureChooser m_chooser;
 };
 

@@ -140,4 +140,34 @@ const com::MemberContract& workspaceHost()
     return table;
 }
 
+// The topic host (Workspace.GetTopicEditor): the application saves and prints through its binding, the options
+// reformat every text through it, the menu bar sends spelling commands to its editor.
+const com::MemberContract& topicHost()
+{
+    static const com::MemberContract table(u"TopicHost"_s, {get("EditTextWrap"), get("TopicEditor")});
+    return table;
+}
+
+// The topic host's binding (TopicHost.EditTextWrap).
+const com::MemberContract& topicBinding()
+{
+    static const com::MemberContract table(u"TopicBinding"_s,
+                                           {
+                                               call("Save"),
+                                               call("InitParagraphFormat"),
+                                               call("ApplyParagraphFormattingToAllText", 1),
+                                               call("InitDefaultFont"),
+                                               call("ApplyDefaultFontToAllText", 1),
+                                               get("EditTextControl"),
+                                           });
+    return table;
+}
+
+// The topic editor (TopicHost.TopicEditor).
+const com::MemberContract& topicEditor()
+{
+    static const com::MemberContract table(u"TopicEditor"_s, {call("DoAction", 1)});
+    return table;
+}
+
 } // namespace WXN8_App::ByName

@@ -61,5 +61,8 @@ const com::MemberContract& task();
 const com::MemberContract& pageView();
 const com::MemberContract& workspace();
 const com::MemberContract& workspaceHost();
+const com::MemberContract& topicHost();
+const com::MemberContract& topicBinding();
+const com::MemberContract& topicEditor();
 
 } // namespace WXN8_App::ByName

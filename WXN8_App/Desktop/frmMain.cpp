@@ -15,6 +15,7 @@
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TableWrap.h"
+#include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -218,6 +219,7 @@ void frmMain::Init(QObject* AppObject, Actions::ActionDispatcher* dispatcher)
         m_pageView->Init(dispatcher, programResources(u"pageview"_s), programResources(u"misc"_s));
         m_pageViewBound = true;
         installTableHost(dispatcher);
+        installTopicHost(dispatcher);
     }
     if (m_menuBar)
         m_menuBar->Init(AppObject);
@@ -242,6 +244,18 @@ void frmMain::installTableHost(Actions::ActionDispatcher* dispatcher)
         m_tableHost->setHelpHandler([](qint32 context) { HelpLib::ShowContext(context, QString()); });
     }
     m_tableHost->Init(dispatcher, programResources(u"menubar"_s));
+}
+
+void frmMain::installTopicHost(Actions::ActionDispatcher* dispatcher)
+{
+    using WXN8_App::PageView::TopicWrap;
+    if (!m_topicHost) {
+        m_topicHost = new TopicWrap;
+        m_pageView->GetWorkspace()->setHost(u"TopicWrap"_s, {m_topicHost, m_topicHost, m_topicHost});
+        m_topicHost->setHelpHandler([](qint32 context) { HelpLib::ShowContext(context, QString()); });
+        m_topicHost->setProgress([this] { return ProgressBar(); });
+    }
+    m_topicHost->Init(dispatcher, programResources(u"edittext"_s));
 }
 
 void frmMain::AutoSave(qint16 Interval)

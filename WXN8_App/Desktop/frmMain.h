@@ -17,6 +17,7 @@ class ActionDispatcher;
 
 namespace WXN8_App::PageView {
 class TableWrap;
+class TopicWrap;
 }
 
 namespace WXN8_App::Desktop {
@@ -107,6 +108,7 @@ private:
 
     void createPanes();
     void installTableHost(Actions::ActionDispatcher* dispatcher);
+    void installTopicHost(Actions::ActionDispatcher* dispatcher);
     void readPaneSettings();
     void connectApplication(QObject* application);
     void ApplyLayout();
@@ -142,6 +144,7 @@ private:
     WXN8_App::PageView::PageView* m_pageView = nullptr;
     /** The workspace's table host, installed with the page view. */
     WXN8_App::PageView::TableWrap* m_tableHost = nullptr;
+    WXN8_App::PageView::TopicWrap* m_topicHost = nullptr;
     QWidget* m_blankScreen = nullptr;
     QWidget* m_cdialog = nullptr;
     QSize m_normalSize;

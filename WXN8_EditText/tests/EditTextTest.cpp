@@ -3,15 +3,20 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/htmledit/RecordingEditSurface.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QPlainTextEdit>
 
+#include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_EditText;
 using platform::htmledit::RecordingEditSurface;
+using testsupport::PrintTo;
 
 namespace {
 
@@ -36,7 +41,7 @@ TEST_F(EditTextTest, EmptyTextLoadsTheDefaultParagraphAndMarksDirty)
 {
     editor->setIsDirty(false);
     editor->setText(QString());
-    EXPECT_EQ(editor->Text(), u"<P>");
+    EXPECT_EQ(editor->Text(), u"<P><BR></P>");
     EXPECT_TRUE(editor->IsDirty());
 }
 
@@ -46,7 +51,10 @@ TEST_F(EditTextTest, RefusedMarkupFallsBackToPlainTextWithOneMessage)
     editor->setIsDirty(false);
     editor->setText(QStringLiteral("<P>bad<x</P>"));
     EXPECT_TRUE(surface->log().contains(QStringLiteral("body.innerHTML=\r\nbad")));
-    EXPECT_EQ(messages, QStringList{EditText::kInvalidFormatting});
+    EXPECT_EQ(
+        messages,
+        QStringList{QStringLiteral("Some of the formatting for the current text had to be removed because it "
+                                   "was invalid.  You may have to review and reapply formatting for this text.")});
     EXPECT_TRUE(editor->IsDirty());
 }
 
@@ -62,7 +70,7 @@ TEST_F(EditTextTest, TextDropsTheBaselineAndThePicturesFolder)
 TEST_F(EditTextTest, EmbeddedTextOfAnotherRootLeavesAnEmptyText)
 {
     editor->setTextEmbedded(QStringLiteral("<TextEmbedded><text><![CDATA[<P>x</P>]]></text></TextEmbedded>"));
-    EXPECT_EQ(editor->Text(), u"<P>");
+    EXPECT_EQ(editor->Text(), u"<P><BR></P>");
     EXPECT_EQ(editor->Blobs()->Count(), 0);
 }
 
@@ -72,7 +80,8 @@ TEST_F(EditTextTest, EmbeddedTextInTheHostsLayoutLoads)
                                            "</textEmbedded>"));
     EXPECT_EQ(editor->Text(), u"<P>Mission</P>");
     const QString out = editor->TextEmbedded();
-    EXPECT_TRUE(out.startsWith(QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<P>Mission</P>]]></text>\t\t<blobs>")))
+    EXPECT_TRUE(
+        out.startsWith(QStringLiteral("<textEmbedded>\r\n\t<text><![CDATA[<P>Mission</P>]]></text>\t\t<blobs>")))
         << out.toStdString();
 }
 
@@ -84,8 +93,8 @@ TEST_F(EditTextTest, DefaultFontSizesAreCorrected)
         editor->setDefaultFont(font);
         EXPECT_DOUBLE_EQ(font->pointSizeF(), kept) << given;
     }
-    EXPECT_TRUE(surface->log().contains(QStringLiteral("body.style.font-size=xx-large")) ||
-                surface->log().join(u'\n').contains(QStringLiteral("xx-large")));
+    EXPECT_TRUE(surface->log().join(u'\n').contains(QStringLiteral("body.styleProperty(font-size)=36pt")))
+        << surface->log().join(u'\n').toStdString();
 }
 
 TEST_F(EditTextTest, TitleAtTheEndsOfTheListDisablesPreviousOrNext)
@@ -110,9 +119,8 @@ TEST_F(EditTextTest, NextMovesAlongTheSortedTitles)
 
 TEST_F(EditTextTest, ButtonClickedMayCancelACommand)
 {
-    QObject::connect(editor.get(), &EditText::ButtonClicked, [](const QString& tag, bool& cancel) {
-        cancel = tag == u"Bold";
-    });
+    QObject::connect(
+        editor.get(), &EditText::ButtonClicked, [](const QString& tag, bool& cancel) { cancel = tag == u"Bold"; });
     surface->clearLog();
     editor->DoAction(QStringLiteral("Bold"));
     editor->DoAction(QStringLiteral("italic"));
@@ -156,6 +164,86 @@ TEST_F(EditTextTest, RawMarkupTheSurfaceRefusesKeepsTheLastGoodText)
     EXPECT_FALSE(editor->rawViewShown());
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(surface->log().contains(QStringLiteral("body.innerHTML=<P>bad")));
+}
+
+} // namespace
+
+namespace {
+
+const QString kDefaultFormat = QStringLiteral("<formatParagraph><alignment>justifyleft</alignment>"
+                                              "<spacing>margin: 0pt 0in 12pt</spacing></formatParagraph>");
+
+struct FormatCase
+{
+    const char* name;
+    QString text;
+    QString format;
+    QString expected;
+};
+
+const FormatCase kFormatCases[] = {
+    {"PlainTextIsWrapped", QStringLiteral("a"), kDefaultFormat, QStringLiteral("<P>a</P>")},
+    {"DivisionsBecomeParagraphs",
+     QStringLiteral("<DIV align=right>a</DIV>"),
+     QStringLiteral("<P align=\"center\">"),
+     QStringLiteral("<P align=\"center\">a</P>")},
+    {"OldAttributesGoAndOtherTagsStay",
+     QStringLiteral("<p style=\"x\">a <B>b</B></p>"),
+     QStringLiteral("<P align=\"right\">"),
+     QStringLiteral("<P align=\"right\">a <B>b</B></p>")},
+    {"ListItemsWithoutParagraphsLoseTheSpacingAfter",
+     QStringLiteral("<UL><LI>a</LI></UL>"),
+     kDefaultFormat,
+     QStringLiteral("<UL><LI  style=\"MARGIN: 0in 0in 12pt\">a</LI></UL>")},
+    {"AnUnclosedTagEndsTheScan", QStringLiteral("<P>a<B"), QStringLiteral("<P>"), QStringLiteral("<P>a<B")},
+};
+
+class ParagraphFormatToString : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(ParagraphFormatToString, ReplacesEveryParagraphStartTag)
+{
+    EditText editor(nullptr, new RecordingEditSurface);
+    EXPECT_EQ(editor.ApplyParagraphFormatToString(GetParam().text, GetParam().format), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParagraphFormatToString, ::testing::ValuesIn(kFormatCases), testsupport::CaseName{});
+
+} // namespace
+
+namespace {
+
+TEST(EditTextTexts, ToolBarsAndMessagesTakeTheTextsBesideTheLibrary)
+{
+    EditText editor(nullptr, new RecordingEditSurface);
+    const auto bars = editor.Toolbars();
+    EXPECT_EQ(bars[0]->item(QStringLiteral("Previous")).toolTip(), u"Previous Topic");
+    EXPECT_EQ(bars[1]->item(QStringLiteral("Bold")).caption(), u"B");
+    EXPECT_EQ(bars[1]->item(QStringLiteral("JustifyLeft")).toolTip(), u"Align Left");
+    QString title;
+    QString prompt;
+    ASSERT_TRUE(editor.message(QStringLiteral("imageintable"), title, prompt));
+    EXPECT_EQ(title, u"Insert Image Cancelled");
+    EXPECT_EQ(prompt, u"Sorry, you can't insert an image into a table.");
+}
+
+TEST(EditTextTexts, AnotherResourceElementReplacesThem)
+{
+    EditText editor(nullptr, new RecordingEditSurface);
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(QStringLiteral(
+        "<resources><section type=\"toolbar\"><item id=\"Bold\"><caption>F</caption><ToolTipText>Fett</ToolTipText>"
+        "</item></section><messages type=\"msgbox\"><message id=\"imageintable\"><title>Bild</title>"
+        "<prompt>Kein Bild in einer Tabelle.</prompt></message></messages></resources>")));
+    editor.DeserializeResources(document.documentElement());
+    EXPECT_EQ(editor.Toolbars()[1]->item(QStringLiteral("Bold")).caption(), u"F");
+    EXPECT_EQ(editor.Toolbars()[1]->item(QStringLiteral("Bold")).toolTip(), u"Fett");
+    QString title;
+    QString prompt;
+    ASSERT_TRUE(editor.message(QStringLiteral("imageintable"), title, prompt));
+    EXPECT_EQ(prompt, u"Kein Bild in einer Tabelle.");
+    EXPECT_FALSE(editor.message(QStringLiteral("invalidformatting"), title, prompt)) << "the new element holds none";
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/html/WebEngineSetup.h"
+#include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,21 @@ namespace {
 
 // The browser engine needs its setup before the application object exists.
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+/** Whether the editor shows a pixel of that colour, once its pictures had up to five seconds to load. */
+bool showsColour(EditText& editor, const QColor& colour)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QImage shot = editor.grab().toImage();
+            for (int y = 0; y < shot.height(); y += 2)
+                for (int x = 0; x < shot.width(); x += 2)
+                    if (QColor(shot.pixel(x, y)) == colour)
+                        return true;
+            return false;
+        },
+        5000);
+}
 
 QString picture(const QTemporaryDir& dir)
 {
@@ -54,6 +71,8 @@ TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
     QFile original(path);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
+    // The engine loads the picture after the insert returns: the screenshot waits until it shows.
+    EXPECT_TRUE(showsColour(*editor, Qt::darkGreen)) << "the inserted picture shows";
     editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-browser.png"));
 
     const QString stored = editor->TextEmbedded();
@@ -81,6 +100,61 @@ TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
 
     editor->ShowHTML(true);
     editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-raw.png"));
+}
+
+TEST(EditTextWebTest, AnInsertedMetafileShowsAsItsDrawing)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir source;
+    const QString path = source.filePath(QStringLiteral("logo.wmf"));
+    {
+        platform::wmf::WmfPaintDevice device(QSize(60, 30), 96);
+        QPainter painter(&device);
+        painter.fillRect(QRect(0, 0, 60, 30), QColor(200, 30, 160));
+        painter.end();
+        ASSERT_TRUE(device.save(path));
+    }
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(400, 200);
+    editor.show();
+    editor.setText(QStringLiteral("<P>Our logo: </P>"));
+    ASSERT_TRUE(editor.InsertImageFile(path));
+    EXPECT_TRUE(showsColour(editor, QColor(200, 30, 160)));
+    EXPECT_TRUE(editor.TextEmbedded().contains(QStringLiteral("<extension>wmf</extension>")))
+        << "the text keeps the metafile itself";
+}
+
+TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(400, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QString());
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    // The user clicks into the text, then types.
+    QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::keyClicks(web->editorWidget(), QStringLiteral("Our mission"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 3000))
+        << editor.Text().toStdString();
+}
+
+TEST(EditTextWebTest, AWordMadeBoldLeavesTheOtherParagraphsAsTheyWere)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.setDefaultFont(std::make_shared<QFont>(QStringLiteral("Times New Roman"), 10));
+    editor.setText(QStringLiteral("<P>We bake bread.</P><P>Our oven is old.</P>"));
+    auto range = editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("oven")));
+    range->select();
+    editor.DoAction(QStringLiteral("Bold"));
+    EXPECT_EQ(editor.Text(), u"<P>We bake bread.</P>\r\n<P>Our <B>oven</B> is old.</P>");
 }
 
 TEST(EditTextWebTest, TemporaryPicturesGoWhenTheEditorEnds)

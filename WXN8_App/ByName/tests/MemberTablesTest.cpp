@@ -8,7 +8,9 @@
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
 #include "WXN8_App/Navigator/OutlineMembers.h"
 #include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/EditTextWrapper.h"
 #include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Publish/PublishWrapper.h"
 #include "WXN8_App/Shell/Application.h"
@@ -17,6 +19,7 @@
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -77,6 +80,10 @@ const Case kCases[] = {
     {"PageView", &ByName::pageView, &WXN8_App::PageView::PageView::staticMetaObject},
     {"Workspace", &ByName::workspace, &WXN8_App::PageView::Workspace::staticMetaObject},
     {"WorkspaceHost", &ByName::workspaceHost, &WXN8_App::PageView::MiscWrap::staticMetaObject},
+    {"TopicHostAsWorkspaceHost", &ByName::workspaceHost, &WXN8_App::PageView::TopicWrap::staticMetaObject},
+    {"TopicHost", &ByName::topicHost, &WXN8_App::PageView::TopicWrap::staticMetaObject},
+    {"TopicBinding", &ByName::topicBinding, &WXN8_App::PageView::EditTextWrapper::staticMetaObject},
+    {"TopicEditor", &ByName::topicEditor, &WXN8_EditText::EditText::staticMetaObject},
 };
 
 void PrintTo(const Case& c, std::ostream* out)

@@ -14,10 +14,14 @@
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TopicWrap.h"
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/OutlineLibrary.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_Outline/frmInsert.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
@@ -51,17 +55,6 @@ namespace {
 // The page view's panes need the browser engine set up before the application object exists.
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 
-class TopicHost : public QWidget, public WXN8_App::Actions::IWorkspaceComponent, public WXN8_App::Actions::IComponent
-{
-public:
-    bool ShowItem(const QVariant& item) override
-    {
-        shown += item.isValid() ? 1 : 0;
-        return true;
-    }
-    int shown = 0;
-};
-
 TEST(NavigatorInTheMainWindow, AClickInTheOutlineShowsThatItemInThePageView)
 {
     ASSERT_TRUE(kEnginePrepared);
@@ -87,14 +80,14 @@ TEST(NavigatorInTheMainWindow, AClickInTheOutlineShowsThatItemInThePageView)
         ASSERT_NE(pane, nullptr);
         pane->setNavigationMode(1);
         WXN8_Outline::SuperOutline* outline = pane->planOutline()->superOutline();
-        // The topic host is not built yet: one that takes every topic stands in.
-        TopicHost topics;
-        window.PageView()->GetWorkspace()->setHost(QStringLiteral("TopicWrap"), {&topics, &topics, &topics});
+        auto* topics =
+            qobject_cast<WXN8_App::PageView::TopicWrap*>(window.PageView()->GetWorkspace()->GetTopicEditor());
+        ASSERT_NE(topics, nullptr);
         bool cancel = false;
         emit outline->outline()->itemClick(objectives, cancel);
 
         EXPECT_FALSE(cancel);
-        EXPECT_EQ(topics.shown, 1);
+        EXPECT_EQ(topics->TopicEditor()->CurrentID(), objectives);
         EXPECT_EQ(window.PageView()->CurrentID(), objectives);
         // An item the page view shows from elsewhere is selected in the outline.
         const QString mission = QStringLiteral("10000000000000000000000000000120");
@@ -107,7 +100,7 @@ TEST(NavigatorInTheMainWindow, AClickInTheOutlineShowsThatItemInThePageView)
     WXN8_App::DesktopPanes::installNavigator(nullptr);
 }
 
-// The program's window on the seed plan, with the navigator's plan outline shown; topics have no host yet.
+// The program's window on the seed plan, with the navigator's plan outline shown; tree charts have no host yet.
 class OutlineInTheMainWindow : public ::testing::Test
 {
 protected:
@@ -201,22 +194,26 @@ protected:
     WXN8_Outline::SuperOutline* outline = nullptr;
 };
 
-TEST_F(OutlineInTheMainWindow, AClickOnAnItemWithoutItsEditorSelectsItAndShowsTheNotReadyPage)
+TEST_F(OutlineInTheMainWindow, AClickSelectsAnItemAndShowsItsEditorOrTheNotReadyPageWhileItsSetUpIsNotReady)
 {
+    WXN8_App::PageView::Workspace* workspace = window->PageView()->GetWorkspace();
     const QString mission = QStringLiteral("10000000000000000000000000000120");
     click(QStringLiteral("Mission"));
     EXPECT_EQ(selected(), mission);
     EXPECT_EQ(window->PageView()->CurrentID(), mission);
-    WXN8_App::PageView::Workspace* workspace = window->PageView()->GetWorkspace();
+    EXPECT_TRUE(workspace->GetTopicEditor()->isVisible()) << "a topic shows in its editor";
+    EXPECT_FALSE(workspace->notReady()->isVisible());
+    EXPECT_EQ(window->PageView()->caption()->text(), QStringLiteral("Mission"));
+
+    // An item whose set-up the plan marks as not ready shows the not-ready page in place of its editor.
+    const QString orgChart = QStringLiteral("50000000000000000000000000000100");
+    app.document.plan->Data()->PlanSettings()->Add(QStringLiteral("IsReady_") + orgChart, false);
+    click(QStringLiteral("Organizational Chart"));
+    EXPECT_EQ(selected(), orgChart);
+    EXPECT_EQ(window->PageView()->CurrentID(), orgChart);
     EXPECT_TRUE(workspace->notReady()->isVisible());
     EXPECT_EQ(workspace->notReady()->link()->text(),
               QStringLiteral("This page is not ready yet. Answer the set-up questions first."));
-    EXPECT_EQ(window->PageView()->caption()->text(), QStringLiteral("Mission"));
-
-    const QString objectives = QStringLiteral("10000000000000000000000000000110");
-    click(QStringLiteral("Objectives"));
-    EXPECT_EQ(selected(), objectives);
-    EXPECT_EQ(window->PageView()->CurrentID(), objectives);
     EXPECT_EQ(workspace->notReady()->geometry(), workspace->rect());
     EXPECT_TRUE(workspace->notReady()->link()->isVisible());
     QTest::qWait(1500);
@@ -226,7 +223,7 @@ TEST_F(OutlineInTheMainWindow, AClickOnAnItemWithoutItsEditorSelectsItAndShowsTh
     // The whole plan has no page of its own; it is selected all the same, and the page stays.
     click(QStringLiteral("Business Plan"));
     EXPECT_EQ(selected(), QStringLiteral("plan"));
-    EXPECT_EQ(window->PageView()->CurrentID(), objectives);
+    EXPECT_EQ(window->PageView()->CurrentID(), orgChart);
 }
 
 const QString kMission = QStringLiteral("10000000000000000000000000000120");

@@ -221,9 +221,9 @@ TEST_F(Program, CommandsThatCannotActHereAreDisabled)
         EXPECT_NE(found, nullptr) << key.toStdString();
         return found;
     };
-    // No topic editor exists to check spelling or find words in.
+    // The topic editor is there to check spelling and find words in.
     for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
-        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+        EXPECT_TRUE(action(key)->isEnabled()) << key.toStdString();
     // Nothing on a set-up page can be filled, deleted, sorted or reset.
     ASSERT_TRUE(window->PageView()->ShowItem(u"setup_sales"_s, false));
     QMenu* edit = bar->menuStripView()->menuOf(u"Desktop_Edit"_s);
@@ -237,7 +237,7 @@ TEST_F(Program, CommandsThatCannotActHereAreDisabled)
     edit->hide();
     emit edit->aboutToHide();
     for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
-        EXPECT_FALSE(action(key)->isEnabled()) << key.toStdString();
+        EXPECT_TRUE(action(key)->isEnabled()) << key.toStdString();
 }
 
 TEST_F(Program, ASmallWindowGivesThePageItsRoomBeforeTheNavigator)

@@ -1,6 +1,6 @@
 // The table editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, driven with the mouse and keys as a user would.
-#include "../../Shell/tests/ShellMachine.h"
+#include "ProgramInProcess.h"
 
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Desktop/frmMain.h"
@@ -41,65 +41,11 @@ namespace {
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kSales = u"20000000000000000000000000000400"_s;
 
-/** Answers every question of the program with Yes and closes its dialogs. */
-class QuietPrompts : public WXN8_App::ShellPrompts
+/** The program with the table editor's own helpers. */
+struct Program : programtest::ProgramInProcess
 {
-public:
-    void Message(const QString& id, const QString&, Icon) override { asked << id; }
-    bool Question(const QString& id, const QString&) override
-    {
-        asked << id;
-        return true;
-    }
-    Reply YesNoCancel(const QString& id, const QString&) override
-    {
-        asked << id;
-        return Reply::Yes;
-    }
-    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList asked;
-};
+    using ProgramInProcess::ProgramInProcess;
 
-/** The sample edition's program, with its main window, over a plan file of the sample edition. */
-struct Program
-{
-    explicit Program(shelltest::ShellMachine& machine)
-    {
-        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
-        WXN8_App::DesktopPanes::installNavigator(
-            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
-        WXN8_App::ShellPrompts::install(&prompts);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        WXN8_Workbook::EditorHooks::current().message = [this](const WXN8_Workbook::EditorMessage& message) {
-            prompts.asked << message.prompt;
-            return WXN8_Workbook::EditorAnswer::Ok;
-        };
-        Q_UNUSED(machine);
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-    }
-    ~Program()
-    {
-        app.reset();
-        WXN8_Workbook::EditorHooks::reset();
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
-        WXN8_App::DesktopPanes::installNavigator(nullptr);
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-    }
-
-    bool open(const QString& plan)
-    {
-        return app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
-    }
-    WXN8_App::Desktop::frmMain* window() const
-    {
-        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
-    }
     WXN8_App::PageView::TableWrap* tableHost() const
     {
         return qobject_cast<WXN8_App::PageView::TableWrap*>(window()->PageView()->GetWorkspace()->GetTableEditor());
@@ -110,16 +56,6 @@ struct Program
     {
         return book().value(book().sheetIndex(sheet), row, col).number();
     }
-    /** The navigator's plan outline, clicked on an item. */
-    void click(const QString& id)
-    {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        ASSERT_NE(pane, nullptr);
-        pane->setNavigationMode(1);
-        bool cancel = false;
-        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
-        QApplication::processEvents();
-    }
     /** A click on a cell of the table editor's grid. */
     void clickCell(int row, int col)
     {
@@ -127,17 +63,6 @@ struct Program
         const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
     }
-    /** A menu or tool-bar command as the menu bar sends it to the shown pane. */
-    void command(const QString& key)
-    {
-        WXN8_App::Actions::IComponent* pane = window()->PageView()->GetWorkspace()->activeIComponent();
-        ASSERT_NE(pane, nullptr);
-        ASSERT_TRUE(pane->ActionAvailable(key)) << key.toStdString();
-        pane->DoAction(key);
-    }
-
-    QuietPrompts prompts;
-    std::unique_ptr<Application> app;
 };
 
 TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAndAreSavedWithThePlan)

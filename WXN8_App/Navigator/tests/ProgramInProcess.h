@@ -1,0 +1,112 @@
+#pragma once
+
+// The sample edition's program in this process: the real application, main window, navigator and plan document,
+// with every question answered Yes, for tests that drive an editor as a user would.
+#include "../../Shell/tests/ShellMachine.h"
+
+#include "WXN8_App/Actions/IComponent.h"
+#include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Outline/Outline.h"
+#include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+namespace programtest {
+
+/** Answers every question of the program with Yes and closes its dialogs. */
+class QuietPrompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString&, Icon) override { asked << id; }
+    bool Question(const QString& id, const QString&) override
+    {
+        asked << id;
+        return true;
+    }
+    Reply YesNoCancel(const QString& id, const QString&) override
+    {
+        asked << id;
+        return Reply::Yes;
+    }
+    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList asked;
+};
+
+/** The sample edition's program, with its main window, over a plan file of the sample edition. */
+struct ProgramInProcess
+{
+    explicit ProgramInProcess(shelltest::ShellMachine& machine)
+    {
+        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
+        WXN8_App::DesktopPanes::installNavigator(
+            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_Workbook::EditorHooks::current().message = [this](const WXN8_Workbook::EditorMessage& message) {
+            prompts.asked << message.prompt;
+            return WXN8_Workbook::EditorAnswer::Ok;
+        };
+        Q_UNUSED(machine);
+        app = std::make_unique<WXN8_App::Application>();
+        app->Init(QStringLiteral("SBP"));
+        app->ShowDesktop();
+    }
+    ~ProgramInProcess()
+    {
+        app.reset();
+        // The main window is let go with deleteLater: it goes now, as it would when the program's event loop ends,
+        // rather than inside a later wait of the next program while one of its editors waits on its page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WXN8_Workbook::EditorHooks::reset();
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+        WXN8_App::DesktopPanes::installNavigator(nullptr);
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+    }
+
+    bool open(const QString& plan)
+    {
+        return app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
+    }
+    WXN8_App::Desktop::frmMain* window() const
+    {
+        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
+    }
+    /** The navigator's plan outline, clicked on an item. */
+    void click(const QString& id)
+    {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
+        ASSERT_NE(pane, nullptr);
+        pane->setNavigationMode(1);
+        bool cancel = false;
+        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
+        QApplication::processEvents();
+    }
+    /** A menu or tool-bar command as the menu bar sends it to the shown pane. */
+    void command(const QString& key)
+    {
+        WXN8_App::Actions::IComponent* pane = window()->PageView()->GetWorkspace()->activeIComponent();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(pane->ActionAvailable(key)) << key.toStdString();
+        pane->DoAction(key);
+    }
+
+    QuietPrompts prompts;
+    std::unique_ptr<WXN8_App::Application> app;
+};
+
+} // namespace programtest

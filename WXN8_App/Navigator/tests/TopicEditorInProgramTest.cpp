@@ -1,0 +1,178 @@
+// The topic editor in the running program: the real application, main window, navigator and plan document on the
+// sample edition, written in with the keyboard as a user would.
+#include "ProgramInProcess.h"
+
+#include "WXN8_App/PageView/TopicWrap.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_EditText/EditText.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
+#include "platform/htmledit/WebEditSurface.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kMission = u"10000000000000000000000000000120"_s;
+const QColor kPictureColour(30, 110, 60);
+
+bool near(QRgb pixel, const QColor& colour)
+{
+    return qAbs(qRed(pixel) - colour.red()) <= 12 && qAbs(qGreen(pixel) - colour.green()) <= 12 &&
+           qAbs(qBlue(pixel) - colour.blue()) <= 12;
+}
+
+/** The program with the topic editor's own helpers. */
+struct Program : programtest::ProgramInProcess
+{
+    using ProgramInProcess::ProgramInProcess;
+
+    WXN8_App::PageView::TopicWrap* topicHost() const
+    {
+        return qobject_cast<WXN8_App::PageView::TopicWrap*>(window()->PageView()->GetWorkspace()->GetTopicEditor());
+    }
+    WXN8_EditText::EditText* editor() const { return topicHost()->TopicEditor(); }
+    /** Where the keyboard types into the editor. */
+    QWidget* keys() const
+    {
+        auto* surface = qobject_cast<platform::htmledit::WebEditSurface*>(editor()->surface());
+        return surface ? surface->editorWidget() : nullptr;
+    }
+    /** Whether the editor shows a pixel of about that colour (the engine may correct a picture's colours a little),
+     *  once its pictures had up to five seconds to load. */
+    bool shows(const QColor& colour) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QImage shot = editor()->grab().toImage();
+                for (int y = 0; y < shot.height(); y += 2)
+                    for (int x = 0; x < shot.width(); x += 2)
+                        if (near(shot.pixel(x, y), colour))
+                            return true;
+                return false;
+            },
+            5000);
+    }
+};
+
+QString picture(const QString& folder)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(kPictureColour);
+    const QString path = folder + u"/oven.png"_s;
+    image.save(path);
+    return path;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAndBackAfterARestart)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
+    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString file = picture(machine.path("work"));
+    const QByteArray pictureBytes = bytesOf(file);
+
+    {
+        Program program(machine);
+        ASSERT_NE(program.window(), nullptr);
+        ASSERT_TRUE(program.open(plan));
+        program.window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        program.click(kMission);
+        auto* editor = program.editor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(program.topicHost()->isVisible());
+        EXPECT_EQ(editor->CurrentID(), kMission);
+        EXPECT_EQ(editor->Title(), u"Mission"_s);
+
+        QWidget* keys = program.keys();
+        ASSERT_NE(keys, nullptr);
+        program.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+        QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, 12));
+        QTest::keyClicks(keys, u"We bake honest bread for the neighbourhood."_s);
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTest::keyClicks(keys, u"Our oven runs every morning at five."_s);
+        QTest::qWait(100);
+        EXPECT_TRUE(editor->IsDirty());
+
+        // The word is selected, then made bold with the editor's shortcut.
+        auto range = editor->Document()->bodyRange();
+        ASSERT_TRUE(range->findText(u"oven"_s));
+        range->select();
+        QTest::keyClick(keys, Qt::Key_B, Qt::ControlModifier);
+        QTest::qWait(100);
+
+        // The picture goes in at the end through the menu's Insert Image, from the file the user picks.
+        range = editor->Document()->bodyRange();
+        range->collapse(false);
+        range->select();
+        editor->setPictureChooser([&] { return file; });
+        program.command(u"Insert_Image"_s);
+        EXPECT_TRUE(program.shows(kPictureColour)) << "the inserted picture shows";
+
+        const QString text = editor->Text();
+        EXPECT_TRUE(text.startsWith(u"<P>We bake honest bread for the neighbourhood.</P>"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"<P>Our <B>oven</B> runs every morning at five."_s)) << text.toStdString();
+
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(program.window()->grab().save(
+            QStringLiteral(WXN8_BINARY_DIR "/screenshots/topic-editor-in-main-window.png")));
+
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+        EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+    }
+
+    // The saved plan holds the topic's text and the picture's bytes.
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    platform::xml::XmlNode mission;
+    for (const auto& topic : saved.documentElement().selectNodes(u"//topicitem"_s))
+        if (topic.attribute(u"id"_s) == kMission)
+            mission = topic;
+    ASSERT_FALSE(mission.isNull());
+    const QString storedText = mission.selectSingleNode(u"./text"_s).text();
+    EXPECT_TRUE(storedText.contains(u"<B>oven</B>"_s)) << storedText.toStdString();
+    EXPECT_TRUE(storedText.contains(u"<IMG"_s)) << storedText.toStdString();
+    EXPECT_FALSE(storedText.contains(machine.path("")) || storedText.contains(u"file:"_s))
+        << "no folder of this machine is stored: " << storedText.toStdString();
+    const auto blobs = mission.selectNodes(u"./blobs/blobitem"_s);
+    ASSERT_EQ(blobs.size(), 1);
+    EXPECT_TRUE(storedText.contains(blobs.item(0).attribute(u"id"_s))) << "the text names its picture";
+    EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), pictureBytes);
+
+    // Started again: the text, the bold word and the picture are back.
+    Program again(machine);
+    ASSERT_TRUE(again.open(plan));
+    again.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again.window()));
+    again.click(kMission);
+    const QString text = again.editor()->Text();
+    EXPECT_TRUE(text.contains(u"We bake honest bread for the neighbourhood."_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"<B>oven</B>"_s)) << text.toStdString();
+    EXPECT_TRUE(again.shows(kPictureColour)) << "the picture shows again";
+    EXPECT_FALSE(again.app->Document()->IsDirty()) << "a topic looked at is no change";
+}
+
+} // namespace
