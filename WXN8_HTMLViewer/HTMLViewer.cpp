@@ -6,6 +6,7 @@
 #include "common/TempFolder.h"
 #include "platform/files/AnsiCodePage.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
@@ -25,6 +26,8 @@ using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
 namespace WXN8_HTMLViewer {
+
+WXN8_REGISTER_CLASS("WXN8_HTMLViewer.HTMLViewer", HTMLViewer);
 
 namespace {
 

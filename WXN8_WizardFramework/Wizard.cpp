@@ -28,11 +28,10 @@ constexpr int kNavBarWidth = 170;
 constexpr int kNextHelpId = 27003;
 constexpr int kFinishHelpId = 27004;
 
+// Empty: a message box.
 Wizard::ErrorReporter& reporter()
 {
-    static Wizard::ErrorReporter value = [](QWidget* parent, const QString& message) {
-        QMessageBox::warning(parent, QString(), message);
-    };
+    static Wizard::ErrorReporter value;
     return value;
 }
 
@@ -558,7 +557,10 @@ void Wizard::guarded(const std::function<void()>& action)
     try {
         action();
     } catch (const std::exception& error) {
-        reporter()(this, messageOf(error));
+        if (reporter())
+            reporter()(this, messageOf(error));
+        else
+            QMessageBox::warning(this, QString(), messageOf(error));
     }
 }
 

@@ -117,7 +117,7 @@ public:
     std::shared_ptr<Step> PreviousSelectable(const std::shared_ptr<Step>& step, bool includeDisabled) const;
 
     NavBar* navBar() const { return m_navBar; }
-    /** A message for an error that reached a button or a section-bar click; a message box unless replaced. */
+    /** A message for an error that reached a button or a section-bar click; a message box unless replaced (empty). */
     using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
     static void setErrorReporter(ErrorReporter reporter);
 

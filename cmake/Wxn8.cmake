@@ -134,4 +134,9 @@ set(WXN8_WEBENGINE_TEST_ENVIRONMENT
     "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"
     "QT_QUICK_BACKEND=software")
 
+# $<LINK_LIBRARY:BY_NAME,lib>: a library whose classes callers create only by name, linked even though no symbol
+# of it is referenced (the linker would drop it, and its classes would never be registered).
+set(CMAKE_LINK_LIBRARY_USING_BY_NAME "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_BY_NAME_SUPPORTED TRUE)
+
 include(GoogleTest)

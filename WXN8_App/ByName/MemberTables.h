@@ -48,6 +48,9 @@ const com::MemberContract& planStringItem();
 const com::MemberContract& tableItem();
 const com::MemberContract& treechartItem();
 
+// The wizards (WizardTables.cpp)
+const com::MemberContract& xmlWizard();
+
 // The main window and its panes (DesktopTables.cpp)
 const com::MemberContract& desktop();
 const com::MemberContract& menuBar();

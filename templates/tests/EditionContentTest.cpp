@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
@@ -144,6 +145,7 @@ const Reference kReferences[] = {
     {"help", "", "a context of the help map"},
     {"examples", "", "an examples entry of the examples resource"},
     {"invoke", "MenuBar", "a command key of the program's menu bar"},
+    {"wizard", "", "a wizard described in the edition"},
 };
 
 class ReferenceTest : public ::testing::TestWithParam<Reference>
@@ -159,6 +161,8 @@ protected:
             return m_help.contains(target);
         if (engine == u"examples"_s)
             return hasExample(target);
+        if (engine == u"wizard"_s)
+            return QFileInfo::exists(kSource + u"/wizard."_s + target + u".xml"_s);
         return m_menu.contains(action.text().trimmed());
     }
 
@@ -190,6 +194,36 @@ TEST_P(ReferenceTest, Resolves)
 INSTANTIATE_TEST_SUITE_P(Edition, ReferenceTest, ::testing::ValuesIn(kReferences), [](const auto& info) {
     return std::string(info.param.engine);
 });
+
+// Each wizard the edition describes can run: a caption and a known help context, steps with unique ids and
+// captions, actions of known engines, and a last step that finishes.
+TEST(EditionWizards, DescribeRunnableWizards)
+{
+    const QSet<QString> help = helpContextIds();
+    const QStringList files = QDir(kSource).entryList({u"wizard.*.xml"_s}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const XmlNode root = editionDocument(file).documentElement();
+        EXPECT_FALSE(root.selectSingleNode(u"caption"_s).text().trimmed().isEmpty()) << file.toStdString();
+        EXPECT_TRUE(help.contains(root.attribute(u"helpid"_s))) << file.toStdString();
+        QSet<QString> ids;
+        const auto steps = root.selectNodes(u".//step"_s);
+        ASSERT_GT(steps.size(), 0) << file.toStdString();
+        for (const XmlNode& step : steps) {
+            const QString id = step.attribute(u"id"_s);
+            EXPECT_FALSE(id.isEmpty() || ids.contains(id)) << file.toStdString() << ": step \"" << id.toStdString();
+            ids.insert(id);
+            EXPECT_FALSE(step.selectSingleNode(u"caption"_s).isNull()) << file.toStdString() << ": " << id.toStdString();
+            EXPECT_FALSE(step.selectSingleNode(u"behavior/html"_s).isNull()) << file.toStdString() << ": " << id.toStdString();
+        }
+        EXPECT_EQ(steps.item(steps.size() - 1).selectSingleNode(u"finishbutton"_s).text(), u"true"_s)
+            << file.toStdString();
+        for (const XmlNode& action : actionsOf(root))
+            EXPECT_TRUE(kEngineTypes.contains(action.attribute(u"type"_s)))
+                << file.toStdString() << ": <" << action.nodeName().toStdString() << " type=\""
+                << action.attribute(u"type"_s).toStdString() << "\">";
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Pages: every wxn: link runs an island of its page, and every island is reached.

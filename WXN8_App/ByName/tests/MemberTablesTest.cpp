@@ -31,6 +31,7 @@
 #include "WXN8_PlanData/plan/PlanScriptObjects.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_XMLWizard/Activator.h"
 #include "platform/sheet/View.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ const Case kCases[] = {
     {"PlanStringItem", &ByName::planStringItem, &WXN8_PlanData::PlanStringItem::staticMetaObject},
     {"TableItem", &ByName::tableItem, &WXN8_PlanData::TableItem::staticMetaObject},
     {"TreechartItem", &ByName::treechartItem, &WXN8_PlanData::TreechartItem::staticMetaObject},
+    {"XmlWizard", &ByName::xmlWizard, &WXN8_XMLWizard::Activator::staticMetaObject},
     {"Desktop", &ByName::desktop, &WXN8_App::Desktop::frmMain::staticMetaObject},
     {"MenuBar", &ByName::menuBar, &WXN8_App::MenuBar::MenuBar::staticMetaObject},
     {"Navigator", &ByName::navigator, &WXN8_App::Navigator::Navigator::staticMetaObject},
@@ -104,6 +106,14 @@ TEST_P(MemberTables, TheRealClassAnswersEveryMemberAsCallersCallIt)
 INSTANTIATE_TEST_SUITE_P(Interfaces, MemberTables, testing::ValuesIn(kCases), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+// The helper connects to these by signature and goes on without them: a changed signature would pass unnoticed.
+TEST(MemberTables, TheXmlWizardRaisesTheEventsTheHelperListensTo)
+{
+    const QMetaObject& runner = WXN8_XMLWizard::Activator::staticMetaObject;
+    EXPECT_GE(runner.indexOfSignal("Execute(platform::xml::XmlNode,platform::xml::XmlNode&)"), 0);
+    EXPECT_GE(runner.indexOfSignal("ShowHelp(int)"), 0);
+}
 
 TEST(MemberTables, MembersStillToComeAreNotOfferedYet)
 {

@@ -14,7 +14,9 @@
 #include "testsupport/ComErrors.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -387,49 +389,35 @@ TEST_F(HelperTest, GetSelectedItemsAnswersTheChoiceOrNothingAndLogsIt)
     com::ClassRegistry::unregisterClass(QStringLiteral("WXN8_App.frmOutlineSelect"));
 }
 
-/** The XML wizard runner: on Show it asks its host to run one action and records the rest. */
-class FakeActivator : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QObject* HTMLViewer READ HTMLViewer)
-public:
-    FakeActivator() { viewer.setObjectName(QStringLiteral("wizardviewer")); }
-    QObject* HTMLViewer() { return &viewer; }
-    Q_INVOKABLE void Init(const QString& locale, const QString&) { calls.append(QStringLiteral("Init:") + locale); }
-    Q_INVOKABLE void Deserialize(const QVariant& appData)
-    {
-        calls.append(QStringLiteral("Deserialize:") + appData.value<XmlNode>().selectSingleNode(QStringLiteral("caption")).text());
-    }
-    Q_INVOKABLE void MoveFirst() { calls.append(QStringLiteral("MoveFirst")); }
-    Q_INVOKABLE void Show()
-    {
-        calls.append(QStringLiteral("Show"));
-        XmlDocument document;
-        document.loadXML(QStringLiteral("<action type=\"updatesetting\">CompanyName</action>"));
-        XmlNode result;
-        emit Execute(document.documentElement(), result);
-    }
-signals:
-    void Execute(const platform::xml::XmlNode& SourceXML, platform::xml::XmlNode& ResultXML);
-    void ShowHelp(int HelpID);
-
-public:
-    QObject viewer;
-    static inline QStringList calls;
-};
-
 TEST_F(HelperTest, ShowWizardRunsTheEditionsWizardAndItsActionsThroughTheDispatcher)
 {
-    com::ClassRegistry::registerClass(QStringLiteral("WXN8_XMLWizard.Activator"),
-        [] { return std::static_pointer_cast<QObject>(std::make_shared<FakeActivator>()); });
-    FakeActivator::calls.clear();
+    QString title;
+    QString pageTitle;
+    QTimer driver; // waits for the wizard's window, and ends with the test should it never open
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* window = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            window = shown->isVisible() && shown->objectName() == QStringLiteral("frmWizard") ? shown : window;
+        if (!window)
+            return;
+        driver.stop();
+        title = window->windowTitle();
+        pageTitle = window->findChild<QLabel*>(QStringLiteral("lblTaskTitle"))->text();
+        auto* next = window->findChild<QPushButton*>(QStringLiteral("cmdNext"));
+        EXPECT_EQ(next->text(), QStringLiteral("Finish"));
+        next->click();
+    });
+    driver.start(20);
     helper.ShowWizard(QStringLiteral("setup"));
-    EXPECT_EQ(FakeActivator::calls, QStringList({QStringLiteral("Init:en-us"), QStringLiteral("Deserialize:Set up the plan"),
-                                        QStringLiteral("MoveFirst"), QStringLiteral("Show")}));
+    EXPECT_EQ(title, QStringLiteral("Set up the plan"));
+    EXPECT_EQ(pageTitle, QStringLiteral("Business name"));
+    // The step was read before its page existed; its start action and its page ran with the page's viewer,
+    // named after the step, as the request.
     EXPECT_EQ(app.actions, QStringList({QStringLiteral("updatesetting:CompanyName")}));
-    EXPECT_EQ(app.requestNames.last(), QStringLiteral("wizardviewer"));
+    ASSERT_FALSE(app.requestNames.isEmpty());
+    EXPECT_EQ(app.requestNames.first(), QString());
+    EXPECT_EQ(app.requestNames.last(), QStringLiteral("name"));
     EXPECT_EQ(testsupport::errorOf([&] { helper.ShowWizard(QStringLiteral("../setup")); }), 5);
-    com::ClassRegistry::unregisterClass(QStringLiteral("WXN8_XMLWizard.Activator"));
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+#include "Wxn8_TableWizard2/WizardCommon.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+namespace Wxn8_TableWizard2::WizardCommon {
+
+qint16 LargerOf(qint16 a, qint16 b)
+{
+    return b > a ? b : a;
+}
+
+double NumericValue(const QVariant& value)
+{
+    try {
+        return com::CDbl(value);
+    } catch (const com::ComError&) {
+    }
+    // Numbers written with thousands separators, the user's way or the en-US way.
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        bool ok = false;
+        const QString text = value.toString().trimmed();
+        for (const QLocale& locale : {QLocale(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            const double number = locale.toDouble(text, &ok);
+            if (ok)
+                return number;
+        }
+    }
+    return 0;
+}
+
+void FitLabel(QLabel* label, int maxWidth, const QString& caption)
+{
+    const bool hidden = label->isHidden();
+    label->setVisible(false);
+    if (caption != kKeepCaption)
+        label->setText(caption);
+    label->setWordWrap(true);
+    // A wrapping label never breaks a word: the widest one sets its smallest width.
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    for (const QString& word : label->text().split(spaces, Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const int width = std::max(maxWidth, widest);
+    label->resize(width, label->text().isEmpty() ? metrics.height() : label->heightForWidth(width));
+    label->setHidden(hidden);
+}
+
+void SetupScroll(QScrollBar* bar, QWidget* inner, QWidget* outer, int contentHeight)
+{
+    inner->setGeometry(0, 0, inner->width(), contentHeight);
+    auto* frame = qobject_cast<QFrame*>(outer);
+    const int maximum = std::max(0, contentHeight - outer->height());
+    bar->setMaximum(maximum);
+    if (maximum < 1) {
+        bar->setEnabled(false);
+        bar->setVisible(false);
+        if (frame)
+            frame->setFrameShape(QFrame::NoFrame);
+    } else {
+        bar->setVisible(true);
+        if (frame)
+            frame->setFrameShape(QFrame::Box);
+        bar->setEnabled(true);
+        bar->setSingleStep(17);
+        bar->setPageStep(outer->height());
+    }
+    bar->setValue(0);
+    inner->move(0, 0);
+    bar->setGeometry(std::max(0, outer->width() - bar->width()), 0, bar->width(), outer->height());
+    inner->resize(bar->x(), contentHeight);
+}
+
+void ScrollInner(QScrollBar* bar, QWidget* inner)
+{
+    inner->move(inner->x(), -bar->value());
+}
+
+void EnsureVisible(QWidget* control, QScrollBar* bar)
+{
+    if (bar->isHidden())
+        return;
+    const int top = control->y();
+    if (top >= bar->value() && top + control->height() <= bar->value() + bar->pageStep())
+        return;
+    bar->setValue(bar->maximum() > top ? top : bar->maximum());
+}
+
+QString ShortenToWidth(const QString& text, int maxWidth, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= maxWidth)
+        return text;
+    QString shortened = text;
+    // Nothing shorter than the marks alone: an empty start when even they do not fit.
+    while (!shortened.isEmpty() && metrics.horizontalAdvance(shortened + QStringLiteral("...  ")) >= maxWidth)
+        shortened.chop(1);
+    return shortened + QStringLiteral("...");
+}
+
+} // namespace Wxn8_TableWizard2::WizardCommon

@@ -1,0 +1,192 @@
+#include "Wxn8_TableWizard2/WizardCommon.h"
+
+#include "testsupport/CaseNames.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace Wxn8_TableWizard2::WizardCommon;
+
+namespace {
+
+struct NumberCase
+{
+    const char* name;
+    QVariant value;
+    double expected;
+};
+
+using testsupport::PrintTo;
+
+const NumberCase kNumbers[] = {
+    {"Whole", QStringLiteral("42"), 42},
+    {"Decimal", QStringLiteral("2.5"), 2.5},
+    {"ThousandsSeparator", QStringLiteral("1,500"), 1500},
+    {"Negative", QStringLiteral("-12"), -12},
+    {"Text", QStringLiteral("abc"), 0},
+    {"Empty", QString(), 0},
+    {"Number", QVariant(7.25), 7.25},
+};
+
+class NumericValueOf : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(NumericValueOf, ReadsTheUsersNumberOrGivesZero)
+{
+    EXPECT_DOUBLE_EQ(NumericValue(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NumericValueOf, ::testing::ValuesIn(kNumbers), testsupport::CaseName{});
+
+TEST(WizardCommon, LargerOfKeepsTheFirstWhenEqual)
+{
+    EXPECT_EQ(LargerOf(3, 9), 9);
+    EXPECT_EQ(LargerOf(9, 3), 9);
+    EXPECT_EQ(LargerOf(-2, -2), -2);
+}
+
+TEST(WizardCommon, FitLabelWrapsToTheWidthOrKeepsALongWordWhole)
+{
+    QWidget host;
+    QLabel label(&host);
+    FitLabel(&label, 120, QStringLiteral("Choose the answer that fits your business best"));
+    EXPECT_EQ(label.width(), 120);
+    const int lineHeight = QFontMetrics(label.font()).height();
+    EXPECT_GT(label.height(), lineHeight) << "wrapped onto several lines";
+
+    const int wrapped = label.height();
+    FitLabel(&label, 120, kKeepCaption);
+    EXPECT_EQ(label.text(), QStringLiteral("Choose the answer that fits your business best"));
+    EXPECT_EQ(label.height(), wrapped);
+
+    const QString word = QStringLiteral("Unincorporatedpartnerships");
+    FitLabel(&label, 40, word);
+    EXPECT_EQ(label.width(), QFontMetrics(label.font()).horizontalAdvance(word));
+    label.hide();
+    FitLabel(&label, 40, kKeepCaption);
+    EXPECT_TRUE(label.isHidden()) << "a hidden label stays hidden";
+}
+
+struct ScrollCase
+{
+    const char* name;
+    int content;
+    bool barShown;
+    QFrame::Shape frame;
+};
+
+const ScrollCase kScrolls[] = {
+    {"ContentFits", 80, false, QFrame::NoFrame},
+    {"ContentOverflows", 400, true, QFrame::Box},
+};
+
+class ScrolledPanel : public ::testing::TestWithParam<ScrollCase>
+{
+};
+
+TEST_P(ScrolledPanel, ShowsTheBarOnlyForOverflowingContent)
+{
+    QWidget host;
+    QFrame outer(&host);
+    outer.setGeometry(0, 0, 200, 100);
+    QWidget inner(&outer);
+    QScrollBar bar(Qt::Vertical, &outer);
+    bar.resize(17, 10);
+    host.show();
+    SetupScroll(&bar, &inner, &outer, GetParam().content);
+    EXPECT_EQ(bar.isVisible(), GetParam().barShown);
+    EXPECT_EQ(bar.isEnabled(), GetParam().barShown);
+    EXPECT_EQ(outer.frameShape(), GetParam().frame);
+    EXPECT_EQ(inner.geometry(), QRect(0, 0, 183, GetParam().content)) << "room left for the bar either way";
+    EXPECT_EQ(bar.geometry(), QRect(183, 0, 17, 100));
+    if (GetParam().barShown) {
+        EXPECT_EQ(bar.maximum(), 300);
+        EXPECT_EQ(bar.singleStep(), 17);
+        EXPECT_EQ(bar.pageStep(), 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ScrolledPanel, ::testing::ValuesIn(kScrolls), testsupport::CaseName{});
+
+struct VisibleCase
+{
+    const char* name;
+    int top;
+    int start;
+    int expected;
+};
+
+const VisibleCase kVisible[] = {
+    {"AlreadyInView", 40, 0, 0},
+    {"BelowTheWindow", 150, 0, 150},
+    {"AboveTheWindow", 20, 100, 20},
+    {"InTheLastWindow", 380, 0, 300},
+};
+
+class EnsureVisibleOf : public ::testing::TestWithParam<VisibleCase>
+{
+};
+
+TEST_P(EnsureVisibleOf, ScrollsTheControlToTheTopOrTheEnd)
+{
+    QWidget host;
+    QFrame outer(&host);
+    outer.setGeometry(0, 0, 200, 100);
+    QWidget inner(&outer);
+    QScrollBar bar(Qt::Vertical, &outer);
+    bar.resize(17, 10);
+    QObject::connect(&bar, &QScrollBar::valueChanged, [&] { ScrollInner(&bar, &inner); });
+    QWidget control(&inner);
+    control.setGeometry(0, GetParam().top, 50, 19);
+    host.show();
+    SetupScroll(&bar, &inner, &outer, 400);
+    bar.setValue(GetParam().start);
+    EnsureVisible(&control, &bar);
+    EXPECT_EQ(bar.value(), GetParam().expected);
+    EXPECT_EQ(inner.y(), -GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, EnsureVisibleOf, ::testing::ValuesIn(kVisible), testsupport::CaseName{});
+
+TEST(WizardCommon, TwoScrolledPanelsKeepTheirOwnPlace)
+{
+    QWidget host;
+    QFrame first(&host);
+    QFrame second(&host);
+    QFrame* outers[2] = {&first, &second};
+    QWidget* inners[2];
+    QScrollBar* bars[2];
+    for (int i = 0; i < 2; ++i) {
+        outers[i]->setGeometry(0, 120 * i, 200, 100);
+        inners[i] = new QWidget(outers[i]);
+        bars[i] = new QScrollBar(Qt::Vertical, outers[i]);
+        QObject::connect(bars[i], &QScrollBar::valueChanged, [=] { ScrollInner(bars[i], inners[i]); });
+        SetupScroll(bars[i], inners[i], outers[i], 500);
+    }
+    bars[0]->setValue(60);
+    bars[1]->setValue(17);
+    bars[0]->setValue(30);
+    EXPECT_EQ(inners[0]->y(), -30);
+    EXPECT_EQ(inners[1]->y(), -17);
+}
+
+TEST(WizardCommon, ShortenToWidthCutsALongTextWithFullStops)
+{
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const QString text = QStringLiteral("Salaries and wages of the production staff");
+    EXPECT_EQ(ShortenToWidth(text, metrics.horizontalAdvance(text), font), text);
+
+    const QString shortened = ShortenToWidth(text, 100, font);
+    ASSERT_TRUE(shortened.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(text.startsWith(shortened.chopped(3)));
+    EXPECT_LT(metrics.horizontalAdvance(shortened), 100);
+    EXPECT_EQ(ShortenToWidth(text, 2, font), QStringLiteral("...")) << "nothing of the text fits";
+}
+
+} // namespace
