@@ -24,8 +24,9 @@ class ResXMLMessageItem;
 }
 
 namespace platform::sheet {
+struct Clip;
 class View;
-}
+} // namespace platform::sheet
 
 namespace platform::sheet::grid {
 class GridWidget;
@@ -154,6 +155,8 @@ public:
     /** Carries pending changes into the registry first, then sets the grid's modified flag. */
     void setIsDirty(bool dirty);
     Q_INVOKABLE qint16 GetFirstColumn();
+    /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
+    QStringList SSSaveRow(qint32 targetRow);
 
     // Inside the library and for tests
     SpreadsheetUndoRedo* undoRedo() const { return m_undoRedo; }
@@ -240,6 +243,26 @@ private:
     void redisplayKeepingSelection();
     void RaiseRowChanged(qint32 row);
     QVariant RowHelpToolAction(const QString& key, const QVariant& value);
+
+    // Row rules
+    void InsertTableRows(bool wizard);
+    void InsertSelectedRows(bool below);
+    void MarkInsertedRows(bool below, const QStringList& savedRow, const platform::sheet::Clip& templateRow);
+    void ZeroItOut(qint32 row);
+    void RestoreSavedRow(qint32 row, const QStringList& savedRow);
+    void DeleteTableRows(bool suppress);
+    bool DeleteSelectedRows(bool suppress);
+    void EditActiveRowLabel();
+    void ResetDisplayInitialized();
+    /** A second-year planned table without rules of its own borrows its planned table's duplicate-insert rules. */
+    void BorrowDuplicateRules();
+    /** False, after telling the user, when a selected row holds a code that the model needs (1, 2 or 4). */
+    bool DeletionAllowed();
+    bool ConfirmDeletion();
+    /** Whether the row's rule cell holds a number. */
+    bool hasRuleNumber(qint32 row) const;
+    /** The whole row as a private copy: row insertion never goes through the user's clipboard. */
+    platform::sheet::Clip copyRow(qint32 row) const;
 
     // Cell editing
     void connectGrid();

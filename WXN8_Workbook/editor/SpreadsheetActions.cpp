@@ -360,8 +360,18 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ShowSelectedRows();
     } else if (lower == u"import_excel_sheet"_s) {
         m_master->Execute(u"import_excel_sheet"_s, {value});
+    } else if (lower == u"insert_row"_s || lower == u"insert_rows"_s) {
+        InsertTableRows(false);
+    } else if (lower == u"insert_rowswizard"_s) {
+        InsertTableRows(true);
+    } else if (lower == u"delete_row"_s || lower == u"delete_rows"_s) {
+        DeleteTableRows(false);
+    } else if (lower == u"delete_rowswizard"_s) {
+        DeleteTableRows(value.isValid() ? com::CBool(value) : true);
+    } else if (lower == u"edit_rowlabel"_s) {
+        EditActiveRowLabel();
     }
-    // Row rules, fills, formula resets, formats over all tables, print areas, the forecaster and the builder
+    // Fills, formula resets, formats over all tables, print areas, the forecaster and the builder
     // commands come with their features; until then their keys run nothing here.
 }
 

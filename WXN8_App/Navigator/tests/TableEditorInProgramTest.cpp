@@ -77,6 +77,11 @@ struct Program
             prompts.asked << message.prompt;
             return WXN8_Workbook::EditorAnswer::Ok;
         };
+        WXN8_Workbook::EditorHooks::current().input = [this](const WXN8_Workbook::EditorMessage& message,
+                                                             const QString&) {
+            prompts.asked << message.prompt;
+            return std::optional<QString>(typedLabel);
+        };
         Q_UNUSED(machine);
         app = std::make_unique<Application>();
         app->Init(u"SBP"_s);
@@ -137,6 +142,8 @@ struct Program
     }
 
     QuietPrompts prompts;
+    /** What the user types into the row label box. */
+    QString typedLabel;
     std::unique_ptr<Application> app;
 };
 
@@ -334,6 +341,28 @@ TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
     const auto program = start();
     program->click(kSales);
     EXPECT_EQ(program->editor()->DoAction(u"rowhelpstatus"_s), QVariant(false));
+}
+
+TEST_F(TableHostInTheProgram, ARowInsertedIntoTheSalesForecastIsCountedInTheTotalsBelowIt)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->typedLabel = u"Wholesale orders"_s;
+    program->clickCell(6, 3); // Catering orders, the last product of the unit sales
+    program->command(u"Insert_Rows"_s);
+
+    EXPECT_EQ(program->editor()->Workbook()->view().TextRC(6, 1), u"Wholesale orders"_s);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 7, 3), 20) << "catering moved down";
+    program->clickCell(6, 3);
+    QTest::keyClicks(program->editor()->Workbook(), u"150"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 8, 3), 900 + 150 + 20) << "total unit sales";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 6, 15), 150) << "the year total of the new row";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+    EXPECT_TRUE(program->app->Document()->IsDirty());
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(program->window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/sales-row-inserted.png")));
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
 }
 
 } // namespace
