@@ -24,6 +24,7 @@ class ResXMLMessageItem;
 }
 
 namespace platform::sheet {
+struct Area;
 struct Clip;
 class View;
 } // namespace platform::sheet
@@ -155,6 +156,8 @@ public:
     /** Carries pending changes into the registry first, then sets the grid's modified flag. */
     void setIsDirty(bool dirty);
     Q_INVOKABLE qint16 GetFirstColumn();
+    /** Shows the active cell's formula in a message box. */
+    Q_INVOKABLE void SSShowFormula();
     /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
     QStringList SSSaveRow(qint32 targetRow);
 
@@ -244,6 +247,19 @@ private:
     void RaiseRowChanged(qint32 row);
     QVariant RowHelpToolAction(const QString& key, const QVariant& value);
 
+    // Fill, number format, formula reset and sort
+    void FillDown();
+    void FillRight();
+    /** Asks for a growth factor; false when none was given. */
+    bool PromptFillSeries(double& factor);
+    void FillSeries(double factor);
+    void ApplyCustomNumberFormat();
+    void ResetFormulas(qint32 scope);
+    /** Pastes the formulas of a range of the master's book into the grid's target, tiled, then folds names back. */
+    void pasteResetFormulas(int sourceSheet, const platform::sheet::Area& source, platform::sheet::Area target);
+    void StripUnderscoreDigits();
+    void SortMilestones(const QString& key);
+
     // Row rules
     void InsertTableRows(bool wizard);
     void InsertSelectedRows(bool below);
@@ -329,6 +345,8 @@ private:
     bool m_firstShow = true;
     bool m_inCellEdit = false;
     bool m_endingEdit = false;
+    /** The names the book held when a formula reset started: only names added since are folded back. */
+    QStringList m_namesBeforeReset;
     bool m_gridFocus = false;
     bool m_firstFocusLayout = true;
     QString m_editStartTable;

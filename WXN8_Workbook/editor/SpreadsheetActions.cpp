@@ -370,9 +370,27 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         DeleteTableRows(value.isValid() ? com::CBool(value) : true);
     } else if (lower == u"edit_rowlabel"_s) {
         EditActiveRowLabel();
+    } else if (lower == u"fill_down"_s) {
+        FillDown();
+    } else if (lower == u"fill_right"_s) {
+        FillRight();
+    } else if (lower == u"fill_series"_s) {
+        double factor = 1;
+        if (PromptFillSeries(factor))
+            FillSeries(factor);
+    } else if (lower == u"format_customnumber"_s) {
+        ApplyCustomNumberFormat();
+    } else if (lower == u"edit_reset"_s) {
+        ResetFormulas(frTableDefault);
+    } else if (lower == u"edit_resetrow"_s) {
+        ResetFormulas(frRow);
+    } else if (lower == u"edit_resetcell"_s) {
+        ResetFormulas(frCell);
+    } else if (lower.startsWith(u"sort_"_s)) {
+        SortMilestones(lower);
     }
-    // Fills, formula resets, formats over all tables, print areas, the forecaster and the builder
-    // commands come with their features; until then their keys run nothing here.
+    // Formats over all tables, print areas, the forecaster and the builder commands come with their features;
+    // until then their keys run nothing here.
 }
 
 void Spreadsheet::InsertColumns()

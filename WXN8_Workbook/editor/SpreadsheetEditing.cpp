@@ -194,7 +194,7 @@ void Spreadsheet::gridKeyDown(int& keyCode, int shift)
         ClearCells();
         keyCode = 0;
     } else if (keyCode == kKeyF3) {
-        // Showing a cell's formula comes with the formula commands.
+        SSShowFormula();
     }
 }
 
