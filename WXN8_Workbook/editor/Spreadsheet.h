@@ -6,6 +6,7 @@
 
 #include "common/widgets/ResourceReceiver.h"
 #include "platform/com/KeyedCollection.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QPointer>
@@ -25,6 +26,7 @@ class ResXMLMessageItem;
 
 namespace platform::sheet {
 struct Area;
+class Book;
 struct Clip;
 class View;
 } // namespace platform::sheet
@@ -246,6 +248,36 @@ private:
     void redisplayKeepingSelection();
     void RaiseRowChanged(qint32 row);
     QVariant RowHelpToolAction(const QString& key, const QVariant& value);
+
+    // Formats of the selection and over every table
+    /** Hourglass pointers and a disabled control while it lives. */
+    class BusyState
+    {
+    public:
+        explicit BusyState(Spreadsheet& control);
+        ~BusyState();
+
+    private:
+        Spreadsheet& m_control;
+    };
+    /** Asks the host to save the table data and the workbook. */
+    void RequestWorkbookSave();
+    /** Progress of a whole-plan run: item n of total, or -1 at the end (item -1). */
+    void ReportProgress(qint32 item, qint32 total, const QString& description);
+    void ShowFormatCellsDialog();
+    void AdjustUserTableFont();
+    void ShowAlignmentDialog();
+    void FormatSelectionAsPercent();
+    void ApplyTableFontToAll(const QString& fontName);
+    /** The font form when font is given, else the format form with cellFormat. */
+    void ApplyDataEntryFormatToAll(const std::optional<platform::sheet::FormatChange>& font,
+                                   const platform::sheet::FormatChange& cellFormat);
+    void FormatDataEntryCells(platform::sheet::Book& book,
+                              int sheet,
+                              const std::optional<platform::sheet::FormatChange>& font,
+                              const platform::sheet::FormatChange& cellFormat);
+    /** A font given as a QFont, an object or a map with Name, Size, Italic and Bold, and a colour. */
+    static platform::sheet::FormatChange FontFormat(const QVariant& font, const QVariant& colour);
 
     // Fill, number format, formula reset and sort
     void FillDown();

@@ -325,13 +325,11 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         m_gridView->book().recalcAll();
         m_grid->Repaint();
     } else if (lower == u"format_cells"_s) {
-        if (!m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
-            return;
-        m_gridView->book().setModified(true);
-        m_grid->FormatCellsDlg(m_allowFormatCellsProtection || (m_currentTable && m_currentTable->IsUserDefined));
+        ShowFormatCellsDialog();
     } else if (lower == u"format_alignment"_s) {
-        m_gridView->book().setModified(true);
-        m_grid->FormatAlignmentDlg();
+        ShowAlignmentDialog();
+    } else if (lower == u"format_percent"_s) {
+        FormatSelectionAsPercent();
     } else if (lower == u"previous"_s || lower == u"next"_s) {
         MoveToAdjacentTable(lower == u"previous"_s ? -1 : 1);
         QCoreApplication::processEvents();
@@ -549,6 +547,20 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
         });
     } else if (lower == u"editmode"_s) {
         result = m_inCellEdit;
+    } else if (lower == u"format_applytablefont"_s) {
+        QString font;
+        step([&] { font = com::CStr(firstArgument(args)); });
+        ApplyTableFontToAll(font);
+    } else if (lower == u"format_applydataentryformat"_s) {
+        const QVariantList list = args.toList();
+        if (list.size() == 1 && list.first().canConvert<platform::sheet::FormatChange>())
+            ApplyDataEntryFormatToAll(std::nullopt, list.first().value<platform::sheet::FormatChange>());
+        else if (list.size() > 1)
+            ApplyDataEntryFormatToAll(FontFormat(list.at(0), list.at(1)), {});
+    } else if (lower == u"format_applydataentryformat2"_s) {
+        platform::sheet::FormatChange format;
+        step([&] { WorkbookHelper::ApplyFormatXML(firstArgument(args), format); });
+        ApplyDataEntryFormatToAll(std::nullopt, format);
     }
     return result;
 }
