@@ -181,6 +181,13 @@ public:
     bool CheckProtectedCells(bool showMessage);
     /** The table id to show for a tab: the sibling of the family, or the group member with that number. */
     QString TabForVariant(const QString& tableID, int tab);
+    /** The plan's currency symbol and the one the workbook's currency formats carried before it. */
+    QString currencySymbol() const { return m_currencySymbol; }
+    QString previousCurrencySymbol() const { return m_previousCurrencySymbol; }
+    /** The currency symbol of the user's region. */
+    static QString RegionalCurrencySymbol();
+    /** The currency format of the user's region, with or without decimal places. */
+    static QString RegionalCurrencyFormat(bool decimals);
     /** The typed resource sections no part took, by type. */
     const com::KeyedCollection<platform::xml::XmlNode>& typeResources() const { return m_typeResources; }
 
@@ -278,6 +285,11 @@ private:
                               const platform::sheet::FormatChange& cellFormat);
     /** A font given as a QFont, an object or a map with Name, Size, Italic and Bold, and a colour. */
     static platform::sheet::FormatChange FontFormat(const QVariant& font, const QVariant& colour);
+
+    // Currency formats
+    void FormatSelectionAsCurrency();
+    void ApplyCustomCurrencyToAll();
+    void ApplyRegionalCurrencyToAll();
 
     // Fill, number format, formula reset and sort
     void FillDown();

@@ -330,6 +330,12 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ShowAlignmentDialog();
     } else if (lower == u"format_percent"_s) {
         FormatSelectionAsPercent();
+    } else if (lower == u"format_currency"_s) {
+        FormatSelectionAsCurrency();
+    } else if (lower == u"format_applycustomcurrency"_s) {
+        ApplyCustomCurrencyToAll();
+    } else if (lower == u"format_applyregionalcurrency"_s) {
+        ApplyRegionalCurrencyToAll();
     } else if (lower == u"previous"_s || lower == u"next"_s) {
         MoveToAdjacentTable(lower == u"previous"_s ? -1 : 1);
         QCoreApplication::processEvents();
