@@ -286,6 +286,12 @@ private:
     /** A font given as a QFont, an object or a map with Name, Size, Italic and Bold, and a colour. */
     static platform::sheet::FormatChange FontFormat(const QVariant& font, const QVariant& colour);
 
+    // Go to, formula back-step and insert function
+    /** Shows and selects the reference on the table that shows it; an empty reference asks the user. */
+    bool GoToRange(const QString& reference);
+    void ShowFormulaBackstep();
+    void InsertFunction();
+
     // Currency formats
     void FormatSelectionAsCurrency();
     void ApplyCustomCurrencyToAll();

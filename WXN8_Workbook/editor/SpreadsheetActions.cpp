@@ -330,6 +330,12 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ShowAlignmentDialog();
     } else if (lower == u"format_percent"_s) {
         FormatSelectionAsPercent();
+    } else if (lower == u"edit_goto"_s) {
+        GoToRange(QString());
+    } else if (lower == u"edit_formulabackstep"_s) {
+        ShowFormulaBackstep();
+    } else if (lower == u"insert_function"_s) {
+        InsertFunction();
     } else if (lower == u"format_currency"_s) {
         FormatSelectionAsCurrency();
     } else if (lower == u"format_applycustomcurrency"_s) {
