@@ -349,6 +349,11 @@ private:
     void CopyCells();
     void ClearCells();
     void PasteCells();
+    void PasteSpecialCells();
+    /** Grows the selection to the clipboard's block of text; a larger selection keeps its size. */
+    void FitSelectionToClipboard();
+    /** Folds the numbered copies of names that a paste added back into the formulas of the selection. */
+    void FixPastedNames(int added);
     /** Looks the message up and shows it, with the given English texts when it is not found. */
     EditorAnswer showMessage(const QString& id,
                              QString title,

@@ -312,13 +312,9 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
     } else if (lower == u"edit_paste"_s) {
         PasteCells();
     } else if (lower == u"edit_pastespecial"_s) {
-        if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
-            return;
-        m_gridView->book().setModified(true);
-        m_grid->PasteSpecialDlg();
-        m_gridView->setSelectionLocked(false);
-        m_gridView->setSelectionHidden(false);
-        m_grid->Repaint();
+        PasteSpecialCells();
+    } else if (lower.startsWith(u"insert_definerange"_s)) {
+        m_grid->DefineNameDlg();
     } else if (lower == u"edit_recalc"_s) {
         m_gridView->book().setModified(true);
         m_gridView->book().recalcAll();

@@ -365,4 +365,25 @@ TEST_F(TableHostInTheProgram, ARowInsertedIntoTheSalesForecastIsCountedInTheTota
     ASSERT_TRUE(program->app->SavePlan(QString(), true));
 }
 
+TEST_F(TableHostInTheProgram, ABlockCopiedFromOneTableIsPastedIntoAnotherAndCountedInItsTotals)
+{
+    const auto program = start();
+    const QString profit = u"20000000000000000000000000001000"_s;
+    program->click(kSales);
+    program->clickCell(10, 3); // the catering price, January to March
+    program->editor()->Workbook()->view().SetSelection(10, 3, 10, 5);
+    program->command(u"Edit_Copy"_s);
+
+    program->click(profit);
+    ASSERT_EQ(program->editor()->CurrentID(), profit);
+    const double expenses = program->cell(u"Profit and Loss"_s, 15, 4);
+    program->clickCell(12, 3); // marketing, January
+    program->command(u"Edit_Paste"_s);
+    for (int col = 3; col <= 5; ++col)
+        EXPECT_EQ(program->cell(u"Profit and Loss"_s, 12, col), 220) << col;
+    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 15, 4), expenses - 400 + 220) << "total operating expenses";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
+}
+
 } // namespace
