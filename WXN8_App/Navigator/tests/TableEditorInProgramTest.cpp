@@ -261,4 +261,47 @@ TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
     EXPECT_EQ(program->editor()->DoAction(u"rowhelpstatus"_s), QVariant(false));
 }
 
+TEST_F(TableHostInTheProgram, ARowInsertedIntoTheSalesForecastIsCountedInTheTotalsBelowIt)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->typedLabel = u"Wholesale orders"_s;
+    program->clickCell(6, 3); // Catering orders, the last product of the unit sales
+    program->command(u"Insert_Rows"_s);
+
+    EXPECT_EQ(program->editor()->Workbook()->view().TextRC(6, 1), u"Wholesale orders"_s);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 7, 3), 20) << "catering moved down";
+    program->clickCell(6, 3);
+    QTest::keyClicks(program->editor()->Workbook(), u"150"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 8, 3), 900 + 150 + 20) << "total unit sales";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 6, 15), 150) << "the year total of the new row";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+    EXPECT_TRUE(program->app->Document()->IsDirty());
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(program->window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/sales-row-inserted.png")));
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+}
+
+TEST_F(TableHostInTheProgram, ABlockCopiedFromOneTableIsPastedIntoAnotherAndCountedInItsTotals)
+{
+    const auto program = start();
+    const QString profit = u"20000000000000000000000000001000"_s;
+    program->click(kSales);
+    program->clickCell(10, 3); // the catering price, January to March
+    program->editor()->Workbook()->view().SetSelection(10, 3, 10, 5);
+    program->command(u"Edit_Copy"_s);
+
+    program->click(profit);
+    ASSERT_EQ(program->editor()->CurrentID(), profit);
+    const double expenses = program->cell(u"Profit and Loss"_s, 15, 4);
+    program->clickCell(12, 3); // marketing, January
+    program->command(u"Edit_Paste"_s);
+    for (int col = 3; col <= 5; ++col)
+        EXPECT_EQ(program->cell(u"Profit and Loss"_s, 12, col), 220) << col;
+    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 15, 4), expenses - 400 + 220) << "total operating expenses";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
+}
+
 } // namespace
