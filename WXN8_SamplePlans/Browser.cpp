@@ -69,6 +69,11 @@ void Browser::Go(const QString& LocalSamplesPath,
     form->activateWindow();
 }
 
+frmSamplePlanBrowser* Browser::window() const
+{
+    return m_samplePlanBrowser.data();
+}
+
 void Browser::Shutdown()
 {
     if (m_samplePlanBrowser)

@@ -44,7 +44,7 @@ public:
     Q_INVOKABLE void ViewSample(const QString& Filename);
 
     /** The window this Browser holds; null before Go and after the window closed. */
-    frmSamplePlanBrowser* window() const { return m_samplePlanBrowser; }
+    frmSamplePlanBrowser* window() const;
 
 signals:
     void OpenSample(const QString& Filename, bool& Cancel);

@@ -10,7 +10,6 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
-#include <QtCore/QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -62,11 +61,8 @@ void SampleCache::Init(const QString& LocalSamplesPath,
 
 QString SampleCache::indexRequestUrl() const
 {
-    QUrl url(m_serviceUrl);
-    QUrlQuery query(url);
-    query.addQueryItem(u"ModifiedID"_s, QString::fromLatin1(QUrl::toPercentEncoding(m_modifiedId)));
-    url.setQuery(query);
-    return url.toString(QUrl::FullyEncoded);
+    const QString separator = m_serviceUrl.contains(u'?') ? u"&"_s : u"?"_s;
+    return m_serviceUrl + separator + u"ModifiedID="_s + QString::fromLatin1(QUrl::toPercentEncoding(m_modifiedId));
 }
 
 SampleCache::IndexDownload SampleCache::DownloadIndex()

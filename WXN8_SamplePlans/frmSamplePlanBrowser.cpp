@@ -159,7 +159,7 @@ void frmSamplePlanBrowser::buildWindow()
     m_splitter->addWidget(m_rightPane);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({330, 440});
+    m_splitter->setSizes({350, 420});
     setCentralWidget(m_splitter);
 
     m_closeTimer = new QTimer(this);
@@ -229,7 +229,7 @@ QWidget* frmSamplePlanBrowser::buildPlansFrame()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->header()->setSectionsClickable(true);
     m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 190);
+    m_list->setColumnWidth(0, 205);
     m_list->installEventFilter(this);
     m_description = new QTextEdit(frame);
     m_description->setObjectName(u"txtDescription"_s);
