@@ -49,13 +49,14 @@ public:
 
 void prepareSampleLibrary()
 {
+    if (!WXN8_SamplePlans::SampleLibrary::transport())
+        WXN8_SamplePlans::SampleLibrary::setTransport(std::make_shared<SampleTransfer>());
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
     static ShellSamplePrompts prompts;
     WXN8_SamplePlans::SampleLibrary::installPrompts(&prompts);
-    WXN8_SamplePlans::SampleLibrary::setTransport(std::make_shared<SampleTransfer>());
     WXN8_SamplePlans::SampleLibrary::setHelpOpener(
         [](int topic, const QString& helpFile) { HelpLib::ShowContext(topic, helpFile); });
 }

@@ -10,6 +10,7 @@
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/SampleLibrary.h"
 #include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
+#include "common/SpecialFolder.h"
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,40 @@ TEST_F(SamplesInTheProgram, ImportingIntoTheOpenPlanGoesThroughTheImportEngine)
         << prompts.messages.first().toStdString();
     QTest::qWait(250);
     EXPECT_EQ(window(), form) << "a failed import leaves the browser open";
+}
+
+TEST_F(SamplesInTheProgram, AnEditionWithAServiceHandsTheBrowserItsAddressAndFoldersPerEdition)
+{
+    SampleServer server;
+    serverBase = server.url(QString());
+    server.index = index(plan(u"cafe"_s, u"/files/cafe.pdf"_s, 0));
+    const QString copy = machine.path("work") + u"/edition"_s;
+    QDir().mkpath(copy);
+    for (const QFileInfo& file : QDir(machine.sampleEdition()).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), copy + u'/' + file.fileName());
+    QFile::remove(copy + u"/Sampleplans.xml"_s);
+    QFile samples(copy + u"/Sampleplans.xml"_s);
+    ASSERT_TRUE(samples.open(QIODevice::WriteOnly));
+    samples.write((u"<?xml version=\"1.0\"?><sampleplans type=\"remote\" url=\"%1\"/>"_s
+                       .arg(server.url(u"/samples/index?list=sbp"_s)))
+                      .toUtf8());
+    samples.close();
+    app.reset();
+    machine.registerEdition(u"SBP"_s, copy);
+    WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
+    app = std::make_unique<WXN8_App::Application>();
+    app->Init(u"SBP"_s);
+
+    app->OpenSamplesBrowser(QString());
+    frmSamplePlanBrowser* form = window();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->cache().paths().LocalSamplesPath,
+              common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) +
+                  u"/Quendral Software/8.0/#EditionID#/Samples"_s);
+    EXPECT_EQ(form->cache().paths().CommonSamplesPath,
+              machine.path("common") + u"/Quendral Software/8.0/#EditionID#/Samples"_s);
+    EXPECT_EQ(server.requests, QStringList({u"/samples/index?list=sbp&ModifiedID="_s}));
+    EXPECT_EQ(listed(form), QStringList({u"cafe"_s}));
 }
 
 } // namespace
