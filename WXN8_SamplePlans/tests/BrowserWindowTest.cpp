@@ -3,7 +3,9 @@
 
 #include "SampleFolders.h"
 
+#include "platform/com/ComError.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/ComErrors.h"
 
 #include <QtCore/QDir>
 #include <QtPdf/QPdfDocument>
@@ -316,6 +318,27 @@ TEST_F(BrowserWindow, ViewSampleListsASampleTheSearchHid)
     browser.ViewSample(u"garden"_s);
     EXPECT_EQ(form->selectedKey(), u"garden"_s);
     EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST_F(BrowserWindow, AnIndexFaultEndsGoWithItsErrorAndShowsNoWindow)
+{
+    const QString broken = tests::indexXml(u"<plan><PDFURL>files/noextension</PDFURL></plan>"_s);
+    EXPECT_EQ(testsupport::errorOf([&] { goCached(broken); }), com::ComError::InvalidProcedureCall);
+    ASSERT_NE(browser.window(), nullptr);
+    EXPECT_FALSE(browser.window()->isVisible());
+}
+
+TEST_F(BrowserWindow, HelpOpensTheHelpFileOfTheLastGoAtTheBrowsersTopic)
+{
+    QList<QPair<int, QString>> opened;
+    SampleLibrary::setHelpOpener([&](int topic, const QString& file) { opened.append({topic, file}); });
+    browser.Go(folders.path(u"edition/Samples"_s), QString(), QString(), u"en-us"_s, u"/help/plan.chm"_s, u"SBP"_s,
+               nullptr);
+    browser.window()->findChild<QAction*>(u"help"_s)->trigger();
+    SampleLibrary::setHelpOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first, 1104);
+    EXPECT_EQ(opened.first().second, u"/help/plan.chm"_s);
 }
 
 TEST_F(BrowserWindow, MissingFileOfAnEditionSampleSaysSo)
