@@ -4,8 +4,10 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/ToolLauncher.h"
 
 #include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/sheet/Book.h"
@@ -360,8 +362,10 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ShowSelectedRows();
     } else if (lower == u"import_excel_sheet"_s) {
         m_master->Execute(u"import_excel_sheet"_s, {value});
+    } else if (lower == u"edit_forecaster"_s) {
+        ToolLauncher(*this).ShowForecasterForRow();
     }
-    // Row rules, fills, formula resets, formats over all tables, print areas, the forecaster and the builder
+    // Row rules, fills, formula resets, formats over all tables, print areas, the cash pilot and the builder
     // commands come with their features; until then their keys run nothing here.
 }
 
@@ -521,6 +525,12 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
         });
     } else if (lower == u"editmode"_s) {
         result = m_inCellEdit;
+    } else if (lower == u"showforecaster"_s) {
+        QVariantList list = args.typeId() == qMetaTypeId<com::VariantArray>()
+                                ? args.value<com::VariantArray>().elements()
+                                : (args.typeId() == QMetaType::QVariantList ? args.toList() : QVariantList{args});
+        const bool currency = list.size() > 1 && com::CBool(list.at(1));
+        result = ToolLauncher(*this).ShowForecasterForData(list.value(0), currency);
     }
     return result;
 }
