@@ -364,8 +364,10 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         m_master->Execute(u"import_excel_sheet"_s, {value});
     } else if (lower == u"edit_forecaster"_s) {
         ToolLauncher(*this).ShowForecasterForRow();
+    } else if (lower == u"edit_cashpilot"_s) {
+        ToolLauncher(*this).ShowCashPilot(value);
     }
-    // Row rules, fills, formula resets, formats over all tables, print areas, the cash pilot and the builder
+    // Row rules, fills, formula resets, formats over all tables, print areas and the builder
     // commands come with their features; until then their keys run nothing here.
 }
 

@@ -233,6 +233,7 @@ void CashPilot::InitPilot(View* bookView, const QString& tableRange, const QStri
         view->SetSelection(2, col1 + 2, 2, col1 + 2);
         view->setTopRow(1);
         view->setLeftCol(1);
+        view->setShowTabs(false);
         m_grid->setView(view.get());
         m_gridView = std::move(view);
         m_grid->setShowHeadings(false);

@@ -4,9 +4,11 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ForecasterScale.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
+#include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "WXN8_Workbook/tools/frmForecaster.h"
 
 #include "platform/com/Variant.h"
@@ -15,8 +17,6 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlNode.h"
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -182,6 +182,121 @@ void ToolLauncher::forecasterButton(const QString& tag, bool& cancel)
         view.book().recalc();
         m_editor.m_grid->Repaint();
     });
+}
+
+std::unique_ptr<frmCashPilot> ToolLauncher::loadCashPilot()
+{
+    auto dialog = std::make_unique<frmCashPilot>(m_editor.window());
+    step([&] {
+        if (m_editor.m_typeResources.contains(u"frmCashPilot"_s))
+            dialog->DeserializeResources(m_editor.m_typeResources.item(u"frmCashPilot"_s));
+    });
+    QObject::connect(dialog.get(),
+                     &frmCashPilot::ButtonClicked,
+                     dialog.get(),
+                     [this](const QString& tag, bool& cancel) { cashPilotButton(tag, cancel); });
+    dialog->CashPilot1()->setCurrencySymbol(m_editor.m_currencySymbol);
+    return dialog;
+}
+
+void ToolLauncher::ShowCashPilot(const QVariant& value)
+{
+    BookviewMaster* master = m_editor.m_master;
+    if (!master)
+        return;
+    platform::sheet::View& book = *master->BookView();
+    bool newMode = false;
+    step([&] {
+        book.setSelection(u"cp_collectiondays_variable1"_s);
+        newMode = true;
+    });
+    if (!newMode) {
+        ShowCashPilotOldMode(value);
+        return;
+    }
+    const QString sheet = book.SheetName(book.CurrentSheet()).toLower();
+    step([&] {
+        auto dialog = loadCashPilot();
+        m_formCashPilot = dialog.get();
+        int year = 1;
+        if (value.isValid() && !com::isMissing(value) && m_editor.m_currentTable &&
+            m_editor.m_currentTable->PAVNumber == tbPlannedYear2)
+            year = 2;
+        dialog->CashPilot1()->Init3(master, year);
+        ToolHooks::show(*dialog);
+        m_formCashPilot = nullptr;
+    });
+    // Tables on the pilot's sheet are set up again when next shown.
+    for (const auto& definition : std::as_const(m_editor.m_definitions)) {
+        if (definition && definition->Worksheet.toLower() == sheet)
+            definition->IsDisplayInitialized = false;
+    }
+    step([&] { m_editor.m_grid->Repaint(); });
+}
+
+void ToolLauncher::ShowCashPilotOldMode(const QVariant& value)
+{
+    BookviewMaster* master = m_editor.m_master;
+    std::unique_ptr<frmCashPilot> dialog;
+    step([&] { dialog = loadCashPilot(); });
+    if (!dialog)
+        return;
+    const bool given = value.isValid() && !com::isMissing(value);
+    QVariantList names;
+    if (given)
+        names = value.typeId() == qMetaTypeId<com::VariantArray>() ? value.value<com::VariantArray>().elements()
+                                                                   : value.toList();
+    else
+        names = {u"tool_cash_pilot"_s,
+                 u"chart_cash_pilot"_s,
+                 u"cp_CollectionDays"_s,
+                 u"cp_PaymentDays"_s,
+                 u"cp_InventoryTurns"_s};
+    m_cashPilotNames.clear();
+    for (const QVariant& name : std::as_const(names))
+        m_cashPilotNames << com::CStr(name);
+    m_cashPilotSaved = {QString(), QString()};
+    for (int i = 2; i <= 4; ++i) {
+        QVariant saved;
+        step([&] { saved = master->GetRangeValues(m_cashPilotNames.value(i), 1, 1, true); });
+        m_cashPilotSaved << saved;
+    }
+    step([&] {
+        m_formCashPilot = dialog.get();
+        if (given)
+            dialog->CashPilot1()->Init2(master->BookView(), value);
+        else
+            dialog->CashPilot1()->Init(master->BookView(), u"tool_cash_pilot"_s, u"chart_cash_pilot"_s);
+        ToolHooks::show(*dialog);
+        m_formCashPilot = nullptr;
+    });
+    // Each table has a view of its own here, whose usable area the pilot never changes: nothing to give back.
+    step([&] { m_editor.m_grid->Repaint(); });
+}
+
+void ToolLauncher::cashPilotButton(const QString& tag, bool& cancel)
+{
+    if (tag.toLower() == u"help_cashpilot"_s) {
+        bool own = false;
+        emit m_editor.ButtonClicked(tag, own);
+    }
+    if (!m_formCashPilot || !m_formCashPilot->CashPilot1()->IsOldMode())
+        return;
+    emit m_editor.ButtonClicked(tag, cancel);
+    if (tag != u"cancel"_s || cancel)
+        return;
+    platform::sheet::View& book = *m_editor.m_master->BookView();
+    for (int i = 2; i < m_cashPilotSaved.size(); ++i) {
+        const QString saved = com::CStr(m_cashPilotSaved[i]);
+        const QString name = m_cashPilotNames.value(i).trimmed();
+        if (saved.isEmpty() || name.isEmpty())
+            continue;
+        step([&] {
+            book.setSelection(name);
+            book.setNumberRC(book.SelStartRow(), book.SelStartCol(), ForecasterScale::LeadingNumber(saved));
+        });
+    }
+    step([&] { book.book().recalc(); });
 }
 
 } // namespace WXN8_Workbook

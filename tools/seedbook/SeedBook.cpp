@@ -648,16 +648,17 @@ void writeBalance(Book& book)
 /**
  * The cash pilot: working capital tried out month by month, on a sheet for each of the first two years. Each
  * sheet's table shows the pilot's balances; its input rows hold collection days, payment days and months of
- * inventory on hand (the plan's own assumptions in column B); the plan's balances are copied to the "opened" rows
+ * inventory on hand (the plan's own assumptions in column P); the plan's balances are copied to the "opened" rows
  * when the pilot opens, and the pilot's cash is the plan's cash less what changed receivables and inventory tie
  * up, plus what changed payables free.
  */
 void writeCashPilot(Book& book)
 {
     const QString first = QStringLiteral("Cash Pilot");
-    constexpr int kSources = 28; // on the first sheet: the plan's balances, a row per year for each balance
-    constexpr int kTargets = 38; // the same balances as the pilot found them when it opened
-    constexpr int kChart = 12;   // each sheet's chart block: a header row and twelve months
+    constexpr int kSources = 28;    // on the first sheet: the plan's balances, a row per year for each balance
+    constexpr int kTargets = 38;    // the same balances as the pilot found them when it opened
+    constexpr int kChart = 12;      // each sheet's chart block: a header row and twelve months
+    constexpr int kPlanColumn = 16; // P: the plan's own assumption of each input row
     const char* const balances[] = {"AccountsReceivable", "Inventory", "AccountsPayable", "Cash"};
     const char* const captions[] = {"Accounts receivable", "Inventory on hand", "Accounts payable", "Cash balance"};
     Sheet shared(book, first);
@@ -669,7 +670,8 @@ void writeCashPilot(Book& book)
     for (int year = 1; year <= 2; ++year) {
         Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
         s.width(1, 30);
-        s.width(2, 8);
+        s.width(2, 1);
+        s.width(kPlanColumn, 10);
         const int offset = year - 1;
         constexpr int collection = 7;
         constexpr int payment = 8;
@@ -710,7 +712,8 @@ void writeCashPilot(Book& book)
         name(book,
              year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),
              s.ref(QStringLiteral("$A$1:$N$5")));
-        // Inputs: the plan's assumption in column B, each month following it until the pilot writes the row.
+        // Inputs: the plan's assumption in column P, each month following it until the pilot writes the row.
+        s.text(6, kPlanColumn, QStringLiteral("Plan"));
         const struct
         {
             int row;
@@ -722,15 +725,15 @@ void writeCashPilot(Book& book)
                       {inventory, "Months of inventory on hand", "InventoryTurns", 0.5}};
         for (const auto& input : inputs) {
             s.text(input.row, 1, QString::fromLatin1(input.label));
-            s.number(input.row, 2, input.value);
-            s.months(input.row, [&](int) { return QStringLiteral("=$B%1").arg(input.row); });
-            s.format(input.row, 2, input.row, kLastMonth, QStringLiteral("0.0"));
+            s.number(input.row, kPlanColumn, input.value);
+            s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
+            s.format(input.row, kFirstMonth, input.row, kPlanColumn, QStringLiteral("0.0"));
             const QString stem = u"CP_" + QString::fromLatin1(input.name);
             name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
-            name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$B$%1").arg(input.row)));
+            name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
         }
         // The plan's balances, from its own assumptions, and the copies the pilot compares with.
-        const QString assumption = quoted(s.name()) + QStringLiteral("!$B$%1");
+        const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
         const int source = kSources + offset;
         shared.months(source,
                       [&](int c) { return QStringLiteral("=%1*%2/30").arg(sales(c), assumption.arg(collection)); });

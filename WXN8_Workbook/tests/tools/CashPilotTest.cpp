@@ -131,7 +131,7 @@ TEST_P(CashPilotYears, AnInputFillsItsRowRecalculatesAndCancelPutsTheRowBack)
     EXPECT_EQ(f.pilot.grid()->view().FormattedTextRC(3, 5), f.seed.book().formattedText(f.seed.sheet(sheet), 3, 5));
 
     f.pilot.CancelChanges();
-    EXPECT_EQ(f.formula(sheet, 7, 3), u"$B7"_s) << "the row as it was";
+    EXPECT_EQ(f.formula(sheet, 7, 3), u"$P7"_s) << "the row as it was";
     EXPECT_EQ(f.number(sheet, 7, 9), 30);
     EXPECT_DOUBLE_EQ(f.number(sheet, 2, 5), cashBefore);
 }
@@ -172,7 +172,7 @@ TEST(CashPilot, AnEmptiedBoxBecomesZeroAndNothingIsWrittenBeforeAnInitialisation
     SeedPilot f;
     f.type(2, u"3"_s);
     EXPECT_FALSE(f.pilot.IsDirty()) << "not loaded yet";
-    EXPECT_EQ(f.formula(kYear1, 9, 3), u"$B9"_s);
+    EXPECT_EQ(f.formula(kYear1, 9, 3), u"$P9"_s);
     f.pilot.Init3(&f.seed.master, 1);
     f.pilot.input(2)->setFocus();
     f.pilot.input(2)->clear();

@@ -1,19 +1,30 @@
 // The forecaster's and the cash pilot's dialogs: their buttons, keys, texts and how they look.
+#include "../MasterTestSupport.h"
+
+#include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
+#include "WXN8_Workbook/tools/ToolHooks.h"
+#include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "WXN8_Workbook/tools/frmForecaster.h"
 
 #include "platform/com/VariantArray.h"
+#include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using WXN8_Workbook::frmCashPilot;
 using WXN8_Workbook::frmForecaster;
+using WXN8_Workbook::ToolAnswer;
+using WXN8_Workbook::ToolHooks;
 
 namespace {
 
@@ -89,6 +100,128 @@ TEST(frmForecaster, TakesItsTextsFromTheLibrarysResourcesAndLooksRight)
     EXPECT_LE(forecaster.bottom(), shown.cmdButton(0)->y()) << "the buttons lie under the month strip";
     EXPECT_LE(shown.cmdButton(0)->geometry().bottom(), shown.height());
     EXPECT_TRUE(shown.grab().save(screenshot(u"forecaster-dialog.png"_s)));
+}
+
+/** The cash pilot's dialog over the seed workbook in new mode, with the answer its question gets. */
+struct PilotDialog
+{
+    PilotDialog()
+    {
+        dialog.CashPilot1()->Init3(&seed.master, 1);
+        ToolHooks::current().message = [this](const WXN8_Workbook::ToolMessage& message) {
+            asked << message.title + u'|' + message.prompt;
+            return answer;
+        };
+        QObject::connect(&dialog, &frmCashPilot::ButtonClicked, [this](const QString& tag, bool& cancel) {
+            tags << tag;
+            cancel = hostCancels;
+        });
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // A change tried out: collection days up to 45.
+        dialog.CashPilot1()->input(0)->setText(u"45"_s);
+    }
+    ~PilotDialog() { ToolHooks::reset(); }
+    double collection(int col) { return seed.book().value(seed.sheet(u"Cash Pilot"_s), 7, col).number(); }
+
+    mastertest::SeedMaster seed;
+    frmCashPilot dialog;
+    ToolAnswer answer = ToolAnswer::Yes;
+    bool hostCancels = false;
+    QStringList asked;
+    QStringList tags;
+};
+
+struct OkCase
+{
+    const char* name;
+    ToolAnswer answer;
+    bool closes;
+};
+
+const OkCase kOks[] = {
+    {"Yes", ToolAnswer::Yes, true},
+    {"No", ToolAnswer::No, true},
+    {"CancelKeepsItOpen", ToolAnswer::Cancel, false},
+};
+
+class frmCashPilotOk : public testing::TestWithParam<OkCase>
+{
+};
+
+TEST_P(frmCashPilotOk, AsksToApplyTheBalancesAndKeepsTheNewInputs)
+{
+    PilotDialog f;
+    f.answer = GetParam().answer;
+    f.dialog.cmdButton(0)->click();
+    EXPECT_EQ(f.tags, QStringList{u"ok"_s}) << "the owner hears of OK first";
+    ASSERT_EQ(f.asked.size(), 1);
+    EXPECT_TRUE(f.asked.first().startsWith(u"Apply Cash Pilot Balances?|Select 'Yes'"_s));
+    EXPECT_EQ(f.dialog.isVisible(), !GetParam().closes);
+    EXPECT_EQ(f.collection(9), 45) << "new mode applies nothing and keeps what was tried";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, frmCashPilotOk, testing::ValuesIn(kOks), testsupport::CaseName{});
+
+struct CancelCase
+{
+    const char* name;
+    std::function<void(frmCashPilot&)> close;
+    bool hostCancels;
+    double collection;
+};
+
+const CancelCase kCancels[] = {
+    {"CancelButton", [](frmCashPilot& d) { d.cmdButton(1)->click(); }, false, 30},
+    {"EscapeKey", [](frmCashPilot& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false, 30},
+    {"CloseBox", [](frmCashPilot& d) { d.close(); }, false, 30},
+    {"OwnerCancelsTheRestore", [](frmCashPilot& d) { d.cmdButton(1)->click(); }, true, 45},
+};
+
+class frmCashPilotCancel : public testing::TestWithParam<CancelCase>
+{
+};
+
+TEST_P(frmCashPilotCancel, TakesTheTriedInputsBackAndCloses)
+{
+    PilotDialog f;
+    f.hostCancels = GetParam().hostCancels;
+    ASSERT_EQ(f.collection(9), 45);
+    GetParam().close(f.dialog);
+    EXPECT_FALSE(f.dialog.isVisible());
+    EXPECT_EQ(f.tags, QStringList{u"cancel"_s});
+    EXPECT_EQ(f.collection(9), GetParam().collection);
+    EXPECT_TRUE(f.asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, frmCashPilotCancel, testing::ValuesIn(kCancels), testsupport::CaseName{});
+
+TEST(frmCashPilot, HelpIsOnlyReportedAndTheLayoutFollowsTheWindow)
+{
+    PilotDialog f;
+    f.dialog.cmdButton(2)->click();
+    EXPECT_EQ(f.tags, QStringList{u"help_cashpilot"_s});
+    EXPECT_TRUE(f.dialog.isVisible());
+    EXPECT_EQ(f.dialog.windowTitle(), u"Cash Pilot"_s);
+    EXPECT_EQ(f.dialog.CashPilot1()->findChild<QLineEdit*>(u"txtInput"_s)->toolTip().isEmpty(), false)
+        << "the pilot's own section of the library's resources";
+
+    f.dialog.resize(760, 560);
+    QApplication::processEvents();
+    const QRect pilot = f.dialog.CashPilot1()->geometry();
+    EXPECT_EQ(pilot.width(), 760 - 4);
+    EXPECT_LT(pilot.bottom(), f.dialog.buttonStrip()->y());
+    EXPECT_NEAR(f.dialog.buttonStrip()->geometry().center().x(), 380, 1) << "the buttons stay centred";
+    EXPECT_GT(f.dialog.CashPilot1()->grid()->height(), 100);
+    f.dialog.CashPilot1()->input(1)->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.dialog.grab().save(screenshot(u"cash-pilot-dialog.png"_s)));
+
+    const QRect before = f.dialog.CashPilot1()->geometry();
+    f.dialog.setMinimumSize(0, 0);
+    f.dialog.resize(400, 30);
+    QApplication::processEvents();
+    EXPECT_EQ(f.dialog.CashPilot1()->geometry(), before) << "too low a window moves nothing";
 }
 
 } // namespace
