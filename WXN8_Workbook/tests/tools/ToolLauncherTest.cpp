@@ -2,21 +2,26 @@
 // months given as XML come back edited.
 #include "../EditorTestSupport.h"
 
+#include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "WXN8_Workbook/tools/ToolLauncher.h"
+#include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "WXN8_Workbook/tools/frmForecaster.h"
 
 #include "platform/com/VariantArray.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using WXN8_Workbook::CashPilot;
 using WXN8_Workbook::Forecaster;
+using WXN8_Workbook::frmCashPilot;
 using WXN8_Workbook::frmForecaster;
 using WXN8_Workbook::ToolHooks;
 
@@ -274,5 +279,118 @@ TEST_P(DataCurrency, IsFoundInTheTextsOfTheRootsChildren)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataCurrency, testing::ValuesIn(kCurrencies), testsupport::CaseName{});
+
+/** The cash pilot dialogs the editor shows, each handed to a script while it is open. */
+struct PilotScript
+{
+    explicit PilotScript(std::function<void(frmCashPilot&)> run)
+    {
+        ToolHooks::current().showModal = [this, run](QDialog& dialog) {
+            auto* form = qobject_cast<frmCashPilot*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            ++shown;
+            run(*form);
+        };
+        ToolHooks::current().message = [](const WXN8_Workbook::ToolMessage&) { return WXN8_Workbook::ToolAnswer::No; };
+    }
+    ~PilotScript() { ToolHooks::reset(); }
+
+    int shown = 0;
+};
+
+struct PilotYearCase
+{
+    const char* name;
+    qint32 pavNumber;
+    bool withValue;
+    const char* collectionRange;
+};
+
+const PilotYearCase kPilotYears[] = {
+    {"PlannedTable", 1, true, "CP_CollectionDays1"},
+    {"SecondYearTableWithAValue", 100, true, "CP_CollectionDays2"},
+    {"SecondYearTableWithoutAValue", 100, false, "CP_CollectionDays1"},
+};
+
+class CashPilotLaunch : public testing::TestWithParam<PilotYearCase>
+{
+};
+
+TEST_P(CashPilotLaunch, OpensInNewModeForThePlanYearAndKeepsWhatOkKeeps)
+{
+    RowFixture f;
+    f.editor.editor.currentTable()->PAVNumber = GetParam().pavNumber;
+    // A table on the pilot's sheet would be set up again when next shown.
+    const auto balance = f.editor.editor.definition(editortest::kBalance);
+    balance->Worksheet = u"CASH PILOT"_s;
+    balance->IsDisplayInitialized = true;
+    QString range;
+    PilotScript script([&](frmCashPilot& dialog) {
+        CashPilot* pilot = dialog.CashPilot1();
+        EXPECT_FALSE(pilot->IsOldMode());
+        range = pilot->inputRangeName(0);
+        pilot->input(0)->setText(u"45"_s);
+        dialog.cmdButton(0)->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    f.editor.editor.DoAction(u"Edit_CashPilot"_s, GetParam().withValue ? QVariant(true) : QVariant());
+    ASSERT_EQ(script.shown, 1);
+    EXPECT_EQ(range, QString::fromUtf8(GetParam().collectionRange));
+    const QString sheet = range.endsWith(u'2') ? u"Cash Pilot Year 2"_s : u"Cash Pilot"_s;
+    EXPECT_EQ(f.editor.number(sheet, 7, 14), 45) << "OK answered No keeps the inputs tried";
+    EXPECT_FALSE(balance->IsDisplayInitialized);
+    EXPECT_EQ(f.tags, QStringList{u"Edit_CashPilot"_s}) << "new mode passes no dialog button on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CashPilotLaunch, testing::ValuesIn(kPilotYears), testsupport::CaseName{});
+
+/** A seed workbook without the new-mode ranges, with old-mode input cells on the pilot's sheet. */
+struct OldModeFixture : RowFixture
+{
+    OldModeFixture()
+    {
+        auto& book = editor.seed.view();
+        book.DeleteDefinedName(u"CP_CollectionDays_Variable1"_s);
+        book.setDefinedName(u"cp_CollectionDays"_s, u"'Cash Pilot'!$P$7"_s);
+        book.setDefinedName(u"cp_PaymentDays"_s, u"'Cash Pilot'!$P$8"_s);
+        book.setDefinedName(u"cp_InventoryTurns"_s, u"'Cash Pilot'!$P$9"_s);
+    }
+    double input(int row) { return editor.number(u"Cash Pilot"_s, row, 16); }
+};
+
+TEST(CashPilotOldMode, CancelPutsTheInputCellsBack)
+{
+    OldModeFixture f;
+    PilotScript script([&](frmCashPilot& dialog) {
+        CashPilot* pilot = dialog.CashPilot1();
+        EXPECT_TRUE(pilot->IsOldMode());
+        EXPECT_EQ(pilot->input(0)->text(), u"30"_s);
+        pilot->input(0)->setText(u"60"_s);
+        pilot->input(2)->setText(u"2"_s);
+        EXPECT_EQ(f.input(7), 60);
+        EXPECT_EQ(f.editor.number(u"Cash Pilot"_s, 7, 5), 60) << "the months follow the cell";
+        dialog.cmdButton(1)->click();
+    });
+    f.editor.editor.DoAction(u"Edit_CashPilot"_s);
+    ASSERT_EQ(script.shown, 1);
+    EXPECT_EQ(f.tags, QStringList({u"Edit_CashPilot"_s, u"cancel"_s}));
+    EXPECT_EQ(f.input(7), 30);
+    EXPECT_EQ(f.input(9), 0.5);
+    EXPECT_EQ(f.editor.number(u"Cash Pilot"_s, 7, 5), 30);
+}
+
+TEST(CashPilotOldMode, TheHostCanKeepTheInputsAndHearsHelpTwice)
+{
+    OldModeFixture f;
+    f.cancelTag = u"cancel"_s;
+    PilotScript script([&](frmCashPilot& dialog) {
+        dialog.CashPilot1()->input(1)->setText(u"5"_s);
+        dialog.cmdButton(2)->click();
+        dialog.cmdButton(1)->click();
+    });
+    f.editor.editor.DoAction(u"Edit_CashPilot"_s);
+    EXPECT_EQ(f.tags, QStringList({u"Edit_CashPilot"_s, u"help_cashpilot"_s, u"help_cashpilot"_s, u"cancel"_s}));
+    EXPECT_EQ(f.input(8), 5) << "the host cancelled the restore";
+}
 
 } // namespace
