@@ -1,11 +1,14 @@
 #include "WXN8_Workbook/tools/frmCashPilot.h"
 
+#include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 
+#include "common/ResourcesGlobal.h"
 #include "common/widgets/ResXMLDeserialize.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -31,6 +34,10 @@ frmCashPilot::frmCashPilot(QWidget* parent)
 {
     setObjectName(u"frmCashPilot"_s);
     setWindowTitle(u"Cash Pilot"_s);
+    const QDir icons(QDir(resourcesGlobal().LibraryFolder()).filePath(u"icons"_s));
+    QIcon icon(icons.filePath(u"cashpilot.png"_s));
+    icon.addFile(icons.filePath(u"cashpilot-32.png"_s));
+    setWindowIcon(icon);
     setModal(true);
     setSizeGripEnabled(true);
     m_pilot = new CashPilot(this);

@@ -203,6 +203,7 @@ TEST(frmCashPilot, HelpIsOnlyReportedAndTheLayoutFollowsTheWindow)
     EXPECT_EQ(f.tags, QStringList{u"help_cashpilot"_s});
     EXPECT_TRUE(f.dialog.isVisible());
     EXPECT_EQ(f.dialog.windowTitle(), u"Cash Pilot"_s);
+    EXPECT_FALSE(f.dialog.windowIcon().isNull()) << "the icon beside the library";
     EXPECT_EQ(f.dialog.CashPilot1()->findChild<QLineEdit*>(u"txtInput"_s)->toolTip().isEmpty(), false)
         << "the pilot's own section of the library's resources";
 
