@@ -97,6 +97,9 @@ void frmForecaster::keyPressEvent(QKeyEvent* event)
 
 void frmForecaster::buttonClicked(int index)
 {
+    // A month box that still has the focus stores what was typed into it before the button is reported.
+    if (QWidget* focused = focusWidget(); focused && m_forecaster->isAncestorOf(focused))
+        focused->clearFocus();
     bool cancel = false;
     if (index == 2) {
         emit ButtonClicked(u"help_forecaster"_s, cancel);

@@ -67,6 +67,31 @@ TEST(frmForecaster, ReportsOkAndCancelThenClosesAndEscapeIsCancel)
     }
 }
 
+TEST(frmForecaster, AMonthStillBeingTypedIsStoredBeforeOkIsReported)
+{
+    frmForecaster dialog;
+    com::VariantArray months({{1, 2}});
+    months.at(1) = 10.0;
+    months.at(2) = 20.0;
+    dialog.Forecaster1()->setInitArray(QVariant::fromValue(months));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* box = nullptr;
+    for (QLineEdit* edit : dialog.Forecaster1()->findChildren<QLineEdit*>(u"txtData"_s)) {
+        if (edit->property("Index").toInt() == 2)
+            box = edit;
+    }
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, u"75"_s);
+    double seen = 0;
+    QObject::connect(
+        &dialog, &frmForecaster::ButtonClicked, [&](const QString&, bool&) { seen = dialog.Forecaster1()->month(2); });
+    dialog.cmdButton(0)->click(); // as its shortcut does: the focus stays in the box
+    EXPECT_EQ(seen, 75);
+}
+
 TEST(frmForecaster, TakesItsTextsFromTheLibrarysResourcesAndLooksRight)
 {
     frmForecaster dialog;
