@@ -427,6 +427,8 @@ void EditText::SelectTopicByTitle(const QString& title)
     for (const auto& entry : m_mainBar->item(QStringLiteral("Title")).subItems().items()) {
         if (entry->caption().compare(title, Qt::CaseInsensitive) == 0) {
             m_titleEdited = false;
+            // The box's commit that follows a pick is no second move.
+            m_title = entry->caption();
             emit SelectedItemChange(entry->key());
             return;
         }
