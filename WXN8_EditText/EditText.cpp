@@ -471,7 +471,8 @@ void EditText::ShowHTML(bool show)
         QString html = removeAll(bodyHtml(), m_baselineUrl);
         QString local = m_baselineUrl.mid(8);
         html = removeAll(html, local);
-        m_raw->setPlainText(html);
+        // The source names pictures as they are stored, without the private folder they show from.
+        m_raw->setPlainText(StripImgSRCTempPath(html, TempPath()));
     }
     m_loading = wasLoading;
 }

@@ -145,6 +145,14 @@ TEST_F(EditTextTest, RawViewShowsTheStoredHtmlAndCtrlPPastes)
     EXPECT_TRUE(editor->IsDirty());
 }
 
+TEST_F(EditTextTest, RawViewNamesPicturesWithoutThePicturesFolder)
+{
+    const QString id = QStringLiteral("0D011F02147C4BE482AE95C916AD8FB4");
+    editor->setText(u"<P>x<IMG id=\"WXN://" + id + u"\" src=\"" + editor->TempPathURL() + id + u".png\"></P>");
+    editor->ShowHTML(true);
+    EXPECT_EQ(editor->rawHtmlBox()->toPlainText(), u"<P>x<IMG id=\"WXN://" + id + u"\" src=\"" + id + u".png\"></P>");
+}
+
 TEST_F(EditTextTest, LeavingTheRawViewLoadsItsText)
 {
     editor->setText(QStringLiteral("<P>x</P>"));

@@ -5,6 +5,8 @@
 #include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_EditText/EditText.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -14,8 +16,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +142,19 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
         QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
         EXPECT_TRUE(program.window()->grab().save(
             QStringLiteral(WXN8_BINARY_DIR "/screenshots/topic-editor-in-main-window.png")));
+
+        // The format bar's HTML button shows the source: the picture by its own name, without the private folder.
+        auto& format = *editor->Toolbars().at(1);
+        ASSERT_TRUE(format.click(&format.item(u"HTML"_s)));
+        ASSERT_TRUE(editor->rawViewShown());
+        const QString source = editor->rawHtmlBox()->toPlainText();
+        EXPECT_TRUE(source.contains(QRegularExpression(u"src=\"[0-9A-Fa-f]{32}\\.png\""_s))) << source.toStdString();
+        EXPECT_FALSE(source.contains(editor->TempPath())) << source.toStdString();
+        EXPECT_TRUE(program.window()->grab().save(
+            QStringLiteral(WXN8_BINARY_DIR "/screenshots/topic-editor-raw-in-main-window.png")));
+        ASSERT_TRUE(format.click(&format.item(u"HTML"_s)));
+        EXPECT_FALSE(editor->rawViewShown());
+        EXPECT_TRUE(program.shows(kPictureColour)) << "the picture shows again after the source view";
 
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         program.app->ClosePlan();
