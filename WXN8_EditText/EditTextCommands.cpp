@@ -322,8 +322,7 @@ bool EditText::IsSelectionInTable()
     try {
         if (!m_document)
             return false;
-        for (auto element = m_document->selectionRange()->parentElement(); element;
-             element = element->parentElement())
+        for (auto element = m_document->selectionRange()->parentElement(); element; element = element->parentElement())
             if (element->tagName().compare(u"TABLE", Qt::CaseInsensitive) == 0)
                 return true;
     } catch (const std::exception&) {
@@ -372,7 +371,8 @@ void EditText::onKeyDown(platform::htmledit::EditEvent& event)
         return;
     }
     if (event.keyCode == kTabKey && !event.ctrlKey && !event.altKey) {
-        skipping([&] { m_document->execCommand(event.shiftKey ? QStringLiteral("Outdent") : QStringLiteral("Indent")); });
+        skipping(
+            [&] { m_document->execCommand(event.shiftKey ? QStringLiteral("Outdent") : QStringLiteral("Indent")); });
         event.keyCode = 0;
         m_keepFocus = true;
         return;

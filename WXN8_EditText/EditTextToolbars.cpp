@@ -536,8 +536,7 @@ void EditText::RefreshToolbars()
         skipping([&] { rawState(formatItems, 4); });
         skipping([&] { m_formatBar->item(QStringLiteral("FontName")).setValue(m_raw->font().family()); });
         skipping([&] {
-            m_formatBar->item(QStringLiteral("FontSize"))
-                .setValue(QString::number(qRound(m_raw->font().pointSizeF())));
+            m_formatBar->item(QStringLiteral("FontSize")).setValue(QString::number(qRound(m_raw->font().pointSizeF())));
         });
         m_refreshing = false;
         return;

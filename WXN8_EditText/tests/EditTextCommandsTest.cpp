@@ -48,7 +48,10 @@ protected:
     void InsertDeleteRowColumn(const QString& key) override { calls << u"InsertDeleteRowColumn(" + key + u')'; }
     void ShowFontDialog() override { calls << QStringLiteral("ShowFontDialog"); }
     void ShowParagraphDialog() override { calls << QStringLiteral("ShowParagraphDialog"); }
-    void SetBlockSpacing(bool doubleSpacing) override { calls << QStringLiteral("SetBlockSpacing(%1)").arg(doubleSpacing); }
+    void SetBlockSpacing(bool doubleSpacing) override
+    {
+        calls << QStringLiteral("SetBlockSpacing(%1)").arg(doubleSpacing);
+    }
     void FindAndReplace(bool replace) override { calls << QStringLiteral("FindAndReplace(%1)").arg(replace); }
     void ShowPasteSpecial(bool word) override { calls << QStringLiteral("ShowPasteSpecial(%1)").arg(word); }
     void PasteFiltered() override { calls << QStringLiteral("PasteFiltered"); }
@@ -71,7 +74,8 @@ protected:
         surface = new RecordingEditSurface;
         editor = std::make_unique<RoutineRecorder>(surface);
         editor->setTempPath(dir.path());
-        editor->setMessageHandler([this](const QString& title, const QString& text) { messages << title + u": " + text; });
+        editor->setMessageHandler(
+            [this](const QString& title, const QString& text) { messages << title + u": " + text; });
         QObject::connect(editor.get(), &EditText::ButtonClicked, [this](const QString& tag, bool&) { clicks << tag; });
         editor->setText(QStringLiteral("<P>x</P>"));
         editor->setIsDirty(false);
@@ -81,10 +85,7 @@ protected:
     CommandBar& mainBar() { return *editor->Toolbars().at(0); }
     CommandBar& formatBar() { return *editor->Toolbars().at(1); }
     /** The surface's editing commands since the fixture was made. */
-    QStringList surfaceCommands() const
-    {
-        return surface->log().filter(QStringLiteral("document.execCommand("));
-    }
+    QStringList surfaceCommands() const { return surface->log().filter(QStringLiteral("document.execCommand(")); }
     bool refreshed() const { return !surface->log().filter(QStringLiteral("queryCommandStates")).isEmpty(); }
     void caretInTable(bool inside)
     {
@@ -107,8 +108,8 @@ struct DispatchCase
 {
     const char* name;
     const char* key;
-    const char* value;    // nullptr: no value
-    bool underMenu;       // sent by an entry that hangs under a menu button
+    const char* value; // nullptr: no value
+    bool underMenu;    // sent by an entry that hangs under a menu button
     bool inTable;
     int wordHtml;
     const char* routines; // the routines run, joined by " "
@@ -129,8 +130,23 @@ const DispatchCase kDispatchCases[] = {
     {"InsertTableInsideATableEditsIt", "InsertTable", nullptr, false, true, 0, "ShowEditTableDialog", "", false},
     {"EditTable", "Edit_Table", nullptr, false, true, 0, "ShowEditTableDialog", "", false},
     {"EditTableOtherSpelling", "edittable", nullptr, false, true, 0, "ShowEditTableDialog", "", false},
-    {"RowsKeepTheKeyAsReceived", "Insert_Rows", nullptr, false, true, 0, "InsertDeleteRowColumn(Insert_Rows)", "", false},
-    {"ColumnsKeepTheKeyAsReceived", "DELETE_COLUMN", nullptr, false, true, 0, "InsertDeleteRowColumn(DELETE_COLUMN)", "",
+    {"RowsKeepTheKeyAsReceived",
+     "Insert_Rows",
+     nullptr,
+     false,
+     true,
+     0,
+     "InsertDeleteRowColumn(Insert_Rows)",
+     "",
+     false},
+    {"ColumnsKeepTheKeyAsReceived",
+     "DELETE_COLUMN",
+     nullptr,
+     false,
+     true,
+     0,
+     "InsertDeleteRowColumn(DELETE_COLUMN)",
+     "",
      false},
     {"Font", "Font", nullptr, false, false, 0, "ShowFontDialog", "", false},
     {"Paragraph", "Paragraph", nullptr, false, false, 0, "ShowParagraphDialog", "", false},
@@ -167,8 +183,10 @@ TEST_P(Dispatch, EveryKeyRunsItsRowOnceTheHostHeardIt)
     editor->wordHtml = c.wordHtml;
     const QString key = QString::fromLatin1(c.key);
     if (c.underMenu) {
-        Item* entry = mainBar().item(QStringLiteral("howdoi")).subItems().add(
-            QStringLiteral("entry"), QStringLiteral("Entry"), ItemKind::Command);
+        Item* entry = mainBar()
+                          .item(QStringLiteral("howdoi"))
+                          .subItems()
+                          .add(QStringLiteral("entry"), QStringLiteral("Entry"), ItemKind::Command);
         entry->setTag(key);
         mainBar().item(QStringLiteral("howdoi")).setVisibility(1);
         ASSERT_TRUE(mainBar().click(entry));
@@ -233,7 +251,8 @@ TEST_F(Commands, TheSymbolCommandOpensAPickerBesideTheEditorThatInsertsAtTheSele
     auto* euro = editor->symbolPicker()->findChild<QAbstractButton*>(QStringLiteral("symbol1"));
     ASSERT_NE(euro, nullptr);
     euro->click();
-    EXPECT_FALSE(surface->log().filter(QString::fromUtf8(".text=€")).isEmpty()) << surface->log().join(u'\n').toStdString();
+    EXPECT_FALSE(surface->log().filter(QString::fromUtf8(".text=€")).isEmpty())
+        << surface->log().join(u'\n').toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -379,9 +398,9 @@ TEST_F(Commands, AFailingQuestionAnswersNo)
 struct NavigateCase
 {
     const char* name;
-    const char* shown;  // the title box's text
-    const char* id;     // the stored item id, "" for none
-    const char* key;    // next or previous
+    const char* shown;   // the title box's text
+    const char* id;      // the stored item id, "" for none
+    const char* key;     // next or previous
     const char* reached; // nullptr: no move
 };
 
@@ -410,7 +429,8 @@ TEST_P(Navigate, PreviousAndNextWalkTheTitleList)
     editor->setTitle(QString::fromLatin1(c.shown));
     editor->Execute(QStringLiteral("ID"), {QString::fromLatin1(c.id)});
     QStringList moves;
-    QObject::connect(editor.get(), &EditText::SelectedItemChange, [&](const QVariant& key) { moves << key.toString(); });
+    QObject::connect(
+        editor.get(), &EditText::SelectedItemChange, [&](const QVariant& key) { moves << key.toString(); });
     editor->DoAction(QString::fromLatin1(c.key));
     EXPECT_EQ(moves, c.reached ? QStringList{QString::fromLatin1(c.reached)} : QStringList());
 }

@@ -167,7 +167,7 @@ struct StateCase
     const char* name;
     const char* pressed; // commands whose state is on, joined by " "
     const char* fontName;
-    int fontSize;        // 0: no answer
+    int fontSize; // 0: no answer
     const char* checkedKeys;
     const char* nameShown;
     const char* sizeShown;
@@ -349,13 +349,15 @@ TEST_F(Toolbars, ContextMenuEntriesActAsTheBarsOwnCommands)
 
 TEST_F(Toolbars, ATitleTypedAndLeftRenamesOnce)
 {
-    editor->LoadTitles({{QStringLiteral("a"), QStringLiteral("Mission")}, {QStringLiteral("b"), QStringLiteral("Vision")}});
+    editor->LoadTitles(
+        {{QStringLiteral("a"), QStringLiteral("Mission")}, {QStringLiteral("b"), QStringLiteral("Vision")}});
     editor->setTitle(QStringLiteral("Mission"));
     editor->setIsDirty(false);
     QStringList changes;
-    QObject::connect(editor.get(), &EditText::ItemChanged, [&](const QVariant& key, const QString& name, const QVariant& value) {
-        changes << key.toString() + u'|' + name + u'|' + value.toString();
-    });
+    QObject::connect(
+        editor.get(), &EditText::ItemChanged, [&](const QVariant& key, const QString& name, const QVariant& value) {
+            changes << key.toString() + u'|' + name + u'|' + value.toString();
+        });
     Item& title = mainBar().item(QStringLiteral("Title"));
     mainBar().notifyKey(&title, Qt::Key_S, 0);
     mainBar().editValue(&title, QStringLiteral("Mission Statement"));
@@ -367,11 +369,13 @@ TEST_F(Toolbars, ATitleTypedAndLeftRenamesOnce)
 
 TEST_F(Toolbars, ATitlePickedFromTheListMovesToItsTopic)
 {
-    editor->LoadTitles({{QStringLiteral("a"), QStringLiteral("Mission")}, {QStringLiteral("b"), QStringLiteral("Vision")}});
+    editor->LoadTitles(
+        {{QStringLiteral("a"), QStringLiteral("Mission")}, {QStringLiteral("b"), QStringLiteral("Vision")}});
     editor->setTitle(QStringLiteral("Mission"));
     QStringList moves;
     QStringList changes;
-    QObject::connect(editor.get(), &EditText::SelectedItemChange, [&](const QVariant& key) { moves << key.toString(); });
+    QObject::connect(
+        editor.get(), &EditText::SelectedItemChange, [&](const QVariant& key) { moves << key.toString(); });
     QObject::connect(editor.get(), &EditText::ItemChanged, [&](const QVariant&, const QString& name, const QVariant&) {
         changes << name;
     });

@@ -1,9 +1,9 @@
 #include "WXN8_EditText/EditText.h"
 
+#include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
-#include "platform/html/WebEngineSetup.h"
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QFile>
@@ -82,8 +82,7 @@ TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
     editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-browser.png"));
 
     const QString stored = editor->TextEmbedded();
-    EXPECT_TRUE(stored.contains(QStringLiteral("<B>mission")))
-        << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("<B>mission"))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QString::fromLatin1(bytes.toBase64()))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(pictures.path())) << stored.toStdString();
 
@@ -184,8 +183,8 @@ TEST(EditTextWebTest, TemporaryPicturesGoWhenTheEditorEnds)
 struct CaretCase
 {
     const char* name;
-    const char* word;     // the caret goes into this word
-    const char* pressed;  // the format bar's pressed items, by key
+    const char* word;    // the caret goes into this word
+    const char* pressed; // the format bar's pressed items, by key
     const char* fontName;
     const char* fontSize;
 };
@@ -233,7 +232,8 @@ TEST_P(CaretState, TheFormatBarFollowsTheCaretOnTheRealSurface)
         return keys.join(u' ');
     };
     // The surface reports the caret's move by itself; the bar follows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed() == QString::fromLatin1(c.pressed); }, 5000)) << pressed().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed() == QString::fromLatin1(c.pressed); }, 5000))
+        << pressed().toStdString();
     EXPECT_EQ(format.item(QStringLiteral("FontName")).value().toString(), QString::fromLatin1(c.fontName));
     EXPECT_EQ(format.item(QStringLiteral("FontSize")).value().toString(), QString::fromLatin1(c.fontSize));
 }
@@ -295,4 +295,3 @@ TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
 }
 
 } // namespace
-

@@ -220,7 +220,8 @@ QMap<QString, QString> storedTexts(const QString& path)
     QMap<QString, QString> texts;
     for (const auto& topic : document.documentElement().selectNodes(u"//topicitem"_s))
         texts.insert(topic.attribute(u"id"_s), topic.selectSingleNode(u"./text"_s).text());
-    for (const auto& page : document.documentElement().selectNodes(u"//coverpage/planstringitem | //legalpage/planstringitem"_s))
+    for (const auto& page :
+         document.documentElement().selectNodes(u"//coverpage/planstringitem | //legalpage/planstringitem"_s))
         texts.insert(page.attribute(u"id"_s), page.selectSingleNode(u"./value"_s).text());
     return texts;
 }
@@ -269,7 +270,8 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     program.app->Helper()->ApplyTextOptions(
         u"<options><topicsettings><setting id=\"paradoublespace\"><type>11</type><value>True</value></setting>"
         u"<setting id=\"formatParagraph\"><type>8</type><value>&lt;formatParagraph&gt;&lt;alignment&gt;justifyleft"
-        u"&lt;/alignment&gt;&lt;spacing&gt;margin: 0pt 0in 24pt&lt;/spacing&gt;&lt;/formatParagraph&gt;</value></setting>"
+        u"&lt;/alignment&gt;&lt;spacing&gt;margin: 0pt 0in "
+        u"24pt&lt;/spacing&gt;&lt;/formatParagraph&gt;</value></setting>"
         u"<setting id=\"defaultfont\"><type>8</type><value>&lt;fontformat name=\"Georgia\" ptsize=\"14\"/&gt;</value>"
         u"</setting></topicsettings></options>"_s);
     EXPECT_EQ(questions, QStringList{u"Re-Apply Default Font"_s});
@@ -294,10 +296,9 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     while (differs < qMin(rest.size(), restBefore.size()) && rest.at(differs) == restBefore.at(differs))
         ++differs;
     EXPECT_EQ(rest, restBefore) << "nothing but the texts and the text settings changed; first difference: "
-                                << rest.mid(qMax(differs - 200, 0), 400).toStdString() << "\nwas: "
-                                << restBefore.mid(qMax(differs - 200, 0), 400).toStdString();
+                                << rest.mid(qMax(differs - 200, 0), 400).toStdString()
+                                << "\nwas: " << restBefore.mid(qMax(differs - 200, 0), 400).toStdString();
     EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
 }
 
 } // namespace
-

@@ -364,11 +364,15 @@ TEST_P(ParentItem, EntriesReportTheItemTheyDropFromAndPopupEntriesActAsTheBarsOw
     bar.items().add("Bold", {}, ItemKind::ToggleButton);
     Item* howDoI = bar.items().add("howdoi", "How Do I", ItemKind::DropDownButton);
     howDoI->subItems().add("HDI_Navigate", "Navigate", ItemKind::Command);
-    howDoI->subItems().add("HDI_More", "More", ItemKind::SubMenu)->subItems().add("HDI_Deep", "Deep", ItemKind::Command);
+    howDoI->subItems()
+        .add("HDI_More", "More", ItemKind::SubMenu)
+        ->subItems()
+        .add("HDI_Deep", "Deep", ItemKind::Command);
     Item* popup = bar.items().add("POPUP", {}, ItemKind::Menu);
     popup->setVisibility(0);
     popup->subItems().add("PopupCut", "Cut", ItemKind::Command);
-    popup->subItems().add("Popup_Insert", "Insert", ItemKind::SubMenu)
+    popup->subItems()
+        .add("Popup_Insert", "Insert", ItemKind::SubMenu)
         ->subItems()
         .add("PopupImage", "Image...", ItemKind::Command);
 

@@ -390,7 +390,8 @@ TEST(Views, ABoxReportsItsKeysFocusPickAndLeaving)
     });
     QObject::connect(&w.toolBar, &CommandBar::focusReceived, [&] { events << "focus"; });
     QObject::connect(&w.toolBar, &CommandBar::editEnded, [&](Item* i) { events << "left " + i->key(); });
-    QObject::connect(&w.toolBar, &CommandBar::valueChosen, [&](Item* i) { events << "chosen " + i->value().toString(); });
+    QObject::connect(
+        &w.toolBar, &CommandBar::valueChosen, [&](Item* i) { events << "chosen " + i->value().toString(); });
     auto* box = qobject_cast<QComboBox*>(w.toolView->widgetOf("Topic"));
     ASSERT_NE(box, nullptr);
     box->setFocus();
@@ -398,8 +399,7 @@ TEST(Views, ABoxReportsItsKeysFocusPickAndLeaving)
     w.toolView->widgetOf("Title")->setFocus();
     box->setCurrentIndex(1);
     emit box->activated(1);
-    EXPECT_EQ(events,
-              (QStringList{"focus", "key Z in Topic", "left Topic", "focus", "chosen Keys to Success"}));
+    EXPECT_EQ(events, (QStringList{"focus", "key Z in Topic", "left Topic", "focus", "chosen Keys to Success"}));
 }
 
 TEST(Views, ProgressShowsPercentAndTextAndHidesWithItsItem)
