@@ -6,6 +6,7 @@
 #include "platform/htmledit/EditEvent.h"
 #include "platform/htmledit/RecordingEditSurface.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QAbstractButton>
@@ -248,6 +249,8 @@ TEST_F(Commands, TheSymbolCommandOpensAPickerBesideTheEditorThatInsertsAtTheSele
     ASSERT_NE(editor->symbolPicker(), nullptr);
     EXPECT_TRUE(editor->symbolPicker()->isVisible());
     EXPECT_FALSE(editor->symbolPicker()->isModal());
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    editor->symbolPicker()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/symbol-picker.png"));
     auto* euro = editor->symbolPicker()->findChild<QAbstractButton*>(QStringLiteral("symbol1"));
     ASSERT_NE(euro, nullptr);
     euro->click();
