@@ -1,6 +1,7 @@
 #include "UpdateMachine.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
 
 #include "WXN8_Update/Engine/Versions.h"
 #include "WXN8_Update/Launcher/LaunchPlan.h"
