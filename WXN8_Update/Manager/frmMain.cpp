@@ -1,6 +1,7 @@
 #include "WXN8_Update/Manager/frmMain.h"
 
 #include "WXN8_Update/Engine/InstallQueue.h"
+#include "WXN8_Update/Engine/LogUpload.h"
 #include "WXN8_Update/Engine/UpdateSettings.h"
 #include "WXN8_Update/Engine/UpdateTexts.h"
 
@@ -266,6 +267,7 @@ void frmMain::TestAndDownload(bool ForceTest)
     m_timer.stop();
     m_download->setEnabled(false);
     m_check.Check(ForceTest, AutoEnabled());
+    LogUpload::UploadLogs();
     m_download->setText(text(u"canceldownload"_s));
     m_download->setEnabled(!m_auto->isChecked());
     m_check.DownloadAll(m_downloader, [this] { return m_closing; });
