@@ -215,9 +215,14 @@ TEST(UpdateManagerProgram, TheProgramHandsAQueuedUpdateOverAndStartsAgainAfterIt
     QProcessEnvironment environment = machine.environment();
     environment.insert(u"WXN8_TEST_ANSWERS"_s, u"yes"_s);
     program.setProcessEnvironment(environment);
+    // A file, not a pipe: the programs it starts write there too, and a full pipe that nobody reads would stop them.
+    const QString log = machine.path("work") + u"/programs.log"_s;
+    program.setStandardErrorFile(log);
     program.start(UpdateMachine::mainProgram(), {u"/id=SBP"_s});
     ASSERT_TRUE(program.waitForFinished(120000));
-    const QString said = QString::fromUtf8(program.readAllStandardError());
+    QFile written(log);
+    written.open(QIODevice::ReadOnly);
+    const QString said = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(said.contains(u"prompt prompt_installupdate"_s)) << said.toStdString();
     EXPECT_TRUE(said.contains(u"UpdateManager /installupdates /id=SBP"_s)) << said.toStdString();
 
@@ -225,8 +230,39 @@ TEST(UpdateManagerProgram, TheProgramHandsAQueuedUpdateOverAndStartsAgainAfterIt
         return machine.value(Hive::Machine, u"Version"_s, u"SBP"_s) == u"2.01"_s &&
                QDir(updates).entryList(QDir::Files).isEmpty();
     };
-    EXPECT_TRUE(waitFor(installed, 90)) << QDir(updates).entryList(QDir::Files).join(u',').toStdString();
+    EXPECT_TRUE(waitFor(installed, 90)) << QDir(updates).entryList(QDir::Files).join(u',').toStdString() << " version "
+                                        << machine.value(Hive::Machine, u"Version"_s, u"SBP"_s).toStdString();
     QFile note(edition + u"/note.txt"_s);
     ASSERT_TRUE(note.open(QIODevice::ReadOnly));
     EXPECT_EQ(note.readAll(), kNote);
+}
+
+// Tools, Check for Updates in the running program shows the update manager on the program's edition.
+TEST(UpdateManagerProgram, ToolsCheckForUpdatesShowsTheUpdateManager)
+{
+    UpdateMachine machine;
+    machine.registerEdition(u"SBP"_s, UpdateMachine::sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setProgramPath(u"Wxn8_Update"_s, manager());
+
+    QProcess program;
+    QProcessEnvironment environment = machine.environment();
+    environment.insert(u"WXN8_TEST_ACTIONS"_s, u"<actions><a type=\"invoke\">Tools_Update</a></actions>"_s);
+    program.setProcessEnvironment(environment);
+    // A file, not a pipe: the programs it starts write there too, and a full pipe that nobody reads would stop them.
+    const QString log = machine.path("work") + u"/programs.log"_s;
+    program.setStandardErrorFile(log);
+    program.start(UpdateMachine::mainProgram(), {u"/id=SBP"_s});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    QFile written(log);
+    written.open(QIODevice::ReadOnly);
+    const QString said = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(said.contains(u"UpdateManager /show /id=SBP"_s)) << said.toStdString();
+
+    const QString picture = machine.path("pictures") + u"/WXN8_Update.png"_s;
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(picture); }, 30));
+    const QImage window(picture);
+    EXPECT_FALSE(window.isNull());
+    window.save(testsupport::built(u"WXN8_Update/tests/UpdateManagerFromTheProgram.png"_s));
 }
