@@ -181,15 +181,15 @@ QList<std::shared_ptr<IComponent>> ComponentTable::build()
     table.append(std::make_shared<ProgramComponent>(diagText(u"name_program"_s), program, version));
     table.append(std::make_shared<ProgramComponent>(diagText(u"name_update"_s), appPath(u"Wxn8_Update"_s), version));
     addLibraries(program, table);
-    table.append(std::make_shared<FileComponent>(diagText(u"name_dictionaries"_s), u"/usr/share/hunspell"_s, u"*.dic"_s));
+    table.append(
+        std::make_shared<FileComponent>(diagText(u"name_dictionaries"_s), u"/usr/share/hunspell"_s, u"*.dic"_s));
     const QString family = u"Liberation Sans"_s;
-    table.append(std::make_shared<FontComponent>(
-        diagText(u"name_fonts"_s).replace(u"#family#"_s, family),
-        u"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"_s,
-        family));
+    table.append(std::make_shared<FontComponent>(diagText(u"name_fonts"_s).replace(u"#family#"_s, family),
+                                                 u"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"_s,
+                                                 family));
     const QString cups = systemLibraryPath(u"libcups.so.2"_s);
-    table.append(std::make_shared<PrinterComponent>(diagText(u"name_printing"_s),
-                                                    cups.isEmpty() ? u"libcups.so.2"_s : cups));
+    table.append(
+        std::make_shared<PrinterComponent>(diagText(u"name_printing"_s), cups.isEmpty() ? u"libcups.so.2"_s : cups));
     const QString viewer = pdfViewer();
     table.append(std::make_shared<FileComponent>(diagText(u"name_pdf"_s), viewer.isEmpty() ? u"evince"_s : viewer));
     const QString mail = QStandardPaths::findExecutable(u"xdg-email"_s);

@@ -12,8 +12,7 @@ namespace WXN8_Diag {
 
 namespace {
 
-template <class T>
-bool readAt(const QByteArray& bytes, quint64 offset, T& value)
+template <class T> bool readAt(const QByteArray& bytes, quint64 offset, T& value)
 {
     if (offset > quint64(bytes.size()) || quint64(bytes.size()) - offset < sizeof(T))
         return false;

@@ -90,14 +90,10 @@ const ComponentCase kComponentCases[] = {
      [] { return std::make_shared<LibraryComponent>(u"Broken"_s, testsupport::fixture(u"libbroken.so"_s)); },
      "libbroken.so"},
     {"ProgramThatIsNoProgram",
-     [] {
-         return std::make_shared<ProgramComponent>(u"Script"_s, testsupport::fixture(u"notaprogram.sh"_s), u"1"_s);
-     },
+     [] { return std::make_shared<ProgramComponent>(u"Script"_s, testsupport::fixture(u"notaprogram.sh"_s), u"1"_s); },
      "The file is not a program that can be run."},
     {"FolderWithoutDictionaries",
-     [] {
-         return std::make_shared<FileComponent>(u"Words"_s, testsupport::fixture(u"nodictionaries"_s), u"*.dic"_s);
-     },
+     [] { return std::make_shared<FileComponent>(u"Words"_s, testsupport::fixture(u"nodictionaries"_s), u"*.dic"_s); },
      "The folder holds no spelling dictionary."},
     {"UnknownFontFamily",
      [] {

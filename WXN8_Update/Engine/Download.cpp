@@ -80,7 +80,8 @@ bool Download::Go(const QString& SourceURL, const QString& DestFile)
         }
         while (!m_stop && reply->bytesAvailable() > 0) {
             if (expected > 0)
-                emit UpdateProgress(int(qRound64(double(offset - 1 + received) * 100.0 / double(offset - 1 + expected))));
+                emit UpdateProgress(
+                    int(qRound64(double(offset - 1 + received) * 100.0 / double(offset - 1 + expected))));
             const QByteArray chunk = reply->read(kChunk);
             if (chunk.isEmpty())
                 break;

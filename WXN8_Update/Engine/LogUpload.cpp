@@ -94,8 +94,8 @@ int UploadLogs(const QString& logFolder)
         file.close();
         read += QString::fromUtf8(text).size();
         const QString name = WXN8_Log::Logger::StripExtension(QFileInfo(path).fileName());
-        const HttpAnswer answer = Http::postForm(
-            service, formBody(GetUserID(), FormatSessionID(name), QFileInfo(path).lastModified(), text));
+        const HttpAnswer answer =
+            Http::postForm(service, formBody(GetUserID(), FormatSessionID(name), QFileInfo(path).lastModified(), text));
         if (!answer.ok || !accepted(answer.body))
             break;
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);

@@ -62,8 +62,8 @@ TestResult TestResult::Deserialize(const QByteArray& xmlValue)
         result.AutoResume = resume.text().trimmed().toLongLong() != 0;
     static const QRegularExpression hex(u"^[0-9a-fA-F]{64}$"_s);
     result.Sha256 = child(root, u"sha256"_s).toLower();
-    const auto signature = QByteArray::fromBase64Encoding(child(root, u"signature"_s).toLatin1(),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+    const auto signature =
+        QByteArray::fromBase64Encoding(child(root, u"signature"_s).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!hex.match(result.Sha256).hasMatch() || !signature || signature.decoded.isEmpty())
         refuse(UpdateTexts::refusal(u"why_answer"_s));
     result.Signature = signature.decoded;

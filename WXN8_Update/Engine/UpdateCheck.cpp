@@ -187,9 +187,8 @@ void UpdateCheck::DownloadAll(Download& downloader, const std::function<bool()>&
         Download::CleanDownloads(folder, result.id, result.AutoResume ? destination : QString());
         if (downloader.Go(result.URL, destination)) {
             const QString refused = queueVerified(folder, file, result);
-            setRow(result.id, [&](ProductRow& r) {
-                r.Status = refused.isEmpty() ? UpdateTexts::text(u"done"_s) : refused;
-            });
+            setRow(result.id,
+                   [&](ProductRow& r) { r.Status = refused.isEmpty() ? UpdateTexts::text(u"done"_s) : refused; });
             continue;
         }
         if (downloader.StopASAP() || (closing && closing())) {

@@ -163,11 +163,10 @@ QString verify(const QString& path,
     if (sodium_init() < 0 || signature.size() != crypto_sign_BYTES)
         return refusal(u"why_signature"_s);
     const QByteArray message = statement(id, version, actual);
-    const bool signedByKey =
-        crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                    reinterpret_cast<const unsigned char*>(message.constData()),
-                                    quint64(message.size()),
-                                    reinterpret_cast<const unsigned char*>(key.constData())) == 0;
+    const bool signedByKey = crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                                         reinterpret_cast<const unsigned char*>(message.constData()),
+                                                         quint64(message.size()),
+                                                         reinterpret_cast<const unsigned char*>(key.constData())) == 0;
     return signedByKey ? QString() : refusal(u"why_signature"_s);
 }
 
@@ -205,8 +204,8 @@ QString unpack(const QString& archive, const QString& folder)
         if (QFileInfo(target).isDir() || (QFileInfo::exists(target) && !QFile::remove(target)) ||
             !QFile::rename(staging.path() + u'/' + QString::number(index), target))
             return UpdateTexts::refusal(u"why_write"_s, {{u"file"_s, target}});
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
+        QFile::setPermissions(
+            target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
     return QString();
 }

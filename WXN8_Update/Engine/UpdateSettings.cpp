@@ -38,11 +38,8 @@ bool machineFlag(const QString& name, bool fallback)
 
 bool setMachineFlag(const QString& name, bool value)
 {
-    return common::RegAPI::SetValue(Hive::Machine,
-                                    common::AppGlobal::ProductKey(),
-                                    name,
-                                    value ? u"-1"_s : u"0"_s,
-                                    common::RegAPI::String);
+    return common::RegAPI::SetValue(
+        Hive::Machine, common::AppGlobal::ProductKey(), name, value ? u"-1"_s : u"0"_s, common::RegAPI::String);
 }
 
 bool machineValueExists(const QString& name)
@@ -53,16 +50,15 @@ bool machineValueExists(const QString& name)
 
 QString coreVersion()
 {
-    return common::RegAPI::GetValue(Hive::Machine, common::AppGlobal::ProductKey(), u"Version"_s, QString())
-        .trimmed();
+    return common::RegAPI::GetValue(Hive::Machine, common::AppGlobal::ProductKey(), u"Version"_s, QString()).trimmed();
 }
 
 QByteArray publicKey()
 {
     const QString text =
         common::RegAPI::GetValue(Hive::Machine, common::AppGlobal::ProductKey(), u"UpdatePublicKey"_s, QString());
-    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != kPublicKeyBytes)
         return QByteArray();
     return decoded.decoded;

@@ -9,7 +9,6 @@
 #include "platform/com/Clock.h"
 #include "platform/com/ComError.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace WXN8_Update {

@@ -321,7 +321,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::installQueued(const QString& editionId)
 {
     const QString folder = UpdateSettings::updatesFolder();
-    const QList<InstallOutcome> outcomes = folder.isEmpty() ? QList<InstallOutcome>() : InstallQueue::installAll(folder);
+    const QList<InstallOutcome> outcomes =
+        folder.isEmpty() ? QList<InstallOutcome>() : InstallQueue::installAll(folder);
     QStringList refused;
     for (const InstallOutcome& outcome : outcomes) {
         std::fprintf(stderr,

@@ -45,8 +45,8 @@ int main(int argc, char** argv)
     if (!instance.listen() && WXN8_Update::SingleInstance::SendCommandLine(commandLine))
         return 0;
     WXN8_Update::frmMain window;
-    QObject::connect(&window, &WXN8_Update::frmMain::ended, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &window, &WXN8_Update::frmMain::ended, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &WXN8_Update::SingleInstance::commandLine, &window, [&window](const QStringList& line) {
         window.RunCommandline(line);
         reportWindow(window);

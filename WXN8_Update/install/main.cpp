@@ -56,8 +56,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "installprograms: the machine settings were not written\n");
         return 1;
     }
-    std::printf("installprograms: recorded the programs of %s, version %s\n",
-                qPrintable(build.absolutePath()),
-                WXN8_VERSION);
+    std::printf(
+        "installprograms: recorded the programs of %s, version %s\n", qPrintable(build.absolutePath()), WXN8_VERSION);
     return 0;
 }

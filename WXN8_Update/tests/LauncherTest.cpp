@@ -79,9 +79,9 @@ TEST(Launcher, RefusesAProgramPathThatIsMissingOrNamesAnotherFile)
     EXPECT_EQ(LaunchPlan::make(u"SBP"_s, {}, u"8.1"_s).outcome, LaunchPlan::Outcome::NotInstalled);
 
     for (const QString& path : QStringList{makeProgram(machine, u"wxn8_app"_s),
-                                makeProgram(machine, u"WXN8_App.sh"_s),
-                                machine.path("work") + u"/WXN8_App"_s,
-                                machine.path("work")}) {
+                                           makeProgram(machine, u"WXN8_App.sh"_s),
+                                           machine.path("work") + u"/WXN8_App"_s,
+                                           machine.path("work")}) {
         machine.setProgramPath(u"WXN8_App"_s, path);
         const LaunchPlan plan = LaunchPlan::make(u"SBP"_s, {}, u"8.1"_s);
         EXPECT_EQ(plan.outcome, LaunchPlan::Outcome::NotInstalled) << path.toStdString();

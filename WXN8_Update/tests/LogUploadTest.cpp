@@ -17,8 +17,8 @@ using namespace WXN8_Update;
 
 namespace {
 
-const char* const kNames[] = {"0123456789ABCDEF0123456789ABCDEF", "1111111111111111AAAAAAAAAAAAAAAA",
-                              "2222222222222222BBBBBBBBBBBBBBBB"};
+const char* const kNames[] = {
+    "0123456789ABCDEF0123456789ABCDEF", "1111111111111111AAAAAAAAAAAAAAAA", "2222222222222222BBBBBBBBBBBBBBBB"};
 
 /** A machine with three finished run logs of 15,000 characters, oldest first, and the log service. */
 struct LogSite
@@ -91,10 +91,8 @@ TEST(LogUpload, SendsTheOldestLogsAsEncodedFormsUntilTheBudgetIsSpent)
         EXPECT_TRUE(body.contains("%2B"));
         const QUrlQuery form(QString::fromLatin1(body));
         EXPECT_EQ(form.queryItemValue(u"UserID"_s, QUrl::FullyDecoded), userId);
-        EXPECT_EQ(form.queryItemValue(u"DateCreated"_s, QUrl::FullyDecoded),
-                  u"2024-03-0%1T09:30:00Z"_s.arg(i + 1));
-        const QByteArray data =
-            QByteArray::fromBase64(form.queryItemValue(u"Data"_s, QUrl::FullyDecoded).toLatin1());
+        EXPECT_EQ(form.queryItemValue(u"DateCreated"_s, QUrl::FullyDecoded), u"2024-03-0%1T09:30:00Z"_s.arg(i + 1));
+        const QByteArray data = QByteArray::fromBase64(form.queryItemValue(u"Data"_s, QUrl::FullyDecoded).toLatin1());
         EXPECT_EQ(data.size(), 15000);
         EXPECT_EQ(data.right(1), QByteArray(1, char('0' + i)));
     }

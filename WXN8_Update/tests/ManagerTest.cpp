@@ -50,7 +50,10 @@ struct ManagerSite
         machine.registerEdition(u"CNT"_s, edition, u"2.00"_s);
         archive = makeArchive(machine.path("work") + u"/offer.zip"_s, {{u"note.txt"_s, kNote}});
         const QString hash = sha256(archive);
-        Offer offer{u"2.01"_s, archive, hash, keys.sign(u"CNT"_s, u"2.01"_s, hash),
+        Offer offer{u"2.01"_s,
+                    archive,
+                    hash,
+                    keys.sign(u"CNT"_s, u"2.01"_s, hash),
                     service.address() + u"/dl?offset=#offset#"_s};
         service.handle(u"/check"_s, [offer](const Request&) {
             return TestService::Answer{200, offer.answer(), "text/xml", -1};
@@ -206,8 +209,8 @@ TEST(UpdateManagerProgram, TheProgramHandsAQueuedUpdateOverAndStartsAgainAfterIt
     const QString updates = WXN8_Update::UpdateSettings::updatesFolder();
     const QByteArray archive = makeArchive(updates + u"/SBP 2.01.zip"_s, {{u"note.txt"_s, kNote}});
     const QString hash = sha256(archive);
-    WXN8_Update::InstallQueue::append(updates,
-                                      {u"SBP 2.01.zip"_s, u"SBP"_s, u"2.01"_s, hash, keys.sign(u"SBP"_s, u"2.01"_s, hash)});
+    WXN8_Update::InstallQueue::append(
+        updates, {u"SBP 2.01.zip"_s, u"SBP"_s, u"2.01"_s, hash, keys.sign(u"SBP"_s, u"2.01"_s, hash)});
     // Only the program started with "/afterupdate" removes this one.
     QFile(updates + u"/CNT 3.0.zip"_s).open(QIODevice::WriteOnly);
 

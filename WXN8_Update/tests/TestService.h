@@ -83,11 +83,11 @@ private:
         m_buffers.remove(socket);
         m_requests.append(request);
         const auto handler = m_handlers.constFind(request.url.path());
-        const Answer answer = handler == m_handlers.cend() ? Answer{404, "not here", "text/plain", -1}
-                                                             : (*handler)(request);
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " +
-                           answer.contentType + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                           "\r\nConnection: close\r\n\r\n";
+        const Answer answer =
+            handler == m_handlers.cend() ? Answer{404, "not here", "text/plain", -1} : (*handler)(request);
+        QByteArray reply =
+            "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " + answer.contentType +
+            "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
         reply += answer.cutAfter < 0 ? answer.body : answer.body.left(answer.cutAfter);
         socket->write(reply);
         socket->disconnectFromHost();

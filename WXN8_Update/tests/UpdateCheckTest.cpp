@@ -16,8 +16,8 @@
 using namespace Qt::StringLiterals;
 using namespace updatetest;
 using WXN8_Update::Download;
-using WXN8_Update::InstallQueue::installAll;
 using WXN8_Update::UpdateCheck;
+using WXN8_Update::InstallQueue::installAll;
 
 namespace {
 
@@ -51,11 +51,14 @@ struct ContentSite
         machine.setMachine(u"Version"_s, u"8.0.0"_s);
         common::RegAPI::SetValue(
             Hive::User, common::AppGlobal::SettingsKey(u"CNT"_s), u"LastUse"_s, u"45292.5"_s, common::RegAPI::String);
-        offerArchive(u"2.01"_s, {{u"instructions.txt"_s, kNewInstructions}, {u"help/"_s, {}},
-                                  {u"help/cash.htm"_s, "<p>Count the cash first.</p>"}});
+        offerArchive(u"2.01"_s,
+                     {{u"instructions.txt"_s, kNewInstructions},
+                      {u"help/"_s, {}},
+                      {u"help/cash.htm"_s, "<p>Count the cash first.</p>"}});
         service.handle(u"/check"_s, [this](const Request& request) {
             const QString installed = QUrlQuery(request.url).queryItemValue(u"version"_s);
-            if (WXN8_Update::Versions::isNewer(offer.version, installed) || !WXN8_Update::Versions::isVersion(offer.version))
+            if (WXN8_Update::Versions::isNewer(offer.version, installed) ||
+                !WXN8_Update::Versions::isVersion(offer.version))
                 return TestService::Answer{200, offer.answer(), "text/xml", -1};
             return TestService::Answer{200, "<update id=\"custom\">Your content is current.</update>", "text/xml", -1};
         });
@@ -192,7 +195,9 @@ const RefusedCase kRefusedCases[] = {
      [](ContentSite& site) { site.machine.setMachine(u"UpdatePublicKey"_s, QString()); },
      "no update key"},
     {"VersionNotANumber",
-     [](ContentSite& site) { site.offerArchive(u"1 & x"_s, {{u"instructions.txt"_s, kNewInstructions}}); },
+     [](ContentSite& site) {
+         site.offerArchive(u"1 & x"_s, {{u"instructions.txt"_s, kNewInstructions}});
+     },
      "\"1 & x\", which is not a version number"},
     {"EntryUpwards",
      [](ContentSite& site) {

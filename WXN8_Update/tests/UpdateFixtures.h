@@ -32,12 +32,29 @@ inline QByteArray makeArchive(const QString& path, const QList<ArchiveEntry>& en
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     for (const ArchiveEntry& entry : entries) {
         zip_fileinfo info{};
-        const mode_t mode = entry.link ? (S_IFLNK | 0777) : entry.name.endsWith(u'/') ? (S_IFDIR | 0755)
-                                                                                      : (S_IFREG | 0644);
+        const mode_t mode = entry.link                  ? (S_IFLNK | 0777)
+                            : entry.name.endsWith(u'/') ? (S_IFDIR | 0755)
+                                                        : (S_IFREG | 0644);
         info.external_fa = uLong(mode) << 16;
-        zipOpenNewFileInZip4_64(zip, entry.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, 0, 0);
+        zipOpenNewFileInZip4_64(zip,
+                                entry.name.toUtf8().constData(),
+                                &info,
+                                nullptr,
+                                0,
+                                nullptr,
+                                0,
+                                nullptr,
+                                Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION,
+                                0,
+                                -MAX_WBITS,
+                                DEF_MEM_LEVEL,
+                                Z_DEFAULT_STRATEGY,
+                                nullptr,
+                                0,
+                                3 << 8,
+                                0,
+                                0);
         zipWriteInFileInZip(zip, entry.content.constData(), unsigned(entry.content.size()));
         zipCloseFileInZip(zip);
     }
@@ -56,9 +73,9 @@ public:
         if (sodium_init() < 0)
             std::abort();
         crypto_sign_keypair(m_public, m_secret);
-        machine.setMachine(QStringLiteral("UpdatePublicKey"),
-                           QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(m_public), sizeof m_public)
-                                                   .toBase64()));
+        machine.setMachine(
+            QStringLiteral("UpdatePublicKey"),
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(m_public), sizeof m_public).toBase64()));
     }
     QByteArray sign(const QString& id, const QString& version, const QString& sha256) const
     {
