@@ -132,6 +132,7 @@ bool ImportItem::Deserialize(ImportItems& Items, const PlanRef& TargetPlandata, 
     if (!created)
         return false;
     PlanItems::deserialize(created.get(), onlyElementChild(element).xml());
+    PlanItems::setNodeType(created.get(), element.attribute(u"nodetype"_s).toInt());
     store->Save(created);
     stage->Outline()->Refresh();
 

@@ -105,6 +105,12 @@ void setAddedByUser(QObject* item, bool added)
     item->setProperty("IsAddedByUser", added);
 }
 
+void setNodeType(QObject* item, qint32 nodeType)
+{
+    if (auto* page = qobject_cast<PlanStringItem*>(item))
+        page->setTypeID(qint16(nodeType));
+}
+
 QString className(QObject* item)
 {
     const QString name = QString::fromLatin1(item->metaObject()->className());

@@ -29,6 +29,8 @@ void setTitle(QObject* item, const QString& title);
 QString id(QObject* item);
 void setID(QObject* item, const QString& id);
 void setAddedByUser(QObject* item, bool added);
+/** A page item carries its node type itself: the store files it by that type. Other items ignore it. */
+void setNodeType(QObject* item, qint32 nodeType);
 /** The class name the misc-types question is keyed by ("TopicItem", "TableItem"...). */
 QString className(QObject* item);
 

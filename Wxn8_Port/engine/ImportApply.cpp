@@ -95,6 +95,7 @@ void Import::addAsNew(const Entry& entry)
         com::raise(com::ComError::ObjectVariableNotSet);
     PlanItems::deserialize(item.get(), withoutOtherProperties(PlanItems::serialize(data.get())));
     PlanItems::setID(item.get(), newId);
+    PlanItems::setNodeType(item.get(), source->NodeType());
     PlanItems::setTitle(
         item.get(), target->GetUniqueTitle(NodeTypeEnum(source->NodeType()), PlanItems::title(item.get()), QString()));
     PlanItems::setAddedByUser(item.get(), true);
@@ -139,6 +140,7 @@ void Import::overwrite(const Entry& entry)
         }
         PlanItems::setTitle(data.get(), target->Title());
     }
+    PlanItems::setNodeType(data.get(), target->NodeType());
     m_targetPlan->Data()->Save(data);
 }
 
