@@ -53,6 +53,9 @@ public:
     void setSourcePlandata(const PlanRef& plan) { m_sourcePlan = plan; }
     PlanRef TargetPlandata();
     void setTargetPlandata(const PlanRef& plan) { m_targetPlan = plan; }
+    /** Handed to the item map; never read here. */
+    QVariant Map() const { return m_map; }
+    void setMap(const QVariant& map) { m_map = map; }
     std::shared_ptr<WXN8_Template::ItemTypeRules> TargetRules() const { return m_targetRules; }
     void setTargetRules(const std::shared_ptr<WXN8_Template::ItemTypeRules>& rules) { m_targetRules = rules; }
     QString LocaleID() const { return m_localeId; }
@@ -124,6 +127,7 @@ private:
     QString m_sourceEditionId;
     std::unique_ptr<ImportItems> m_items;
     QString m_helpfile;
+    QVariant m_map;
     bool m_userMapAccepted = false;
     bool m_promptToAll = false;
     std::shared_ptr<QObject> m_sourceData;

@@ -5,6 +5,7 @@
 #include "Wxn8_Port/SafeNames.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_Port/dialogs/WebBrowserForm.h"
+#include "Wxn8_Port/dialogs/frmItemMap.h"
 #include "Wxn8_Port/document/PlanItems.h"
 
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
@@ -36,6 +37,31 @@ QString dateText(double days)
 }
 
 } // namespace
+
+bool Import::PromptUserMap()
+{
+    PortTexts::setLocale(m_localeId);
+    if (!m_items)
+        Init();
+    frmItemMap dialog(PortLibrary::ownerWindow());
+    dialog.Source = SourcePlandata();
+    dialog.Target = TargetPlandata();
+    dialog.Items = m_items.get();
+    dialog.Map = m_map;
+    dialog.TargetRules = m_targetRules;
+    dialog.LocaleID = m_localeId;
+    dialog.Init();
+    connect(&dialog, &frmItemMap::onImport, this, [this, &dialog] {
+        m_userMapAccepted = true;
+        dialog.done(QDialog::Accepted);
+    });
+    connect(&dialog, &frmItemMap::onCancel, this, [this, &dialog] {
+        m_userMapAccepted = false;
+        dialog.done(QDialog::Rejected);
+    });
+    PortLibrary::runModal(dialog);
+    return m_userMapAccepted;
+}
 
 bool Import::MapPrompt()
 {
