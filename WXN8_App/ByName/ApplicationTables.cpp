@@ -28,6 +28,10 @@ const com::MemberContract& application()
                                                call("Restore"),
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
+                                               get("PortEngine"),
+                                               let("PortEngine"),
+                                               call("DoImport", 1),
+                                               call("ImportWizard"),
                                            });
     return table;
 }
@@ -40,7 +44,6 @@ const com::MemberContract& applicationToCome()
                                                call("OpenPlanReview", 1),
                                                call("OpenPlanReview"),
                                                call("OpenSamplesBrowser", 1),
-                                               call("ImportWizard"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
                                                call("Collaborate"),

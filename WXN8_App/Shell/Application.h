@@ -8,6 +8,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <memory>
+#include <optional>
 
 namespace WXN8_Template {
 class Template;
@@ -15,6 +16,10 @@ class Template;
 
 namespace WXN8_Document {
 class Document;
+}
+
+namespace Wxn8_Port {
+class Import;
 }
 
 namespace WXN8_App::Actions {
@@ -49,6 +54,7 @@ class Application : public QObject
     Q_PROPERTY(QObject* Desktop READ desktopObject)
     Q_PROPERTY(QObject* Document READ documentObject)
     Q_PROPERTY(QVariant PrintObject READ printObjectValue WRITE setPrintObjectValue)
+    Q_PROPERTY(QVariant PortEngine READ portEngineValue WRITE setPortEngineValue)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -143,6 +149,18 @@ public:
     /** Starts the program again with this process's command line and ends this application. */
     Q_INVOKABLE void RestartApp();
 
+    /**
+     * The import engine of the job in hand, made on first use with the program's locale and help file and with
+     * its events answered here; each job sets it back to nothing when done, so the next job gets a new one.
+     */
+    std::shared_ptr<Wxn8_Port::Import> PortEngine();
+    void setPortEngine(const std::shared_ptr<Wxn8_Port::Import>& engine) { m_portEngine = engine; }
+    /** Applies the plan component held by the element (a received file's root) to the open plan. */
+    void DoImport(const platform::xml::XmlNode& Data);
+    Q_INVOKABLE void DoImport(const QVariant& Data);
+    /** Runs the import wizard on the open plan; raises 429 while no wizard is installed. */
+    Q_INVOKABLE void ImportWizard();
+
 signals:
     void BeforeClose();
     void AfterClose();
@@ -171,6 +189,9 @@ private:
     /** True when `path` names the file of the plan that is open. */
     bool isOpenPlan(const QString& path) const;
     QString installTemplatePackage(const QString& Filename);
+    QVariant portEngineValue();
+    void setPortEngineValue(const QVariant& value);
+    void connectPortEngine(Wxn8_Port::Import& engine);
 
     QString m_id;
     QString m_tempFolder;
@@ -184,6 +205,8 @@ private:
     std::unique_ptr<Actions::ActionHooks> m_hooks;
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
+    std::shared_ptr<Wxn8_Port::Import> m_portEngine;
+    std::optional<bool> m_dirtyBeforeSerialize;
 };
 
 } // namespace WXN8_App
