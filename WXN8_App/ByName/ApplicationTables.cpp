@@ -32,6 +32,7 @@ const com::MemberContract& application()
                                                let("PortEngine"),
                                                call("DoImport", 1),
                                                call("ImportWizard"),
+                                               call("Collaborate"),
                                            });
     return table;
 }
@@ -46,7 +47,6 @@ const com::MemberContract& applicationToCome()
                                                call("OpenSamplesBrowser", 1),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
-                                               call("Collaborate"),
                                            });
     return table;
 }

@@ -7,6 +7,7 @@
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -160,6 +161,11 @@ public:
     Q_INVOKABLE void DoImport(const QVariant& Data);
     /** Runs the import wizard on the open plan; raises 429 while no wizard is installed. */
     Q_INVOKABLE void ImportWizard();
+    /** Shows the collaboration dialog, then drops the port engine; raises 429 while no dialog is installed. */
+    Q_INVOKABLE void Collaborate();
+    /** The collaboration dialog, shown modally for an application; the program installs it. */
+    using CollaborateDialog = std::function<void(QObject* application)>;
+    static void installCollaborate(CollaborateDialog dialog);
 
 signals:
     void BeforeClose();

@@ -27,6 +27,7 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
+#include <QtCore/QScopeGuard>
 
 // The hosting of the import engine: its jobs' engine, the handlers of its events, and applying a received plan
 // component.
@@ -43,6 +44,12 @@ namespace {
 WXN8_Log::Logger& logger()
 {
     return WXN8_Log::Logger::instance();
+}
+
+Application::CollaborateDialog& collaborateDialog()
+{
+    static Application::CollaborateDialog installed;
+    return installed;
 }
 
 /** A member of an editor's binding called by name; an editor that lacks it is passed over. */
@@ -304,6 +311,19 @@ void Application::ImportWizard()
     // The wizard comes with a library of its own, which this program does not hold yet.
     com::raise(
         com::ComError::CannotCreateObject, u"WXN8_App.Application"_s, appText(u"misc"_s, u"prompt_noimportwizard"_s));
+}
+
+void Application::installCollaborate(CollaborateDialog dialog)
+{
+    collaborateDialog() = std::move(dialog);
+}
+
+void Application::Collaborate()
+{
+    const auto done = qScopeGuard([this] { m_portEngine.reset(); });
+    if (!collaborateDialog())
+        com::raise(com::ComError::CannotCreateObject);
+    collaborateDialog()(this);
 }
 
 } // namespace WXN8_App
