@@ -1,9 +1,9 @@
 // The application's hosting of the import engine: a job's engine, its event handlers and applying a received
 // plan component to the open plan, on the sample edition.
 
+#include "ProgressDesktop.h"
 #include "ShellMachine.h"
 
-#include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/IDesktop.h"
@@ -52,47 +52,6 @@ public:
     QStringList shown;
 };
 
-class Progress : public WXN8_App::Actions::IProgress
-{
-public:
-    bool InProgress() const override { return running; }
-    void setPercentFinished(qint16 percent) override { calls << u"percent %1"_s.arg(percent); }
-    void Start() override
-    {
-        running = true;
-        calls << u"start"_s;
-    }
-    void Finish() override
-    {
-        running = false;
-        calls << u"finish"_s;
-    }
-    bool running = false;
-    QStringList calls;
-};
-
-class ProgressDesktop : public WXN8_App::IDesktop
-{
-public:
-    explicit ProgressDesktop(Progress& progress) : m_progress(progress) {}
-    WXN8_App::PageView::PageView* PageView() const override { return nullptr; }
-    QObject* CDialog() const override { return nullptr; }
-    WXN8_App::Actions::IComponent* ActiveComponent() const override { return nullptr; }
-    void Init(Application*) override {}
-    void AutoSave(qint16) override {}
-    WXN8_App::Actions::IProgress* ProgressBar() const override { return &m_progress; }
-    void Restore() override {}
-    void Show() override {}
-    WXN8_App::INavigator* Navigator() const override { return nullptr; }
-    WXN8_App::PageView::Instructions* Instructions() const override { return nullptr; }
-    WXN8_App::IMenuBar* MenuBar() const override { return nullptr; }
-    WId hwnd() const override { return 0; }
-    void ShowPlan() override {}
-
-private:
-    Progress& m_progress;
-};
-
 class PortHosting : public ::testing::Test
 {
 protected:
@@ -130,7 +89,7 @@ protected:
 
     ShellMachine machine;
     Messages messages;
-    Progress progress;
+    RecordedProgress progress;
     std::unique_ptr<Application> app;
 };
 
@@ -167,8 +126,10 @@ TEST_F(PortHosting, AReceivedComponentIsAskedAboutAndApplied)
     EXPECT_TRUE(itemXml(kStartup).contains(u"18000"_s));
     // The engine's reports, among those of the workbook loading the tables afterwards.
     const QStringList reports{u"start"_s, u"percent 50"_s, u"percent 100"_s, u"finish"_s};
-    const qsizetype at = progress.calls.indexOf(reports.first());
-    EXPECT_EQ(progress.calls.mid(at, reports.size()), reports) << progress.calls.join(u' ').toStdString();
+    QStringList steps = progress.calls;
+    steps.removeIf([](const QString& call) { return call.startsWith(u"status "_s); });
+    const qsizetype at = steps.indexOf(reports.first());
+    EXPECT_EQ(steps.mid(at, reports.size()), reports) << progress.calls.join(u' ').toStdString();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_NE(app->PortEngine(), engine); // the job dropped its engine
 }
