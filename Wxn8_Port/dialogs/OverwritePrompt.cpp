@@ -1,5 +1,7 @@
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 
+#include "common/widgets/Twips.h"
+
 #include "WXN8_Outline/OutlineImages.h"
 
 #include <QtWidgets/QLabel>
@@ -10,15 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace Wxn8_Port {
 
+using common::twips;
+
 namespace {
 
 constexpr int kPictureSize = 32;
-
-/** A place given in twips, as pixels at 96 dpi. */
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 QLabel* addLabel(QWidget* parent, const char* name, QRect place, bool bold)
 {
