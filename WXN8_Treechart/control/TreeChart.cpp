@@ -487,6 +487,7 @@ void TreeChart::setLocaleID(const QString& locale)
 {
     if (!locale.isEmpty() && locale != m_localeId) {
         m_localeId = locale;
+        m_editText->setLocaleID(locale);
         // The locale becomes part of a file name: only a language tag is taken.
         static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$"));
         if (tag.match(locale).hasMatch()) {

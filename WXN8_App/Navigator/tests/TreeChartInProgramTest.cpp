@@ -14,12 +14,16 @@
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_Treechart/control/ChartTreeView.h"
 #include "WXN8_Treechart/control/EditNameDialog.h"
+#include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
 #include "platform/html/WebEngineSetup.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -109,6 +113,18 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
         program.nameCommand(u"rename"_s, u"Rosa Vale"_s, u"Head Baker"_s);
         EXPECT_EQ(program.labels(), after);
         EXPECT_TRUE(program.host()->HasChanged());
+
+        // Her description, written on the description page in the embedded topic editor.
+        program.editor()->SSTab1()->setCurrentIndex(1);
+        WXN8_EditText::EditText* text = program.editor()->EditText()->editor();
+        auto range = text->Document()->bodyRange();
+        range->collapse(false);
+        range->select();
+        text->setSelText(u"Runs the ovens from five each morning."_s);
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(program.window()->grab().save(
+            QStringLiteral(WXN8_BINARY_DIR "/screenshots/org-chart-description-in-main-window.png")));
+        program.editor()->SSTab1()->setCurrentIndex(0);
         QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
         EXPECT_TRUE(
             program.window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/org-chart-in-main-window.png")));
@@ -129,4 +145,5 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     platform::xml::XmlDocument chart;
     ASSERT_TRUE(chart.loadXML(charts.item(0).selectSingleNode(u"./value"_s).text().replace(u"]]&gt;"_s, u"]]>"_s)));
     EXPECT_EQ(chart.documentElement().selectNodes(u"//node"_s).size(), 4);
+    EXPECT_TRUE(charts.item(0).xml().contains(u"Runs the ovens from five each morning."_s));
 }
