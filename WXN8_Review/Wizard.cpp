@@ -17,6 +17,11 @@ WXN8_REGISTER_CLASS("WXN8_Review.Wizard", Wizard);
 
 Wizard::Wizard(QObject* parent) : QObject(parent) {}
 
+frmWizard* Wizard::form() const
+{
+    return m_form.data();
+}
+
 Wizard::~Wizard()
 {
     delete m_form.data();

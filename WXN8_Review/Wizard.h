@@ -32,7 +32,7 @@ public:
     void Init(const std::shared_ptr<WXN8_Document::Document>& Document, QWidget* Parent);
 
     /** The review window, or null when it is closed. */
-    frmWizard* form() const { return m_form; }
+    frmWizard* form() const;
 
 Q_SIGNALS:
     /** The host is asked to show the plan item of that id. */

@@ -20,6 +20,9 @@ class Document;
 namespace WXN8_SamplePlans {
 class Browser;
 }
+namespace WXN8_Review {
+class Wizard;
+}
 
 namespace WXN8_App::Actions {
 class ActionDispatcher;
@@ -134,6 +137,10 @@ public:
     Q_INVOKABLE void OpenSamplesBrowser(const QString& ViewSample);
     /** The sample browser the application holds; null when it holds none. */
     std::shared_ptr<WXN8_SamplePlans::Browser> SamplesBrowser() const { return m_samplesBrowser; }
+    /** Opens the plan review of the open plan beside the main window; the filter has no effect. */
+    Q_INVOKABLE void OpenPlanReview(const QString& Filter = QString());
+    /** The plan review the application holds; null before the first review. */
+    std::shared_ptr<WXN8_Review::Wizard> PlanReview() const { return m_review; }
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -185,6 +192,7 @@ private:
     void connectSamplesBrowser(WXN8_SamplePlans::Browser& browser);
     void OpenSample(const QString& Filename, bool& Cancel);
     void ImportSample(const QString& Filename, bool& Cancel);
+    void ShowReviewedItem(const QString& ID);
 
     QString m_id;
     QString m_tempFolder;
@@ -199,6 +207,7 @@ private:
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
     std::shared_ptr<WXN8_SamplePlans::Browser> m_samplesBrowser;
+    std::shared_ptr<WXN8_Review::Wizard> m_review;
 };
 
 } // namespace WXN8_App

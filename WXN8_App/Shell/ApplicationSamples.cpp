@@ -4,6 +4,7 @@
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Helper/SampleTransfer.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/IDesktop.h"
@@ -13,6 +14,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Review/Wizard.h"
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/SampleLibrary.h"
 #include "WXN8_Template/Template.h"
@@ -37,7 +39,8 @@ class ShellSamplePrompts : public WXN8_SamplePlans::SamplePrompts
 public:
     void message(QWidget*, const QString& text, Icon icon, const QString&) override
     {
-        ShellPrompts::current().Message(u"SamplePlans"_s, text,
+        ShellPrompts::current().Message(u"SamplePlans"_s,
+                                        text,
                                         icon == Icon::Critical ? ShellPrompts::Icon::Critical
                                                                : ShellPrompts::Icon::Information);
     }
@@ -94,15 +97,19 @@ void Application::OpenSamplesBrowser(const QString& ViewSample)
 {
     prepareSampleLibrary();
     if (!m_samplesBrowser) {
-        m_samplesBrowser =
-            com::ClassRegistry::createAs<WXN8_SamplePlans::Browser>(u"WXN8_SamplePlans.Browser"_s);
+        m_samplesBrowser = com::ClassRegistry::createAs<WXN8_SamplePlans::Browser>(u"WXN8_SamplePlans.Browser"_s);
         connectSamplesBrowser(*m_samplesBrowser);
     }
     const SampleSource source = sampleSource(m_template.get());
     m_samplesBrowser->setAllowImport(m_document != nullptr);
     QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
-    m_samplesBrowser->Go(source.localPath, source.commonPath, source.url, appLocale(), HelpLib::programHelpFile(),
-                         m_template ? m_template->EditionID() : QString(), owner);
+    m_samplesBrowser->Go(source.localPath,
+                         source.commonPath,
+                         source.url,
+                         appLocale(),
+                         HelpLib::programHelpFile(),
+                         m_template ? m_template->EditionID() : QString(),
+                         owner);
     if (!ViewSample.isEmpty())
         m_samplesBrowser->ViewSample(ViewSample);
 }
@@ -115,8 +122,9 @@ void Application::connectSamplesBrowser(WXN8_SamplePlans::Browser& browser)
     connect(&browser, &Browser::SampleViewed, this, [](const QString& Filename) {
         AppCalls::log(u"SPB.ViewSample\t"_s + Library::GetFileName(Filename));
     });
-    connect(&browser, &Browser::ChooseCategory, this,
-            [](const QString& Category) { AppCalls::log(u"SPB.ChooseCategory\t"_s + Category); });
+    connect(&browser, &Browser::ChooseCategory, this, [](const QString& Category) {
+        AppCalls::log(u"SPB.ChooseCategory\t"_s + Category);
+    });
     // The words searched for stay out of the log.
     connect(&browser, &Browser::SearchText, this, [] { AppCalls::log(u"SPB.SearchText"_s); });
     connect(&browser, &Browser::RefreshList, this, [] { AppCalls::log(u"SPB.RefreshList"_s); });
@@ -148,8 +156,8 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
         const QVariant engineValue = property("PortEngine");
         QObject* engine = com::objectOf(engineValue);
         if (!engine) {
-            ShellPrompts::current().Message(u"ImportSample"_s, appText(u"misc"_s, u"prompt_noimport"_s),
-                                            ShellPrompts::Icon::Information);
+            ShellPrompts::current().Message(
+                u"ImportSample"_s, appText(u"misc"_s, u"prompt_noimport"_s), ShellPrompts::Icon::Information);
             Cancel = true;
             return;
         }
@@ -159,8 +167,8 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
         sample->Outline()->RefreshOptimized();
         Actions::LateBound::set(engineValue, u"SourcePlandata"_s, com::fromObject(sample));
         // The open plan lives as long as its document.
-        Actions::LateBound::set(engineValue, u"TargetPlandata"_s,
-                                com::fromObject(com::ObjectRef(m_document, m_document->Plandata())));
+        Actions::LateBound::set(
+            engineValue, u"TargetPlandata"_s, com::fromObject(com::ObjectRef(m_document, m_document->Plandata())));
         Actions::LateBound::call(engine, u"Init"_s);
         Actions::LateBound::call(engine, u"PopulateItems"_s, {0});
         if (com::CBool(Actions::LateBound::call(engine, u"PromptUserMap"_s)))
@@ -175,6 +183,34 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
     if (!Cancel && m_samplesBrowser)
         QMetaObject::invokeMethod(
             this, [held = std::move(m_samplesBrowser)] {}, Qt::QueuedConnection);
+}
+
+void Application::OpenPlanReview(const QString& Filter)
+{
+    Q_UNUSED(Filter);
+    if (!m_document)
+        return;
+    if (!m_review) {
+        m_review = com::ClassRegistry::createAs<WXN8_Review::Wizard>(u"WXN8_Review.Wizard"_s);
+        connect(m_review.get(), &WXN8_Review::Wizard::ShowItem, this, &Application::ShowReviewedItem);
+    }
+    QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
+    try {
+        m_review->Init(m_document, owner);
+    } catch (const com::ComError& error) {
+        ShellPrompts::current().Message(u"OpenPlanReview"_s, error.description(), ShellPrompts::Icon::Critical);
+    }
+}
+
+void Application::ShowReviewedItem(const QString& ID)
+{
+    AppCalls::log(u"Review.Navigate\t"_s + ID);
+    try {
+        if (m_helper)
+            m_helper->ShowItem(ID, true);
+    } catch (const std::exception&) {
+        // An item the plan no longer shows stays where the workspace is.
+    }
 }
 
 } // namespace WXN8_App
