@@ -1,0 +1,161 @@
+// The refresh wizard, driven with the mouse: the source plan, the mode, the kinds, then Finish or Cancel.
+#include "RefreshFixture.h"
+
+#include "Wxn8_WordWizards/frmRefreshWizard.h"
+#include "Wxn8_WordWizards/stepFinish.h"
+#include "Wxn8_WordWizards/stepRefreshMode.h"
+#include "Wxn8_WordWizards/stepSelectPlan.h"
+
+#include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+using namespace refreshtest;
+
+namespace {
+
+class RefreshWizard : public RefreshTest
+{
+protected:
+    void SetUp() override
+    {
+        form.setParentClass(&refresh);
+        form.Init();
+        form.show();
+    }
+    void click(const char* name)
+    {
+        QTest::mouseClick(form.findChild<QPushButton*>(QLatin1StringView(name)), Qt::LeftButton);
+    }
+    QString step() const { return form.Wizard1()->CurrentStep()->ID(); }
+    template <class T> T* control(const char* name) const { return form.findChild<T*>(QLatin1StringView(name)); }
+    void screenshot(const QString& name)
+    {
+        QTest::qWait(100);
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        form.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png"));
+    }
+
+    Wxn8_WordWizards::frmRefreshWizard form;
+};
+
+TEST_F(RefreshWizard, RefreshesTheChosenKindsFromTheChosenPlanOnFinish)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Refresh Wizard"));
+    ASSERT_EQ(step(), QStringLiteral("SelectPlan"));
+    EXPECT_EQ(control<QListWidget>("List1")->currentItem()->text(), QStringLiteral("Business Plan"));
+    screenshot(QStringLiteral("refresh-select-plan"));
+    click("cmdNext");
+
+    // No current item: only the other two ways are offered.
+    ASSERT_EQ(step(), QStringLiteral("RefreshMode"));
+    EXPECT_FALSE(control<QRadioButton>("optRefresh(0)")->isEnabled());
+    EXPECT_TRUE(control<QRadioButton>("optRefresh(1)")->isChecked());
+    EXPECT_EQ(form.refreshMode()->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("No Current Item Selected"));
+    screenshot(QStringLiteral("refresh-mode"));
+    click("cmdNext");
+
+    ASSERT_EQ(step(), QStringLiteral("SelectByType"));
+    QTest::mouseClick(control<QCheckBox>("chkByType(2)"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_FALSE(control<QCheckBox>("chkByType(2)")->isChecked()) << "topics left out";
+    screenshot(QStringLiteral("refresh-by-type"));
+    click("cmdNext");
+
+    ASSERT_EQ(step(), QStringLiteral("Finish"));
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("cmdNext"))->text(), QStringLiteral("Finish"));
+    screenshot(QStringLiteral("refresh-finish"));
+    EXPECT_EQ(target.tableTitle(kSales), QStringLiteral("Sales Plan")) << "nothing changes before Finish";
+    click("cmdNext");
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(refresh.SourcePlanData(), source.plan);
+    expectTablesAndChartsCurrent();
+    EXPECT_EQ(progress.last(), 0);
+}
+
+TEST_F(RefreshWizard, CancelledLeavesThePlanAsItWas)
+{
+    const QString before = target.serialized();
+    click("cmdNext");
+    click("cmdNext");
+    click("cmdNext");
+    ASSERT_EQ(step(), QStringLiteral("Finish"));
+    click("cmdCancel");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(target.serialized(), before);
+    EXPECT_TRUE(progress.isEmpty());
+}
+
+TEST_F(RefreshWizard, WithACurrentItemOffersItAndGoesStraightToFinish)
+{
+    form.hide();
+    auto chart = std::make_shared<WXN8_PlanData::TreechartItem>();
+    chart->setID(QStringLiteral("50000000000000000000000000000100"));
+    chart->setTitle(QStringLiteral("Organization"));
+    refresh.setCurrentItem(chart.get());
+    Wxn8_WordWizards::frmRefreshWizard wizard;
+    wizard.setParentClass(&refresh);
+    wizard.Init();
+    wizard.show();
+    QTest::mouseClick(wizard.findChild<QPushButton*>(QStringLiteral("cmdNext")), Qt::LeftButton);
+    auto* mode = wizard.refreshMode();
+    EXPECT_EQ(mode->ItemTitle(), QStringLiteral("Organization"));
+    EXPECT_EQ(mode->ItemType(), 3) << "a tree chart shows as a chart";
+    EXPECT_TRUE(wizard.findChild<QRadioButton*>(QStringLiteral("optRefresh(0)"))->isEnabled());
+    EXPECT_EQ(mode->RefreshMode(), 1);
+    QTest::mouseClick(wizard.findChild<QPushButton*>(QStringLiteral("cmdNext")), Qt::LeftButton);
+    EXPECT_EQ(wizard.Wizard1()->CurrentStep()->ID(), QStringLiteral("Finish"));
+}
+
+TEST_F(RefreshWizard, ShowsItsProgressAndHidesItOnMinusOne)
+{
+    QProgressBar* bar = form.finish()->ProgressBar();
+    emit refresh.ProgressBarChange(40, QString());
+    EXPECT_TRUE(bar->isVisibleTo(form.finish()));
+    EXPECT_EQ(bar->value(), 40);
+    emit refresh.ProgressBarChange(-1, QString());
+    EXPECT_FALSE(bar->isVisibleTo(form.finish()));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST(RefreshWizardAlone, WithoutARunningPlanSaysSoAndRefreshesNothing)
+{
+    OpenPlan target(kOlderContent);
+    const QString before = target.serialized();
+    Wxn8_WordWizards::RefreshContent refresh;
+    refresh.setTargetPlandata(target.plan);
+    bool driven = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* form = qobject_cast<Wxn8_WordWizards::frmRefreshWizard*>(window);
+            if (!form || !form->isVisible())
+                continue;
+            driver.stop();
+            driven = true;
+            EXPECT_EQ(form->Wizard1()->CurrentStep()->ID(), QStringLiteral("PlanNotOpen"));
+            EXPECT_EQ(form->Wizard1()->CurrentStep()->Title(), QStringLiteral("Refresh Wizard cancelled"));
+            QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+            form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/refresh-plan-not-open.png"));
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdNext")), Qt::LeftButton);
+        }
+    });
+    driver.start(20);
+    refresh.Go();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(target.serialized(), before);
+}
+
+} // namespace
