@@ -65,12 +65,20 @@ struct ReviewCase
 {
     const char* name;
     const char* executiveSummary;
-    bool listed; // the executive summary among the topics still to write
+    bool othersWritten; // every other topic of the plan holds text
+    bool listed;        // the executive summary among the topics still to write
+    const char16_t* lastHeading;
 };
 
 const ReviewCase kCases[] = {
-    {"EmptyExecutiveSummary", "", true},
-    {"WrittenExecutiveSummary", "<P>Harbour Street Bakery bakes bread and cakes for the harbour district.</P>", false},
+    {"EmptyExecutiveSummary", "", false, true, u"Some topics are still blank"},
+    {"WrittenExecutiveSummary",
+     "<P>Harbour Street Bakery bakes bread and cakes for the harbour district.</P>",
+     false,
+     false,
+     u"Some topics are still blank"},
+    {"OnlyTheExecutiveSummaryBlank", "<P> </P>\r\n", true, true, u"Some topics are still blank"},
+    {"EveryTopicWritten", "<P>Fresh bread every morning.</P>", true, false, u"Every topic has text"},
 };
 
 class ReviewInTheProgram : public testing::TestWithParam<ReviewCase>
@@ -138,7 +146,15 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
     programtest::ProgramInProcess program(machine);
     ASSERT_TRUE(program.open(plan));
     auto* planData = program.app->Document()->Plandata();
-    auto topic = planData->Data()->Topics()->Item(kExecutiveSummary);
+    auto topics = planData->Data()->Topics();
+    if (GetParam().othersWritten) {
+        for (qint32 i = 1; i <= topics->Count(); ++i) {
+            auto other = topics->ItemByIndex(i);
+            other->setText(u"<P>What "_s + other->Title() + u" says about the bakery.</P>"_s);
+            topics->Save(other);
+        }
+    }
+    auto topic = topics->Item(kExecutiveSummary);
     topic->setText(QString::fromLatin1(GetParam().executiveSummary));
     planData->Data()->Topics()->Save(topic);
 
@@ -176,9 +192,12 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
     }
 
     EXPECT_EQ(steps[5].step, u"Topics still to write"_s);
-    EXPECT_EQ(steps[5].heading, u"Some topics are still blank"_s);
+    EXPECT_EQ(steps[5].heading, QString::fromUtf16(GetParam().lastHeading));
     EXPECT_EQ(steps[5].text.contains(u"Executive Summary|"_s), GetParam().listed) << steps[5].text.toStdString();
-    EXPECT_TRUE(steps[5].text.contains(u"Mission|"_s));
+    if (GetParam().othersWritten)
+        EXPECT_EQ(steps[5].text, GetParam().listed ? u"Executive Summary|"_s : QString());
+    else
+        EXPECT_TRUE(steps[5].text.contains(u"Mission|"_s));
 
     // The review stays open beside the main window; Plan Review again brings the same window forward.
     EXPECT_TRUE(program.window()->isVisible());
@@ -187,11 +206,10 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
     program.app->DoAction(again.documentElement());
     EXPECT_EQ(program.app->PlanReview()->form(), form);
     EXPECT_EQ(form->WizardFramework()->CurrentStep()->Title(), u"Topics still to write"_s);
-    if (GetParam().listed) {
-        QTest::qWait(300);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/review-in-program-blank-topics.png"));
-    }
+    QTest::qWait(300);
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/review-in-program-last-page-") +
+                      QString::fromLatin1(GetParam().name) + u".png"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, ReviewInTheProgram, testing::ValuesIn(kCases), testsupport::CaseName{});
