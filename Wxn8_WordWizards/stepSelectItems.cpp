@@ -3,8 +3,12 @@
 #include "Wxn8_WordWizards/WordWizardsLibrary.h"
 
 #include "WXN8_Outline/Outline.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_WordApp/SimpleOutline.h"
 
 #include <QtWidgets/QPushButton>
@@ -15,8 +19,22 @@ using namespace Qt::StringLiterals;
 namespace Wxn8_WordWizards {
 
 namespace {
+
 constexpr int kButtonWidth = 96;
+
+/** The edition the plan was made with, as the plan records it; empty when it does not. */
+QString editionOf(WXN8_PlanData::PlanData* plan)
+{
+    QString id;
+    try {
+        if (const auto setting = plan->Data()->OtherSettings()->Item(WXN8_PlanData::prefPlan, u"TemplateID"_s))
+            id = setting->Value().toString();
+    } catch (const std::exception&) {
+    }
+    return id;
 }
+
+} // namespace
 
 stepSelectItems::stepSelectItems(QWidget* parent)
     : QWidget(parent), m_outline(new WXN8_WordApp::SimpleOutline(this)), m_buttons(new QWidget(this))
@@ -49,7 +67,11 @@ stepSelectItems::stepSelectItems(QWidget* parent)
 void stepSelectItems::Init(WXN8_PlanData::PlanData* oPlandata, const QString& sEditionID)
 {
     try {
-        m_outline->Init(sEditionID.isEmpty() ? u"vztenu"_s : sEditionID, oPlandata);
+        // Without an edition named, the plan's own edition is shown; "vztenu" is the last resort.
+        QString edition = sEditionID;
+        if (edition.isEmpty() && oPlandata)
+            edition = editionOf(oPlandata);
+        m_outline->Init(edition.isEmpty() ? u"vztenu"_s : edition, oPlandata);
         if (oPlandata)
             oPlandata->Outline()->Refresh();
     } catch (const std::exception&) {

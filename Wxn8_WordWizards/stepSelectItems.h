@@ -20,7 +20,10 @@ class stepSelectItems : public QWidget
 public:
     explicit stepSelectItems(QWidget* parent = nullptr);
 
-    /** Shows the plan's outline for the edition ("vztenu" when none is named); errors leave the picker as it was. */
+    /**
+     * Shows the plan's outline under the rules of the edition: the one named, else the one the plan records, else
+     * "vztenu". Errors leave the picker as it was.
+     */
     void Init(WXN8_PlanData::PlanData* oPlandata, const QString& sEditionID = QString());
     /** The ids of the checked items. */
     QStringList SelectedItems() const;

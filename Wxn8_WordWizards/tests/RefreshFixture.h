@@ -14,6 +14,8 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/GlobalTemplates.h"
+#include "platform/settings/RegistryKey.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -69,6 +71,24 @@ struct OpenPlan
     std::shared_ptr<WXN8_PlanData::PlanData> plan = std::make_shared<WXN8_PlanData::PlanData>();
 };
 
+/** The sample edition installed, so that the item picker finds the rules of the plans' edition. */
+struct SampleEditionInstalled
+{
+    SampleEditionInstalled()
+    {
+        platform::settings::RegistryKey(platform::settings::Scope::Machine, kTemplatesKey)
+            .subkey(QStringLiteral("SBP"))
+            .setString(QString(), QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan"));
+        WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
+    }
+    ~SampleEditionInstalled()
+    {
+        platform::settings::RegistryKey(platform::settings::Scope::Machine, kTemplatesKey).remove();
+        WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
+    }
+    static inline const QString kTemplatesKey = QStringLiteral("Software\\Quendral Software\\8.0");
+};
+
 /** The older plan as target, the current content as the one running application's plan. */
 class RefreshTest : public ::testing::Test
 {
@@ -92,6 +112,7 @@ protected:
         EXPECT_FALSE(target.topicText(kMission).isEmpty());
     }
 
+    SampleEditionInstalled edition;
     OpenPlan source{kCurrentContent};
     OpenPlan target{kOlderContent};
     Wxn8_WordWizards::RefreshContent refresh;

@@ -6,9 +6,13 @@
 #include "Wxn8_WordWizards/stepRefreshMode.h"
 #include "Wxn8_WordWizards/stepSelectPlan.h"
 
+#include "Wxn8_WordWizards/stepSelectItems.h"
+
+#include "WXN8_Outline/Outline.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "WXN8_WordApp/SimpleOutline.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -20,6 +24,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
 
 using namespace refreshtest;
 
@@ -83,6 +88,42 @@ TEST_F(RefreshWizard, RefreshesTheChosenKindsFromTheChosenPlanOnFinish)
     EXPECT_EQ(refresh.SourcePlanData(), source.plan);
     expectTablesAndChartsCurrent();
     EXPECT_EQ(progress.last(), 0);
+}
+
+TEST_F(RefreshWizard, RefreshesThePickedItemsAndKeepsThePickAcrossBack)
+{
+    click("cmdNext");
+    QTest::mouseClick(control<QRadioButton>("optRefresh(2)"), Qt::LeftButton, {}, QPoint(6, 6));
+    click("cmdNext");
+    ASSERT_EQ(step(), QStringLiteral("SelectItems"));
+
+    // The picker shows the source's outline; the user ticks the newer monthly chart and the sales table.
+    WXN8_Outline::Outline* outline = form.selectItems()->findChild<WXN8_WordApp::SimpleOutline*>("Outline1")->outline();
+    for (const QString& id : {kSalesChart, kSales}) {
+        QTreeWidgetItem* node = outline->nodeItem(id);
+        ASSERT_TRUE(node) << id.toStdString();
+        node->setCheckState(0, Qt::Checked);
+        node->treeWidget()->scrollToItem(node);
+    }
+    screenshot(QStringLiteral("refresh-select-items"));
+    click("cmdNext");
+    ASSERT_EQ(step(), QStringLiteral("Finish"));
+
+    // Back to the picker: it is built afresh from the source and shows the same ticks.
+    click("cmdBack");
+    ASSERT_EQ(step(), QStringLiteral("SelectItems"));
+    QStringList picked = outline->CheckedItems();
+    picked.sort();
+    EXPECT_EQ(picked, QStringList({kSales, kSalesChart}));
+    click("cmdNext");
+    click("cmdNext");
+
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(target.node(kSalesChart)) << "the item the older plan lacked is added";
+    EXPECT_EQ(target.chartTitle(kSalesChart), QStringLiteral("Sales Monthly"));
+    EXPECT_EQ(target.tableTitle(kSales), QStringLiteral("Sales Forecast"));
+    EXPECT_EQ(target.chartTitle(kMarketChart), QStringLiteral("Market Pie")) << "an item left unticked stays";
+    EXPECT_EQ(target.topicText(kExecutiveSummary), kUsersSummary);
 }
 
 TEST_F(RefreshWizard, CancelledLeavesThePlanAsItWas)
