@@ -47,6 +47,16 @@ TEST(RefreshTool, AddsAPickedItemTheOlderPlanLacks)
     EXPECT_TRUE(refreshed.node(kSalesChart));
 }
 
+TEST(RefreshTool, FailsWhenTheRefreshedPlanCannotBeSaved)
+{
+    OpenPlan older(kOlderContent);
+    const QString out = older.dir.filePath(QStringLiteral("no-such-folder/refreshed.sbp"));
+    const ToolRun run = refreshtool({QStringLiteral("all"), kCurrentContent, older.path, QStringLiteral("2"), out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.output.contains(QStringLiteral("saved")));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST(RefreshTool, SaysHowToUseItWhenTheArgumentsDoNotFit)
 {
     EXPECT_EQ(refreshtool({QStringLiteral("all"), kCurrentContent}).status, 2);

@@ -5,7 +5,8 @@
 //   refreshtool selected SOURCE TARGET IDS [OUT]   the source's items, comma-separated, added where missing
 //   refreshtool wizard SOURCE TARGET [OUT]         asks through the wizard; a cancelled wizard saves nothing
 //
-// It prints one line per progress report and "saved FILE" (or "unchanged"), and ends with 0, or 2 on bad use.
+// It prints one line per progress report and "saved FILE" (or "unchanged"), and ends with 0, 1 when a plan does not
+// open or the result cannot be saved, or 2 on bad use.
 #include "Wxn8_WordWizards/PlanListPool.h"
 #include "Wxn8_WordWizards/RefreshContent.h"
 
@@ -89,7 +90,12 @@ int main(int argc, char** argv)
         std::printf("unchanged\n");
         return 0;
     }
-    target->SavePlan(out);
+    try {
+        target->SavePlan(out);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "refreshtool: %s is not saved: %s\n", qPrintable(out), error.what());
+        return 1;
+    }
     std::printf("saved %s\n", qPrintable(out));
     return 0;
 }
