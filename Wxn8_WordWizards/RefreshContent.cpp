@@ -121,10 +121,8 @@ void RefreshContent::copyItem(const QString& sourceId)
 
 void RefreshContent::RefreshAll(qint32 RefreshAllOptions)
 {
-    if (!m_target)
-        return;
-    ignoringErrors([&] { m_target->Outline()->Refresh(); });
-    if (m_source) {
+    refreshTargetOutline();
+    if (m_source && m_target) {
         QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>> items;
         ignoringErrors([&] { items = m_target->Outline()->QualifiedItems()->items(); });
         const qint32 n = qint32(items.size());
@@ -135,7 +133,7 @@ void RefreshContent::RefreshAll(qint32 RefreshAllOptions)
                 ignoringErrors([&] { copyItem(itemKey(item->ID())); });
         }
     }
-    ignoringErrors([&] { m_target->Outline()->Refresh(); });
+    refreshTargetOutline();
     Q_EMIT ProgressBarChange(0, QString());
 }
 
@@ -148,13 +146,11 @@ void RefreshContent::RefreshCurrentItem()
 
 void RefreshContent::RefreshSelectedItems(const QStringList& colSelectedItems)
 {
-    if (!m_target)
-        return;
-    ignoringErrors([&] { m_target->Outline()->Refresh(); });
+    refreshTargetOutline();
     const qint32 n = qint32(colSelectedItems.size());
     for (qint32 i = 1; i <= n; ++i) {
         Q_EMIT ProgressBarChange(percent(i, n), QString());
-        if (!m_source)
+        if (!m_source || !m_target)
             continue;
         const QString id = colSelectedItems.at(i - 1);
         ignoringErrors([&] {
@@ -175,8 +171,14 @@ void RefreshContent::RefreshSelectedItems(const QStringList& colSelectedItems)
             m_target->Data()->Deserialize(text);
         });
     }
-    ignoringErrors([&] { m_target->Outline()->Refresh(); });
+    refreshTargetOutline();
     Q_EMIT ProgressBarChange(0, QString());
+}
+
+void RefreshContent::refreshTargetOutline()
+{
+    if (m_target)
+        ignoringErrors([&] { m_target->Outline()->Refresh(); });
 }
 
 } // namespace Wxn8_WordWizards

@@ -58,6 +58,7 @@ Q_SIGNALS:
 
 private:
     void copyItem(const QString& sourceId);
+    void refreshTargetOutline();
 
     QVariant m_application;
     std::shared_ptr<WXN8_PlanData::PlanData> m_target;

@@ -2,6 +2,8 @@
 // made with an older version of it.
 #include "RefreshFixture.h"
 
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
 #include "testsupport/CaseNames.h"
 
 using namespace refreshtest;
@@ -48,6 +50,19 @@ TEST_F(RefreshTest, WithoutSourceChangesNothingButReportsItsEnd)
     EXPECT_EQ(progress, QList<qint16>({0, 100, 0}));
 }
 
+TEST(RefreshWithoutTarget, StillReportsItsEnd)
+{
+    Wxn8_WordWizards::RefreshContent refresh;
+    QList<qint16> progress;
+    QObject::connect(&refresh,
+                     &Wxn8_WordWizards::RefreshContent::ProgressBarChange,
+                     [&](qint16 percent, const QString&) { progress << percent; });
+    refresh.RefreshAll(7);
+    refresh.RefreshSelectedItems({kSales, kSalesChart});
+    refresh.RefreshCurrentItem();
+    EXPECT_EQ(progress, QList<qint16>({0, 50, 100, 0}));
+}
+
 TEST_F(RefreshTest, PickedItemsTheTargetLacksAreAddedWhereTheSourceHasThem)
 {
     refresh.setSourcePlanData(source.plan);
@@ -61,6 +76,21 @@ TEST_F(RefreshTest, PickedItemsTheTargetLacksAreAddedWhereTheSourceHasThem)
     EXPECT_EQ(target.tableTitle(kSales), QStringLiteral("Sales Forecast"));
     EXPECT_EQ(target.topicText(kExecutiveSummary), kUsersSummary);
     EXPECT_EQ(progress, QList<qint16>({50, 100, 0}));
+}
+
+TEST(RefreshByName, IsCreatedAndRefreshesThroughLateBoundCalls)
+{
+    SampleEditionInstalled edition;
+    OpenPlan source{kCurrentContent};
+    OpenPlan target{kOlderContent};
+    const auto refresh = com::ClassRegistry::createAs<Wxn8_WordWizards::RefreshContent>(
+        QStringLiteral("Wxn8_WordWizards.RefreshContent"));
+    refresh->setTargetPlandata(target.plan);
+    refresh->setSourcePlanData(source.plan);
+    QVariantList args{6};
+    com::Dispatch::call(refresh.get(), QStringLiteral("refreshall"), args);
+    EXPECT_EQ(target.tableTitle(kSales), QStringLiteral("Sales Forecast"));
+    EXPECT_EQ(target.topicText(kExecutiveSummary), kUsersSummary);
 }
 
 struct CurrentCase
