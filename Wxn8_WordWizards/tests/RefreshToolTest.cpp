@@ -47,6 +47,17 @@ TEST(RefreshTool, AddsAPickedItemTheOlderPlanLacks)
     EXPECT_TRUE(refreshed.node(kSalesChart));
 }
 
+TEST(RefreshTool, RefreshesTheCurrentItemNamedWithThePrefixOfItsCaller)
+{
+    OpenPlan older(kOlderContent);
+    const ToolRun run =
+        refreshtool({QStringLiteral("current"), kCurrentContent, older.path, QStringLiteral("word7.") + kSales});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    OpenPlan refreshed(older.path);
+    EXPECT_EQ(refreshed.tableTitle(kSales), QStringLiteral("Sales Forecast"));
+    EXPECT_EQ(refreshed.chartTitle(kMarketChart), QStringLiteral("Market Pie")) << "only the current item";
+}
+
 TEST(RefreshTool, FailsWhenTheRefreshedPlanCannotBeSaved)
 {
     OpenPlan older(kOlderContent);

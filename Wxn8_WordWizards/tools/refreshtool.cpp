@@ -76,8 +76,12 @@ int main(int argc, char** argv)
         if (command == u"all") {
             refresh.RefreshAll(args.at(3).toInt());
         } else if (command == u"current") {
+            // The caller's current item: the target's own item of that id, or an item known only by its id.
+            QObject named;
+            named.setProperty("ID", args.at(3));
             const auto node = target->Outline()->Nodes()->Item(args.at(3));
-            refresh.setCurrentItem(node ? node->GetDataItem().get() : nullptr);
+            const auto item = node ? node->GetDataItem() : nullptr;
+            refresh.setCurrentItem(item ? item.get() : &named);
             refresh.RefreshCurrentItem();
             reported = true;
         } else if (command == u"selected") {
