@@ -1,9 +1,11 @@
 // The refresh wizard, driven with the mouse: the source plan, the mode, the kinds, then Finish or Cancel.
 #include "RefreshFixture.h"
 
+#include "Wxn8_WordWizards/WordWizardsLibrary.h"
 #include "Wxn8_WordWizards/frmRefreshWizard.h"
 #include "Wxn8_WordWizards/stepFinish.h"
 #include "Wxn8_WordWizards/stepRefreshMode.h"
+#include "Wxn8_WordWizards/stepSelectByType.h"
 #include "Wxn8_WordWizards/stepSelectPlan.h"
 
 #include "Wxn8_WordWizards/stepSelectItems.h"
@@ -13,6 +15,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_WordApp/SimpleOutline.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -197,6 +200,55 @@ TEST(RefreshWizardAlone, WithoutARunningPlanSaysSoAndRefreshesNothing)
     refresh.Go();
     EXPECT_TRUE(driven);
     EXPECT_EQ(target.serialized(), before);
+}
+
+struct KindsCase
+{
+    const char* name;
+    qint32 types;
+    bool tables, charts, topics; // chkByType(0), (1), (2)
+};
+
+const KindsCase kKinds[] = {
+    {"TablesOnly", 2, true, false, false},
+    {"ChartsAndTopics", 5, false, true, true},
+    {"Everything", 7, true, true, true},
+    {"Nothing", 0, false, false, false},
+};
+
+class KindsPage : public testing::TestWithParam<KindsCase>
+{
+};
+
+TEST_P(KindsPage, TicksTheBoxOfEachKindInTheSet)
+{
+    Wxn8_WordWizards::stepSelectByType page;
+    page.setTypesSelected(GetParam().types);
+    const bool expected[] = {GetParam().tables, GetParam().charts, GetParam().topics};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(page.findChild<QCheckBox*>(QStringLiteral("chkByType(%1)").arg(i))->isChecked(), expected[i]) << i;
+    EXPECT_EQ(page.TypesSelected(), GetParam().types);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, KindsPage, testing::ValuesIn(kKinds), testsupport::CaseName{});
+
+TEST(ModePage, ACurrentItemAfterNoneIsOfferedAgainAndTheChoiceStays)
+{
+    Wxn8_WordWizards::stepRefreshMode page;
+    auto* current = page.findChild<QRadioButton*>(QStringLiteral("optRefresh(0)"));
+    auto* picture = page.findChild<QLabel*>(QStringLiteral("imgSelected"));
+    page.setItemType(0);
+    EXPECT_FALSE(current->isEnabled());
+    EXPECT_EQ(page.RefreshMode(), 2);
+    page.setRefreshMode(3);
+    page.setItemType(2);
+    EXPECT_TRUE(current->isEnabled());
+    EXPECT_EQ(page.RefreshMode(), 3) << "the earlier choice stays";
+    EXPECT_EQ(picture->pixmap().toImage(), Wxn8_WordWizards::picture(QStringLiteral("table")).toImage());
+    page.setRefreshMode(7);
+    EXPECT_EQ(page.RefreshMode(), 3) << "an unknown mode changes nothing";
+    page.setItemType(6);
+    EXPECT_EQ(picture->pixmap().toImage(), Wxn8_WordWizards::picture(QStringLiteral("topic")).toImage());
 }
 
 } // namespace
