@@ -31,6 +31,11 @@ const com::MemberContract& application()
                                                call("OpenSamplesBrowser", 1),
                                                call("OpenPlanReview", 1),
                                                call("OpenPlanReview"),
+                                               get("PortEngine"),
+                                               let("PortEngine"),
+                                               call("DoImport", 1),
+                                               call("ImportWizard"),
+                                               call("Collaborate"),
                                            });
     return table;
 }
@@ -40,10 +45,8 @@ const com::MemberContract& applicationToCome()
 {
     static const com::MemberContract table(u"Application"_s,
                                            {
-                                               call("ImportWizard"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
-                                               call("Collaborate"),
                                            });
     return table;
 }
