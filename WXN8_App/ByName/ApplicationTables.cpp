@@ -29,6 +29,8 @@ const com::MemberContract& application()
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
                                                call("OpenSamplesBrowser", 1),
+                                               call("OpenPlanReview", 1),
+                                               call("OpenPlanReview"),
                                                get("PortEngine"),
                                                let("PortEngine"),
                                                call("DoImport", 1),
@@ -43,8 +45,6 @@ const com::MemberContract& applicationToCome()
 {
     static const com::MemberContract table(u"Application"_s,
                                            {
-                                               call("OpenPlanReview", 1),
-                                               call("OpenPlanReview"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
                                            });

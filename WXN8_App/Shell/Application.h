@@ -22,6 +22,9 @@ class Document;
 namespace WXN8_SamplePlans {
 class Browser;
 }
+namespace WXN8_Review {
+class Wizard;
+}
 
 namespace Wxn8_Port {
 class Import;
@@ -141,6 +144,10 @@ public:
     Q_INVOKABLE void OpenSamplesBrowser(const QString& ViewSample);
     /** The sample browser the application holds; null when it holds none. */
     std::shared_ptr<WXN8_SamplePlans::Browser> SamplesBrowser() const { return m_samplesBrowser; }
+    /** Opens the plan review of the open plan beside the main window; the filter has no effect. */
+    Q_INVOKABLE void OpenPlanReview(const QString& Filter = QString());
+    /** The plan review the application holds; null before the first review. */
+    std::shared_ptr<WXN8_Review::Wizard> PlanReview() const { return m_review; }
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -209,6 +216,7 @@ private:
     void connectSamplesBrowser(WXN8_SamplePlans::Browser& browser);
     void OpenSample(const QString& Filename, bool& Cancel);
     void ImportSample(const QString& Filename, bool& Cancel);
+    void ShowReviewedItem(const QString& ID);
     QVariant portEngineValue();
     void setPortEngineValue(const QVariant& value);
     void connectPortEngine(Wxn8_Port::Import& engine);
@@ -226,6 +234,7 @@ private:
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
     std::shared_ptr<WXN8_SamplePlans::Browser> m_samplesBrowser;
+    std::shared_ptr<WXN8_Review::Wizard> m_review;
     std::shared_ptr<Wxn8_Port::Import> m_portEngine;
     std::optional<bool> m_dirtyBeforeSerialize;
 };

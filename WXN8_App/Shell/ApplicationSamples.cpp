@@ -3,6 +3,7 @@
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Helper/SampleTransfer.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/IDesktop.h"
@@ -12,6 +13,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Review/Wizard.h"
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/SampleLibrary.h"
 #include "WXN8_Template/Template.h"
@@ -174,6 +176,34 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
     if (!Cancel && m_samplesBrowser)
         QMetaObject::invokeMethod(
             this, [held = std::move(m_samplesBrowser)] {}, Qt::QueuedConnection);
+}
+
+void Application::OpenPlanReview(const QString& Filter)
+{
+    Q_UNUSED(Filter);
+    if (!m_document)
+        return;
+    if (!m_review) {
+        m_review = com::ClassRegistry::createAs<WXN8_Review::Wizard>(u"WXN8_Review.Wizard"_s);
+        connect(m_review.get(), &WXN8_Review::Wizard::ShowItem, this, &Application::ShowReviewedItem);
+    }
+    QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
+    try {
+        m_review->Init(m_document, owner);
+    } catch (const com::ComError& error) {
+        ShellPrompts::current().Message(u"OpenPlanReview"_s, error.description(), ShellPrompts::Icon::Critical);
+    }
+}
+
+void Application::ShowReviewedItem(const QString& ID)
+{
+    AppCalls::log(u"Review.Navigate\t"_s + ID);
+    try {
+        if (m_helper)
+            m_helper->ShowItem(ID, true);
+    } catch (const std::exception&) {
+        // An item the plan no longer shows stays where the workspace is.
+    }
 }
 
 } // namespace WXN8_App
