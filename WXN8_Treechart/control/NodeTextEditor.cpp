@@ -12,10 +12,6 @@ NodeTextEditor::NodeTextEditor(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("EditText1"));
     m_edit = new WXN8_EditText::EditText(this);
     m_edit->setObjectName(QStringLiteral("NodeText"));
-    // The title shows the node's name; the node is renamed on the chart, not here.
-    const auto bars = m_edit->Toolbars();
-    if (!bars.isEmpty())
-        bars.first()->item(QStringLiteral("Title")).setEnabled(false);
 }
 
 QString NodeTextEditor::TextEmbedded() const
@@ -56,12 +52,15 @@ void NodeTextEditor::setLocaleID(const QString& locale)
 
 QString NodeTextEditor::TitleCaption() const
 {
-    return m_edit->Title();
+    const auto bars = m_edit->Toolbars();
+    return bars.isEmpty() ? QString() : bars.first()->item(QStringLiteral("Title")).caption();
 }
 
 void NodeTextEditor::setTitleCaption(const QString& caption)
 {
-    m_edit->setTitle(caption);
+    const auto bars = m_edit->Toolbars();
+    if (!bars.isEmpty())
+        bars.first()->item(QStringLiteral("Title")).setCaption(caption);
 }
 
 void NodeTextEditor::resizeEvent(QResizeEvent* event)

@@ -20,6 +20,7 @@
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,24 @@ TEST(TreeChart, SeedNamesFollowTheLocale)
         EXPECT_TRUE(seed.contains(c.present)) << qPrintable(c.locale) << c.org;
         EXPECT_FALSE(seed.contains(c.absent)) << qPrintable(c.locale) << c.org;
     }
+}
+
+TEST(TreeChart, TheDescriptionEditorsBarShowsTheNodesNameAndKeepsOnlyItsEditingCommands)
+{
+    TreeChart chart;
+    chart.setTreeXML(TwoReports);
+    chart.SSTab1()->setCurrentIndex(1);
+    chart.TreeView1()->setCurrentItem(treeNode(*chart.TreeView1(), QStringLiteral("A")));
+    platform::commandbar::CommandBar* bar = chart.EditText()->editor()->Toolbars().first();
+    QStringList shown;
+    for (const auto& item : bar->items().items())
+        if (item->isShown())
+            shown << (item->key().isEmpty() ? QStringLiteral("|") : item->key());
+    EXPECT_EQ(shown.mid(0, 4), (QStringList{u"Title"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s}));
+    EXPECT_TRUE(shown.contains(u"Spellcheck"_s));
+    EXPECT_TRUE(shown.contains(u"sep3"_s)) << "separators after Cut stay";
+    EXPECT_EQ(bar->item(u"Title"_s).kind(), platform::commandbar::ItemKind::Label);
+    EXPECT_EQ(bar->item(u"Title"_s).caption(), u"Ben"_s);
 }
 
 TEST(TreeChart, TypedTextMakesTheChartDirtyAndIsInTheXml)
