@@ -53,14 +53,14 @@ void NodeTextEditor::setLocaleID(const QString& locale)
 QString NodeTextEditor::TitleCaption() const
 {
     const auto bars = m_edit->Toolbars();
-    return bars.isEmpty() ? QString() : bars.first()->item(QStringLiteral("Title")).caption();
+    return bars.isEmpty() ? QString() : bars.first()->item(kNameItem).caption();
 }
 
 void NodeTextEditor::setTitleCaption(const QString& caption)
 {
     const auto bars = m_edit->Toolbars();
     if (!bars.isEmpty())
-        bars.first()->item(QStringLiteral("Title")).setCaption(caption);
+        bars.first()->item(kNameItem).setCaption(caption);
 }
 
 void NodeTextEditor::resizeEvent(QResizeEvent* event)

@@ -20,6 +20,9 @@ class NodeTextEditor : public QWidget
     Q_OBJECT
 
 public:
+    /** The key of the caption item that shows the node's name on the editor's main tool bar. */
+    static inline const QString kNameItem = QStringLiteral("NodeTitle");
+
     explicit NodeTextEditor(QWidget* parent = nullptr);
 
     /** One textEmbedded element: the HTML in a text child's CDATA, then the node's pictures as blobs. */

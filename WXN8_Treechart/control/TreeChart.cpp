@@ -206,10 +206,14 @@ void TreeChart::SetupTextToolbar()
             if (hidden.contains(key)) {
                 item->setVisibility(0);
             } else if (key == u"TITLE"_s) {
-                // The node's name stands there as a caption only.
-                const qint32 position = qint32(slot) + 1;
-                items.remove(item);
-                items.add(u"Title"_s, u"Name/ Title"_s, platform::commandbar::ItemKind::Label, QString(), position);
+                // The node's name stands in its place as a caption only; the editor keeps its own box, hidden.
+                item->setVisibility(0);
+                items.add(NodeTextEditor::kNameItem,
+                          u"Name/ Title"_s,
+                          platform::commandbar::ItemKind::Label,
+                          QString(),
+                          qint32(slot) + 2);
+                ++slot;
             } else if (key == u"CUT"_s) {
                 beforeCut = false;
             } else if (beforeCut && platform::commandbar::isSeparatorKind(item->kind())) {

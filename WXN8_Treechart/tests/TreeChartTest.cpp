@@ -155,11 +155,11 @@ TEST(TreeChart, TheDescriptionEditorsBarShowsTheNodesNameAndKeepsOnlyItsEditingC
     for (const auto& item : bar->items().items())
         if (item->isShown())
             shown << (item->key().isEmpty() ? QStringLiteral("|") : item->key());
-    EXPECT_EQ(shown.mid(0, 4), (QStringList{u"Title"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s}));
+    EXPECT_EQ(shown.mid(0, 4), (QStringList{NodeTextEditor::kNameItem, u"Cut"_s, u"Copy"_s, u"Paste"_s}));
     EXPECT_TRUE(shown.contains(u"Spellcheck"_s));
     EXPECT_TRUE(shown.contains(u"sep3"_s)) << "separators after Cut stay";
-    EXPECT_EQ(bar->item(u"Title"_s).kind(), platform::commandbar::ItemKind::Label);
-    EXPECT_EQ(bar->item(u"Title"_s).caption(), u"Ben"_s);
+    EXPECT_EQ(bar->item(NodeTextEditor::kNameItem).kind(), platform::commandbar::ItemKind::Label);
+    EXPECT_EQ(bar->item(NodeTextEditor::kNameItem).caption(), u"Ben"_s);
 }
 
 TEST(TreeChart, TypedTextMakesTheChartDirtyAndIsInTheXml)
