@@ -5,6 +5,8 @@
 
 #include "platform/com/Variant.h"
 
+#include <QtCore/QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace WXN8_App::PageView::host {
@@ -51,6 +53,28 @@ void navigateTo(QObject* application, const QVariant& key, bool& navigating)
         Actions::LateBound::call(helper, u"ShowItem"_s, {key, false});
     });
     navigating = false;
+}
+
+QString editorCommand(const QString& key)
+{
+    static const QHash<QString, QString> commands{
+        {u"Edit_SelectAll"_s, u"SelectAll"_s},
+        {u"Edit_Undo"_s, u"Undo"_s},
+        {u"Edit_Redo"_s, u"Redo"_s},
+        {u"Edit_Cut"_s, u"Cut"_s},
+        {u"Edit_Copy"_s, u"Copy"_s},
+        {u"Edit_Clear"_s, u"Delete"_s},
+        {u"Edit_Paste"_s, u"Paste"_s},
+        {u"Insert_Image"_s, u"InsertImage"_s},
+        {u"Insert_HTMLTable"_s, u"InsertTable"_s},
+        {u"Insert_Symbol"_s, u"Symbol"_s},
+        {u"Insert_Hyperlink"_s, u"CreateLink"_s},
+        {u"Format_Bullets"_s, u"InsertUnorderedlist"_s},
+        {u"Format_Numbering"_s, u"InsertOrderedlist"_s},
+        {u"Format_Paragraph"_s, u"Paragraph"_s},
+        {u"Help_Search"_s, u"Search"_s},
+    };
+    return commands.value(key, key);
 }
 
 void dropConnections(QList<QMetaObject::Connection>& connections)

@@ -35,6 +35,9 @@ WXN8_Document::Document* openDocument(QObject* application);
 /** Shows the plan item an editor moved to through the application's Helper, with `navigating` set meanwhile. */
 void navigateTo(QObject* application, const QVariant& key, bool& navigating);
 
+/** The topic editor's command for a menu command key (Edit_Cut gives Cut...); other keys as they are. */
+QString editorCommand(const QString& key);
+
 /** Lets go of the connections a host made to a document. */
 void dropConnections(QList<QMetaObject::Connection>& connections);
 

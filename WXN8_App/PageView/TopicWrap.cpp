@@ -160,26 +160,11 @@ void TopicWrap::onBeforeSave()
 
 QString TopicWrap::MapEditorCommand(const QString& key)
 {
-    static const QHash<QString, QString> commands = {
-        {u"Format_Style"_s, u"applystyle"_s},
-        {u"Format_Font"_s, u"Font"_s},
-        {u"Edit_SelectAll"_s, u"SelectAll"_s},
-        {u"Edit_Undo"_s, u"Undo"_s},
-        {u"Edit_Redo"_s, u"Redo"_s},
-        {u"Edit_Cut"_s, u"Cut"_s},
-        {u"Edit_Copy"_s, u"Copy"_s},
-        {u"Edit_Clear"_s, u"Delete"_s},
-        {u"Edit_Paste"_s, u"Paste"_s},
-        {u"Insert_Image"_s, u"InsertImage"_s},
-        {u"Insert_HTMLTable"_s, u"InsertTable"_s},
-        {u"Insert_Symbol"_s, u"Symbol"_s},
-        {u"Insert_Hyperlink"_s, u"CreateLink"_s},
-        {u"Format_Bullets"_s, u"InsertUnorderedlist"_s},
-        {u"Format_Numbering"_s, u"InsertOrderedlist"_s},
-        {u"Format_Paragraph"_s, u"Paragraph"_s},
-        {u"Help_Search"_s, u"Search"_s},
-    };
-    return commands.value(key, key);
+    if (key == u"Format_Style"_s)
+        return u"applystyle"_s;
+    if (key == u"Format_Font"_s)
+        return u"Font"_s;
+    return host::editorCommand(key);
 }
 
 QVariant TopicWrap::DoAction(const QString& key, const QVariant& info)

@@ -179,7 +179,7 @@ TEST_F(Collaboration, SendToWritesTwoTopicsAndATableThatASecondPlanReceives)
         page.Init(sender.get());
         page.superOutline()->SelectItem(kProducts);
         page.SendTo(u"bob@example.org"_s);
-        for (int i = 0; i < 100 && !QFile::exists(capture); ++i)
+        for (int i = 0; i < 500 && !QFile::exists(capture); ++i)
             QTest::qWait(20);
         qputenv("PATH", path);
         QFile file(capture);

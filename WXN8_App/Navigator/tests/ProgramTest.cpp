@@ -83,10 +83,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(kEnginePrepared);
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        machine.setMachine(u"RanOnce"_s, u"-1"_s);
-        machine.setMachine(u"WebUpdate"_s, u"0"_s);
-        machine.setMachine(u"FMK"_s, u"0"_s);
+        machine.registerSampleEdition();
         ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
         WXN8_App::ShellPrompts::install(&prompts);

@@ -74,9 +74,7 @@ TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAn
     ASSERT_TRUE(kEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
 
     double yearBefore = 0;
     {

@@ -92,9 +92,7 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     ASSERT_TRUE(kEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
     const QString file = picture(machine.path("work"));
     const QByteArray pictureBytes = bytesOf(file);
 

@@ -89,9 +89,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     ASSERT_TRUE(kEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
     const QStringList before{u"Managing Director"_s, u"Production"_s, u"Sales and Service"_s};
     const QStringList after{
         u"Managing Director"_s, u"Rosa Vale/ Head Baker"_s, u"Production"_s, u"Sales and Service"_s};

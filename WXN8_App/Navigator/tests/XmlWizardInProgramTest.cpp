@@ -107,9 +107,7 @@ protected:
     {
         ASSERT_TRUE(kEnginePrepared);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        const QString plan = machine.path("work") + u"/plan.sbp"_s;
-        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        const QString plan = machine.copySamplePlan(u"plan.sbp"_s);
         WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
         WXN8_App::DesktopPanes::installNavigator(
             [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });

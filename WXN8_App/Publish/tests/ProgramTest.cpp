@@ -14,10 +14,7 @@ const QString kObjectives = u"10000000000000000000000000000110"_s;
 /** The sample plan opened in the running program with `actions`; pictures of its windows go to `pictures`. */
 RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const QString& pictures = u"program"_s)
 {
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.registerSampleEdition();
     machine.screenshots = testsupport::built(u"WXN8_App/Publish/tests/"_s + pictures);
     QDir().mkpath(machine.screenshots);
     QFile::remove(machine.screenshots + u"/frmPrintExport.png"_s);

@@ -66,9 +66,7 @@ protected:
         app = std::make_unique<Application>();
         app->Init(u"SBP"_s);
         app->ShowDesktop();
-        const QString file = machine.path("work") + u"/plan.sbp"_s;
-        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, file);
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        const QString file = machine.copySamplePlan(u"plan.sbp"_s);
         ASSERT_TRUE(
             app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
     }

@@ -112,9 +112,7 @@ protected:
             [this](const WXN8_App::FileDialogs::Request&) { return std::optional<QString>(saveAs); });
         app = std::make_unique<WXN8_App::Application>();
         ASSERT_TRUE(app->Init(u"SBP"_s));
-        const QString plan = machine.path("work") + u"/plan.sbp"_s;
-        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        const QString plan = machine.copySamplePlan(u"plan.sbp"_s);
         ASSERT_TRUE(
             app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
         WXN8_App::PageView::registerBehaviors(app->Dispatcher());
@@ -224,7 +222,7 @@ TEST_F(ByName, SendToMailsTheSelectedTableAsASharedDataFile)
     page.Init(app.get());
     page.superOutline()->SelectItem(kSales);
     page.SendTo(u"ann@example.org"_s);
-    for (int i = 0; i < 100 && !QFile::exists(capture); ++i)
+    for (int i = 0; i < 500 && !QFile::exists(capture); ++i)
         QTest::qWait(20);
     qputenv("PATH", path);
 

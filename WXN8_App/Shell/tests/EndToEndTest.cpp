@@ -40,10 +40,7 @@ QString saveActions(const QString& title, const QString& statements)
 TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards)
 {
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.registerSampleEdition();
     const QString plan = machine.path("work") + u"/bakery.sbp"_s;
 
     // A new plan from the start dialog, changed and saved under a name.
@@ -114,13 +111,8 @@ TEST_P(FileExit, EndsTheProgramUnlessTheSaveQuestionIsCancelled)
 {
     const ExitCase& c = GetParam();
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
-    const QString plan = machine.path("work") + u"/plan.sbp"_s;
-    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"plan.sbp"_s);
     const QString change =
         c.changed ? u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Corner Cafe\"/>"_s : QString();
 
@@ -162,14 +154,9 @@ TEST_P(EditionPages, OpenFromTheRegisteredEditionFolder)
 {
     const EditionPage& c = GetParam();
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.registerSampleEdition();
     machine.screenshots = testsupport::built(u"WXN8_App/Shell/tests"_s);
-    const QString plan = machine.path("work") + u"/plan.sbp"_s;
-    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    const QString plan = machine.copySamplePlan(u"plan.sbp"_s);
 
     const RunResult result =
         machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + QString::fromUtf8(c.action) + u"</actions>"_s);
@@ -187,13 +174,8 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, EditionPages, ::testing::ValuesIn(kEditionPag
 TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
 {
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
-    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
 
     const RunResult run = machine.run({u"/id=SBP"_s, plan},
                                       QString(),
@@ -217,10 +199,7 @@ TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
 TEST(EndToEnd, TheRunningProgramReadsAndWritesTheWorkbookAndTheTemplateByName)
 {
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.registerSampleEdition();
     const QString plan = machine.path("work") + u"/probe.sbp"_s;
     const auto probe = [](const QString& name, const QString& value) -> QString {
         return u"<a type=\"updatesetting\" datatype=\"8\" id=\""_s + name + u"\">"_s + value + u"</a>"_s;
@@ -252,10 +231,7 @@ TEST(EndToEnd, TheRunningProgramReadsAndWritesTheWorkbookAndTheTemplateByName)
 TEST(EndToEnd, SavesKilledAtRandomMomentsLeaveOnlyThePlanAndItsWorkbookOnceThePlanIsOpenedAgain)
 {
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
+    machine.registerSampleEdition();
     const QString work = machine.path("work");
     const QString plan = work + u"/myplan.sbp"_s;
     QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);

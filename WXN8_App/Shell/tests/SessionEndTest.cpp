@@ -37,13 +37,8 @@ QString waitFor(QProcess& program, const QString& text, QString& written)
 TEST_P(SessionEndSignal, EndsTheProgramAsACloseDoesAndKeepsARecoveryCopyForTheNextStart)
 {
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
-    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
     QFile original(plan);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray before = original.readAll();
@@ -87,13 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Signals,
 TEST(SessionEnd, ASecondSignalEndsAProgramThatIsBusyAtOnce)
 {
     ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"FMK"_s, u"0"_s);
-    const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
 
     // A script that saves for a long time: the first signal only asks the program to end when it can.
     QProcess program;

@@ -74,6 +74,23 @@ public:
             Hive::Machine, common::AppGlobal::SettingsKey(id), QString(), folder, common::RegAPI::String);
     }
     QString sampleEdition() const { return testsupport::built(QStringLiteral("templates/SmallBusinessPlan")); }
+    /** The sample edition registered as SBP on a machine past its first run: no update check, no first-run dialog. */
+    void registerSampleEdition()
+    {
+        registerEdition(QStringLiteral("SBP"), sampleEdition());
+        setMachine(QStringLiteral("RanOnce"), QStringLiteral("-1"));
+        setMachine(QStringLiteral("WebUpdate"), QStringLiteral("0"));
+        setMachine(QStringLiteral("FMK"), QStringLiteral("0"));
+    }
+    /** A writable copy of the sample edition's plan in the work folder under that file name; empty on failure. */
+    QString copySamplePlan(const QString& fileName) const
+    {
+        const QString plan = path("work") + u'/' + fileName;
+        if (!QFile::copy(sampleEdition() + QStringLiteral("/default.xml"), plan))
+            return QString();
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        return plan;
+    }
     QString firstRunEdition() const { return testsupport::fixture(QStringLiteral("FirstRunEdition")); }
 
     void setMachine(const QString& name, const QString& value)
