@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPlainTextEdit;
 
 namespace com {
@@ -21,7 +22,8 @@ template <class T> class KeyedCollection;
 
 namespace common {
 class ResXMLMessageItem;
-}
+struct FontChoice;
+} // namespace common
 
 namespace platform::xml {
 class XmlNode;
@@ -38,6 +40,7 @@ namespace platform::htmledit {
 class EditDocument;
 class EditElement;
 class EditSurface;
+class TextRange;
 struct EditEvent;
 } // namespace platform::htmledit
 
@@ -58,6 +61,12 @@ public:
     using PictureChooser = std::function<QString()>;
     /** Shows the entries of a popup item at a point of the screen until the user chooses one or none. */
     using PopupShower = std::function<void(platform::commandbar::Item* popup, const QPoint& globalPos)>;
+    /** Shows one of the editor's dialogs modally and answers its result. Replaceable so that tests can drive it. */
+    using DialogRunner = std::function<int(QDialog* dialog)>;
+    /** Asks for a colour (0x00BBGGRR), preset with the one given; false when cancelled. */
+    using ColourChooser = std::function<bool(quint32& colour)>;
+    /** The font dialog: preset with the choice, `effects` with colour and lines; false when cancelled. */
+    using FontChooser = std::function<bool(common::FontChoice& choice, bool effects)>;
 
     static constexpr const char* kPicturePrefix = "WXN://";
 
@@ -147,6 +156,19 @@ public:
     void setMessageHandler(MessageHandler handler) { m_message = std::move(handler); }
     void setPictureChooser(PictureChooser chooser) { m_chooser = std::move(chooser); }
     void setPopupShower(PopupShower shower) { m_popupShower = std::move(shower); }
+    void setDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
+    void setColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
+    void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
+
+    /** The browser's font size 1 to 7 of a size in points (held to 8 to 36 first). */
+    static qint16 PointsToFontSizeNumber(qint16 points);
+    /** The CSS size keyword ("xx-small" to "xx-large") of a size in points. */
+    static QString PointsToFontSizeName(qint16 points);
+    /** "#RRGGBB" of a colour 0x00BBGGRR. */
+    static QString ColorToHTML(qint32 colour);
+    /** Whether the range lies inside one of the elements. */
+    static bool IsInsideAnyElement(const QList<std::shared_ptr<platform::htmledit::EditElement>>& elements,
+                                   const platform::htmledit::TextRange& range);
     /** The symbol picker beside the editor, once it was asked for. */
     QWidget* symbolPicker() const { return m_symbols; }
 
@@ -219,6 +241,11 @@ private:
     /** Shows the resources' message of that id. */
     void showResourceMessage(const QString& id);
     void adoptBlobs(colBlobItems* blobs);
+    int runDialog(QDialog* dialog);
+    /** The host's style sheet (GetData "styles"), or the default sheet of the resources when the host has none. */
+    platform::xml::XmlNode styleSheet();
+    /** Runs a toggling command once, and again when the selection's state then differs from `on`. */
+    void setCommandState(const QString& command, bool on);
     QString bodyHtml() const;
 
     platform::htmledit::EditSurface* m_surface = nullptr;
@@ -257,6 +284,9 @@ private:
     std::shared_ptr<com::KeyedCollection<platform::xml::XmlNode>> m_typeResources;
     PictureChooser m_chooser;
     PopupShower m_popupShower;
+    DialogRunner m_dialogRunner;
+    ColourChooser m_colourChooser;
+    FontChooser m_fontChooser;
 };
 
 } // namespace WXN8_EditText

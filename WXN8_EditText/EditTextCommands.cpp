@@ -432,10 +432,6 @@ void EditText::showSymbols()
 }
 
 // Routines that the formats, tables, paste, find and spelling bring; until then they say so.
-void EditText::ChooseForeColor()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
 bool EditText::SpellCheck(bool)
 {
@@ -463,20 +459,12 @@ void EditText::InsertDeleteRowColumn(const QString&)
     showResourceMessage(QStringLiteral("notyet"));
 }
 
-void EditText::ShowFontDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
 void EditText::ShowParagraphDialog()
 {
     showResourceMessage(QStringLiteral("notyet"));
 }
 
-void EditText::SetBlockSpacing(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
 void EditText::FindAndReplace(bool)
 {
@@ -509,14 +497,6 @@ void EditText::PasteStripVML()
     surfaceCommand(QStringLiteral("paste"));
 }
 
-void EditText::ApplyStyle(const QVariant&)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
-void EditText::ModifyStyles()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
 } // namespace WXN8_EditText
