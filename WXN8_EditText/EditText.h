@@ -182,6 +182,10 @@ signals:
     void GetData(const QString& name, QVariant& value);
     void SaveData(const QString& name, const QVariant& value);
     void SpellCheckFinished(qint32 wordCount, qint32 badWordCount, qint32 corrections);
+    /** A find or replace over several texts begins: the host remembers the item shown. */
+    void FindReplaceInit();
+    /** The search reached the end of the shown text: the host loads the next item or sets bFinished. */
+    void FindReplaceMoveNext(bool& bFinished);
 
 protected:
     // The formats, tables, paste, find and spelling routines; each ends the command it serves when it fails.

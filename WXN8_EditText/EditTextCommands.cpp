@@ -466,11 +466,6 @@ void EditText::ShowParagraphDialog()
 }
 
 
-void EditText::FindAndReplace(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
 void EditText::ShowPasteSpecial(bool)
 {
     showResourceMessage(QStringLiteral("notyet"));
