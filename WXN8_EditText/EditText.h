@@ -46,6 +46,9 @@ struct EditEvent;
 
 namespace WXN8_EditText {
 
+class SpellChecker;
+class Thesaurus;
+
 /**
  * The topic editor: one HTML fragment on the editing surface under two tool bars, a raw-HTML view in the same
  * place, and the pictures of the text as blobs that travel with it (`TextEmbedded`). Embeddable in any host:
@@ -175,6 +178,23 @@ public:
     /** Refreshes the tool bars' states from the selection. */
     void RefreshToolbars();
 
+    /** Checks the spelling of the whole text word by word; true when the check ran to its end, false when the user
+     *  cancelled it. `Init` sets the spelling engine up again. */
+    virtual bool SpellCheck(bool Init);
+    /** Looks the word at the caret up in the thesaurus; true when the user cancelled. */
+    virtual bool ThesaurusCheck();
+    /** The spelling dictionary (a Hunspell `.dic` with its `.aff` beside it); empty: the one of the locale. */
+    QString MainDictFile() const { return m_mainDictFile; }
+    void setMainDictFile(const QString& path);
+    /** The user's own words, one a line; words added in the spelling dialog go there. */
+    QString CustomDictFile() const { return m_customDictFile; }
+    void setCustomDictFile(const QString& path);
+    /** The thesaurus (a MyThes `.dat` with its `.idx` beside it); empty: the one of the locale. */
+    QString MainThesFile() const { return m_mainThesFile; }
+    void setMainThesFile(const QString& path);
+    /** Opens the find dialog, to replace too when `replace`. */
+    virtual void FindAndReplace(bool replace);
+
 signals:
     void ButtonClicked(const QString& tag, bool& cancel);
     void SelectedItemChange(const QVariant& key);
@@ -190,16 +210,12 @@ signals:
 protected:
     // The formats, tables, paste, find and spelling routines; each ends the command it serves when it fails.
     virtual void ChooseForeColor();
-    /** Answers whether the check ran to its end. */
-    virtual bool SpellCheck(bool Init);
-    virtual void ThesaurusCheck();
     virtual void ShowInsertTableDialog();
     virtual void ShowEditTableDialog();
     virtual void InsertDeleteRowColumn(const QString& key);
     virtual void ShowFontDialog();
     virtual void ShowParagraphDialog();
     virtual void SetBlockSpacing(bool doubleSpacing);
-    virtual void FindAndReplace(bool replace);
     virtual void ShowPasteSpecial(bool fromWordProcessor);
     virtual void PasteFiltered();
     virtual void PasteText();
@@ -250,6 +266,9 @@ private:
     platform::xml::XmlNode styleSheet();
     /** Runs a toggling command once, and again when the selection's state then differs from `on`. */
     void setCommandState(const QString& command, bool on);
+    /** Binds the spelling engine on first use or when asked; false with a message when it has no dictionary. */
+    bool bindSpelling(bool again);
+    bool bindThesaurus();
     QString bodyHtml() const;
 
     platform::htmledit::EditSurface* m_surface = nullptr;
@@ -291,6 +310,15 @@ private:
     DialogRunner m_dialogRunner;
     ColourChooser m_colourChooser;
     FontChooser m_fontChooser;
+    QString m_mainDictFile;
+    QString m_customDictFile;
+    QString m_mainThesFile;
+    std::unique_ptr<SpellChecker> m_spell;
+    std::unique_ptr<Thesaurus> m_thesaurus;
+    std::shared_ptr<platform::htmledit::TextRange> m_spellRange;
+    bool m_spellCancel = false;
+    qint32 m_corrections = 0;
+    bool m_trailingBlank = false;
 };
 
 } // namespace WXN8_EditText

@@ -433,17 +433,6 @@ void EditText::showSymbols()
 
 // Routines that the formats, tables, paste, find and spelling bring; until then they say so.
 
-bool EditText::SpellCheck(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-    return false;
-}
-
-void EditText::ThesaurusCheck()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
 void EditText::ShowInsertTableDialog()
 {
     showResourceMessage(QStringLiteral("notyet"));
@@ -459,12 +448,10 @@ void EditText::InsertDeleteRowColumn(const QString&)
     showResourceMessage(QStringLiteral("notyet"));
 }
 
-
 void EditText::ShowParagraphDialog()
 {
     showResourceMessage(QStringLiteral("notyet"));
 }
-
 
 void EditText::ShowPasteSpecial(bool)
 {
@@ -491,7 +478,5 @@ void EditText::PasteStripVML()
 {
     surfaceCommand(QStringLiteral("paste"));
 }
-
-
 
 } // namespace WXN8_EditText
