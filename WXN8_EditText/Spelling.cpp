@@ -1,5 +1,6 @@
 #include "WXN8_EditText/Spelling.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -114,6 +115,7 @@ void SpellChecker::addWord(const QString& word)
         m_engine->hunspell->add(m_engine->codec.encode(word));
     if (m_customPath.isEmpty())
         return;
+    QDir().mkpath(QFileInfo(m_customPath).absolutePath());
     QFile file(m_customPath);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         file.write(word.toUtf8() + '\n');

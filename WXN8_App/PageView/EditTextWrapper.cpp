@@ -13,6 +13,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "common/SpecialFolder.h"
 #include "common/XmlElementOf.h"
 #include "platform/com/Clock.h"
 #include "platform/com/Date.h"
@@ -156,9 +157,22 @@ void EditTextWrapper::Init(WXN8_PlanData::PlanData* oPlanData, WXN8_EditText::Ed
     ignoringErrors([&] { m_store = oPlanData ? oPlanData->Data() : nullptr; });
     ignoringErrors([&] { bindOutline(oPlanData ? oPlanData->Outline() : nullptr); });
     ignoringErrors([&] { setEditTextControl(EditTextCtl); });
+    ignoringErrors([&] { setSpellingFiles(oPlanData); });
     ignoringErrors([&] { InitParagraphFormat(); });
     ignoringErrors([&] { InitDefaultFont(); });
     ignoringErrors([&] { Refresh(); });
+}
+
+void EditTextWrapper::setSpellingFiles(WXN8_PlanData::PlanData* plan)
+{
+    if (!m_editor)
+        return;
+    // The dictionary of the plan's region; the user's own words in the user's data folder.
+    const QString locale = plan ? plan->PlanLocaleID() : QString();
+    m_editor->setMainDictFile(locale.startsWith(u"en-gb"_s, Qt::CaseInsensitive) ? u"/usr/share/hunspell/en_GB.dic"_s
+                                                                                 : u"/usr/share/hunspell/en_US.dic"_s);
+    m_editor->setCustomDictFile(common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) +
+                                u"/Quendral Software/8.0/custom.dic"_s);
 }
 
 void EditTextWrapper::bindPlan(WXN8_PlanData::PlanData* plan)

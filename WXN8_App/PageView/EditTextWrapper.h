@@ -124,6 +124,8 @@ private:
     void editorSelectedItemChange(const QVariant& key);
     void editorGetData(const QString& name, QVariant& value);
     void editorSaveData(const QString& name, const QVariant& value);
+    /** Gives the editor the dictionary of the plan's region and the user's own words. */
+    void setSpellingFiles(WXN8_PlanData::PlanData* plan);
     void editorFindReplaceInit();
     void editorFindReplaceMoveNext(bool& bFinished);
     /** Checks the spelling of every text item in outline order, until the user cancels a check. */

@@ -3,12 +3,17 @@
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
 #include "WXN8_App/PageView/TopicWrap.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/FindReplaceDialog.h"
+#include "WXN8_EditText/Spelling.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/MenuBarView.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -21,7 +26,10 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +307,150 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
                                 << rest.mid(qMax(differs - 200, 0), 400).toStdString()
                                 << "\nwas: " << restBefore.mid(qMax(differs - 200, 0), 400).toStdString();
     EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
+}
+
+/** A copy of the sample plan in which the first topics without text get the texts given, in order. */
+QString planWithTexts(shelltest::ShellMachine& machine, const QString& name, const QStringList& texts)
+{
+    const QString plan = machine.path("work") + u'/' + name;
+    QFile source(machine.sampleEdition() + u"/default.xml"_s);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(source.readAll());
+    const QString empty = u"<text><![CDATA[]]></text>"_s;
+    qsizetype at = 0;
+    for (const QString& text : texts) {
+        at = xml.indexOf(empty, at);
+        EXPECT_GE(at, 0);
+        const QString filled = u"<text><![CDATA["_s + text + u"]]></text>"_s;
+        xml.replace(at, empty.size(), filled);
+        at += filled.size();
+    }
+    QFile copy(plan);
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(xml.toUtf8());
+    return plan;
+}
+
+TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(
+        machine, u"find.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s, u"<P>The bakery sells rye bread.</P>"_s});
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kMission);
+    auto* editor = program.editor();
+    ASSERT_NE(editor, nullptr);
+    QStringList messages;
+    editor->setMessageHandler([&](const QString&, const QString& text) { messages << text; });
+
+    // Find Next from the shown topic reaches both topics that hold the word, one after the other.
+    QStringList foundIn;
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& find = *static_cast<WXN8_EditText::FindReplaceDialog*>(dialog);
+        find.findBox()->setText(u"bakery"_s);
+        for (int click = 0; click < 3 && !find.isUnloaded(); ++click) {
+            find.findNextButton()->click();
+            if (!find.isUnloaded()) {
+                EXPECT_EQ(editor->Document()->selectionRange()->text(), u"bakery"_s);
+                foundIn << editor->CurrentID();
+            }
+        }
+        return 0;
+    });
+    program.command(u"Edit_Find"_s);
+    ASSERT_EQ(foundIn.size(), 2) << foundIn.join(u',').toStdString();
+    EXPECT_NE(foundIn[0], foundIn[1]);
+    EXPECT_EQ(messages, QStringList{u"Finished searching."_s});
+    EXPECT_EQ(editor->CurrentID(), kMission) << "the search ends on the topic where it began";
+
+    // Replace All from the menu changes the word in both topics.
+    messages.clear();
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& replace = *static_cast<WXN8_EditText::FindReplaceDialog*>(dialog);
+        replace.findBox()->setText(u"bakery"_s);
+        replace.replaceBox()->setText(u"shop"_s);
+        replace.replaceAllButton()->click();
+        return 0;
+    });
+    program.command(u"Edit_Replace"_s);
+    EXPECT_EQ(messages, QStringList{u"Finished searching."_s});
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QMap<QString, QString> texts = storedTexts(plan);
+    QStringList changed;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        EXPECT_FALSE(it.value().contains(u"bakery"_s)) << it.value().toStdString();
+        if (it.value().contains(u"shop"_s))
+            changed << it.value();
+    }
+    EXPECT_EQ(changed, (QStringList{u"<P>Our shop opens at six.</P>"_s, u"<P>The shop sells rye bread.</P>"_s}))
+        << changed.join(u'|').toStdString();
+}
+
+TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(
+        machine, u"spell.sbp"_s, {u"<P>Our bakry opens at six.</P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
+    // The main window with its menu bar.
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    struct NoMenuBarAfter
+    {
+        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+    } noMenuBarAfter;
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kMission);
+    auto* editor = program.editor();
+    auto* binding = program.topicHost()->EditTextWrap();
+    ASSERT_NE(binding, nullptr);
+    QStringList said;
+    binding->setQuestion([&](const QString& title, const QString& text) {
+        said << title + u": "_s + text;
+        return true;
+    });
+    binding->setInformation([&](const QString& title, const QString& text) { said << title + u": "_s + text; });
+    QStringList asked;
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& spelling = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        const QString word = spelling.findChild<QLineEdit*>(u"notFound"_s)->text();
+        asked << word;
+        if (word == u"bakry"_s) {
+            spelling.changeTo()->setText(u"bakery"_s);
+            spelling.press(WXN8_EditText::SpellDialog::Change);
+        } else {
+            spelling.press(WXN8_EditText::SpellDialog::Ignore);
+        }
+        return spelling.result();
+    });
+    int checks = 0;
+    QObject::connect(binding, &WXN8_App::PageView::EditTextWrapper::SpellCheckFinished, [&] { ++checks; });
+
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    QAction* spellcheck = bar->menuStripView()->actionOf(u"Tools_Spellcheck"_s);
+    ASSERT_NE(spellcheck, nullptr);
+    spellcheck->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(said,
+              (QStringList{u"Spellcheck: Do you want to check the spelling for all of the topics in this plan?"_s,
+                           u"Spellcheck: The spelling check is complete"_s}));
+    EXPECT_TRUE(asked.contains(u"bakry"_s) && asked.contains(u"custommers"_s)) << asked.join(u',').toStdString();
+    EXPECT_EQ(checks, qsizetype(binding->titleList().size())) << "every text item is checked once";
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QMap<QString, QString> texts = storedTexts(plan);
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& text) {
+        return text == u"<P>Our bakery opens at six.</P>"_s;
+    })) << "the change is saved";
 }
 
 } // namespace
