@@ -317,19 +317,6 @@ bool EditText::ActionEnabled(const QString& key)
     }
 }
 
-bool EditText::IsSelectionInTable()
-{
-    try {
-        if (!m_document)
-            return false;
-        for (auto element = m_document->selectionRange()->parentElement(); element; element = element->parentElement())
-            if (element->tagName().compare(u"TABLE", Qt::CaseInsensitive) == 0)
-                return true;
-    } catch (const std::exception&) {
-    }
-    return false;
-}
-
 void EditText::NavigateTopic(int direction)
 {
     const QString shown = m_mainBar->item(QStringLiteral("Title")).value().toString();
@@ -432,21 +419,6 @@ void EditText::showSymbols()
 }
 
 // Routines that the formats, tables, paste, find and spelling bring; until then they say so.
-
-void EditText::ShowInsertTableDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ShowEditTableDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::InsertDeleteRowColumn(const QString&)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
 void EditText::ShowParagraphDialog()
 {
