@@ -420,11 +420,6 @@ void EditText::showSymbols()
 
 // Routines that the formats, tables, paste, find and spelling bring; until then they say so.
 
-void EditText::ShowParagraphDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
 void EditText::ShowPasteSpecial(bool)
 {
     showResourceMessage(QStringLiteral("notyet"));

@@ -1,5 +1,6 @@
 // Character formats and styles: styles from the host's sheet, the font and colour dialogs, paragraph spacing.
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/FormatParagraph.h"
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/StyleDialog.h"
 
@@ -274,6 +275,14 @@ void EditText::SetBlockSpacing(bool doubleSpacing)
         html.replace(tags, u"<\\1" + newTag);
         block->setOuterHTML(html);
     }
+}
+
+void EditText::ShowParagraphDialog()
+{
+    m_dirty = true;
+    ParagraphDialog dialog(this, window());
+    skipping([&] { dialog.Init(); });
+    runDialog(&dialog);
 }
 
 } // namespace WXN8_EditText

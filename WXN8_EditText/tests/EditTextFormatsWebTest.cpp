@@ -1,5 +1,6 @@
 // Styles, the font and colour dialogs, the style dialog and paragraph spacing on the real editing surface.
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/FormatParagraph.h"
 #include "WXN8_EditText/StyleDialog.h"
 
 #include "common/widgets/PropsFont.h"
@@ -14,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
@@ -312,5 +314,55 @@ const SpacingCase kSpacingCases[] = {
      "<DIV align=\"center\">one</DIV>\r\n<DIV style=\"MARGIN: 0in\">two</DIV>\r\n<DIV>three</DIV>\r\n<P>four</P>"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SpacingCases, testing::ValuesIn(kSpacingCases), testsupport::CaseName{});
+
+TEST(ParagraphDialogTest, ReadsTheCaretsParagraphAndGivesItTheNewFormat)
+{
+    Editor e;
+    e.editor.setText(QStringLiteral("<P>Intro&nbsp;text.</P><P align=center style=\"MARGIN: 0in 0in 6pt\">Our "
+                                    "goal&nbsp;is clear.</P><P>&nbsp;</P><P>Last.</P>"));
+    auto range = e.editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("goal")));
+    range->collapse(true);
+    range->select();
+    e.editor.setIsDirty(false);
+    QString shown;
+    e.editor.setDialogRunner([&](QDialog* dialog) {
+        auto& paragraph = *static_cast<ParagraphDialog*>(dialog);
+        shown = QStringList{paragraph.page()->alignmentBox()->currentText(),
+                            paragraph.page()->beforeBox()->currentText(),
+                            paragraph.page()->afterBox()->currentText()}
+                    .join(u'/');
+        paragraph.page()->setAlignment(paraAlignRight);
+        paragraph.page()->setLineSpacing(paraLineSpacingDouble);
+        paragraph.page()->beforeBox()->setCurrentIndex(2);
+        paragraph.ok();
+        return dialog->result();
+    });
+    e.editor.DoAction(QStringLiteral("format_paragraph"));
+    EXPECT_EQ(shown, QStringLiteral("Center/0 pt/6 pt"));
+    EXPECT_TRUE(e.editor.IsDirty());
+    const QString text = e.editor.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("<P align=\"right\" style=\"MARGIN: 12pt 0in 6pt; LINE-HEIGHT: 200%\">Our "
+                                             "goal&nbsp;is clear.</P>")))
+        << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<P>Intro&nbsp;text.</P>"))) << "a fixed blank between words stays";
+    EXPECT_FALSE(text.contains(QStringLiteral("<P>&nbsp;</P>"))) << "the empty paragraph goes: " << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("<P>Last.</P>"))) << text.toStdString();
+}
+
+TEST(ParagraphDialogTest, CancelLeavesTheTextButMarksItChanged)
+{
+    Editor e;
+    const QString html = QStringLiteral("<P>One.</P>");
+    e.editor.setText(html);
+    e.editor.setIsDirty(false);
+    e.editor.setDialogRunner([](QDialog* dialog) {
+        dialog->reject();
+        return dialog->result();
+    });
+    e.editor.DoAction(QStringLiteral("paragraph"));
+    EXPECT_EQ(e.editor.Text(), html);
+    EXPECT_TRUE(e.editor.IsDirty());
+}
 
 } // namespace
