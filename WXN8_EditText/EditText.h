@@ -169,6 +169,10 @@ public:
     static QString PointsToFontSizeName(qint16 points);
     /** "#RRGGBB" of a colour 0x00BBGGRR. */
     static QString ColorToHTML(qint32 colour);
+    /** Pasted markup with its vector-markup pictures as `img` elements and its other vector-markup tags dropped. */
+    static QString StripVML(const QString& html);
+    /** Whether HTML comes from a word processor, by the markers it writes. */
+    static bool IsWordProcessorHTML(const QString& html);
     /** Whether the range lies inside one of the elements. */
     static bool IsInsideAnyElement(const QList<std::shared_ptr<platform::htmledit::EditElement>>& elements,
                                    const platform::htmledit::TextRange& range);

@@ -420,30 +420,4 @@ void EditText::showSymbols()
 
 // Routines that the formats, tables, paste, find and spelling bring; until then they say so.
 
-void EditText::ShowPasteSpecial(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::PasteFiltered()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::PasteText()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-bool EditText::ClipboardHasWordHTML(bool& hasPictures)
-{
-    hasPictures = false;
-    return false;
-}
-
-void EditText::PasteStripVML()
-{
-    surfaceCommand(QStringLiteral("paste"));
-}
-
 } // namespace WXN8_EditText
