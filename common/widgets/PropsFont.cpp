@@ -74,7 +74,8 @@ PropsFont::PropsFont(QWidget* parent) : QWidget(parent)
     m_example->setObjectName(QStringLiteral("lblFontExample"));
     m_example->setFrameShape(QFrame::Box);
     m_example->setAlignment(Qt::AlignCenter);
-    m_example->setGeometry(0, 0, 146, 37);
+    // A little larger than the design, so that headings' sizes show whole.
+    m_example->setGeometry(0, 0, 168, 52);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSizeF(10);
     m_example->setFont(font);
@@ -82,7 +83,7 @@ PropsFont::PropsFont(QWidget* parent) : QWidget(parent)
     m_description->setObjectName(QStringLiteral("lblFontDescription"));
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_description->setGeometry(156, 0, 169, 37);
+    m_description->setGeometry(176, 0, 150, 52);
     m_modify = new QPushButton(QStringLiteral("&Modify Font..."), this);
     m_modify->setObjectName(QStringLiteral("cmdModifyFont"));
     m_modify->setGeometry(228, 60, 96, 23);

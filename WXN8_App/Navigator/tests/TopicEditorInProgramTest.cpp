@@ -11,6 +11,8 @@
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/FindReplaceDialog.h"
 #include "WXN8_EditText/Spelling.h"
+#include "WXN8_EditText/StyleDialog.h"
+#include "common/widgets/PropsFont.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
@@ -28,6 +30,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
@@ -451,6 +454,84 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& text) {
         return text == u"<P>Our bakery opens at six.</P>"_s;
     })) << "the change is saved";
+}
+
+TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserChanged)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(machine, u"styles.sbp"_s, {u"<P>Market analysis</P><P>Our market</P>"_s});
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    struct NoMenuBarAfter
+    {
+        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+    } noMenuBarAfter;
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    // The topic that holds the text.
+    const QMap<QString, QString> before = storedTexts(plan);
+    QString topic;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value().contains(u"Market analysis"_s))
+            topic = it.key();
+    ASSERT_FALSE(topic.isEmpty());
+    program.click(topic);
+    auto* editor = program.editor();
+    ASSERT_EQ(editor->CurrentID(), topic);
+    // The user works in the editor: the menu acts on it.
+    program.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+    QTest::mouseClick(program.keys(), Qt::LeftButton, {}, QPoint(40, 12));
+    QTest::qWait(50);
+    const auto select = [&](const QString& word) {
+        auto range = editor->Document()->bodyRange();
+        ASSERT_TRUE(range->findText(word));
+        range->select();
+    };
+    // A menu entry picked as the user does: the menu opens, then the entry is chosen.
+    const auto pick = [&](const QString& entry) {
+        bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Format"_s));
+        ASSERT_TRUE(bar->menuStrip().item(entry).isEnabled()) << entry.toStdString();
+        bar->OnCommand(&bar->menuStrip().item(entry), true);
+    };
+
+    // Heading 1 of the default sheet.
+    select(u"analysis"_s);
+    pick(u"Style_Heading1"_s);
+    EXPECT_TRUE(editor->Text().contains(u"<FONT face=\"Arial\" size=\"4\"><B>analysis</B></FONT>"_s))
+        << editor->Text().toStdString();
+
+    // The user gives Heading 1 another font; the plan keeps the sheet, and the next heading takes it.
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& styles = *static_cast<WXN8_EditText::StyleDialog*>(dialog);
+        EXPECT_EQ(styles.styleList()->item(0)->text(), u"Heading 1"_s);
+        styles.fontPage()->setFontChooser([](common::FontChoice& choice, bool) {
+            choice.font.setFamily(u"Georgia"_s);
+            choice.font.setPointSizeF(20);
+            return true;
+        });
+        styles.fontPage()->ModifyFont();
+        styles.show();
+        EXPECT_TRUE(styles.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/style-dialog-in-program.png")));
+        styles.findChild<QPushButton*>(u"cmdOK"_s)->click();
+        return styles.result();
+    });
+    pick(u"Style_Modify"_s);
+    select(u"Our"_s);
+    pick(u"Style_Heading1"_s);
+    EXPECT_TRUE(editor->Text().contains(u"<FONT face=\"Georgia\" size=\"5\"><B>Our</B></FONT>"_s))
+        << editor->Text().toStdString();
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    EXPECT_TRUE(saved.documentElement().xml().contains(u"Georgia"_s)) << "the plan keeps the changed sheet";
+    EXPECT_TRUE(storedTexts(plan).value(topic).contains(u"<B>Our</B>"_s))
+        << storedTexts(plan).value(topic).toStdString();
 }
 
 } // namespace
