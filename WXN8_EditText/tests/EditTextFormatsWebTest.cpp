@@ -113,6 +113,12 @@ const StyleCase kStyleCases[] = {
      "<P>Our <FONT face=\"Verdana\" color=\"#ff0000\"><U>plan</U></FONT> works.</P>",
      0},
     {"AStyleElementItself", nullptr, "<style><fontformat italic=\"1\"/></style>", "<P>Our <I>plan</I> works.</P>", 0},
+    // The surface takes no face name that is not one: no markup gets in through it.
+    {"AFontNameWithMarkupInjectsNothing",
+     nullptr,
+     "<fontformat name=\"Say &quot;Hi&quot; &lt;b&gt;\"/>",
+     "<P>Our plan works.</P>",
+     0},
     {"AnUnknownIdChangesNothing", nullptr, "H9", "<P>Our plan works.</P>", 1},
     {"AnIdWithQuotesFindsNothing", nullptr, "H1\"] | //style[@id=\"Quiet", "<P>Our plan works.</P>", 1},
 };
