@@ -65,6 +65,10 @@ bool EditText::bindSpelling(bool again)
             if (cancelled)
                 m_spellCancel = true;
         });
+        connect(m_spell.get(), &SpellChecker::HelpBtnClick, this, [this] {
+            bool cancel = false;
+            emit ButtonClicked(QStringLiteral("help_spellcheck"), cancel);
+        });
         m_spell->setCustomDictionary(m_customDictFile);
         m_spell->setMainDictionary(m_mainDictFile.isEmpty() ? localeFile(m_locale, false) : m_mainDictFile);
     }
@@ -145,6 +149,10 @@ bool EditText::bindThesaurus()
         connect(m_thesaurus.get(), &Thesaurus::Complete, this, [this](bool cancelled) {
             if (cancelled)
                 m_spellCancel = true;
+        });
+        connect(m_thesaurus.get(), &Thesaurus::HelpBtnClick, this, [this] {
+            bool cancel = false;
+            emit ButtonClicked(QStringLiteral("help_thesaurus"), cancel);
         });
         m_thesaurus->setThesaurusFile(m_mainThesFile.isEmpty() ? localeFile(m_locale, true) : m_mainThesFile);
     }

@@ -139,6 +139,7 @@ void SpellChecker::CheckText()
         return;
     }
     SpellDialog dialog(word, suggestions(word));
+    connect(&dialog, &SpellDialog::helpRequested, this, &SpellChecker::HelpBtnClick);
     run(m_runner, &dialog);
     switch (dialog.answer()) {
     case SpellDialog::ChangeAll:
@@ -202,6 +203,10 @@ SpellDialog::SpellDialog(const QString& word, const QStringList& suggestions, QW
         m_buttons.insert(answer, button);
         connect(button, &QPushButton::clicked, this, [this, a = answer] { press(a); });
     }
+    m_help = new QPushButton(QStringLiteral("&Help"), this);
+    m_help->setAutoDefault(false);
+    grid->addWidget(m_help, row, 2);
+    connect(m_help, &QPushButton::clicked, this, &SpellDialog::helpRequested);
     m_buttons.value(Change)->setDefault(true);
     m_buttons.value(Change)->setEnabled(!m_changeTo->text().isEmpty());
     connect(m_changeTo, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -281,6 +286,7 @@ void Thesaurus::LookUp(const QString& word)
 {
     m_chosen.clear();
     ThesaurusDialog dialog(*this, word);
+    connect(dialog.helpButton(), &QPushButton::clicked, this, &Thesaurus::HelpBtnClick);
     const int result = run(m_runner, &dialog);
     if (result == QDialog::Accepted && !dialog.replacement().isEmpty()) {
         m_chosen = dialog.replacement();
@@ -321,6 +327,9 @@ ThesaurusDialog::ThesaurusDialog(const Thesaurus& thesaurus, const QString& word
     m_replace->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setAutoDefault(false);
+    m_help = new QPushButton(QStringLiteral("&Help"), this);
+    m_help->setAutoDefault(false);
+    buttons->addWidget(m_help);
     buttons->addStretch();
     buttons->addWidget(lookUpButton);
     buttons->addWidget(m_replace);

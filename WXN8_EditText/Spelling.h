@@ -79,6 +79,7 @@ public:
     QString replacement() const;
     QLineEdit* changeTo() const { return m_changeTo; }
     QListWidget* suggestionList() const { return m_list; }
+    QPushButton* helpButton() const { return m_help; }
     /** Presses the button of that answer. */
     void press(Answer answer);
 
@@ -86,7 +87,11 @@ private:
     QLineEdit* m_changeTo = nullptr;
     QListWidget* m_list = nullptr;
     QHash<int, QPushButton*> m_buttons;
+    QPushButton* m_help = nullptr;
     Answer m_answer = Cancel;
+
+signals:
+    void helpRequested();
 };
 
 /**
@@ -139,6 +144,7 @@ public:
     QListWidget* synonymList() const { return m_synonyms; }
     QPushButton* replaceButton() const { return m_replace; }
     QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* helpButton() const { return m_help; }
     /** Looks up the word in the replace box. */
     void lookUp(const QString& word);
 
@@ -150,6 +156,7 @@ private:
     QLineEdit* m_replaceWith = nullptr;
     QPushButton* m_replace = nullptr;
     QPushButton* m_cancel = nullptr;
+    QPushButton* m_help = nullptr;
     QList<Thesaurus::Meaning> m_found;
 };
 

@@ -143,7 +143,11 @@ TEST(SpellingTest, CancelAtTheThirdWordEndsTheCheck)
 {
     Speller s;
     s.editor.setText(QStringLiteral("<P>Our plann and forcast and budgit were late.</P>"));
+    QStringList tags;
+    QObject::connect(&s.editor, &EditText::ButtonClicked, [&](const QString& tag, bool&) { tags << tag; });
     s.answer = [&](SpellDialog& dialog) {
+        if (tags.isEmpty())
+            dialog.helpButton()->click();
         return dialog.findChild<QLineEdit*>(QStringLiteral("notFound"))->text() == u"budgit" ? SpellDialog::Cancel
                                                                                              : SpellDialog::IgnoreAll;
     };
@@ -152,6 +156,7 @@ TEST(SpellingTest, CancelAtTheThirdWordEndsTheCheck)
     EXPECT_EQ(s.finished[0].words, 6);
     EXPECT_EQ(s.finished[0].bad, 3);
     EXPECT_EQ(s.asked.size(), 3);
+    EXPECT_EQ(tags, QStringList{QStringLiteral("help_spellcheck")}) << "Help asks the host and goes on";
 }
 
 TEST(SpellingTest, EmptyTextsAndOneLetterWordsAreNoWork)
@@ -210,11 +215,14 @@ TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
     EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A large market awaits us and growth is large</P>"));
 }
 
-TEST(ThesaurusTest, CancelChangesNothing)
+TEST(ThesaurusTest, CancelChangesNothingAndHelpAsksTheHost)
 {
     Speller s;
     s.editor.setText(QStringLiteral("<P>A big market</P>"));
+    QStringList tags;
+    QObject::connect(&s.editor, &EditText::ButtonClicked, [&](const QString& tag, bool&) { tags << tag; });
     s.editor.setDialogRunner([](QDialog* dialog) {
+        static_cast<ThesaurusDialog*>(dialog)->helpButton()->click();
         static_cast<ThesaurusDialog*>(dialog)->cancelButton()->click();
         return dialog->result();
     });
@@ -223,6 +231,7 @@ TEST(ThesaurusTest, CancelChangesNothing)
     range->select();
     EXPECT_TRUE(s.editor.ThesaurusCheck());
     EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A big market</P>"));
+    EXPECT_EQ(tags, QStringList{QStringLiteral("help_thesaurus")});
 }
 
 } // namespace
