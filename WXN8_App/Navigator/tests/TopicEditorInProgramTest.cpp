@@ -10,6 +10,8 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/FindReplaceDialog.h"
+#include "WXN8_EditText/FormatParagraph.h"
+#include "WXN8_EditText/InsertTableDialog.h"
 #include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/StyleDialog.h"
 #include "common/widgets/PropsFont.h"
@@ -532,6 +534,60 @@ TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserCha
     EXPECT_TRUE(saved.documentElement().xml().contains(u"Georgia"_s)) << "the plan keeps the changed sheet";
     EXPECT_TRUE(storedTexts(plan).value(topic).contains(u"<B>Our</B>"_s))
         << storedTexts(plan).value(topic).toStdString();
+}
+
+TEST(TopicEditorInTheProgram, ATableAndAParagraphFormatFromTheMenusAreSaved)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(machine, u"table.sbp"_s, {u"<P>Start-up costs</P>"_s});
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    QString topic;
+    const QMap<QString, QString> before = storedTexts(plan);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value().contains(u"Start-up costs"_s))
+            topic = it.key();
+    ASSERT_FALSE(topic.isEmpty());
+    program.click(topic);
+    auto* editor = program.editor();
+    ASSERT_EQ(editor->CurrentID(), topic);
+
+    // The paragraph is centred with the Paragraph dialog.
+    auto range = editor->Document()->bodyRange();
+    ASSERT_TRUE(range->findText(u"costs"_s));
+    range->collapse(true);
+    range->select();
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& paragraph = *static_cast<WXN8_EditText::ParagraphDialog*>(dialog);
+        paragraph.page()->setAlignment(WXN8_EditText::paraAlignCenter);
+        paragraph.ok();
+        return paragraph.result();
+    });
+    program.command(u"Format_Paragraph"_s);
+
+    // A table of two rows and four columns goes in after it.
+    range = editor->Document()->bodyRange();
+    range->collapse(false);
+    range->select();
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& table = *static_cast<WXN8_EditText::InsertTableDialog*>(dialog);
+        table.rows()->setText(u"2"_s);
+        table.cols()->setText(u"4"_s);
+        table.ok();
+        return table.result();
+    });
+    program.command(u"Insert_HTMLTable"_s);
+    EXPECT_EQ(editor->Document()->elementsByTagName(u"TD"_s).size(), 8);
+
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QString stored = storedTexts(plan).value(topic);
+    EXPECT_TRUE(stored.contains(u"align=\"center\""_s) || stored.contains(u"align=center"_s)) << stored.toStdString();
+    EXPECT_EQ(stored.count(u"<TD"_s, Qt::CaseInsensitive), 8) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(u"Start-up costs"_s));
 }
 
 } // namespace
