@@ -1,4 +1,5 @@
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/SymbolPicker.h"
 
 #include "platform/commandbar/CommandBar.h"
@@ -134,8 +135,9 @@ void EditText::runCommand(const QString& key, const Item* parent, const QVariant
         ChooseForeColor();
     } else if (lower == u"spellcheck") {
         m_dirty = true;
-        // The check says it is complete only when it ran to its end.
-        if (SpellCheck(false))
+        // The check says it is complete when it ran, to its end or until the user cancelled it; not when it had
+        // no dictionary to check with.
+        if (SpellCheck(false) || (m_spell && m_spell->isReady()))
             showMessage(QStringLiteral("Spellcheck"), QStringLiteral("The spelling check is complete"));
     } else if (lower == u"thesaurus") {
         m_dirty = true;

@@ -145,18 +145,22 @@ TEST(SpellingTest, CancelAtTheThirdWordEndsTheCheck)
     s.editor.setText(QStringLiteral("<P>Our plann and forcast and budgit were late.</P>"));
     QStringList tags;
     QObject::connect(&s.editor, &EditText::ButtonClicked, [&](const QString& tag, bool&) { tags << tag; });
+    bool helped = false;
     s.answer = [&](SpellDialog& dialog) {
-        if (tags.isEmpty())
+        if (!std::exchange(helped, true))
             dialog.helpButton()->click();
         return dialog.findChild<QLineEdit*>(QStringLiteral("notFound"))->text() == u"budgit" ? SpellDialog::Cancel
                                                                                              : SpellDialog::IgnoreAll;
     };
-    EXPECT_FALSE(s.editor.SpellCheck(false));
+    s.editor.DoAction(QStringLiteral("spellcheck"));
+    EXPECT_EQ(s.messages, QStringList{QStringLiteral("Spellcheck: The spelling check is complete")})
+        << "a cancelled check is complete too";
     ASSERT_EQ(s.finished.size(), 1);
     EXPECT_EQ(s.finished[0].words, 6);
     EXPECT_EQ(s.finished[0].bad, 3);
     EXPECT_EQ(s.asked.size(), 3);
-    EXPECT_EQ(tags, QStringList{QStringLiteral("help_spellcheck")}) << "Help asks the host and goes on";
+    EXPECT_EQ(tags, (QStringList{QStringLiteral("spellcheck"), QStringLiteral("help_spellcheck")}))
+        << "Help asks the host and the check goes on";
 }
 
 TEST(SpellingTest, EmptyTextsAndOneLetterWordsAreNoWork)
