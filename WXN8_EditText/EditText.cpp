@@ -2,6 +2,7 @@
 
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/MetafilePictures.h"
+#include "WXN8_EditText/Spelling.h"
 
 #include "common/TempFolder.h"
 #include "common/widgets/ResXMLDeserialize.h"

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPlainTextEdit;
 
 namespace com {
@@ -21,7 +22,8 @@ template <class T> class KeyedCollection;
 
 namespace common {
 class ResXMLMessageItem;
-}
+struct FontChoice;
+} // namespace common
 
 namespace platform::xml {
 class XmlNode;
@@ -38,10 +40,14 @@ namespace platform::htmledit {
 class EditDocument;
 class EditElement;
 class EditSurface;
+class TextRange;
 struct EditEvent;
 } // namespace platform::htmledit
 
 namespace WXN8_EditText {
+
+class SpellChecker;
+class Thesaurus;
 
 /**
  * The topic editor: one HTML fragment on the editing surface under two tool bars, a raw-HTML view in the same
@@ -58,6 +64,12 @@ public:
     using PictureChooser = std::function<QString()>;
     /** Shows the entries of a popup item at a point of the screen until the user chooses one or none. */
     using PopupShower = std::function<void(platform::commandbar::Item* popup, const QPoint& globalPos)>;
+    /** Shows one of the editor's dialogs modally and answers its result. Replaceable so that tests can drive it. */
+    using DialogRunner = std::function<int(QDialog* dialog)>;
+    /** Asks for a colour (0x00BBGGRR), preset with the one given; false when cancelled. */
+    using ColourChooser = std::function<bool(quint32& colour)>;
+    /** The font dialog: preset with the choice, `effects` with colour and lines; false when cancelled. */
+    using FontChooser = std::function<bool(common::FontChoice& choice, bool effects)>;
 
     static constexpr const char* kPicturePrefix = "WXN://";
 
@@ -147,11 +159,45 @@ public:
     void setMessageHandler(MessageHandler handler) { m_message = std::move(handler); }
     void setPictureChooser(PictureChooser chooser) { m_chooser = std::move(chooser); }
     void setPopupShower(PopupShower shower) { m_popupShower = std::move(shower); }
+    void setDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
+    void setColourChooser(ColourChooser chooser) { m_colourChooser = std::move(chooser); }
+    void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
+
+    /** The browser's font size 1 to 7 of a size in points (held to 8 to 36 first). */
+    static qint16 PointsToFontSizeNumber(qint16 points);
+    /** The CSS size keyword ("xx-small" to "xx-large") of a size in points. */
+    static QString PointsToFontSizeName(qint16 points);
+    /** "#RRGGBB" of a colour 0x00BBGGRR. */
+    static QString ColorToHTML(qint32 colour);
+    /** Pasted markup with its vector-markup pictures as `img` elements and its other vector-markup tags dropped. */
+    static QString StripVML(const QString& html);
+    /** Whether HTML comes from a word processor, by the markers it writes. */
+    static bool IsWordProcessorHTML(const QString& html);
+    /** Whether the range lies inside one of the elements. */
+    static bool IsInsideAnyElement(const QList<std::shared_ptr<platform::htmledit::EditElement>>& elements,
+                                   const platform::htmledit::TextRange& range);
     /** The symbol picker beside the editor, once it was asked for. */
     QWidget* symbolPicker() const { return m_symbols; }
 
     /** Refreshes the tool bars' states from the selection. */
     void RefreshToolbars();
+
+    /** Checks the spelling of the whole text word by word; true when the check ran to its end, false when the user
+     *  cancelled it. `Init` sets the spelling engine up again. */
+    virtual bool SpellCheck(bool Init);
+    /** Looks the word at the caret up in the thesaurus; true when the user cancelled. */
+    virtual bool ThesaurusCheck();
+    /** The spelling dictionary (a Hunspell `.dic` with its `.aff` beside it); empty: the one of the locale. */
+    QString MainDictFile() const { return m_mainDictFile; }
+    void setMainDictFile(const QString& path);
+    /** The user's own words, one a line; words added in the spelling dialog go there. */
+    QString CustomDictFile() const { return m_customDictFile; }
+    void setCustomDictFile(const QString& path);
+    /** The thesaurus (a MyThes `.dat` with its `.idx` beside it); empty: the one of the locale. */
+    QString MainThesFile() const { return m_mainThesFile; }
+    void setMainThesFile(const QString& path);
+    /** Opens the find dialog, to replace too when `replace`. */
+    virtual void FindAndReplace(bool replace);
 
 signals:
     void ButtonClicked(const QString& tag, bool& cancel);
@@ -160,20 +206,20 @@ signals:
     void GetData(const QString& name, QVariant& value);
     void SaveData(const QString& name, const QVariant& value);
     void SpellCheckFinished(qint32 wordCount, qint32 badWordCount, qint32 corrections);
+    /** A find or replace over several texts begins: the host remembers the item shown. */
+    void FindReplaceInit();
+    /** The search reached the end of the shown text: the host loads the next item or sets bFinished. */
+    void FindReplaceMoveNext(bool& bFinished);
 
 protected:
     // The formats, tables, paste, find and spelling routines; each ends the command it serves when it fails.
     virtual void ChooseForeColor();
-    /** Answers whether the check ran to its end. */
-    virtual bool SpellCheck(bool Init);
-    virtual void ThesaurusCheck();
     virtual void ShowInsertTableDialog();
     virtual void ShowEditTableDialog();
     virtual void InsertDeleteRowColumn(const QString& key);
     virtual void ShowFontDialog();
     virtual void ShowParagraphDialog();
     virtual void SetBlockSpacing(bool doubleSpacing);
-    virtual void FindAndReplace(bool replace);
     virtual void ShowPasteSpecial(bool fromWordProcessor);
     virtual void PasteFiltered();
     virtual void PasteText();
@@ -219,6 +265,14 @@ private:
     /** Shows the resources' message of that id. */
     void showResourceMessage(const QString& id);
     void adoptBlobs(colBlobItems* blobs);
+    int runDialog(QDialog* dialog);
+    /** The host's style sheet (GetData "styles"), or the default sheet of the resources when the host has none. */
+    platform::xml::XmlNode styleSheet();
+    /** Runs a toggling command once, and again when the selection's state then differs from `on`. */
+    void setCommandState(const QString& command, bool on);
+    /** Binds the spelling engine on first use or when asked; false with a message when it has no dictionary. */
+    bool bindSpelling(bool again);
+    bool bindThesaurus();
     QString bodyHtml() const;
 
     platform::htmledit::EditSurface* m_surface = nullptr;
@@ -257,6 +311,18 @@ private:
     std::shared_ptr<com::KeyedCollection<platform::xml::XmlNode>> m_typeResources;
     PictureChooser m_chooser;
     PopupShower m_popupShower;
+    DialogRunner m_dialogRunner;
+    ColourChooser m_colourChooser;
+    FontChooser m_fontChooser;
+    QString m_mainDictFile;
+    QString m_customDictFile;
+    QString m_mainThesFile;
+    std::unique_ptr<SpellChecker> m_spell;
+    std::unique_ptr<Thesaurus> m_thesaurus;
+    std::shared_ptr<platform::htmledit::TextRange> m_spellRange;
+    bool m_spellCancel = false;
+    qint32 m_corrections = 0;
+    bool m_trailingBlank = false;
 };
 
 } // namespace WXN8_EditText

@@ -1,4 +1,5 @@
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/SymbolPicker.h"
 
 #include "platform/commandbar/CommandBar.h"
@@ -134,8 +135,9 @@ void EditText::runCommand(const QString& key, const Item* parent, const QVariant
         ChooseForeColor();
     } else if (lower == u"spellcheck") {
         m_dirty = true;
-        // The check says it is complete only when it ran to its end.
-        if (SpellCheck(false))
+        // The check says it is complete when it ran, to its end or until the user cancelled it; not when it had
+        // no dictionary to check with.
+        if (SpellCheck(false) || (m_spell && m_spell->isReady()))
             showMessage(QStringLiteral("Spellcheck"), QStringLiteral("The spelling check is complete"));
     } else if (lower == u"thesaurus") {
         m_dirty = true;
@@ -317,19 +319,6 @@ bool EditText::ActionEnabled(const QString& key)
     }
 }
 
-bool EditText::IsSelectionInTable()
-{
-    try {
-        if (!m_document)
-            return false;
-        for (auto element = m_document->selectionRange()->parentElement(); element; element = element->parentElement())
-            if (element->tagName().compare(u"TABLE", Qt::CaseInsensitive) == 0)
-                return true;
-    } catch (const std::exception&) {
-    }
-    return false;
-}
-
 void EditText::NavigateTopic(int direction)
 {
     const QString shown = m_mainBar->item(QStringLiteral("Title")).value().toString();
@@ -432,91 +421,5 @@ void EditText::showSymbols()
 }
 
 // Routines that the formats, tables, paste, find and spelling bring; until then they say so.
-void EditText::ChooseForeColor()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-bool EditText::SpellCheck(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-    return false;
-}
-
-void EditText::ThesaurusCheck()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ShowInsertTableDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ShowEditTableDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::InsertDeleteRowColumn(const QString&)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ShowFontDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ShowParagraphDialog()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::SetBlockSpacing(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::FindAndReplace(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ShowPasteSpecial(bool)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::PasteFiltered()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::PasteText()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-bool EditText::ClipboardHasWordHTML(bool& hasPictures)
-{
-    hasPictures = false;
-    return false;
-}
-
-void EditText::PasteStripVML()
-{
-    surfaceCommand(QStringLiteral("paste"));
-}
-
-void EditText::ApplyStyle(const QVariant&)
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
-
-void EditText::ModifyStyles()
-{
-    showResourceMessage(QStringLiteral("notyet"));
-}
 
 } // namespace WXN8_EditText

@@ -1,7 +1,7 @@
 #include "WXN8_EditText/Helpers.h"
 
-#include "platform/files/AnsiCodePage.h"
 #include "platform/com/ComError.h"
+#include "platform/files/AnsiCodePage.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

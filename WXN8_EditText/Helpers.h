@@ -21,7 +21,8 @@ QByteArray ReadFileBytes(const QString& path);
 bool WriteFileBytes(const QString& path, const QVariant& bytes);
 /** A new id: 32 upper-case hexadecimal digits; empty when none could be made. */
 QString NewItemID();
-/** Plain text of HTML: P and DIV start tags (any case) become CR LF, other tags go; text after an open "<" is dropped. */
+/** Plain text of HTML: P and DIV start tags (any case) become CR LF, other tags go; text after an open "<" is dropped.
+ */
 QString StripHTMLTags(const QString& html);
 /** Whether an id and extension may name a picture file: 32 hexadecimal digits and 1 to 5 letters or digits. */
 bool IsPictureFileName(const QString& id, const QString& extension);

@@ -9,6 +9,7 @@ WXN8_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-utils xsltproc unzip zip icoutils mdbtools-dev xdg-utils poppler-utils fonts-liberation2
     libsodium-dev
+    libhunspell-dev hunspell-en-us hunspell-en-gb libmythes-dev mythes-en-us
 )
 
 wxn8_install_packages() {

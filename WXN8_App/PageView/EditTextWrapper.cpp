@@ -13,6 +13,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "common/SpecialFolder.h"
 #include "common/XmlElementOf.h"
 #include "platform/com/Clock.h"
 #include "platform/com/Date.h"
@@ -110,6 +111,7 @@ EditTextWrapper::EditTextWrapper(QObject* parent) : QObject(parent)
     m_question = [](const QString& title, const QString& text) {
         return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
+    m_information = [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); };
 }
 
 EditTextWrapper::~EditTextWrapper()
@@ -144,6 +146,9 @@ void EditTextWrapper::setEditTextControl(WXN8_EditText::EditText* editor)
     m_editorConnections << connect(editor, &EditText::GetData, this, &EditTextWrapper::editorGetData);
     m_editorConnections << connect(editor, &EditText::SaveData, this, &EditTextWrapper::editorSaveData);
     m_editorConnections << connect(editor, &EditText::SpellCheckFinished, this, &EditTextWrapper::SpellCheckFinished);
+    m_editorConnections << connect(editor, &EditText::FindReplaceInit, this, &EditTextWrapper::editorFindReplaceInit);
+    m_editorConnections << connect(
+        editor, &EditText::FindReplaceMoveNext, this, &EditTextWrapper::editorFindReplaceMoveNext);
 }
 
 void EditTextWrapper::Init(WXN8_PlanData::PlanData* oPlanData, WXN8_EditText::EditText* EditTextCtl)
@@ -152,9 +157,22 @@ void EditTextWrapper::Init(WXN8_PlanData::PlanData* oPlanData, WXN8_EditText::Ed
     ignoringErrors([&] { m_store = oPlanData ? oPlanData->Data() : nullptr; });
     ignoringErrors([&] { bindOutline(oPlanData ? oPlanData->Outline() : nullptr); });
     ignoringErrors([&] { setEditTextControl(EditTextCtl); });
+    ignoringErrors([&] { setSpellingFiles(oPlanData); });
     ignoringErrors([&] { InitParagraphFormat(); });
     ignoringErrors([&] { InitDefaultFont(); });
     ignoringErrors([&] { Refresh(); });
+}
+
+void EditTextWrapper::setSpellingFiles(WXN8_PlanData::PlanData* plan)
+{
+    if (!m_editor)
+        return;
+    // The dictionary of the plan's region; the user's own words in the user's data folder.
+    const QString locale = plan ? plan->PlanLocaleID() : QString();
+    m_editor->setMainDictFile(locale.startsWith(u"en-gb"_s, Qt::CaseInsensitive) ? u"/usr/share/hunspell/en_GB.dic"_s
+                                                                                 : u"/usr/share/hunspell/en_US.dic"_s);
+    m_editor->setCustomDictFile(common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) +
+                                u"/Quendral Software/8.0/custom.dic"_s);
 }
 
 void EditTextWrapper::bindPlan(WXN8_PlanData::PlanData* plan)
@@ -575,6 +593,79 @@ void EditTextWrapper::editorButtonClicked(const QString& tag, bool& cancel)
         emit ButtonClicked(tag, cancel);
         if (!cancel)
             ShowPropertiesDialog(m_item);
+        return;
+    }
+    if (tag != u"spellcheck"_s && tag != u"Spellcheck"_s && tag != u"SpellCheck"_s)
+        return;
+    if (!m_question ||
+        !m_question(u"Spellcheck"_s, u"Do you want to check the spelling for all of the topics in this plan?"_s)) {
+        emit ButtonClicked(u"spellcheck"_s, cancel);
+        return;
+    }
+    emit ButtonClicked(u"spellcheckall"_s, cancel);
+    if (cancel)
+        return;
+    cancel = true;
+    spellCheckAll();
+}
+
+void EditTextWrapper::spellCheckAll()
+{
+    for (const auto& [id, type] : textNodes()) {
+        Q_UNUSED(type);
+        bool goOn = true;
+        ignoringErrors([&] {
+            showItem(id);
+            if (m_editor)
+                goOn = m_editor->SpellCheck(false);
+        });
+        if (!goOn)
+            break;
+    }
+    if (m_information)
+        m_information(u"Spellcheck"_s, u"The spelling check is complete"_s);
+}
+
+void EditTextWrapper::showItem(const QString& id)
+{
+    ignoringErrors([&] { Save(); });
+    ignoringErrors([&] { setItem(storeItem(id)); });
+    emit SelectedItemChange(id);
+}
+
+void EditTextWrapper::editorFindReplaceInit()
+{
+    m_searchStart = 0;
+    m_searchSteps = 0;
+    ignoringErrors([&] {
+        const QString shown = itemId(m_item.get());
+        const auto nodes = textNodes();
+        for (qsizetype at = 0; at < nodes.size(); ++at)
+            if (nodes[at].first == shown) {
+                m_searchStart = at;
+                break;
+            }
+    });
+    m_searchPosition = m_searchStart;
+}
+
+void EditTextWrapper::editorFindReplaceMoveNext(bool& bFinished)
+{
+    try {
+        const auto nodes = textNodes();
+        if (nodes.isEmpty()) {
+            bFinished = true;
+            return;
+        }
+        // The next text item, wrapping from the last to the first; one whole round ends the search, also when the
+        // item where it began is no longer found.
+        m_searchPosition = (m_searchPosition + 1) % nodes.size();
+        ++m_searchSteps;
+        if (m_searchPosition == m_searchStart || m_searchSteps >= nodes.size())
+            bFinished = true;
+        showItem(nodes[m_searchPosition].first);
+    } catch (const std::exception&) {
+        bFinished = true;
     }
 }
 

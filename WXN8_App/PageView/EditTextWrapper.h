@@ -48,6 +48,8 @@ class EditTextWrapper : public QObject
 public:
     /** Asks a Yes/No question: title, text; true for Yes. Replaceable so that hosts and tests can answer. */
     using Question = std::function<bool(const QString& title, const QString& text)>;
+    /** Tells the user something: title, text. Replaceable so that hosts and tests can take it. */
+    using Information = std::function<void(const QString& title, const QString& text)>;
 
     explicit EditTextWrapper(QObject* parent = nullptr);
     ~EditTextWrapper() override;
@@ -92,6 +94,7 @@ public:
     platform::xml::XmlNode dialogResources() const { return m_dialogResources; }
     bool isStale() const { return m_stale; }
     void setQuestion(Question question) { m_question = std::move(question); }
+    void setInformation(Information information) { m_information = std::move(information); }
 
     /** A font from `<fontformat name=".." ptsize=".." bold=".." italic=".."/>`; missing parts keep the defaults. */
     static std::shared_ptr<QFont> FontFromXML(const QString& text);
@@ -121,6 +124,14 @@ private:
     void editorSelectedItemChange(const QVariant& key);
     void editorGetData(const QString& name, QVariant& value);
     void editorSaveData(const QString& name, const QVariant& value);
+    /** Gives the editor the dictionary of the plan's region and the user's own words. */
+    void setSpellingFiles(WXN8_PlanData::PlanData* plan);
+    void editorFindReplaceInit();
+    void editorFindReplaceMoveNext(bool& bFinished);
+    /** Checks the spelling of every text item in outline order, until the user cancels a check. */
+    void spellCheckAll();
+    /** Saves the shown item, loads the item of that id and tells the host. */
+    void showItem(const QString& id);
     void outlineRefreshed();
     /** Every text item node of the outline, in order, and the number of all its nodes. */
     QList<QPair<QString, qint32>> textNodes(qint32* nodeCount = nullptr) const;
@@ -141,6 +152,11 @@ private:
     QString m_helpfile;
     bool m_stale = false;
     Question m_question;
+    Information m_information;
+    /** A search over the items: the index among the text items where it began and where it is, and its steps. */
+    qsizetype m_searchStart = 0;
+    qsizetype m_searchPosition = 0;
+    qsizetype m_searchSteps = 0;
 };
 
 } // namespace WXN8_App::PageView

@@ -4,8 +4,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtTest/QSignalSpy>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,12 @@ TEST_F(BlobsTest, AddWithAHeldKeyInOtherCaseReusesTheBlob)
 TEST_F(BlobsTest, ReadingKeepsTheLaterOfTwoEqualIdsAndEarlierBlobs)
 {
     blobs.Add(kOther, QStringLiteral("x.gif"));
-    load(u"<blobs><blobitem id=\"" + kId + u"\"><extension>gif</extension><data/></blobitem>"
-                      u"<blobitem id=\"" + kId + u"\"><groupid>1</groupid><extension>png</extension><data/>"
-                      u"</blobitem></blobs>");
+    load(u"<blobs><blobitem id=\"" + kId +
+         u"\"><extension>gif</extension><data/></blobitem>"
+         u"<blobitem id=\"" +
+         kId +
+         u"\"><groupid>1</groupid><extension>png</extension><data/>"
+         u"</blobitem></blobs>");
     ASSERT_EQ(blobs.Count(), 2);
     EXPECT_EQ(blobs.ItemByIndex(2)->Extension, u"png");
     EXPECT_TRUE(QFile::exists(file(kId, QStringLiteral("png"))));
@@ -102,8 +105,10 @@ TEST_F(BlobsTest, PathsOutsideTheFolderAreNotRead)
 
 TEST_F(BlobsTest, RemoveDeletesTheFileAndEndingReportsTheRest)
 {
-    load(u"<blobs><blobitem id=\"" + kId + u"\" extension=\"gif\">R0lG</blobitem>"
-                      u"<blobitem id=\"" + kOther + u"\"><extension>gif</extension><data/></blobitem></blobs>");
+    load(u"<blobs><blobitem id=\"" + kId +
+         u"\" extension=\"gif\">R0lG</blobitem>"
+         u"<blobitem id=\"" +
+         kOther + u"\"><extension>gif</extension><data/></blobitem></blobs>");
     ASSERT_TRUE(QFile::exists(file(kId, QStringLiteral("gif"))));
     blobs.Remove(kId);
     EXPECT_FALSE(QFile::exists(file(kId, QStringLiteral("gif"))));

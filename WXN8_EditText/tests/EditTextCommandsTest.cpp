@@ -43,7 +43,11 @@ protected:
         calls << QStringLiteral("SpellCheck(%1)").arg(init);
         return true;
     }
-    void ThesaurusCheck() override { calls << QStringLiteral("ThesaurusCheck"); }
+    bool ThesaurusCheck() override
+    {
+        calls << QStringLiteral("ThesaurusCheck");
+        return false;
+    }
     void ShowInsertTableDialog() override { calls << QStringLiteral("ShowInsertTableDialog"); }
     void ShowEditTableDialog() override { calls << QStringLiteral("ShowEditTableDialog"); }
     void InsertDeleteRowColumn(const QString& key) override { calls << u"InsertDeleteRowColumn(" + key + u')'; }

@@ -1,4 +1,5 @@
 #include "WXN8_EditText/Helpers.h"
+#include "WXN8_EditText/EditText.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -19,7 +20,8 @@ struct StripCase
 };
 
 class StripHTMLTagsTest : public ::testing::TestWithParam<StripCase>
-{};
+{
+};
 
 TEST_P(StripHTMLTagsTest, TurnsParagraphsIntoLineBreaks)
 {
@@ -78,6 +80,26 @@ TEST(HelpersTest, InsideFolderRefusesPathsThatClimbOut)
     EXPECT_TRUE(IsInsideFolder(folder + QStringLiteral("a.png"), folder));
     EXPECT_FALSE(IsInsideFolder(folder + QStringLiteral("../a.png"), folder));
     EXPECT_FALSE(IsInsideFolder(QStringLiteral("/etc/passwd"), folder));
+}
+
+TEST(HelpersTest, PointSizesFallIntoTheSevenBands)
+{
+    const std::pair<qint16, qint16> numbers[] = {
+        {7, 1}, {8, 1}, {10, 2}, {13, 3}, {16, 4}, {20, 5}, {30, 6}, {31, 7}, {40, 7}, {-5, 1}};
+    for (const auto& [points, number] : numbers)
+        EXPECT_EQ(EditText::PointsToFontSizeNumber(points), number) << points;
+    EXPECT_EQ(EditText::PointsToFontSizeName(12), QStringLiteral("small"));
+    EXPECT_EQ(EditText::PointsToFontSizeName(14), QStringLiteral("medium"));
+    EXPECT_EQ(EditText::PointsToFontSizeName(36), QStringLiteral("xx-large"));
+    EXPECT_EQ(EditText::PointsToFontSizeName(2), QStringLiteral("xx-small"));
+}
+
+TEST(HelpersTest, ColoursBecomeRedGreenBlueText)
+{
+    const std::pair<qint32, const char*> colours[] = {
+        {0, "#000000"}, {255, "#FF0000"}, {65280, "#00FF00"}, {16711680, "#0000FF"}, {0x123456, "#563412"}};
+    for (const auto& [colour, text] : colours)
+        EXPECT_EQ(EditText::ColorToHTML(colour), QLatin1String(text)) << colour;
 }
 
 } // namespace

@@ -14,7 +14,8 @@ struct TagCase
 };
 
 class ParagraphTagSerializeTest : public ::testing::TestWithParam<TagCase>
-{};
+{
+};
 
 TEST_P(ParagraphTagSerializeTest, WritesTheStartTag)
 {
@@ -32,16 +33,28 @@ TEST_P(ParagraphTagSerializeTest, WritesTheStartTag)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     ParagraphTagSerializeTest,
-    ::testing::Values(
-        TagCase{"Default", 0, 12, paraLineSpacingSingle, paraAlignLeft, 12, QStringLiteral("<P>")},
-        TagCase{"CentredOneAndAHalf",
-                6, 12, paraLineSpacing1pt5, paraAlignCenter, 12,
-                QStringLiteral("<P style=\"MARGIN: 6pt 0in 12pt; LINE-HEIGHT: 150%\" align=\"center\">")},
-        TagCase{"DoubleRightOnlyLineHeight",
-                0, 12, paraLineSpacingDouble, paraAlignRight, 12,
-                QStringLiteral("<P style=\"MARGIN: 0in 0in 0pt; LINE-HEIGHT: 200%\" align=\"right\">")},
-        TagCase{"OtherDefaultAfter", 0, 12, paraLineSpacingSingle, paraAlignLeft, 0,
-                QStringLiteral("<P style=\"MARGIN: 0in 0in 12pt\">")}),
+    ::testing::Values(TagCase{"Default", 0, 12, paraLineSpacingSingle, paraAlignLeft, 12, QStringLiteral("<P>")},
+                      TagCase{"CentredOneAndAHalf",
+                              6,
+                              12,
+                              paraLineSpacing1pt5,
+                              paraAlignCenter,
+                              12,
+                              QStringLiteral("<P style=\"MARGIN: 6pt 0in 12pt; LINE-HEIGHT: 150%\" align=\"center\">")},
+                      TagCase{"DoubleRightOnlyLineHeight",
+                              0,
+                              12,
+                              paraLineSpacingDouble,
+                              paraAlignRight,
+                              12,
+                              QStringLiteral("<P style=\"MARGIN: 0in 0in 0pt; LINE-HEIGHT: 200%\" align=\"right\">")},
+                      TagCase{"OtherDefaultAfter",
+                              0,
+                              12,
+                              paraLineSpacingSingle,
+                              paraAlignLeft,
+                              0,
+                              QStringLiteral("<P style=\"MARGIN: 0in 0in 12pt\">")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParagraphTagTest, ReadsTheFormatXml)

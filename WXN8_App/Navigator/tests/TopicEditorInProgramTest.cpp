@@ -3,12 +3,21 @@
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
 #include "WXN8_App/PageView/TopicWrap.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/FindReplaceDialog.h"
+#include "WXN8_EditText/FormatParagraph.h"
+#include "WXN8_EditText/InsertTableDialog.h"
+#include "WXN8_EditText/Spelling.h"
+#include "WXN8_EditText/StyleDialog.h"
+#include "common/widgets/PropsFont.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/MenuBarView.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -21,7 +30,11 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +310,282 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
                                 << rest.mid(qMax(differs - 200, 0), 400).toStdString()
                                 << "\nwas: " << restBefore.mid(qMax(differs - 200, 0), 400).toStdString();
     EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
+}
+
+/** A copy of the sample plan in which the first topics without text get the texts given, in order. */
+QString planWithTexts(shelltest::ShellMachine& machine, const QString& name, const QStringList& texts)
+{
+    const QString plan = machine.path("work") + u'/' + name;
+    QFile source(machine.sampleEdition() + u"/default.xml"_s);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(source.readAll());
+    const QString empty = u"<text><![CDATA[]]></text>"_s;
+    qsizetype at = 0;
+    for (const QString& text : texts) {
+        at = xml.indexOf(empty, at);
+        EXPECT_GE(at, 0);
+        const QString filled = u"<text><![CDATA["_s + text + u"]]></text>"_s;
+        xml.replace(at, empty.size(), filled);
+        at += filled.size();
+    }
+    QFile copy(plan);
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(xml.toUtf8());
+    return plan;
+}
+
+TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(
+        machine, u"find.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s, u"<P>The bakery sells rye bread.</P>"_s});
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kMission);
+    auto* editor = program.editor();
+    ASSERT_NE(editor, nullptr);
+    QStringList messages;
+    editor->setMessageHandler([&](const QString&, const QString& text) { messages << text; });
+
+    // Find Next from the shown topic reaches both topics that hold the word, one after the other.
+    QStringList foundIn;
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& find = *static_cast<WXN8_EditText::FindReplaceDialog*>(dialog);
+        find.findBox()->setText(u"bakery"_s);
+        for (int click = 0; click < 3 && !find.isUnloaded(); ++click) {
+            find.findNextButton()->click();
+            if (!find.isUnloaded()) {
+                EXPECT_EQ(editor->Document()->selectionRange()->text(), u"bakery"_s);
+                foundIn << editor->CurrentID();
+            }
+        }
+        return 0;
+    });
+    program.command(u"Edit_Find"_s);
+    ASSERT_EQ(foundIn.size(), 2) << foundIn.join(u',').toStdString();
+    EXPECT_NE(foundIn[0], foundIn[1]);
+    EXPECT_EQ(messages, QStringList{u"Finished searching."_s});
+    EXPECT_EQ(editor->CurrentID(), kMission) << "the search ends on the topic where it began";
+
+    // Replace All from the menu changes the word in both topics.
+    messages.clear();
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& replace = *static_cast<WXN8_EditText::FindReplaceDialog*>(dialog);
+        replace.findBox()->setText(u"bakery"_s);
+        replace.replaceBox()->setText(u"shop"_s);
+        replace.replaceAllButton()->click();
+        return 0;
+    });
+    program.command(u"Edit_Replace"_s);
+    EXPECT_EQ(messages, QStringList{u"Finished searching."_s});
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QMap<QString, QString> texts = storedTexts(plan);
+    QStringList changed;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        EXPECT_FALSE(it.value().contains(u"bakery"_s)) << it.value().toStdString();
+        if (it.value().contains(u"shop"_s))
+            changed << it.value();
+    }
+    EXPECT_EQ(changed, (QStringList{u"<P>Our shop opens at six.</P>"_s, u"<P>The shop sells rye bread.</P>"_s}))
+        << changed.join(u'|').toStdString();
+}
+
+TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(
+        machine, u"spell.sbp"_s, {u"<P>Our bakry opens at six.</P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
+    // The main window with its menu bar.
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    struct NoMenuBarAfter
+    {
+        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+    } noMenuBarAfter;
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kMission);
+    auto* editor = program.editor();
+    auto* binding = program.topicHost()->EditTextWrap();
+    ASSERT_NE(binding, nullptr);
+    QStringList said;
+    binding->setQuestion([&](const QString& title, const QString& text) {
+        said << title + u": "_s + text;
+        return true;
+    });
+    binding->setInformation([&](const QString& title, const QString& text) { said << title + u": "_s + text; });
+    QStringList asked;
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& spelling = *static_cast<WXN8_EditText::SpellDialog*>(dialog);
+        const QString word = spelling.findChild<QLineEdit*>(u"notFound"_s)->text();
+        asked << word;
+        if (word == u"bakry"_s) {
+            spelling.changeTo()->setText(u"bakery"_s);
+            spelling.press(WXN8_EditText::SpellDialog::Change);
+        } else {
+            spelling.press(WXN8_EditText::SpellDialog::Ignore);
+        }
+        return spelling.result();
+    });
+    int checks = 0;
+    QObject::connect(binding, &WXN8_App::PageView::EditTextWrapper::SpellCheckFinished, [&] { ++checks; });
+
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    QAction* spellcheck = bar->menuStripView()->actionOf(u"Tools_Spellcheck"_s);
+    ASSERT_NE(spellcheck, nullptr);
+    spellcheck->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(said,
+              (QStringList{u"Spellcheck: Do you want to check the spelling for all of the topics in this plan?"_s,
+                           u"Spellcheck: The spelling check is complete"_s}));
+    EXPECT_TRUE(asked.contains(u"bakry"_s) && asked.contains(u"custommers"_s)) << asked.join(u',').toStdString();
+    EXPECT_EQ(checks, qsizetype(binding->titleList().size())) << "every text item is checked once";
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QMap<QString, QString> texts = storedTexts(plan);
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& text) {
+        return text == u"<P>Our bakery opens at six.</P>"_s;
+    })) << "the change is saved";
+}
+
+TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserChanged)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(machine, u"styles.sbp"_s, {u"<P>Market analysis</P><P>Our market</P>"_s});
+    WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    struct NoMenuBarAfter
+    {
+        ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+    } noMenuBarAfter;
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(program.window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    // The topic that holds the text.
+    const QMap<QString, QString> before = storedTexts(plan);
+    QString topic;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value().contains(u"Market analysis"_s))
+            topic = it.key();
+    ASSERT_FALSE(topic.isEmpty());
+    program.click(topic);
+    auto* editor = program.editor();
+    ASSERT_EQ(editor->CurrentID(), topic);
+    // The user works in the editor: the menu acts on it.
+    program.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program.window()));
+    QTest::mouseClick(program.keys(), Qt::LeftButton, {}, QPoint(40, 12));
+    QTest::qWait(50);
+    const auto select = [&](const QString& word) {
+        auto range = editor->Document()->bodyRange();
+        ASSERT_TRUE(range->findText(word));
+        range->select();
+    };
+    // A menu entry picked as the user does: the menu opens, then the entry is chosen.
+    const auto pick = [&](const QString& entry) {
+        bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Format"_s));
+        ASSERT_TRUE(bar->menuStrip().item(entry).isEnabled()) << entry.toStdString();
+        bar->OnCommand(&bar->menuStrip().item(entry), true);
+    };
+
+    // Heading 1 of the default sheet.
+    select(u"analysis"_s);
+    pick(u"Style_Heading1"_s);
+    EXPECT_TRUE(editor->Text().contains(u"<FONT face=\"Arial\" size=\"4\"><B>analysis</B></FONT>"_s))
+        << editor->Text().toStdString();
+
+    // The user gives Heading 1 another font; the plan keeps the sheet, and the next heading takes it.
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& styles = *static_cast<WXN8_EditText::StyleDialog*>(dialog);
+        EXPECT_EQ(styles.styleList()->item(0)->text(), u"Heading 1"_s);
+        styles.fontPage()->setFontChooser([](common::FontChoice& choice, bool) {
+            choice.font.setFamily(u"Georgia"_s);
+            choice.font.setPointSizeF(20);
+            return true;
+        });
+        styles.fontPage()->ModifyFont();
+        styles.show();
+        EXPECT_TRUE(styles.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/style-dialog-in-program.png")));
+        styles.findChild<QPushButton*>(u"cmdOK"_s)->click();
+        return styles.result();
+    });
+    pick(u"Style_Modify"_s);
+    select(u"Our"_s);
+    pick(u"Style_Heading1"_s);
+    EXPECT_TRUE(editor->Text().contains(u"<FONT face=\"Georgia\" size=\"5\"><B>Our</B></FONT>"_s))
+        << editor->Text().toStdString();
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    EXPECT_TRUE(saved.documentElement().xml().contains(u"Georgia"_s)) << "the plan keeps the changed sheet";
+    EXPECT_TRUE(storedTexts(plan).value(topic).contains(u"<B>Our</B>"_s))
+        << storedTexts(plan).value(topic).toStdString();
+}
+
+TEST(TopicEditorInTheProgram, ATableAndAParagraphFormatFromTheMenusAreSaved)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(machine, u"table.sbp"_s, {u"<P>Start-up costs</P>"_s});
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    QString topic;
+    const QMap<QString, QString> before = storedTexts(plan);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value().contains(u"Start-up costs"_s))
+            topic = it.key();
+    ASSERT_FALSE(topic.isEmpty());
+    program.click(topic);
+    auto* editor = program.editor();
+    ASSERT_EQ(editor->CurrentID(), topic);
+
+    // The paragraph is centred with the Paragraph dialog.
+    auto range = editor->Document()->bodyRange();
+    ASSERT_TRUE(range->findText(u"costs"_s));
+    range->collapse(true);
+    range->select();
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& paragraph = *static_cast<WXN8_EditText::ParagraphDialog*>(dialog);
+        paragraph.page()->setAlignment(WXN8_EditText::paraAlignCenter);
+        paragraph.ok();
+        return paragraph.result();
+    });
+    program.command(u"Format_Paragraph"_s);
+
+    // A table of two rows and four columns goes in after it.
+    range = editor->Document()->bodyRange();
+    range->collapse(false);
+    range->select();
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& table = *static_cast<WXN8_EditText::InsertTableDialog*>(dialog);
+        table.rows()->setText(u"2"_s);
+        table.cols()->setText(u"4"_s);
+        table.ok();
+        return table.result();
+    });
+    program.command(u"Insert_HTMLTable"_s);
+    EXPECT_EQ(editor->Document()->elementsByTagName(u"TD"_s).size(), 8);
+
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QString stored = storedTexts(plan).value(topic);
+    EXPECT_TRUE(stored.contains(u"align=\"center\""_s) || stored.contains(u"align=center"_s)) << stored.toStdString();
+    EXPECT_EQ(stored.count(u"<TD"_s, Qt::CaseInsensitive), 8) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(u"Start-up costs"_s));
 }
 
 } // namespace

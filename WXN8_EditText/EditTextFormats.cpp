@@ -1,0 +1,288 @@
+// Character formats and styles: styles from the host's sheet, the font and colour dialogs, paragraph spacing.
+#include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/FormatParagraph.h"
+#include "WXN8_EditText/Helpers.h"
+#include "WXN8_EditText/StyleDialog.h"
+
+#include "common/widgets/PropsFont.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/EditElement.h"
+#include "platform/htmledit/TextRange.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFontDialog>
+
+#include <cmath>
+#include <exception>
+
+namespace WXN8_EditText {
+
+using platform::xml::XmlNode;
+
+namespace {
+
+template <typename Step> void skipping(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+/** The whole number nearest, halves to the even one. */
+qint64 wholeEven(double value)
+{
+    return qint64(std::nearbyint(value));
+}
+
+bool readBoolean(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = t.toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error("not a Boolean");
+    return number != 0;
+}
+
+quint32 colourOf(const QColor& colour)
+{
+    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
+}
+
+} // namespace
+
+qint16 EditText::PointsToFontSizeNumber(qint16 points)
+{
+    const qint16 p = qBound(qint16(8), points, qint16(36));
+    if (p <= 8)
+        return 1;
+    if (p <= 10)
+        return 2;
+    if (p <= 13)
+        return 3;
+    if (p <= 16)
+        return 4;
+    if (p <= 20)
+        return 5;
+    if (p <= 30)
+        return 6;
+    return 7;
+}
+
+QString EditText::PointsToFontSizeName(qint16 points)
+{
+    static const char* const names[] = {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"};
+    return QLatin1String(names[PointsToFontSizeNumber(points) - 1]);
+}
+
+QString EditText::ColorToHTML(qint32 colour)
+{
+    const QString hex = QString::number(quint32(colour), 16).toUpper().rightJustified(6, u'0');
+    return u'#' + hex.right(2) + hex.mid(hex.size() - 4, 2) + hex.left(hex.size() - 4);
+}
+
+bool EditText::IsInsideAnyElement(const QList<std::shared_ptr<platform::htmledit::EditElement>>& elements,
+                                  const platform::htmledit::TextRange& range)
+{
+    auto work = range.duplicate();
+    for (const auto& element : elements) {
+        work->moveToElementText(*element);
+        if (work->inRange(range))
+            return true;
+    }
+    return false;
+}
+
+int EditText::runDialog(QDialog* dialog)
+{
+    return m_dialogRunner ? m_dialogRunner(dialog) : dialog->exec();
+}
+
+XmlNode EditText::styleSheet()
+{
+    QVariant answer = QString();
+    emit GetData(QStringLiteral("styles"), answer);
+    XmlNode sheet;
+    if (!(answer.typeId() == QMetaType::QString && answer.toString().isEmpty()))
+        skipping([&] { sheet = GetXMLElement(answer); });
+    if (sheet.isNull()) {
+        QString title;
+        QString prompt;
+        if (message(QStringLiteral("styles"), title, prompt))
+            skipping([&] { sheet = GetXMLElement(prompt); });
+    }
+    return sheet;
+}
+
+void EditText::setCommandState(const QString& command, bool on)
+{
+    m_document->execCommand(command);
+    if (m_document->queryCommandState(command) != on)
+        m_document->execCommand(command);
+}
+
+void EditText::ApplyStyle(const QVariant& style)
+{
+    m_dirty = true;
+    if (style.typeId() != QMetaType::QString || !m_document)
+        return;
+    const QString value = style.toString();
+    XmlNode element;
+    if (value.startsWith(u'<')) {
+        skipping([&] { element = GetXMLElement(value); });
+    } else {
+        const XmlNode sheet = styleSheet();
+        if (sheet.isNull())
+            return;
+        // The id goes in as a variable: any quote in it stays text.
+        element =
+            sheet.selectSingleNode(QStringLiteral("//style[@id=$id]"), QVariantMap{{QStringLiteral("id"), value}});
+    }
+    if (element.isNull())
+        return;
+    if (element.baseName().compare(u"fontformat", Qt::CaseInsensitive) != 0)
+        element = element.selectSingleNode(QStringLiteral("./fontformat"));
+    if (element.isNull())
+        return;
+    const auto has = [&](const char* name) { return element.hasAttribute(QLatin1String(name)); };
+    const auto text = [&](const char* name) { return element.attribute(QLatin1String(name)); };
+    if (has("name"))
+        skipping([&] { m_document->execCommand(QStringLiteral("fontname"), false, text("name")); });
+    if (has("ptsize"))
+        skipping([&] {
+            bool ok = false;
+            const double size = text("ptsize").trimmed().toDouble(&ok);
+            if (!ok)
+                throw std::runtime_error("size");
+            m_document->execCommand(
+                QStringLiteral("fontsize"),
+                false,
+                PointsToFontSizeNumber(qint16(qBound(qint64(-32768), wholeEven(size), qint64(32767)))));
+        });
+    for (const char* toggle : {"bold", "italic", "underline"})
+        if (has(toggle))
+            skipping([&] { setCommandState(QLatin1String(toggle), readBoolean(text(toggle))); });
+    if (has("fcolor"))
+        skipping([&] { m_document->execCommand(QStringLiteral("forecolor"), false, text("fcolor")); });
+}
+
+void EditText::ModifyStyles()
+{
+    XmlNode sheet = styleSheet();
+    if (sheet.isNull())
+        return;
+    StyleDialog dialog(window());
+    dialog.setStylesXML(sheet);
+    if (!dialog.Init())
+        return;
+    runDialog(&dialog);
+    if (dialog.OK())
+        emit SaveData(QStringLiteral("styles"), QVariant::fromValue(dialog.stylesXML()));
+}
+
+void EditText::ShowFontDialog()
+{
+    common::FontChoice choice;
+    skipping([&] { choice.font.setFamily(m_formatBar->item(QStringLiteral("FontName")).value().toString()); });
+    skipping([&] {
+        bool ok = false;
+        const double size = m_formatBar->item(QStringLiteral("FontSize")).value().toString().toDouble(&ok);
+        if (ok && size > 0)
+            choice.font.setPointSizeF(size);
+    });
+    skipping([&] { choice.font.setItalic(m_document->queryCommandState(QStringLiteral("italic"))); });
+    skipping([&] { choice.font.setBold(m_document->queryCommandState(QStringLiteral("bold"))); });
+    skipping([&] { choice.font.setUnderline(m_document->queryCommandState(QStringLiteral("underline"))); });
+    skipping([&] {
+        const QVariant colour = m_document->queryCommandValue(QStringLiteral("ForeColor"));
+        if (colour.isValid() && !colour.isNull())
+            choice.colour = colour.toUInt();
+    });
+    const bool chosen = m_fontChooser ? m_fontChooser(choice, true) : [&] {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, choice.font, this);
+        if (ok)
+            choice.font = font;
+        return ok;
+    }();
+    if (!chosen)
+        return;
+    m_dirty = true;
+    m_document->execCommand(QStringLiteral("fontname"), false, choice.font.family());
+    m_document->execCommand(
+        QStringLiteral("fontsize"),
+        false,
+        PointsToFontSizeNumber(qint16(qBound(qint64(0), wholeEven(choice.font.pointSizeF()), qint64(400)))));
+    setCommandState(QStringLiteral("italic"), choice.font.italic());
+    setCommandState(QStringLiteral("bold"), choice.font.bold());
+    m_document->execCommand(QStringLiteral("ForeColor"), false, choice.colour);
+    setCommandState(QStringLiteral("Underline"), choice.font.underline());
+}
+
+void EditText::ChooseForeColor()
+{
+    quint32 colour = 0;
+    const bool chosen = m_colourChooser ? m_colourChooser(colour) : [&] {
+        const QColor picked = QColorDialog::getColor(Qt::black, this);
+        if (picked.isValid())
+            colour = colourOf(picked);
+        return picked.isValid();
+    }();
+    if (!chosen)
+        return;
+    m_document->execCommand(QStringLiteral("ForeColor"), false, ColorToHTML(qint32(colour)));
+}
+
+void EditText::SetBlockSpacing(bool doubleSpacing)
+{
+    const QString oldTag = doubleSpacing ? QStringLiteral("DIV") : QStringLiteral("P");
+    const QString newTag = doubleSpacing ? QStringLiteral("P") : QStringLiteral("DIV");
+    auto selection = m_document->selectionRange();
+    const bool wasReady = m_ready;
+    m_ready = false;
+    struct Restore
+    {
+        bool& ready;
+        bool value;
+        ~Restore() { ready = value; }
+    } restore{m_ready, wasReady};
+    const auto blocks = m_document->elementsByTagName(oldTag);
+    const auto numbered = m_document->elementsByTagName(QStringLiteral("OL"));
+    const auto bulleted = m_document->elementsByTagName(QStringLiteral("UL"));
+    const QRegularExpression tags(QStringLiteral("<(/?)%1(?=[\\s>/])").arg(oldTag),
+                                  QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype at = blocks.size() - 1; at >= 0; --at) {
+        const auto& block = blocks[at];
+        auto work = m_document->bodyRange();
+        work->moveToElementText(*block);
+        const int a = selection->compareEndPoints(QStringLiteral("EndToStart"), *work);
+        const int b = selection->compareEndPoints(QStringLiteral("StartToEnd"), *work);
+        if (a == b || b == 0)
+            continue;
+        if (IsInsideAnyElement(numbered, *work) || IsInsideAnyElement(bulleted, *work))
+            continue;
+        // The block itself is renamed with its attributes, and every block of the old name inside it.
+        QString html = block->outerHTML();
+        html.replace(tags, u"<\\1" + newTag);
+        block->setOuterHTML(html);
+    }
+}
+
+void EditText::ShowParagraphDialog()
+{
+    m_dirty = true;
+    ParagraphDialog dialog(this, window());
+    skipping([&] { dialog.Init(); });
+    runDialog(&dialog);
+}
+
+} // namespace WXN8_EditText

@@ -1,0 +1,186 @@
+// Spelling of the whole text word by word, and the thesaurus for the word at the caret.
+#include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Spelling.h"
+
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
+
+#include <exception>
+
+namespace WXN8_EditText {
+
+namespace {
+
+constexpr int kWholeText = 1073741823;
+
+/** The installed dictionary or thesaurus of the locale: British English for en-gb, else American English. */
+QString localeFile(const QString& locale, bool thesaurus)
+{
+    if (thesaurus)
+        return QStringLiteral("/usr/share/mythes/th_en_US_v2.dat");
+    const bool british = locale.compare(u"en-gb", Qt::CaseInsensitive) == 0;
+    return british ? QStringLiteral("/usr/share/hunspell/en_GB.dic") : QStringLiteral("/usr/share/hunspell/en_US.dic");
+}
+
+} // namespace
+
+void EditText::setMainDictFile(const QString& path)
+{
+    m_mainDictFile = path;
+    if (m_spell)
+        m_spell->setMainDictionary(path.isEmpty() ? localeFile(m_locale, false) : path);
+}
+
+void EditText::setCustomDictFile(const QString& path)
+{
+    m_customDictFile = path;
+    if (m_spell)
+        m_spell->setCustomDictionary(path);
+}
+
+void EditText::setMainThesFile(const QString& path)
+{
+    m_mainThesFile = path;
+    if (m_thesaurus)
+        m_thesaurus->setThesaurusFile(path.isEmpty() ? localeFile(m_locale, true) : path);
+}
+
+bool EditText::bindSpelling(bool again)
+{
+    if (!m_spell || again) {
+        m_spell = std::make_unique<SpellChecker>();
+        m_spell->setDialogRunner([this](QDialog* dialog) { return runDialog(dialog); });
+        connect(m_spell.get(), &SpellChecker::Changed, this, [this] {
+            if (m_spellRange && !m_spellRange->text().isEmpty()) {
+                m_dirty = true;
+                m_spellRange->setText(m_spell->text());
+                ++m_corrections;
+            }
+        });
+        connect(m_spell.get(), &SpellChecker::Checking, this, [this](int& cancel) {
+            if (m_spellCancel)
+                cancel = 1;
+        });
+        connect(m_spell.get(), &SpellChecker::Complete, this, [this](bool cancelled) {
+            if (cancelled)
+                m_spellCancel = true;
+        });
+        connect(m_spell.get(), &SpellChecker::HelpBtnClick, this, [this] {
+            bool cancel = false;
+            emit ButtonClicked(QStringLiteral("help_spellcheck"), cancel);
+        });
+        m_spell->setCustomDictionary(m_customDictFile);
+        m_spell->setMainDictionary(m_mainDictFile.isEmpty() ? localeFile(m_locale, false) : m_mainDictFile);
+    }
+    if (!m_spell->isReady()) {
+        showResourceMessage(QStringLiteral("nodictionary"));
+        return false;
+    }
+    return true;
+}
+
+bool EditText::SpellCheck(bool Init)
+{
+    m_spellCancel = false;
+    if (!m_document || !bindSpelling(Init))
+        return false;
+    m_corrections = 0;
+    qint32 words = 0;
+    qint32 misspelled = 0;
+    struct Release
+    {
+        std::shared_ptr<platform::htmledit::TextRange>& range;
+        ~Release() { range.reset(); }
+    } release{m_spellRange};
+    try {
+        m_spellRange = m_document->bodyRange();
+        m_spellRange->collapse(true);
+        m_spellRange->expand(QStringLiteral("word"));
+        for (;;) {
+            const QString word = m_spellRange->text().trimmed();
+            // Single letters, figures and marks are never checked.
+            if (word.size() > 1 && m_spellRange->findText(word, kWholeText, 0)) {
+                m_spellRange->select();
+                m_spellRange->scrollIntoView(true);
+                m_spell->setText(word);
+                m_spell->CheckText();
+                ++words;
+                misspelled += m_spell->misspelledWords();
+            }
+            if (m_spellCancel) {
+                emit SpellCheckFinished(words, misspelled, m_corrections);
+                return false;
+            }
+            const auto before = m_spellRange->duplicate();
+            int moved = m_spellRange->move(QStringLiteral("word"), 1);
+            if (moved)
+                m_spellRange->expand(QStringLiteral("word"));
+            if (before->compareEndPoints(QStringLiteral("EndToStart"), *m_spellRange) == 1) {
+                moved = m_spellRange->move(QStringLiteral("word"), 2);
+                if (moved)
+                    m_spellRange->expand(QStringLiteral("word"));
+            }
+            if (!moved) {
+                m_spellRange->collapse(true);
+                m_spellRange->select();
+                emit SpellCheckFinished(words, misspelled, m_corrections);
+                return true;
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool EditText::bindThesaurus()
+{
+    if (!m_thesaurus) {
+        m_thesaurus = std::make_unique<Thesaurus>();
+        m_thesaurus->setDialogRunner([this](QDialog* dialog) { return runDialog(dialog); });
+        connect(m_thesaurus.get(), &Thesaurus::Changed, this, [this] {
+            if (!m_spellRange)
+                return;
+            m_dirty = true;
+            // The word's own blank stays where it is: a blank written with the word would become a fixed one.
+            if (m_trailingBlank)
+                m_spellRange->moveEnd(QStringLiteral("character"), -1);
+            m_spellRange->setText(m_thesaurus->chosenWord());
+        });
+        connect(m_thesaurus.get(), &Thesaurus::Complete, this, [this](bool cancelled) {
+            if (cancelled)
+                m_spellCancel = true;
+        });
+        connect(m_thesaurus.get(), &Thesaurus::HelpBtnClick, this, [this] {
+            bool cancel = false;
+            emit ButtonClicked(QStringLiteral("help_thesaurus"), cancel);
+        });
+        m_thesaurus->setThesaurusFile(m_mainThesFile.isEmpty() ? localeFile(m_locale, true) : m_mainThesFile);
+    }
+    if (!m_thesaurus->isReady()) {
+        showResourceMessage(QStringLiteral("nothesaurus"));
+        return false;
+    }
+    return true;
+}
+
+bool EditText::ThesaurusCheck()
+{
+    m_spellCancel = false;
+    if (!m_document || !bindThesaurus())
+        return false;
+    struct Release
+    {
+        std::shared_ptr<platform::htmledit::TextRange>& range;
+        ~Release() { range.reset(); }
+    } release{m_spellRange};
+    m_spellRange = m_document->selectionRange();
+    m_spellRange->collapse(true);
+    m_spellRange->expand(QStringLiteral("word"));
+    m_spellRange->select();
+    const QString text = m_spellRange->text();
+    m_trailingBlank = text.endsWith(u' ');
+    m_thesaurus->LookUp(text.trimmed());
+    return m_spellCancel;
+}
+
+} // namespace WXN8_EditText

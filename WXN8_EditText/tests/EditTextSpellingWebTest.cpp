@@ -1,0 +1,241 @@
+// Spelling and thesaurus on the real editing surface with the installed Hunspell and MyThes dictionaries.
+#include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Spelling.h"
+
+#include "platform/html/WebEngineSetup.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
+
+#include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_EditText;
+using testsupport::PrintTo;
+
+namespace {
+
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+// What `hunspell -d en_US -l` lists for this text (check_spelling.sh compares them).
+const char* const kFixture = "<P>Our bakry sells fresh bread and pastrys to the neighbourhood.</P>"
+                             "<P>We recieve flour every morning, and our custommers pay by card. "
+                             "Revenue in 2025 was 120,000 dollars.</P>";
+const QStringList kMisspelled = {QStringLiteral("bakry"),
+                                 QStringLiteral("pastrys"),
+                                 QStringLiteral("neighbourhood"),
+                                 QStringLiteral("recieve"),
+                                 QStringLiteral("custommers")};
+
+QString shotPath(const char* name)
+{
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    return QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + QLatin1String(name);
+}
+
+struct Counts
+{
+    qint32 words = -1;
+    qint32 bad = -1;
+    qint32 corrections = -1;
+};
+
+/** An editor on the real surface whose spelling dialogs are answered by `answer`, with the user's words in a
+ *  folder of its own. */
+struct Speller
+{
+    QTemporaryDir folder;
+    EditText editor;
+    QStringList asked;
+    QStringList messages;
+    QList<Counts> finished;
+    std::function<SpellDialog::Answer(SpellDialog&)> answer = [](SpellDialog&) { return SpellDialog::Ignore; };
+
+    Speller()
+    {
+        editor.setTempPath(folder.path());
+        editor.setCustomDictFile(folder.filePath(QStringLiteral("custom.dic")));
+        editor.setMessageHandler(
+            [this](const QString& title, const QString& text) { messages << title + u": " + text; });
+        editor.setDialogRunner([this](QDialog* dialog) {
+            auto* spelling = qobject_cast<SpellDialog*>(dialog);
+            if (!spelling)
+                return int(QDialog::Rejected);
+            asked << spelling->findChild<QLineEdit*>(QStringLiteral("notFound"))->text();
+            spelling->press(answer(*spelling));
+            return spelling->result();
+        });
+        QObject::connect(&editor, &EditText::SpellCheckFinished, [this](qint32 w, qint32 b, qint32 c) {
+            finished << Counts{w, b, c};
+        });
+    }
+};
+
+TEST(SpellingTest, FindsTheWordsHunspellLists)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    Speller s;
+    s.editor.setText(QString::fromUtf8(kFixture));
+    EXPECT_TRUE(s.editor.SpellCheck(false));
+    EXPECT_EQ(s.asked, kMisspelled);
+    ASSERT_EQ(s.finished.size(), 1);
+    // Every word of two or more characters once; "120,000" is the words 120 and 000.
+    EXPECT_EQ(s.finished[0].words, 28);
+    EXPECT_EQ(s.finished[0].bad, 5);
+    EXPECT_EQ(s.finished[0].corrections, 0);
+}
+
+TEST(SpellingTest, TheBritishDictionaryKnowsNeighbourhood)
+{
+    Speller s;
+    s.editor.setMainDictFile(QStringLiteral("/usr/share/hunspell/en_GB.dic"));
+    s.editor.setText(QString::fromUtf8(kFixture));
+    EXPECT_TRUE(s.editor.SpellCheck(true));
+    EXPECT_FALSE(s.asked.contains(QStringLiteral("neighbourhood"))) << s.asked.join(u',').toStdString();
+    EXPECT_TRUE(s.asked.contains(QStringLiteral("bakry")));
+}
+
+TEST(SpellingTest, ChangeCorrectsTheTextAndAddedWordsAreKept)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>The bakry serves custommers daily.</P>"));
+    s.editor.setIsDirty(false);
+    bool shot = false;
+    s.answer = [&](SpellDialog& dialog) {
+        if (!shot) {
+            dialog.show();
+            EXPECT_TRUE(dialog.grab().save(shotPath("spelling-dialog.png")));
+            shot = true;
+        }
+        if (dialog.findChild<QLineEdit*>(QStringLiteral("notFound"))->text() == u"bakry") {
+            EXPECT_TRUE(dialog.suggestionList()->findItems(QStringLiteral("bakery"), Qt::MatchExactly).size() == 1);
+            dialog.changeTo()->setText(QStringLiteral("bakery"));
+            return SpellDialog::Change;
+        }
+        return SpellDialog::Add;
+    };
+    EXPECT_TRUE(s.editor.SpellCheck(false));
+    EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>The bakery serves custommers daily.</P>"));
+    EXPECT_TRUE(s.editor.IsDirty());
+    ASSERT_EQ(s.finished.size(), 1);
+    EXPECT_EQ(s.finished[0].corrections, 1);
+    QFile custom(s.folder.filePath(QStringLiteral("custom.dic")));
+    ASSERT_TRUE(custom.open(QIODevice::ReadOnly));
+    EXPECT_EQ(custom.readAll(), QByteArray("custommers\n"));
+
+    // Another editor with the same user's words asks nothing of the added word.
+    Speller again;
+    again.editor.setCustomDictFile(s.folder.filePath(QStringLiteral("custom.dic")));
+    again.editor.setText(QStringLiteral("<P>Our custommers and bakry.</P>"));
+    EXPECT_TRUE(again.editor.SpellCheck(false));
+    EXPECT_EQ(again.asked, QStringList{QStringLiteral("bakry")});
+}
+
+TEST(SpellingTest, CancelAtTheThirdWordEndsTheCheck)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>Our plann and forcast and budgit were late.</P>"));
+    QStringList tags;
+    QObject::connect(&s.editor, &EditText::ButtonClicked, [&](const QString& tag, bool&) { tags << tag; });
+    bool helped = false;
+    s.answer = [&](SpellDialog& dialog) {
+        if (!std::exchange(helped, true))
+            dialog.helpButton()->click();
+        return dialog.findChild<QLineEdit*>(QStringLiteral("notFound"))->text() == u"budgit" ? SpellDialog::Cancel
+                                                                                             : SpellDialog::IgnoreAll;
+    };
+    s.editor.DoAction(QStringLiteral("spellcheck"));
+    EXPECT_EQ(s.messages, QStringList{QStringLiteral("Spellcheck: The spelling check is complete")})
+        << "a cancelled check is complete too";
+    ASSERT_EQ(s.finished.size(), 1);
+    EXPECT_EQ(s.finished[0].words, 6);
+    EXPECT_EQ(s.finished[0].bad, 3);
+    EXPECT_EQ(s.asked.size(), 3);
+    EXPECT_EQ(tags, (QStringList{QStringLiteral("spellcheck"), QStringLiteral("help_spellcheck")}))
+        << "Help asks the host and the check goes on";
+}
+
+TEST(SpellingTest, EmptyTextsAndOneLetterWordsAreNoWork)
+{
+    for (const QString& text : {QString(), QStringLiteral("<P>a b c 1 2 ! I</P>")}) {
+        Speller s;
+        s.editor.setText(text);
+        EXPECT_TRUE(s.editor.SpellCheck(false)) << text.toStdString();
+        ASSERT_EQ(s.finished.size(), 1);
+        EXPECT_EQ(s.finished[0].words, 0);
+        EXPECT_EQ(s.finished[0].bad, 0);
+        EXPECT_TRUE(s.asked.isEmpty());
+    }
+}
+
+TEST(SpellingTest, AMissingDictionarySaysSoAndChecksNothing)
+{
+    Speller s;
+    s.editor.setMainDictFile(s.folder.filePath(QStringLiteral("nowhere.dic")));
+    s.editor.setText(QStringLiteral("<P>Our bakry.</P>"));
+    s.editor.DoAction(QStringLiteral("spellcheck"));
+    ASSERT_EQ(s.messages.size(), 1);
+    EXPECT_TRUE(s.messages[0].contains(QStringLiteral("dictionary could not be found"))) << s.messages[0].toStdString();
+    EXPECT_TRUE(s.finished.isEmpty());
+    EXPECT_TRUE(s.asked.isEmpty());
+}
+
+TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>A big market awaits us and growth is big</P>"));
+    QStringList synonyms;
+    s.editor.setDialogRunner([&](QDialog* dialog) {
+        auto* thesaurus = qobject_cast<ThesaurusDialog*>(dialog);
+        EXPECT_NE(thesaurus, nullptr);
+        for (int at = 0; at < thesaurus->synonymList()->count(); ++at)
+            synonyms << thesaurus->synonymList()->item(at)->text();
+        thesaurus->replaceWith()->setText(QStringLiteral("large"));
+        thesaurus->show();
+        EXPECT_TRUE(thesaurus->grab().save(shotPath("thesaurus-dialog.png")));
+        thesaurus->replaceButton()->click();
+        return thesaurus->result();
+    });
+    // The caret inside the first "big", followed by a blank, then in the one left, the last word of the paragraph.
+    for (int round = 0; round < 2; ++round) {
+        auto range = s.editor.Document()->bodyRange();
+        ASSERT_TRUE(range->findText(QStringLiteral("big")));
+        range->collapse(true);
+        range->move(QStringLiteral("character"), 1);
+        range->select();
+        s.editor.setIsDirty(false);
+        EXPECT_FALSE(s.editor.ThesaurusCheck());
+        EXPECT_TRUE(s.editor.IsDirty());
+    }
+    EXPECT_TRUE(synonyms.contains(QStringLiteral("large"))) << synonyms.join(u',').toStdString();
+    EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A large market awaits us and growth is large</P>"));
+}
+
+TEST(ThesaurusTest, CancelChangesNothingAndHelpAsksTheHost)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>A big market</P>"));
+    QStringList tags;
+    QObject::connect(&s.editor, &EditText::ButtonClicked, [&](const QString& tag, bool&) { tags << tag; });
+    s.editor.setDialogRunner([](QDialog* dialog) {
+        static_cast<ThesaurusDialog*>(dialog)->helpButton()->click();
+        static_cast<ThesaurusDialog*>(dialog)->cancelButton()->click();
+        return dialog->result();
+    });
+    auto range = s.editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("big")));
+    range->select();
+    EXPECT_TRUE(s.editor.ThesaurusCheck());
+    EXPECT_EQ(s.editor.Text(), QStringLiteral("<P>A big market</P>"));
+    EXPECT_EQ(tags, QStringList{QStringLiteral("help_thesaurus")});
+}
+
+} // namespace
