@@ -13,8 +13,8 @@
 
 using namespace tasktests;
 using namespace Qt::StringLiterals;
-using WXN8_App::TaskWizard::TaskStep;
-using WXN8_App::TaskWizard::TaskTree;
+using WXN8_TaskWizard::TaskStep;
+using WXN8_TaskWizard::TaskTree;
 
 namespace {
 
@@ -29,7 +29,7 @@ QStringList ids(const QList<TaskStep*>& steps)
 XmlNode sampleTasks(XmlDocument& document)
 {
     const QString path =
-        QDir::cleanPath(testsupport::fixture(QStringLiteral("../../../../templates/SmallBusinessPlan/taskwizard.xml")));
+        QDir::cleanPath(testsupport::fixture(QStringLiteral("../../../templates/SmallBusinessPlan/taskwizard.xml")));
     if (!document.load(path))
         return {};
     return document.documentElement().findChildById(QStringLiteral("main"), QStringLiteral("wizard"));

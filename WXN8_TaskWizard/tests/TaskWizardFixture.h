@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_App/TaskWizard/TaskTree.h"
+#include "WXN8_TaskWizard/TaskTree.h"
 
 #include "platform/xml/XmlDocument.h"
 
@@ -31,9 +31,9 @@ inline const char16_t* const kSmallTree = uR"(<wizard>
 class Host
 {
 public:
-    explicit Host(WXN8_App::TaskWizard::TaskTree& tree)
+    explicit Host(WXN8_TaskWizard::TaskTree& tree)
     {
-        QObject::connect(&tree, &WXN8_App::Navigator::ITaskTree::Execute,
+        QObject::connect(&tree, &WXN8_TaskWizard::ITaskTree::Execute,
                          [this](const XmlNode& source, XmlNode& result) {
                              const QString what = source.text();
                              ran.append(what);
