@@ -11,6 +11,7 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -509,6 +510,9 @@ void commonForecaster::forecast(int row, int year)
             if (months.size() >= 12) {
                 for (int m = 1; m <= 12; ++m)
                     book.SetRangeValues(months.item(m - 1).text(), m_range, row, base + m);
+                // Writes leave the book as it was computed; the buttons show the new totals.
+                if (WXN8_Workbook::BookviewMaster* master = book.BookViewMaster())
+                    master->Recalc();
                 markSpreadsheetModified();
                 m_rows.at(row - 1).year1->setText(buttonCaption(row, 1));
                 m_rows.at(row - 1).year2->setText(buttonCaption(row, 2));

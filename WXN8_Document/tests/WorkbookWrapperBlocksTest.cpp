@@ -177,25 +177,27 @@ TEST(WorkbookWrapperBlocks, SavingANonElementGivesNothing)
 TEST(WorkbookWrapperBlocks, ARowChangeShowsTheBlocksTableSelectsItsRowsAndGivesTheBlockBack)
 {
     BlockFixture f;
+    qint32 r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    f.wrapper().GetSelection(u"db_personnel_pay"_s, r1, c1, r2, c2);
+    const int top = r1;
     f.wrapper().setItem(kProfit);
+    // The editor's command, with the rows selected when it ran.
     QStringList keys;
-    QObject::connect(
-        &f.editor, &WXN8_Workbook::Spreadsheet::ButtonClicked, [&keys](const QString& key, bool&) { keys << key; });
+    const platform::sheet::View* grid = nullptr;
+    QObject::connect(&f.editor, &WXN8_Workbook::Spreadsheet::ButtonClicked, [&](const QString& key, bool&) {
+        grid = &f.editor.Workbook()->view();
+        keys << u"%1 %2-%3"_s.arg(key).arg(grid->SelStartRow()).arg(grid->SelEndRow());
+    });
     const XmlNode block = f.wrapper().BlockInsertRows(u"db_personnel_pay"_s, kPersonnel, 2, 2);
     EXPECT_EQ(f.editor.CurrentID(), kPersonnel);
-    const platform::sheet::View& grid = f.editor.Workbook()->view();
-    EXPECT_EQ(grid.SelStartRow(), 6) << "block row 2 of a range starting at row 5";
-    EXPECT_EQ(grid.SelEndRow(), 7);
-    EXPECT_EQ(keys, QStringList({u"Insert_RowsWizard"_s}));
+    EXPECT_EQ(keys, QStringList{u"Insert_RowsWizard %1-%2"_s.arg(top + 1).arg(top + 2)}) << "block row 2 of the range";
     ASSERT_TRUE(block.isElement());
-    qint32 r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     f.wrapper().GetSelection(u"db_personnel_pay"_s, r1, c1, r2, c2);
     EXPECT_EQ(rowIds(block).size(), r2 - r1 + 1) << "the block as the editor left the range";
 
     const XmlNode after = f.wrapper().BlockRemoveRows(u"db_personnel_pay"_s, kPersonnel, 1, 1, true);
-    EXPECT_EQ(keys.last(), u"Delete_RowsWizard"_s);
+    EXPECT_EQ(keys.last(), u"Delete_RowsWizard %1-%1"_s.arg(top));
     EXPECT_TRUE(after.isElement());
-    EXPECT_EQ(grid.SelStartRow(), 5);
 }
 
 TEST(WorkbookWrapperBlocks, RowChangesWithoutATableEditorGiveNothing)

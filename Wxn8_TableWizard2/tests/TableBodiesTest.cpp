@@ -14,6 +14,9 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/Forecaster.h"
+#include "WXN8_Workbook/tools/ToolHooks.h"
+#include "WXN8_Workbook/tools/frmForecaster.h"
 #include "platform/com/ComError.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -230,7 +233,7 @@ protected:
         body = new commonLabelEdit(&host);
         body->setGeometry(0, 0, 480, 300);
         body->setPHeader(QStringLiteral("Name each role on your payroll. Remove a role you no longer need, or add "
-                                        "one below the last."));
+                                        "another and name it."));
         body->setPRemove(QStringLiteral("Remove"));
         body->setPInsert(QStringLiteral("Add another person"));
         body->show();
@@ -291,11 +294,14 @@ TEST_F(LabelEditor, RemoveAndInsertGoToTheTableAndReadTheListAgain)
     wrapper().GetSelection(QStringLiteral("db_personnel_pay"), r1, c1, r2, c2);
     EXPECT_EQ(body->rowCount(), r2 - r1 + 1) << "the list is the range as the table left it";
 
+    const int last = body->rowCount();
     body->insertButton()->click();
     EXPECT_EQ(log.last(), QStringLiteral("Step.LabelEdit.Insert"));
     wrapper().GetSelection(QStringLiteral("db_personnel_pay"), r1, c1, r2, c2);
     EXPECT_EQ(body->rowCount(), r2 - r1 + 1);
-    EXPECT_EQ(QApplication::focusWidget(), body->labelBox(body->rowCount())) << "the last shown row";
+    EXPECT_EQ(body->rowCount(), last + 1);
+    EXPECT_EQ(QApplication::focusWidget(), body->labelBox(last)) << "the row inserted at the last shown row";
+    EXPECT_EQ(body->labelBox(last)->text(), QStringLiteral("Inserted Row"));
     EXPECT_EQ(editor.CurrentID(), kPersonnel);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     screenshot(QStringLiteral("step-body-label-edit"));
@@ -549,16 +555,49 @@ TEST_F(Forecaster, RowsChosenAsMoneyCarryThePlansSymbol)
     EXPECT_EQ(body->sumYears().size(), 6) << "the columns given are appended again";
 }
 
-TEST_F(Forecaster, AForecastThatBringsNoMonthsBackWritesNothing)
+struct ForecastCase
 {
+    const char* name;
+    int button; // of the forecaster's dialog: 0 OK, 1 Cancel
+    bool written;
+};
+
+const ForecastCase kForecasts[] = {{"Ok", 0, true}, {"Cancel", 1, false}};
+
+class Forecasts : public Forecaster, public ::testing::WithParamInterface<ForecastCase>
+{
+protected:
+    ~Forecasts() override { WXN8_Workbook::ToolHooks::reset(); }
+};
+
+TEST_P(Forecasts, AYearButtonHandsTheRowsMonthsToTheForecasterAndWritesBackWhatItReturns)
+{
+    const int sales = book().sheetIndex(QStringLiteral("Sales Forecast"));
     seedYears();
     initUnits();
-    const QString before = entry(QStringLiteral("Sales Forecast"), 5, 3);
+    const QString january = entry(QStringLiteral("Sales Forecast"), 5, 3);
+    const QString march = entry(QStringLiteral("Sales Forecast"), 5, 5);
+    const QString total = book().formattedText(sales, 5, 15);
+    QString shown;
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        auto* form = qobject_cast<WXN8_Workbook::frmForecaster*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        shown = form->Forecaster1()->DataXML().toString();
+        form->Forecaster1()->StoreNewValue(3, 100000);
+        form->cmdButton(GetParam().button)->click();
+    };
     body->forecastButton(1, 1)->click();
-    EXPECT_EQ(entry(QStringLiteral("Sales Forecast"), 5, 3), before);
+
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<r><c>") + january + QStringLiteral("</c>"))) << shown.toStdString();
+    EXPECT_EQ(entry(QStringLiteral("Sales Forecast"), 5, 5), GetParam().written ? QStringLiteral("100000") : march);
+    EXPECT_EQ(editor.IsDirty(), GetParam().written);
+    EXPECT_EQ(body->forecastButton(1, 1)->text(), book().formattedText(sales, 5, 15)) << "the total read again";
+    EXPECT_EQ(body->forecastButton(1, 1)->text() != total, GetParam().written);
     EXPECT_EQ(log.last(), QStringLiteral("Step.Forecaster.Forecast\t(1,2)"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Forecasts, ::testing::ValuesIn(kForecasts), testsupport::CaseName{});
 
 TEST_F(Forecaster, InitFailsWithoutTheForecastCaption)
 {
