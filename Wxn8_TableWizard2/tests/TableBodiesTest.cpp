@@ -4,13 +4,20 @@
 #include "Wxn8_TableWizard2/BodyWorkbook.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonForecaster.h"
+#include "Wxn8_TableWizard2/commonInstruction.h"
 #include "Wxn8_TableWizard2/commonLabelEdit.h"
+#include "Wxn8_TableWizard2/commonList.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
+#include "Wxn8_TableWizard2/commonTextSetting.h"
 
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/NavBar.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -18,12 +25,14 @@
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "WXN8_Workbook/tools/frmForecaster.h"
 #include "platform/com/ComError.h"
+#include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -621,6 +630,122 @@ TEST_F(Forecaster, AResizeBeforeInitSpreadsTheHeadingsAndTheScreenshotShowsAPlan
     body->Init(QStringLiteral("table_sales"), QStringLiteral("sales"));
     body->resize(480, 300);
     screenshot(QStringLiteral("step-body-forecaster"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Every kind of step body as the page of a wizard
+
+class BodiesInAWizard : public WorkbookBodyTest
+{
+protected:
+    BodiesInAWizard()
+    {
+        context.loadXML(QStringLiteral("<page><resource id=\"headerforecast\">Forecast</resource></page>"));
+        TableWizard::setPTableWizardContextNode(context.documentElement());
+        for (const auto& [key, value] : {std::pair<QString, QVariant>{QStringLiteral("StartingMonth"), 1},
+                                         {QStringLiteral("StartingYear"), 2008},
+                                         {QStringLiteral("AnnualDetail"), false},
+                                         {QStringLiteral("StandardTerm"), true}})
+            document->Plandata()->Data()->PlanSettings()->Add(key, value);
+        document->Plandata()->Data()->OtherSettings()->Add(
+            WXN8_PlanData::prefTables, QStringLiteral("currencysymbol"), QStringLiteral("$"));
+        wizard.resize(760, 460);
+        wizard.setAutoPilot(true);
+        wizard.setShowNavBar(true);
+    }
+    ~BodiesInAWizard() override { TableWizard::setPTableWizardContextNode(XmlNode()); }
+
+    /** Adds a page; a section opens with its first page. */
+    template <class Body> Body* add(const QString& id, const QString& title, bool section = false)
+    {
+        auto* body = new Body(&wizard);
+        wizard.AddStep(body, title, id, section);
+        return body;
+    }
+    static QVariant choices(const QStringList& texts)
+    {
+        com::VariantArray array({{0, qint32(texts.size())}}, 8);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            array.at(qint32(i + 1)) = texts.at(i);
+        return QVariant::fromValue(array);
+    }
+    void shoot(const QString& id)
+    {
+        platform::html::SyncWait::waitUntil([] { return false; }, 300);
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        wizard.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/wizard-step-") + id + QStringLiteral(".png"));
+    }
+
+    platform::xml::XmlDocument context;
+    WXN8_WizardFramework::Wizard wizard;
+};
+
+TEST_F(BodiesInAWizard, EachKindOfStepFillsThePageBesideTheSectionBarAndKeepsWhatWasTypedOverBackAndNext)
+{
+    auto* welcome = add<commonInstruction>(QStringLiteral("welcome"), QStringLiteral("Welcome"), true);
+    welcome->setPHeader(QStringLiteral("This guide walks you through your staff and sales. Each answer goes into "
+                                       "your plan at once; you can come back and change it at any time."));
+    auto* owned = add<commonOptions>(QStringLiteral("owned"), QStringLiteral("Your business"), true);
+    owned->setPHeader(QStringLiteral("How is the business owned?"));
+    owned->setPStringArray(choices({QStringLiteral("A sole proprietorship"),
+                                    QStringLiteral("A partnership"),
+                                    QStringLiteral("A limited company")}));
+    auto* vat = add<commonList>(QStringLiteral("vat"), QStringLiteral("Sales tax"));
+    vat->setPHeader(QStringLiteral("Which rate of sales tax do you charge on most sales?"));
+    vat->setPStringArray(
+        choices({QStringLiteral("Standard rate"), QStringLiteral("Reduced rate"), QStringLiteral("None")}));
+    auto* title = add<commonTextSetting>(QStringLiteral("title"), QStringLiteral("Plan title"));
+    title->setPHeader(QStringLiteral("What is the name of your plan?"));
+    title->setPLabel(QStringLiteral("Plan title"));
+    title->setPFooter(QStringLiteral("<p>The title appears on the cover page and at the top of every page.</p>"));
+    title->setPSetting(QStringLiteral("Harbour Street Bakery"));
+    auto* pay = add<commonEditColumn>(QStringLiteral("pay"), QStringLiteral("Monthly pay"), true);
+    pay->setPHeader(QStringLiteral("What does each person earn in the plan's first month?"));
+    pay->Init(QStringLiteral("db_personnel_pay"), 1, QStringLiteral("db_personnel_pay"), 3);
+    auto* roles = add<commonLabelEdit>(QStringLiteral("roles"), QStringLiteral("Roles"));
+    roles->setPHeader(QStringLiteral("Name each role on your payroll."));
+    roles->setPRemove(QStringLiteral("Remove"));
+    roles->setPInsert(QStringLiteral("Add another person"));
+    roles->Init(QStringLiteral("db_personnel_pay"), kPersonnel);
+    auto* years = add<commonForecaster>(QStringLiteral("years"), QStringLiteral("Five years of sales"));
+    years->setPHeader(QStringLiteral("Check each product's units for the next years."));
+    years->setPHeadName(QStringLiteral("Product"));
+    years->setSumYearsXML(QVariant::fromValue(
+        listOf(QStringLiteral("<sum><resource>15</resource><resource>16</resource><resource>17</resource></sum>"))));
+    years->Init(QStringLiteral("db_sales_units"), QStringLiteral("sales"), false);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+
+    wizard.Start();
+    QStringList walked;
+    for (int page = 0; page < 7; ++page) {
+        const auto step = wizard.CurrentStep();
+        ASSERT_TRUE(step);
+        walked << step->ID();
+        QWidget* body = step->Control();
+        EXPECT_TRUE(body->isVisible()) << step->ID().toStdString();
+        EXPECT_LT(body->geometry().right(), wizard.navBar()->x()) << step->ID().toStdString();
+        EXPECT_GT(body->height(), 200) << step->ID().toStdString();
+        shoot(step->ID());
+        if (step->ID() == QStringLiteral("pay")) {
+            QLineEdit* baker = pay->dataBox(2);
+            focus(baker);
+            baker->clear();
+            QTest::keyClicks(baker, QStringLiteral("2300"));
+            focus(pay->dataBox(1));
+        }
+        if (page < 6)
+            wizard.Nav_Next();
+    }
+    EXPECT_EQ(walked.join(u' '), QStringLiteral("welcome owned vat title pay roles years"));
+
+    // Back to the pay page: the typed figure is the workbook's, shown in its cell's format.
+    wizard.Nav_Back();
+    wizard.Nav_Back();
+    EXPECT_EQ(wizard.CurrentStep()->ID(), QStringLiteral("pay"));
+    EXPECT_EQ(pay->dataBox(2)->text(), QStringLiteral("$2,300"));
+    EXPECT_EQ(entry(QStringLiteral("Personnel"), 6, 3), QStringLiteral("2300"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 } // namespace
