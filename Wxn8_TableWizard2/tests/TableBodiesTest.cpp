@@ -706,6 +706,7 @@ TEST_F(BodiesInAWizard, EachKindOfStepFillsThePageBesideTheSectionBarAndKeepsWha
     roles->setPHeader(QStringLiteral("Name each role on your payroll."));
     roles->setPRemove(QStringLiteral("Remove"));
     roles->setPInsert(QStringLiteral("Add another person"));
+    wrapper().setItem(kPersonnel); // the table the wizard works on, as its holder shows it
     roles->Init(QStringLiteral("db_personnel_pay"), kPersonnel);
     auto* years = add<commonForecaster>(QStringLiteral("years"), QStringLiteral("Five years of sales"));
     years->setPHeader(QStringLiteral("Check each product's units for the next years."));
@@ -733,6 +734,9 @@ TEST_F(BodiesInAWizard, EachKindOfStepFillsThePageBesideTheSectionBarAndKeepsWha
             baker->clear();
             QTest::keyClicks(baker, QStringLiteral("2300"));
             focus(pay->dataBox(1));
+        }
+        if (step->ID() == QStringLiteral("roles")) {
+            EXPECT_TRUE(roles->removeButton(2)->isVisible()) << "the table lets the middle row go";
         }
         if (page < 6)
             wizard.Nav_Next();
