@@ -48,9 +48,7 @@ std::optional<bool> readBoolean(const QString& text)
 
 // ---- TaskStep ----------------------------------------------------------------------------------------------------
 
-TaskStep::TaskStep(TaskTree* tree, QObject* parent) : QObject(parent), m_tree(tree)
-{
-}
+TaskStep::TaskStep(TaskTree* tree, QObject* parent) : QObject(parent), m_tree(tree) {}
 
 bool TaskStep::IsDynamic() const
 {

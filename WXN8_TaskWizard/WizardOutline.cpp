@@ -233,6 +233,27 @@ QObject* WizardOutline::CurrentTask() const
     return m_current;
 }
 
+void WizardOutline::setCurrentTaskObject(QObject* object)
+{
+    auto* entry = qobject_cast<OutlineEntry*>(object);
+    if (object && (!entry || indexOf(entry) < 1))
+        com::raise(com::ComError::InvalidProcedureCall);
+    setCurrentTask(entry);
+}
+
+QObject* WizardOutline::CurrentStepObject() const
+{
+    return m_currentStep.data();
+}
+
+void WizardOutline::setCurrentStepObject(QObject* object)
+{
+    auto* step = qobject_cast<TaskStep*>(object);
+    if (object && (!step || !m_tree || !m_tree->AllSteps().contains(step)))
+        com::raise(com::ComError::InvalidProcedureCall);
+    setCurrentStep(step);
+}
+
 void WizardOutline::setCurrentStep(TaskStep* step)
 {
     if (m_currentStep)

@@ -47,6 +47,8 @@ public:
 class WizardOutline : public IWizardOutline
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* CurrentTask READ CurrentTask WRITE setCurrentTaskObject)
+    Q_PROPERTY(QObject* CurrentStep READ CurrentStepObject WRITE setCurrentStepObject)
 
 public:
     explicit WizardOutline(QWidget* parent = nullptr);
@@ -64,6 +66,15 @@ public:
     void Nav_Next(bool IsDone) override;
     QObject* CurrentTask() const override;
     void Destroy() override;
+
+    /** Moves to a line of this outline as a click would (ShowItem first); nullptr clears the current task without
+     *  asking the host. Error 5 for an object that is no line of it. */
+    void setCurrentTaskObject(QObject* entry);
+    /** The task being worked on (its Caption readable by name), or nullptr. */
+    QObject* CurrentStepObject() const;
+    /** Ends the current task and starts that one (a task of this tree, or nullptr) without moving the outline;
+     *  error 5 for anything else. */
+    void setCurrentStepObject(QObject* step);
 
     /** The next (+1) or previous (-1) reachable task becomes current; false only when the host refused it. */
     Q_INVOKABLE bool MoveNext(int direction);

@@ -98,6 +98,9 @@ const com::MemberContract& taskOutline()
 {
     static const com::MemberContract table(u"TaskOutline"_s,
                                            {get("CurrentTask"),
+                                            let("CurrentTask"),
+                                            get("CurrentStep"),
+                                            let("CurrentStep"),
                                             call("Nav_Skip"),
                                             call("MoveFirst"),
                                             call("MoveNext", 1),

@@ -33,17 +33,16 @@ class Host
 public:
     explicit Host(WXN8_TaskWizard::TaskTree& tree)
     {
-        QObject::connect(&tree, &WXN8_TaskWizard::ITaskTree::Execute,
-                         [this](const XmlNode& source, XmlNode& result) {
-                             const QString what = source.text();
-                             ran.append(what);
-                             if (failing.contains(what))
-                                 throw std::runtime_error("refused");
-                             if (!answers.contains(what))
-                                 return;
-                             result = source.ownerDocument().createElement(QStringLiteral("result"));
-                             result.setText(answers.value(what));
-                         });
+        QObject::connect(&tree, &WXN8_TaskWizard::ITaskTree::Execute, [this](const XmlNode& source, XmlNode& result) {
+            const QString what = source.text();
+            ran.append(what);
+            if (failing.contains(what))
+                throw std::runtime_error("refused");
+            if (!answers.contains(what))
+                return;
+            result = source.ownerDocument().createElement(QStringLiteral("result"));
+            result.setText(answers.value(what));
+        });
     }
 
     QStringList ran;

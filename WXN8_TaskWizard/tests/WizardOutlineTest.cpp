@@ -2,6 +2,7 @@
 
 #include "WXN8_TaskWizard/WizardOutline.h"
 
+#include "platform/com/Dispatch.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
@@ -43,8 +44,9 @@ protected:
             updates.append(id + (complete ? u"+"_s : u"-"_s));
             stored.insert(id, complete);
         });
-        QObject::connect(&outline, &WizardOutline::GetStatus,
-                         [this](const QString& id, bool& complete) { complete = stored.value(id); });
+        QObject::connect(&outline, &WizardOutline::GetStatus, [this](const QString& id, bool& complete) {
+            complete = stored.value(id);
+        });
         outline.setWizard(tree);
         tree->Deserialize(parse(document, QString::fromUtf16(kSmallTree)));
         outline.InitStatus();
@@ -116,7 +118,7 @@ TEST_F(WizardOutlineTest, NextChecksOffLeafTasksLeftDoneAndTheParentsTheyComplet
     outline.Nav_Next(true);
     EXPECT_EQ(current(), u"A"_s);
     EXPECT_TRUE(outline.IsFirst());
-    outline.Nav_Next(true); // A has sub-tasks: not checked
+    outline.Nav_Next(true);  // A has sub-tasks: not checked
     outline.Nav_Next(false); // A1 left unchanged: not checked
     outline.Nav_Next(true);  // A2 has a sub-task
     EXPECT_EQ(current(), u"A21"_s);
@@ -217,10 +219,10 @@ TEST_F(WizardOutlineTest, SkipMovesPastTheSubTasksToTheNextOfferedTaskNoDeeper)
         QString to;
     };
     const Case cases[] = {
-        {u"A"_s, u"B"_s},       // past A's sub-tasks and the task not offered
+        {u"A"_s, u"B"_s},        // past A's sub-tasks and the task not offered
         {u"item-a1"_s, u"A2"_s}, // a sibling
-        {u"A21"_s, u"B"_s},     // up and out of two levels
-        {u"B"_s, u"B"_s},       // nothing after the last
+        {u"A21"_s, u"B"_s},      // up and out of two levels
+        {u"B"_s, u"B"_s},        // nothing after the last
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(outline.SelectItem(c.from)) << c.from.toStdString();
@@ -275,6 +277,42 @@ TEST_F(WizardOutlineTest, MarksAreSetAndRecheckedByKeyPositionOrLine)
     EXPECT_EQ(updates, QStringList{u"B+"_s});
 }
 
+TEST_F(WizardOutlineTest, TheCurrentTaskAndTaskAreSetByName)
+{
+    const auto put = [this](const char* member, QObject* value) {
+        com::Dispatch::set(&outline, QString::fromLatin1(member), QVariant::fromValue(value));
+    };
+    const auto get = [this](const char* member) {
+        return com::Dispatch::get(&outline, QString::fromLatin1(member)).template value<QObject*>();
+    };
+
+    // A line set as the current task is shown first and then started, as a click would.
+    put("CurrentTask", outline.entry(u"A1"_s));
+    EXPECT_EQ(current(), u"A1"_s);
+    EXPECT_EQ(shown, QStringList{u"item-a1"_s});
+    EXPECT_EQ(captionOf(get("CurrentStep")), u"Alpha one"_s);
+    EXPECT_EQ(host->ran, QStringList{u"in-a1"_s});
+
+    // Setting the task runs the task change only: the outline stays and the host is not asked.
+    put("CurrentStep", tree->step(u"B"_s));
+    EXPECT_EQ(host->ran, (QStringList{u"in-a1"_s, u"out-a1"_s}));
+    EXPECT_EQ(captionOf(get("CurrentStep")), u"Beta"_s);
+    EXPECT_EQ(current(), u"A1"_s);
+    EXPECT_EQ(shown.size(), 1);
+
+    put("CurrentTask", nullptr);
+    EXPECT_EQ(current(), QString());
+    EXPECT_EQ(get("CurrentStep"), nullptr);
+    EXPECT_EQ(shown.size(), 1) << "clearing asks nothing";
+
+    // Only a line of this outline or a task of its tree will do.
+    QObject stranger;
+    TaskTree other;
+    EXPECT_EQ(testsupport::errorOf([&] { put("CurrentTask", &stranger); }), com::ComError::InvalidProcedureCall);
+    EXPECT_EQ(testsupport::errorOf([&] { put("CurrentStep", &other); }), com::ComError::InvalidProcedureCall);
+    EXPECT_EQ(current(), QString());
+}
+
 TEST(WizardOutlineSample, ShowsTheSampleTasks)
 {
     XmlDocument document;
@@ -284,8 +322,8 @@ TEST(WizardOutlineSample, ShowsTheSampleTasks)
     auto tree = std::make_shared<TaskTree>();
     WizardOutline outline;
     QHash<QString, bool> stored{{u"setup_company"_s, true}, {u"setup_dates"_s, true}};
-    QObject::connect(&outline, &WizardOutline::GetStatus,
-                     [&](const QString& id, bool& complete) { complete = stored.value(id); });
+    QObject::connect(
+        &outline, &WizardOutline::GetStatus, [&](const QString& id, bool& complete) { complete = stored.value(id); });
     outline.setWizard(tree);
     tree->Deserialize(document.documentElement().findChildById(u"main"_s, u"wizard"_s));
     outline.InitStatus();
