@@ -30,6 +30,8 @@ IWizardOutline* TaskWizardParts::newOutline(QWidget* parent)
 {
     if (outlineFactory())
         return outlineFactory()(parent);
+    if (!parent)
+        return nullptr;
     try {
         const auto created = std::dynamic_pointer_cast<IWizardOutline>(
             com::ClassRegistry::create(QStringLiteral("WXN8_TaskWizard.WizardOutline")));

@@ -26,7 +26,8 @@ public:
     using TreeFactory = std::function<std::shared_ptr<ITaskTree>()>;
 
     static void install(OutlineFactory outline, TreeFactory tree);
-    /** A new control, or nullptr when none is installed. */
+    /** A new control owned by parent, or nullptr when none can be made (without a parent none is created by
+     *  name: nothing would own it). */
     static IWizardOutline* newOutline(QWidget* parent);
     /** A new tree, or nullptr when none is installed. */
     static std::shared_ptr<ITaskTree> newTree();
