@@ -207,6 +207,8 @@ TEST_F(Program, TheTaskOutlineSkipsPastSubTasksAndStartsAgainAtTheTop)
     // A task checked off by its key is kept in the plan.
     call(u"SetStatus"_s, {u"task_0300"_s, true, true});
     EXPECT_TRUE(navigator->planWizard()->GetStatus(u"task_0310"_s));
+    navigator->setNavigationMode(0);
+    screenshot(u"program-task-outline"_s);
 }
 
 TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
