@@ -11,7 +11,6 @@
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 #include "WXN8_App/Shell/SessionEnd.h"
 #include "WXN8_App/Shell/Startup.h"
-#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/FileDialogs.h"
@@ -177,7 +176,6 @@ int main(int argc, char** argv)
     WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
     WXN8_App::DesktopPanes::installNavigator(
         [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
-    WXN8_App::TaskWizard::install();
     WXN8_App::Publish::install();
     // The import and collaboration windows are shown as the program's other dialogs are (answered in a test run).
     WXN8_App::Collaborate::frmCollaborate::install();

@@ -180,7 +180,7 @@ public:
     /** Initialises the table editor again when forced or when an outline refresh asked for it. */
     void RefreshSpreadsheet(bool force);
     /** Gives the table editor the plan's currency symbol, reformatting the tables when it changed. */
-    void InitCurrencySymbol();
+    Q_INVOKABLE void InitCurrencySymbol();
     /** A table as published, from its view readied by the table editor; raises without a table editor. */
     QVariant PublishGetTable(const QString& key,
                              qint32 publishOptions,
@@ -195,6 +195,39 @@ public:
     void setShowTabs(bool show);
     bool AllowFormatCellsProtection() const;
     void setAllowFormatCellsProtection(bool allow);
+
+    // Table blocks for wizards and hosts (WorkbookWrapperBlocks.cpp)
+    /** The block the master serialises for a range, its `r` rows numbered from 1 in `id`; raises on failure. */
+    Q_INVOKABLE platform::xml::XmlNode GetBlockXML(const QString& rangeName, const QString& tableID = QString());
+    /**
+     * Writes back a block read and edited, when it has as many rows as its range (its `id`), and tells the table
+     * editor; the block as re-read, or none when nothing could be written.
+     */
+    Q_INVOKABLE platform::xml::XmlNode SaveBlockXML(const QVariant& block, const QString& tableID = QString());
+    /** Rows inserted by the table editor's own rules from a block row (from 1); the block after it, or none. */
+    Q_INVOKABLE platform::xml::XmlNode
+    BlockInsertRows(const QString& rangeName, const QString& tableID, qint16 blockRow, qint16 numberRows = 1);
+    Q_INVOKABLE platform::xml::XmlNode BlockRemoveRows(const QString& rangeName,
+                                                       const QString& tableID,
+                                                       qint16 blockRow,
+                                                       qint16 numberRows = 1,
+                                                       bool suppressMessages = false);
+    /** The corners of a range in the master's book and its reference; empty on failure. */
+    QString
+    GetSelection(const QString& rangeName, qint32& startRow, qint32& startCol, qint32& lastRow, qint32& lastCol);
+    /** Whether the table editor would delete or insert at that row of a range (from 1); False without one. */
+    Q_INVOKABLE bool AllowDeleteRow(const QString& rangeName, qint32 row);
+    Q_INVOKABLE bool AllowInsertRow(const QString& rangeName, qint32 row);
+    /** A cell's number format as a mask for showing its value: first section, no padding; empty on failure. */
+    Q_INVOKABLE QString GetFormatMask(const QString& rangeName, qint32 row, qint32 column);
+    /** The twelve months of a row through the table editor's forecaster; text for text, a node for a node. */
+    Q_INVOKABLE QVariant ShowForecaster(const QVariant& data, bool showCurrency = false);
+    Q_INVOKABLE QVariant GetTableHTML() const { return QVariant(); }
+    Q_INVOKABLE QVariant ShowCashPilot(const QVariant& data = QVariant()) const
+    {
+        Q_UNUSED(data);
+        return QVariant();
+    }
 
     // The plan's requests for workbook content (WorkbookWrapperViews.cpp)
     /** A table item exported as a plan component receives the table's current blocks. */
@@ -246,6 +279,10 @@ private:
     void connectSpreadsheet();
     void connectPlanRequests();
     void ShowItemAgain(const std::shared_ptr<WXN8_PlanData::TableItem>& table);
+    int firstRowOf(const QString& rangeName);
+    void ShowBlockTable(const QString& tableID);
+    void SelectBlockRows(const QString& rangeName, qint16 blockRow, qint16 numberRows);
+    bool rowActionEnabled(const QString& rangeName, qint32 row, const QString& action);
 
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;

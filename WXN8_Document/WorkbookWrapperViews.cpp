@@ -206,6 +206,10 @@ void WorkbookWrapper::InitCurrencySymbol()
             m_currencyChanged = false;
             m_spreadsheet->Execute(u"initcurrencysymbols"_s, args);
             m_spreadsheet->DoAction(u"Format_ApplyCustomCurrency"_s);
+            if (m_chart) {
+                m_chart->Execute(u"initcurrencysymbols"_s, args);
+                m_chart->Execute(u"refreshchart"_s);
+            }
         } else {
             m_spreadsheet->Execute(u"initcurrencysymbols"_s, args);
         }

@@ -96,7 +96,17 @@ const com::MemberContract& taskPage()
 // The task page's outline (TaskPage.Outline).
 const com::MemberContract& taskOutline()
 {
-    static const com::MemberContract table(u"TaskOutline"_s, {get("CurrentTask")});
+    static const com::MemberContract table(u"TaskOutline"_s,
+                                           {get("CurrentTask"),
+                                            let("CurrentTask"),
+                                            get("CurrentStep"),
+                                            let("CurrentStep"),
+                                            call("Nav_Skip"),
+                                            call("MoveFirst"),
+                                            call("MoveNext", 1),
+                                            call("GetTopLevelID", 1),
+                                            call("SetStatus", 3),
+                                            call("RefreshStatus", 1)});
     return table;
 }
 

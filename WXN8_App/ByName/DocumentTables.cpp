@@ -71,8 +71,22 @@ const com::MemberContract& workbookWrapper()
                                                let("LocaleID"),
                                                get("Helpfile"),
                                                let("Helpfile"),
-                                               get("PlanDataObject"), call("DeserializeResources", 1),
+                                               get("PlanDataObject"),
+                                               call("DeserializeResources", 1),
                                                let("PlanDataObject"),
+                                               // The table block services of wizards and hosts.
+                                               call("GetBlockXML", 1),
+                                               call("GetBlockXML", 2),
+                                               call("SaveBlockXML", 2),
+                                               call("BlockInsertRows", 4),
+                                               call("BlockRemoveRows", 5),
+                                               call("AllowDeleteRow", 2),
+                                               call("AllowInsertRow", 2),
+                                               call("GetFormatMask", 3),
+                                               call("InitCurrencySymbol"),
+                                               call("ShowForecaster", 2),
+                                               call("GetTableHTML"),
+                                               call("ShowCashPilot", 1),
                                            });
     return table;
 }

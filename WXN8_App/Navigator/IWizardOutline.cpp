@@ -1,5 +1,7 @@
 #include "WXN8_App/Navigator/IWizardOutline.h"
 
+#include "platform/com/ClassRegistry.h"
+
 namespace WXN8_App::Navigator {
 
 namespace {
@@ -26,12 +28,32 @@ void TaskWizardParts::install(OutlineFactory outline, TreeFactory tree)
 
 IWizardOutline* TaskWizardParts::newOutline(QWidget* parent)
 {
-    return outlineFactory() ? outlineFactory()(parent) : nullptr;
+    if (outlineFactory())
+        return outlineFactory()(parent);
+    if (!parent)
+        return nullptr;
+    try {
+        const auto created = std::dynamic_pointer_cast<IWizardOutline>(
+            com::ClassRegistry::create(QStringLiteral("WXN8_TaskWizard.WizardOutline")));
+        if (!created)
+            return nullptr;
+        // The parent owns the control from here on.
+        created->setParent(parent);
+        return created.get();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<ITaskTree> TaskWizardParts::newTree()
 {
-    return treeFactory() ? treeFactory()() : nullptr;
+    if (treeFactory())
+        return treeFactory()();
+    try {
+        return com::ClassRegistry::createAs<ITaskTree>(QStringLiteral("WXN8_TaskWizard.Wizard"));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 } // namespace WXN8_App::Navigator

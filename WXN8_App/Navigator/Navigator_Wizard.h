@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/IComponent.h"
 #include "WXN8_App/Helper/AppCalls.h"
+#include "WXN8_App/Navigator/IWizardOutline.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -16,9 +17,6 @@ class PlanOutline;
 } // namespace WXN8_PlanData
 
 namespace WXN8_App::Navigator {
-
-class ITaskTree;
-class IWizardOutline;
 
 /**
  * The task page of the navigator pane: the template's task tree for the plan's current outline, with the finished

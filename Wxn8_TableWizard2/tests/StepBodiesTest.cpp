@@ -336,7 +336,13 @@ struct ClassCase
     const char* name;
 };
 
-const ClassCase kClasses[] = {{"commonOptions"}, {"commonList"}, {"commonTextSetting"}, {"commonInstruction"}};
+const ClassCase kClasses[] = {{"commonOptions"},
+                              {"commonList"},
+                              {"commonTextSetting"},
+                              {"commonInstruction"},
+                              {"commonEditColumn"},
+                              {"commonLabelEdit"},
+                              {"commonForecaster"}};
 
 class StepBodyClass : public StepBodyTest, public ::testing::WithParamInterface<ClassCase>
 {

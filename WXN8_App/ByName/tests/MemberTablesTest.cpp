@@ -15,7 +15,6 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/SessionValues.h"
-#include "WXN8_App/TaskWizard/WizardOutline.h"
 #include "WXN8_AppData/ResourceCollection.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -29,6 +28,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanScriptObjects.h"
+#include "WXN8_TaskWizard/WizardOutline.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "WXN8_XMLWizard/Activator.h"
@@ -77,8 +77,8 @@ const Case kCases[] = {
     {"OutlineControl", &ByName::outlineControl, &WXN8_App::Navigator::OutlineMembers::staticMetaObject},
     {"InnerOutline", &ByName::innerOutline, &WXN8_App::Navigator::InnerOutlineMembers::staticMetaObject},
     {"TaskPage", &ByName::taskPage, &WXN8_App::Navigator::Navigator_Wizard::staticMetaObject},
-    {"TaskOutline", &ByName::taskOutline, &WXN8_App::TaskWizard::WizardOutline::staticMetaObject},
-    {"Task", &ByName::task, &WXN8_App::TaskWizard::OutlineEntry::staticMetaObject},
+    {"TaskOutline", &ByName::taskOutline, &WXN8_TaskWizard::WizardOutline::staticMetaObject},
+    {"Task", &ByName::task, &WXN8_TaskWizard::OutlineEntry::staticMetaObject},
     {"PageView", &ByName::pageView, &WXN8_App::PageView::PageView::staticMetaObject},
     {"Workspace", &ByName::workspace, &WXN8_App::PageView::Workspace::staticMetaObject},
     {"WorkspaceHost", &ByName::workspaceHost, &WXN8_App::PageView::MiscWrap::staticMetaObject},

@@ -25,6 +25,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -414,6 +415,9 @@ TEST_F(NavigatorTest, TheTaskPageTakesNoCommands)
 
 TEST(NavigatorWithoutTasks, TheTaskPageIsEmptyAndOffersNothing)
 {
+    // The task wizard's library gives no control and no tree.
+    TaskWizardParts::install([](QWidget*) { return nullptr; }, [] { return nullptr; });
+    const auto restore = qScopeGuard([] { TaskWizardParts::install(nullptr, nullptr); });
     FakeApplication app;
     ASSERT_TRUE(app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
     Navigator pane;

@@ -16,7 +16,6 @@
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
-#include "WXN8_App/TaskWizard/TaskWizardInstall.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
@@ -36,6 +35,7 @@
 #include "platform/commandbar/widgets/MenuBarView.h"
 
 #include "WXN8_Document/DocumentHooks.h"
+#include "platform/com/Dispatch.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
@@ -95,7 +95,6 @@ protected:
         WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
         WXN8_App::DesktopPanes::installNavigator(
             [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
-        WXN8_App::TaskWizard::install();
 
         QString id = u"SBP"_s;
         WXN8_App::AppPool::Launch(id, plan);
@@ -184,6 +183,42 @@ TEST_F(Program, SwitchingTheOutlineKeepsTheCurrentTask)
     navigator->MoveForward();
     EXPECT_EQ(page->CurrentID(), u"setup_outline"_s);
     EXPECT_TRUE(navigator->planWizard()->GetStatus(u"setup_finance"_s));
+}
+
+TEST_F(Program, TheTaskOutlineSkipsPastSubTasksAndStartsAgainAtTheTop)
+{
+    auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(window->Navigator());
+    ASSERT_NE(navigator, nullptr);
+    QObject* tasks = navigator->planWizard()->Outline();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_STREQ(tasks->metaObject()->className(), "WXN8_TaskWizard::WizardOutline") << "created by name";
+    WXN8_App::PageView::PageView* page = window->PageView();
+    const auto call = [tasks](const QString& member, QVariantList args = {}) {
+        return com::Dispatch::invoke(tasks, member, com::Dispatch::Method, args);
+    };
+    const auto caption = [tasks] {
+        const QObject* task = tasks->property("CurrentTask").value<QObject*>();
+        return task ? task->property("Caption").toString() : QString();
+    };
+
+    // From the executive summary, past its three sub-topics to the next chapter.
+    ASSERT_TRUE(page->ShowItem(u"10000000000000000000000000000100"_s, false));
+    EXPECT_EQ(caption(), u"Write the Executive Summary"_s);
+    call(u"Nav_Skip"_s);
+    EXPECT_EQ(caption(), u"Write the Company Summary"_s);
+    EXPECT_EQ(page->CurrentID(), u"10000000000000000000000000000200"_s);
+    EXPECT_EQ(call(u"GetTopLevelID"_s, {u"task_0220"_s}).toString(), u"task_0200"_s);
+
+    call(u"MoveFirst"_s);
+    EXPECT_EQ(caption(), u"Your plan at a glance"_s);
+    EXPECT_EQ(page->CurrentID(), u"myplan"_s);
+    EXPECT_TRUE(navigator->planWizard()->AtBeginning());
+
+    // A task checked off by its key is kept in the plan.
+    call(u"SetStatus"_s, {u"task_0300"_s, true, true});
+    EXPECT_TRUE(navigator->planWizard()->GetStatus(u"task_0310"_s));
+    navigator->setNavigationMode(0);
+    screenshot(u"program-task-outline"_s);
 }
 
 TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)

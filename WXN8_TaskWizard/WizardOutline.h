@@ -1,8 +1,9 @@
 #pragma once
 
-#include "WXN8_App/Navigator/IWizardOutline.h"
+#include "WXN8_TaskWizard/TaskWizardInterfaces.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QVariant>
 
 #include <memory>
 #include <vector>
@@ -10,7 +11,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace WXN8_App::TaskWizard {
+namespace WXN8_TaskWizard {
 
 class TaskStep;
 class TaskTree;
@@ -43,16 +44,18 @@ public:
  * The task tree as an outline with a finished mark per task; keeps the current task and moves back and forth over
  * the reachable tasks. A parent is marked finished when all its shown sub-tasks are.
  */
-class WizardOutline : public Navigator::IWizardOutline
+class WizardOutline : public IWizardOutline
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* CurrentTask READ CurrentTask WRITE setCurrentTaskObject)
+    Q_PROPERTY(QObject* CurrentStep READ CurrentStepObject WRITE setCurrentStepObject)
 
 public:
     explicit WizardOutline(QWidget* parent = nullptr);
     ~WizardOutline() override;
 
-    Navigator::ITaskTree* Wizard() const override;
-    void setWizard(const std::shared_ptr<Navigator::ITaskTree>& tree) override;
+    ITaskTree* Wizard() const override;
+    void setWizard(const std::shared_ptr<ITaskTree>& tree) override;
     void InitStatus() override;
     void RefreshItems() override;
     bool SelectItem(const QString& ID) override;
@@ -64,11 +67,31 @@ public:
     QObject* CurrentTask() const override;
     void Destroy() override;
 
+    /** Moves to a line of this outline as a click would (ShowItem first); nullptr clears the current task without
+     *  asking the host. Error 5 for an object that is no line of it. */
+    void setCurrentTaskObject(QObject* entry);
+    /** The task being worked on (its Caption readable by name), or nullptr. */
+    QObject* CurrentStepObject() const;
+    /** Ends the current task and starts that one (a task of this tree, or nullptr) without moving the outline;
+     *  error 5 for anything else. */
+    void setCurrentStepObject(QObject* step);
+
     /** The next (+1) or previous (-1) reachable task becomes current; false only when the host refused it. */
-    bool MoveNext(int direction);
-    /** Sets a task's finished mark and those of its sub-tasks, then, when asked, rechecks its parents. */
+    Q_INVOKABLE bool MoveNext(int direction);
+    /** Moves past the current task's sub-tasks to the next enabled task no deeper than it; error 91 without one. */
+    Q_INVOKABLE void Nav_Skip();
+    /** Starts again from the top, or after the task left for an item that is no task. */
+    Q_INVOKABLE void MoveFirst();
+    /** The key of the top-level task above the task keyed ID (itself when top-level); empty when there is none. */
+    Q_INVOKABLE QString GetTopLevelID(const QString& ID) const;
+    /**
+     * Sets a task's finished mark and those of its sub-tasks, then, when asked, rechecks its parents. The task is a
+     * line of the outline, its key or its position from 1; error 5 for one that is none.
+     */
+    Q_INVOKABLE void SetStatus(const QVariant& item, bool checked, bool updateParents);
     void SetStatus(OutlineEntry* entry, bool checked, bool updateParents);
-    /** Marks the task finished when all its shown, enabled sub-tasks are, and goes on upwards. */
+    /** Marks the task finished when all its shown, enabled sub-tasks are, and goes on upwards; nothing for none. */
+    Q_INVOKABLE void RefreshStatus(const QVariant& item);
     void RefreshStatus(OutlineEntry* entry);
     /** The line of the task keyed ID (letter case ignored), or nullptr. */
     OutlineEntry* entry(const QString& key) const;
@@ -93,9 +116,11 @@ private:
     std::vector<OutlineEntry*> descendants(const OutlineEntry* entry) const;
     bool isReachable(const OutlineEntry* entry) const;
     OutlineEntry* entryOf(const QTreeWidgetItem* item) const;
+    /** The line an item names: a line, a key or a position from 1; nullptr when it names none. */
+    OutlineEntry* entryNamed(const QVariant& item) const;
 
     QTreeWidget* m_view = nullptr;
-    std::shared_ptr<Navigator::ITaskTree> m_wizard;
+    std::shared_ptr<ITaskTree> m_wizard;
     TaskTree* m_tree = nullptr;
     std::vector<std::unique_ptr<OutlineEntry>> m_entries;
     std::vector<OutlineEntry*> m_dynamic;
@@ -106,4 +131,4 @@ private:
     bool m_selecting = false;
 };
 
-} // namespace WXN8_App::TaskWizard
+} // namespace WXN8_TaskWizard

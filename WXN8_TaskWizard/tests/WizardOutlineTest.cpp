@@ -1,7 +1,9 @@
 #include "TaskWizardFixture.h"
 
-#include "WXN8_App/TaskWizard/WizardOutline.h"
+#include "WXN8_TaskWizard/WizardOutline.h"
 
+#include "platform/com/Dispatch.h"
+#include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
 #include "testsupport/PrintQt.h"
 
@@ -13,9 +15,9 @@
 
 using namespace tasktests;
 using namespace Qt::StringLiterals;
-using WXN8_App::TaskWizard::OutlineEntry;
-using WXN8_App::TaskWizard::TaskTree;
-using WXN8_App::TaskWizard::WizardOutline;
+using WXN8_TaskWizard::OutlineEntry;
+using WXN8_TaskWizard::TaskTree;
+using WXN8_TaskWizard::WizardOutline;
 
 namespace {
 
@@ -42,8 +44,9 @@ protected:
             updates.append(id + (complete ? u"+"_s : u"-"_s));
             stored.insert(id, complete);
         });
-        QObject::connect(&outline, &WizardOutline::GetStatus,
-                         [this](const QString& id, bool& complete) { complete = stored.value(id); });
+        QObject::connect(&outline, &WizardOutline::GetStatus, [this](const QString& id, bool& complete) {
+            complete = stored.value(id);
+        });
         outline.setWizard(tree);
         tree->Deserialize(parse(document, QString::fromUtf16(kSmallTree)));
         outline.InitStatus();
@@ -115,7 +118,7 @@ TEST_F(WizardOutlineTest, NextChecksOffLeafTasksLeftDoneAndTheParentsTheyComplet
     outline.Nav_Next(true);
     EXPECT_EQ(current(), u"A"_s);
     EXPECT_TRUE(outline.IsFirst());
-    outline.Nav_Next(true); // A has sub-tasks: not checked
+    outline.Nav_Next(true);  // A has sub-tasks: not checked
     outline.Nav_Next(false); // A1 left unchanged: not checked
     outline.Nav_Next(true);  // A2 has a sub-task
     EXPECT_EQ(current(), u"A21"_s);
@@ -208,17 +211,119 @@ TEST_F(WizardOutlineTest, DestroyRunsTheTreesEndAndLetsItGo)
     EXPECT_EQ(host->ran, (QStringList{u"in-a1"_s, u"out-a1"_s, u"stop"_s}));
 }
 
+TEST_F(WizardOutlineTest, SkipMovesPastTheSubTasksToTheNextOfferedTaskNoDeeper)
+{
+    struct Case
+    {
+        QString from; // an item id
+        QString to;
+    };
+    const Case cases[] = {
+        {u"A"_s, u"B"_s},        // past A's sub-tasks and the task not offered
+        {u"item-a1"_s, u"A2"_s}, // a sibling
+        {u"A21"_s, u"B"_s},      // up and out of two levels
+        {u"B"_s, u"B"_s},        // nothing after the last
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(outline.SelectItem(c.from)) << c.from.toStdString();
+        outline.Nav_Skip();
+        EXPECT_EQ(current(), c.to) << c.from.toStdString();
+    }
+    EXPECT_TRUE(updates.isEmpty()) << "skipping checks nothing off";
+    outline.SelectItem(u"unknown"_s);
+    EXPECT_EQ(testsupport::errorOf([&] { outline.Nav_Skip(); }), com::ComError::ObjectVariableNotSet);
+}
+
+TEST_F(WizardOutlineTest, MoveFirstStartsAtTheTopOrAfterTheTaskLeftForAnotherItem)
+{
+    outline.SelectItem(u"A21"_s);
+    outline.MoveFirst();
+    EXPECT_EQ(current(), u"A"_s);
+    EXPECT_EQ(shown.last(), u"A"_s);
+
+    outline.SelectItem(u"item-a1"_s);
+    outline.SelectItem(u"a-topic-that-is-no-task"_s);
+    outline.MoveFirst();
+    EXPECT_EQ(current(), u"A2"_s) << "on from the task left";
+}
+
+TEST_F(WizardOutlineTest, TheTopLevelTaskAboveATask)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"A21"_s, u"A"_s}, {u"a1"_s, u"A"_s}, {u"B"_s, u"B"_s}, {u"item-a1"_s, QString()}, {u"none"_s, QString()}};
+    for (const auto& [id, top] : cases)
+        EXPECT_EQ(outline.GetTopLevelID(id), top) << id.toStdString();
+}
+
+TEST_F(WizardOutlineTest, MarksAreSetAndRecheckedByKeyPositionOrLine)
+{
+    outline.SetStatus(QVariant(u"A2"_s), true, true);
+    EXPECT_EQ(updates, (QStringList{u"A2+"_s, u"A21+"_s}));
+    outline.SetStatus(QVariant(2), true, true); // A1, the last open sub-task of A
+    EXPECT_TRUE(complete(u"A"_s));
+    outline.SetStatus(QVariant::fromValue<QObject*>(outline.entry(u"A21"_s)), false, true);
+    EXPECT_FALSE(complete(u"A2"_s));
+    EXPECT_FALSE(complete(u"A"_s)) << "unchecking reaches every checked parent";
+    EXPECT_EQ(testsupport::errorOf([&] { outline.SetStatus(QVariant(u"none"_s), true, true); }),
+              com::ComError::InvalidProcedureCall);
+    EXPECT_EQ(testsupport::errorOf([&] { outline.SetStatus(QVariant(7), true, true); }),
+              com::ComError::InvalidProcedureCall);
+
+    // A leaf counts as done when rechecked; a key with no task changes nothing.
+    updates.clear();
+    outline.RefreshStatus(QVariant(u"B"_s));
+    outline.RefreshStatus(QVariant(u"none"_s));
+    outline.RefreshStatus(QVariant(0));
+    EXPECT_EQ(updates, QStringList{u"B+"_s});
+}
+
+TEST_F(WizardOutlineTest, TheCurrentTaskAndTaskAreSetByName)
+{
+    const auto put = [this](const char* member, QObject* value) {
+        com::Dispatch::set(&outline, QString::fromLatin1(member), QVariant::fromValue(value));
+    };
+    const auto get = [this](const char* member) {
+        return com::Dispatch::get(&outline, QString::fromLatin1(member)).template value<QObject*>();
+    };
+
+    // A line set as the current task is shown first and then started, as a click would.
+    put("CurrentTask", outline.entry(u"A1"_s));
+    EXPECT_EQ(current(), u"A1"_s);
+    EXPECT_EQ(shown, QStringList{u"item-a1"_s});
+    EXPECT_EQ(captionOf(get("CurrentStep")), u"Alpha one"_s);
+    EXPECT_EQ(host->ran, QStringList{u"in-a1"_s});
+
+    // Setting the task runs the task change only: the outline stays and the host is not asked.
+    put("CurrentStep", tree->step(u"B"_s));
+    EXPECT_EQ(host->ran, (QStringList{u"in-a1"_s, u"out-a1"_s}));
+    EXPECT_EQ(captionOf(get("CurrentStep")), u"Beta"_s);
+    EXPECT_EQ(current(), u"A1"_s);
+    EXPECT_EQ(shown.size(), 1);
+
+    put("CurrentTask", nullptr);
+    EXPECT_EQ(current(), QString());
+    EXPECT_EQ(get("CurrentStep"), nullptr);
+    EXPECT_EQ(shown.size(), 1) << "clearing asks nothing";
+
+    // Only a line of this outline or a task of its tree will do.
+    QObject stranger;
+    TaskTree other;
+    EXPECT_EQ(testsupport::errorOf([&] { put("CurrentTask", &stranger); }), com::ComError::InvalidProcedureCall);
+    EXPECT_EQ(testsupport::errorOf([&] { put("CurrentStep", &other); }), com::ComError::InvalidProcedureCall);
+    EXPECT_EQ(current(), QString());
+}
+
 TEST(WizardOutlineSample, ShowsTheSampleTasks)
 {
     XmlDocument document;
     const QString path =
-        QDir::cleanPath(testsupport::fixture(u"../../../../templates/SmallBusinessPlan/taskwizard.xml"_s));
+        QDir::cleanPath(testsupport::fixture(u"../../../templates/SmallBusinessPlan/taskwizard.xml"_s));
     ASSERT_TRUE(document.load(path));
     auto tree = std::make_shared<TaskTree>();
     WizardOutline outline;
     QHash<QString, bool> stored{{u"setup_company"_s, true}, {u"setup_dates"_s, true}};
-    QObject::connect(&outline, &WizardOutline::GetStatus,
-                     [&](const QString& id, bool& complete) { complete = stored.value(id); });
+    QObject::connect(
+        &outline, &WizardOutline::GetStatus, [&](const QString& id, bool& complete) { complete = stored.value(id); });
     outline.setWizard(tree);
     tree->Deserialize(document.documentElement().findChildById(u"main"_s, u"wizard"_s));
     outline.InitStatus();
@@ -233,6 +338,6 @@ TEST(WizardOutlineSample, ShowsTheSampleTasks)
     outline.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&outline));
     outline.tree()->expandItem(outline.tree()->topLevelItem(1));
-    const QString shot = testsupport::built(u"WXN8_App/TaskWizard/tests/taskwizard.png"_s);
+    const QString shot = testsupport::built(u"WXN8_TaskWizard/tests/taskwizard.png"_s);
     ASSERT_TRUE(outline.grab().save(shot));
 }

@@ -13,8 +13,8 @@
 
 using namespace tasktests;
 using namespace Qt::StringLiterals;
-using WXN8_App::TaskWizard::TaskStep;
-using WXN8_App::TaskWizard::TaskTree;
+using WXN8_TaskWizard::TaskStep;
+using WXN8_TaskWizard::TaskTree;
 
 namespace {
 
@@ -29,7 +29,7 @@ QStringList ids(const QList<TaskStep*>& steps)
 XmlNode sampleTasks(XmlDocument& document)
 {
     const QString path =
-        QDir::cleanPath(testsupport::fixture(QStringLiteral("../../../../templates/SmallBusinessPlan/taskwizard.xml")));
+        QDir::cleanPath(testsupport::fixture(QStringLiteral("../../../templates/SmallBusinessPlan/taskwizard.xml")));
     if (!document.load(path))
         return {};
     return document.documentElement().findChildById(QStringLiteral("main"), QStringLiteral("wizard"));
@@ -116,8 +116,8 @@ TEST_P(TaskTreePlainValues, ReadAsTheyAreWrittenOrKeepTheirDefaults)
 {
     XmlDocument document;
     TaskTree tree;
-    tree.Deserialize(parse(document, u"<wizard><step id=\"s\">"_s + QString::fromUtf16(GetParam().children) +
-                                         u"</step></wizard>"_s));
+    tree.Deserialize(parse(
+        document, u"<wizard><step id=\"s\">"_s + QString::fromUtf16(GetParam().children) + u"</step></wizard>"_s));
     const TaskStep* step = tree.step(u"s"_s);
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->Available(), GetParam().available);
@@ -150,8 +150,7 @@ TEST(TaskTree, RefusesAMissingElementAndRepeatedIds)
     const Case cases[] = {
         {u"", com::ComError::ObjectVariableNotSet},
         {uR"(<wizard><step id="x"/><step id="X"/></wizard>)", com::ComError::KeyAlreadyAssociated},
-        {uR"(<wizard><step id="x"><step id="y"/></step><step id="y"/></wizard>)",
-         com::ComError::KeyAlreadyAssociated},
+        {uR"(<wizard><step id="x"><step id="y"/></step><step id="y"/></wizard>)", com::ComError::KeyAlreadyAssociated},
     };
     for (const Case& c : cases) {
         XmlDocument document;
@@ -159,7 +158,8 @@ TEST(TaskTree, RefusesAMissingElementAndRepeatedIds)
         TaskTree tree;
         bool finished = false;
         QObject::connect(&tree, &TaskTree::FinishLoading, [&] { finished = true; });
-        EXPECT_EQ(testsupport::errorOf([&] { tree.Deserialize(element); }), c.error) << QString::fromUtf16(c.xml).toStdString();
+        EXPECT_EQ(testsupport::errorOf([&] { tree.Deserialize(element); }), c.error)
+            << QString::fromUtf16(c.xml).toStdString();
         EXPECT_FALSE(finished);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_App/Navigator/IWizardOutline.h"
+#include "WXN8_TaskWizard/TaskWizardInterfaces.h"
 
 #include "platform/xml/XmlNode.h"
 
@@ -10,7 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
-namespace WXN8_App::TaskWizard {
+namespace WXN8_TaskWizard {
 
 class TaskTree;
 
@@ -57,7 +57,7 @@ private:
 };
 
 /** The tree of tasks read from a template's task description; captions and actions are run by the host. */
-class TaskTree : public Navigator::ITaskTree
+class TaskTree : public ITaskTree
 {
     Q_OBJECT
 
@@ -82,7 +82,7 @@ public:
 signals:
     void StartLoading();
     /** Once per task while loading, depth first; Level 0 for a top-level task. */
-    void InitStep(WXN8_App::TaskWizard::TaskStep* NewStep, int Level);
+    void InitStep(WXN8_TaskWizard::TaskStep* NewStep, int Level);
     void FinishLoading();
 
 private:
@@ -98,4 +98,4 @@ private:
 /** Reads a Boolean written as true or false in any letter case or as a number; nullopt when it is neither. */
 std::optional<bool> readBoolean(const QString& text);
 
-} // namespace WXN8_App::TaskWizard
+} // namespace WXN8_TaskWizard

@@ -1,5 +1,6 @@
-#include "WXN8_App/TaskWizard/TaskTree.h"
+#include "WXN8_TaskWizard/TaskTree.h"
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
@@ -9,7 +10,9 @@ using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
 using platform::xml::XmlNodeType;
 
-namespace WXN8_App::TaskWizard {
+namespace WXN8_TaskWizard {
+
+WXN8_REGISTER_CLASS("WXN8_TaskWizard.Wizard", TaskTree);
 
 namespace {
 
@@ -45,9 +48,7 @@ std::optional<bool> readBoolean(const QString& text)
 
 // ---- TaskStep ----------------------------------------------------------------------------------------------------
 
-TaskStep::TaskStep(TaskTree* tree, QObject* parent) : QObject(parent), m_tree(tree)
-{
-}
+TaskStep::TaskStep(TaskTree* tree, QObject* parent) : QObject(parent), m_tree(tree) {}
 
 bool TaskStep::IsDynamic() const
 {
@@ -204,4 +205,4 @@ XmlNode TaskTree::evaluate(const XmlNode& source)
     return result.isNull() ? source : result;
 }
 
-} // namespace WXN8_App::TaskWizard
+} // namespace WXN8_TaskWizard

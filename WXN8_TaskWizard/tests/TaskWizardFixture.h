@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_App/TaskWizard/TaskTree.h"
+#include "WXN8_TaskWizard/TaskTree.h"
 
 #include "platform/xml/XmlDocument.h"
 
@@ -31,19 +31,18 @@ inline const char16_t* const kSmallTree = uR"(<wizard>
 class Host
 {
 public:
-    explicit Host(WXN8_App::TaskWizard::TaskTree& tree)
+    explicit Host(WXN8_TaskWizard::TaskTree& tree)
     {
-        QObject::connect(&tree, &WXN8_App::Navigator::ITaskTree::Execute,
-                         [this](const XmlNode& source, XmlNode& result) {
-                             const QString what = source.text();
-                             ran.append(what);
-                             if (failing.contains(what))
-                                 throw std::runtime_error("refused");
-                             if (!answers.contains(what))
-                                 return;
-                             result = source.ownerDocument().createElement(QStringLiteral("result"));
-                             result.setText(answers.value(what));
-                         });
+        QObject::connect(&tree, &WXN8_TaskWizard::ITaskTree::Execute, [this](const XmlNode& source, XmlNode& result) {
+            const QString what = source.text();
+            ran.append(what);
+            if (failing.contains(what))
+                throw std::runtime_error("refused");
+            if (!answers.contains(what))
+                return;
+            result = source.ownerDocument().createElement(QStringLiteral("result"));
+            result.setText(answers.value(what));
+        });
     }
 
     QStringList ran;

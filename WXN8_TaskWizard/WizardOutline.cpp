@@ -1,6 +1,10 @@
-#include "WXN8_App/TaskWizard/WizardOutline.h"
+#include "WXN8_TaskWizard/WizardOutline.h"
 
-#include "WXN8_App/TaskWizard/TaskTree.h"
+#include "WXN8_TaskWizard/TaskTree.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 #include <QtCore/QScopedValueRollback>
 #include <QtWidgets/QHeaderView>
@@ -8,7 +12,17 @@
 
 using namespace Qt::StringLiterals;
 
-namespace WXN8_App::TaskWizard {
+namespace WXN8_TaskWizard {
+
+// A host parents the control; the last reference then leaves it to its parent.
+WXN8_REGISTER_FACTORY("WXN8_TaskWizard.WizardOutline", [] {
+    auto* outline = new WizardOutline;
+    const QPointer<QObject> guard(outline);
+    return std::shared_ptr<QObject>(outline, [guard](QObject*) {
+        if (guard && !guard->parent())
+            delete guard.data();
+    });
+});
 
 QString OutlineEntry::Caption() const
 {
@@ -26,7 +40,7 @@ void OutlineEntry::setExpanded(bool expanded)
         item->setExpanded(expanded);
 }
 
-WizardOutline::WizardOutline(QWidget* parent) : Navigator::IWizardOutline(parent), m_view(new QTreeWidget(this))
+WizardOutline::WizardOutline(QWidget* parent) : IWizardOutline(parent), m_view(new QTreeWidget(this))
 {
     m_view->setObjectName(u"TaskOutline"_s);
     m_view->setHeaderHidden(true);
@@ -47,12 +61,12 @@ WizardOutline::~WizardOutline()
         disconnect(m_tree, nullptr, this, nullptr);
 }
 
-Navigator::ITaskTree* WizardOutline::Wizard() const
+ITaskTree* WizardOutline::Wizard() const
 {
     return m_wizard.get();
 }
 
-void WizardOutline::setWizard(const std::shared_ptr<Navigator::ITaskTree>& tree)
+void WizardOutline::setWizard(const std::shared_ptr<ITaskTree>& tree)
 {
     if (m_tree)
         disconnect(m_tree, nullptr, this, nullptr);
@@ -168,6 +182,19 @@ void WizardOutline::SetStatus(OutlineEntry* entry, bool checked, bool updatePare
         RefreshStatus(parentEntry(entry));
 }
 
+void WizardOutline::SetStatus(const QVariant& item, bool checked, bool updateParents)
+{
+    OutlineEntry* found = entryNamed(item);
+    if (!found)
+        com::raise(com::ComError::InvalidProcedureCall);
+    SetStatus(found, checked, updateParents);
+}
+
+void WizardOutline::RefreshStatus(const QVariant& item)
+{
+    RefreshStatus(entryNamed(item));
+}
+
 void WizardOutline::RefreshStatus(OutlineEntry* entry)
 {
     if (!entry)
@@ -204,6 +231,27 @@ void WizardOutline::userChecked(QTreeWidgetItem* item)
 QObject* WizardOutline::CurrentTask() const
 {
     return m_current;
+}
+
+void WizardOutline::setCurrentTaskObject(QObject* object)
+{
+    auto* entry = qobject_cast<OutlineEntry*>(object);
+    if (object && (!entry || indexOf(entry) < 1))
+        com::raise(com::ComError::InvalidProcedureCall);
+    setCurrentTask(entry);
+}
+
+QObject* WizardOutline::CurrentStepObject() const
+{
+    return m_currentStep.data();
+}
+
+void WizardOutline::setCurrentStepObject(QObject* object)
+{
+    auto* step = qobject_cast<TaskStep*>(object);
+    if (object && (!step || !m_tree || !m_tree->AllSteps().contains(step)))
+        com::raise(com::ComError::InvalidProcedureCall);
+    setCurrentStep(step);
 }
 
 void WizardOutline::setCurrentStep(TaskStep* step)
@@ -328,6 +376,35 @@ bool WizardOutline::MoveNext(int direction)
     return moved;
 }
 
+void WizardOutline::Nav_Skip()
+{
+    if (!m_current)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    for (size_t index = size_t(indexOf(m_current)); index < m_entries.size(); ++index) {
+        OutlineEntry* candidate = m_entries[index].get();
+        if (candidate->enabled && candidate->level <= m_current->level) {
+            setCurrentTask(candidate);
+            return;
+        }
+    }
+}
+
+void WizardOutline::MoveFirst()
+{
+    m_current = nullptr;
+    MoveNext(1);
+}
+
+QString WizardOutline::GetTopLevelID(const QString& ID) const
+{
+    const OutlineEntry* found = entry(ID);
+    if (!found)
+        return QString();
+    while (const OutlineEntry* parent = parentEntry(found))
+        found = parent;
+    return found->key;
+}
+
 void WizardOutline::Nav_Back()
 {
     MoveNext(-1);
@@ -369,6 +446,26 @@ OutlineEntry* WizardOutline::entryOf(const QTreeWidgetItem* item) const
     for (const auto& candidate : m_entries) {
         if (candidate->item == item)
             return candidate.get();
+    }
+    return nullptr;
+}
+
+OutlineEntry* WizardOutline::entryNamed(const QVariant& item) const
+{
+    if (auto* line = qobject_cast<OutlineEntry*>(item.value<QObject*>())) {
+        for (const auto& candidate : m_entries) {
+            if (candidate.get() == line)
+                return line;
+        }
+        return nullptr;
+    }
+    const QMetaType type = item.metaType();
+    if (type == QMetaType::fromType<QString>())
+        return entry(item.toString());
+    if (type == QMetaType::fromType<int>() || type == QMetaType::fromType<qint16>() ||
+        type == QMetaType::fromType<qint64>() || type == QMetaType::fromType<double>()) {
+        const qint64 index = item.toLongLong();
+        return index >= 1 && index <= qint64(m_entries.size()) ? m_entries[size_t(index - 1)].get() : nullptr;
     }
     return nullptr;
 }
@@ -418,4 +515,4 @@ void WizardOutline::resizeEvent(QResizeEvent* event)
     m_view->setGeometry(0, 0, width(), height());
 }
 
-} // namespace WXN8_App::TaskWizard
+} // namespace WXN8_TaskWizard
