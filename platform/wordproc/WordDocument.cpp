@@ -128,8 +128,24 @@ QList<Style> standardStyles()
         heading.spaceAfter = 4;
         styles << heading;
     }
-    Style body = paragraphStyle(u"wxnbody"_s, u"wxnbody"_s, 10, false);
-    styles << body;
+    // Item bodies by outline level, and the title lines of tables and charts.
+    styles << paragraphStyle(u"WXNBody"_s, u"WXNBody"_s, 10, false);
+    for (int level = 1; level <= 4; ++level) {
+        Style body = paragraphStyle(u"WXNBody"_s + QString::number(level), u"WXNBody"_s + QString::number(level), 10,
+                                    false);
+        body.basedOn = u"WXNBody"_s;
+        body.indentLeft = 0;
+        styles << body;
+    }
+    for (int level = 1; level <= 5; ++level) {
+        Style heading = paragraphStyle(u"wxntableorchartheading"_s + QString::number(level),
+                                       u"wxntableorchartheading"_s + QString::number(level), 11, true);
+        heading.format.font = u"Arial"_s;
+        heading.spaceBefore = 8;
+        heading.spaceAfter = 4;
+        heading.next = u"Normal"_s;
+        styles << heading;
+    }
     Style title = paragraphStyle(u"Title"_s, u"Title"_s, 24, true);
     title.format.font = u"Arial"_s;
     styles << title;
@@ -194,6 +210,16 @@ void WordDocument::appendSectionBreak()
     Section next;
     next.page = lastSection().page;
     m_sections << next;
+}
+
+void WordDocument::insertSection(int index, const Section& section)
+{
+    index = qBound(0, index, int(m_sections.size()));
+    m_sections.insert(index, section);
+    for (Bookmark& mark : m_bookmarks) {
+        if (mark.section >= index)
+            ++mark.section;
+    }
 }
 
 void WordDocument::appendPageBreak()

@@ -36,6 +36,8 @@ public:
     void appendBlocks(const QList<Block>& blocks);
     /** Starts a new section on a new page with the page set-up of the one before. */
     void appendSectionBreak();
+    /** Puts a section in front of the one at index; later bookmarks move with their sections. */
+    void insertSection(int index, const Section& section);
     /** A paragraph holding a page break at the end of the document. */
     void appendPageBreak();
 

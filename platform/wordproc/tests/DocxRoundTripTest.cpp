@@ -57,7 +57,7 @@ WordDocument sampleDocument()
     document.appendSectionBreak();
     document.lastSection().restartNumbering = true;
     document.appendParagraph(styled(QStringLiteral("Heading1"), QStringLiteral("1 Summary")));
-    Paragraph body = styled(QStringLiteral("wxnbody"), QStringLiteral("Sales grow "));
+    Paragraph body = styled(QStringLiteral("WXNBody"), QStringLiteral("Sales grow "));
     RunFormat bold;
     bold.bold = true;
     bold.size = 12;
@@ -65,7 +65,7 @@ WordDocument sampleDocument()
     document.appendParagraph(body);
     const int list = document.addList(true);
     for (const char* item : {"First step", "Second step"}) {
-        Paragraph entry = styled(QStringLiteral("wxnbody"), QString::fromLatin1(item));
+        Paragraph entry = styled(QStringLiteral("WXNBody"), QString::fromLatin1(item));
         entry.list = list;
         document.appendParagraph(entry);
     }
@@ -158,7 +158,7 @@ TEST(DocxRoundTrip, ReadBackGivesTheSameParagraphsStylesAndBookmarks)
         EXPECT_EQ(back->last, mark.last);
     }
     EXPECT_EQ(read->bookmarkText(QStringLiteral("WXNTITLE_1")), QStringLiteral("1 Summary\nSales grow fast & well"));
-    for (const char* name : {"Normal", "heading 1", "Heading 5", "wxnbody", "Table Classic 1", "Table Appdx List 6"})
+    for (const char* name : {"Normal", "heading 1", "Heading 5", "wxnbody", "WXNBody3", "Table Classic 1", "Table Appdx List 6"})
         EXPECT_TRUE(read->style(QString::fromLatin1(name))) << name;
     EXPECT_EQ(read->style(QStringLiteral("Heading 3"))->outlineLevel, 2);
 }
@@ -223,6 +223,13 @@ TEST(DocxRoundTrip, SavesThroughTheFileAndLoadsItBack)
     EXPECT_TRUE(read->text().contains(QStringLiteral("Sales grow fast & well")));
 
     EXPECT_FALSE(reader.load(folder.filePath(QStringLiteral("missing.docx"))));
+
+    // check_docx_files.sh hands the files to LibreOffice.
+    const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
+    if (!samples.isEmpty()) {
+        ASSERT_TRUE(DocxWriter::save(sampleDocument(), samples + QStringLiteral("/sample.docx")));
+        ASSERT_TRUE(DocxWriter::save(sampleDocument(), samples + QStringLiteral("/sample.xml"), nullptr, true));
+    }
     EXPECT_TRUE(reader.error().contains(QStringLiteral("does not exist")));
 }
 
