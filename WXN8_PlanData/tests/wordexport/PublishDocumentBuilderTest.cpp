@@ -307,4 +307,9 @@ TEST(PublishDocumentBuilder, MainFooterWithoutItsThreePartsGivesThePageNumber)
 TEST(PublishDocumentBuilder, BuiltDocumentWritesAsAPackage)
 {
     EXPECT_FALSE(DocxWriter::package(*exportFixture()).isEmpty());
+    // platform/wordproc/tests/check_docx_files.sh hands the document to LibreOffice.
+    const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(DocxWriter::save(*exportFixture(), samples + QStringLiteral("/plan.docx")));
+    }
 }
