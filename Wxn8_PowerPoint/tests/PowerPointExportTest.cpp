@@ -129,7 +129,7 @@ TEST(PowerPointExport, PlanBecomesATitleSlideAndASlideForEachShownItem)
     // check_presentation.sh hands the file to LibreOffice.
     const QString samples = qEnvironmentVariable("WXN8_PRESENTATION_SAMPLES");
     if (!samples.isEmpty()) {
-        EXPECT_TRUE(QFile::copy(target, samples + QStringLiteral("/plan.pptx")));
+        EXPECT_TRUE(QFile::copy(target, samples + QStringLiteral("/presentation.pptx")));
     }
 }
 
