@@ -29,6 +29,7 @@ const com::MemberContract& application()
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
                                                call("OpenSamplesBrowser", 1),
+                                               call("ExportWizard", 1),
                                            });
     return table;
 }
@@ -41,7 +42,6 @@ const com::MemberContract& applicationToCome()
                                                call("OpenPlanReview", 1),
                                                call("OpenPlanReview"),
                                                call("ImportWizard"),
-                                               call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
                                                call("Collaborate"),
                                            });

@@ -21,6 +21,10 @@ namespace WXN8_SamplePlans {
 class Browser;
 }
 
+namespace WXN8_ExportWizard {
+class Wizard;
+}
+
 namespace WXN8_App::Actions {
 class ActionDispatcher;
 class ActionHooks;
@@ -134,6 +138,11 @@ public:
     Q_INVOKABLE void OpenSamplesBrowser(const QString& ViewSample);
     /** The sample browser the application holds; null when it holds none. */
     std::shared_ptr<WXN8_SamplePlans::Browser> SamplesBrowser() const { return m_samplesBrowser; }
+    /**
+     * The export wizard on the open plan (Plandata empty) or on a report's plan, then the export it asked for,
+     * through a new publishing object.
+     */
+    Q_INVOKABLE void ExportWizard(const QVariant& Plandata);
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -163,6 +172,8 @@ signals:
     void AfterSave();
 
 private:
+    void exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard);
+    void exportPlanComponent(WXN8_ExportWizard::Wizard& wizard);
     QObject* helperObject() const;
     QObject* sessionObject() const;
     QObject* templateObject() const;
