@@ -79,15 +79,15 @@ ExportTexts::Hooks defaultHooks()
         QMessageBox::information(nullptr, caption, text);
     };
     hooks.question = [](const QString& text, const QString& caption) {
-        return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               == QMessageBox::Yes;
+        return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
     };
     hooks.saveFile = [](QWidget* owner, const QString& filter, const QString& defaultExt, const QString& start) {
         QFileDialog dialog(owner, QString(), start, qtFilter(filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString(defaultExt).remove(0, defaultExt.startsWith(u'.') ? 1 : 0));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                      : QString();
+                                                                                       : QString();
     };
     hooks.browseFolder = [](QWidget* owner, const QString& title) {
         return QFileDialog::getExistingDirectory(owner, title);

@@ -5,8 +5,7 @@
 namespace WXN8_ExportWizard {
 
 /** The export formats, in the order the format page lists them. */
-enum EnumExportType : qint32
-{
+enum EnumExportType : qint32 {
     Export_Word = 0,
     Export_Excel = 1,
     Export_PDF = 2,

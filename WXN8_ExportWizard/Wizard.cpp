@@ -44,9 +44,7 @@ template <class Page> Page* pageOf(WXN8_Wizard::Wizard& host)
 
 } // namespace
 
-Wizard::Wizard(QObject* parent)
-    : QObject(parent)
-    , m_host(std::make_unique<WXN8_Wizard::Wizard>())
+Wizard::Wizard(QObject* parent) : QObject(parent), m_host(std::make_unique<WXN8_Wizard::Wizard>())
 {
     connect(m_host.get(), &WXN8_Wizard::Wizard::OnNext, this, [this] {
         // An error of a page stays on the page: it never reaches the host.
@@ -86,6 +84,10 @@ bool Wizard::Go()
         connect(choices, &Choices::OnNext, m_host.get(), &WXN8_Wizard::Wizard::GoNext);
     }
     m_host->Show(ExportTexts::text(u"caption"_s));
+    // The rules the caller handed in (often the template's own) are given back as they came.
+    if (m_savedRules && Rules)
+        Rules->Deserialize(m_savedRules->Serialize());
+    m_savedRules.reset();
     return m_finished;
 }
 
@@ -180,8 +182,11 @@ void Wizard::addSelectItems()
     addPage(u"SelectItems"_s, u"selectitems"_s, u"selectitems"_s);
     m_excludedTypes.clear();
     if (ExportType == Export_Plancomponent)
-        m_excludedTypes = {WXN8_PlanData::nodeChart, WXN8_PlanData::nodeTOC, WXN8_PlanData::nodeLegalPage,
-                           WXN8_PlanData::nodeCoverPage, WXN8_PlanData::nodeAppendix};
+        m_excludedTypes = {WXN8_PlanData::nodeChart,
+                           WXN8_PlanData::nodeTOC,
+                           WXN8_PlanData::nodeLegalPage,
+                           WXN8_PlanData::nodeCoverPage,
+                           WXN8_PlanData::nodeAppendix};
     if (SelectItems* page = pageOf<SelectItems>(*m_host))
         page->Init(Plandata, Rules, m_excludedTypes, !OutlineOnly, !OutlineOnly);
 }
@@ -226,9 +231,9 @@ bool Wizard::leaveSaveAs()
         hooks.message(ExportTexts::text(u"saveas"_s, u"error_nofile"_s), caption);
         return false;
     }
-    if (QFileInfo::exists(Filename)
-        && !hooks.question(ExportTexts::text(u"saveas"_s, u"prompt_overwrite"_s).replace(u"#filename#"_s, Filename),
-                           caption))
+    if (QFileInfo::exists(Filename) &&
+        !hooks.question(ExportTexts::text(u"saveas"_s, u"prompt_overwrite"_s).replace(u"#filename#"_s, Filename),
+                        caption))
         return false;
     return true;
 }

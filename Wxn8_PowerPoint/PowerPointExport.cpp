@@ -50,10 +50,7 @@ SlidePicture slidePicture(const XmlNode& image, const Presentation& presentation
 
 } // namespace
 
-PowerPointExport::PowerPointExport(QObject* parent)
-    : QObject(parent)
-{
-}
+PowerPointExport::PowerPointExport(QObject* parent) : QObject(parent) {}
 
 PowerPointExport::~PowerPointExport() = default;
 
@@ -111,8 +108,8 @@ void PowerPointExport::InitBodyFontTag()
 
 bool PowerPointExport::Export(const QString& ExportFileName, const QVariant& PublishXMLObject)
 {
-    if (PublishXMLObject.canConvert<platform::xml::XmlDocument>()
-        && PublishXMLObject.metaType() == QMetaType::fromType<platform::xml::XmlDocument>())
+    if (PublishXMLObject.canConvert<platform::xml::XmlDocument>() &&
+        PublishXMLObject.metaType() == QMetaType::fromType<platform::xml::XmlDocument>())
         m_root = PublishXMLObject.value<platform::xml::XmlDocument>().documentElement();
     else if (PublishXMLObject.canConvert<XmlNode>())
         m_root = PublishXMLObject.value<XmlNode>();
@@ -217,11 +214,12 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
         // The HTML's pictures are the topic's embedded ones; they stand on the slide apart from the text.
         for (platform::wordproc::Block& block : slide.body) {
             if (block.kind == platform::wordproc::Block::Kind::Paragraph)
-                block.paragraph.runs.removeIf(
-                    [](const platform::wordproc::Run& run) { return run.kind == platform::wordproc::Run::Kind::Picture; });
+                block.paragraph.runs.removeIf([](const platform::wordproc::Run& run) {
+                    return run.kind == platform::wordproc::Run::Kind::Picture;
+                });
         }
-        while (!slide.body.isEmpty() && slide.body.last().kind == platform::wordproc::Block::Kind::Paragraph
-               && slide.body.last().paragraph.text().trimmed().isEmpty())
+        while (!slide.body.isEmpty() && slide.body.last().kind == platform::wordproc::Block::Kind::Paragraph &&
+               slide.body.last().paragraph.text().trimmed().isEmpty())
             slide.body.removeLast();
         slide.pictures = pictures;
         presentation.slides << slide;

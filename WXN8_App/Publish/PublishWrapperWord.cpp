@@ -143,11 +143,11 @@ QString PublishWrapper::HeaderFooterElement(const QString& elementName,
     }
     // The texts are escaped: a plan title with "&" or "<" must not cost the document its headers.
     auto escaped = [](const QString& value) { return platform::xml::escapeText(value); };
-    return u"<"_s + elementName + u" fontName=\""_s + platform::xml::escapeAttribute(font->Name) + u"\" fontSize=\""_s
-           + QString::number(font->Size) + u"\" fontBold=\""_s + (font->Bold ? u"True"_s : u"False"_s)
-           + u"\" fontItalic=\""_s + (font->Italic ? u"True"_s : u"False"_s) + u"\" >\r\n\t\t<leftText>"_s
-           + escaped(left) + u"</leftText>\r\n\t\t<middleText>"_s + escaped(middle) + u"</middleText>\r\n\t\t<rightText>"_s
-           + escaped(right) + u"</rightText>\r\n</"_s + elementName + u'>';
+    return u"<"_s + elementName + u" fontName=\""_s + platform::xml::escapeAttribute(font->Name) + u"\" fontSize=\""_s +
+           QString::number(font->Size) + u"\" fontBold=\""_s + (font->Bold ? u"True"_s : u"False"_s) +
+           u"\" fontItalic=\""_s + (font->Italic ? u"True"_s : u"False"_s) + u"\" >\r\n\t\t<leftText>"_s +
+           escaped(left) + u"</leftText>\r\n\t\t<middleText>"_s + escaped(middle) +
+           u"</middleText>\r\n\t\t<rightText>"_s + escaped(right) + u"</rightText>\r\n</"_s + elementName + u'>';
 }
 
 QString PublishWrapper::WordHeaderFooterXML()
@@ -167,15 +167,23 @@ QString PublishWrapper::WordHeaderFooterXML()
     } elements[] = {
         {u"header", u"planheaderdefault", u"planheaderstring", title, u"planheaderfont", 14},
         {u"footer", u"planfooterdefault", u"planfooterstring", pageFooter, u"planfooterfont", 10},
-        {u"appendixheader", u"appendixheaderdefault", u"appendixheaderstring", u"Appendix"_s, u"appendixheaderfont", 14},
+        {u"appendixheader",
+         u"appendixheaderdefault",
+         u"appendixheaderstring",
+         u"Appendix"_s,
+         u"appendixheaderfont",
+         14},
         {u"appendixfooter", u"appendixfooterdefault", u"appendixfooterstring", pageFooter, u"appendixfooterfont", 10},
     };
     for (const auto& element : elements) {
         skipping([&] {
-            const QString written =
-                HeaderFooterElement(QString::fromUtf16(element.element), QString::fromUtf16(element.useDefault),
-                                    QString::fromUtf16(element.text), element.defaultText,
-                                    QString::fromUtf16(element.font), u"Arial"_s, element.size);
+            const QString written = HeaderFooterElement(QString::fromUtf16(element.element),
+                                                        QString::fromUtf16(element.useDefault),
+                                                        QString::fromUtf16(element.text),
+                                                        element.defaultText,
+                                                        QString::fromUtf16(element.font),
+                                                        u"Arial"_s,
+                                                        element.size);
             out += u"\r\n\t"_s + written;
         });
     }
@@ -207,8 +215,8 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
     }
 
     WXN8_PlanData::PublishDocumentBuilder builder(document);
-    builder.Deserialize(QString(u"<tablestyle id= \""_s + m_job.DefaultTableStyle + u"\">"_s
-                                + platform::xml::escapeText(m_wordTableStyleName) + u"</tablestyle>"_s));
+    builder.Deserialize(QString(u"<tablestyle id= \""_s + m_job.DefaultTableStyle + u"\">"_s +
+                                platform::xml::escapeText(m_wordTableStyleName) + u"</tablestyle>"_s));
     const platform::xml::XmlNodeList nodes = publish.documentElement().selectNodes(u"//planoutline/planitem"_s);
     const double total = double(nodes.size()) + 3;
     int i = 0;
@@ -234,14 +242,16 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
 void PublishWrapper::CreatePowerPointDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetPPTFile)
 {
     auto exporter = std::make_unique<Wxn8_PowerPoint::PowerPointExport>();
-    connect(exporter.get(), &Wxn8_PowerPoint::PowerPointExport::ProgressBarChange, this,
+    connect(exporter.get(),
+            &Wxn8_PowerPoint::PowerPointExport::ProgressBarChange,
+            this,
             &PublishWrapper::ProgressBarChange);
     // The result is not the job's; a file that could not be read or written is still told to the user.
     if (!exporter->Export3(sTargetPPTFile, sPublishXMLFile) || !exporter->lastError().isEmpty()) {
         qCWarning(lcPublishJob).noquote() << "Presentation export:" << exporter->lastError();
-        ShellPrompts::current().Message(
-            u"publish_conversion"_s, text(u"conversionerror"_s).replace(u"#description#"_s, exporter->lastError()),
-            ShellPrompts::Icon::Critical);
+        ShellPrompts::current().Message(u"publish_conversion"_s,
+                                        text(u"conversionerror"_s).replace(u"#description#"_s, exporter->lastError()),
+                                        ShellPrompts::Icon::Critical);
     }
 }
 

@@ -4,8 +4,8 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Library/Library.h"
-#include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/ExportWizardAnswer.h"
+#include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_App/Shell/ScriptedPrompts.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -126,8 +126,8 @@ void Application::ExportWizard(const QVariant& Plandata)
     case Export_HTML: {
         AppCalls::log(u"Export.HTML"_s);
         QFile transform(QCoreApplication::applicationDirPath() + u"/export.xsl"_s);
-        publisher->setProperty("Transform",
-                               transform.open(QIODevice::ReadOnly) ? QString::fromUtf8(transform.readAll()) : QString());
+        publisher->setProperty(
+            "Transform", transform.open(QIODevice::ReadOnly) ? QString::fromUtf8(transform.readAll()) : QString());
         go(*publisher, wizard->GetPublishItems(), kHTML, wizard->Filename);
         break;
     }
@@ -166,7 +166,9 @@ void Application::exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard&
             name.replace(u'/', u'_').replace(u'\\', u'_');
             if (name.isEmpty() || name == u"."_s || name == u".."_s)
                 name = node->ID();
-            go(publisher, com::fromObject(std::static_pointer_cast<QObject>(node)), kImageJPG,
+            go(publisher,
+               com::fromObject(std::static_pointer_cast<QObject>(node)),
+               kImageJPG,
                wizard.Foldername + u'/' + name + u".jpg"_s);
         }
     }
@@ -178,8 +180,8 @@ void Application::exportPlanComponent(WXN8_ExportWizard::Wizard& wizard)
 {
     // The component file is written by the import engine, which this version does not have yet.
     Q_UNUSED(wizard);
-    ShellPrompts::current().Message(u"ExportWizard"_s, appText(u"misc"_s, u"prompt_noexportcomponent"_s),
-                                    ShellPrompts::Icon::Information);
+    ShellPrompts::current().Message(
+        u"ExportWizard"_s, appText(u"misc"_s, u"prompt_noexportcomponent"_s), ShellPrompts::Icon::Information);
 }
 
 } // namespace WXN8_App

@@ -15,8 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_App {
 
-ExportWizardAnswer::ExportWizardAnswer(WXN8_ExportWizard::Wizard& wizard)
-    : m_wizard(wizard)
+ExportWizardAnswer::ExportWizardAnswer(WXN8_ExportWizard::Wizard& wizard) : m_wizard(wizard)
 {
     setObjectName(u"frmExportWizard"_s);
 }
@@ -34,8 +33,8 @@ void ExportWizardAnswer::applyAnswer(const QString& answer)
     for (int row = 0; list && row < list->count() && !found; ++row) {
         list->setCurrentRow(row);
         const qint32 type = choices->GetExportType();
-        found = (type == WXN8_ExportWizard::Export_Charts ? u"charts"_s : WXN8_ExportWizard::ExportTexts::formatKey(type))
-                == key;
+        found = (type == WXN8_ExportWizard::Export_Charts ? u"charts"_s
+                                                          : WXN8_ExportWizard::ExportTexts::formatKey(type)) == key;
     }
     if (!found) {
         host->window()->reject();

@@ -15,10 +15,8 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.BeginWordExport", BeginWordExport);
 
 BeginWordExport::BeginWordExport(QWidget* parent)
-    : QWidget(parent)
-    , m_text(new QLabel(this))
-    , m_standard(new QRadioButton(u"Standard format"_s, this))
-    , m_enhanced(new QRadioButton(u"Enhanced format"_s, this))
+    : QWidget(parent), m_text(new QLabel(this)), m_standard(new QRadioButton(u"Standard format"_s, this)),
+      m_enhanced(new QRadioButton(u"Enhanced format"_s, this))
 {
     m_text->setObjectName(u"lblText"_s);
     m_text->setWordWrap(true);

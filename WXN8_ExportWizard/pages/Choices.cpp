@@ -15,10 +15,8 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.Choices", Choices);
 
 Choices::Choices(QWidget* parent)
-    : QWidget(parent)
-    , m_header(new QLabel(u"Please choose a format"_s, this))
-    , m_formats(new QListWidget(this))
-    , m_description(new QLabel(u"This will describe the item in the list that the user has selected."_s, this))
+    : QWidget(parent), m_header(new QLabel(u"Please choose a format"_s, this)), m_formats(new QListWidget(this)),
+      m_description(new QLabel(u"This will describe the item in the list that the user has selected."_s, this))
 {
     m_header->setObjectName(u"lblHeader"_s);
     QFont bold = m_header->font();
@@ -39,8 +37,14 @@ void Choices::Init()
     m_formats->clear();
     m_types.clear();
     m_descriptions.clear();
-    const QList<qint32> types{Export_Word, Export_Excel, Export_PDF,    Export_RTF,
-                              Export_HTML, Export_PowerPoint, Export_Charts, Export_Plancomponent};
+    const QList<qint32> types{Export_Word,
+                              Export_Excel,
+                              Export_PDF,
+                              Export_RTF,
+                              Export_HTML,
+                              Export_PowerPoint,
+                              Export_Charts,
+                              Export_Plancomponent};
     for (const qint32 type : types) {
         const QString key = type == Export_Charts ? u"charts"_s : ExportTexts::formatKey(type);
         const QString group = u"choices/"_s + key;

@@ -15,9 +15,8 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.Finish", Finish);
 
 Finish::Finish(QWidget* parent)
-    : QWidget(parent)
-    , m_text(new QLabel(ExportTexts::text(u"finish"_s, u"text"_s), this))
-    , m_open(new QCheckBox(u"Open after exporting"_s, this))
+    : QWidget(parent), m_text(new QLabel(ExportTexts::text(u"finish"_s, u"text"_s), this)),
+      m_open(new QCheckBox(u"Open after exporting"_s, this))
 {
     m_text->setObjectName(u"lblText"_s);
     m_text->setWordWrap(true);

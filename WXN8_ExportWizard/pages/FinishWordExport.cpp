@@ -22,11 +22,10 @@ constexpr qint32 kWorkingWithDocumentHelp = 1012;
 } // namespace
 
 FinishWordExport::FinishWordExport(QWidget* parent)
-    : QWidget(parent)
-    , m_text(new QLabel(ExportTexts::text(u"finishwordexport"_s, u"text"_s), this))
-    , m_link(new QLabel(ExportTexts::text(u"finishwordexport"_s, u"link"_s), this))
-    , m_conclusion(new QLabel(ExportTexts::text(u"finishwordexport"_s, u"conclusion"_s), this))
-    , m_open(new QCheckBox(ExportTexts::text(u"finishwordexport"_s, u"openfile"_s), this))
+    : QWidget(parent), m_text(new QLabel(ExportTexts::text(u"finishwordexport"_s, u"text"_s), this)),
+      m_link(new QLabel(ExportTexts::text(u"finishwordexport"_s, u"link"_s), this)),
+      m_conclusion(new QLabel(ExportTexts::text(u"finishwordexport"_s, u"conclusion"_s), this)),
+      m_open(new QCheckBox(ExportTexts::text(u"finishwordexport"_s, u"openfile"_s), this))
 {
     m_text->setObjectName(u"lblText"_s);
     m_link->setObjectName(u"lblLink"_s);

@@ -14,8 +14,7 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.Plancomponent", PlanComponent);
 
 PlanComponent::PlanComponent(QWidget* parent)
-    : QWidget(parent)
-    , m_formulas(new QCheckBox(ExportTexts::text(u"plancomponent"_s, u"formulas"_s), this))
+    : QWidget(parent), m_formulas(new QCheckBox(ExportTexts::text(u"plancomponent"_s, u"formulas"_s), this))
 {
     m_formulas->setObjectName(u"chkIncludeFormulas"_s);
     resize(320, 240);

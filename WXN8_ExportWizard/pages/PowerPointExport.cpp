@@ -15,10 +15,9 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.PowerPointExport", PowerPointExport);
 
 PowerPointExport::PowerPointExport(QWidget* parent)
-    : QWidget(parent)
-    , m_text(new QLabel(ExportTexts::text(u"powerpoint"_s, u"text"_s), this))
-    , m_notes(new QRadioButton(ExportTexts::text(u"powerpoint"_s, u"optnotes"_s), this))
-    , m_plainText(new QRadioButton(ExportTexts::text(u"powerpoint"_s, u"opttext"_s), this))
+    : QWidget(parent), m_text(new QLabel(ExportTexts::text(u"powerpoint"_s, u"text"_s), this)),
+      m_notes(new QRadioButton(ExportTexts::text(u"powerpoint"_s, u"optnotes"_s), this)),
+      m_plainText(new QRadioButton(ExportTexts::text(u"powerpoint"_s, u"opttext"_s), this))
 {
     m_text->setObjectName(u"lblText"_s);
     m_text->setWordWrap(true);

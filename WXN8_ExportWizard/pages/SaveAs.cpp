@@ -16,10 +16,8 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.SaveAs", SaveAs);
 
 SaveAs::SaveAs(QWidget* parent)
-    : QWidget(parent)
-    , m_header(new QLabel(u"Please enter or browse for the file you would like to save to:"_s, this))
-    , m_filename(new QLineEdit(this))
-    , m_browse(new QPushButton(ExportTexts::text(u"saveas"_s, u"browse"_s), this))
+    : QWidget(parent), m_header(new QLabel(u"Please enter or browse for the file you would like to save to:"_s, this)),
+      m_filename(new QLineEdit(this)), m_browse(new QPushButton(ExportTexts::text(u"saveas"_s, u"browse"_s), this))
 {
     m_header->setObjectName(u"lblHeader"_s);
     m_header->setWordWrap(true);
@@ -52,9 +50,9 @@ void SaveAs::browse()
     const ExportTexts::Hooks& hooks = ExportTexts::hooks();
     if (SaveFolder) {
         // A cancelled picker empties the box; Next then asks for a folder.
-        m_filename->setText(hooks.browseFolder ? hooks.browseFolder(this, ExportTexts::text(u"saveas"_s,
-                                                                                              u"folderbrowser"_s))
-                                               : QString());
+        m_filename->setText(hooks.browseFolder
+                                ? hooks.browseFolder(this, ExportTexts::text(u"saveas"_s, u"folderbrowser"_s))
+                                : QString());
         return;
     }
     const QString chosen = hooks.saveFile ? hooks.saveFile(this, Filter, DefaultExt, m_filename->text()) : QString();

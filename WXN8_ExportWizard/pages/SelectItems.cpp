@@ -15,10 +15,9 @@ namespace WXN8_ExportWizard {
 WXN8_REGISTER_CLASS("WXN8_ExportWizard.SelectItems", SelectItems);
 
 SelectItems::SelectItems(QWidget* parent)
-    : QWidget(parent)
-    , m_all(new QRadioButton(ExportTexts::text(u"selectitems"_s, u"optall"_s), this))
-    , m_selected(new QRadioButton(ExportTexts::text(u"selectitems"_s, u"optselected"_s), this))
-    , m_outline(new WXN8_Outline::Outline(this))
+    : QWidget(parent), m_all(new QRadioButton(ExportTexts::text(u"selectitems"_s, u"optall"_s), this)),
+      m_selected(new QRadioButton(ExportTexts::text(u"selectitems"_s, u"optselected"_s), this)),
+      m_outline(new WXN8_Outline::Outline(this))
 {
     m_all->setObjectName(u"optAll"_s);
     m_selected->setObjectName(u"optSelected"_s);
@@ -28,10 +27,12 @@ SelectItems::SelectItems(QWidget* parent)
     m_outline->setCheckboxes(true);
     m_outline->setAutoCheck(true);
     // Any press in the tree means the user picks items.
-    connect(m_outline, &WXN8_Outline::Outline::mouseDown, this,
-            [this](qint16&, qint16&, float&, float&) { m_selected->setChecked(true); });
-    connect(m_outline, &WXN8_Outline::Outline::itemCheck, this,
-            [this](const QString&, bool&) { m_selected->setChecked(true); });
+    connect(m_outline, &WXN8_Outline::Outline::mouseDown, this, [this](qint16&, qint16&, float&, float&) {
+        m_selected->setChecked(true);
+    });
+    connect(m_outline, &WXN8_Outline::Outline::itemCheck, this, [this](const QString&, bool&) {
+        m_selected->setChecked(true);
+    });
     resize(320, 240);
 }
 

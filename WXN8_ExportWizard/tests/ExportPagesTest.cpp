@@ -65,7 +65,8 @@ TEST(Choices, ListsEveryFormatWithItsDescriptionAndHidesTwo)
     auto* list = page.findChild<QListWidget*>(QStringLiteral("lstFormats"));
     list->setCurrentRow(5);
     EXPECT_EQ(page.GetExportType(), Export_Plancomponent);
-    EXPECT_TRUE(page.findChild<QLabel*>(QStringLiteral("lblDescription"))->text().contains(QStringLiteral("business plan")));
+    EXPECT_TRUE(
+        page.findChild<QLabel*>(QStringLiteral("lblDescription"))->text().contains(QStringLiteral("business plan")));
     list->setCurrentRow(1);
     EXPECT_EQ(page.GetExportType(), Export_PDF);
     EXPECT_TRUE(page.findChild<QLabel*>(QStringLiteral("lblDescription"))->text().contains(QStringLiteral("PDF")));

@@ -104,8 +104,8 @@ struct Walk
         QWidget* window = wizard.host()->window();
         window->show();
         QDir().mkpath(testsupport::built(QStringLiteral("WXN8_ExportWizard/tests/screenshots")));
-        window->grab().save(testsupport::built(QStringLiteral("WXN8_ExportWizard/tests/screenshots/export-")
-                                               + name + QStringLiteral(".png")));
+        window->grab().save(testsupport::built(QStringLiteral("WXN8_ExportWizard/tests/screenshots/export-") + name +
+                                               QStringLiteral(".png")));
     }
 
     QTemporaryDir dir;
@@ -125,6 +125,7 @@ TEST(ExportWizard, WordProcessorWalkTakesEveryAnswer)
 {
     Walk walk;
     ASSERT_TRUE(walk.opened);
+    bool tablesOfferedOnItemPage = true;
     walk.steps = {
         [&] {
             walk.chooseFormat(Export_Word);
@@ -137,6 +138,7 @@ TEST(ExportWizard, WordProcessorWalkTakesEveryAnswer)
             walk.next();
         },
         [&] {
+            tablesOfferedOnItemPage = walk.rules->AllowOtherTables();
             walk.shot(QStringLiteral("selectitems"));
             walk.next();
         },
@@ -151,15 +153,20 @@ TEST(ExportWizard, WordProcessorWalkTakesEveryAnswer)
         },
     };
     ASSERT_TRUE(walk.wizard.Go());
-    EXPECT_EQ(walk.pages, QStringList({QStringLiteral("choices"), QStringLiteral("beginword"),
-                                       QStringLiteral("selectitems"), QStringLiteral("saveas"),
-                                       QStringLiteral("finish")}));
+    EXPECT_EQ(walk.pages,
+              QStringList({QStringLiteral("choices"),
+                           QStringLiteral("beginword"),
+                           QStringLiteral("selectitems"),
+                           QStringLiteral("saveas"),
+                           QStringLiteral("finish")}));
     EXPECT_EQ(walk.wizard.ExportType, Export_Word);
     EXPECT_TRUE(walk.wizard.WordEnhanced);
     EXPECT_TRUE(walk.wizard.OpenExport);
     EXPECT_EQ(walk.wizard.Filename, walk.dir.filePath(QStringLiteral("Bakery.xml")));
-    // A word-processor document offers no items outside the outline; the whole plan is the outline's list.
-    EXPECT_FALSE(walk.rules->AllowOtherTables());
+    // A word-processor document offers no items outside the outline while the wizard runs; the caller's rules
+    // come back as they were. The whole plan is the outline's list.
+    EXPECT_FALSE(tablesOfferedOnItemPage);
+    EXPECT_TRUE(walk.rules->AllowOtherTables());
     const QVariant items = walk.wizard.GetPublishItems();
     EXPECT_EQ(com::objectOf(items), walk.plan.Outline()->Nodes().get());
 }

@@ -82,8 +82,7 @@ Picture pictureOf(const XmlNode& image)
 } // namespace
 
 PublishDocumentBuilder::PublishDocumentBuilder(std::shared_ptr<WordDocument> document, QObject* parent)
-    : QObject(parent)
-    , m_document(std::move(document))
+    : QObject(parent), m_document(std::move(document))
 {
     Q_ASSERT(m_document);
 }
@@ -201,8 +200,7 @@ void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const
     const platform::xml::XmlNodeList images = item.selectNodes(u"content/embeddedimages/image"_s);
     for (const XmlNode& image : images)
         options.pictures.insert(image.attribute(u"id"_s), pictureOf(image));
-    QList<Block> body =
-        HtmlImport::blocks(document, item.selectSingleNode(u"content/text"_s).text(), options);
+    QList<Block> body = HtmlImport::blocks(document, item.selectSingleNode(u"content/text"_s).text(), options);
     if (body.isEmpty())
         body << Block::of(titleParagraph(options.paragraphStyle, QString()));
     document.appendBlocks(body);
@@ -212,8 +210,8 @@ void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const
     document.addBookmark(u"WxnBody"_s + key, section, title + 1, last);
 }
 
-void PublishDocumentBuilder::placeTable(Build& build, const XmlNode& item, const QString& key,
-                                        const QString& parentKey, int level)
+void PublishDocumentBuilder::placeTable(
+    Build& build, const XmlNode& item, const QString& key, const QString& parentKey, int level)
 {
     Q_UNUSED(parentKey);
     WordDocument& document = *m_document;

@@ -51,8 +51,8 @@ private:
     void BuildDocumentFromPublishXML(const platform::xml::XmlNode& root);
     void placeItem(Build& build, const platform::xml::XmlNode& item);
     void placeTopic(Build& build, const platform::xml::XmlNode& item, const QString& key, int level);
-    void placeTable(Build& build, const platform::xml::XmlNode& item, const QString& key, const QString& parentKey,
-                    int level);
+    void placeTable(
+        Build& build, const platform::xml::XmlNode& item, const QString& key, const QString& parentKey, int level);
     void placePicture(const platform::xml::XmlNode& item, const QString& key, const QString& prefix, int level);
     void placePage(const platform::xml::XmlNode& item, const QString& key, const QString& prefix);
     void setAppendixPages(int firstSection);
@@ -60,13 +60,17 @@ private:
     QString tableStyleId(bool appendix) const;
 
     // Headers, footers and the table of contents (PublishDocumentHeaders.cpp)
-    void ApplyHeadersAndFooters(const platform::xml::XmlNode& header, const platform::xml::XmlNode& appendixHeader,
-                                const platform::xml::XmlNode& footer, const platform::xml::XmlNode& appendixFooter);
-    void FillSectionHeaderFooterByBookmarks(int section, const platform::xml::XmlNode& header,
+    void ApplyHeadersAndFooters(const platform::xml::XmlNode& header,
+                                const platform::xml::XmlNode& appendixHeader,
+                                const platform::xml::XmlNode& footer,
+                                const platform::xml::XmlNode& appendixFooter);
+    void FillSectionHeaderFooterByBookmarks(int section,
+                                            const platform::xml::XmlNode& header,
                                             const platform::xml::XmlNode& appendixHeader,
                                             const platform::xml::XmlNode& footer,
                                             const platform::xml::XmlNode& appendixFooter);
-    void RenderHeaderFooterText(const platform::xml::XmlNode& element, platform::wordproc::Paragraph& paragraph,
+    void RenderHeaderFooterText(const platform::xml::XmlNode& element,
+                                platform::wordproc::Paragraph& paragraph,
                                 int section);
     static void ReplaceFieldPlaceholders(platform::wordproc::Paragraph& paragraph);
     void InsertTableOfContents();

@@ -16,8 +16,7 @@ namespace WXN8_PlanData {
 
 namespace {
 
-enum class SectionKind
-{
+enum class SectionKind {
     Blank,
     Body,
     Appendix,
@@ -48,8 +47,10 @@ Run pageNumber()
 
 } // namespace
 
-void PublishDocumentBuilder::ApplyHeadersAndFooters(const XmlNode& header, const XmlNode& appendixHeader,
-                                                    const XmlNode& footer, const XmlNode& appendixFooter)
+void PublishDocumentBuilder::ApplyHeadersAndFooters(const XmlNode& header,
+                                                    const XmlNode& appendixHeader,
+                                                    const XmlNode& footer,
+                                                    const XmlNode& appendixFooter)
 {
     QList<Section>& sections = m_document->sections();
     for (int s = 0; s < sections.size(); ++s) {
@@ -59,8 +60,10 @@ void PublishDocumentBuilder::ApplyHeadersAndFooters(const XmlNode& header, const
     }
 }
 
-void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section, const XmlNode& header,
-                                                                const XmlNode& appendixHeader, const XmlNode& footer,
+void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
+                                                                const XmlNode& header,
+                                                                const XmlNode& appendixHeader,
+                                                                const XmlNode& footer,
                                                                 const XmlNode& appendixFooter)
 {
     SectionKind kind = SectionKind::Blank;
@@ -110,7 +113,8 @@ void PublishDocumentBuilder::RenderHeaderFooterText(const XmlNode& element, Para
         return;
     const PageSetup& page = m_document->sections().at(section).page;
     const double width = page.width - page.left - page.right;
-    paragraph.tabs = {TabStop{TabStop::Align::Left, 0}, TabStop{TabStop::Align::Center, width / 2},
+    paragraph.tabs = {TabStop{TabStop::Align::Left, 0},
+                      TabStop{TabStop::Align::Center, width / 2},
                       TabStop{TabStop::Align::Right, width}};
     RunFormat format;
     format.bold = element.attribute(u"fontBold"_s) == u"True"_s;
@@ -122,8 +126,10 @@ void PublishDocumentBuilder::RenderHeaderFooterText(const XmlNode& element, Para
     Run tab;
     tab.kind = Run::Kind::Tab;
     tab.format = format;
-    paragraph.runs = {Run::plain(element.selectSingleNode(u"leftText"_s).text(), format), tab,
-                      Run::plain(element.selectSingleNode(u"middleText"_s).text(), format), tab,
+    paragraph.runs = {Run::plain(element.selectSingleNode(u"leftText"_s).text(), format),
+                      tab,
+                      Run::plain(element.selectSingleNode(u"middleText"_s).text(), format),
+                      tab,
                       Run::plain(element.selectSingleNode(u"rightText"_s).text(), format)};
     ReplaceFieldPlaceholders(paragraph);
 }
@@ -142,7 +148,8 @@ void PublishDocumentBuilder::ReplaceFieldPlaceholders(Paragraph& paragraph)
             const RunFormat format = run.format;
             const QString after = u' ' + run.text.mid(at + placeholder.size());
             run.text.truncate(at);
-            paragraph.runs.insert(i + 1, Run::field(instruction, instruction == u"PAGE"_s ? u"1"_s : QString(), format));
+            paragraph.runs.insert(i + 1,
+                                  Run::field(instruction, instruction == u"PAGE"_s ? u"1"_s : QString(), format));
             paragraph.runs.insert(i + 2, Run::plain(after, format));
             break;
         }
@@ -154,8 +161,8 @@ void PublishDocumentBuilder::InsertTableOfContents()
 {
     int place = -1;
     for (const Bookmark& mark : m_document->bookmarks()) {
-        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive)
-            || mark.name.contains(u"wxnabody"_s, Qt::CaseInsensitive)) {
+        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive) ||
+            mark.name.contains(u"wxnabody"_s, Qt::CaseInsensitive)) {
             place = mark.section;
             break;
         }

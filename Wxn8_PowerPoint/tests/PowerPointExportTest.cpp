@@ -19,7 +19,8 @@ namespace {
 // The publish XML fixture of the plan library, shared by both document exports.
 QString publishFixture()
 {
-    return QDir::cleanPath(testsupport::fixture(QStringLiteral("../../../WXN8_PlanData/tests/fixtures/publish/plan.xml")));
+    return QDir::cleanPath(
+        testsupport::fixture(QStringLiteral("../../../WXN8_PlanData/tests/fixtures/publish/plan.xml")));
 }
 
 struct SizeCase
@@ -30,9 +31,18 @@ struct SizeCase
 };
 
 const SizeCase kSizeCases[] = {
-    {"one point", 1, 1},         {"eight", 8, 1},        {"nine", 9, 2},      {"ten", 10, 2},
-    {"twelve", 12, 3},           {"thirteen", 13, 4},    {"fifteen", 15, 4},  {"sixteen", 16, 5},
-    {"twenty one", 21, 6},       {"twenty nine", 29, 6}, {"thirty", 30, 7},   {"zero", 0, 0},
+    {"one point", 1, 1},
+    {"eight", 8, 1},
+    {"nine", 9, 2},
+    {"ten", 10, 2},
+    {"twelve", 12, 3},
+    {"thirteen", 13, 4},
+    {"fifteen", 15, 4},
+    {"sixteen", 16, 5},
+    {"twenty one", 21, 6},
+    {"twenty nine", 29, 6},
+    {"thirty", 30, 7},
+    {"zero", 0, 0},
     {"negative", -4, 0},
 };
 
@@ -48,10 +58,12 @@ struct TagCase
 };
 
 const TagCase kTagCases[] = {
-    {"family and size", R"(<prop name="font-family">Arial</prop><prop name="font-size">10pt</prop>)",
+    {"family and size",
+     R"(<prop name="font-family">Arial</prop><prop name="font-size">10pt</prop>)",
      R"(<font face="Arial" size=2>)"},
     {"neither", R"(<prop name="color">navy</prop>)", ""},
-    {"zero points gives the face alone", R"(<prop name="font-family">Arial</prop><prop name="font-size">0PT</prop>)",
+    {"zero points gives the face alone",
+     R"(<prop name="font-family">Arial</prop><prop name="font-size">0PT</prop>)",
      R"(<font face="Arial">)"},
     {"size alone", R"(<prop name="font-size">14pt</prop>)", "<font size=4>"},
 };
@@ -101,8 +113,8 @@ TEST(PowerPointExport, PlanBecomesATitleSlideAndASlideForEachShownItem)
     const QString target = folder.filePath(QStringLiteral("plan.pptx"));
     PowerPointExport exporter;
     QList<qint16> progress;
-    QObject::connect(&exporter, &PowerPointExport::ProgressBarChange,
-                     [&](qint16 percent, const QString&) { progress << percent; });
+    QObject::connect(
+        &exporter, &PowerPointExport::ProgressBarChange, [&](qint16 percent, const QString&) { progress << percent; });
     ASSERT_TRUE(exporter.Export3(target, publishFixture()));
     // Twelve items: the contents, the appendix, the cover and the legal page count but get no slide.
     EXPECT_EQ(progress, QList<qint16>({8, 16, 25, 33, 41, 50, 58, 66, 75, 83, 91, 100, -1}));
@@ -114,11 +126,16 @@ TEST(PowerPointExport, PlanBecomesATitleSlideAndASlideForEachShownItem)
         const qsizetype at = slide.indexOf("<a:t>");
         titles << QString::fromUtf8(slide.mid(at + 5, slide.indexOf("</a:t>", at) - at - 5));
     }
-    EXPECT_EQ(titles, QStringList({QStringLiteral("Rise &amp; Shine Bakery"), QStringLiteral("1  Executive Summary"),
-                                   QStringLiteral("1.1  Objectives"), QStringLiteral("2  Market Analysis"),
-                                   QStringLiteral("2.1  Sales Forecast"), QStringLiteral("2.2  Sales Forecast Table"),
-                                   QStringLiteral("Sales by Month"), QStringLiteral("Organization Chart"),
-                                   QStringLiteral("4.1  Monthly Sales")}));
+    EXPECT_EQ(titles,
+              QStringList({QStringLiteral("Rise &amp; Shine Bakery"),
+                           QStringLiteral("1  Executive Summary"),
+                           QStringLiteral("1.1  Objectives"),
+                           QStringLiteral("2  Market Analysis"),
+                           QStringLiteral("2.1  Sales Forecast"),
+                           QStringLiteral("2.2  Sales Forecast Table"),
+                           QStringLiteral("Sales by Month"),
+                           QStringLiteral("Organization Chart"),
+                           QStringLiteral("4.1  Monthly Sales")}));
     EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide6.xml")).contains("$182,500"));
     EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide9.xml")).contains("$14,200"));
     EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide7.xml")).contains("r:embed"));
@@ -139,10 +156,11 @@ TEST(PowerPointExport, NoItemsGiveTheTitleSlideAndOneEvent)
     const QString target = folder.filePath(QStringLiteral("empty.pptx"));
     PowerPointExport exporter;
     QList<qint16> progress;
-    QObject::connect(&exporter, &PowerPointExport::ProgressBarChange,
-                     [&](qint16 percent, const QString&) { progress << percent; });
-    ASSERT_TRUE(exporter.Export2(target, QStringLiteral("<publishplan><planheader><title>Plan</title></planheader>"
-                                                        "<planoutline/></publishplan>")));
+    QObject::connect(
+        &exporter, &PowerPointExport::ProgressBarChange, [&](qint16 percent, const QString&) { progress << percent; });
+    ASSERT_TRUE(exporter.Export2(target,
+                                 QStringLiteral("<publishplan><planheader><title>Plan</title></planheader>"
+                                                "<planoutline/></publishplan>")));
     EXPECT_EQ(progress, QList<qint16>({-1}));
     const QMap<QString, QByteArray> parts = slides(target);
     EXPECT_TRUE(parts.contains(QStringLiteral("ppt/slides/slide1.xml")));
@@ -161,6 +179,7 @@ TEST(PowerPointExport, UnreadablePublishXmlWritesNothing)
 
 TEST(PowerPointExport, IsCreatableByItsClassName)
 {
-    const auto exporter = com::ClassRegistry::createAs<PowerPointExport>(QStringLiteral("Wxn8_PowerPoint.PowerPointExport"));
+    const auto exporter =
+        com::ClassRegistry::createAs<PowerPointExport>(QStringLiteral("Wxn8_PowerPoint.PowerPointExport"));
     EXPECT_TRUE(exporter);
 }

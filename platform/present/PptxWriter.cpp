@@ -41,8 +41,8 @@ QString emu(double points)
 
 QString frame(const QRectF& rect)
 {
-    return u"<a:xfrm><a:off x=\""_s + emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s
-           + emu(rect.width()) + u"\" cy=\""_s + emu(rect.height()) + u"\"/></a:xfrm>"_s;
+    return u"<a:xfrm><a:off x=\""_s + emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s +
+           emu(rect.width()) + u"\" cy=\""_s + emu(rect.height()) + u"\"/></a:xfrm>"_s;
 }
 
 QString relations(const QList<std::pair<QString, QString>>& targets)
@@ -50,17 +50,20 @@ QString relations(const QList<std::pair<QString, QString>>& targets)
     QString out = kHead + u"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"_s;
     int number = 0;
     for (const auto& [type, target] : targets)
-        out += u"<Relationship Id=\"rId"_s + QString::number(++number) + u"\" Type=\""_s + kRelationTypes + type
-               + u"\" Target=\""_s + xmlEscaped(target) + u"\"/>"_s;
+        out += u"<Relationship Id=\"rId"_s + QString::number(++number) + u"\" Type=\""_s + kRelationTypes + type +
+               u"\" Target=\""_s + xmlEscaped(target) + u"\"/>"_s;
     return out + u"</Relationships>"_s;
 }
 
 QString pictureType(const QString& extension)
 {
-    static const QHash<QString, QString> types{
-        {u"png"_s, u"image/png"_s}, {u"jpg"_s, u"image/jpeg"_s}, {u"jpeg"_s, u"image/jpeg"_s},
-        {u"gif"_s, u"image/gif"_s}, {u"bmp"_s, u"image/bmp"_s},  {u"wmf"_s, u"image/x-wmf"_s},
-        {u"emf"_s, u"image/x-emf"_s}};
+    static const QHash<QString, QString> types{{u"png"_s, u"image/png"_s},
+                                               {u"jpg"_s, u"image/jpeg"_s},
+                                               {u"jpeg"_s, u"image/jpeg"_s},
+                                               {u"gif"_s, u"image/gif"_s},
+                                               {u"bmp"_s, u"image/bmp"_s},
+                                               {u"wmf"_s, u"image/x-wmf"_s},
+                                               {u"emf"_s, u"image/x-emf"_s}};
     return types.value(extension.toLower(), u"application/octet-stream"_s);
 }
 
@@ -100,9 +103,9 @@ QString textParagraph(const Paragraph& paragraph, double size, const QString& al
         out += u" algn=\""_s + alignment + u'"';
     if (paragraph.list > 0) {
         const int level = qBound(0, paragraph.listLevel, 8);
-        out += u" marL=\""_s + emu(18 * (level + 1)) + u"\" indent=\"-"_s + emu(14) + u"\" lvl=\""_s
-               + QString::number(level) + u"\"><a:buFont typeface=\"Arial\"/><a:buChar char=\""_s + QChar(0x2022)
-               + u"\"/></a:pPr>"_s;
+        out += u" marL=\""_s + emu(18 * (level + 1)) + u"\" indent=\"-"_s + emu(14) + u"\" lvl=\""_s +
+               QString::number(level) + u"\"><a:buFont typeface=\"Arial\"/><a:buChar char=\""_s + QChar(0x2022) +
+               u"\"/></a:pPr>"_s;
     } else {
         out += u"><a:buNone/></a:pPr>"_s;
     }
@@ -137,38 +140,42 @@ QString textParagraph(const Paragraph& paragraph, double size, const QString& al
     return out + u"/></a:p>"_s;
 }
 
-QString textShape(int id, const QString& name, const QRectF& rect, const QString& paragraphs, bool title,
+QString textShape(int id,
+                  const QString& name,
+                  const QRectF& rect,
+                  const QString& paragraphs,
+                  bool title,
                   const QString& anchor = u"t"_s)
 {
-    QString out = u"<p:sp><p:nvSpPr><p:cNvPr id=\""_s + QString::number(id) + u"\" name=\""_s + xmlEscaped(name)
-                  + u"\"/>"_s;
+    QString out =
+        u"<p:sp><p:nvSpPr><p:cNvPr id=\""_s + QString::number(id) + u"\" name=\""_s + xmlEscaped(name) + u"\"/>"_s;
     out += title ? u"<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"title\"/></p:nvPr>"_s
                  : u"<p:cNvSpPr txBox=\"1\"/><p:nvPr/>"_s;
-    out += u"</p:nvSpPr><p:spPr>"_s + frame(rect)
-           + u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody><a:bodyPr wrap=\"square\" "
-             "lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" anchor=\""_s
-           + anchor + u"\"><a:normAutofit/></a:bodyPr><a:lstStyle/>"_s + paragraphs + u"</p:txBody></p:sp>"_s;
+    out += u"</p:nvSpPr><p:spPr>"_s + frame(rect) +
+           u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody><a:bodyPr wrap=\"square\" "
+           "lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" anchor=\""_s +
+           anchor + u"\"><a:normAutofit/></a:bodyPr><a:lstStyle/>"_s + paragraphs + u"</p:txBody></p:sp>"_s;
     return out;
 }
 
 QString cellBorder(const char16_t* side)
 {
-    return u"<a:"_s + QString::fromUtf16(side)
-           + u" w=\"6350\"><a:solidFill><a:srgbClr val=\"7F7F7F\"/></a:solidFill></a:"_s + QString::fromUtf16(side)
-           + u'>';
+    return u"<a:"_s + QString::fromUtf16(side) +
+           u" w=\"6350\"><a:solidFill><a:srgbClr val=\"7F7F7F\"/></a:solidFill></a:"_s + QString::fromUtf16(side) +
+           u'>';
 }
 
 QString tableFrame(int id, const Table& table, const QRectF& rect)
 {
     const int columns = qMax(1, table.columnCount());
     const double rowHeight = 20;
-    QString out = u"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\""_s + QString::number(id)
-                  + u"\" name=\"Table\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr>"
-                    "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\""_s
-                  + emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s + emu(rect.width())
-                  + u"\" cy=\""_s + emu(rowHeight * table.rows.size())
-                  + u"\"/></p:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
-                    "table\"><a:tbl><a:tblPr firstRow=\"1\"/><a:tblGrid>"_s;
+    QString out = u"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\""_s + QString::number(id) +
+                  u"\" name=\"Table\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr>"
+                  "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\""_s +
+                  emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s + emu(rect.width()) +
+                  u"\" cy=\""_s + emu(rowHeight * table.rows.size()) +
+                  u"\"/></p:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                  "table\"><a:tbl><a:tblPr firstRow=\"1\"/><a:tblGrid>"_s;
     for (int c = 0; c < columns; ++c)
         out += u"<a:gridCol w=\""_s + emu(rect.width() / columns) + u"\"/>"_s;
     out += u"</a:tblGrid>"_s;
@@ -179,8 +186,8 @@ QString tableFrame(int id, const Table& table, const QRectF& rect)
         qsizetype cellIndex = 0;
         for (int c = 0; c < columns; ++c) {
             if (covered[r][c]) {
-                out += (covered[r][c] == 1 ? u"<a:tc hMerge=\"1\">"_s : u"<a:tc vMerge=\"1\">"_s)
-                       + u"<a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>"_s;
+                out += (covered[r][c] == 1 ? u"<a:tc hMerge=\"1\">"_s : u"<a:tc vMerge=\"1\">"_s) +
+                       u"<a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody><a:tcPr/></a:tc>"_s;
                 continue;
             }
             if (cellIndex >= table.rows.at(r).cells.size()) {
@@ -204,8 +211,8 @@ QString tableFrame(int id, const Table& table, const QRectF& rect)
                 out += u"<a:p/>"_s;
             for (const Paragraph& paragraph : cell.paragraphs)
                 out += textParagraph(paragraph, 11);
-            out += u"</a:txBody><a:tcPr>"_s + cellBorder(u"lnL") + cellBorder(u"lnR") + cellBorder(u"lnT")
-                   + cellBorder(u"lnB");
+            out += u"</a:txBody><a:tcPr>"_s + cellBorder(u"lnL") + cellBorder(u"lnR") + cellBorder(u"lnT") +
+                   cellBorder(u"lnB");
             if (!cell.fill.isEmpty())
                 out += u"<a:solidFill><a:srgbClr val=\""_s + xmlEscaped(cell.fill) + u"\"/></a:solidFill>"_s;
             else
@@ -219,11 +226,11 @@ QString tableFrame(int id, const Table& table, const QRectF& rect)
 
 QString pictureShape(int id, const QString& relation, const QRectF& rect)
 {
-    return u"<p:pic><p:nvPicPr><p:cNvPr id=\""_s + QString::number(id) + u"\" name=\"Picture "_s + QString::number(id)
-           + u"\"/><p:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill><a:blip "
-             "r:embed=\""_s
-           + relation + u"\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>"_s + frame(rect)
-           + u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>"_s;
+    return u"<p:pic><p:nvPicPr><p:cNvPr id=\""_s + QString::number(id) + u"\" name=\"Picture "_s + QString::number(id) +
+           u"\"/><p:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill><a:blip "
+           "r:embed=\""_s +
+           relation + u"\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>"_s + frame(rect) +
+           u"<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>"_s;
 }
 
 /** The body as text paragraphs; a table's rows become lines of tab-separated cells. */
@@ -251,8 +258,11 @@ QString bodyParagraphs(const QList<Block>& blocks, double size)
     return out.isEmpty() ? u"<a:p><a:endParaRPr lang=\"en-US\"/></a:p>"_s : out;
 }
 
-QString slidePart(const Presentation& presentation, const Slide& slide, QList<std::pair<QString, QString>>& rels,
-                  QList<PptxWriter::Part>& media, int& pictureNumber)
+QString slidePart(const Presentation& presentation,
+                  const Slide& slide,
+                  QList<std::pair<QString, QString>>& rels,
+                  QList<PptxWriter::Part>& media,
+                  int& pictureNumber)
 {
     QString shapes;
     int id = 1;
@@ -261,17 +271,23 @@ QString slidePart(const Presentation& presentation, const Slide& slide, QList<st
     if (slide.layout == Slide::Layout::Title) {
         Paragraph title;
         title.runs << Run::plain(slide.title);
-        shapes += textShape(++id, u"Title"_s, QRectF(margin, presentation.height * 0.3, width, 120),
-                            textParagraph(title, slide.titleSize > 0 ? slide.titleSize : 40, u"ctr"_s), true,
+        shapes += textShape(++id,
+                            u"Title"_s,
+                            QRectF(margin, presentation.height * 0.3, width, 120),
+                            textParagraph(title, slide.titleSize > 0 ? slide.titleSize : 40, u"ctr"_s),
+                            true,
                             u"ctr"_s);
     } else if (slide.layout != Slide::Layout::Blank) {
         Paragraph title;
         title.runs << Run::plain(slide.title);
         if (!slide.title.isEmpty())
-            shapes += textShape(++id, u"Title"_s, QRectF(margin, 18, width, 72),
-                                textParagraph(title, slide.titleSize > 0 ? slide.titleSize : 32,
-                                              slide.titleLeft ? u"l"_s : u"ctr"_s),
-                                true, u"ctr"_s);
+            shapes += textShape(
+                ++id,
+                u"Title"_s,
+                QRectF(margin, 18, width, 72),
+                textParagraph(title, slide.titleSize > 0 ? slide.titleSize : 32, slide.titleLeft ? u"l"_s : u"ctr"_s),
+                true,
+                u"ctr"_s);
         if (slide.layout == Slide::Layout::Text) {
             const QRectF area(margin, 100, width, presentation.height - 100 - margin);
             bool onlyTables = false;
@@ -298,8 +314,8 @@ QString slidePart(const Presentation& presentation, const Slide& slide, QList<st
         rels << std::make_pair(u"image"_s, u"../media/"_s + name);
         shapes += pictureShape(++id, u"rId"_s + QString::number(rels.size()), picture.frame);
     }
-    return kHead + u"<p:sld"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup + shapes
-           + u"</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>"_s;
+    return kHead + u"<p:sld"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup + shapes +
+           u"</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>"_s;
 }
 
 QString notesPart(const QString& notes)
@@ -307,11 +323,11 @@ QString notesPart(const QString& notes)
     QString paragraphs;
     for (const QString& line : notes.split(u'\n'))
         paragraphs += u"<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>"_s + xmlEscaped(line) + u"</a:t></a:r></a:p>"_s;
-    return kHead + u"<p:notes"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup
-           + u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Notes\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr>"
-             "<p:ph type=\"body\" idx=\"1\"/></p:nvPr></p:nvSpPr><p:spPr>"_s
-           + frame(QRectF(54, 360, 432, 324)) + u"</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>"_s + paragraphs
-           + u"</p:txBody></p:sp></p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:notes>"_s;
+    return kHead + u"<p:notes"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup +
+           u"<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Notes\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr>"
+           "<p:ph type=\"body\" idx=\"1\"/></p:nvPr></p:nvSpPr><p:spPr>"_s +
+           frame(QRectF(54, 360, 432, 324)) + u"</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>"_s + paragraphs +
+           u"</p:txBody></p:sp></p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:notes>"_s;
 }
 
 QString themePart()
@@ -320,21 +336,24 @@ QString themePart()
     QString colors = u"<a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/></a:lt1>"
                      "<a:dk2><a:srgbClr val=\"1F2A44\"/></a:dk2><a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"_s;
     for (int i = 0; i < 6; ++i)
-        colors += u"<a:accent"_s + QString::number(i + 1) + u"><a:srgbClr val=\""_s + QString::fromUtf16(accents[i])
-                  + u"\"/></a:accent"_s + QString::number(i + 1) + u'>';
+        colors += u"<a:accent"_s + QString::number(i + 1) + u"><a:srgbClr val=\""_s + QString::fromUtf16(accents[i]) +
+                  u"\"/></a:accent"_s + QString::number(i + 1) + u'>';
     colors += u"<a:hlink><a:srgbClr val=\"0563C1\"/></a:hlink><a:folHlink><a:srgbClr val=\"954F72\"/></a:folHlink>"_s;
     const QString fill = u"<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"_s;
     const QString line = u"<a:ln w=\"9525\">"_s + fill + u"</a:ln>"_s;
     const QString effect = u"<a:effectStyle><a:effectLst/></a:effectStyle>"_s;
     const QString font = u"<a:latin typeface=\"Arial\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/>"_s;
-    return kHead + u"<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Plan\">"
-                   "<a:themeElements><a:clrScheme name=\"Plan\">"_s
-           + colors + u"</a:clrScheme><a:fontScheme name=\"Plan\"><a:majorFont>"_s + font
-           + u"</a:majorFont><a:minorFont>"_s + font + u"</a:minorFont></a:fontScheme><a:fmtScheme name=\"Plan\">"
-                                                      "<a:fillStyleLst>"_s
-           + fill + fill + fill + u"</a:fillStyleLst><a:lnStyleLst>"_s + line + line + line
-           + u"</a:lnStyleLst><a:effectStyleLst>"_s + effect + effect + effect + u"</a:effectStyleLst><a:bgFillStyleLst>"_s
-           + fill + fill + fill + u"</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>"_s;
+    return kHead +
+           u"<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Plan\">"
+           "<a:themeElements><a:clrScheme name=\"Plan\">"_s +
+           colors + u"</a:clrScheme><a:fontScheme name=\"Plan\"><a:majorFont>"_s + font +
+           u"</a:majorFont><a:minorFont>"_s + font +
+           u"</a:minorFont></a:fontScheme><a:fmtScheme name=\"Plan\">"
+           "<a:fillStyleLst>"_s +
+           fill + fill + fill + u"</a:fillStyleLst><a:lnStyleLst>"_s + line + line + line +
+           u"</a:lnStyleLst><a:effectStyleLst>"_s + effect + effect + effect +
+           u"</a:effectStyleLst><a:bgFillStyleLst>"_s + fill + fill + fill +
+           u"</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>"_s;
 }
 
 } // namespace
@@ -367,8 +386,8 @@ QList<PptxWriter::Part> PptxWriter::parts(const Presentation& presentation)
         const QString extension = part.first.section(u'.', -1);
         if (!pictureExtensions.contains(extension)) {
             pictureExtensions << extension;
-            types += u"<Default Extension=\""_s + extension + u"\" ContentType=\""_s + pictureType(extension)
-                     + u"\"/>"_s;
+            types +=
+                u"<Default Extension=\""_s + extension + u"\" ContentType=\""_s + pictureType(extension) + u"\"/>"_s;
         }
     }
     auto override = [&](const QString& name, const QString& type) {
@@ -382,7 +401,8 @@ QList<PptxWriter::Part> PptxWriter::parts(const Presentation& presentation)
     override(u"ppt/theme/theme2.xml"_s, u"application/vnd.openxmlformats-officedocument.theme+xml"_s);
     for (int i = 1; i <= presentation.slides.size(); ++i) {
         override(u"ppt/slides/slide"_s + QString::number(i) + u".xml"_s, kPresentationMl + u"slide+xml"_s);
-        override(u"ppt/notesSlides/notesSlide"_s + QString::number(i) + u".xml"_s, kPresentationMl + u"notesSlide+xml"_s);
+        override(u"ppt/notesSlides/notesSlide"_s + QString::number(i) + u".xml"_s,
+                 kPresentationMl + u"notesSlide+xml"_s);
     }
     types += u"</Types>"_s;
 
@@ -392,31 +412,32 @@ QList<PptxWriter::Part> PptxWriter::parts(const Presentation& presentation)
     QString slideIds;
     for (int i = 1; i <= presentation.slides.size(); ++i) {
         presentationRels << std::make_pair(u"slide"_s, u"slides/slide"_s + QString::number(i) + u".xml"_s);
-        slideIds += u"<p:sldId id=\""_s + QString::number(255 + i) + u"\" r:id=\"rId"_s
-                    + QString::number(presentationRels.size()) + u"\"/>"_s;
+        slideIds += u"<p:sldId id=\""_s + QString::number(255 + i) + u"\" r:id=\"rId"_s +
+                    QString::number(presentationRels.size()) + u"\"/>"_s;
     }
     const QString presentationPart =
-        kHead + u"<p:presentation"_s + kNamespaces
-        + u"><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst><p:notesMasterIdLst>"
-          "<p:notesMasterId r:id=\"rId3\"/></p:notesMasterIdLst>"_s
-        + (slideIds.isEmpty() ? QString() : u"<p:sldIdLst>"_s + slideIds + u"</p:sldIdLst>"_s) + u"<p:sldSz cx=\""_s
-        + emu(presentation.width) + u"\" cy=\""_s + emu(presentation.height)
-        + u"\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>"_s;
-    const QString master = kHead + u"<p:sldMaster"_s + kNamespaces + u"><p:cSld><p:bg><p:bgPr><a:solidFill><a:schemeClr "
-                                                                      "val=\"bg1\"/></a:solidFill><a:effectLst/></p:bgPr>"
-                                                                      "</p:bg><p:spTree>"_s
-                           + kGroup + u"</p:spTree></p:cSld>"_s + kColorMap
-                           + u"<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
-                             "<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"ctr\"><a:defRPr sz=\"3200\"><a:solidFill>"
-                             "<a:schemeClr val=\"tx2\"/></a:solidFill><a:latin typeface=\"+mj-lt\"/></a:defRPr>"
-                             "</a:lvl1pPr></p:titleStyle><p:bodyStyle><a:lvl1pPr><a:defRPr sz=\"1800\"/></a:lvl1pPr>"
-                             "</p:bodyStyle><p:otherStyle><a:lvl1pPr><a:defRPr sz=\"1800\"/></a:lvl1pPr></p:otherStyle>"
-                             "</p:txStyles></p:sldMaster>"_s;
-    const QString layout = kHead + u"<p:sldLayout"_s + kNamespaces
-                           + u" type=\"blank\" preserve=\"1\"><p:cSld name=\"Blank\"><p:spTree>"_s + kGroup
-                           + u"</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>"_s;
-    const QString notesMaster = kHead + u"<p:notesMaster"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup
-                                + u"</p:spTree></p:cSld>"_s + kColorMap + u"</p:notesMaster>"_s;
+        kHead + u"<p:presentation"_s + kNamespaces +
+        u"><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/></p:sldMasterIdLst><p:notesMasterIdLst>"
+        "<p:notesMasterId r:id=\"rId3\"/></p:notesMasterIdLst>"_s +
+        (slideIds.isEmpty() ? QString() : u"<p:sldIdLst>"_s + slideIds + u"</p:sldIdLst>"_s) + u"<p:sldSz cx=\""_s +
+        emu(presentation.width) + u"\" cy=\""_s + emu(presentation.height) +
+        u"\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>"_s;
+    const QString master = kHead + u"<p:sldMaster"_s + kNamespaces +
+                           u"><p:cSld><p:bg><p:bgPr><a:solidFill><a:schemeClr "
+                           "val=\"bg1\"/></a:solidFill><a:effectLst/></p:bgPr>"
+                           "</p:bg><p:spTree>"_s +
+                           kGroup + u"</p:spTree></p:cSld>"_s + kColorMap +
+                           u"<p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/></p:sldLayoutIdLst>"
+                           "<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"ctr\"><a:defRPr sz=\"3200\"><a:solidFill>"
+                           "<a:schemeClr val=\"tx2\"/></a:solidFill><a:latin typeface=\"+mj-lt\"/></a:defRPr>"
+                           "</a:lvl1pPr></p:titleStyle><p:bodyStyle><a:lvl1pPr><a:defRPr sz=\"1800\"/></a:lvl1pPr>"
+                           "</p:bodyStyle><p:otherStyle><a:lvl1pPr><a:defRPr sz=\"1800\"/></a:lvl1pPr></p:otherStyle>"
+                           "</p:txStyles></p:sldMaster>"_s;
+    const QString layout = kHead + u"<p:sldLayout"_s + kNamespaces +
+                           u" type=\"blank\" preserve=\"1\"><p:cSld name=\"Blank\"><p:spTree>"_s + kGroup +
+                           u"</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sldLayout>"_s;
+    const QString notesMaster = kHead + u"<p:notesMaster"_s + kNamespaces + u"><p:cSld><p:spTree>"_s + kGroup +
+                                u"</p:spTree></p:cSld>"_s + kColorMap + u"</p:notesMaster>"_s;
 
     QList<Part> parts;
     parts << Part{u"[Content_Types].xml"_s, types.toUtf8()};
@@ -424,10 +445,10 @@ QList<PptxWriter::Part> PptxWriter::parts(const Presentation& presentation)
     parts << Part{u"ppt/presentation.xml"_s, presentationPart.toUtf8()};
     parts << Part{u"ppt/_rels/presentation.xml.rels"_s, relations(presentationRels).toUtf8()};
     parts << Part{u"ppt/slideMasters/slideMaster1.xml"_s, master.toUtf8()};
-    parts << Part{u"ppt/slideMasters/_rels/slideMaster1.xml.rels"_s,
-                  relations({{u"slideLayout"_s, u"../slideLayouts/slideLayout1.xml"_s},
-                             {u"theme"_s, u"../theme/theme1.xml"_s}})
-                      .toUtf8()};
+    parts << Part{
+        u"ppt/slideMasters/_rels/slideMaster1.xml.rels"_s,
+        relations({{u"slideLayout"_s, u"../slideLayouts/slideLayout1.xml"_s}, {u"theme"_s, u"../theme/theme1.xml"_s}})
+            .toUtf8()};
     parts << Part{u"ppt/slideLayouts/slideLayout1.xml"_s, layout.toUtf8()};
     parts << Part{u"ppt/slideLayouts/_rels/slideLayout1.xml.rels"_s,
                   relations({{u"slideMaster"_s, u"../slideMasters/slideMaster1.xml"_s}}).toUtf8()};

@@ -20,8 +20,7 @@ struct SlidePicture
 /** One slide: a title, body paragraphs or a table, pictures and speaker notes. */
 struct Slide
 {
-    enum class Layout
-    {
+    enum class Layout {
         Title,
         Text,
         TitleOnly,

@@ -65,10 +65,7 @@ QString resolve(const QString& folder, const QString& target)
 class PackageReader
 {
 public:
-    explicit PackageReader(sheet::io::ZipReader& zip)
-        : m_zip(zip)
-    {
-    }
+    explicit PackageReader(sheet::io::ZipReader& zip) : m_zip(zip) {}
 
     QByteArray part(const QString& name, bool required)
     {
@@ -114,8 +111,8 @@ public:
         if (xml.tokenType() == QXmlStreamReader::DTD)
             fail(u"The document holds a document type declaration"_s);
         if (xml.hasError())
-            fail(u"The document's XML is damaged: "_s + xml.errorString() + u" (line "_s
-                 + QString::number(xml.lineNumber()) + u')');
+            fail(u"The document's XML is damaged: "_s + xml.errorString() + u" (line "_s +
+                 QString::number(xml.lineNumber()) + u')');
         return !xml.atEnd();
     }
 
@@ -127,12 +124,11 @@ private:
 class BodyReader
 {
 public:
-    BodyReader(PackageReader& package, WordDocument& document, const QHash<QString, Relation>& relations,
+    BodyReader(PackageReader& package,
+               WordDocument& document,
+               const QHash<QString, Relation>& relations,
                const QHash<int, int>& listNumbers)
-        : m_package(package)
-        , m_document(document)
-        , m_relations(relations)
-        , m_listNumbers(listNumbers)
+        : m_package(package), m_document(document), m_relations(relations), m_listNumbers(listNumbers)
     {
     }
 
@@ -233,10 +229,7 @@ private:
         blocks << block;
     }
 
-    static bool isEmptyParagraph(const Paragraph& paragraph)
-    {
-        return paragraph.runs.isEmpty();
-    }
+    static bool isEmptyParagraph(const Paragraph& paragraph) { return paragraph.runs.isEmpty(); }
 
     void startMark(const QXmlStreamReader& xml, int block)
     {
@@ -282,8 +275,8 @@ private:
                 readRun(xml, paragraph, depth + 1);
             else if (name == u"fldSimple")
                 readSimpleField(xml, paragraph, depth + 1);
-            else if (name == u"hyperlink" || name == u"smartTag" || name == u"customXml" || name == u"sdt"
-                     || name == u"sdtContent" || name == u"ins")
+            else if (name == u"hyperlink" || name == u"smartTag" || name == u"customXml" || name == u"sdt" ||
+                     name == u"sdtContent" || name == u"ins")
                 continue; // their runs are read as the paragraph's own
             else
                 xml.skipCurrentElement();
@@ -292,8 +285,7 @@ private:
         return paragraph;
     }
 
-    void readParagraphProperties(QXmlStreamReader& xml, Paragraph& paragraph, int depth,
-                                 std::optional<Section>* ended)
+    void readParagraphProperties(QXmlStreamReader& xml, Paragraph& paragraph, int depth, std::optional<Section>* ended)
     {
         while (PackageReader::next(xml)) {
             if (xml.isEndElement() && xml.name() == u"pPr")
@@ -307,10 +299,10 @@ private:
             } else if (name == u"jc") {
                 const QStringView value = attributes.value(u"w:val"_s);
                 paragraph.alignSet = true;
-                paragraph.align = value == u"center"  ? Paragraph::Align::Center
+                paragraph.align = value == u"center"                     ? Paragraph::Align::Center
                                   : value == u"right" || value == u"end" ? Paragraph::Align::Right
-                                  : value == u"both"  ? Paragraph::Align::Justify
-                                                      : Paragraph::Align::Left;
+                                  : value == u"both"                     ? Paragraph::Align::Justify
+                                                                         : Paragraph::Align::Left;
             } else if (name == u"ilvl") {
                 paragraph.listLevel = qBound(0, int(number(attributes.value(u"w:val"_s))), 8);
             } else if (name == u"numId") {
@@ -327,8 +319,8 @@ private:
                                               number(attributes.value(u"w:pos"_s)) / 20};
             } else if (name == u"ind") {
                 paragraph.indentLeft = number(attributes.hasAttribute(u"w:left"_s) ? attributes.value(u"w:left"_s)
-                                                                                    : attributes.value(u"w:start"_s))
-                                       / 20;
+                                                                                   : attributes.value(u"w:start"_s)) /
+                                       20;
             } else if (name == u"pageBreakBefore") {
                 paragraph.pageBreakBefore = isOn(xml);
             } else if (name == u"sectPr") {
@@ -366,9 +358,9 @@ private:
             else if (name == u"rFonts")
                 format.font = attributes.value(u"w:ascii"_s).toString();
             else if (name == u"vertAlign")
-                format.vertical = attributes.value(u"w:val"_s) == u"superscript"  ? 1
+                format.vertical = attributes.value(u"w:val"_s) == u"superscript" ? 1
                                   : attributes.value(u"w:val"_s) == u"subscript" ? -1
-                                                                                  : 0;
+                                                                                 : 0;
             else if (name == u"rStyle" && style)
                 *style = attributes.value(u"w:val"_s).toString();
         }
@@ -388,8 +380,8 @@ private:
                 format = readRunProperties(xml, nullptr);
             } else if (name == u"t") {
                 const QString text = xml.readElementText();
-                if (!paragraph.runs.isEmpty() && paragraph.runs.last().kind == Run::Kind::Text
-                    && paragraph.runs.last().format == format)
+                if (!paragraph.runs.isEmpty() && paragraph.runs.last().kind == Run::Kind::Text &&
+                    paragraph.runs.last().format == format)
                     paragraph.runs.last().text += text;
                 else
                     paragraph.runs << Run::plain(text, format);
@@ -405,8 +397,8 @@ private:
                 xml.skipCurrentElement();
             } else if (name == u"br" || name == u"cr") {
                 Run lineBreak;
-                lineBreak.kind = xml.attributes().value(u"w:type"_s) == u"page" ? Run::Kind::PageBreak
-                                                                                 : Run::Kind::LineBreak;
+                lineBreak.kind =
+                    xml.attributes().value(u"w:type"_s) == u"page" ? Run::Kind::PageBreak : Run::Kind::LineBreak;
                 paragraph.runs << lineBreak;
                 xml.skipCurrentElement();
             } else if (name == u"fldChar") {
@@ -432,8 +424,8 @@ private:
             mark.kind = Run::Kind::FieldSeparate;
             paragraph.runs << mark;
         } else if (type == u"end") {
-            if (m_openField >= 0 && m_openField < paragraph.runs.size()
-                && paragraph.runs.at(m_openField).kind == Run::Kind::FieldBegin) {
+            if (m_openField >= 0 && m_openField < paragraph.runs.size() &&
+                paragraph.runs.at(m_openField).kind == Run::Kind::FieldBegin) {
                 // A field held in one paragraph becomes one run with its shown text.
                 QString result;
                 bool separated = false;
@@ -444,8 +436,8 @@ private:
                     else if (separated && run.kind == Run::Kind::Text)
                         result += run.text;
                 }
-                Run field = Run::field(paragraph.runs.at(m_openField).text.trimmed(), result,
-                                       paragraph.runs.at(m_openField).format);
+                Run field = Run::field(
+                    paragraph.runs.at(m_openField).text.trimmed(), result, paragraph.runs.at(m_openField).format);
                 paragraph.runs.resize(m_openField);
                 paragraph.runs << field;
                 m_openField = -1;
@@ -639,8 +631,8 @@ private:
                 continue;
             const QStringView name = xml.name();
             const QXmlStreamAttributes attributes = xml.attributes();
-            if ((name == u"headerReference" || name == u"footerReference")
-                && attributes.value(u"w:type"_s) != u"even" && attributes.value(u"w:type"_s) != u"first") {
+            if ((name == u"headerReference" || name == u"footerReference") &&
+                attributes.value(u"w:type"_s) != u"even" && attributes.value(u"w:type"_s) != u"first") {
                 const Relation target = m_relations.value(attributes.value(u"r:id"_s).toString());
                 if (!target.target.isEmpty() && m_main) {
                     const QByteArray data = m_package.part(target.target, false);

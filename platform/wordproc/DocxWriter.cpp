@@ -21,12 +21,11 @@ const QString kHead = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"ye
 const QString kMain = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main"_s;
 const QString kRelations = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s;
 const QString kRelationTypes = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"_s;
-const QString kPartNamespaces =
-    u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
-    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
-    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
-    " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""_s;
+const QString kPartNamespaces = u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+                                " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+                                " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+                                " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+                                " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""_s;
 
 QString num(double value)
 {
@@ -40,10 +39,13 @@ QString twips(double points)
 
 QString pictureContentType(const QString& extension)
 {
-    static const QHash<QString, QString> types{
-        {u"png"_s, u"image/png"_s}, {u"jpg"_s, u"image/jpeg"_s}, {u"jpeg"_s, u"image/jpeg"_s},
-        {u"gif"_s, u"image/gif"_s}, {u"bmp"_s, u"image/bmp"_s},  {u"wmf"_s, u"image/x-wmf"_s},
-        {u"emf"_s, u"image/x-emf"_s}};
+    static const QHash<QString, QString> types{{u"png"_s, u"image/png"_s},
+                                               {u"jpg"_s, u"image/jpeg"_s},
+                                               {u"jpeg"_s, u"image/jpeg"_s},
+                                               {u"gif"_s, u"image/gif"_s},
+                                               {u"bmp"_s, u"image/bmp"_s},
+                                               {u"wmf"_s, u"image/x-wmf"_s},
+                                               {u"emf"_s, u"image/x-emf"_s}};
     return types.value(extension.toLower(), u"application/octet-stream"_s);
 }
 
@@ -71,11 +73,13 @@ QString runProperties(const RunFormat& format, const QString& style = QString())
     if (!format.color.isEmpty())
         out += u"<w:color w:val=\""_s + xmlEscaped(format.color) + u"\"/>"_s;
     if (format.size > 0)
-        out += u"<w:sz w:val=\""_s + num(format.size * 2) + u"\"/><w:szCs w:val=\""_s + num(format.size * 2) + u"\"/>"_s;
+        out +=
+            u"<w:sz w:val=\""_s + num(format.size * 2) + u"\"/><w:szCs w:val=\""_s + num(format.size * 2) + u"\"/>"_s;
     if (format.underline)
         out += u"<w:u w:val=\"single\"/>"_s;
     if (format.vertical != 0)
-        out += format.vertical > 0 ? u"<w:vertAlign w:val=\"superscript\"/>"_s : u"<w:vertAlign w:val=\"subscript\"/>"_s;
+        out +=
+            format.vertical > 0 ? u"<w:vertAlign w:val=\"superscript\"/>"_s : u"<w:vertAlign w:val=\"subscript\"/>"_s;
     return out.isEmpty() ? out : u"<w:rPr>"_s + out + u"</w:rPr>"_s;
 }
 
@@ -94,15 +98,14 @@ class PartBuilder
 {
 public:
     PartBuilder(const WordDocument& document, QList<DocxWriter::Part>& media, int& pictureNumber, int& drawingId)
-        : m_document(document)
-        , m_media(media)
-        , m_pictureNumber(pictureNumber)
-        , m_drawingId(drawingId)
+        : m_document(document), m_media(media), m_pictureNumber(pictureNumber), m_drawingId(drawingId)
     {
     }
 
-    QString paragraph(const Paragraph& paragraph, const QString& sectionProperties = QString(),
-                      const QStringList& marksBefore = {}, const QStringList& marksAfter = {})
+    QString paragraph(const Paragraph& paragraph,
+                      const QString& sectionProperties = QString(),
+                      const QStringList& marksBefore = {},
+                      const QStringList& marksAfter = {})
     {
         QString out = u"<w:p>"_s;
         QString properties;
@@ -111,8 +114,8 @@ public:
         if (paragraph.pageBreakBefore)
             properties += u"<w:pageBreakBefore/>"_s;
         if (paragraph.list > 0 && paragraph.list <= m_document.lists().size())
-            properties += u"<w:numPr><w:ilvl w:val=\""_s + QString::number(qBound(0, paragraph.listLevel, 8))
-                          + u"\"/><w:numId w:val=\""_s + QString::number(paragraph.list) + u"\"/></w:numPr>"_s;
+            properties += u"<w:numPr><w:ilvl w:val=\""_s + QString::number(qBound(0, paragraph.listLevel, 8)) +
+                          u"\"/><w:numId w:val=\""_s + QString::number(paragraph.list) + u"\"/></w:numPr>"_s;
         if (paragraph.borders != Paragraph::NoBorder) {
             properties += u"<w:pBdr>"_s;
             if (paragraph.borders & Paragraph::TopBorder)
@@ -127,8 +130,8 @@ public:
                 const char16_t* align = tab.align == TabStop::Align::Center  ? u"center"
                                         : tab.align == TabStop::Align::Right ? u"right"
                                                                              : u"left";
-                properties += u"<w:tab w:val=\""_s + QString::fromUtf16(align) + u"\" w:pos=\""_s + twips(tab.position)
-                              + u"\"/>"_s;
+                properties += u"<w:tab w:val=\""_s + QString::fromUtf16(align) + u"\" w:pos=\""_s +
+                              twips(tab.position) + u"\"/>"_s;
             }
             properties += u"</w:tabs>"_s;
         }
@@ -256,9 +259,9 @@ private:
         case Run::Kind::PageBreak:
             return u"<w:r><w:br w:type=\"page\"/></w:r>"_s;
         case Run::Kind::Field:
-            return fieldMark(u"begin", properties) + instruction(run.text, properties)
-                   + fieldMark(u"separate", properties) + (run.result.isEmpty() ? QString() : textRun(run.result, properties))
-                   + fieldMark(u"end", properties);
+            return fieldMark(u"begin", properties) + instruction(run.text, properties) +
+                   fieldMark(u"separate", properties) +
+                   (run.result.isEmpty() ? QString() : textRun(run.result, properties)) + fieldMark(u"end", properties);
         case Run::Kind::FieldBegin:
             return fieldMark(u"begin", properties) + instruction(run.text, properties);
         case Run::Kind::FieldSeparate:
@@ -278,8 +281,8 @@ private:
 
     static QString instruction(const QString& text, const QString& properties)
     {
-        return u"<w:r>"_s + properties + u"<w:instrText xml:space=\"preserve\"> "_s + xmlEscaped(text)
-               + u" </w:instrText></w:r>"_s;
+        return u"<w:r>"_s + properties + u"<w:instrText xml:space=\"preserve\"> "_s + xmlEscaped(text) +
+               u" </w:instrText></w:r>"_s;
     }
 
     QString picture(const Picture& picture)
@@ -296,17 +299,17 @@ private:
         const QString cx = num(size.width() * 12700);
         const QString cy = num(size.height() * 12700);
         const QString id = QString::number(++m_drawingId);
-        return u"<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\""_s + cx
-               + u"\" cy=\""_s + cy + u"\"/><wp:docPr id=\""_s + id + u"\" name=\"Picture "_s + id
-               + u"\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-                 "<pic:pic><pic:nvPicPr><pic:cNvPr id=\""_s
-               + id + u"\" name=\"image"_s + QString::number(number) + u'.' + extension
-               + u"\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\""_s + relation
-               + u"\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
-                 "<a:ext cx=\""_s
-               + cx + u"\" cy=\""_s + cy
-               + u"\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
-                 "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"_s;
+        return u"<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\""_s + cx +
+               u"\" cy=\""_s + cy + u"\"/><wp:docPr id=\""_s + id + u"\" name=\"Picture "_s + id +
+               u"\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               "<pic:pic><pic:nvPicPr><pic:cNvPr id=\""_s +
+               id + u"\" name=\"image"_s + QString::number(number) + u'.' + extension +
+               u"\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\""_s + relation +
+               u"\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+               "<a:ext cx=\""_s +
+               cx + u"\" cy=\""_s + cy +
+               u"\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+               "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"_s;
     }
 
 public:
@@ -325,8 +328,8 @@ QString stylesPart(const WordDocument& document)
     QString out = kHead + u"<w:styles xmlns:w=\""_s + kMain + u"\"><w:docDefaults><w:rPrDefault><w:rPr>"_s;
     const Style* normal = document.style(u"Normal"_s);
     const QString font = normal && !normal->format.font.isEmpty() ? normal->format.font : u"Times New Roman"_s;
-    out += u"<w:rFonts w:ascii=\""_s + xmlEscaped(font) + u"\" w:hAnsi=\""_s + xmlEscaped(font) + u"\" w:cs=\""_s
-           + xmlEscaped(font) + u"\"/><w:lang w:val=\"en-US\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"_s;
+    out += u"<w:rFonts w:ascii=\""_s + xmlEscaped(font) + u"\" w:hAnsi=\""_s + xmlEscaped(font) + u"\" w:cs=\""_s +
+           xmlEscaped(font) + u"\"/><w:lang w:val=\"en-US\"/></w:rPr></w:rPrDefault><w:pPrDefault/></w:docDefaults>"_s;
     for (const Style& style : document.styles()) {
         const char16_t* type = style.type == Style::Type::Table       ? u"table"
                                : style.type == Style::Type::Character ? u"character"
@@ -345,8 +348,8 @@ QString stylesPart(const WordDocument& document)
             if (style.outlineLevel >= 0)
                 paragraph += u"<w:keepNext/>"_s;
             if (style.spaceBefore > 0 || style.spaceAfter > 0)
-                paragraph += u"<w:spacing w:before=\""_s + twips(style.spaceBefore) + u"\" w:after=\""_s
-                             + twips(style.spaceAfter) + u"\"/>"_s;
+                paragraph += u"<w:spacing w:before=\""_s + twips(style.spaceBefore) + u"\" w:after=\""_s +
+                             twips(style.spaceAfter) + u"\"/>"_s;
             if (style.indentLeft > 0)
                 paragraph += u"<w:ind w:left=\""_s + twips(style.indentLeft) + u"\"/>"_s;
             if (style.outlineLevel >= 0)
@@ -363,12 +366,13 @@ QString stylesPart(const WordDocument& document)
                     out += borderLine(side);
                 out += u"</w:tblBorders>"_s;
             }
-            out += u"<w:tblCellMar><w:left w:w=\"80\" w:type=\"dxa\"/><w:right w:w=\"80\" w:type=\"dxa\"/></w:tblCellMar>"
-                   "</w:tblPr>"_s;
+            out +=
+                u"<w:tblCellMar><w:left w:w=\"80\" w:type=\"dxa\"/><w:right w:w=\"80\" w:type=\"dxa\"/></w:tblCellMar>"
+                "</w:tblPr>"_s;
             if (!style.headerFill.isEmpty())
                 out += u"<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd w:val=\"clear\" "
-                       "w:color=\"auto\" w:fill=\""_s
-                       + xmlEscaped(style.headerFill) + u"\"/></w:tcPr></w:tblStylePr>"_s;
+                       "w:color=\"auto\" w:fill=\""_s +
+                       xmlEscaped(style.headerFill) + u"\"/></w:tcPr></w:tblStylePr>"_s;
         }
         out += u"</w:style>"_s;
     }
@@ -379,7 +383,8 @@ QString numberingPart(const WordDocument& document)
 {
     QString out = kHead + u"<w:numbering xmlns:w=\""_s + kMain + u"\">"_s;
     for (int ordered = 0; ordered < 2; ++ordered) {
-        out += u"<w:abstractNum w:abstractNumId=\""_s + QString::number(ordered) + u"\"><w:multiLevelType "
+        out += u"<w:abstractNum w:abstractNumId=\""_s + QString::number(ordered) +
+               u"\"><w:multiLevelType "
                "w:val=\"hybridMultilevel\"/>"_s;
         for (int level = 0; level < 9; ++level) {
             out += u"<w:lvl w:ilvl=\""_s + QString::number(level) + u"\"><w:start w:val=\"1\"/>"_s;
@@ -387,15 +392,15 @@ QString numberingPart(const WordDocument& document)
                 out += u"<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%"_s + QString::number(level + 1) + u".\"/>"_s;
             else
                 out += u"<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\""_s + QChar(0x2022) + u"\"/>"_s;
-            out += u"<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\""_s + QString::number(720 * (level + 1))
-                   + u"\" w:hanging=\"360\"/></w:pPr></w:lvl>"_s;
+            out += u"<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\""_s + QString::number(720 * (level + 1)) +
+                   u"\" w:hanging=\"360\"/></w:pPr></w:lvl>"_s;
         }
         out += u"</w:abstractNum>"_s;
     }
     for (int i = 0; i < document.lists().size(); ++i) {
         const bool ordered = document.lists().at(i).ordered;
-        out += u"<w:num w:numId=\""_s + QString::number(i + 1) + u"\"><w:abstractNumId w:val=\""_s
-               + QString::number(ordered ? 1 : 0) + u"\"/>"_s;
+        out += u"<w:num w:numId=\""_s + QString::number(i + 1) + u"\"><w:abstractNumId w:val=\""_s +
+               QString::number(ordered ? 1 : 0) + u"\"/>"_s;
         if (ordered)
             out += u"<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/></w:lvlOverride>"_s;
         out += u"</w:num>"_s;
@@ -408,15 +413,15 @@ QString sectionProperties(const Section& section, int number)
     const PageSetup& page = section.page;
     const double width = page.landscape ? qMax(page.width, page.height) : qMin(page.width, page.height);
     const double height = page.landscape ? qMin(page.width, page.height) : qMax(page.width, page.height);
-    QString out = u"<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdHeader"_s + QString::number(number)
-                  + u"\"/><w:footerReference w:type=\"default\" r:id=\"rIdFooter"_s + QString::number(number)
-                  + u"\"/><w:type w:val=\"nextPage\"/><w:pgSz w:w=\""_s + twips(width) + u"\" w:h=\""_s + twips(height)
-                  + u'"';
+    QString out = u"<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdHeader"_s + QString::number(number) +
+                  u"\"/><w:footerReference w:type=\"default\" r:id=\"rIdFooter"_s + QString::number(number) +
+                  u"\"/><w:type w:val=\"nextPage\"/><w:pgSz w:w=\""_s + twips(width) + u"\" w:h=\""_s + twips(height) +
+                  u'"';
     if (page.landscape)
         out += u" w:orient=\"landscape\""_s;
-    out += u"/><w:pgMar w:top=\""_s + twips(page.top) + u"\" w:right=\""_s + twips(page.right) + u"\" w:bottom=\""_s
-           + twips(page.bottom) + u"\" w:left=\""_s + twips(page.left) + u"\" w:header=\""_s + twips(page.header)
-           + u"\" w:footer=\""_s + twips(page.footer) + u"\" w:gutter=\""_s + twips(page.gutter) + u"\"/>"_s;
+    out += u"/><w:pgMar w:top=\""_s + twips(page.top) + u"\" w:right=\""_s + twips(page.right) + u"\" w:bottom=\""_s +
+           twips(page.bottom) + u"\" w:left=\""_s + twips(page.left) + u"\" w:header=\""_s + twips(page.header) +
+           u"\" w:footer=\""_s + twips(page.footer) + u"\" w:gutter=\""_s + twips(page.gutter) + u"\"/>"_s;
     if (section.restartNumbering)
         out += u"<w:pgNumType w:start=\"1\"/>"_s;
     return out + u"</w:sectPr>"_s;
@@ -436,8 +441,8 @@ QString relationsPart(const QList<std::pair<QString, QString>>& relations, const
 {
     QString out = kHead + u"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"_s;
     for (qsizetype i = 0; i < relations.size(); ++i)
-        out += u"<Relationship Id=\""_s + relations.at(i).first + u"\" Type=\""_s + kRelationTypes + types.at(i)
-               + u"\" Target=\""_s + xmlEscaped(relations.at(i).second) + u"\"/>"_s;
+        out += u"<Relationship Id=\""_s + relations.at(i).first + u"\" Type=\""_s + kRelationTypes + types.at(i) +
+               u"\" Target=\""_s + xmlEscaped(relations.at(i).second) + u"\"/>"_s;
     return out + u"</Relationships>"_s;
 }
 
@@ -514,8 +519,8 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
             if (block.kind == Block::Kind::Paragraph) {
                 body += builder.paragraph(block.paragraph, QString(), before.value(b), after.value(b));
             } else {
-                body += before.value(b).join(QString()) + builder.table(block.table, textWidth)
-                        + after.value(b).join(QString());
+                body += before.value(b).join(QString()) + builder.table(block.table, textWidth) +
+                        after.value(b).join(QString());
             }
         }
         const int number = s + 1;
@@ -528,8 +533,8 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
         headerFooterParts << Part{u"word/footer"_s + QString::number(number) + u".xml"_s,
                                   headerFooterPart(builder, section.footer, false).toUtf8()};
     }
-    const QString documentPart = kHead + u"<w:document"_s + kPartNamespaces + u"><w:body>"_s + body
-                                 + u"</w:body></w:document>"_s;
+    const QString documentPart =
+        kHead + u"<w:document"_s + kPartNamespaces + u"><w:body>"_s + body + u"</w:body></w:document>"_s;
 
     QList<std::pair<QString, QString>> relations{{u"rIdStyles"_s, u"styles.xml"_s},
                                                  {u"rIdNumbering"_s, u"numbering.xml"_s},
@@ -546,29 +551,30 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
         types << u"image"_s;
     }
 
-    QString contentTypes = kHead + u"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
-                                   "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"_s;
+    QString contentTypes = kHead +
+                           u"<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
+                           "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"_s;
     QStringList extensions;
     for (const Part& part : media) {
         const QString extension = part.first.section(u'.', -1);
         if (!extensions.contains(extension)) {
             extensions << extension;
-            contentTypes += u"<Default Extension=\""_s + extension + u"\" ContentType=\""_s
-                            + pictureContentType(extension) + u"\"/>"_s;
+            contentTypes += u"<Default Extension=\""_s + extension + u"\" ContentType=\""_s +
+                            pictureContentType(extension) + u"\"/>"_s;
         }
     }
     const QString wordml = u"application/vnd.openxmlformats-officedocument.wordprocessingml."_s;
-    contentTypes += u"<Override PartName=\"/word/document.xml\" ContentType=\""_s + wordml
-                    + u"document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType=\""_s + wordml
-                    + u"styles+xml\"/><Override PartName=\"/word/numbering.xml\" ContentType=\""_s + wordml
-                    + u"numbering+xml\"/><Override PartName=\"/word/settings.xml\" ContentType=\""_s + wordml
-                    + u"settings+xml\"/>"_s;
+    contentTypes += u"<Override PartName=\"/word/document.xml\" ContentType=\""_s + wordml +
+                    u"document.main+xml\"/><Override PartName=\"/word/styles.xml\" ContentType=\""_s + wordml +
+                    u"styles+xml\"/><Override PartName=\"/word/numbering.xml\" ContentType=\""_s + wordml +
+                    u"numbering+xml\"/><Override PartName=\"/word/settings.xml\" ContentType=\""_s + wordml +
+                    u"settings+xml\"/>"_s;
     for (int s = 1; s <= document.sections().size(); ++s) {
-        contentTypes += u"<Override PartName=\"/word/header"_s + QString::number(s) + u".xml\" ContentType=\""_s
-                        + wordml + u"header+xml\"/>"_s;
-        contentTypes += u"<Override PartName=\"/word/footer"_s + QString::number(s) + u".xml\" ContentType=\""_s
-                        + wordml + u"footer+xml\"/>"_s;
+        contentTypes += u"<Override PartName=\"/word/header"_s + QString::number(s) + u".xml\" ContentType=\""_s +
+                        wordml + u"header+xml\"/>"_s;
+        contentTypes += u"<Override PartName=\"/word/footer"_s + QString::number(s) + u".xml\" ContentType=\""_s +
+                        wordml + u"footer+xml\"/>"_s;
     }
     contentTypes += u"</Types>"_s;
 
@@ -581,8 +587,8 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
     parts << Part{u"word/styles.xml"_s, stylesPart(document).toUtf8()};
     parts << Part{u"word/numbering.xml"_s, numberingPart(document).toUtf8()};
     parts << Part{u"word/settings.xml"_s,
-                  (kHead + u"<w:settings xmlns:w=\""_s + kMain
-                   + u"\"><w:defaultTabStop w:val=\"720\"/><w:compat/></w:settings>"_s)
+                  (kHead + u"<w:settings xmlns:w=\""_s + kMain +
+                   u"\"><w:defaultTabStop w:val=\"720\"/><w:compat/></w:settings>"_s)
                       .toUtf8()};
     parts << headerFooterParts << media;
     return parts;
@@ -593,8 +599,8 @@ QByteArray DocxWriter::package(const WordDocument& document)
     sheet::io::ZipWriter zip;
     for (const Part& part : parts(document)) {
         // Pictures are compressed already.
-        const bool picture = part.first.startsWith(u"word/media/"_s) && !part.first.endsWith(u".wmf"_s)
-                             && !part.first.endsWith(u".bmp"_s);
+        const bool picture = part.first.startsWith(u"word/media/"_s) && !part.first.endsWith(u".wmf"_s) &&
+                             !part.first.endsWith(u".bmp"_s);
         if (!zip.add(part.first, part.second, !picture))
             return QByteArray();
     }
@@ -613,14 +619,15 @@ QByteArray DocxWriter::flatXml(const WordDocument& document)
         if (part.first.endsWith(u".rels"_s))
             type = u"application/vnd.openxmlformats-package.relationships+xml"_s;
         else if (xml) {
-            const QString base = part.first.section(u'/', -1).section(u'.', 0, 0).remove(QRegularExpression(u"\\d+$"_s));
+            const QString base =
+                part.first.section(u'/', -1).section(u'.', 0, 0).remove(QRegularExpression(u"\\d+$"_s));
             const QString kind = base == u"document"_s ? u"document.main"_s : base;
             type = u"application/vnd.openxmlformats-officedocument.wordprocessingml."_s + kind + u"+xml"_s;
         } else {
             type = pictureContentType(part.first.section(u'.', -1));
         }
-        out += "<pkg:part pkg:name=\"/" + xmlEscaped(part.first).toUtf8() + "\" pkg:contentType=\"" + type.toUtf8()
-               + "\"";
+        out +=
+            "<pkg:part pkg:name=\"/" + xmlEscaped(part.first).toUtf8() + "\" pkg:contentType=\"" + type.toUtf8() + "\"";
         if (xml) {
             QByteArray content = part.second;
             const qsizetype declarationEnd = content.startsWith("<?xml") ? content.indexOf("?>") : -1;
@@ -628,8 +635,8 @@ QByteArray DocxWriter::flatXml(const WordDocument& document)
                 content.remove(0, declarationEnd + 2);
             out += "><pkg:xmlData>" + content.trimmed() + "</pkg:xmlData></pkg:part>";
         } else {
-            out += " pkg:compression=\"store\"><pkg:binaryData>" + part.second.toBase64()
-                   + "</pkg:binaryData></pkg:part>";
+            out +=
+                " pkg:compression=\"store\"><pkg:binaryData>" + part.second.toBase64() + "</pkg:binaryData></pkg:part>";
         }
     }
     return out + "</pkg:package>\n";

@@ -27,9 +27,7 @@ QString colorText(const QColor& color)
 class Importer
 {
 public:
-    Importer(WordDocument& document, const HtmlImport::Options& options)
-        : m_document(document)
-        , m_options(options)
+    Importer(WordDocument& document, const HtmlImport::Options& options) : m_document(document), m_options(options)
     {
         for (auto it = options.pictures.cbegin(); it != options.pictures.cend(); ++it)
             m_pictures.insert(it.key().toLower(), it.value());
@@ -73,8 +71,9 @@ private:
             int& number = m_lists[list];
             if (number == 0) {
                 const QTextListFormat::Style style = list->format().style();
-                number = m_document.addList(style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
-                                            && style != QTextListFormat::ListSquare);
+                number =
+                    m_document.addList(style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle &&
+                                       style != QTextListFormat::ListSquare);
             }
             paragraph.list = number;
             paragraph.listLevel = qBound(0, list->format().indent() - 1, 8);
@@ -202,7 +201,8 @@ private:
                 out.columnSpan = cell.columnSpan();
                 out.rowSpan = cell.rowSpan();
                 const QTextCharFormat cellFormat = cell.format();
-                if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) && cellFormat.background().style() != Qt::NoBrush)
+                if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) &&
+                    cellFormat.background().style() != Qt::NoBrush)
                     out.fill = colorText(cellFormat.background().color());
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     if (QTextFrame* inner = it.currentFrame()) {
@@ -240,12 +240,12 @@ QList<Block> HtmlImport::blocks(WordDocument& document, const QString& html, con
     Importer importer(document, options);
     QList<Block> blocks = importer.frame(text.rootFrame());
     // A table always has a block before it in the text document; an empty one at the start is not the fragment's.
-    if (blocks.size() > 1 && blocks.first().kind == Block::Kind::Paragraph && blocks.first().paragraph.runs.isEmpty()
-        && blocks.at(1).kind == Block::Kind::Table)
+    if (blocks.size() > 1 && blocks.first().kind == Block::Kind::Paragraph && blocks.first().paragraph.runs.isEmpty() &&
+        blocks.at(1).kind == Block::Kind::Table)
         blocks.removeFirst();
     // The text document always ends with an empty block; a fragment's last empty paragraph is not kept.
-    while (!blocks.isEmpty() && blocks.last().kind == Block::Kind::Paragraph && blocks.last().paragraph.runs.isEmpty()
-           && blocks.size() > 1)
+    while (!blocks.isEmpty() && blocks.last().kind == Block::Kind::Paragraph &&
+           blocks.last().paragraph.runs.isEmpty() && blocks.size() > 1)
         blocks.removeLast();
     return blocks;
 }

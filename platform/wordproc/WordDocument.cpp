@@ -121,8 +121,11 @@ QList<Style> standardStyles()
     styles << normal;
     const double headingSizes[] = {16, 14, 12, 11, 10};
     for (int level = 1; level <= 5; ++level) {
-        Style heading = paragraphStyle(u"Heading"_s + QString::number(level), u"Heading "_s + QString::number(level),
-                                       headingSizes[level - 1], true, level - 1);
+        Style heading = paragraphStyle(u"Heading"_s + QString::number(level),
+                                       u"Heading "_s + QString::number(level),
+                                       headingSizes[level - 1],
+                                       true,
+                                       level - 1);
         heading.format.font = u"Arial"_s;
         heading.spaceBefore = level == 1 ? 12 : 8;
         heading.spaceAfter = 4;
@@ -131,15 +134,17 @@ QList<Style> standardStyles()
     // Item bodies by outline level, and the title lines of tables and charts.
     styles << paragraphStyle(u"WXNBody"_s, u"WXNBody"_s, 10, false);
     for (int level = 1; level <= 4; ++level) {
-        Style body = paragraphStyle(u"WXNBody"_s + QString::number(level), u"WXNBody"_s + QString::number(level), 10,
-                                    false);
+        Style body =
+            paragraphStyle(u"WXNBody"_s + QString::number(level), u"WXNBody"_s + QString::number(level), 10, false);
         body.basedOn = u"WXNBody"_s;
         body.indentLeft = 0;
         styles << body;
     }
     for (int level = 1; level <= 5; ++level) {
         Style heading = paragraphStyle(u"wxntableorchartheading"_s + QString::number(level),
-                                       u"wxntableorchartheading"_s + QString::number(level), 11, true);
+                                       u"wxntableorchartheading"_s + QString::number(level),
+                                       11,
+                                       true);
         heading.format.font = u"Arial"_s;
         heading.spaceBefore = 8;
         heading.spaceAfter = 4;
@@ -153,12 +158,13 @@ QList<Style> standardStyles()
     contentsHeading.format.font = u"Arial"_s;
     styles << contentsHeading;
     for (int level = 1; level <= 5; ++level) {
-        Style entry = paragraphStyle(u"TOC"_s + QString::number(level), u"toc "_s + QString::number(level), 10,
-                                     level == 1);
+        Style entry =
+            paragraphStyle(u"TOC"_s + QString::number(level), u"toc "_s + QString::number(level), 10, level == 1);
         entry.indentLeft = 12 * (level - 1);
         styles << entry;
     }
-    styles << paragraphStyle(u"Header"_s, u"header"_s, 10, false) << paragraphStyle(u"Footer"_s, u"footer"_s, 10, false);
+    styles << paragraphStyle(u"Header"_s, u"header"_s, 10, false)
+           << paragraphStyle(u"Footer"_s, u"footer"_s, 10, false);
 
     // The table styles a plan's tables map to, each with a variant for the monthly tables of the appendix.
     const struct
@@ -168,15 +174,20 @@ QList<Style> standardStyles()
         const char16_t* header;
         const char16_t* band;
     } tables[] = {
-        {u"Table Classic 1", true, u"", u""},         {u"Table Columns 5", true, u"C0C0C0", u""},
-        {u"Table Simple 1", false, u"", u""},         {u"Table List 6", true, u"000080", u"E8E8F4"},
-        {u"Table Normal", false, u"", u""},           {u"Table Colorful 2", true, u"800000", u"FFF2CC"},
+        {u"Table Classic 1", true, u"", u""},
+        {u"Table Columns 5", true, u"C0C0C0", u""},
+        {u"Table Simple 1", false, u"", u""},
+        {u"Table List 6", true, u"000080", u"E8E8F4"},
+        {u"Table Normal", false, u"", u""},
+        {u"Table Colorful 2", true, u"800000", u"FFF2CC"},
     };
     for (const auto& table : tables) {
         const QString name = QString::fromUtf16(table.name);
         styles << tableStyle(name, table.borders, QString::fromUtf16(table.header), QString::fromUtf16(table.band));
-        Style appendix = tableStyle(QString(name).replace(u"Table "_s, u"Table Appdx "_s), table.borders,
-                                    QString::fromUtf16(table.header), QString::fromUtf16(table.band));
+        Style appendix = tableStyle(QString(name).replace(u"Table "_s, u"Table Appdx "_s),
+                                    table.borders,
+                                    QString::fromUtf16(table.header),
+                                    QString::fromUtf16(table.band));
         appendix.format.size = 7;
         styles << appendix;
     }
@@ -184,11 +195,7 @@ QList<Style> standardStyles()
     return styles;
 }
 
-WordDocument::WordDocument()
-    : m_sections{Section{}}
-    , m_styles(standardStyles())
-{
-}
+WordDocument::WordDocument() : m_sections{Section{}}, m_styles(standardStyles()) {}
 
 void WordDocument::appendParagraph(const Paragraph& paragraph)
 {
@@ -234,7 +241,8 @@ void WordDocument::appendPageBreak()
 Style* WordDocument::style(const QString& idOrName)
 {
     for (Style& style : m_styles) {
-        if (style.id.compare(idOrName, Qt::CaseInsensitive) == 0 || style.name.compare(idOrName, Qt::CaseInsensitive) == 0)
+        if (style.id.compare(idOrName, Qt::CaseInsensitive) == 0 ||
+            style.name.compare(idOrName, Qt::CaseInsensitive) == 0)
             return &style;
     }
     return nullptr;

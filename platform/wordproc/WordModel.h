@@ -37,8 +37,7 @@ struct Picture
 /** One piece of a paragraph: text, a tab, a break, a field or its marks, or a picture. */
 struct Run
 {
-    enum class Kind
-    {
+    enum class Kind {
         Text,
         Tab,
         LineBreak,
@@ -65,8 +64,7 @@ struct Run
 
 struct TabStop
 {
-    enum class Align
-    {
+    enum class Align {
         Left,
         Center,
         Right,
@@ -78,15 +76,13 @@ struct TabStop
 
 struct Paragraph
 {
-    enum class Align
-    {
+    enum class Align {
         Left,
         Center,
         Right,
         Justify,
     };
-    enum Border
-    {
+    enum Border {
         NoBorder = 0,
         TopBorder = 1,
         BottomBorder = 2,
@@ -143,8 +139,7 @@ struct Table
 /** A paragraph or a table of the body. */
 struct Block
 {
-    enum class Kind
-    {
+    enum class Kind {
         Paragraph,
         Table,
     };
@@ -195,8 +190,7 @@ struct Bookmark
 
 struct Style
 {
-    enum class Type
-    {
+    enum class Type {
         Paragraph,
         Character,
         Table,

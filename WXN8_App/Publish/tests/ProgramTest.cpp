@@ -112,9 +112,10 @@ TEST_P(ExportCommand, WritesTheWholePlanThroughTheWizard)
     ShellMachine machine;
     const QString target = testsupport::built(u"WXN8_App/Publish/tests/"_s + QString::fromLatin1(GetParam().file));
     QFile::remove(target);
-    const RunResult run =
-        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s,
-                          QString::fromLatin1(GetParam().format) + u'|' + target);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"invoke\">File_Export</a>"_s,
+                                            u"program"_s,
+                                            QString::fromLatin1(GetParam().format) + u'|' + target);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
     QFile file(target);

@@ -44,7 +44,9 @@ TEST_P(HeaderFooterFragment, SplitsThePlansTextsIntoThreeParts)
     ASSERT_TRUE(job.plan.opened);
     job.plan.plan.Data()->PlanSettings()->Add(u"PlanTitle"_s, u"Smith & Sons <Ltd>"_s);
     const QString element = QString::fromLatin1(GetParam().element);
-    const QString prefix = element == u"header"_s ? u"planheader"_s : element == u"footer"_s ? u"planfooter"_s : element;
+    const QString prefix = element == u"header"_s   ? u"planheader"_s
+                           : element == u"footer"_s ? u"planfooter"_s
+                                                    : element;
     if (*GetParam().useDefault) {
         job.plan.setPrintSetting(prefix + u"default"_s, QString::fromLatin1(GetParam().useDefault));
         job.plan.setPrintSetting(prefix + u"string"_s, QString::fromLatin1(GetParam().text));
@@ -91,8 +93,13 @@ TEST(WordExport, PublishXmlBecomesADocumentWithThePlansStylesHeadersAndContents)
     const auto document = reader.load(target);
     ASSERT_TRUE(document) << reader.error().toStdString();
     const QString text = document->text();
-    for (const char* expected : {"1 Executive Summary", "1.1 Objectives", "2.2 Sales Forecast Table", "$182,500",
-                                 "Business Plan 2027", "4.1 Monthly Sales", "$14,200"})
+    for (const char* expected : {"1 Executive Summary",
+                                 "1.1 Objectives",
+                                 "2.2 Sales Forecast Table",
+                                 "$182,500",
+                                 "Business Plan 2027",
+                                 "4.1 Monthly Sales",
+                                 "$14,200"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_LT(text.indexOf(u"1.1 Objectives"_s), text.indexOf(u"2 Market Analysis"_s));
     // The headings carry the plan's topic heading font; the contents section is titled.

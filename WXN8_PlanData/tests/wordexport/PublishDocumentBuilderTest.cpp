@@ -1,5 +1,5 @@
-#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
@@ -19,21 +19,22 @@ using WordRun = platform::wordproc::Run;
 
 namespace {
 
-const QString kFooter = QStringLiteral("\r\n\t<footer fontName=\"Arial\" fontSize=\"10\" fontBold=\"False\" fontItalic=\"False\" >"
-                                       "\r\n\t\t<leftText></leftText>\r\n\t\t<middleText></middleText>\r\n\t\t"
-                                       "<rightText>Page [PAGE#]</rightText>\r\n</footer>");
+const QString kFooter =
+    QStringLiteral("\r\n\t<footer fontName=\"Arial\" fontSize=\"10\" fontBold=\"False\" fontItalic=\"False\" >"
+                   "\r\n\t\t<leftText></leftText>\r\n\t\t<middleText></middleText>\r\n\t\t"
+                   "<rightText>Page [PAGE#]</rightText>\r\n</footer>");
 
 QString headerFooterFragment()
 {
     return QStringLiteral("<planoutline>\r\n\t<header fontName=\"Arial\" fontSize=\"14\" fontBold=\"True\" "
                           "fontItalic=\"False\" >\r\n\t\t<leftText>Rise &amp; Shine</leftText>\r\n\t\t"
-                          "<middleText>[DATE]</middleText>\r\n\t\t<rightText>[DATE]</rightText>\r\n</header>")
-           + kFooter
-           + QStringLiteral("\r\n\t<appendixheader fontName=\"Arial\" fontSize=\"14\" fontBold=\"False\" "
-                            "fontItalic=\"False\" >\r\n\t\t<leftText></leftText>\r\n\t\t<middleText>Appendix"
-                            "</middleText>\r\n\t\t<rightText></rightText>\r\n</appendixheader>")
-           + QString(kFooter).replace(QStringLiteral("footer"), QStringLiteral("appendixfooter"))
-           + QStringLiteral("</planoutline>");
+                          "<middleText>[DATE]</middleText>\r\n\t\t<rightText>[DATE]</rightText>\r\n</header>") +
+           kFooter +
+           QStringLiteral("\r\n\t<appendixheader fontName=\"Arial\" fontSize=\"14\" fontBold=\"False\" "
+                          "fontItalic=\"False\" >\r\n\t\t<leftText></leftText>\r\n\t\t<middleText>Appendix"
+                          "</middleText>\r\n\t\t<rightText></rightText>\r\n</appendixheader>") +
+           QString(kFooter).replace(QStringLiteral("footer"), QStringLiteral("appendixfooter")) +
+           QStringLiteral("</planoutline>");
 }
 
 QString fixtureText()
@@ -51,9 +52,11 @@ std::shared_ptr<WordDocument> exportFixture()
     EXPECT_EQ(builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>")), 0);
     platform::xml::XmlDocument xml;
     EXPECT_TRUE(xml.loadXML(fixtureText()));
-    const platform::xml::XmlNodeList items = xml.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
+    const platform::xml::XmlNodeList items =
+        xml.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
     for (const auto& item : items)
-        EXPECT_EQ(builder.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>"))),
+        EXPECT_EQ(builder.Deserialize(
+                      QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>"))),
                   0);
     builder.Deserialize(headerFooterFragment());
     builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
@@ -169,8 +172,9 @@ TEST(PublishDocumentBuilder, WholePublishDocumentGivesTheSameItemsAsFragments)
     auto document = std::make_shared<WordDocument>();
     PublishDocumentBuilder builder(document);
     QList<qint16> progress;
-    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange,
-                     [&](qint16 percent, const QString&) { progress << percent; });
+    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
+        progress << percent;
+    });
     EXPECT_EQ(builder.Deserialize(fixtureText()), 0);
     EXPECT_TRUE(builder.IsDirty());
     EXPECT_EQ(document->text(), [] {
@@ -225,7 +229,8 @@ TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
     }
     auto document = std::make_shared<WordDocument>();
     PublishDocumentBuilder builder(document);
-    EXPECT_EQ(builder.Deserialize(QString(QStringLiteral("<PlanOutline>") + items + QStringLiteral("</PlanOutline>"))), 0);
+    EXPECT_EQ(builder.Deserialize(QString(QStringLiteral("<PlanOutline>") + items + QStringLiteral("</PlanOutline>"))),
+              0);
     ASSERT_EQ(document->sections().size(), GetParam().sections);
     EXPECT_EQ(document->sections().last().page.landscape, GetParam().landscape);
     int breaks = 0;
@@ -233,14 +238,15 @@ TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
     for (const Section& section : document->sections()) {
         for (const Block& block : section.blocks) {
             tables += block.kind == Block::Kind::Table;
-            if (block.kind == Block::Kind::Paragraph && !block.paragraph.runs.isEmpty()
-                && block.paragraph.runs.first().kind == WordRun::Kind::PageBreak)
+            if (block.kind == Block::Kind::Paragraph && !block.paragraph.runs.isEmpty() &&
+                block.paragraph.runs.first().kind == WordRun::Kind::PageBreak)
                 ++breaks;
         }
     }
     EXPECT_EQ(breaks, GetParam().pageBreaks);
-    EXPECT_EQ(tables, QString::fromLatin1(GetParam().items).count(QLatin1Char('M')) +
-                          QString::fromLatin1(GetParam().items).count(QLatin1Char('B')));
+    EXPECT_EQ(tables,
+              QString::fromLatin1(GetParam().items).count(QLatin1Char('M')) +
+                  QString::fromLatin1(GetParam().items).count(QLatin1Char('B')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MonthlyTables, testing::ValuesIn(kMonthlyCases), testsupport::CaseName{});
@@ -263,8 +269,9 @@ TEST(PublishDocumentBuilder, ContentsNeedATitleAndEmptyFragmentsPlaceNothing)
     auto document = std::make_shared<WordDocument>();
     PublishDocumentBuilder builder(document);
     QList<qint16> progress;
-    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange,
-                     [&](qint16 percent, const QString&) { progress << percent; });
+    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
+        progress << percent;
+    });
     EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>")), 0);
     EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline/>")), 0);
     EXPECT_EQ(document->sections().size(), 1);
@@ -285,7 +292,8 @@ TEST(PublishDocumentBuilder, CancelKeepsThePlacedItemsAndStillFinishes)
     QString items;
     for (int i = 1; i <= 10; ++i)
         items += QStringLiteral("<planitem type=\"Topic\" id=\"K%1\"><title>Topic %1</title></planitem>").arg(i);
-    builder.Deserialize(QString(QStringLiteral("<planoutline>") + items + QStringLiteral("<createtoc/></planoutline>")));
+    builder.Deserialize(
+        QString(QStringLiteral("<planoutline>") + items + QStringLiteral("<createtoc/></planoutline>")));
     EXPECT_EQ(progress, QList<qint16>({10, 20, 30, -1}));
     EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnTitleK3")));
     EXPECT_FALSE(document->bookmarkExists(QStringLiteral("WxnTitleK4")));

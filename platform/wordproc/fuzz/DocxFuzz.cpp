@@ -12,8 +12,12 @@ using namespace platform::wordproc;
 
 namespace {
 
-const char* const kParts[] = {"word/document.xml", "word/styles.xml", "word/numbering.xml",
-                              "word/_rels/document.xml.rels", "word/header1.xml", "_rels/.rels"};
+const char* const kParts[] = {"word/document.xml",
+                              "word/styles.xml",
+                              "word/numbering.xml",
+                              "word/_rels/document.xml.rels",
+                              "word/header1.xml",
+                              "_rels/.rels"};
 
 QByteArray packParts(const QByteArray& data)
 {

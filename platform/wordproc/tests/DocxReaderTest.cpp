@@ -54,8 +54,8 @@ std::vector<DamagedCase> damagedCases()
                 {QStringLiteral("../x"), QByteArray("escape")}}),
          "../x"},
         {"zip bomb",
-         zipOf({{QStringLiteral("_rels/.rels"), rels},
-                {QStringLiteral("word/document.xml"), QByteArray(16 << 20, ' ')}}),
+         zipOf(
+             {{QStringLiteral("_rels/.rels"), rels}, {QStringLiteral("word/document.xml"), QByteArray(16 << 20, ' ')}}),
          "word/document.xml"},
     };
 }

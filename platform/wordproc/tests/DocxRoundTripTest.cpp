@@ -158,7 +158,8 @@ TEST(DocxRoundTrip, ReadBackGivesTheSameParagraphsStylesAndBookmarks)
         EXPECT_EQ(back->last, mark.last);
     }
     EXPECT_EQ(read->bookmarkText(QStringLiteral("WXNTITLE_1")), QStringLiteral("1 Summary\nSales grow fast & well"));
-    for (const char* name : {"Normal", "heading 1", "Heading 5", "wxnbody", "WXNBody3", "Table Classic 1", "Table Appdx List 6"})
+    for (const char* name :
+         {"Normal", "heading 1", "Heading 5", "wxnbody", "WXNBody3", "Table Classic 1", "Table Appdx List 6"})
         EXPECT_TRUE(read->style(QString::fromLatin1(name))) << name;
     EXPECT_EQ(read->style(QStringLiteral("Heading 3"))->outlineLevel, 2);
 }
@@ -244,8 +245,8 @@ TEST(DocxRoundTrip, FlatFormHoldsEveryPartInOneWellFormedFile)
             parts << xml.attributes().value(QStringLiteral("pkg:name")).toString();
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    for (const char* part : {"/word/document.xml", "/word/styles.xml", "/_rels/.rels", "/word/footer2.xml",
-                             "/word/media/image1.png"})
+    for (const char* part :
+         {"/word/document.xml", "/word/styles.xml", "/_rels/.rels", "/word/footer2.xml", "/word/media/image1.png"})
         EXPECT_TRUE(parts.contains(QString::fromLatin1(part))) << part;
 }
 
@@ -253,8 +254,13 @@ TEST(DocxRoundTrip, PackageHoldsTheStandardParts)
 {
     platform::sheet::io::ZipReader zip;
     ASSERT_TRUE(zip.open(DocxWriter::package(sampleDocument())));
-    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml",
-                             "word/numbering.xml", "word/_rels/document.xml.rels", "word/header1.xml"})
+    for (const char* part : {"[Content_Types].xml",
+                             "_rels/.rels",
+                             "word/document.xml",
+                             "word/styles.xml",
+                             "word/numbering.xml",
+                             "word/_rels/document.xml.rels",
+                             "word/header1.xml"})
         EXPECT_TRUE(zip.contains(QString::fromLatin1(part))) << part;
     const QByteArray styles = zip.read(QStringLiteral("word/styles.xml")).value_or(QByteArray());
     for (const char* name : {"\"Heading 1\"", "\"Heading 5\"", "\"Table Colorful 2\"", "\"Table Appdx Normal\""})
@@ -264,12 +270,14 @@ TEST(DocxRoundTrip, PackageHoldsTheStandardParts)
 TEST(WordDocument, ReplacesOnlyTheFirstPlaceholderByAField)
 {
     QList<Paragraph> paragraphs{styled(QString(), QStringLiteral("[DATE] and [DATE]"))};
-    ASSERT_TRUE(WordDocument::replaceFirst(paragraphs, QStringLiteral("[DATE]"), WordRun::field(QStringLiteral("DATE"), {})));
+    ASSERT_TRUE(
+        WordDocument::replaceFirst(paragraphs, QStringLiteral("[DATE]"), WordRun::field(QStringLiteral("DATE"), {})));
     const QList<WordRun>& runs = paragraphs.first().runs;
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs.at(0).kind, WordRun::Kind::Field);
     EXPECT_EQ(runs.at(1).text, QStringLiteral(" and [DATE]"));
-    EXPECT_FALSE(WordDocument::replaceFirst(paragraphs, QStringLiteral("[TIME]"), WordRun::field(QStringLiteral("TIME"), {})));
+    EXPECT_FALSE(
+        WordDocument::replaceFirst(paragraphs, QStringLiteral("[TIME]"), WordRun::field(QStringLiteral("TIME"), {})));
 }
 
 TEST(WordDocument, FindsTextInParagraphsAndTablesFromAPosition)

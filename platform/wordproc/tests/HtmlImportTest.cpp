@@ -26,7 +26,8 @@ const ParagraphCase kParagraphCases[] = {
     {"headings keep their level", "<H2>Market</H2><P>Text</P>", {"Heading2|Market", "wxnbody|Text"}},
     {"line breaks stay in the paragraph", "<P>One<BR>Two</P>", {"wxnbody|One\nTwo"}},
     {"entities and spaces", "<P>A &amp; B&nbsp;C</P>", {QStringLiteral("wxnbody|A & B\u00a0C")}},
-    {"list items are paragraphs of a list", "<UL><LI>Flour</LI><LI>Sugar</LI></UL>",
+    {"list items are paragraphs of a list",
+     "<UL><LI>Flour</LI><LI>Sugar</LI></UL>",
      {"wxnbody|Flour", "wxnbody|Sugar"}},
     {"empty fragment gives one empty paragraph", "", {"wxnbody|"}},
 };
@@ -69,10 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Table, HtmlParagraphs, testing::ValuesIn(kParagraphCase
 TEST(HtmlImport, KeepsInlineFormatsAndAlignment)
 {
     WordDocument document;
-    const QList<Block> blocks = HtmlImport::blocks(
-        document, QStringLiteral("<P align=center>Plain <B>bold</B> <I>italic</I> <U>under</U> "
-                                 "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP></P>"),
-        bodyOptions());
+    const QList<Block> blocks =
+        HtmlImport::blocks(document,
+                           QStringLiteral("<P align=center>Plain <B>bold</B> <I>italic</I> <U>under</U> "
+                                          "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP></P>"),
+                           bodyOptions());
     ASSERT_EQ(blocks.size(), 1);
     const Paragraph& paragraph = blocks.first().paragraph;
     EXPECT_EQ(paragraph.align, Paragraph::Align::Center);
