@@ -205,11 +205,46 @@ private:
             } else if (name == u"bookmarkEnd" && body) {
                 endMark(xml, int(blocks().size()) - 1);
                 xml.skipCurrentElement();
+            } else if (name == u"customXml" && body) {
+                readMarkup(xml, outside, depth + 1);
+            } else if (name == u"customXmlPr" && body && !m_markups.isEmpty()) {
+                readMarkupAttributes(xml, m_markups.last());
             } else if (name == u"sdt" || name == u"sdtContent" || name == u"customXml") {
                 readBlocks(xml, outside, depth + 1, body);
             } else {
                 xml.skipCurrentElement();
             }
+        }
+    }
+
+    /** An element of the document's own markup around blocks: its name, attributes and the blocks it holds. */
+    void readMarkup(QXmlStreamReader& xml, QList<Block>& outside, int depth)
+    {
+        Markup markup;
+        markup.uri = xml.attributes().value(u"w:uri"_s).toString();
+        markup.element = xml.attributes().value(u"w:element"_s).toString();
+        markup.section = int(m_document.sections().size()) - 1;
+        markup.first = int(m_document.sections().last().blocks.size());
+        m_markups << markup;
+        readBlocks(xml, outside, depth, true);
+        Markup read = m_markups.takeLast();
+        const int blocks = int(m_document.sections().value(read.section).blocks.size());
+        // Markup that ended in a later section reaches to the end of the section it began in.
+        read.last = read.section == int(m_document.sections().size()) - 1
+                        ? int(m_document.sections().last().blocks.size()) - 1
+                        : blocks - 1;
+        if (!read.element.isEmpty() && read.last >= read.first)
+            m_document.addMarkup(read);
+    }
+
+    static void readMarkupAttributes(QXmlStreamReader& xml, Markup& markup)
+    {
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"customXmlPr")
+                return;
+            if (xml.isStartElement() && xml.name() == u"attr")
+                markup.attributes << std::make_pair(xml.attributes().value(u"w:name"_s).toString(),
+                                                    xml.attributes().value(u"w:val"_s).toString());
         }
     }
 
@@ -667,6 +702,7 @@ private:
     QHash<QString, Relation> m_relations;
     const QHash<int, int>& m_listNumbers;
     QHash<QString, Bookmark> m_openMarks;
+    QList<Markup> m_markups;
     bool m_main = false;
     int m_openField = -1;
     qsizetype m_blockCount = 0;

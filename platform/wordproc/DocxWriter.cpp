@@ -427,6 +427,21 @@ QString sectionProperties(const Section& section, int number)
     return out + u"</w:sectPr>"_s;
 }
 
+QString markupStart(const Markup& markup)
+{
+    QString out = u"<w:customXml"_s;
+    if (!markup.uri.isEmpty())
+        out += u" w:uri=\""_s + xmlEscaped(markup.uri) + u'"';
+    out += u" w:element=\""_s + xmlEscaped(markup.element) + u"\">"_s;
+    if (!markup.attributes.isEmpty()) {
+        out += u"<w:customXmlPr>"_s;
+        for (const auto& [name, value] : markup.attributes)
+            out += u"<w:attr w:name=\""_s + xmlEscaped(name) + u"\" w:val=\""_s + xmlEscaped(value) + u"\"/>"_s;
+        out += u"</w:customXmlPr>"_s;
+    }
+    return out;
+}
+
 QString bookmarkStart(int id, const QString& name)
 {
     return u"<w:bookmarkStart w:id=\""_s + QString::number(id) + u"\" w:name=\""_s + xmlEscaped(name) + u"\"/>"_s;
@@ -514,13 +529,30 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
             before[first] << bookmarkStart(m, mark.name);
             after[last] << bookmarkEnd(m);
         }
+        // Markup elements open before their first block and close after their last; one only ever closes on
+        // top of the stack, so the part stays well-formed whatever ranges were given.
+        QList<Markup> pending;
+        for (const Markup& markup : document.markups()) {
+            if (markup.section == s && !section.blocks.isEmpty())
+                pending << markup;
+        }
+        QList<int> open;
         for (int b = 0; b < section.blocks.size(); ++b) {
+            while (!pending.isEmpty() && qMin(pending.first().first, int(section.blocks.size()) - 1) <= b) {
+                const Markup markup = pending.takeFirst();
+                body += markupStart(markup);
+                open << markup.last;
+            }
             const Block& block = section.blocks.at(b);
             if (block.kind == Block::Kind::Paragraph) {
                 body += builder.paragraph(block.paragraph, QString(), before.value(b), after.value(b));
             } else {
                 body += before.value(b).join(QString()) + builder.table(block.table, textWidth) +
                         after.value(b).join(QString());
+            }
+            while (!open.isEmpty() && (open.last() <= b || b + 1 == section.blocks.size())) {
+                open.removeLast();
+                body += u"</w:customXml>"_s;
             }
         }
         const int number = s + 1;

@@ -227,6 +227,10 @@ void WordDocument::insertSection(int index, const Section& section)
         if (mark.section >= index)
             ++mark.section;
     }
+    for (Markup& markup : m_markups) {
+        if (markup.section >= index)
+            ++markup.section;
+    }
 }
 
 void WordDocument::appendPageBreak()
@@ -305,6 +309,22 @@ QString WordDocument::bookmarkText(const QString& name) const
             lines << blocks.at(i).paragraph.text();
     }
     return lines.join(u'\n');
+}
+
+void WordDocument::addMarkup(const Markup& markup)
+{
+    Markup added = markup;
+    added.last = qMax(added.first, added.last);
+    m_markups << added;
+}
+
+QList<Markup> WordDocument::markups() const
+{
+    QList<Markup> ordered = m_markups;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Markup& a, const Markup& b) {
+        return std::tuple(a.section, a.first, -a.last) < std::tuple(b.section, b.first, -b.last);
+    });
+    return ordered;
 }
 
 int WordDocument::addList(bool ordered)

@@ -58,6 +58,12 @@ public:
     /** The text of the paragraphs a bookmark covers, joined by "\n". */
     QString bookmarkText(const QString& name) const;
 
+    /** Adds an element of the document's own markup. Elements nest: one that would cross another is written
+     *  inside it, reaching to the end of the outer one at most. */
+    void addMarkup(const Markup& markup);
+    /** Markup in document order, an outer element before the ones inside it. */
+    QList<Markup> markups() const;
+
     /** A new list definition; its number for Paragraph::list. */
     int addList(bool ordered);
     const QList<ListDefinition>& lists() const { return m_lists; }
@@ -78,6 +84,7 @@ private:
     QList<Section> m_sections;
     QList<Style> m_styles;
     QList<Bookmark> m_bookmarks;
+    QList<Markup> m_markups;
     QList<ListDefinition> m_lists;
 };
 

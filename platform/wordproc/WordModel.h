@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <utility>
+
 namespace platform::wordproc {
 
 /** Character formatting of a run; empty or zero values inherit from the paragraph's style. */
@@ -186,6 +188,19 @@ struct Bookmark
     int section = 0;
     int first = 0;
     int last = 0;
+};
+
+/** An element of the document's own XML markup over blocks first..last (inclusive) of a section. */
+struct Markup
+{
+    QString uri;
+    QString element;
+    QList<std::pair<QString, QString>> attributes;
+    int section = 0;
+    int first = 0;
+    int last = 0;
+
+    bool operator==(const Markup&) const = default;
 };
 
 struct Style

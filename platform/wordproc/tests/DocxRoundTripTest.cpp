@@ -70,6 +70,9 @@ WordDocument sampleDocument()
         document.appendParagraph(entry);
     }
     document.addBookmark(QStringLiteral("wxntitle_1"), 1, 0, 1);
+    const QString ns = QStringLiteral("urn:example:plan");
+    document.addMarkup(Markup{ns, QStringLiteral("topic"), {{QStringLiteral("id"), QStringLiteral("T1")}}, 1, 0, 3});
+    document.addMarkup(Markup{ns, QStringLiteral("title"), {}, 1, 0, 0});
     document.appendParagraph(styled(QStringLiteral("Heading2"), QStringLiteral("1.1 Market")));
 
     Table table;
@@ -265,6 +268,33 @@ TEST(DocxRoundTrip, PackageHoldsTheStandardParts)
     const QByteArray styles = zip.read(QStringLiteral("word/styles.xml")).value_or(QByteArray());
     for (const char* name : {"\"Heading 1\"", "\"Heading 5\"", "\"Table Colorful 2\"", "\"Table Appdx Normal\""})
         EXPECT_TRUE(styles.contains(name)) << name;
+}
+
+TEST(DocxRoundTrip, KeepsTheDocumentsOwnMarkupNested)
+{
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(DocxWriter::package(sampleDocument()));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->markups(), sampleDocument().markups());
+    EXPECT_EQ(read->markups().first().attributes.value(0).second, QStringLiteral("T1"));
+}
+
+TEST(DocxRoundTrip, CrossingMarkupStaysWellFormedInsideTheOuterElement)
+{
+    WordDocument document;
+    for (int i = 0; i < 4; ++i)
+        document.appendParagraph(styled(QString(), QString::number(i)));
+    document.addMarkup(Markup{QString(), QStringLiteral("outer"), {}, 0, 0, 1});
+    document.addMarkup(Markup{QString(), QStringLiteral("inner"), {}, 0, 1, 3});
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(DocxWriter::package(document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    ASSERT_EQ(read->markups().size(), 2);
+    EXPECT_EQ(read->markups().at(0).element, QStringLiteral("outer"));
+    EXPECT_EQ(read->markups().at(0).last, 3);
+    EXPECT_EQ(read->markups().at(1).first, 1);
+    EXPECT_EQ(read->markups().at(1).last, 3);
+    EXPECT_EQ(read->text(), QStringLiteral("0\n1\n2\n3\n"));
 }
 
 TEST(WordDocument, ReplacesOnlyTheFirstPlaceholderByAField)
