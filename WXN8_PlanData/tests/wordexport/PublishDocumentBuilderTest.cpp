@@ -1,4 +1,6 @@
 #include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
 #include "platform/wordproc/DocxWriter.h"
@@ -10,6 +12,7 @@
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -319,5 +322,59 @@ TEST(PublishDocumentBuilder, BuiltDocumentWritesAsAPackage)
     const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
     if (!samples.isEmpty()) {
         EXPECT_TRUE(DocxWriter::save(*exportFixture(), samples + QStringLiteral("/plan.docx")));
+    }
+}
+
+TEST(PublishDocumentBuilder, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+{
+    // The plan library's publish outline of the sample plan, item by item as the export hands it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.sbp"));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    WXN8_PlanData::PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(path));
+    plan.Outline()->Refresh();
+    platform::xml::XmlDocument publish;
+    ASSERT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
+
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    QStringList expected;
+    const platform::xml::XmlNodeList items =
+        publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
+    for (const auto& item : items) {
+        builder.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+        const platform::xml::XmlNodeList topics =
+            item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
+        for (const auto& topic : topics)
+            expected << topic.selectSingleNode(QStringLiteral("label")).text() + QLatin1Char(' ') +
+                            topic.selectSingleNode(QStringLiteral("title")).text();
+    }
+    builder.Deserialize(headerFooterFragment());
+    builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+
+    QStringList headings;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            if (block.kind == Block::Kind::Paragraph && block.paragraph.style.startsWith(QStringLiteral("Heading")))
+                headings << block.paragraph.text();
+        }
+    }
+    ASSERT_GE(expected.size(), 20);
+    EXPECT_EQ(headings, expected);
+    EXPECT_TRUE(document->text().contains(QStringLiteral("Business Plan")));
+    // The cover and the legal page come first, each in a section of its own, then the contents.
+    ASSERT_GE(document->sections().size(), 4);
+    EXPECT_EQ(document->sections().at(2).header.value(0).text(), QStringLiteral("Table of Contents"));
+
+    const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(DocxWriter::save(*document, samples + QStringLiteral("/sample-plan.docx")));
+        QFile list(samples + QStringLiteral("/sample-plan-headings.txt"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(expected.join(QLatin1Char('\n')).toUtf8() + "\n");
     }
 }

@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen WXN8_WORDPROC_SAMPLES="$work" WXN8_PRESENTATION_SAMPLES="$work"
 
 "$build/platform/wordproc/tests/platform_wordproc_tests" --gtest_filter='DocxRoundTrip.SavesThroughTheFileAndLoadsItBack' >/dev/null
-"$build/WXN8_PlanData/tests/WXN8_PlanData_wordexport_tests" --gtest_filter='*BuiltDocumentWritesAsAPackage' >/dev/null
+"$build/WXN8_PlanData/tests/WXN8_PlanData_wordexport_tests" \
+    --gtest_filter='*BuiltDocumentWritesAsAPackage:*SamplePlanTopicsBecomeNumberedHeadings*' >/dev/null 2>&1
 "$build/Wxn8_PowerPoint/tests/Wxn8_PowerPoint_tests" --gtest_filter='*PlanBecomesATitleSlide*' >/dev/null
 
 fail() {
@@ -18,6 +19,7 @@ fail() {
 }
 
 soffice --headless --convert-to pdf --outdir "$work/lo" "$work/sample.docx" "$work/plan.docx" "$work/presentation.pptx" \
+    "$work/sample-plan.docx" \
     >/dev/null 2>&1 || fail "LibreOffice could not convert the files"
 
 # The sample document: three sections, the last landscape, headers, footers with the page, list, table and picture.
@@ -43,6 +45,17 @@ done
 [ "$(pdfimages -list "$work/lo/plan.pdf" | tail -n +3 | wc -l)" -eq 3 ] || fail "plan.docx does not show its 3 pictures"
 unzip -p "$work/plan.docx" word/styles.xml | grep -q '"Heading 5"' || fail "plan.docx has no Heading 5 style"
 unzip -p "$work/plan.docx" word/styles.xml | grep -q '"Table Classic 1"' || fail "plan.docx has no table style"
+
+# The sample plan's topics: every numbered heading in outline order, after the contents that list them.
+text=$(pdftotext -layout "$work/lo/sample-plan.pdf" -)
+found=$(echo "$text" | grep -Ex ' *[0-9]+\.[0-9]+ [A-Z].*' | sed 's/^ *//')
+while IFS= read -r heading; do
+    count=$(echo "$found" | grep -Fxc "$heading")
+    [ "$count" -ge 2 ] || fail "the sample plan shows \"$heading\" $count times, not in the contents and as a heading"
+done < "$work/sample-plan-headings.txt"
+[ "$(echo "$found" | tail -n "$(wc -l < "$work/sample-plan-headings.txt")")" = "$(cat "$work/sample-plan-headings.txt")" ] \
+    || fail "the sample plan's headings are out of order"
+echo "$text" | grep -q "Harbour Street Bakery is a new neighbourhood bakery" || fail "the sample plan lost its topics' text"
 
 # The presentation: a title slide and one slide for each topic, table, chart and tree chart, in Impress.
 [ "$(pdfinfo "$work/lo/presentation.pdf" | awk '/^Pages:/ { print $2 }')" = 9 ] || fail "presentation.pptx lost slides"
