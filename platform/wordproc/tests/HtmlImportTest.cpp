@@ -3,7 +3,10 @@
 
 #include "testsupport/CaseNames.h"
 
+#include "platform/wmf/WmfPaintDevice.h"
+
 #include <QtCore/QBuffer>
+#include <QtGui/QPainter>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -155,4 +158,25 @@ TEST(HtmlImport, PicturesAreFoundByFileNameAndOthersLeftOut)
         EXPECT_DOUBLE_EQ(run.picture.size.height(), 30);
     }
     EXPECT_EQ(pictures, 1);
+}
+
+TEST(HtmlImport, PictureSizesComeFromRasterAndMetafileFrames)
+{
+    QImage image(96, 48, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    EXPECT_EQ(HtmlImport::pictureSize(buffer.data(), QStringLiteral("jpg")), QSizeF(72, 36));
+
+    // A metafile two inches by one, in twips.
+    platform::wmf::WmfPaintDevice metafile(QSize(2880, 1440));
+    {
+        QPainter painter(&metafile);
+        painter.drawRect(100, 100, 2000, 1000);
+    }
+    EXPECT_EQ(HtmlImport::pictureSize(metafile.data(), QStringLiteral("WMF")), QSizeF(144, 72));
+
+    EXPECT_TRUE(HtmlImport::pictureSize(QByteArray("not a picture"), QStringLiteral("png")).isEmpty());
+    EXPECT_TRUE(HtmlImport::pictureSize(QByteArray("not a picture"), QStringLiteral("wmf")).isEmpty());
 }
