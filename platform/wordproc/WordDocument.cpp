@@ -219,6 +219,82 @@ void WordDocument::appendSectionBreak()
     m_sections << next;
 }
 
+namespace {
+
+/** A range first..last after blocks were inserted before index: moved or grown. */
+template <class Range> void afterInsert(Range& range, int index, int count)
+{
+    if (range.first >= index) {
+        range.first += count;
+        range.last += count;
+    } else if (range.last >= index) {
+        range.last += count;
+    }
+}
+
+/** A range after first..last were removed; false when nothing of it is left. */
+template <class Range> bool afterRemove(Range& range, int first, int last)
+{
+    const int count = last - first + 1;
+    if (range.first >= first && range.last <= last)
+        return false;
+    if (range.first > last) {
+        range.first -= count;
+        range.last -= count;
+    } else if (range.first >= first) {
+        range.first = first;
+        range.last -= count;
+    } else if (range.last >= first) {
+        range.last = qMax(first - 1, range.last - count);
+    }
+    return true;
+}
+
+} // namespace
+
+void WordDocument::insertBlocks(int section, int index, const QList<Block>& blocks)
+{
+    if (section < 0 || section >= m_sections.size() || blocks.isEmpty())
+        return;
+    QList<Block>& target = m_sections[section].blocks;
+    index = qBound(0, index, int(target.size()));
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        target.insert(index + i, blocks.at(i));
+    const int count = int(blocks.size());
+    for (Bookmark& mark : m_bookmarks) {
+        if (mark.section == section)
+            afterInsert(mark, index, count);
+    }
+    for (Markup& markup : m_markups) {
+        if (markup.section == section)
+            afterInsert(markup, index, count);
+    }
+}
+
+void WordDocument::removeBlocks(int section, int first, int last)
+{
+    if (section < 0 || section >= m_sections.size())
+        return;
+    QList<Block>& target = m_sections[section].blocks;
+    first = qMax(0, first);
+    last = qMin(last, int(target.size()) - 1);
+    if (first > last)
+        return;
+    target.remove(first, last - first + 1);
+    QList<Bookmark> marks;
+    for (Bookmark mark : std::as_const(m_bookmarks)) {
+        if (mark.section != section || afterRemove(mark, first, last))
+            marks << mark;
+    }
+    m_bookmarks = marks;
+    QList<Markup> markups;
+    for (Markup markup : std::as_const(m_markups)) {
+        if (markup.section != section || afterRemove(markup, first, last))
+            markups << markup;
+    }
+    m_markups = markups;
+}
+
 void WordDocument::insertSection(int index, const Section& section)
 {
     index = qBound(0, index, int(m_sections.size()));

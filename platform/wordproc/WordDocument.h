@@ -36,6 +36,16 @@ public:
     void appendBlocks(const QList<Block>& blocks);
     /** Starts a new section on a new page with the page set-up of the one before. */
     void appendSectionBreak();
+    /**
+     * Puts blocks into a section before the block at index (the end when index is the count). Bookmarks and
+     * markup after the place move with their text; one that spans the place grows over the new blocks.
+     */
+    void insertBlocks(int section, int index, const QList<Block>& blocks);
+    /**
+     * Takes blocks first..last out of a section. Bookmarks and markup inside them go with them, later ones move
+     * back, and one that covers more than the removed blocks keeps the rest.
+     */
+    void removeBlocks(int section, int first, int last);
     /** Puts a section in front of the one at index; later bookmarks move with their sections. */
     void insertSection(int index, const Section& section);
     /** A paragraph holding a page break at the end of the document. */

@@ -4,6 +4,8 @@
 
 #include "platform/sheet/io/ZipReader.h"
 
+#include "testsupport/CaseNames.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
@@ -296,6 +298,63 @@ TEST(DocxRoundTrip, CrossingMarkupStaysWellFormedInsideTheOuterElement)
     EXPECT_EQ(read->markups().at(1).last, 3);
     EXPECT_EQ(read->text(), QStringLiteral("0\n1\n2\n3\n"));
 }
+
+namespace {
+
+struct EditCase
+{
+    const char* name;
+    bool insert;
+    int at;
+    int last; // removals: the last block removed
+    /** The bookmark over blocks 2..4 of six afterwards, as "first-last", or "gone". */
+    const char* mark;
+    int blocks;
+};
+
+const EditCase kEditCases[] = {
+    {"insert before moves it", true, 1, 0, "4-6", 8},
+    {"insert inside grows it", true, 3, 0, "2-6", 8},
+    {"insert after leaves it", true, 5, 0, "2-4", 8},
+    {"remove before moves it back", false, 0, 1, "0-2", 4},
+    {"remove inside shrinks it", false, 3, 3, "2-3", 5},
+    {"remove over its start keeps the rest", false, 1, 2, "1-2", 4},
+    {"remove over its end keeps the rest", false, 4, 5, "2-3", 4},
+    {"remove all of it takes it", false, 2, 4, "gone", 3},
+};
+
+class BlockEdits : public testing::TestWithParam<EditCase>
+{
+};
+
+} // namespace
+
+TEST_P(BlockEdits, CarryBookmarksAndMarkupWithTheirText)
+{
+    WordDocument document;
+    for (int i = 0; i < 6; ++i)
+        document.appendParagraph(styled(QString(), QString::number(i)));
+    document.addBookmark(QStringLiteral("mark"), 0, 2, 4);
+    document.addMarkup(Markup{QString(), QStringLiteral("item"), {}, 0, 2, 4});
+    if (GetParam().insert)
+        document.insertBlocks(
+            0,
+            GetParam().at,
+            {Block::of(styled(QString(), QStringLiteral("a"))), Block::of(styled(QString(), QStringLiteral("b")))});
+    else
+        document.removeBlocks(0, GetParam().at, GetParam().last);
+    EXPECT_EQ(document.sections().first().blocks.size(), GetParam().blocks);
+    const auto mark = document.bookmark(QStringLiteral("mark"));
+    const QString shown = mark ? QStringLiteral("%1-%2").arg(mark->first).arg(mark->last) : QStringLiteral("gone");
+    EXPECT_EQ(shown, QString::fromLatin1(GetParam().mark));
+    const QList<Markup> markups = document.markups();
+    const QString markup = markups.isEmpty()
+                               ? QStringLiteral("gone")
+                               : QStringLiteral("%1-%2").arg(markups.first().first).arg(markups.first().last);
+    EXPECT_EQ(markup, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlockEdits, testing::ValuesIn(kEditCases), testsupport::CaseName{});
 
 TEST(WordDocument, ReplacesOnlyTheFirstPlaceholderByAField)
 {

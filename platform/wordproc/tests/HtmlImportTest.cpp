@@ -6,8 +6,8 @@
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QBuffer>
-#include <QtGui/QPainter>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
