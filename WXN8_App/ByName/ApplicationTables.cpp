@@ -36,6 +36,7 @@ const com::MemberContract& application()
                                                call("DoImport", 1),
                                                call("ImportWizard"),
                                                call("Collaborate"),
+                                               call("ExportWizard", 1),
                                            });
     return table;
 }
@@ -45,7 +46,6 @@ const com::MemberContract& applicationToCome()
 {
     static const com::MemberContract table(u"Application"_s,
                                            {
-                                               call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
                                            });
     return table;

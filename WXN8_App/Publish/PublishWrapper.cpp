@@ -24,6 +24,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QDialog>
 
 // The publishing job: Go brings the item set into shape and dispatches it; document jobs run on the print engine,
@@ -358,6 +359,9 @@ void PublishWrapper::runDocumentJob(const QVariant& itemSet, qint32 docType, con
         }
         docType = pdtPublishXML;
         file = (ChartControl() ? ChartControl()->TempPath() : QString()) + u"tmppublish.xml"_s;
+        // A publish XML file of an earlier job must not be converted in place of this job's.
+        if (QFileInfo(file).isAbsolute())
+            QFile::remove(file);
     }
     m_job.JobDocType = docType;
     if (!file.isEmpty())

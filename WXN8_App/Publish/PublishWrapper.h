@@ -17,6 +17,9 @@
 namespace platform::print {
 class PrintFont;
 }
+namespace platform::wordproc {
+class WordDocument;
+}
 namespace WXN8_Publish {
 class IPrintExport;
 class PrintSettings;
@@ -151,6 +154,22 @@ public:
     /** "[PAGE#]", "[DATE]" and "[TIME]" replaced by the page number field, today's date and the time. */
     static QString ExpandHeaderFields(const QString& text);
 
+    // Word-processor and presentation documents from publish XML (PublishWrapperWord.cpp)
+    Q_INVOKABLE void CreateWordDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetWordFile);
+    Q_INVOKABLE void CreatePowerPointDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetPPTFile);
+    /** The document's table style for the job's default table style; empty when it has none. */
+    QString WordTableStyleName() const;
+    void ApplyWordStyles(platform::wordproc::WordDocument& document);
+    /** The header and footer fragment: header, footer, appendix header and appendix footer. */
+    QString WordHeaderFooterXML();
+    QString HeaderFooterElement(const QString& elementName,
+                                const QString& useDefaultKey,
+                                const QString& textKey,
+                                const QString& defaultText,
+                                const QString& fontKey,
+                                const QString& fontName,
+                                qint32 fontSize);
+
     // The item set and print options (PublishWrapperOptions.cpp)
     void PrepareItemSet(QVariant& itemSet);
     bool ParsePrintJob(QVariant& itemSet);
@@ -264,6 +283,7 @@ private:
     std::shared_ptr<platform::print::PrintFont> m_pyramidFont;
     std::shared_ptr<platform::print::PrintFont> m_chartTitleFont;
     bool m_chartsBlackAndWhite = false;
+    QString m_wordTableStyleName;
 };
 
 } // namespace WXN8_App::Publish

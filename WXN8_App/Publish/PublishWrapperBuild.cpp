@@ -23,6 +23,7 @@
 #include "platform/files/AtomicFile.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 
 // The document build: the item set walked item by item onto the print engine, then the appendix, the contents and
 // the cover and legal pages, and the document ended.
@@ -82,10 +83,16 @@ void PublishWrapper::BuildDocument(const QVariant& itemSet)
         if (!m_job.Cancelled)
             PrintCoverAndLegalPages();
     }
-    if (!locked && (m_job.ConvertToWord || m_job.ConvertToPowerPoint)) {
-        m_job.ConvertToWord = m_job.ConvertToPowerPoint = false;
-        if (!m_job.Cancelled)
-            unavailable(u"document conversion"_s);
+    // The conversions read the publish XML the build wrote; without it there is nothing to convert.
+    const bool written = !locked && !m_job.Cancelled && QFile::exists(m_job.ExportFile);
+    if (!locked && m_job.ConvertToWord) {
+        m_job.ConvertToWord = false;
+        if (written)
+            CreateWordDocFromPublishXML(m_job.ExportFile, m_job.WordTargetFile);
+    } else if (!locked && m_job.ConvertToPowerPoint) {
+        m_job.ConvertToPowerPoint = false;
+        if (written)
+            CreatePowerPointDocFromPublishXML(m_job.ExportFile, m_job.PowerPointTargetFile);
     }
     QCoreApplication::processEvents();
     FinishPrintExport(false);

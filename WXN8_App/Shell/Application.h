@@ -30,6 +30,10 @@ namespace Wxn8_Port {
 class Import;
 }
 
+namespace WXN8_ExportWizard {
+class Wizard;
+}
+
 namespace WXN8_App::Actions {
 class ActionDispatcher;
 class ActionHooks;
@@ -148,6 +152,11 @@ public:
     Q_INVOKABLE void OpenPlanReview(const QString& Filter = QString());
     /** The plan review the application holds; null before the first review. */
     std::shared_ptr<WXN8_Review::Wizard> PlanReview() const { return m_review; }
+    /**
+     * The export wizard on the open plan (Plandata empty) or on a report's plan, then the export it asked for,
+     * through a new publishing object.
+     */
+    Q_INVOKABLE void ExportWizard(const QVariant& Plandata);
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -194,6 +203,8 @@ signals:
     void AfterSave();
 
 private:
+    void exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard);
+    void exportPlanComponent(WXN8_ExportWizard::Wizard& wizard);
     QObject* helperObject() const;
     QObject* sessionObject() const;
     QObject* templateObject() const;

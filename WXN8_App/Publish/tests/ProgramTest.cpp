@@ -2,6 +2,8 @@
 // menu's Print, the outline's Print and the "print" action all reach the publishing object the program installs.
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
+#include "testsupport/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -12,7 +14,10 @@ namespace {
 const QString kObjectives = u"10000000000000000000000000000110"_s;
 
 /** The sample plan opened in the running program with `actions`; pictures of its windows go to `pictures`. */
-RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const QString& pictures = u"program"_s)
+RunResult runWithSamplePlan(ShellMachine& machine,
+                            const QString& actions,
+                            const QString& pictures = u"program"_s,
+                            const QString& answers = QString())
 {
     machine.registerSampleEdition();
     machine.screenshots = testsupport::built(u"WXN8_App/Publish/tests/"_s + pictures);
@@ -21,7 +26,7 @@ RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const
     const QString plan = machine.path("work") + u"/bakery.sbp"_s;
     QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, plan);
     QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
-    return machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + actions + u"</actions>"_s);
+    return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
 }
 
 TEST(RunningProgram, PrintPreviewShowsTheWholePlan)
@@ -80,4 +85,50 @@ TEST(RunningProgram, FilePrintSaysThePrintDialogIsStillToCome)
     EXPECT_TRUE(run.contains(u"prompt publish_nodialog"_s)) << run.errors.toStdString();
 }
 
+struct WizardExportCase
+{
+    const char* name;
+    const char* format;
+    const char* file;
+    QByteArray magic;
+};
+
+const WizardExportCase kWizardExports[] = {
+    {"pdf", "pdf", "wizard-plan.pdf", "%PDF"},
+    {"rtf", "rtf", "wizard-plan.rtf", "{\\rtf"},
+};
+
+class ExportCommand : public testing::TestWithParam<WizardExportCase>
+{
+};
+
 } // namespace
+
+TEST_P(ExportCommand, WritesTheWholePlanThroughTheWizard)
+{
+    ShellMachine machine;
+    const QString target = testsupport::built(u"WXN8_App/Publish/tests/"_s + QString::fromLatin1(GetParam().file));
+    QFile::remove(target);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"invoke\">File_Export</a>"_s,
+                                            u"program"_s,
+                                            QString::fromLatin1(GetParam().format) + u'|' + target);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    EXPECT_TRUE(file.read(8).startsWith(GetParam().magic));
+    EXPECT_GT(file.size(), 20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportCommand, testing::ValuesIn(kWizardExports), testsupport::CaseName{});
+
+TEST(RunningProgram, CancellingTheExportWizardWritesNothing)
+{
+    ShellMachine machine;
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"cancel"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmExportWizard"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
+}

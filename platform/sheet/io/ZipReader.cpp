@@ -77,7 +77,9 @@ bool ZipReader::open(const QByteArray& archive)
         unz64_file_pos position{};
         if (unzGetFilePos64(m_zip, &position) != UNZ_OK)
             return fail(QStringLiteral("The zip directory is damaged"));
-        if (isSafeEntryName(entry) && !m_positions.contains(entry)) {
+        if (!isSafeEntryName(entry))
+            m_unsafe.append(entry);
+        else if (!m_positions.contains(entry)) {
             m_names.append(entry);
             m_positions.insert(entry, Position{position.pos_in_zip_directory, position.num_of_file});
         }

@@ -36,6 +36,8 @@ public:
     bool open(const QByteArray& archive);
     /** Entry names in archive order; names that could leave a folder ("..", absolute) are left out. */
     QStringList entries() const { return m_names; }
+    /** Entry names that were left out because they could leave the archive's folder. */
+    QStringList unsafeEntries() const { return m_unsafe; }
     bool contains(const QString& name) const { return m_positions.contains(name); }
     /** The inflated entry; nothing with error() set when it is missing, damaged or over a limit. */
     std::optional<QByteArray> read(const QString& name);
@@ -58,6 +60,7 @@ private:
     struct Stream;
     Stream* m_stream = nullptr;
     QStringList m_names;
+    QStringList m_unsafe;
     QHash<QString, Position> m_positions;
     qint64 m_totalRead = 0;
     QString m_error;

@@ -1,0 +1,258 @@
+#include "WXN8_App/Publish/PublishSteps.h"
+#include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "Wxn8_PowerPoint/PowerPointExport.h"
+#include "platform/com/Variant.h"
+#include "platform/print/PrintFont.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+
+#include <cmath>
+
+// The word-processor and presentation documents of a job, made from the publish XML the job wrote: the document
+// gets the plan's fonts in its styles, then the publish XML piece by piece (table style, each top-level item,
+// headers and footers, contents), and is written over the target only once it is whole.
+
+using namespace Qt::StringLiterals;
+using platform::print::PrintFont;
+using platform::wordproc::Style;
+using platform::wordproc::WordDocument;
+
+namespace WXN8_App::Publish {
+
+namespace {
+
+struct WordTableStyle
+{
+    const char16_t* id;
+    const char16_t* name;
+    const char16_t* appendix;
+};
+
+// The plan's table styles and the document's styles they map to, each with its appendix variant.
+const WordTableStyle kWordTableStyles[] = {
+    {u"100", u"Table Classic 1", u"Table Appdx Classic 1"},
+    {u"200", u"Table Columns 5", u"Table Appdx Columns 5"},
+    {u"300", u"Table Simple 1", u"Table Appdx Simple 1"},
+    {u"400", u"Table List 6", u"Table Appdx List 6"},
+    {u"500", u"Table Normal", u"Table Appdx Normal"},
+    {u"600", u"Table Colorful 2", u"Table Appdx Colorful 2"},
+    {u"1000", u"Table Wysiwyg", nullptr},
+};
+
+double wholePoints(double size)
+{
+    return std::nearbyint(size);
+}
+
+void setFont(Style* style, const PrintFont& font, bool all)
+{
+    if (!style)
+        return;
+    style->format.size = wholePoints(font.Size);
+    style->format.font = font.Name;
+    if (all) {
+        style->format.bold = font.Bold;
+        style->format.italic = font.Italic;
+        style->format.underline = font.Underline;
+    }
+}
+
+/** Rounds to a whole number, halves to the even one. */
+qint16 evenPercent(double value)
+{
+    return qint16(std::nearbyint(value));
+}
+
+} // namespace
+
+QString PublishWrapper::WordTableStyleName() const
+{
+    return m_wordTableStyleName;
+}
+
+void PublishWrapper::ApplyWordStyles(WordDocument& document)
+{
+    m_wordTableStyleName.clear();
+    for (const WordTableStyle& entry : kWordTableStyles) {
+        if (QStringView(entry.id) == m_job.DefaultTableStyle)
+            m_wordTableStyleName = QString::fromUtf16(entry.name);
+    }
+    skipping([&] {
+        const auto font =
+            XMLToFont(com::CStr(GetTopicValue(u"defaultfont"_s, MakeFontXML(u"Times New Roman"_s, 10, false))));
+        setFont(document.style(u"WXNBody"_s), *font, false);
+        for (int level = 1; level <= 4; ++level)
+            setFont(document.style(u"WXNBody"_s + QString::number(level)), *font, false);
+    });
+    if (m_topicHeadingFont)
+        setFont(document.style(u"Heading 1"_s), *m_topicHeadingFont, true);
+    if (m_topicSubheadingFont) {
+        for (int level = 2; level <= 5; ++level)
+            setFont(document.style(u"Heading "_s + QString::number(level)), *m_topicSubheadingFont, true);
+    }
+    std::shared_ptr<PrintFont> tableFont;
+    std::shared_ptr<PrintFont> appendixFont;
+    skipping([&] {
+        tableFont = XMLToFont(com::CStr(GetValue(u"fonttables"_s, MakeFontXML(u"Arial"_s, 9, false), 104)));
+        appendixFont = XMLToFont(com::CStr(GetValue(u"fontappendix"_s, MakeFontXML(u"Arial"_s, 9, false), 104)));
+    });
+    for (const WordTableStyle& entry : kWordTableStyles) {
+        for (const char16_t* name : {entry.name, entry.appendix}) {
+            if (!name)
+                continue;
+            const bool appendix = QStringView(name).contains(u"Appdx", Qt::CaseInsensitive);
+            const std::shared_ptr<PrintFont>& font = appendix ? appendixFont : tableFont;
+            if (font)
+                setFont(document.style(QString::fromUtf16(name)), *font, false);
+        }
+    }
+}
+
+QString PublishWrapper::HeaderFooterElement(const QString& elementName,
+                                            const QString& useDefaultKey,
+                                            const QString& textKey,
+                                            const QString& defaultText,
+                                            const QString& fontKey,
+                                            const QString& fontName,
+                                            qint32 fontSize)
+{
+    const auto font = XMLToFont(com::CStr(GetValue(fontKey, MakeFontXML(fontName, fontSize, false), 104)));
+    QString text = defaultText;
+    if (!com::CBool(GetValue(useDefaultKey, true, 104)))
+        text = com::CStr(GetValue(textKey, defaultText, 104));
+    QStringList parts = text.split(u'|');
+    QString left;
+    QString middle = defaultText;
+    QString right;
+    if (parts.size() >= 3) {
+        left = parts.at(0);
+        middle = parts.at(1);
+        right = parts.at(2);
+    }
+    // The texts are escaped: a plan title with "&" or "<" must not cost the document its headers.
+    auto escaped = [](const QString& value) { return platform::xml::escapeText(value); };
+    return u"<"_s + elementName + u" fontName=\""_s + platform::xml::escapeAttribute(font->Name) + u"\" fontSize=\""_s +
+           QString::number(font->Size) + u"\" fontBold=\""_s + (font->Bold ? u"True"_s : u"False"_s) +
+           u"\" fontItalic=\""_s + (font->Italic ? u"True"_s : u"False"_s) + u"\" >\r\n\t\t<leftText>"_s +
+           escaped(left) + u"</leftText>\r\n\t\t<middleText>"_s + escaped(middle) +
+           u"</middleText>\r\n\t\t<rightText>"_s + escaped(right) + u"</rightText>\r\n</"_s + elementName + u'>';
+}
+
+QString PublishWrapper::WordHeaderFooterXML()
+{
+    QString title = u"My Plan Title"_s;
+    skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
+    const QString pageFooter = u"||Page [PAGE#]"_s;
+    QString out = u"<planoutline>"_s;
+    const struct
+    {
+        const char16_t* element;
+        const char16_t* useDefault;
+        const char16_t* text;
+        QString defaultText;
+        const char16_t* font;
+        qint32 size;
+    } elements[] = {
+        {u"header", u"planheaderdefault", u"planheaderstring", title, u"planheaderfont", 14},
+        {u"footer", u"planfooterdefault", u"planfooterstring", pageFooter, u"planfooterfont", 10},
+        {u"appendixheader",
+         u"appendixheaderdefault",
+         u"appendixheaderstring",
+         u"Appendix"_s,
+         u"appendixheaderfont",
+         14},
+        {u"appendixfooter", u"appendixfooterdefault", u"appendixfooterstring", pageFooter, u"appendixfooterfont", 10},
+    };
+    for (const auto& element : elements) {
+        skipping([&] {
+            const QString written = HeaderFooterElement(QString::fromUtf16(element.element),
+                                                        QString::fromUtf16(element.useDefault),
+                                                        QString::fromUtf16(element.text),
+                                                        element.defaultText,
+                                                        QString::fromUtf16(element.font),
+                                                        u"Arial"_s,
+                                                        element.size);
+            out += u"\r\n\t"_s + written;
+        });
+    }
+    return out + u"</planoutline>"_s;
+}
+
+void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetWordFile)
+{
+    auto document = std::make_shared<WordDocument>();
+    ApplyWordStyles(*document);
+    if (m_job.Cancelled)
+        return;
+    auto report = [&](const QString& description) {
+        qCWarning(lcPublishJob).noquote() << "Word-processor export:" << description;
+        ShellPrompts::current().Message(u"publish_conversion"_s,
+                                        text(u"conversionerror"_s).replace(u"#description#"_s, description),
+                                        ShellPrompts::Icon::Critical);
+    };
+
+    platform::xml::XmlDocument publish;
+    QFile file(sPublishXMLFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(file.errorString());
+        return;
+    }
+    if (!publish.loadBytes(file.readAll())) {
+        report(publish.parseError().reason());
+        return;
+    }
+
+    WXN8_PlanData::PublishDocumentBuilder builder(document);
+    builder.Deserialize(QString(u"<tablestyle id= \""_s + m_job.DefaultTableStyle + u"\">"_s +
+                                platform::xml::escapeText(m_wordTableStyleName) + u"</tablestyle>"_s));
+    const platform::xml::XmlNodeList nodes = publish.documentElement().selectNodes(u"//planoutline/planitem"_s);
+    const double total = double(nodes.size()) + 3;
+    int i = 0;
+    for (const platform::xml::XmlNode& node : nodes) {
+        ++i;
+        progress(evenPercent(33 + i / total * 67), QString());
+        if (builder.Deserialize(QString(u"<planoutline>"_s + node.xml() + u"</planoutline>"_s)) != 0)
+            report(u"The plan item "_s + node.attribute(u"id"_s) + u" could not be read"_s);
+    }
+    progress(evenPercent(33 + (i + 1) / total * 67), QString());
+    builder.Deserialize(WordHeaderFooterXML());
+    progress(evenPercent(33 + (i + 2) / total * 67), QString());
+    builder.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+    progress(100, QString());
+    progress(-1, QString());
+    QCoreApplication::processEvents();
+
+    QString error;
+    if (!platform::wordproc::DocxWriter::save(*document, sTargetWordFile, &error, m_job.WordXML))
+        report(error);
+}
+
+void PublishWrapper::CreatePowerPointDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetPPTFile)
+{
+    auto exporter = std::make_unique<Wxn8_PowerPoint::PowerPointExport>();
+    connect(exporter.get(),
+            &Wxn8_PowerPoint::PowerPointExport::ProgressBarChange,
+            this,
+            &PublishWrapper::ProgressBarChange);
+    // The result is not the job's; a file that could not be read or written is still told to the user.
+    if (!exporter->Export3(sTargetPPTFile, sPublishXMLFile) || !exporter->lastError().isEmpty()) {
+        qCWarning(lcPublishJob).noquote() << "Presentation export:" << exporter->lastError();
+        ShellPrompts::current().Message(u"publish_conversion"_s,
+                                        text(u"conversionerror"_s).replace(u"#description#"_s, exporter->lastError()),
+                                        ShellPrompts::Icon::Critical);
+    }
+}
+
+} // namespace WXN8_App::Publish

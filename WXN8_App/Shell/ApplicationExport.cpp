@@ -1,0 +1,187 @@
+#include "WXN8_App/Shell/Application.h"
+
+#include "WXN8_App/Helper/AppCalls.h"
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Library/Library.h"
+#include "WXN8_App/Shell/ExportWizardAnswer.h"
+#include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/IPublisher.h"
+#include "WXN8_App/Shell/ScriptedPrompts.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_ExportWizard/ExportTexts.h"
+#include "WXN8_ExportWizard/Wizard.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_Template/ItemTypeRules.h"
+#include "WXN8_Template/Template.h"
+#include "common/SpecialFolder.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+
+// The export wizard's host: the wizard asks, the publishing object (or the import engine for a plan component)
+// exports.
+
+using namespace Qt::StringLiterals;
+using namespace WXN8_ExportWizard;
+
+namespace WXN8_App {
+
+namespace {
+
+// Publishing document types the exports use.
+constexpr qint32 kHTML = 3;
+constexpr qint32 kRTF = 4;
+constexpr qint32 kWord = 5;
+constexpr qint32 kPDF = 6;
+constexpr qint32 kPowerPoint = 9;
+constexpr qint32 kWorkbook = 15;
+constexpr qint32 kImageJPG = 20;
+constexpr qint32 kWordXML = 50;
+
+void go(IPublisher& publisher, const QVariant& items, qint32 docType, const QString& file)
+{
+    QVariantList args{items, docType, file, com::Missing(), false};
+    com::Dispatch::call(&publisher, u"Go"_s, args);
+}
+
+} // namespace
+
+void Application::ExportWizard(const QVariant& Plandata)
+{
+    const std::shared_ptr<IPublisher> publisher = PrintObject();
+    const auto wizard = com::ClassRegistry::createAs<Wizard>(u"WXN8_ExportWizard.Wizard"_s);
+    ExportTexts::hooks().showHelp = [](qint32 contextId, const QString& helpFile) {
+        HelpLib::ShowContext(contextId, helpFile.isEmpty() ? HelpLib::programHelpFile() : helpFile);
+    };
+    auto* given = qobject_cast<WXN8_PlanData::PlanData*>(com::objectOf(Plandata));
+    WXN8_PlanData::PlanData* open = m_document ? m_document->Plandata() : nullptr;
+    if (!given) {
+        wizard->Plandata = open;
+        wizard->Rules = m_template ? m_template->ItemTypeRules() : nullptr;
+    } else {
+        // A report: its own copy of the rules, without numbering, and only the document formats.
+        wizard->Plandata = given;
+        auto rules = std::make_shared<WXN8_Template::ItemTypeRules>();
+        if (m_template && m_template->ItemTypeRules())
+            rules->Deserialize(m_template->ItemTypeRules()->Serialize());
+        rules->setUseNumbering(false);
+        wizard->Rules = rules;
+        wizard->OutlineOnly = true;
+        wizard->FormatsOnly = true;
+        publisher->setUseOutlineNumbers(false);
+    }
+    const QString documents = common::SpecialFolder::FolderPath(common::SpecialFolder::Personal);
+    wizard->Foldername = documents;
+    const QString defaultName = m_document ? m_document->DefaultFilename() : QString();
+    wizard->Filename = documents + u'/' + QFileInfo(Library::StripExtension(defaultName)).fileName();
+    if (m_template) {
+        wizard->ProductName = m_template->DefaultProductname();
+        wizard->DocumentName = m_template->Title();
+    }
+    wizard->Init(appLocale(), HelpLib::programHelpFile());
+    // Unattended runs answer the wizard as they answer the program's other dialogs.
+    if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&ShellPrompts::current())) {
+        QTimer::singleShot(0, wizard.get(), [scripted, held = wizard.get()] {
+            ExportWizardAnswer answer(*held);
+            scripted->ShowDialog(answer.objectName(), answer);
+        });
+    }
+    if (!wizard->Go()) {
+        AppCalls::log(u"Export.Abort"_s);
+        return;
+    }
+
+    const qint32 type = wizard->ExportType;
+    switch (type) {
+    case Export_Word:
+        AppCalls::log(u"Export.Word"_s);
+        AppCalls::log(wizard->WordEnhanced ? u"Export.WordEnhanced"_s : u"Export.WordStandard"_s);
+        go(*publisher, wizard->GetPublishItems(), wizard->WordEnhanced ? kWordXML : kWord, wizard->Filename);
+        break;
+    case Export_Excel:
+        AppCalls::log(u"Export.Workbook"_s);
+        go(*publisher, QVariant(), kWorkbook, wizard->Filename);
+        break;
+    case Export_PDF:
+        AppCalls::log(u"Export.PDF"_s);
+        go(*publisher, wizard->GetPublishItems(), kPDF, wizard->Filename);
+        break;
+    case Export_RTF:
+        AppCalls::log(u"Export.RTF"_s);
+        go(*publisher, wizard->GetPublishItems(), kRTF, wizard->Filename);
+        break;
+    case Export_HTML: {
+        AppCalls::log(u"Export.HTML"_s);
+        QFile transform(QCoreApplication::applicationDirPath() + u"/export.xsl"_s);
+        publisher->setProperty(
+            "Transform", transform.open(QIODevice::ReadOnly) ? QString::fromUtf8(transform.readAll()) : QString());
+        go(*publisher, wizard->GetPublishItems(), kHTML, wizard->Filename);
+        break;
+    }
+    case Export_PowerPoint:
+        AppCalls::log(u"Export.PowerPoint"_s);
+        publisher->setProperty("ContentType", wizard->UseNotes ? 1 : 0);
+        go(*publisher, wizard->GetPublishItems(), kPowerPoint, wizard->Filename);
+        break;
+    case Export_Charts:
+        AppCalls::log(u"Export.Charts"_s);
+        exportCharts(*publisher, *wizard);
+        return;
+    case Export_Plancomponent:
+        AppCalls::log(u"Export.PlanComponent"_s);
+        exportPlanComponent(*wizard);
+        return;
+    default:
+        return;
+    }
+    if (wizard->OpenExport)
+        Library::ShellOpen(wizard->Filename, QString());
+}
+
+void Application::exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard)
+{
+    Library::MakePath(wizard.Foldername);
+    WXN8_PlanData::PlanData* plan = m_document ? m_document->Plandata() : nullptr;
+    const auto outline = plan ? plan->Outline() : nullptr;
+    const auto qualified = outline ? outline->QualifiedItems() : nullptr;
+    if (qualified) {
+        for (const auto& node : qualified->items()) {
+            if (!node || node->NodeType() != WXN8_PlanData::nodeChart)
+                continue;
+            // The chart's title names its file; a title that could leave the folder is made plain first.
+            QString name = node->Title();
+            name.replace(u'/', u'_').replace(u'\\', u'_');
+            if (name.isEmpty() || name == u"."_s || name == u".."_s)
+                name = node->ID();
+            go(publisher,
+               com::fromObject(std::static_pointer_cast<QObject>(node)),
+               kImageJPG,
+               wizard.Foldername + u'/' + name + u".jpg"_s);
+        }
+    }
+    if (wizard.OpenExport)
+        Library::ShellOpen(wizard.Foldername, QString());
+}
+
+void Application::exportPlanComponent(WXN8_ExportWizard::Wizard& wizard)
+{
+    // The component file is written by the import engine, which this version does not have yet.
+    Q_UNUSED(wizard);
+    ShellPrompts::current().Message(
+        u"ExportWizard"_s, appText(u"misc"_s, u"prompt_noexportcomponent"_s), ShellPrompts::Icon::Information);
+}
+
+} // namespace WXN8_App

@@ -1,0 +1,380 @@
+#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
+
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include "testsupport/CaseNames.h"
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform::wordproc;
+using WXN8_PlanData::PublishDocumentBuilder;
+using WordRun = platform::wordproc::Run;
+
+namespace {
+
+const QString kFooter =
+    QStringLiteral("\r\n\t<footer fontName=\"Arial\" fontSize=\"10\" fontBold=\"False\" fontItalic=\"False\" >"
+                   "\r\n\t\t<leftText></leftText>\r\n\t\t<middleText></middleText>\r\n\t\t"
+                   "<rightText>Page [PAGE#]</rightText>\r\n</footer>");
+
+QString headerFooterFragment()
+{
+    return QStringLiteral("<planoutline>\r\n\t<header fontName=\"Arial\" fontSize=\"14\" fontBold=\"True\" "
+                          "fontItalic=\"False\" >\r\n\t\t<leftText>Rise &amp; Shine</leftText>\r\n\t\t"
+                          "<middleText>[DATE]</middleText>\r\n\t\t<rightText>[DATE]</rightText>\r\n</header>") +
+           kFooter +
+           QStringLiteral("\r\n\t<appendixheader fontName=\"Arial\" fontSize=\"14\" fontBold=\"False\" "
+                          "fontItalic=\"False\" >\r\n\t\t<leftText></leftText>\r\n\t\t<middleText>Appendix"
+                          "</middleText>\r\n\t\t<rightText></rightText>\r\n</appendixheader>") +
+           QString(kFooter).replace(QStringLiteral("footer"), QStringLiteral("appendixfooter")) +
+           QStringLiteral("</planoutline>");
+}
+
+QString fixtureText()
+{
+    QFile file(testsupport::fixture(QStringLiteral("publish/plan.xml")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+/** Feeds the fixture to the builder as the export does: table style, each top-level item, headers, contents. */
+std::shared_ptr<WordDocument> exportFixture()
+{
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    EXPECT_EQ(builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>")), 0);
+    platform::xml::XmlDocument xml;
+    EXPECT_TRUE(xml.loadXML(fixtureText()));
+    const platform::xml::XmlNodeList items =
+        xml.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
+    for (const auto& item : items)
+        EXPECT_EQ(builder.Deserialize(
+                      QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>"))),
+                  0);
+    builder.Deserialize(headerFooterFragment());
+    builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    return document;
+}
+
+QStringList paragraphsOf(const Section& section)
+{
+    QStringList out;
+    for (const Block& block : section.blocks)
+        out << (block.kind == Block::Kind::Table ? QStringLiteral("[table %1]").arg(block.table.style)
+                                                 : block.paragraph.style + QLatin1Char('|') + block.paragraph.text());
+    return out;
+}
+
+QString textOf(const QList<Paragraph>& paragraphs)
+{
+    QStringList lines;
+    for (const Paragraph& paragraph : paragraphs) {
+        QString line;
+        for (const WordRun& run : paragraph.runs)
+            line += run.kind == WordRun::Kind::Field ? QLatin1Char('{') + run.text + QLatin1Char('}')
+                    : run.kind == WordRun::Kind::Tab ? QStringLiteral("\\t")
+                                                     : run.text;
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(PublishDocumentBuilder, ExportFragmentsBuildThePlanInSections)
+{
+    const std::shared_ptr<WordDocument> document = exportFixture();
+    const QList<Section>& sections = document->sections();
+    ASSERT_EQ(sections.size(), 5);
+
+    EXPECT_EQ(paragraphsOf(sections.at(0)),
+              QStringList({QStringLiteral("Normal|Rise & Shine Bakery"), QStringLiteral("Normal|Business Plan 2027")}));
+    EXPECT_EQ(paragraphsOf(sections.at(1)).join(QLatin1Char('/')),
+              QStringLiteral("TOC1|1 Executive Summary/TOC2|1.1 Objectives/TOC1|2 Market Analysis/"
+                             "TOC2|2.1 Sales Forecast"));
+    const QStringList body = paragraphsOf(sections.at(2));
+    const QStringList expected{
+        QStringLiteral("Heading1|1 Executive Summary"),
+        QStringLiteral("WXNBody|Rise & Shine bakes bread and pastries for the town centre."),
+        QStringLiteral("Heading2|1.1 Objectives"),
+        QStringLiteral("WXNBody1|Reach $420,000 in sales by the third year."),
+        QStringLiteral("WXNBody1|Open a second oven line"),
+        QStringLiteral("WXNBody1|Supply four cafes"),
+        QStringLiteral("WXNBody1|"),
+        QStringLiteral("Heading1|2 Market Analysis"),
+        QStringLiteral("WXNBody|The town has 12,000 households and two bakeries."),
+        QStringLiteral("Heading2|2.1 Sales Forecast"),
+        QStringLiteral("WXNBody1|Sales follow the seasons, with a peak before the holidays."),
+        QStringLiteral("wxntableorchartheading2|2.2 Sales Forecast Table"),
+        QStringLiteral("[table TableClassic1]"),
+        QStringLiteral("wxntableorchartheading2|2.3 Sales by Month"),
+        QStringLiteral("Normal|"),
+        QStringLiteral("wxntableorchartheading1|3 Organization Chart"),
+        QStringLiteral("Normal|"),
+    };
+    EXPECT_EQ(body, expected);
+    const Table& table = sections.at(2).blocks.at(12).table;
+    EXPECT_EQ(table.rows.at(1).cells.at(1).paragraphs.first().text(), QStringLiteral("$182,500"));
+    EXPECT_EQ(sections.at(2).blocks.at(14).paragraph.runs.first().kind, WordRun::Kind::Picture);
+    EXPECT_EQ(sections.at(2).blocks.at(16).paragraph.runs.first().kind, WordRun::Kind::Picture);
+    EXPECT_EQ(sections.at(2).blocks.at(6).paragraph.runs.first().kind, WordRun::Kind::Picture);
+
+    // The appendix: a landscape section from the first monthly table on, in its appendix table style.
+    EXPECT_TRUE(sections.at(3).page.landscape);
+    EXPECT_DOUBLE_EQ(sections.at(3).page.top, 36);
+    EXPECT_EQ(paragraphsOf(sections.at(3)).first(), QStringLiteral("wxntableorchartheading2|4.1 Monthly Sales"));
+    EXPECT_EQ(sections.at(3).blocks.at(1).table.style, QStringLiteral("TableAppdxClassic1"));
+    EXPECT_FALSE(sections.at(2).page.landscape);
+
+    // Bookmarks name each item's title, body and whole stretch by its key.
+    const QString summary = QStringLiteral("000000000000000000000000000000A2");
+    EXPECT_EQ(document->bookmarkText(QStringLiteral("WxnTitle") + summary), QStringLiteral("1 Executive Summary"));
+    EXPECT_EQ(document->bookmarkText(QStringLiteral("WxnBody") + summary),
+              QStringLiteral("Rise & Shine bakes bread and pastries for the town centre."));
+    EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnCover000000000000000000000000000000A0")));
+    EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnABody000000000000000000000000000000AA")));
+    EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnOrgCh000000000000000000000000000000A8")));
+}
+
+TEST(PublishDocumentBuilder, HeadersAndFootersFollowTheKindOfEachSection)
+{
+    const std::shared_ptr<WordDocument> document = exportFixture();
+    const QList<Section>& sections = document->sections();
+    ASSERT_EQ(sections.size(), 5);
+    // The cover stays blank; the contents are titled; the body has the plan's three parts with one date field.
+    EXPECT_EQ(textOf(sections.at(0).header), QString());
+    EXPECT_EQ(textOf(sections.at(1).header), QStringLiteral("Table of Contents"));
+    EXPECT_EQ(textOf(sections.at(1).footer), QString());
+    EXPECT_EQ(textOf(sections.at(2).header), QStringLiteral("Rise & Shine\\t{DATE} \\t[DATE]"));
+    EXPECT_EQ(textOf(sections.at(2).footer), QStringLiteral("\\t\\tPage {PAGE} "));
+    EXPECT_EQ(sections.at(2).header.first().borders, int(Paragraph::BottomBorder));
+    EXPECT_EQ(sections.at(2).footer.first().borders, int(Paragraph::TopBorder));
+    EXPECT_TRUE(sections.at(2).header.first().runs.first().format.bold);
+    EXPECT_DOUBLE_EQ(sections.at(2).header.first().runs.first().format.size, 14);
+    EXPECT_EQ(sections.at(2).header.first().tabs.size(), 3);
+    EXPECT_DOUBLE_EQ(sections.at(2).header.first().tabs.last().position, 468);
+    EXPECT_TRUE(sections.at(2).restartNumbering);
+    EXPECT_EQ(textOf(sections.at(3).header), QStringLiteral("\\tAppendix\\t"));
+    EXPECT_DOUBLE_EQ(sections.at(3).header.first().tabs.last().position, 648);
+    EXPECT_FALSE(sections.at(3).restartNumbering);
+    EXPECT_EQ(textOf(sections.at(4).header), QString());
+}
+
+TEST(PublishDocumentBuilder, WholePublishDocumentGivesTheSameItemsAsFragments)
+{
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    QList<qint16> progress;
+    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
+        progress << percent;
+    });
+    EXPECT_EQ(builder.Deserialize(fixtureText()), 0);
+    EXPECT_TRUE(builder.IsDirty());
+    EXPECT_EQ(document->text(), [] {
+        auto fragments = exportFixture();
+        fragments->sections().removeAt(1); // the contents
+        for (Section& section : fragments->sections())
+            section.header.clear();
+        return fragments->text();
+    }());
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), -1);
+    EXPECT_EQ(progress.at(progress.size() - 2), 100);
+}
+
+struct MonthlyCase
+{
+    const char* name;
+    const char* items;
+    int sections;
+    bool landscape;
+    int pageBreaks;
+};
+
+const MonthlyCase kMonthlyCases[] = {
+    {"appendix then tables gives a landscape section", "A M M", 2, true, 1},
+    {"tables without appendix follow without a section", "M M M", 1, false, 2},
+    {"annual and monthly table is placed once as annual", "B", 1, false, 0},
+};
+
+class MonthlyTables : public testing::TestWithParam<MonthlyCase>
+{
+};
+
+TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
+{
+    QString items;
+    int n = 0;
+    for (const QString& code : QString::fromLatin1(GetParam().items).split(QLatin1Char(' '))) {
+        const QString id = QStringLiteral("T%1").arg(++n);
+        if (code == QStringLiteral("A"))
+            items += QStringLiteral("<planitem type=\"appendix\" id=\"%1\"><title>Appendix</title></planitem>").arg(id);
+        const QString table = QStringLiteral("<![CDATA[<TABLE><TR><TD>%1</TD></TR></TABLE>]]>").arg(id);
+        if (code == QStringLiteral("M"))
+            items += QStringLiteral("<PlanItem type=\"Table\" id=\"%1\"><title>%1</title><appendix class=\"monthly\">%2"
+                                    "</appendix></PlanItem>")
+                         .arg(id, table)
+                         .replace(QStringLiteral("PlanItem"), QStringLiteral("planitem"));
+        if (code == QStringLiteral("B"))
+            items += QStringLiteral("<planitem type=\"table\" id=\"%1\"><title>%1</title><content class=\"annual\">%2"
+                                    "</content><appendix class=\"monthly\">%2</appendix></planitem>")
+                         .arg(id, table);
+    }
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    EXPECT_EQ(builder.Deserialize(QString(QStringLiteral("<PlanOutline>") + items + QStringLiteral("</PlanOutline>"))),
+              0);
+    ASSERT_EQ(document->sections().size(), GetParam().sections);
+    EXPECT_EQ(document->sections().last().page.landscape, GetParam().landscape);
+    int breaks = 0;
+    int tables = 0;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            tables += block.kind == Block::Kind::Table;
+            if (block.kind == Block::Kind::Paragraph && !block.paragraph.runs.isEmpty() &&
+                block.paragraph.runs.first().kind == WordRun::Kind::PageBreak)
+                ++breaks;
+        }
+    }
+    EXPECT_EQ(breaks, GetParam().pageBreaks);
+    EXPECT_EQ(tables,
+              QString::fromLatin1(GetParam().items).count(QLatin1Char('M')) +
+                  QString::fromLatin1(GetParam().items).count(QLatin1Char('B')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonthlyTables, testing::ValuesIn(kMonthlyCases), testsupport::CaseName{});
+
+TEST(PublishDocumentBuilder, RefusesWhatIsNotXmlAndLeavesAReadOnlyPlanAlone)
+{
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><planitem")), WXN8_PlanData::dxmlBadArgument);
+    EXPECT_EQ(builder.Deserialize(QVariant(12)), WXN8_PlanData::dxmlBadArgument);
+    builder.setReadOnly(true);
+    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\"><title>T</title>"
+                                                 "</planitem></planoutline>")),
+              0);
+    EXPECT_TRUE(document->sections().first().blocks.isEmpty());
+}
+
+TEST(PublishDocumentBuilder, ContentsNeedATitleAndEmptyFragmentsPlaceNothing)
+{
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    QList<qint16> progress;
+    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
+        progress << percent;
+    });
+    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>")), 0);
+    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline/>")), 0);
+    EXPECT_EQ(document->sections().size(), 1);
+    EXPECT_TRUE(document->sections().first().blocks.isEmpty());
+    EXPECT_EQ(progress, QList<qint16>({-1, -1}));
+}
+
+TEST(PublishDocumentBuilder, CancelKeepsThePlacedItemsAndStillFinishes)
+{
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    QList<qint16> progress;
+    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
+        progress << percent;
+        if (progress.size() == 3)
+            builder.Execute(QStringLiteral("cancel"));
+    });
+    QString items;
+    for (int i = 1; i <= 10; ++i)
+        items += QStringLiteral("<planitem type=\"Topic\" id=\"K%1\"><title>Topic %1</title></planitem>").arg(i);
+    builder.Deserialize(
+        QString(QStringLiteral("<planoutline>") + items + QStringLiteral("<createtoc/></planoutline>")));
+    EXPECT_EQ(progress, QList<qint16>({10, 20, 30, -1}));
+    EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnTitleK3")));
+    EXPECT_FALSE(document->bookmarkExists(QStringLiteral("WxnTitleK4")));
+    // The contents still come, in a section of their own.
+    ASSERT_EQ(document->sections().size(), 2);
+    EXPECT_EQ(textOf(document->sections().first().header), QStringLiteral("Table of Contents"));
+}
+
+TEST(PublishDocumentBuilder, MainFooterWithoutItsThreePartsGivesThePageNumber)
+{
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\"><title>T</title></planitem>"
+                                       "<header>Plain header</header><footer>ignored text</footer></planoutline>"));
+    EXPECT_EQ(textOf(document->sections().first().header), QStringLiteral("Plain header"));
+    EXPECT_EQ(textOf(document->sections().first().footer), QStringLiteral("Page {PAGE}"));
+}
+
+TEST(PublishDocumentBuilder, BuiltDocumentWritesAsAPackage)
+{
+    EXPECT_FALSE(DocxWriter::package(*exportFixture()).isEmpty());
+    // platform/wordproc/tests/check_docx_files.sh hands the document to LibreOffice.
+    const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(DocxWriter::save(*exportFixture(), samples + QStringLiteral("/plan.docx")));
+    }
+}
+
+TEST(PublishDocumentBuilder, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+{
+    // The plan library's publish outline of the sample plan, item by item as the export hands it over.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.sbp"));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    WXN8_PlanData::PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(path));
+    plan.Outline()->Refresh();
+    platform::xml::XmlDocument publish;
+    ASSERT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
+
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    QStringList expected;
+    const platform::xml::XmlNodeList items =
+        publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
+    for (const auto& item : items) {
+        builder.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+        const platform::xml::XmlNodeList topics =
+            item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
+        for (const auto& topic : topics)
+            expected << topic.selectSingleNode(QStringLiteral("label")).text() + QLatin1Char(' ') +
+                            topic.selectSingleNode(QStringLiteral("title")).text();
+    }
+    builder.Deserialize(headerFooterFragment());
+    builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+
+    QStringList headings;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            if (block.kind == Block::Kind::Paragraph && block.paragraph.style.startsWith(QStringLiteral("Heading")))
+                headings << block.paragraph.text();
+        }
+    }
+    ASSERT_GE(expected.size(), 20);
+    EXPECT_EQ(headings, expected);
+    EXPECT_TRUE(document->text().contains(QStringLiteral("Business Plan")));
+    // The cover and the legal page come first, each in a section of its own, then the contents.
+    ASSERT_GE(document->sections().size(), 4);
+    EXPECT_EQ(document->sections().at(2).header.value(0).text(), QStringLiteral("Table of Contents"));
+
+    const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(DocxWriter::save(*document, samples + QStringLiteral("/sample-plan.docx")));
+        QFile list(samples + QStringLiteral("/sample-plan-headings.txt"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(expected.join(QLatin1Char('\n')).toUtf8() + "\n");
+    }
+}

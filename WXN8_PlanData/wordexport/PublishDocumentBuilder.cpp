@@ -1,0 +1,342 @@
+#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
+
+#include "platform/wordproc/HtmlImport.h"
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <exception>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace platform::wordproc;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+/** What one build remembers: the appendix flags and where the appendix section starts. */
+struct PublishDocumentBuilder::Build
+{
+    bool firstAppendixTable = true;
+    bool appendixPending = false;
+    std::optional<int> appendixStart;
+};
+
+namespace {
+
+/** Runs one step whose failure is skipped. */
+template <class Step> void skipping(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QString keyText(const XmlNode& item)
+{
+    return item.attribute(u"id"_s);
+}
+
+/** The item's nesting: 1 for a top-level item, one more for each `planitem` it stands in. */
+int levelOf(const XmlNode& item)
+{
+    int level = 1;
+    for (XmlNode parent = item.parentNode(); !parent.isNull(); parent = parent.parentNode()) {
+        if (parent.isElement() && parent.baseName() == u"planitem"_s)
+            ++level;
+    }
+    return level;
+}
+
+QString titleText(const XmlNode& item)
+{
+    const QString label = item.selectSingleNode(u"label"_s).text().trimmed();
+    const QString title = item.selectSingleNode(u"title"_s).text().trimmed();
+    return label.isEmpty() ? title : label + u' ' + title;
+}
+
+Paragraph titleParagraph(const QString& style, const QString& text)
+{
+    Paragraph paragraph;
+    paragraph.style = style;
+    if (!text.isEmpty())
+        paragraph.runs << Run::plain(text);
+    return paragraph;
+}
+
+Picture pictureOf(const XmlNode& image)
+{
+    Picture picture;
+    picture.bytes = QByteArray::fromBase64(image.text().toLatin1());
+    picture.extension = image.attribute(u"extension"_s).toLower();
+    picture.size = HtmlImport::pictureSize(picture.bytes, picture.extension);
+    return picture;
+}
+
+} // namespace
+
+PublishDocumentBuilder::PublishDocumentBuilder(std::shared_ptr<WordDocument> document, QObject* parent)
+    : QObject(parent), m_document(std::move(document))
+{
+    Q_ASSERT(m_document);
+}
+
+PublishDocumentBuilder::~PublishDocumentBuilder() = default;
+
+qint32 PublishDocumentBuilder::Deserialize(const QVariant& SerialData)
+{
+    if (m_readOnly)
+        return 0;
+    m_dirty = true;
+    platform::xml::XmlDocument xml;
+    XmlNode root;
+    if (SerialData.typeId() == QMetaType::QString) {
+        if (!xml.loadXML(Helper::EscapePublishText(SerialData.toString())))
+            return dxmlBadArgument;
+        root = xml.documentElement();
+    } else if (SerialData.canConvert<XmlNode>()) {
+        root = SerialData.value<XmlNode>();
+    }
+    if (root.isNull() || !root.isElement())
+        return dxmlBadArgument;
+
+    const QString name = root.baseName().toLower();
+    if (name == u"publishplan"_s || name == u"planoutline"_s || name == u"planitem"_s) {
+        BuildDocumentFromPublishXML(root);
+    } else if (name == u"tablestyle"_s) {
+        m_tableStyleId = root.attribute(u"id"_s);
+        m_tableStyleName = root.text().trimmed();
+    }
+    return 0;
+}
+
+QVariant PublishDocumentBuilder::Execute(const QString& Action, const QVariant& Args)
+{
+    Q_UNUSED(Args);
+    if (Action.compare(u"cancel"_s, Qt::CaseInsensitive) == 0)
+        m_cancel = true;
+    return QVariant();
+}
+
+void PublishDocumentBuilder::BuildDocumentFromPublishXML(const XmlNode& root)
+{
+    Build build;
+    const QList<XmlNode> items = root.selectNodes(u"//planitem"_s).nodes();
+    const qsizetype number = items.size();
+    qsizetype count = 0;
+    for (const XmlNode& item : items) {
+        if (m_cancel) {
+            m_cancel = false;
+            break;
+        }
+        ++count;
+        emit ProgressBarChange(qint16(count * 100 / number), u"deserialize"_s);
+        QCoreApplication::processEvents();
+        skipping([&] { placeItem(build, item); });
+    }
+    if (build.appendixStart)
+        setAppendixPages(*build.appendixStart);
+
+    const XmlNode header = root.selectSingleNode(u"header"_s);
+    const XmlNode appendixHeader = root.selectSingleNode(u"appendixheader"_s);
+    const XmlNode footer = root.selectSingleNode(u"footer"_s);
+    const XmlNode appendixFooter = root.selectSingleNode(u"appendixfooter"_s);
+    if (!header.isNull() || !appendixHeader.isNull() || !footer.isNull() || !appendixFooter.isNull())
+        skipping([&] { ApplyHeadersAndFooters(header, appendixHeader, footer, appendixFooter); });
+    if (!root.selectSingleNode(u"createtoc"_s).isNull())
+        skipping([&] { InsertTableOfContents(); });
+
+    QCoreApplication::processEvents();
+    emit ProgressBarChange(-1, QString());
+    QCoreApplication::processEvents();
+}
+
+void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
+{
+    const XmlNode above = item.parentNode().isNull() ? XmlNode() : item.parentNode().parentNode();
+    const QString parentKey =
+        !above.isNull() && above.isElement() && above.baseName() == u"planitem"_s ? keyText(above) : QString();
+    const QString kind = item.attribute(u"type"_s).toLower();
+    const QString key = keyText(item);
+    const int level = levelOf(item);
+    if (kind == u"topic"_s) {
+        placeTopic(build, item, key, level);
+    } else if (kind == u"appendix"_s) {
+        build.appendixPending = true;
+    } else if (kind == u"table"_s) {
+        placeTable(build, item, key, parentKey, level);
+    } else if (kind == u"chart"_s) {
+        placePicture(item, key, u"WxnChart"_s, level);
+    } else if (kind == u"orgchart"_s) {
+        placePicture(item, key, u"WxnOrgCh"_s, level);
+    } else if (kind == u"pyramid"_s) {
+        placePicture(item, key, u"WxnPyram"_s, level);
+    } else if (kind == u"coverpage"_s) {
+        placePage(item, key, u"WxnCover"_s);
+    } else if (kind == u"legalpage"_s) {
+        placePage(item, key, u"WxnLegal"_s);
+    }
+}
+
+void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const QString& key, int level)
+{
+    Q_UNUSED(build);
+    WordDocument& document = *m_document;
+    const int section = int(document.sections().size()) - 1;
+    const int title = int(document.lastSection().blocks.size());
+    document.appendParagraph(titleParagraph(u"Heading"_s + QString::number(qMin(level, 5)), titleText(item)));
+
+    HtmlImport::Options options;
+    options.paragraphStyle = level <= 1 ? u"WXNBody"_s : u"WXNBody"_s + QString::number(qMin(level - 1, 4));
+    options.tableStyle = tableStyleId(false);
+    const PageSetup& page = document.lastSection().page;
+    options.textWidth = page.width - page.left - page.right;
+    const platform::xml::XmlNodeList images = item.selectNodes(u"content/embeddedimages/image"_s);
+    for (const XmlNode& image : images)
+        options.pictures.insert(image.attribute(u"id"_s), pictureOf(image));
+    QList<Block> body = HtmlImport::blocks(document, item.selectSingleNode(u"content/text"_s).text(), options);
+    if (body.isEmpty())
+        body << Block::of(titleParagraph(options.paragraphStyle, QString()));
+    document.appendBlocks(body);
+    const int last = int(document.lastSection().blocks.size()) - 1;
+    document.addBookmark(u"WxnTopic"_s + key, section, title, last);
+    document.addBookmark(u"WxnTitle"_s + key, section, title, title);
+    document.addBookmark(u"WxnBody"_s + key, section, title + 1, last);
+}
+
+void PublishDocumentBuilder::placeTable(
+    Build& build, const XmlNode& item, const QString& key, const QString& parentKey, int level)
+{
+    Q_UNUSED(parentKey);
+    WordDocument& document = *m_document;
+    const XmlNode content = item.selectSingleNode(u"content"_s);
+    const XmlNode appendix = item.selectSingleNode(u"appendix"_s);
+    bool monthly = false;
+    XmlNode source;
+    if (!content.isNull()) {
+        if (content.attribute(u"class"_s) != u"annual"_s)
+            return;
+        source = content;
+    } else if (!appendix.isNull() && appendix.attribute(u"class"_s) == u"monthly"_s) {
+        monthly = true;
+        source = appendix;
+    } else {
+        return;
+    }
+
+    if (monthly) {
+        if (build.firstAppendixTable) {
+            build.firstAppendixTable = false;
+            if (build.appendixPending) {
+                build.appendixPending = false;
+                build.appendixStart = int(document.sections().size());
+                document.appendSectionBreak();
+            }
+        } else {
+            document.appendPageBreak();
+        }
+    }
+
+    const int section = int(document.sections().size()) - 1;
+    const int title = int(document.lastSection().blocks.size());
+    document.appendParagraph(
+        titleParagraph(u"wxntableorchartheading"_s + QString::number(qMin(level, 5)), titleText(item)));
+    HtmlImport::Options options;
+    options.tableStyle = tableStyleId(monthly);
+    const PageSetup& page = document.lastSection().page;
+    options.textWidth = monthly ? 792 - 144 : page.width - page.left - page.right;
+    QList<Block> body = HtmlImport::blocks(document, source.text(), options);
+    if (body.isEmpty())
+        body << Block::of(Paragraph{});
+    document.appendBlocks(body);
+    const int last = int(document.lastSection().blocks.size()) - 1;
+    if (monthly) {
+        document.addBookmark(u"WxnAppdx"_s + key, section, title, last);
+        document.addBookmark(u"WxnATitl"_s + key, section, title, title);
+        document.addBookmark(u"WxnABody"_s + key, section, title + 1, last);
+    } else {
+        document.addBookmark(u"WxnTable"_s + key, section, title, last);
+        document.addBookmark(u"WxnBody"_s + key, section, title + 1, last);
+    }
+}
+
+void PublishDocumentBuilder::placePicture(const XmlNode& item, const QString& key, const QString& prefix, int level)
+{
+    WordDocument& document = *m_document;
+    const int section = int(document.sections().size()) - 1;
+    const int title = int(document.lastSection().blocks.size());
+    document.appendParagraph(
+        titleParagraph(u"wxntableorchartheading"_s + QString::number(qMin(level, 5)), titleText(item)));
+    Paragraph body;
+    body.style = u"Normal"_s;
+    const XmlNode image = item.selectSingleNode(u"image"_s);
+    if (!image.isNull()) {
+        Picture picture = pictureOf(image);
+        const PageSetup& page = document.lastSection().page;
+        const double width = page.width - page.left - page.right;
+        if (picture.size.width() > width)
+            picture.size = picture.size * (width / picture.size.width());
+        if (!picture.bytes.isEmpty())
+            body.runs << Run::image(picture);
+    }
+    document.appendParagraph(body);
+    document.addBookmark(prefix + key, section, title, title + 1);
+    document.addBookmark(u"WxnTitle"_s + key, section, title, title);
+    document.addBookmark(u"WxnBody"_s + key, section, title + 1, title + 1);
+}
+
+void PublishDocumentBuilder::placePage(const XmlNode& item, const QString& key, const QString& prefix)
+{
+    WordDocument& document = *m_document;
+    const int section = int(document.sections().size()) - 1;
+    const int first = int(document.lastSection().blocks.size());
+    HtmlImport::Options options;
+    options.paragraphStyle = u"Normal"_s;
+    QList<Block> body = HtmlImport::blocks(document, item.selectSingleNode(u"content/text"_s).text(), options);
+    if (body.isEmpty())
+        body << Block::of(Paragraph{});
+    document.appendBlocks(body);
+    const int last = int(document.lastSection().blocks.size()) - 1;
+    document.addBookmark(prefix + key, section, first, last);
+    document.addBookmark(u"WxnBody"_s + key, section, first, last);
+    document.appendSectionBreak();
+}
+
+void PublishDocumentBuilder::setAppendixPages(int firstSection)
+{
+    QList<Section>& sections = m_document->sections();
+    for (int s = qMax(0, firstSection); s < sections.size(); ++s) {
+        PageSetup& page = sections[s].page;
+        page.landscape = true;
+        page.top = 36;
+        page.bottom = 72;
+        page.left = 72;
+        page.right = 72;
+        page.gutter = 0;
+        page.header = 36;
+        page.footer = 36;
+        page.width = 792;
+        page.height = 612;
+    }
+}
+
+QString PublishDocumentBuilder::tableStyleId(bool appendix) const
+{
+    if (m_tableStyleName.isEmpty())
+        return QString();
+    QString name = m_tableStyleName;
+    if (appendix && !name.contains(u"Appdx"_s, Qt::CaseInsensitive))
+        name.replace(u"Table "_s, u"Table Appdx "_s);
+    const Style* style = m_document->style(name);
+    if (!style && appendix)
+        style = m_document->style(m_tableStyleName);
+    return style ? style->id : QString();
+}
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,217 @@
+#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QRegularExpression>
+
+// The last steps of a built document: every section's header and footer, and the table of contents in a section
+// of its own in front of the plan.
+
+using namespace Qt::StringLiterals;
+using namespace platform::wordproc;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+enum class SectionKind {
+    Blank,
+    Body,
+    Appendix,
+};
+
+Paragraph aligned(Paragraph::Align align)
+{
+    Paragraph paragraph;
+    paragraph.align = align;
+    paragraph.alignSet = true;
+    return paragraph;
+}
+
+bool isThreePart(const XmlNode& element)
+{
+    return !element.isNull() && !element.selectSingleNode(u"middleText"_s).isNull();
+}
+
+QString plainText(const XmlNode& element)
+{
+    return element.isNull() ? QString() : element.text().simplified();
+}
+
+Run pageNumber()
+{
+    return Run::field(u"PAGE"_s, u"1"_s);
+}
+
+} // namespace
+
+void PublishDocumentBuilder::ApplyHeadersAndFooters(const XmlNode& header,
+                                                    const XmlNode& appendixHeader,
+                                                    const XmlNode& footer,
+                                                    const XmlNode& appendixFooter)
+{
+    QList<Section>& sections = m_document->sections();
+    for (int s = 0; s < sections.size(); ++s) {
+        sections[s].header = {aligned(Paragraph::Align::Center)};
+        sections[s].footer = {aligned(Paragraph::Align::Right)};
+        FillSectionHeaderFooterByBookmarks(s, header, appendixHeader, footer, appendixFooter);
+    }
+}
+
+void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
+                                                                const XmlNode& header,
+                                                                const XmlNode& appendixHeader,
+                                                                const XmlNode& footer,
+                                                                const XmlNode& appendixFooter)
+{
+    SectionKind kind = SectionKind::Blank;
+    for (const Bookmark& mark : m_document->bookmarks()) {
+        if (mark.section != section)
+            continue;
+        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive)) {
+            kind = SectionKind::Body;
+            break;
+        }
+        if (mark.name.contains(u"wxnabody"_s, Qt::CaseInsensitive)) {
+            kind = SectionKind::Appendix;
+            break;
+        }
+    }
+    if (kind == SectionKind::Blank)
+        return;
+    Section& target = m_document->sections()[section];
+    Paragraph& head = target.header.first();
+    Paragraph& foot = target.footer.first();
+    const XmlNode& ownHeader = kind == SectionKind::Body ? header : appendixHeader;
+    if (isThreePart(ownHeader))
+        RenderHeaderFooterText(ownHeader, head, section);
+    else if (!ownHeader.isNull())
+        head.runs = {Run::plain(plainText(ownHeader))};
+    else if (kind == SectionKind::Appendix && !header.isNull())
+        head.runs = {Run::plain(plainText(header))};
+    head.borders |= Paragraph::BottomBorder;
+
+    const XmlNode& ownFooter = kind == SectionKind::Body ? footer : appendixFooter;
+    if (isThreePart(ownFooter)) {
+        RenderHeaderFooterText(ownFooter, foot, section);
+    } else if (kind == SectionKind::Appendix && !ownFooter.isNull()) {
+        foot.runs = {Run::plain(plainText(ownFooter)), pageNumber()};
+    } else {
+        // A main footer without its three parts gives the page number alone.
+        foot.runs = {Run::plain(u"Page "_s), pageNumber()};
+    }
+    if (kind == SectionKind::Body)
+        target.restartNumbering = true;
+    foot.borders |= Paragraph::TopBorder;
+}
+
+void PublishDocumentBuilder::RenderHeaderFooterText(const XmlNode& element, Paragraph& paragraph, int section)
+{
+    if (section < 0 || section >= m_document->sections().size())
+        return;
+    const PageSetup& page = m_document->sections().at(section).page;
+    const double width = page.width - page.left - page.right;
+    paragraph.tabs = {TabStop{TabStop::Align::Left, 0},
+                      TabStop{TabStop::Align::Center, width / 2},
+                      TabStop{TabStop::Align::Right, width}};
+    RunFormat format;
+    format.bold = element.attribute(u"fontBold"_s) == u"True"_s;
+    format.italic = element.attribute(u"fontItalic"_s) == u"True"_s;
+    format.font = element.attribute(u"fontName"_s);
+    const QRegularExpressionMatch size =
+        QRegularExpression(u"^\\s*(\\d+(\\.\\d*)?)"_s).match(element.attribute(u"fontSize"_s));
+    format.size = size.hasMatch() ? size.captured(1).toDouble() : 0;
+    Run tab;
+    tab.kind = Run::Kind::Tab;
+    tab.format = format;
+    paragraph.runs = {Run::plain(element.selectSingleNode(u"leftText"_s).text(), format),
+                      tab,
+                      Run::plain(element.selectSingleNode(u"middleText"_s).text(), format),
+                      tab,
+                      Run::plain(element.selectSingleNode(u"rightText"_s).text(), format)};
+    ReplaceFieldPlaceholders(paragraph);
+}
+
+void PublishDocumentBuilder::ReplaceFieldPlaceholders(Paragraph& paragraph)
+{
+    const std::pair<QString, QString> placeholders[] = {
+        {u"[PAGE#]"_s, u"PAGE"_s}, {u"[DATE]"_s, u"DATE"_s}, {u"[TIME]"_s, u"TIME"_s}};
+    for (const auto& [placeholder, instruction] : placeholders) {
+        // Only the first one becomes a field; the blank that replaced it stays behind the field.
+        for (qsizetype i = 0; i < paragraph.runs.size(); ++i) {
+            Run& run = paragraph.runs[i];
+            const qsizetype at = run.kind == Run::Kind::Text ? run.text.indexOf(placeholder) : -1;
+            if (at < 0)
+                continue;
+            const RunFormat format = run.format;
+            const QString after = u' ' + run.text.mid(at + placeholder.size());
+            run.text.truncate(at);
+            paragraph.runs.insert(i + 1,
+                                  Run::field(instruction, instruction == u"PAGE"_s ? u"1"_s : QString(), format));
+            paragraph.runs.insert(i + 2, Run::plain(after, format));
+            break;
+        }
+    }
+    paragraph.runs.removeIf([](const Run& run) { return run.kind == Run::Kind::Text && run.text.isEmpty(); });
+}
+
+void PublishDocumentBuilder::InsertTableOfContents()
+{
+    int place = -1;
+    for (const Bookmark& mark : m_document->bookmarks()) {
+        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive) ||
+            mark.name.contains(u"wxnabody"_s, Qt::CaseInsensitive)) {
+            place = mark.section;
+            break;
+        }
+    }
+    if (place < 0)
+        return;
+
+    // The field's shown entries are the headings of the plan, so that a reader that does not update fields
+    // still shows the contents.
+    QList<Paragraph> entries;
+    for (const Section& section : m_document->sections()) {
+        for (const Block& block : section.blocks) {
+            if (block.kind != Block::Kind::Paragraph)
+                continue;
+            const Style* style = m_document->style(block.paragraph.style);
+            const QString text = block.paragraph.text().trimmed();
+            if (!style || style->outlineLevel < 0 || style->outlineLevel > 4 || text.isEmpty())
+                continue;
+            Paragraph entry;
+            entry.style = u"TOC"_s + QString::number(style->outlineLevel + 1);
+            entry.runs << Run::plain(text);
+            entries << entry;
+        }
+    }
+    if (entries.isEmpty())
+        entries << Paragraph{};
+    Run begin;
+    begin.kind = Run::Kind::FieldBegin;
+    begin.text = u"TOC \\o \"1-5\" \\h \\z"_s;
+    Run separate;
+    separate.kind = Run::Kind::FieldSeparate;
+    Run end;
+    end.kind = Run::Kind::FieldEnd;
+    entries.first().runs.prepend(separate);
+    entries.first().runs.prepend(begin);
+    entries.last().runs << end;
+
+    const Section& following = m_document->sections().at(place);
+    Section contents;
+    contents.page = following.page;
+    for (const Paragraph& entry : entries)
+        contents.blocks << Block::of(entry);
+    Paragraph header = following.header.value(0, aligned(Paragraph::Align::Center));
+    header.runs = {Run::plain(u"Table of Contents"_s)};
+    Paragraph footer = following.footer.value(0, aligned(Paragraph::Align::Right));
+    footer.runs.clear();
+    contents.header = {header};
+    contents.footer = {footer};
+    m_document->insertSection(place, contents);
+}
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,240 @@
+#include "Wxn8_PowerPoint/PowerPointExport.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/present/PptxWriter.h"
+#include "platform/present/Presentation.h"
+#include "platform/wordproc/HtmlImport.h"
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace platform::present;
+using platform::xml::XmlNode;
+
+namespace Wxn8_PowerPoint {
+
+WXN8_REGISTER_CLASS("Wxn8_PowerPoint.PowerPointExport", PowerPointExport);
+
+Q_LOGGING_CATEGORY(lcPresentation, "wxn8.presentation")
+
+namespace {
+
+const QString kProgress = u"exporting presentation..."_s;
+// Where the pictures of an item stand on its slide, as the layout places them.
+constexpr double kPictureLeft = 77;
+constexpr double kPictureTop = 120;
+
+SlidePicture slidePicture(const XmlNode& image, const Presentation& presentation)
+{
+    SlidePicture picture;
+    picture.bytes = QByteArray::fromBase64(image.text().toLatin1());
+    picture.extension = image.attribute(u"extension"_s).toLower();
+    QSizeF size = platform::wordproc::HtmlImport::pictureSize(picture.bytes, picture.extension);
+    if (size.isEmpty())
+        size = QSizeF(320, 240);
+    // A picture larger than the room below the title is shrunk to it, keeping its shape.
+    const double room = qMin((presentation.width - kPictureLeft - 18) / size.width(),
+                             (presentation.height - kPictureTop - 18) / size.height());
+    if (room < 1)
+        size *= room;
+    picture.frame = QRectF(QPointF(kPictureLeft, kPictureTop), size);
+    return picture;
+}
+
+} // namespace
+
+PowerPointExport::PowerPointExport(QObject* parent) : QObject(parent) {}
+
+PowerPointExport::~PowerPointExport() = default;
+
+QString PowerPointExport::TempPath()
+{
+    if (m_tempPath.isEmpty())
+        m_tempPath = QDir::tempPath();
+    return m_tempPath.endsWith(u'/') ? m_tempPath : m_tempPath + u'/';
+}
+
+std::optional<int> PowerPointExport::HtmlFontSize(int points)
+{
+    if (points <= 0)
+        return std::nullopt;
+    if (points <= 8)
+        return 1;
+    if (points <= 10)
+        return 2;
+    if (points <= 12)
+        return 3;
+    if (points <= 15)
+        return 4;
+    if (points <= 20)
+        return 5;
+    if (points <= 29)
+        return 6;
+    return 7;
+}
+
+void PowerPointExport::InitBodyFontTag()
+{
+    m_bodyFontTag.clear();
+    if (m_root.isNull())
+        return;
+    const XmlNode style = m_root.selectSingleNode(u"//style[@id=\"body\"]"_s);
+    if (style.isNull())
+        return;
+    const XmlNode family = style.selectSingleNode(u"./prop[@name=\"font-family\"]"_s);
+    const XmlNode size = style.selectSingleNode(u"./prop[@name=\"font-size\"]"_s);
+    if (family.isNull() && size.isNull())
+        return;
+    QString tag = u"<font"_s;
+    if (!family.isNull())
+        tag += u" face=\""_s + family.text().toHtmlEscaped() + u'"';
+    if (!size.isNull()) {
+        bool ok = false;
+        const double points = QString(size.text()).remove(u"pt"_s, Qt::CaseInsensitive).trimmed().toDouble(&ok);
+        if (ok) {
+            if (const std::optional<int> html = HtmlFontSize(int(std::nearbyint(points))))
+                tag += u" size="_s + QString::number(*html);
+        }
+    }
+    m_bodyFontTag = tag + u'>';
+}
+
+bool PowerPointExport::Export(const QString& ExportFileName, const QVariant& PublishXMLObject)
+{
+    if (PublishXMLObject.canConvert<platform::xml::XmlDocument>() &&
+        PublishXMLObject.metaType() == QMetaType::fromType<platform::xml::XmlDocument>())
+        m_root = PublishXMLObject.value<platform::xml::XmlDocument>().documentElement();
+    else if (PublishXMLObject.canConvert<XmlNode>())
+        m_root = PublishXMLObject.value<XmlNode>();
+    else
+        m_root = XmlNode();
+
+    Presentation presentation;
+    InitBodyFontTag();
+    const QString title = m_root.isNull() ? QString() : m_root.selectSingleNode(u"./planheader/title"_s).text();
+    AddTitleSlide(presentation, title);
+
+    const QList<XmlNode> items = m_root.isNull() ? QList<XmlNode>() : m_root.selectNodes(u"//planitem"_s).nodes();
+    const qsizetype count = items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        emit ProgressBarChange(qint16((i + 1) * 100 / count), kProgress);
+        try {
+            AddItemSlide(presentation, items.at(i));
+        } catch (const std::exception& error) {
+            qCWarning(lcPresentation) << "A slide was skipped:" << error.what();
+        }
+    }
+    // A design template cannot be applied to the file we write; the name is kept for callers that set it.
+    if (!m_templateName.isEmpty())
+        qCInfo(lcPresentation) << "The design template" << m_templateName << "is not applied";
+    m_lastError.clear();
+    if (!PptxWriter::save(presentation, ExportFileName, &m_lastError))
+        qCWarning(lcPresentation) << "The presentation was not written:" << m_lastError;
+    emit ProgressBarChange(-1, QString());
+    return true;
+}
+
+bool PowerPointExport::Export2(const QString& ExportFileName, const QString& PublishXML)
+{
+    platform::xml::XmlDocument document;
+    if (!document.loadXML(PublishXML))
+        return false;
+    return Export(ExportFileName, QVariant::fromValue(document.documentElement()));
+}
+
+bool PowerPointExport::Export3(const QString& ExportFileName, const QString& PublishXMLSource)
+{
+    platform::xml::XmlDocument document;
+    if (!document.load(PublishXMLSource)) {
+        m_lastError = document.parseError().reason();
+        return false;
+    }
+    return Export(ExportFileName, QVariant::fromValue(document.documentElement()));
+}
+
+void PowerPointExport::AddTitleSlide(Presentation& presentation, const QString& title)
+{
+    // The title slide opens the presentation: no blank slide goes in front of it.
+    Slide slide;
+    slide.layout = Slide::Layout::Title;
+    slide.title = title;
+    presentation.slides << slide;
+}
+
+QString PowerPointExport::ItemHtml(const XmlNode& item) const
+{
+    const bool topic = item.attribute(u"type"_s).compare(u"topic"_s, Qt::CaseInsensitive) == 0;
+    QString body = topic ? item.selectSingleNode(u"content/text"_s).text() : item.selectSingleNode(u"content"_s).text();
+    // A table of the appendix carries its monthly view alone; its slide shows that rather than nothing.
+    if (!topic && item.selectSingleNode(u"content"_s).isNull())
+        body = item.selectSingleNode(u"appendix"_s).text();
+    const QString lower = body.trimmed().toLower();
+    if (lower == u"<p></p>"_s || lower == u"<div></div>"_s)
+        body.clear();
+    body.replace(QRegularExpression(u"</P>"_s, QRegularExpression::CaseInsensitiveOption), u"</P><BR>"_s);
+    if (m_bodyFontTag.isEmpty())
+        return u"<html><body>"_s + body + u"</body></html>"_s;
+    return u"<html><body>"_s + m_bodyFontTag + body + u"</font></body></html>"_s;
+}
+
+void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& item)
+{
+    const QString type = item.attribute(u"type"_s).toLower();
+    const QString title = item.selectSingleNode(u"title"_s).text().trimmed();
+    if (type == u"topic"_s || type == u"table"_s) {
+        Slide slide;
+        slide.layout = Slide::Layout::Text;
+        QString label = item.selectSingleNode(u"label"_s).text().trimmed();
+        if (!label.isEmpty())
+            label += u"  "_s;
+        if (!title.isEmpty()) {
+            slide.title = label + title;
+            slide.titleSize = 24;
+        }
+        slide.titleLeft = type == u"topic"_s;
+
+        platform::wordproc::WordDocument scratch;
+        platform::wordproc::HtmlImport::Options options;
+        options.textWidth = presentation.width - 72;
+        QList<SlidePicture> pictures;
+        const platform::xml::XmlNodeList images = item.selectNodes(u"content/embeddedimages/image"_s);
+        for (const XmlNode& image : images) {
+            if (!image.hasAttribute(u"id"_s))
+                break;
+            pictures << slidePicture(image, presentation);
+        }
+        slide.body = platform::wordproc::HtmlImport::blocks(scratch, ItemHtml(item), options);
+        // The HTML's pictures are the topic's embedded ones; they stand on the slide apart from the text.
+        for (platform::wordproc::Block& block : slide.body) {
+            if (block.kind == platform::wordproc::Block::Kind::Paragraph)
+                block.paragraph.runs.removeIf([](const platform::wordproc::Run& run) {
+                    return run.kind == platform::wordproc::Run::Kind::Picture;
+                });
+        }
+        while (!slide.body.isEmpty() && slide.body.last().kind == platform::wordproc::Block::Kind::Paragraph &&
+               slide.body.last().paragraph.text().trimmed().isEmpty())
+            slide.body.removeLast();
+        slide.pictures = pictures;
+        presentation.slides << slide;
+    } else if (type == u"chart"_s || type == u"orgchart"_s || type == u"pyramid"_s) {
+        Slide slide;
+        slide.layout = Slide::Layout::TitleOnly;
+        if (!title.isEmpty()) {
+            slide.title = title;
+            slide.titleSize = 24;
+        }
+        const XmlNode image = item.selectSingleNode(u"image"_s);
+        if (!image.isNull())
+            slide.pictures << slidePicture(image, presentation);
+        presentation.slides << slide;
+    }
+}
+
+} // namespace Wxn8_PowerPoint

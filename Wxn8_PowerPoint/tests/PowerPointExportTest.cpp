@@ -1,0 +1,185 @@
+#include "Wxn8_PowerPoint/PowerPointExport.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/sheet/io/ZipReader.h"
+
+#include "testsupport/CaseNames.h"
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using Wxn8_PowerPoint::PowerPointExport;
+
+namespace {
+
+// The publish XML fixture of the plan library, shared by both document exports.
+QString publishFixture()
+{
+    return QDir::cleanPath(
+        testsupport::fixture(QStringLiteral("../../../WXN8_PlanData/tests/fixtures/publish/plan.xml")));
+}
+
+struct SizeCase
+{
+    const char* name;
+    int points;
+    int html; // 0 for none
+};
+
+const SizeCase kSizeCases[] = {
+    {"one point", 1, 1},
+    {"eight", 8, 1},
+    {"nine", 9, 2},
+    {"ten", 10, 2},
+    {"twelve", 12, 3},
+    {"thirteen", 13, 4},
+    {"fifteen", 15, 4},
+    {"sixteen", 16, 5},
+    {"twenty one", 21, 6},
+    {"twenty nine", 29, 6},
+    {"thirty", 30, 7},
+    {"zero", 0, 0},
+    {"negative", -4, 0},
+};
+
+class HtmlFontSizes : public testing::TestWithParam<SizeCase>
+{
+};
+
+struct TagCase
+{
+    const char* name;
+    const char* props;
+    const char* tag;
+};
+
+const TagCase kTagCases[] = {
+    {"family and size",
+     R"(<prop name="font-family">Arial</prop><prop name="font-size">10pt</prop>)",
+     R"(<font face="Arial" size=2>)"},
+    {"neither", R"(<prop name="color">navy</prop>)", ""},
+    {"zero points gives the face alone",
+     R"(<prop name="font-family">Arial</prop><prop name="font-size">0PT</prop>)",
+     R"(<font face="Arial">)"},
+    {"size alone", R"(<prop name="font-size">14pt</prop>)", "<font size=4>"},
+};
+
+class BodyFontTags : public testing::TestWithParam<TagCase>
+{
+};
+
+QMap<QString, QByteArray> slides(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    platform::sheet::io::ZipReader zip;
+    EXPECT_TRUE(zip.open(file.readAll()));
+    QMap<QString, QByteArray> parts;
+    for (const QString& name : zip.entries())
+        parts.insert(name, zip.read(name).value_or(QByteArray()));
+    return parts;
+}
+
+} // namespace
+
+TEST_P(HtmlFontSizes, MapPointsToHtmlSizes)
+{
+    const std::optional<int> size = PowerPointExport::HtmlFontSize(GetParam().points);
+    EXPECT_EQ(size.value_or(0), GetParam().html);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HtmlFontSizes, testing::ValuesIn(kSizeCases), testsupport::CaseName{});
+
+TEST_P(BodyFontTags, ComeFromTheBodyStyle)
+{
+    QTemporaryDir folder;
+    PowerPointExport exporter;
+    const QString xml = QStringLiteral("<publishplan><planheader><styles><style id=\"body\">%1</style></styles>"
+                                       "</planheader></publishplan>")
+                            .arg(QString::fromUtf8(GetParam().props));
+    ASSERT_TRUE(exporter.Export2(folder.filePath(QStringLiteral("a.pptx")), xml));
+    EXPECT_EQ(exporter.bodyFontTag(), QString::fromUtf8(GetParam().tag));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BodyFontTags, testing::ValuesIn(kTagCases), testsupport::CaseName{});
+
+TEST(PowerPointExport, PlanBecomesATitleSlideAndASlideForEachShownItem)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("plan.pptx"));
+    PowerPointExport exporter;
+    QList<qint16> progress;
+    QObject::connect(
+        &exporter, &PowerPointExport::ProgressBarChange, [&](qint16 percent, const QString&) { progress << percent; });
+    ASSERT_TRUE(exporter.Export3(target, publishFixture()));
+    // Twelve items: the contents, the appendix, the cover and the legal page count but get no slide.
+    EXPECT_EQ(progress, QList<qint16>({8, 16, 25, 33, 41, 50, 58, 66, 75, 83, 91, 100, -1}));
+
+    const QMap<QString, QByteArray> parts = slides(target);
+    QStringList titles;
+    for (int i = 1; parts.contains(QStringLiteral("ppt/slides/slide%1.xml").arg(i)); ++i) {
+        const QByteArray slide = parts.value(QStringLiteral("ppt/slides/slide%1.xml").arg(i));
+        const qsizetype at = slide.indexOf("<a:t>");
+        titles << QString::fromUtf8(slide.mid(at + 5, slide.indexOf("</a:t>", at) - at - 5));
+    }
+    EXPECT_EQ(titles,
+              QStringList({QStringLiteral("Rise &amp; Shine Bakery"),
+                           QStringLiteral("1  Executive Summary"),
+                           QStringLiteral("1.1  Objectives"),
+                           QStringLiteral("2  Market Analysis"),
+                           QStringLiteral("2.1  Sales Forecast"),
+                           QStringLiteral("2.2  Sales Forecast Table"),
+                           QStringLiteral("Sales by Month"),
+                           QStringLiteral("Organization Chart"),
+                           QStringLiteral("4.1  Monthly Sales")}));
+    EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide6.xml")).contains("$182,500"));
+    EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide9.xml")).contains("$14,200"));
+    EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide7.xml")).contains("r:embed"));
+    // The topic's own picture goes on its slide beside the text.
+    EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide3.xml")).contains("r:embed"));
+    EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide3.xml")).contains("Supply four cafes"));
+
+    // check_presentation.sh hands the file to LibreOffice.
+    const QString samples = qEnvironmentVariable("WXN8_PRESENTATION_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(QFile::copy(target, samples + QStringLiteral("/presentation.pptx")));
+    }
+}
+
+TEST(PowerPointExport, NoItemsGiveTheTitleSlideAndOneEvent)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("empty.pptx"));
+    PowerPointExport exporter;
+    QList<qint16> progress;
+    QObject::connect(
+        &exporter, &PowerPointExport::ProgressBarChange, [&](qint16 percent, const QString&) { progress << percent; });
+    ASSERT_TRUE(exporter.Export2(target,
+                                 QStringLiteral("<publishplan><planheader><title>Plan</title></planheader>"
+                                                "<planoutline/></publishplan>")));
+    EXPECT_EQ(progress, QList<qint16>({-1}));
+    const QMap<QString, QByteArray> parts = slides(target);
+    EXPECT_TRUE(parts.contains(QStringLiteral("ppt/slides/slide1.xml")));
+    EXPECT_FALSE(parts.contains(QStringLiteral("ppt/slides/slide2.xml")));
+}
+
+TEST(PowerPointExport, UnreadablePublishXmlWritesNothing)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("none.pptx"));
+    PowerPointExport exporter;
+    EXPECT_FALSE(exporter.Export3(target, folder.filePath(QStringLiteral("missing.xml"))));
+    EXPECT_FALSE(exporter.Export2(target, QStringLiteral("<publishplan>")));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(PowerPointExport, IsCreatableByItsClassName)
+{
+    const auto exporter =
+        com::ClassRegistry::createAs<PowerPointExport>(QStringLiteral("Wxn8_PowerPoint.PowerPointExport"));
+    EXPECT_TRUE(exporter);
+}

@@ -1,0 +1,894 @@
+#include "platform/wordproc/DocxReader.h"
+
+#include "platform/sheet/io/ZipReader.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace platform::wordproc {
+
+namespace {
+
+constexpr int kMaxDepth = 24;
+constexpr qsizetype kMaxBlocks = 2'000'000;
+
+struct Failure
+{
+    QString message;
+};
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw Failure{message};
+}
+
+struct Relation
+{
+    QString type;
+    QString target;
+};
+
+double number(QStringView text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+bool isOn(const QXmlStreamReader& xml)
+{
+    const QStringView value = xml.attributes().value(u"w:val"_s);
+    return value.isEmpty() || (value != u"0" && value != u"false" && value != u"off");
+}
+
+/** Resolves a target against a part's folder; empty when it would leave the package. */
+QString resolve(const QString& folder, const QString& target)
+{
+    QString path = target.startsWith(u'/') ? target.mid(1) : folder + target;
+    QStringList parts;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".."_s) {
+            if (parts.isEmpty())
+                return QString();
+            parts.removeLast();
+        } else if (part != u"."_s) {
+            parts << part;
+        }
+    }
+    const QString resolved = parts.join(u'/');
+    return sheet::io::isSafeEntryName(resolved) ? resolved : QString();
+}
+
+class PackageReader
+{
+public:
+    explicit PackageReader(sheet::io::ZipReader& zip) : m_zip(zip) {}
+
+    QByteArray part(const QString& name, bool required)
+    {
+        if (!m_zip.contains(name)) {
+            if (required)
+                fail(u"The document has no part "_s + name);
+            return QByteArray();
+        }
+        std::optional<QByteArray> data = m_zip.read(name);
+        if (!data)
+            fail(m_zip.error());
+        return *data;
+    }
+
+    QHash<QString, Relation> relations(const QString& partName)
+    {
+        const qsizetype slash = partName.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? QString() : partName.left(slash + 1);
+        const QString relsName = folder + u"_rels/"_s + partName.mid(slash + 1) + u".rels"_s;
+        QHash<QString, Relation> out;
+        const QByteArray data = part(relsName, false);
+        if (data.isEmpty())
+            return out;
+        QXmlStreamReader xml(data);
+        while (next(xml)) {
+            if (xml.isStartElement() && xml.name() == u"Relationship") {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                if (attributes.value(u"TargetMode"_s) == u"External")
+                    continue;
+                out.insert(attributes.value(u"Id"_s).toString(),
+                           Relation{attributes.value(u"Type"_s).toString().section(u'/', -1),
+                                    resolve(folder, attributes.value(u"Target"_s).toString())});
+            }
+        }
+        return out;
+    }
+
+    static bool next(QXmlStreamReader& xml)
+    {
+        if (xml.atEnd())
+            return false;
+        xml.readNext();
+        if (xml.tokenType() == QXmlStreamReader::DTD)
+            fail(u"The document holds a document type declaration"_s);
+        if (xml.hasError())
+            fail(u"The document's XML is damaged: "_s + xml.errorString() + u" (line "_s +
+                 QString::number(xml.lineNumber()) + u')');
+        return !xml.atEnd();
+    }
+
+private:
+    sheet::io::ZipReader& m_zip;
+};
+
+/** Reads the paragraphs and tables of the main part or of a header or footer part. */
+class BodyReader
+{
+public:
+    BodyReader(PackageReader& package,
+               WordDocument& document,
+               const QHash<QString, Relation>& relations,
+               const QHash<int, int>& listNumbers)
+        : m_package(package), m_document(document), m_relations(relations), m_listNumbers(listNumbers)
+    {
+    }
+
+    /** The main part: fills the document's sections and bookmarks. */
+    void readDocument(QXmlStreamReader& xml)
+    {
+        m_main = true;
+        m_document.sections().clear();
+        m_document.sections() << Section{};
+        while (PackageReader::next(xml)) {
+            if (xml.isStartElement() && xml.name() == u"body") {
+                readBlocks(xml, m_document.sections().last().blocks, 0, true);
+                break;
+            }
+        }
+        for (const Bookmark& mark : std::as_const(m_openMarks))
+            m_document.addBookmark(mark.name, mark.section, mark.first, mark.first);
+    }
+
+    /** A header or footer part's paragraphs; tables give their cells' paragraphs. */
+    QList<Paragraph> readParagraphs(QXmlStreamReader& xml)
+    {
+        QList<Block> blocks;
+        while (PackageReader::next(xml)) {
+            if (xml.isStartElement() && (xml.name() == u"hdr" || xml.name() == u"ftr")) {
+                readBlocks(xml, blocks, 0, false);
+                break;
+            }
+        }
+        QList<Paragraph> paragraphs;
+        for (const Block& block : blocks) {
+            if (block.kind == Block::Kind::Paragraph) {
+                paragraphs << block.paragraph;
+                continue;
+            }
+            for (const TableRow& row : block.table.rows) {
+                for (const TableCell& cell : row.cells)
+                    paragraphs << cell.paragraphs;
+            }
+        }
+        return paragraphs;
+    }
+
+private:
+    void readBlocks(QXmlStreamReader& xml, QList<Block>& outside, int depth, bool body)
+    {
+        if (depth > kMaxDepth)
+            fail(u"The document nests too deeply"_s);
+        // The body's blocks go to its last section, which a section break replaces.
+        auto blocks = [&]() -> QList<Block>& { return body ? m_document.sections().last().blocks : outside; };
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement())
+                return;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == u"p") {
+                std::optional<Section> ended;
+                Paragraph paragraph =
+                    readParagraph(xml, depth + 1, body ? &ended : nullptr, body ? &blocks() : nullptr);
+                if (!ended || !isEmptyParagraph(paragraph))
+                    addBlock(blocks(), Block::of(paragraph));
+                if (ended) {
+                    takeSection(*ended);
+                    m_document.sections() << Section{};
+                }
+            } else if (name == u"tbl") {
+                addBlock(blocks(), Block::of(readTable(xml, depth + 1)));
+            } else if (name == u"sectPr" && body) {
+                takeSection(readSection(xml, depth + 1));
+            } else if (name == u"bookmarkStart" && body) {
+                startMark(xml, int(blocks().size()));
+                xml.skipCurrentElement();
+            } else if (name == u"bookmarkEnd" && body) {
+                endMark(xml, int(blocks().size()) - 1);
+                xml.skipCurrentElement();
+            } else if (name == u"customXml" && body) {
+                readMarkup(xml, outside, depth + 1);
+            } else if (name == u"customXmlPr" && body && !m_markups.isEmpty()) {
+                readMarkupAttributes(xml, m_markups.last());
+            } else if (name == u"sdt" || name == u"sdtContent" || name == u"customXml") {
+                readBlocks(xml, outside, depth + 1, body);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+
+    /** An element of the document's own markup around blocks: its name, attributes and the blocks it holds. */
+    void readMarkup(QXmlStreamReader& xml, QList<Block>& outside, int depth)
+    {
+        Markup markup;
+        markup.uri = xml.attributes().value(u"w:uri"_s).toString();
+        markup.element = xml.attributes().value(u"w:element"_s).toString();
+        markup.section = int(m_document.sections().size()) - 1;
+        markup.first = int(m_document.sections().last().blocks.size());
+        m_markups << markup;
+        readBlocks(xml, outside, depth, true);
+        Markup read = m_markups.takeLast();
+        const int blocks = int(m_document.sections().value(read.section).blocks.size());
+        // Markup that ended in a later section reaches to the end of the section it began in.
+        read.last = read.section == int(m_document.sections().size()) - 1
+                        ? int(m_document.sections().last().blocks.size()) - 1
+                        : blocks - 1;
+        if (!read.element.isEmpty() && read.last >= read.first)
+            m_document.addMarkup(read);
+    }
+
+    static void readMarkupAttributes(QXmlStreamReader& xml, Markup& markup)
+    {
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"customXmlPr")
+                return;
+            if (xml.isStartElement() && xml.name() == u"attr")
+                markup.attributes << std::make_pair(xml.attributes().value(u"w:name"_s).toString(),
+                                                    xml.attributes().value(u"w:val"_s).toString());
+        }
+    }
+
+    void takeSection(const Section& section)
+    {
+        Section& current = m_document.sections().last();
+        current.page = section.page;
+        current.header = section.header;
+        current.footer = section.footer;
+        current.restartNumbering = section.restartNumbering;
+    }
+
+    void addBlock(QList<Block>& blocks, const Block& block)
+    {
+        if (++m_blockCount > kMaxBlocks)
+            fail(u"The document holds too many paragraphs"_s);
+        blocks << block;
+    }
+
+    static bool isEmptyParagraph(const Paragraph& paragraph) { return paragraph.runs.isEmpty(); }
+
+    void startMark(const QXmlStreamReader& xml, int block)
+    {
+        if (!m_main)
+            return;
+        const QString name = xml.attributes().value(u"w:name"_s).toString();
+        const QString id = xml.attributes().value(u"w:id"_s).toString();
+        if (name.isEmpty() || name == u"_GoBack"_s)
+            return;
+        m_openMarks.insert(id, Bookmark{name, int(m_document.sections().size()) - 1, block, block});
+    }
+
+    void endMark(const QXmlStreamReader& xml, int block)
+    {
+        if (!m_main)
+            return;
+        const auto found = m_openMarks.find(xml.attributes().value(u"w:id"_s).toString());
+        if (found == m_openMarks.end())
+            return;
+        const int section = int(m_document.sections().size()) - 1;
+        const int last = section == found->section ? qMax(found->first, block) : found->first;
+        m_document.addBookmark(found->name, found->section, found->first, last);
+        m_openMarks.erase(found);
+    }
+
+    Paragraph readParagraph(QXmlStreamReader& xml, int depth, std::optional<Section>* ended, QList<Block>* blocks)
+    {
+        Paragraph paragraph;
+        const int index = blocks ? int(blocks->size()) : -1;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"p")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == u"pPr")
+                readParagraphProperties(xml, paragraph, depth + 1, ended);
+            else if (name == u"bookmarkStart" && blocks)
+                startMark(xml, index);
+            else if (name == u"bookmarkEnd" && blocks)
+                endMark(xml, index);
+            else if (name == u"r")
+                readRun(xml, paragraph, depth + 1);
+            else if (name == u"fldSimple")
+                readSimpleField(xml, paragraph, depth + 1);
+            else if (name == u"hyperlink" || name == u"smartTag" || name == u"customXml" || name == u"sdt" ||
+                     name == u"sdtContent" || name == u"ins")
+                continue; // their runs are read as the paragraph's own
+            else
+                xml.skipCurrentElement();
+        }
+        closeOpenField(paragraph);
+        return paragraph;
+    }
+
+    void readParagraphProperties(QXmlStreamReader& xml, Paragraph& paragraph, int depth, std::optional<Section>* ended)
+    {
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"pPr")
+                return;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (name == u"pStyle") {
+                paragraph.style = attributes.value(u"w:val"_s).toString();
+            } else if (name == u"jc") {
+                const QStringView value = attributes.value(u"w:val"_s);
+                paragraph.alignSet = true;
+                paragraph.align = value == u"center"                     ? Paragraph::Align::Center
+                                  : value == u"right" || value == u"end" ? Paragraph::Align::Right
+                                  : value == u"both"                     ? Paragraph::Align::Justify
+                                                                         : Paragraph::Align::Left;
+            } else if (name == u"ilvl") {
+                paragraph.listLevel = qBound(0, int(number(attributes.value(u"w:val"_s))), 8);
+            } else if (name == u"numId") {
+                paragraph.list = m_listNumbers.value(int(number(attributes.value(u"w:val"_s))), 0);
+            } else if (name == u"top" || name == u"bottom") {
+                if (attributes.value(u"w:val"_s) != u"nil" && attributes.value(u"w:val"_s) != u"none")
+                    paragraph.borders |= name == u"top" ? Paragraph::TopBorder : Paragraph::BottomBorder;
+            } else if (name == u"tab") {
+                const QStringView value = attributes.value(u"w:val"_s);
+                if (value != u"clear")
+                    paragraph.tabs << TabStop{value == u"center"  ? TabStop::Align::Center
+                                              : value == u"right" ? TabStop::Align::Right
+                                                                  : TabStop::Align::Left,
+                                              number(attributes.value(u"w:pos"_s)) / 20};
+            } else if (name == u"ind") {
+                paragraph.indentLeft = number(attributes.hasAttribute(u"w:left"_s) ? attributes.value(u"w:left"_s)
+                                                                                   : attributes.value(u"w:start"_s)) /
+                                       20;
+            } else if (name == u"pageBreakBefore") {
+                paragraph.pageBreakBefore = isOn(xml);
+            } else if (name == u"sectPr") {
+                Section section = readSection(xml, depth + 1);
+                if (ended)
+                    *ended = section;
+            } else if (name == u"rPr") {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+
+    RunFormat readRunProperties(QXmlStreamReader& xml, QString* style)
+    {
+        RunFormat format;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"rPr")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (name == u"b")
+                format.bold = isOn(xml);
+            else if (name == u"i")
+                format.italic = isOn(xml);
+            else if (name == u"strike")
+                format.strike = isOn(xml);
+            else if (name == u"u")
+                format.underline = attributes.value(u"w:val"_s) != u"none";
+            else if (name == u"sz")
+                format.size = number(attributes.value(u"w:val"_s)) / 2;
+            else if (name == u"color" && attributes.value(u"w:val"_s) != u"auto")
+                format.color = attributes.value(u"w:val"_s).toString();
+            else if (name == u"rFonts")
+                format.font = attributes.value(u"w:ascii"_s).toString();
+            else if (name == u"vertAlign")
+                format.vertical = attributes.value(u"w:val"_s) == u"superscript" ? 1
+                                  : attributes.value(u"w:val"_s) == u"subscript" ? -1
+                                                                                 : 0;
+            else if (name == u"rStyle" && style)
+                *style = attributes.value(u"w:val"_s).toString();
+        }
+        return format;
+    }
+
+    void readRun(QXmlStreamReader& xml, Paragraph& paragraph, int depth)
+    {
+        RunFormat format;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"r")
+                return;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == u"rPr") {
+                format = readRunProperties(xml, nullptr);
+            } else if (name == u"t") {
+                const QString text = xml.readElementText();
+                if (!paragraph.runs.isEmpty() && paragraph.runs.last().kind == Run::Kind::Text &&
+                    paragraph.runs.last().format == format)
+                    paragraph.runs.last().text += text;
+                else
+                    paragraph.runs << Run::plain(text, format);
+            } else if (name == u"instrText") {
+                const QString text = xml.readElementText();
+                if (m_openField >= 0 && m_openField < paragraph.runs.size())
+                    paragraph.runs[m_openField].text += text;
+            } else if (name == u"tab") {
+                Run tab;
+                tab.kind = Run::Kind::Tab;
+                tab.format = format;
+                paragraph.runs << tab;
+                xml.skipCurrentElement();
+            } else if (name == u"br" || name == u"cr") {
+                Run lineBreak;
+                lineBreak.kind =
+                    xml.attributes().value(u"w:type"_s) == u"page" ? Run::Kind::PageBreak : Run::Kind::LineBreak;
+                paragraph.runs << lineBreak;
+                xml.skipCurrentElement();
+            } else if (name == u"fldChar") {
+                fieldMark(xml.attributes().value(u"w:fldCharType"_s), paragraph, format);
+                xml.skipCurrentElement();
+            } else if (name == u"drawing" || name == u"pict" || name == u"object") {
+                readDrawing(xml, paragraph, depth + 1, name.toString());
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+
+    void fieldMark(QStringView type, Paragraph& paragraph, const RunFormat& format)
+    {
+        Run mark;
+        mark.format = format;
+        if (type == u"begin") {
+            mark.kind = Run::Kind::FieldBegin;
+            m_openField = int(paragraph.runs.size());
+            paragraph.runs << mark;
+        } else if (type == u"separate") {
+            mark.kind = Run::Kind::FieldSeparate;
+            paragraph.runs << mark;
+        } else if (type == u"end") {
+            if (m_openField >= 0 && m_openField < paragraph.runs.size() &&
+                paragraph.runs.at(m_openField).kind == Run::Kind::FieldBegin) {
+                // A field held in one paragraph becomes one run with its shown text.
+                QString result;
+                bool separated = false;
+                for (qsizetype i = m_openField + 1; i < paragraph.runs.size(); ++i) {
+                    const Run& run = paragraph.runs.at(i);
+                    if (run.kind == Run::Kind::FieldSeparate)
+                        separated = true;
+                    else if (separated && run.kind == Run::Kind::Text)
+                        result += run.text;
+                }
+                Run field = Run::field(
+                    paragraph.runs.at(m_openField).text.trimmed(), result, paragraph.runs.at(m_openField).format);
+                paragraph.runs.resize(m_openField);
+                paragraph.runs << field;
+                m_openField = -1;
+            } else {
+                mark.kind = Run::Kind::FieldEnd;
+                paragraph.runs << mark;
+            }
+        }
+    }
+
+    void closeOpenField(Paragraph& paragraph)
+    {
+        if (m_openField >= 0 && m_openField < paragraph.runs.size())
+            paragraph.runs[m_openField].text = paragraph.runs.at(m_openField).text.trimmed();
+        m_openField = -1;
+    }
+
+    void readSimpleField(QXmlStreamReader& xml, Paragraph& paragraph, int depth)
+    {
+        const QString instruction = xml.attributes().value(u"w:instr"_s).toString().trimmed();
+        Paragraph inner;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"fldSimple")
+                break;
+            if (xml.isStartElement() && xml.name() == u"r")
+                readRun(xml, inner, depth + 1);
+            else if (xml.isStartElement())
+                xml.skipCurrentElement();
+        }
+        paragraph.runs << Run::field(instruction, inner.text());
+    }
+
+    void readDrawing(QXmlStreamReader& xml, Paragraph& paragraph, int depth, const QString& element)
+    {
+        if (depth > kMaxDepth * 2)
+            fail(u"The document nests too deeply"_s);
+        QSizeF size;
+        QString relation;
+        int level = 1;
+        while (level > 0 && PackageReader::next(xml)) {
+            if (xml.isEndElement()) {
+                --level;
+                continue;
+            }
+            if (!xml.isStartElement())
+                continue;
+            ++level;
+            if (level > kMaxDepth * 2)
+                fail(u"The document nests too deeply"_s);
+            const QStringView name = xml.name();
+            if (name == u"extent")
+                size = QSizeF(number(xml.attributes().value(u"cx"_s)) / 12700,
+                              number(xml.attributes().value(u"cy"_s)) / 12700);
+            else if (name == u"blip")
+                relation = xml.attributes().value(u"r:embed"_s).toString();
+            else if (name == u"imagedata")
+                relation = xml.attributes().value(u"r:id"_s).toString();
+        }
+        Q_UNUSED(element);
+        const Relation target = m_relations.value(relation);
+        if (target.target.isEmpty())
+            return;
+        Picture picture;
+        picture.bytes = m_package.part(target.target, false);
+        picture.extension = target.target.section(u'.', -1).toLower();
+        picture.size = size;
+        if (!picture.bytes.isEmpty())
+            paragraph.runs << Run::image(picture);
+    }
+
+    Table readTable(QXmlStreamReader& xml, int depth)
+    {
+        if (depth > kMaxDepth)
+            fail(u"The document nests too deeply"_s);
+        Table table;
+        // The cell a vertical merge continues, by grid column: row and cell index.
+        QHash<int, std::pair<int, int>> merges;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"tbl")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == u"tblStyle") {
+                table.style = xml.attributes().value(u"w:val"_s).toString();
+            } else if (name == u"gridCol") {
+                table.columns << number(xml.attributes().value(u"w:w"_s)) / 20;
+            } else if (name == u"tr") {
+                table.rows << readRow(xml, depth + 1, table, merges);
+            } else if (name == u"tblPr" || name == u"tblGrid") {
+                continue;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        return table;
+    }
+
+    TableRow readRow(QXmlStreamReader& xml, int depth, Table& table, QHash<int, std::pair<int, int>>& merges)
+    {
+        TableRow row;
+        const int rowIndex = int(table.rows.size());
+        int column = 0;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"tr")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == u"tblHeader") {
+                row.header = isOn(xml);
+                xml.skipCurrentElement();
+            } else if (name == u"tc") {
+                bool continued = false;
+                bool restart = false;
+                TableCell cell = readCell(xml, depth + 1, continued, restart);
+                if (continued && merges.contains(column)) {
+                    const auto [mergeRow, mergeCell] = merges.value(column);
+                    if (mergeRow < table.rows.size() && mergeCell < table.rows.at(mergeRow).cells.size())
+                        table.rows[mergeRow].cells[mergeCell].rowSpan += 1;
+                } else {
+                    if (restart)
+                        merges.insert(column, {rowIndex, int(row.cells.size())});
+                    else
+                        merges.remove(column);
+                    row.cells << cell;
+                }
+                column += qMax(1, cell.columnSpan);
+            } else if (name == u"trPr") {
+                continue;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        return row;
+    }
+
+    TableCell readCell(QXmlStreamReader& xml, int depth, bool& continued, bool& restart)
+    {
+        TableCell cell;
+        QList<Block> blocks;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"tc")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (name == u"tcPr") {
+                continue;
+            } else if (name == u"gridSpan") {
+                cell.columnSpan = qBound(1, int(number(attributes.value(u"w:val"_s))), 1000);
+                xml.skipCurrentElement();
+            } else if (name == u"vMerge") {
+                restart = attributes.value(u"w:val"_s) == u"restart";
+                continued = !restart;
+                xml.skipCurrentElement();
+            } else if (name == u"shd") {
+                const QString fill = attributes.value(u"w:fill"_s).toString();
+                if (fill != u"auto"_s)
+                    cell.fill = fill;
+                xml.skipCurrentElement();
+            } else if (name == u"p") {
+                cell.paragraphs << readParagraph(xml, depth + 1, nullptr, nullptr);
+            } else if (name == u"tbl") {
+                const Table inner = readTable(xml, depth + 1);
+                for (const TableRow& row : inner.rows) {
+                    for (const TableCell& innerCell : row.cells)
+                        cell.paragraphs << innerCell.paragraphs;
+                }
+            } else if (name == u"tcW" || name == u"tcBorders" || name == u"vAlign" || name == u"noWrap") {
+                xml.skipCurrentElement();
+            } else if (name == u"sdt" || name == u"sdtContent" || name == u"customXml") {
+                continue;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        return cell;
+    }
+
+    Section readSection(QXmlStreamReader& xml, int depth)
+    {
+        Q_UNUSED(depth);
+        Section section;
+        bool orientationLandscape = false;
+        while (PackageReader::next(xml)) {
+            if (xml.isEndElement() && xml.name() == u"sectPr")
+                break;
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if ((name == u"headerReference" || name == u"footerReference") &&
+                attributes.value(u"w:type"_s) != u"even" && attributes.value(u"w:type"_s) != u"first") {
+                const Relation target = m_relations.value(attributes.value(u"r:id"_s).toString());
+                if (!target.target.isEmpty() && m_main) {
+                    const QByteArray data = m_package.part(target.target, false);
+                    QXmlStreamReader part(data);
+                    BodyReader reader(m_package, m_document, m_package.relations(target.target), m_listNumbers);
+                    (name == u"headerReference" ? section.header : section.footer) = reader.readParagraphs(part);
+                }
+            } else if (name == u"pgSz") {
+                section.page.width = number(attributes.value(u"w:w"_s)) / 20;
+                section.page.height = number(attributes.value(u"w:h"_s)) / 20;
+                orientationLandscape = attributes.value(u"w:orient"_s) == u"landscape";
+            } else if (name == u"pgMar") {
+                section.page.top = number(attributes.value(u"w:top"_s)) / 20;
+                section.page.bottom = number(attributes.value(u"w:bottom"_s)) / 20;
+                section.page.left = number(attributes.value(u"w:left"_s)) / 20;
+                section.page.right = number(attributes.value(u"w:right"_s)) / 20;
+                section.page.header = number(attributes.value(u"w:header"_s)) / 20;
+                section.page.footer = number(attributes.value(u"w:footer"_s)) / 20;
+                section.page.gutter = number(attributes.value(u"w:gutter"_s)) / 20;
+            } else if (name == u"pgNumType") {
+                section.restartNumbering = attributes.hasAttribute(u"w:start"_s);
+            }
+            if (xml.isStartElement())
+                xml.skipCurrentElement();
+        }
+        section.page.landscape = orientationLandscape || section.page.width > section.page.height;
+        return section;
+    }
+
+    PackageReader& m_package;
+    WordDocument& m_document;
+    QHash<QString, Relation> m_relations;
+    const QHash<int, int>& m_listNumbers;
+    QHash<QString, Bookmark> m_openMarks;
+    QList<Markup> m_markups;
+    bool m_main = false;
+    int m_openField = -1;
+    qsizetype m_blockCount = 0;
+};
+
+QList<Style> readStyles(const QByteArray& data)
+{
+    QList<Style> styles;
+    QXmlStreamReader xml(data);
+    Style* current = nullptr;
+    bool inTableStyle = false;
+    while (PackageReader::next(xml)) {
+        if (xml.isEndElement() && xml.name() == u"style") {
+            current = nullptr;
+            inTableStyle = false;
+            continue;
+        }
+        if (xml.isEndElement() && xml.name() == u"tblStylePr") {
+            inTableStyle = false;
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == u"style") {
+            Style style;
+            style.id = attributes.value(u"w:styleId"_s).toString();
+            const QStringView type = attributes.value(u"w:type"_s);
+            style.type = type == u"table"       ? Style::Type::Table
+                         : type == u"character" ? Style::Type::Character
+                                                : Style::Type::Paragraph;
+            styles << style;
+            current = &styles.last();
+            continue;
+        }
+        if (!current)
+            continue;
+        if (name == u"tblStylePr") {
+            inTableStyle = true;
+        } else if (name == u"shd" && inTableStyle) {
+            current->headerFill = attributes.value(u"w:fill"_s).toString();
+        } else if (inTableStyle) {
+            continue;
+        } else if (name == u"name") {
+            current->name = attributes.value(u"w:val"_s).toString();
+        } else if (name == u"basedOn") {
+            current->basedOn = attributes.value(u"w:val"_s).toString();
+        } else if (name == u"next") {
+            current->next = attributes.value(u"w:val"_s).toString();
+        } else if (name == u"outlineLvl") {
+            current->outlineLevel = int(number(attributes.value(u"w:val"_s)));
+        } else if (name == u"spacing") {
+            current->spaceBefore = number(attributes.value(u"w:before"_s)) / 20;
+            current->spaceAfter = number(attributes.value(u"w:after"_s)) / 20;
+        } else if (name == u"ind") {
+            current->indentLeft = number(attributes.value(u"w:left"_s)) / 20;
+        } else if (name == u"tblBorders") {
+            current->tableBorders = true;
+        } else if (name == u"tblPr") {
+            current->tableBorders = false;
+        } else if (name == u"b") {
+            current->format.bold = isOn(xml);
+        } else if (name == u"i") {
+            current->format.italic = isOn(xml);
+        } else if (name == u"u") {
+            current->format.underline = attributes.value(u"w:val"_s) != u"none";
+        } else if (name == u"sz") {
+            current->format.size = number(attributes.value(u"w:val"_s)) / 2;
+        } else if (name == u"rFonts") {
+            current->format.font = attributes.value(u"w:ascii"_s).toString();
+        } else if (name == u"color" && attributes.value(u"w:val"_s) != u"auto") {
+            current->format.color = attributes.value(u"w:val"_s).toString();
+        }
+    }
+    return styles;
+}
+
+/** The document's list numbers by the package's numbering ids; adds one list definition per id. */
+QHash<int, int> readLists(const QByteArray& data, WordDocument& document)
+{
+    QHash<int, int> numbers;
+    if (data.isEmpty())
+        return numbers;
+    QHash<int, bool> orderedAbstract;
+    QXmlStreamReader xml(data);
+    int abstractId = -1;
+    int num = -1;
+    bool firstLevel = false;
+    while (PackageReader::next(xml)) {
+        if (!xml.isStartElement())
+            continue;
+        const QStringView name = xml.name();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (name == u"abstractNum") {
+            abstractId = int(number(attributes.value(u"w:abstractNumId"_s)));
+            num = -1;
+        } else if (name == u"lvl") {
+            firstLevel = attributes.value(u"w:ilvl"_s) == u"0";
+        } else if (name == u"numFmt" && firstLevel && abstractId >= 0 && !orderedAbstract.contains(abstractId)) {
+            orderedAbstract.insert(abstractId, attributes.value(u"w:val"_s) != u"bullet");
+        } else if (name == u"num") {
+            num = int(number(attributes.value(u"w:numId"_s)));
+            abstractId = -1;
+        } else if (name == u"abstractNumId" && num >= 0 && !numbers.contains(num)) {
+            const int target = int(number(attributes.value(u"w:val"_s)));
+            numbers.insert(num, document.addList(orderedAbstract.value(target, false)));
+            if (numbers.size() > 100000)
+                fail(u"The document holds too many lists"_s);
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+std::optional<WordDocument> DocxReader::read(const QByteArray& package)
+{
+    m_error.clear();
+    // Document parts are text that packs some ten times; far beyond that is a bomb.
+    sheet::io::ZipReader::Limits limits;
+    limits.maxEntrySize = 128LL << 20;
+    limits.maxTotalSize = 512LL << 20;
+    limits.maxRatio = 200;
+    sheet::io::ZipReader zip(limits);
+    if (!zip.open(package)) {
+        m_error = zip.error();
+        return std::nullopt;
+    }
+    if (!zip.unsafeEntries().isEmpty()) {
+        m_error = u"The document holds an entry whose name leaves the package: "_s + zip.unsafeEntries().first();
+        return std::nullopt;
+    }
+    try {
+        PackageReader reader(zip);
+        QString main = u"word/document.xml"_s;
+        for (const Relation& relation : reader.relations(QString())) {
+            if (relation.type == u"officeDocument"_s && !relation.target.isEmpty())
+                main = relation.target;
+        }
+        const QByteArray documentData = reader.part(main, true);
+        const QHash<QString, Relation> relations = reader.relations(main);
+        WordDocument document;
+        QString stylesPart;
+        QString numberingPart;
+        for (const Relation& relation : relations) {
+            if (relation.type == u"styles"_s)
+                stylesPart = relation.target;
+            else if (relation.type == u"numbering"_s)
+                numberingPart = relation.target;
+        }
+        if (!stylesPart.isEmpty()) {
+            const QList<Style> styles = readStyles(reader.part(stylesPart, false));
+            if (!styles.isEmpty()) {
+                document.clearStyles();
+                for (const Style& style : styles)
+                    document.setStyle(style);
+            }
+        }
+        const QHash<int, int> lists =
+            numberingPart.isEmpty() ? QHash<int, int>() : readLists(reader.part(numberingPart, false), document);
+        QXmlStreamReader xml(documentData);
+        BodyReader body(reader, document, relations, lists);
+        body.readDocument(xml);
+        return document;
+    } catch (const Failure& failure) {
+        m_error = failure.message;
+        return std::nullopt;
+    }
+}
+
+std::optional<WordDocument> DocxReader::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        m_error = u"The document "_s + path + u" does not exist"_s;
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = u"The document "_s + path + u" cannot be read: "_s + file.errorString();
+        return std::nullopt;
+    }
+    std::optional<WordDocument> document = read(file.readAll());
+    if (!document)
+        m_error = path + u": "_s + m_error;
+    return document;
+}
+
+} // namespace platform::wordproc

@@ -1,0 +1,267 @@
+#include "platform/wordproc/HtmlImport.h"
+
+#include "platform/wordproc/WordDocument.h"
+
+#include "platform/wmf/Metafile.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImageReader>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
+#include <QtGui/QTextFrame>
+#include <QtGui/QTextList>
+#include <QtGui/QTextTable>
+
+using namespace Qt::StringLiterals;
+
+namespace platform::wordproc {
+
+namespace {
+
+QString colorText(const QColor& color)
+{
+    return color.name(QColor::HexRgb).mid(1).toUpper();
+}
+
+class Importer
+{
+public:
+    Importer(WordDocument& document, const HtmlImport::Options& options) : m_document(document), m_options(options)
+    {
+        for (auto it = options.pictures.cbegin(); it != options.pictures.cend(); ++it)
+            m_pictures.insert(it.key().toLower(), it.value());
+    }
+
+    QList<Block> frame(QTextFrame* frame)
+    {
+        QList<Block> out;
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    out << Block::of(this->table(table));
+                else
+                    out << this->frame(child);
+            } else if (it.currentBlock().isValid()) {
+                out << Block::of(paragraph(it.currentBlock(), true));
+            }
+        }
+        return out;
+    }
+
+private:
+    Paragraph paragraph(const QTextBlock& block, bool styled)
+    {
+        Paragraph paragraph;
+        const QTextBlockFormat format = block.blockFormat();
+        const int heading = format.headingLevel();
+        if (heading >= 1 && heading <= 5)
+            paragraph.style = u"Heading"_s + QString::number(heading);
+        else if (styled)
+            paragraph.style = m_options.paragraphStyle;
+        if (format.hasProperty(QTextFormat::BlockAlignment)) {
+            const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+            paragraph.alignSet = true;
+            paragraph.align = align & Qt::AlignHCenter   ? Paragraph::Align::Center
+                              : align & Qt::AlignRight   ? Paragraph::Align::Right
+                              : align & Qt::AlignJustify ? Paragraph::Align::Justify
+                                                         : Paragraph::Align::Left;
+        }
+        if (QTextList* list = block.textList()) {
+            int& number = m_lists[list];
+            if (number == 0) {
+                const QTextListFormat::Style style = list->format().style();
+                number =
+                    m_document.addList(style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle &&
+                                       style != QTextListFormat::ListSquare);
+            }
+            paragraph.list = number;
+            paragraph.listLevel = qBound(0, list->format().indent() - 1, 8);
+        } else if (format.indent() > 0) {
+            paragraph.indentLeft = 36 * format.indent();
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat charFormat = fragment.charFormat();
+            if (charFormat.isImageFormat()) {
+                addPicture(paragraph, charFormat.toImageFormat());
+                continue;
+            }
+            addText(paragraph, fragment.text(), runFormat(charFormat));
+        }
+        return paragraph;
+    }
+
+    static RunFormat runFormat(const QTextCharFormat& format)
+    {
+        RunFormat run;
+        run.bold = format.fontWeight() >= QFont::DemiBold;
+        run.italic = format.fontItalic();
+        run.underline = format.fontUnderline();
+        run.strike = format.fontStrikeOut();
+        if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            run.vertical = 1;
+        else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            run.vertical = -1;
+        if (format.hasProperty(QTextFormat::FontFamilies)) {
+            const QStringList families = format.fontFamilies().toStringList();
+            if (!families.isEmpty())
+                run.font = families.first();
+        }
+        if (format.hasProperty(QTextFormat::FontPointSize))
+            run.size = format.fontPointSize();
+        if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+            run.color = colorText(format.foreground().color());
+        return run;
+    }
+
+    static void addText(Paragraph& paragraph, const QString& text, const RunFormat& format)
+    {
+        QString pending;
+        auto flush = [&] {
+            if (!pending.isEmpty())
+                paragraph.runs << Run::plain(pending, format);
+            pending.clear();
+        };
+        for (const QChar c : text) {
+            if (c == QChar::LineSeparator || c == u'\n') {
+                flush();
+                Run lineBreak;
+                lineBreak.kind = Run::Kind::LineBreak;
+                paragraph.runs << lineBreak;
+            } else if (c == u'\t') {
+                flush();
+                Run tab;
+                tab.kind = Run::Kind::Tab;
+                paragraph.runs << tab;
+            } else if (c == QChar::ObjectReplacementCharacter) {
+                continue;
+            } else {
+                pending += c;
+            }
+        }
+        flush();
+    }
+
+    void addPicture(Paragraph& paragraph, const QTextImageFormat& format)
+    {
+        const QString source = format.name();
+        const QString file = QFileInfo(QString(source).replace(u'\\', u'/')).fileName().toLower();
+        auto found = m_pictures.constFind(file);
+        if (found == m_pictures.cend())
+            found = m_pictures.constFind(file.section(u'.', 0, 0));
+        if (found == m_pictures.cend())
+            return;
+        Picture picture = *found;
+        if (format.width() > 0 && format.height() > 0)
+            picture.size = QSizeF(format.width() * 0.75, format.height() * 0.75);
+        else if (!picture.size.isValid() || picture.size.isEmpty())
+            picture.size = HtmlImport::pictureSize(picture.bytes, picture.extension);
+        if (picture.size.width() > m_options.textWidth)
+            picture.size = picture.size * (m_options.textWidth / picture.size.width());
+        paragraph.runs << Run::image(picture);
+    }
+
+    Table table(QTextTable* source)
+    {
+        Table table;
+        table.style = m_options.tableStyle;
+        const QTextTableFormat format = source->format();
+        table.borders = format.border() > 0 || m_options.tableStyle.isEmpty();
+        const QList<QTextLength> widths = format.columnWidthConstraints();
+        double fixed = 0;
+        int percentages = 0;
+        for (const QTextLength& width : widths) {
+            if (width.type() == QTextLength::FixedLength)
+                fixed += width.rawValue() * 0.75;
+            else if (width.type() == QTextLength::PercentageLength)
+                ++percentages;
+        }
+        if (widths.size() == source->columns() && (fixed > 0 || percentages > 0)) {
+            const double scale = fixed > m_options.textWidth ? m_options.textWidth / fixed : 1;
+            for (const QTextLength& width : widths) {
+                if (width.type() == QTextLength::FixedLength)
+                    table.columns << width.rawValue() * 0.75 * scale;
+                else if (width.type() == QTextLength::PercentageLength)
+                    table.columns << m_options.textWidth * width.rawValue() / 100;
+                else
+                    table.columns << m_options.textWidth / source->columns();
+            }
+        }
+        for (int r = 0; r < source->rows(); ++r) {
+            TableRow row;
+            row.header = r < format.headerRowCount();
+            for (int c = 0; c < source->columns(); ++c) {
+                const QTextTableCell cell = source->cellAt(r, c);
+                if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                    continue;
+                TableCell out;
+                out.columnSpan = cell.columnSpan();
+                out.rowSpan = cell.rowSpan();
+                const QTextCharFormat cellFormat = cell.format();
+                if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) &&
+                    cellFormat.background().style() != Qt::NoBrush)
+                    out.fill = colorText(cellFormat.background().color());
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    if (QTextFrame* inner = it.currentFrame()) {
+                        for (const Block& block : frame(inner)) {
+                            if (block.kind == Block::Kind::Paragraph)
+                                out.paragraphs << block.paragraph;
+                            else
+                                for (const TableRow& innerRow : block.table.rows)
+                                    for (const TableCell& innerCell : innerRow.cells)
+                                        out.paragraphs << innerCell.paragraphs;
+                        }
+                    } else if (it.currentBlock().isValid()) {
+                        out.paragraphs << paragraph(it.currentBlock(), false);
+                    }
+                }
+                row.cells << out;
+            }
+            table.rows << row;
+        }
+        return table;
+    }
+
+    WordDocument& m_document;
+    const HtmlImport::Options& m_options;
+    QHash<QString, Picture> m_pictures;
+    QHash<QTextList*, int> m_lists;
+};
+
+} // namespace
+
+QList<Block> HtmlImport::blocks(WordDocument& document, const QString& html, const Options& options)
+{
+    QTextDocument text;
+    text.setHtml(html);
+    Importer importer(document, options);
+    QList<Block> blocks = importer.frame(text.rootFrame());
+    // A table always has a block before it in the text document; an empty one at the start is not the fragment's.
+    if (blocks.size() > 1 && blocks.first().kind == Block::Kind::Paragraph && blocks.first().paragraph.runs.isEmpty() &&
+        blocks.at(1).kind == Block::Kind::Table)
+        blocks.removeFirst();
+    // The text document always ends with an empty block; a fragment's last empty paragraph is not kept.
+    while (!blocks.isEmpty() && blocks.last().kind == Block::Kind::Paragraph &&
+           blocks.last().paragraph.runs.isEmpty() && blocks.size() > 1)
+        blocks.removeLast();
+    return blocks;
+}
+
+QSizeF HtmlImport::pictureSize(const QByteArray& bytes, const QString& extension)
+{
+    if (extension.compare(u"wmf"_s, Qt::CaseInsensitive) == 0) {
+        const wmf::Metafile metafile = wmf::Metafile::fromData(bytes);
+        const QSize twips = metafile.sizeInTwips();
+        return twips.isEmpty() ? QSizeF() : QSizeF(twips.width() / 20.0, twips.height() / 20.0);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isEmpty() ? QSizeF() : QSizeF(size.width() * 0.75, size.height() * 0.75);
+}
+
+} // namespace platform::wordproc

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/wordproc/WordModel.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace platform::wordproc {
+
+class WordDocument;
+
+/**
+ * Turns an HTML fragment (a topic's text, a table) into paragraphs and tables of a document: headings, lists,
+ * alignment, inline formats, line breaks, tables with spans and fills, and pictures found by their source's file
+ * name among the given pictures. Nothing is fetched: a picture that is not given is left out.
+ */
+class HtmlImport
+{
+public:
+    struct Options
+    {
+        /** The style of plain paragraphs; empty for the document's default. */
+        QString paragraphStyle;
+        /** The style id of tables; empty keeps plain grids. */
+        QString tableStyle;
+        /** Pictures by file name or by file name without extension, letter case ignored. */
+        QHash<QString, Picture> pictures;
+        /** The width pictures and tables must fit, in points. */
+        double textWidth = 468;
+    };
+
+    /** The blocks of the HTML; the document receives the list definitions they use. */
+    static QList<Block> blocks(WordDocument& document, const QString& html, const Options& options);
+    /** The picture's size in points from its bytes (raster or metafile); empty when it cannot be read. */
+    static QSizeF pictureSize(const QByteArray& bytes, const QString& extension);
+};
+
+} // namespace platform::wordproc

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/wordproc/WordModel.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace platform::wordproc {
+
+/**
+ * A word-processor document held in memory: sections of paragraphs and tables, styles, named bookmarks over
+ * blocks and list definitions. DocxWriter writes it as an Office Open XML package, DocxReader reads one back.
+ */
+class WordDocument
+{
+public:
+    /** Where a text was found: the section, the block and the character offset in the paragraph's text. */
+    struct Position
+    {
+        int section = 0;
+        int block = 0;
+        int offset = 0;
+    };
+
+    /** An empty document with one section and the standard styles (Normal, Heading 1 to 5, contents, tables). */
+    WordDocument();
+
+    QList<Section>& sections() { return m_sections; }
+    const QList<Section>& sections() const { return m_sections; }
+    Section& lastSection() { return m_sections.last(); }
+
+    void appendParagraph(const Paragraph& paragraph);
+    void appendTable(const Table& table);
+    void appendBlocks(const QList<Block>& blocks);
+    /** Starts a new section on a new page with the page set-up of the one before. */
+    void appendSectionBreak();
+    /**
+     * Puts blocks into a section before the block at index (the end when index is the count). Bookmarks and
+     * markup after the place move with their text; one that spans the place grows over the new blocks.
+     */
+    void insertBlocks(int section, int index, const QList<Block>& blocks);
+    /**
+     * Takes blocks first..last out of a section. Bookmarks and markup inside them go with them, later ones move
+     * back, and one that covers more than the removed blocks keeps the rest.
+     */
+    void removeBlocks(int section, int first, int last);
+    /** Puts a section in front of the one at index; later bookmarks move with their sections. */
+    void insertSection(int index, const Section& section);
+    /** A paragraph holding a page break at the end of the document. */
+    void appendPageBreak();
+
+    /** The style by id or by name, letter case ignored; none when the document has no such style. */
+    Style* style(const QString& idOrName);
+    const Style* style(const QString& idOrName) const;
+    const QList<Style>& styles() const { return m_styles; }
+    /** Adds the style or replaces the one of the same id. */
+    void setStyle(const Style& style);
+    void clearStyles() { m_styles.clear(); }
+
+    /** Adds or moves a bookmark over blocks first..last of a section; names are compared without letter case. */
+    void addBookmark(const QString& name, int section, int first, int last);
+    bool bookmarkExists(const QString& name) const;
+    std::optional<Bookmark> bookmark(const QString& name) const;
+    /** Bookmarks in document order. */
+    QList<Bookmark> bookmarks() const;
+    /** The text of the paragraphs a bookmark covers, joined by "\n". */
+    QString bookmarkText(const QString& name) const;
+
+    /** Adds an element of the document's own markup. Elements nest: one that would cross another is written
+     *  inside it, reaching to the end of the outer one at most. */
+    void addMarkup(const Markup& markup);
+    /** Markup in document order, an outer element before the ones inside it. */
+    QList<Markup> markups() const;
+
+    /** A new list definition; its number for Paragraph::list. */
+    int addList(bool ordered);
+    const QList<ListDefinition>& lists() const { return m_lists; }
+
+    /** The first occurrence of a text in the body's paragraphs (tables included), from a position on. */
+    std::optional<Position> find(const QString& text) const { return find(text, Position{}); }
+    std::optional<Position> find(const QString& text, const Position& from) const;
+    /**
+     * Replaces the first occurrence of a text inside one paragraph's text runs of the list by the given run,
+     * followed by the rest of the text. False when the text is not there.
+     */
+    static bool replaceFirst(QList<Paragraph>& paragraphs, const QString& text, const Run& replacement);
+
+    /** The whole body's text, paragraphs ended by "\n", table cells by "\t". */
+    QString text() const;
+
+private:
+    QList<Section> m_sections;
+    QList<Style> m_styles;
+    QList<Bookmark> m_bookmarks;
+    QList<Markup> m_markups;
+    QList<ListDefinition> m_lists;
+};
+
+/** The standard styles of a new document. */
+QList<Style> standardStyles();
+
+} // namespace platform::wordproc

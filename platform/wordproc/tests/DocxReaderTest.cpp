@@ -1,0 +1,105 @@
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
+
+#include "platform/sheet/io/ZipWriter.h"
+
+#include "testsupport/CaseNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::wordproc;
+
+namespace {
+
+const char* const kRels = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
+
+const char* const kDocument = R"(<?xml version="1.0"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p></w:body></w:document>)";
+
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>>& entries)
+{
+    platform::sheet::io::ZipWriter zip;
+    for (const auto& [name, data] : entries)
+        zip.add(name, data);
+    return zip.finish();
+}
+
+struct DamagedCase
+{
+    const char* name;
+    QByteArray package;
+    const char* error;
+};
+
+std::vector<DamagedCase> damagedCases()
+{
+    const QByteArray rels(kRels);
+    return {
+        {"not a zip", QByteArray("PK\x03\x04 this is no archive"), "zip"},
+        {"empty file", QByteArray(), "zip"},
+        {"no document part", zipOf({{QStringLiteral("_rels/.rels"), rels}}), "no part word/document.xml"},
+        {"document not well formed",
+         zipOf({{QStringLiteral("_rels/.rels"), rels},
+                {QStringLiteral("word/document.xml"), QByteArray("<w:document><w:body><w:p>")}}),
+         "damaged"},
+        {"document type declaration",
+         zipOf({{QStringLiteral("_rels/.rels"), rels},
+                {QStringLiteral("word/document.xml"),
+                 QByteArray("<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaa\">]><d>&a;</d>")}}),
+         "document type declaration"},
+        {"entry leaving the package",
+         zipOf({{QStringLiteral("_rels/.rels"), rels},
+                {QStringLiteral("word/document.xml"), QByteArray(kDocument)},
+                {QStringLiteral("../x"), QByteArray("escape")}}),
+         "../x"},
+        {"zip bomb",
+         zipOf(
+             {{QStringLiteral("_rels/.rels"), rels}, {QStringLiteral("word/document.xml"), QByteArray(16 << 20, ' ')}}),
+         "word/document.xml"},
+    };
+}
+
+class DamagedPackage : public testing::TestWithParam<DamagedCase>
+{
+};
+
+} // namespace
+
+TEST_P(DamagedPackage, IsRefusedWithAClearError)
+{
+    DocxReader reader;
+    EXPECT_FALSE(reader.read(GetParam().package));
+    EXPECT_TRUE(reader.error().contains(QString::fromLatin1(GetParam().error), Qt::CaseInsensitive))
+        << reader.error().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedPackage, testing::ValuesIn(damagedCases()), testsupport::CaseName{});
+
+TEST(DocxReader, ReadsAMinimalPackageOfAnotherWriter)
+{
+    DocxReader reader;
+    const std::optional<WordDocument> document =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), QByteArray(kDocument)}}));
+    ASSERT_TRUE(document) << reader.error().toStdString();
+    EXPECT_EQ(document->text(), QStringLiteral("Hello\n"));
+    // Without a styles part the standard styles stay.
+    EXPECT_TRUE(document->style(QStringLiteral("Heading 1")));
+}
+
+TEST(DocxReader, MissingPictureOrHeaderPartsLeaveTheRestReadable)
+{
+    const QByteArray document = R"(<?xml version="1.0"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><w:body><w:p><w:r><w:drawing><a:blip r:embed="p1"/></w:drawing></w:r><w:r><w:t>After</w:t></w:r></w:p><w:sectPr><w:headerReference w:type="default" r:id="h1"/></w:sectPr></w:body></w:document>)";
+    const QByteArray relations = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="p1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/gone.png"/><Relationship Id="h1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="../../outside.xml"/></Relationships>)";
+    DocxReader reader;
+    const std::optional<WordDocument> read =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), document},
+                           {QStringLiteral("word/_rels/document.xml.rels"), relations}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->text(), QStringLiteral("After\n"));
+    EXPECT_TRUE(read->sections().first().header.isEmpty());
+}

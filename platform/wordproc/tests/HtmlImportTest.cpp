@@ -1,0 +1,182 @@
+#include "platform/wordproc/HtmlImport.h"
+#include "platform/wordproc/WordDocument.h"
+
+#include "testsupport/CaseNames.h"
+
+#include "platform/wmf/WmfPaintDevice.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace platform::wordproc;
+using WordRun = platform::wordproc::Run;
+
+namespace {
+
+struct ParagraphCase
+{
+    const char* name;
+    const char* html;
+    /** Per paragraph: style, "|", text. */
+    QStringList expected;
+};
+
+const ParagraphCase kParagraphCases[] = {
+    {"plain paragraphs take the body style", "<P>One</P><P>Two</P>", {"wxnbody|One", "wxnbody|Two"}},
+    {"headings keep their level", "<H2>Market</H2><P>Text</P>", {"Heading2|Market", "wxnbody|Text"}},
+    {"line breaks stay in the paragraph", "<P>One<BR>Two</P>", {"wxnbody|One\nTwo"}},
+    {"entities and spaces", "<P>A &amp; B&nbsp;C</P>", {QStringLiteral("wxnbody|A & B\u00a0C")}},
+    {"list items are paragraphs of a list",
+     "<UL><LI>Flour</LI><LI>Sugar</LI></UL>",
+     {"wxnbody|Flour", "wxnbody|Sugar"}},
+    {"empty fragment gives one empty paragraph", "", {"wxnbody|"}},
+};
+
+class HtmlParagraphs : public testing::TestWithParam<ParagraphCase>
+{
+};
+
+QStringList texts(const QList<Block>& blocks)
+{
+    QStringList out;
+    for (const Block& block : blocks) {
+        if (block.kind == Block::Kind::Paragraph)
+            out << block.paragraph.style + QLatin1Char('|') + block.paragraph.text();
+        else
+            out << QStringLiteral("table");
+    }
+    return out;
+}
+
+HtmlImport::Options bodyOptions()
+{
+    HtmlImport::Options options;
+    options.paragraphStyle = QStringLiteral("wxnbody");
+    options.tableStyle = QStringLiteral("TableClassic1");
+    return options;
+}
+
+} // namespace
+
+TEST_P(HtmlParagraphs, BecomeDocumentParagraphs)
+{
+    WordDocument document;
+    EXPECT_EQ(texts(HtmlImport::blocks(document, QString::fromUtf8(GetParam().html), bodyOptions())),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HtmlParagraphs, testing::ValuesIn(kParagraphCases), testsupport::CaseName{});
+
+TEST(HtmlImport, KeepsInlineFormatsAndAlignment)
+{
+    WordDocument document;
+    const QList<Block> blocks =
+        HtmlImport::blocks(document,
+                           QStringLiteral("<P align=center>Plain <B>bold</B> <I>italic</I> <U>under</U> "
+                                          "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP></P>"),
+                           bodyOptions());
+    ASSERT_EQ(blocks.size(), 1);
+    const Paragraph& paragraph = blocks.first().paragraph;
+    EXPECT_EQ(paragraph.align, Paragraph::Align::Center);
+    auto runOf = [&](const QString& text) {
+        for (const WordRun& run : paragraph.runs) {
+            if (run.text == text)
+                return run.format;
+        }
+        ADD_FAILURE() << "no run " << text.toStdString();
+        return RunFormat{};
+    };
+    EXPECT_TRUE(runOf(QStringLiteral("bold")).bold);
+    EXPECT_TRUE(runOf(QStringLiteral("italic")).italic);
+    EXPECT_TRUE(runOf(QStringLiteral("under")).underline);
+    EXPECT_EQ(runOf(QStringLiteral("red")).color, QStringLiteral("FF0000"));
+    EXPECT_EQ(runOf(QStringLiteral("red")).font, QStringLiteral("Arial"));
+    EXPECT_EQ(runOf(QStringLiteral("2")).vertical, 1);
+    EXPECT_FALSE(runOf(QStringLiteral("Plain ")).bold);
+}
+
+TEST(HtmlImport, OrderedAndBulletListsGetTheirOwnDefinitions)
+{
+    WordDocument document;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document, QStringLiteral("<OL><LI>One</LI><LI>Two</LI></OL><UL><LI>Dot</LI></UL>"), bodyOptions());
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks.at(0).paragraph.list, blocks.at(1).paragraph.list);
+    EXPECT_NE(blocks.at(0).paragraph.list, blocks.at(2).paragraph.list);
+    ASSERT_EQ(document.lists().size(), 2);
+    EXPECT_TRUE(document.lists().at(blocks.at(0).paragraph.list - 1).ordered);
+    EXPECT_FALSE(document.lists().at(blocks.at(2).paragraph.list - 1).ordered);
+}
+
+TEST(HtmlImport, TablesKeepSpansFillsAndTheStyle)
+{
+    WordDocument document;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document,
+        QStringLiteral("<TABLE border=1><TR><TD colspan=2 bgcolor=#C0C0C0>Sales</TD><TD rowspan=2>Total</TD></TR>"
+                       "<TR><TD>2027</TD><TD>1,500</TD></TR></TABLE>"),
+        bodyOptions());
+    ASSERT_FALSE(blocks.isEmpty());
+    ASSERT_EQ(blocks.first().kind, Block::Kind::Table);
+    const Table& table = blocks.first().table;
+    EXPECT_EQ(table.style, QStringLiteral("TableClassic1"));
+    ASSERT_EQ(table.rows.size(), 2);
+    EXPECT_EQ(table.rows.at(0).cells.at(0).columnSpan, 2);
+    EXPECT_EQ(table.rows.at(0).cells.at(0).fill, QStringLiteral("C0C0C0"));
+    EXPECT_EQ(table.rows.at(0).cells.at(1).rowSpan, 2);
+    ASSERT_EQ(table.rows.at(1).cells.size(), 2);
+    EXPECT_EQ(table.rows.at(1).cells.at(1).paragraphs.first().text(), QStringLiteral("1,500"));
+    EXPECT_EQ(table.rows.at(1).cells.at(1).paragraphs.first().style, QString());
+}
+
+TEST(HtmlImport, PicturesAreFoundByFileNameAndOthersLeftOut)
+{
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    HtmlImport::Options options = bodyOptions();
+    options.pictures.insert(QStringLiteral("0A1B2C"), Picture{buffer.data(), QStringLiteral("png"), {}});
+
+    WordDocument document;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document,
+        QStringLiteral("<P><IMG src=\"C:\\Temp\\0a1b2c.png\"> and <IMG src=\"http://example.invalid/x.png\"></P>"),
+        options);
+    ASSERT_EQ(blocks.size(), 1);
+    int pictures = 0;
+    for (const WordRun& run : blocks.first().paragraph.runs) {
+        if (run.kind != WordRun::Kind::Picture)
+            continue;
+        ++pictures;
+        EXPECT_EQ(run.picture.bytes, buffer.data());
+        EXPECT_DOUBLE_EQ(run.picture.size.width(), 60);
+        EXPECT_DOUBLE_EQ(run.picture.size.height(), 30);
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST(HtmlImport, PictureSizesComeFromRasterAndMetafileFrames)
+{
+    QImage image(96, 48, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    EXPECT_EQ(HtmlImport::pictureSize(buffer.data(), QStringLiteral("jpg")), QSizeF(72, 36));
+
+    // A metafile two inches by one, in twips.
+    platform::wmf::WmfPaintDevice metafile(QSize(2880, 1440));
+    {
+        QPainter painter(&metafile);
+        painter.drawRect(100, 100, 2000, 1000);
+    }
+    EXPECT_EQ(HtmlImport::pictureSize(metafile.data(), QStringLiteral("WMF")), QSizeF(144, 72));
+
+    EXPECT_TRUE(HtmlImport::pictureSize(QByteArray("not a picture"), QStringLiteral("png")).isEmpty());
+    EXPECT_TRUE(HtmlImport::pictureSize(QByteArray("not a picture"), QStringLiteral("wmf")).isEmpty());
+}
