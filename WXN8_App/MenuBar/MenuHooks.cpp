@@ -3,6 +3,7 @@
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/frmAbout.h"
 #include "common/AppGlobal.h"
@@ -75,8 +76,9 @@ bool MenuHooks::confirm(const QString& text)
 
 void MenuHooks::showForm(const QString& form, QObject* application, qint32 itemType)
 {
-    Q_UNUSED(itemType);
     auto* app = qobject_cast<Application*>(application);
+    if (Options::showOptionDialog(form, application, itemType))
+        return;
     if (form == u"frmAbout"_s && app) {
         frmAbout about(QApplication::activeWindow());
         about.Init(app);
