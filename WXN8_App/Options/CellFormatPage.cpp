@@ -25,6 +25,8 @@ namespace {
 
 constexpr int SampleRow = 2;
 constexpr int SampleCol = 2;
+constexpr int ParkRow = 60;
+constexpr int ParkCol = 30;
 constexpr quint32 White = 16777215;
 
 CellFormatPage::ColorChooser& colorChooser()
@@ -73,7 +75,11 @@ CellFormatPage::CellFormatPage(QWidget* parent) : QWidget(parent)
     m_view->setColWidth(1, 400);
     m_view->setColWidth(SampleCol, 4000);
     m_view->setTextRC(SampleRow, SampleCol, u"AaBbYyZz"_s);
-    m_view->SetSelection(SampleRow, SampleCol, SampleRow, SampleCol);
+    m_view->setShowTabs(false);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->syncTabs();
+    parkSelection();
     m_description = new QLabel(this);
     m_description->setObjectName(u"lblFontDescription"_s);
     auto* background = new QPushButton(tr("Background &color..."), this);
@@ -125,14 +131,23 @@ void CellFormatPage::setShowGridLines(bool show)
 FormatChange CellFormatPage::sample() const
 {
     m_view->SetSelection(SampleRow, SampleCol, SampleRow, SampleCol);
-    return m_view->GetCellFormat();
+    FormatChange format = m_view->GetCellFormat();
+    parkSelection();
+    return format;
 }
 
 void CellFormatPage::setSample(const FormatChange& format)
 {
     m_view->SetSelection(SampleRow, SampleCol, SampleRow, SampleCol);
     m_view->SetCellFormat(format);
+    parkSelection();
     m_grid->viewport()->update();
+}
+
+void CellFormatPage::parkSelection() const
+{
+    // The sample shows no selection mark: the selection rests on a cell out of sight.
+    m_view->SetSelection(ParkRow, ParkCol, ParkRow, ParkCol);
 }
 
 QString CellFormatPage::FontDescription() const
@@ -227,6 +242,7 @@ void CellFormatPage::editBorders()
     emit DirtyChanged();
     m_view->SetSelection(SampleRow, SampleCol, SampleRow, SampleCol);
     m_grid->FormatBorderDlg();
+    parkSelection();
 }
 
 void CellFormatPage::modifyFont()

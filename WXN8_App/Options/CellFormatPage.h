@@ -61,6 +61,7 @@ signals:
 private:
     platform::sheet::FormatChange sample() const;
     void setSample(const platform::sheet::FormatChange& format);
+    void parkSelection() const;
 
     std::unique_ptr<platform::sheet::View> m_view;
     platform::sheet::grid::GridWidget* m_grid = nullptr;

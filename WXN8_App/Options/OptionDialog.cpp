@@ -29,8 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace WXN8_App::Options {
 
-namespace {
-
 platform::xml::XmlNode resourceElement(const QString& group, const QString& item)
 {
     try {
@@ -45,6 +43,8 @@ platform::xml::XmlNode resourceElement(const QString& group, const QString& item
         return {};
     }
 }
+
+namespace {
 
 PageView::Workspace* workspace(QObject* application)
 {

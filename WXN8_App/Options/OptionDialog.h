@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <QtWidgets/QDialog>
+
+#include <memory>
 
 class QPushButton;
 
@@ -48,6 +52,9 @@ bool showOptionDialog(const QString& form, QObject* application, qint32 itemType
 
 /** Builds the dialog as showOptionDialog does, without showing it (for tests and the screenshots). */
 std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* application, qint32 itemType);
+
+/** The program's resource element `item` of the group `group` (the group itself for an empty item). */
+platform::xml::XmlNode resourceElement(const QString& group, const QString& item);
 
 /** Saves a picture of the window into the folder named by WXN8_TEST_SCREENSHOTS, when set. */
 void saveTestScreenshot(QWidget& window, const QString& name);

@@ -216,6 +216,7 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
+    setMinimumWidth(600);
     Refresh();
 }
 
@@ -303,7 +304,8 @@ void PropsPrinting::Refresh()
         if (!visible)
             return;
         m_include->addWidget(control, row, column);
-        control->setContentsMargins(indent ? 20 : 0, 0, 0, 0);
+        if (indent)
+            control->setStyleSheet(u"margin-left: 18px"_s);
     };
     const bool toc = include(IncludeTOC);
     const bool tables = include(IncludeTables);

@@ -10,7 +10,9 @@
 #include "WXN8_App/Options/PropsPrinting.h"
 #include "WXN8_App/Options/PropsTables.h"
 #include "WXN8_App/Options/PropsTopics.h"
+#include "WXN8_App/Helper/AppTexts.h"
 #include "common/AppGlobal.h"
+#include "common/ResourcesGlobal.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -19,6 +21,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextBrowser>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace WXN8_App::Options;
@@ -449,13 +452,20 @@ TEST_F(PrintOptions, SetViewOpensTheTableSettingsOnlyForItsName)
     EXPECT_EQ(page.tabs()->currentIndex(), 4);
 }
 
-TEST_F(PrintOptions, ScreenshotsOfTheTabs)
+TEST_F(PrintOptions, TheProgramsStylesFillTheListWithTheirPreviewsAndTheScreenshotsAreSaved)
 {
+    WXN8_App::appResources().setLibraryFolder(testsupport::built(u"WXN8_App"_s));
     OptionDialog dialog(new PropsPrinting);
     dialog.setWindowTitle(u"Printing Options"_s);
     auto* page = static_cast<PropsPrinting*>(dialog.page());
+    page->DeserializeResources(resourceElement(u"options_printing"_s, u"resources"_s));
+    ASSERT_EQ(page->tableStyles()->count(), 6);
+    EXPECT_EQ(page->tableStyles()->itemData(5).toString(), u"600"_s);
+    setOption(prefPrinting, u"defaultTableStyle"_s, u"400"_s);
     page->setData(data());
     page->Init();
+    EXPECT_EQ(page->tableStyles()->currentText(), u"Row bands"_s);
+    EXPECT_TRUE(page->findChild<QTextBrowser*>()->toPlainText().contains(u"Gross margin"_s));
     for (int tab = 0; tab < 5; ++tab) {
         page->tabs()->setCurrentIndex(tab);
         screenshot(dialog, u"frmPropsPrinting-"_s + QString::number(tab));
