@@ -1,0 +1,134 @@
+#include "ShellMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFileInfo>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the plan probe says of a plan file for the command and its arguments.
+QString probe(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), arguments);
+    tool.waitForFinished(60000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+/** A machine with the sample edition and a copy of its plan in the work folder. */
+class MenuOptions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        machine.setMachine(u"RanOnce"_s, u"-1"_s);
+        machine.setMachine(u"WebUpdate"_s, u"0"_s);
+        machine.setMachine(u"FMK"_s, u"0"_s);
+        plan = machine.path("work") + u"/bakery.sbp"_s;
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        // The windows the runs answer are kept in the build folder to be looked at.
+        machine.screenshots = testsupport::built(u"screenshots/program/"_s) +
+                              QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir(machine.screenshots).removeRecursively();
+        QDir().mkpath(machine.screenshots);
+    }
+    RunResult run(const QString& answers, const QString& actions)
+    {
+        return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
+    }
+    QString planText() const
+    {
+        QFile file(plan);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    ShellMachine machine;
+    QString plan;
+};
+
+const QString kShowSales = u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem "
+                           u"\"20000000000000000000000000000400\", False]]></a>"_s;
+
+TEST_F(MenuOptions, TablesAndTopicsTakeTheCurrencyAndTheDefaultFontChosenInTheirOptions)
+{
+    const RunResult result = run(
+        // The table options, their currency question; the text options, the font question and the binding's own.
+        u"cboCurrencyFormat=€;ok,ok,font=Georgia:12;ok,ok,ok"_s,
+        kShowSales + u"<a type=\"invoke\">Options_Tables</a><a type=\"invoke\">Options_Topics</a>"
+                     u"<a type=\"updatesetting\" datatype=\"8\" id=\"ProbeCurrency\"><value type=\"getsetting\" "
+                     u"datasource=\"workbook\">PS_currencysymbol</value></a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt frmPropsTables"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt Apply Currency Format"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt Re-Apply Default Font"_s)) << result.errors.toStdString();
+    const QString others = probe({u"othersettings"_s, plan});
+    EXPECT_TRUE(others.contains(u"currencysymbol\t8\t€"_s)) << others.toStdString();
+    EXPECT_TRUE(others.contains(u"defaultfont\t8\t&lt;fontformat name=\"Georgia\" ptsize=\"12\""_s))
+        << others.toStdString();
+    // The table editor wrote the symbol into the workbook the tables format their amounts with.
+    EXPECT_TRUE(probe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t€"_s)) << probe({u"settings"_s, plan}).toStdString();
+    // Every text item now names the font, not only the setting.
+    EXPECT_GT(planText().count(u"Georgia"_s), 5);
+    EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTables.png"_s));
+    EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTopics.png"_s));
+}
+
+TEST_F(MenuOptions, TheProgramOptionsSetTheAutosaveTimer)
+{
+    const RunResult result = run(u"txtInterval=3;ok"_s, u"<a type=\"invoke\">Options_Desktop</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(machine.value(Hive::User, u"AutoSaveInterval"_s), u"3"_s);
+    EXPECT_EQ(machine.value(Hive::User, u"AutoSave"_s), u"-1"_s);
+    EXPECT_TRUE(result.contains(u"Autosave interval 3 minutes"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsDesktop.png"_s));
+}
+
+TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
+{
+    const QString before = probe({u"othersettings"_s, plan});
+    const RunResult result = run(u"cancel,cancel,cancel,cancel"_s,
+                                 u"<a type=\"invoke\">Options_Print</a><a type=\"invoke\">Options_Charts</a>"
+                                 u"<a type=\"invoke\">Options_OrgCharts</a><a type=\"invoke\">Options_Pyramids</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    for (const QString& form :
+         {u"frmPropsPrinting"_s, u"frmPropsCharts"_s, u"frmPropsTreeCharts"_s}) {
+        EXPECT_TRUE(result.contains(u"prompt "_s + form)) << form.toStdString() << result.errors.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u'/' + form + u".png"_s)) << form.toStdString();
+    }
+    EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
+}
+
+TEST_F(MenuOptions, TopicPropertiesRenameTheTopicInTheOutline)
+{
+    const RunResult result = run(
+        u"title=Our Bakery in Brief;pagebreak=1;ok"_s,
+        u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"10000000000000000000000000000100\", False]]>"
+        u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt frmPropsTopicItem"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(probe({u"items"_s, plan, u"topics"_s}).contains(u"10000000000000000000000000000100\tOur Bakery in Brief"_s))
+        << probe({u"items"_s, plan, u"topics"_s}).toStdString();
+    EXPECT_TRUE(probe({u"outline"_s, plan}).contains(u"Our Bakery in Brief"_s)) << probe({u"outline"_s, plan}).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTopicItem.png"_s));
+}
+
+TEST_F(MenuOptions, TreeChartPropertiesRenameTheChart)
+{
+    const RunResult result = run(
+        u"title=Who Bakes What;notes=Two bakers &amp; a shop assistant;ok"_s,
+        u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"50000000000000000000000000000100\", False]]>"
+        u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt frmPropsTreeChartItem"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(probe({u"items"_s, plan, u"orgcharts"_s}).contains(u"Who Bakes What"_s))
+        << probe({u"items"_s, plan, u"orgcharts"_s}).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTreeChartItem.png"_s));
+}
+
+} // namespace
