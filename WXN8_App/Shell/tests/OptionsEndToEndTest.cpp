@@ -132,3 +132,51 @@ TEST_F(MenuOptions, TreeChartPropertiesRenameTheChart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuOptions, APlanSavedAsATemplateIsListedExportedRemovedImportedAndStartsANewPlan)
+{
+    const QString exported = machine.path("work") + u"/bakery-starter.pdt"_s;
+    const RunResult first = run(
+        u"title=Bakery Starter;description=A bakery plan to start from;ok,ok,"
+        u"screenshot=1;export;remove;screenshot=2;import;screenshot=3,file:"_s +
+            exported + u",yes,file:"_s + exported,
+        u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Smith &amp; Sons Bakery\"/>"
+        u"<a type=\"invoke\">File_SaveAsTemplate</a><a type=\"invoke\">Tools_Templates</a>"_s);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"prompt frmSaveTemplate"_s)) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"prompt prompt_templatecreated"_s)) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"prompt prompt_remove"_s)) << first.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(exported)) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"prompt file_open"_s)) << first.errors.toStdString();
+    EXPECT_FALSE(first.contains(u"message "_s + u"This template"_s)) << first.errors.toStdString();
+
+    // The template lives in the user's own folder, under the plan's id, registered for the user only.
+    const QDir folder(machine.path("home") + u"/.local/share/Quendral Software/8.0/Templates"_s);
+    const QStringList ids = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(ids.size(), 1) << folder.path().toStdString();
+    const QString id = ids.first();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(id + u"/default.xml"_s)));
+    EXPECT_NE(machine.value(Hive::User, QString(), u"UserTemplates\\"_s + id), u"<none>"_s);
+    EXPECT_EQ(machine.value(Hive::Machine, QString(), id), u"<none>"_s);
+    const QString seedSettings = probe({u"othersettings"_s, folder.filePath(id + u"/default.xml"_s)});
+    EXPECT_TRUE(seedSettings.contains(u"TemplateID\t8\t"_s + id)) << seedSettings.toStdString();
+    const QString seedPlan = probe({u"settings"_s, folder.filePath(id + u"/default.xml"_s)});
+    EXPECT_TRUE(seedPlan.contains(u"PlanTitle\t8\tSmith & Sons Bakery"_s)) << seedPlan.toStdString();
+    EXPECT_FALSE(seedSettings.contains(u"PlanID"_s)) << seedSettings.toStdString();
+
+    // A new plan from the template carries what the plan held.
+    const QString fresh = machine.path("work") + u"/from-template.sbp"_s;
+    const RunResult second = machine.run(
+        {u"/id=SBP"_s}, u"new"_s,
+        u"<actions><a type=\"script\"><![CDATA[Application.NewPlan \""_s + id +
+            u"\", False\nApplication.SavePlan \""_s + fresh + u"\", True]]></a></actions>"_s);
+    EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    const QString settings = probe({u"settings"_s, fresh});
+    EXPECT_TRUE(settings.contains(u"PlanTitle\t8\tSmith & Sons Bakery"_s)) << settings.toStdString();
+    EXPECT_TRUE(probe({u"othersettings"_s, fresh}).contains(u"TemplateID\t8\t"_s + id))
+        << probe({u"othersettings"_s, fresh}).toStdString();
+}
+
+} // namespace
