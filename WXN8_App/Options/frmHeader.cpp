@@ -136,7 +136,7 @@ frmHeader::frmHeader(QWidget* parent) : QDialog(parent)
     layout->addLayout(fontRow);
     layout->addStretch();
     layout->addWidget(box);
-    resize(560, 300);
+    resize(720, 300);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { setCurrentIndex(tab + 1); });
     connect(m_default, &QRadioButton::clicked, this, [this] { setUseDefault(true); });
