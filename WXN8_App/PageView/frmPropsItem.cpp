@@ -150,7 +150,7 @@ frmPropsItem::frmPropsItem(Kind kind, QWidget* parent) : QDialog(parent), m_kind
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
-    resize(500, 300);
+    resize(600, 380);
 
     connect(m_title, &QLineEdit::textChanged, this, [this] { m_dirty = true; });
     connect(ok, &QPushButton::clicked, this, [this] { buttonClicked(u"ok"_s); });
@@ -234,6 +234,8 @@ void frmPropsItem::setNotes(const QString& notes)
         m_notes->setTextEmbedded(plain);
     else
         m_notes->setText(plain);
+    // Loading is no change of the user's.
+    m_notes->setIsDirty(false);
 }
 
 void frmPropsItem::setLastModified(const QString& text)
