@@ -97,8 +97,7 @@ void FontPage::showFont(const QFont& font)
 {
     m_example->setFont(font);
     QPalette palette = m_example->palette();
-    palette.setColor(QPalette::WindowText,
-                     QColor(m_color & 0xFF, (m_color >> 8) & 0xFF, (m_color >> 16) & 0xFF));
+    palette.setColor(QPalette::WindowText, QColor(m_color & 0xFF, (m_color >> 8) & 0xFF, (m_color >> 16) & 0xFF));
     m_example->setPalette(palette);
     m_description->setText(description());
 }

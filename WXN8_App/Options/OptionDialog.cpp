@@ -167,8 +167,7 @@ std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* a
         auto* page = new PropsTreechart;
         dialog = std::make_unique<OptionDialog>(page, owner);
         dialog->setButtonTexts();
-        dialog->setWindowTitle(
-            appText(itemType == 15 ? u"options_orgcharts"_s : u"options_pyramids"_s, u"caption"_s));
+        dialog->setWindowTitle(appText(itemType == 15 ? u"options_orgcharts"_s : u"options_pyramids"_s, u"caption"_s));
         if (PageView::Workspace* space = workspace(application)) {
             if (auto* binding =
                     treeChartBinding(itemType == 15 ? space->GetOrgchartEditor() : space->GetPyramidEditor()))

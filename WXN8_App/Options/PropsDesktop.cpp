@@ -3,12 +3,12 @@
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Options/FontPage.h"
-#include "common/AppGlobal.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/IDesktop.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_Template/Template.h"
+#include "common/AppGlobal.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -75,8 +75,8 @@ PropsDesktop::PropsDesktop(QWidget* parent) : QWidget(parent)
     instructionsLayout->addWidget(m_font);
     instructionsLayout->addStretch();
     auto* other = new QWidget;
-    m_autoSave = new QCheckBox(textOr(u"options_desktop"_s, u"prompt_autobackup"_s,
-                                      tr("Automatically backup plan every:")));
+    m_autoSave =
+        new QCheckBox(textOr(u"options_desktop"_s, u"prompt_autobackup"_s, tr("Automatically backup plan every:")));
     m_autoSave->setObjectName(u"chkAutoSave"_s);
     m_interval = new QLineEdit;
     m_interval->setObjectName(u"txtInterval"_s);

@@ -2,9 +2,9 @@
 
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Options/FontPage.h"
-#include "WXN8_App/Options/frmHeader.h"
 #include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Options/PropsDesktop.h"
+#include "WXN8_App/Options/frmHeader.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_Document/Document.h"
@@ -62,10 +62,20 @@ const BoxOption kBoxes[] = {
 };
 
 // The order Init reads them.
-const char16_t* const kInitOrder[] = {u"includetoc", u"includetocTablesCharts", u"includelegal", u"includecover",
-                                      u"includetables", u"includecharts", u"chartsbw", u"bordertop",
-                                      u"borderbottom", u"chapterpagebreaks", u"includeorgcharts",
-                                      u"includeorgchartdesc", u"includepyramids", u"includepyramiddesc",
+const char16_t* const kInitOrder[] = {u"includetoc",
+                                      u"includetocTablesCharts",
+                                      u"includelegal",
+                                      u"includecover",
+                                      u"includetables",
+                                      u"includecharts",
+                                      u"chartsbw",
+                                      u"bordertop",
+                                      u"borderbottom",
+                                      u"chapterpagebreaks",
+                                      u"includeorgcharts",
+                                      u"includeorgchartdesc",
+                                      u"includepyramids",
+                                      u"includepyramiddesc",
                                       u"includeappendix"};
 
 struct FontOption
@@ -177,8 +187,9 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
         marginLayout->addWidget(m_margins[i], int(i), 1);
         if (i == 4)
             m_indentLabel = label;
-        connect(m_margins[i], &QLineEdit::editingFinished, this,
-                [edit = m_margins[i]] { edit->setText(formatMargin(edit->text())); });
+        connect(m_margins[i], &QLineEdit::editingFinished, this, [edit = m_margins[i]] {
+            edit->setText(formatMargin(edit->text()));
+        });
     }
     marginLayout->setColumnStretch(2, 1);
     marginLayout->setRowStretch(5, 1);
@@ -187,8 +198,13 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
     auto* stylesLayout = new QGridLayout(styles);
     m_styles = new QComboBox;
     m_styles->setObjectName(u"cboTableStyles"_s);
-    for (const char16_t* name : {u"Table Classic 1", u"Table Colorful 1", u"Table Columns 5", u"Table Simple 1",
-                                 u"Table List 6", u"Table Normal", u"Table Wysiwig"})
+    for (const char16_t* name : {u"Table Classic 1",
+                                 u"Table Colorful 1",
+                                 u"Table Columns 5",
+                                 u"Table Simple 1",
+                                 u"Table List 6",
+                                 u"Table Normal",
+                                 u"Table Wysiwig"})
         m_styles->addItem(QString::fromUtf16(name), 0);
     auto* explanation = new QLabel(
         tr("The table style defined here affects the way your tables look when you print or export your plan.  "
@@ -209,8 +225,12 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
     });
 
     m_tabPages = {include, borders, padded(m_fontTabs), margins, styles, padded(box(u"chkColor"_s))};
-    const char16_t* captions[] = {u"&Include in Plan", u"Headers and &Footers", u"Font &Settings", u"&Margins",
-                                  u"Table Settings", u"Chart Settings"};
+    const char16_t* captions[] = {u"&Include in Plan",
+                                  u"Headers and &Footers",
+                                  u"Font &Settings",
+                                  u"&Margins",
+                                  u"Table Settings",
+                                  u"Chart Settings"};
     for (size_t i = 0; i < m_tabPages.size(); ++i)
         m_tabs->addTab(m_tabPages[i], QString::fromUtf16(captions[i]));
     auto* layout = new QVBoxLayout(this);
@@ -406,8 +426,8 @@ void PropsPrinting::Init()
         m_fonts[i]->DeserializeFontFormat(com::CStr(ReadOption(QString::fromUtf16(kFonts[i].key), initial)));
     }
     for (size_t i = 0; i < m_margins.size(); ++i)
-        m_margins[i]->setText(
-            formatMargin(com::CStr(ReadOption(QString::fromUtf16(kMargins[i].key), QString::fromUtf16(kMargins[i].defaultValue)))));
+        m_margins[i]->setText(formatMargin(
+            com::CStr(ReadOption(QString::fromUtf16(kMargins[i].key), QString::fromUtf16(kMargins[i].defaultValue)))));
     const QString style = com::CStr(ReadOption(u"defaultTableStyle"_s, QString()));
     int selected = m_styles->currentIndex() < 0 ? 0 : m_styles->currentIndex();
     if (!style.isEmpty()) {

@@ -41,8 +41,7 @@ public:
     /** "table settings" (any case) selects the Table Settings tab. */
     void SetView(const QString& view);
 
-    enum Switch
-    {
+    enum Switch {
         IncludeTOC,
         IncludeLegalPage,
         IncludeCoverPage,

@@ -96,7 +96,10 @@ PropsTables::PropsTables(QWidget* parent) : OptionPage(WXN8_PlanData::prefTables
     currencyLayout->addWidget(
         wrapped(tr("Apply the currency symbol above to all your plan's table and chart currency formatting."),
                 u"Label1"_s),
-        2, 0, 1, 3);
+        2,
+        0,
+        1,
+        3);
     currencyLayout->setColumnStretch(2, 1);
     currencyLayout->setRowStretch(3, 1);
 
@@ -136,8 +139,8 @@ PropsTables::PropsTables(QWidget* parent) : OptionPage(WXN8_PlanData::prefTables
     fontLayout->addWidget(fontLabel, 1, 0);
     fontLayout->addWidget(m_fontList, 1, 1);
     fontLayout->addWidget(applyFont, 2, 0, 1, 2, Qt::AlignLeft);
-    fontLayout->addWidget(wrapped(tr("Applies the above default font to all the cells in your tables."), u"Label7"_s),
-                          3, 0, 1, 3);
+    fontLayout->addWidget(
+        wrapped(tr("Applies the above default font to all the cells in your tables."), u"Label7"_s), 3, 0, 1, 3);
     fontLayout->setColumnStretch(2, 1);
     fontLayout->setRowStretch(4, 1);
 
@@ -230,8 +233,8 @@ void PropsTables::InitCurrencyCombo(qint16 index, const QString& value)
     system = system.section(QChar(0), 0, 0).left(9);
     if (system.isEmpty())
         system = u"$"_s;
-    const QStringList known{u"$"_s, u"€"_s, u"£"_s, u"¥"_s, u"$A"_s, u"DM"_s, u"FF"_s,
-                            u"HK$"_s, u"NZ$"_s, u"Ps"_s, u"R"_s};
+    const QStringList known{
+        u"$"_s, u"€"_s, u"£"_s, u"¥"_s, u"$A"_s, u"DM"_s, u"FF"_s, u"HK$"_s, u"NZ$"_s, u"Ps"_s, u"R"_s};
     if (!known.contains(system))
         m_currency->addItem(system);
     int found = m_currency->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -313,8 +316,7 @@ void PropsTables::ApplyTableFont(bool changed)
 {
     m_fontChanged = false;
     if (!askOption(this,
-                   changed ? u"Your Default Font for table cells has changed"_s
-                           : u"Apply Default Font to all tables"_s,
+                   changed ? u"Your Default Font for table cells has changed"_s : u"Apply Default Font to all tables"_s,
                    u"Do you want to apply the default font to all cells in your tables?"_s))
         return;
     Save();

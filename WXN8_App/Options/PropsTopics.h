@@ -10,7 +10,7 @@ class QTabWidget;
 namespace WXN8_App::PageView {
 class EditTextWrapper;
 class TreeChartWrapper;
-}
+} // namespace WXN8_App::PageView
 
 namespace WXN8_App::Options {
 

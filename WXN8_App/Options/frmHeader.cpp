@@ -39,14 +39,34 @@ struct PositionOption
 };
 
 const PositionOption kPositions[] = {
-    {u"Plan Header", u"planheaderfont", u"planheaderstring", u"planheaderdefault", 14, u"Use default plan header",
+    {u"Plan Header",
+     u"planheaderfont",
+     u"planheaderstring",
+     u"planheaderdefault",
+     14,
+     u"Use default plan header",
      u"Use custom plan header defined below"},
-    {u"Plan Footer", u"planfooterfont", u"planfooterstring", u"planfooterdefault", 10, u"Use default plan footer",
+    {u"Plan Footer",
+     u"planfooterfont",
+     u"planfooterstring",
+     u"planfooterdefault",
+     10,
+     u"Use default plan footer",
      u"Use custom plan footer defined below"},
-    {u"Appendix Header", u"appendixheaderfont", u"appendixheaderstring", u"appendixheaderdefault", 14,
-     u"Use default appendix header", u"Use custom appendix header defined below"},
-    {u"Appendix Footer", u"appendixfooterfont", u"appendixfooterstring", u"appendixfooterdefault", 10,
-     u"Use default appendix footer", u"Use custom appendix footer defined below"},
+    {u"Appendix Header",
+     u"appendixheaderfont",
+     u"appendixheaderstring",
+     u"appendixheaderdefault",
+     14,
+     u"Use default appendix header",
+     u"Use custom appendix header defined below"},
+    {u"Appendix Footer",
+     u"appendixfooterfont",
+     u"appendixfooterstring",
+     u"appendixfooterdefault",
+     10,
+     u"Use default appendix footer",
+     u"Use custom appendix footer defined below"},
 };
 
 const QStringList kFields{u"[DATE]"_s, u"[TIME]"_s, u"[PAGE#]"_s, u"[TOTALPAGES]"_s};
@@ -188,8 +208,8 @@ void frmHeader::Init(std::shared_ptr<WXN8_PlanData::IData> data)
     for (size_t i = 0; i < m_positions.size(); ++i) {
         const PositionOption& option = kPositions[i];
         Position& position = m_positions[i];
-        const QString text = m_data ? com::CStr(readOption(*m_data, QString::fromUtf16(option.font), QString()))
-                                    : QString();
+        const QString text =
+            m_data ? com::CStr(readOption(*m_data, QString::fromUtf16(option.font), QString())) : QString();
         QFont font(u"Arial"_s);
         font.setPointSizeF(option.defaultSize);
         position.font = font;
@@ -212,8 +232,8 @@ void frmHeader::Init(std::shared_ptr<WXN8_PlanData::IData> data)
                 position.font.reset();
             }
         }
-        position.text = m_data ? com::CStr(readOption(*m_data, QString::fromUtf16(option.text), defaults[i]))
-                               : defaults[i];
+        position.text =
+            m_data ? com::CStr(readOption(*m_data, QString::fromUtf16(option.text), defaults[i])) : defaults[i];
         position.useDefault =
             m_data ? optionTruth(readOption(*m_data, QString::fromUtf16(option.useDefault), true)) : true;
     }

@@ -269,8 +269,8 @@ void frmPropsItem::HideEditorToolbarItems()
             return;
         auto& items = bars.first()->items();
         bool beforeCut = true;
-        static const QStringList hidden{u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s,
-                                        u"PROPERTIES"_s, u"TITLE"_s, u"SEP2"_s, u"SEP1"_s};
+        static const QStringList hidden{
+            u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s, u"PROPERTIES"_s, u"TITLE"_s, u"SEP2"_s, u"SEP1"_s};
         for (qsizetype slot = 0; slot < items.count(); ++slot) {
             platform::commandbar::Item* item = items.at(slot);
             const QString key = item->key().toUpper();

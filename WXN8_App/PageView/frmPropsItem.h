@@ -48,7 +48,12 @@ public:
     QString Notes() const;
     void setNotes(const QString& notes);
     void setLastModified(const QString& text);
-    QVariant Execute(const QString& action, const QVariant& args = QVariant()) { Q_UNUSED(action); Q_UNUSED(args); return {}; }
+    QVariant Execute(const QString& action, const QVariant& args = QVariant())
+    {
+        Q_UNUSED(action);
+        Q_UNUSED(args);
+        return {};
+    }
     void DeserializeResources(const platform::xml::XmlNode& resourceData);
     /** Hides the page-break box and the notes tab (cover and legal pages). */
     void hideTopicOnlyParts();

@@ -103,10 +103,14 @@ void Application::SaveAsTemplate()
     }
     AppCalls::log(u"SaveAsTemplate.OK"_s);
     const std::pair<frmSaveTemplate::Exclusion, const char16_t*> lines[] = {
-        {frmSaveTemplate::TopicData, u"ExcludeTopicData"},       {frmSaveTemplate::Coverpage, u"ExcludeCoverpage"},
-        {frmSaveTemplate::TableData, u"ExcludeTableData"},       {frmSaveTemplate::Legalpage, u"ExcludeLegalpage"},
-        {frmSaveTemplate::WizardStatus, u"ExcludeWizardStatus"}, {frmSaveTemplate::PlanActivities, u"ExcludePlanActivities"},
-        {frmSaveTemplate::StartingDate, u"ExcludeStartingDate"}, {frmSaveTemplate::PlanTitle, u"ExcludePlanTitle"}};
+        {frmSaveTemplate::TopicData, u"ExcludeTopicData"},
+        {frmSaveTemplate::Coverpage, u"ExcludeCoverpage"},
+        {frmSaveTemplate::TableData, u"ExcludeTableData"},
+        {frmSaveTemplate::Legalpage, u"ExcludeLegalpage"},
+        {frmSaveTemplate::WizardStatus, u"ExcludeWizardStatus"},
+        {frmSaveTemplate::PlanActivities, u"ExcludePlanActivities"},
+        {frmSaveTemplate::StartingDate, u"ExcludeStartingDate"},
+        {frmSaveTemplate::PlanTitle, u"ExcludePlanTitle"}};
     for (const auto& [which, name] : lines)
         AppCalls::log(u"SaveAsTemplate."_s + QString::fromUtf16(name) + u'\t' +
                       (dialog.Exclude(which) ? u"-1"_s : u"0"_s));
@@ -173,8 +177,8 @@ void Application::SaveAsTemplate()
     } catch (const std::exception&) {
     }
     m_document->RefreshTemplates();
-    ShellPrompts::current().Message(u"prompt_templatecreated"_s, appText(u"misc"_s, u"prompt_templatecreated"_s),
-                                    ShellPrompts::Icon::Information);
+    ShellPrompts::current().Message(
+        u"prompt_templatecreated"_s, appText(u"misc"_s, u"prompt_templatecreated"_s), ShellPrompts::Icon::Information);
 }
 
 } // namespace WXN8_App

@@ -29,13 +29,13 @@ struct Box
 
 // Left column first, then the right one.
 const Box kBoxes[] = {{u"chkTopicData", u"topicdata", u"Topic data"},
-                     {u"chkTableData", u"tabledata", u"Table data"},
-                     {u"chkCoverpage", u"coverpage", u"Cover page"},
-                     {u"chkLegalpage", u"legalpage", u"Legal page"},
-                     {u"chkWizardStatus", u"wizardstatus", u"Wizard status"},
-                     {u"chkPlanActivities", u"planactivities", u"Plan activities"},
-                     {u"chkStartingDate", u"startingdate", u"Starting date"},
-                     {u"chkPlanTitle", u"plantitle", u"Plan title"}};
+                      {u"chkTableData", u"tabledata", u"Table data"},
+                      {u"chkCoverpage", u"coverpage", u"Cover page"},
+                      {u"chkLegalpage", u"legalpage", u"Legal page"},
+                      {u"chkWizardStatus", u"wizardstatus", u"Wizard status"},
+                      {u"chkPlanActivities", u"planactivities", u"Plan activities"},
+                      {u"chkStartingDate", u"startingdate", u"Starting date"},
+                      {u"chkPlanTitle", u"plantitle", u"Plan title"}};
 
 QString text(const QString& id, const QString& fallback)
 {
@@ -59,8 +59,8 @@ frmSaveTemplate::frmSaveTemplate(QWidget* parent) : QDialog(parent)
     auto* frame = new QGroupBox(text(u"excludedata"_s, tr("Exclude the following")));
     auto* grid = new QGridLayout(frame);
     for (int i = 0; i < ExclusionCount; ++i) {
-        m_boxes[size_t(i)] = new QCheckBox(text(QString::fromUtf16(kBoxes[i].resource),
-                                                QString::fromUtf16(kBoxes[i].caption)));
+        m_boxes[size_t(i)] =
+            new QCheckBox(text(QString::fromUtf16(kBoxes[i].resource), QString::fromUtf16(kBoxes[i].caption)));
         m_boxes[size_t(i)]->setObjectName(QString::fromUtf16(kBoxes[i].name));
         grid->addWidget(m_boxes[size_t(i)], i % 4, i / 4);
     }

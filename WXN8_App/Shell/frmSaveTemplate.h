@@ -20,8 +20,7 @@ class frmSaveTemplate : public QDialog
     Q_OBJECT
 
 public:
-    enum Exclusion
-    {
+    enum Exclusion {
         TopicData,
         TableData,
         Coverpage,

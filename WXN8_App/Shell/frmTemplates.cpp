@@ -162,8 +162,8 @@ void frmTemplates::fill()
 {
     const QString remembered = m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toString() : QString();
     m_list->clear();
-    const QString edition = m_application && m_application->Template() ? m_application->Template()->EditionID()
-                                                                        : QString();
+    const QString edition =
+        m_application && m_application->Template() ? m_application->Template()->EditionID() : QString();
     if (const auto all = templates()) {
         for (const auto& templ : all->items()) {
             if (!templ || !listed(*templ, edition))
@@ -259,7 +259,8 @@ void frmTemplates::importTemplate()
         else if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_OlderVersion))
             id = u"prompt_oldtemplateversion"_s;
         ShellPrompts::current().Message(id.isEmpty() ? u"importerror"_s : id,
-                                        id.isEmpty() ? error.description() : text(id), ShellPrompts::Icon::Critical);
+                                        id.isEmpty() ? error.description() : text(id),
+                                        ShellPrompts::Icon::Critical);
         return;
     }
     const auto all = templates();

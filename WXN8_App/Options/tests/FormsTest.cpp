@@ -70,14 +70,16 @@ struct CellCase
 const CellCase kCellCases[] = {
     {"BoldTrueInAnyCase", "<x><font bold=\"TRUE\"/></x>", "bold=\"True\""},
     {"MinusOneIsNotBold", "<x><font bold=\"-1\"/></x>", "bold=\"False\""},
-    {"FillZeroMakesTheForegroundWhite", "<x><pattern fill=\"0\" crforeground=\"255\"/></x>",
+    {"FillZeroMakesTheForegroundWhite",
+     "<x><pattern fill=\"0\" crforeground=\"255\"/></x>",
      "<pattern fill=\"0\" crforeground=\"16777215\""},
     {"OnlyTheLeftBorder", "<x><border left=\"2\"/></x>", "left=\"2\" right=\"0\" top=\"0\" bottom= \"0\""},
     {"AnUnreadableSizeIsSkipped", "<x><font size=\"big\" color=\"255\"/></x>", "size=\"10\" color=\"255\""},
 };
 
 class CellFormatReading : public ::testing::TestWithParam<CellCase>
-{};
+{
+};
 
 TEST_P(CellFormatReading, TakesWhatTheElementSays)
 {
@@ -88,7 +90,9 @@ TEST_P(CellFormatReading, TakesWhatTheElementSays)
         << page.SerializeCellFormat().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(CellFormatPageForms, CellFormatReading, ::testing::ValuesIn(kCellCases),
+INSTANTIATE_TEST_SUITE_P(CellFormatPageForms,
+                         CellFormatReading,
+                         ::testing::ValuesIn(kCellCases),
                          testsupport::CaseName{});
 
 TEST(CellFormatPageForms, WhiteBackgroundClearsTheFillAndTheObjectIsNeverLocked)
@@ -145,13 +149,17 @@ struct TextCase
 };
 
 const TextCase kIntervals[] = {
-    {"NumberFollowedByText", "15 min", "15"}, {"NoLeadingNumber", "soon", "0"},
-    {"HalfGoesDown", "2.5", "2"},            {"HalfGoesUp", "3.5", "4"},
-    {"BeyondSixteenBits", "40000", "0"},      {"Negative", "-5", "-5"},
+    {"NumberFollowedByText", "15 min", "15"},
+    {"NoLeadingNumber", "soon", "0"},
+    {"HalfGoesDown", "2.5", "2"},
+    {"HalfGoesUp", "3.5", "4"},
+    {"BeyondSixteenBits", "40000", "0"},
+    {"Negative", "-5", "-5"},
 };
 
 class IntervalBox : public ::testing::TestWithParam<TextCase>
-{};
+{
+};
 
 TEST_P(IntervalBox, KeepsTheWholeNumberTheTextStartsWith)
 {
@@ -162,12 +170,16 @@ TEST_P(IntervalBox, KeepsTheWholeNumberTheTextStartsWith)
 INSTANTIATE_TEST_SUITE_P(ProgramOptions, IntervalBox, ::testing::ValuesIn(kIntervals), testsupport::CaseName{});
 
 const TextCase kMargins[] = {
-    {"Stored", "1.0", "1.00\""},  {"Typed", "2.5", "2.50\""}, {"WithTheMark", "0.75\"", "0.75\""},
-    {"Emptied", "", "0.00\""},    {"Letters", "wide", "0.00\""},
+    {"Stored", "1.0", "1.00\""},
+    {"Typed", "2.5", "2.50\""},
+    {"WithTheMark", "0.75\"", "0.75\""},
+    {"Emptied", "", "0.00\""},
+    {"Letters", "wide", "0.00\""},
 };
 
 class MarginBox : public ::testing::TestWithParam<TextCase>
-{};
+{
+};
 
 TEST_P(MarginBox, ShowsTwoDecimalsAndTheInchMark)
 {

@@ -38,7 +38,8 @@ const FieldCase kFieldCases[] = {
 };
 
 class InsideField : public ::testing::TestWithParam<FieldCase>
-{};
+{
+};
 
 TEST_P(InsideField, FindsTheCaretBetweenTheBracketsOrRightAfterThem)
 {
@@ -107,13 +108,15 @@ const KeyCase kKeyCases[] = {
 };
 
 class HeaderKeys : public HeadersAndFooters, public ::testing::WithParamInterface<KeyCase>
-{};
+{
+};
 
 TEST_P(HeaderKeys, TreatFieldsAsOneCharacter)
 {
     open();
-    const QString result = type(QString::fromUtf8(GetParam().text), GetParam().caret,
-                                [](QLineEdit* box) { QTest::keyClick(box, GetParam().key); });
+    const QString result = type(QString::fromUtf8(GetParam().text), GetParam().caret, [](QLineEdit* box) {
+        QTest::keyClick(box, GetParam().key);
+    });
     EXPECT_EQ(result, QString::fromUtf8(GetParam().expected));
 }
 

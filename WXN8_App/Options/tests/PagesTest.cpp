@@ -2,6 +2,7 @@
 
 #include "testsupport/CaseNames.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Options/CellFormatPage.h"
 #include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Options/ParagraphPage.h"
@@ -10,7 +11,6 @@
 #include "WXN8_App/Options/PropsPrinting.h"
 #include "WXN8_App/Options/PropsTables.h"
 #include "WXN8_App/Options/PropsTopics.h"
-#include "WXN8_App/Helper/AppTexts.h"
 #include "common/AppGlobal.h"
 #include "common/ResourcesGlobal.h"
 
@@ -109,7 +109,8 @@ TEST_F(ProgramOptions, ScreenshotOfTheDialog)
 // Table options ---------------------------------------------------------------------------------------------
 
 class TableOptions : public PlanFixture
-{};
+{
+};
 
 TEST_F(TableOptions, InitStoresTheMissingDefaultsAndOkWithoutChangesWritesNothing)
 {
@@ -145,7 +146,8 @@ const CurrencyCase kCurrencies[] = {
 };
 
 class CurrencyList : public TableOptions, public ::testing::WithParamInterface<CurrencyCase>
-{};
+{
+};
 
 TEST_P(CurrencyList, OffersTheFixedSymbolsThenTheSystemsThenTheStoredOne)
 {
@@ -211,7 +213,8 @@ TEST_F(TableOptions, ScreenshotsOfTheFourTabs)
 // Topic text options ----------------------------------------------------------------------------------------
 
 class TopicOptions : public PlanFixture
-{};
+{
+};
 
 TEST_F(TopicOptions, InitStoresBothDefaultsAndOkWithoutChangesAsksNothing)
 {
@@ -279,7 +282,8 @@ TEST_F(TopicOptions, ScreenshotsOfBothTabs)
 // Chart and tree chart options -------------------------------------------------------------------------------
 
 class ChartOptions : public PlanFixture
-{};
+{
+};
 
 TEST_F(ChartOptions, DefaultsAreStoredAndADirtyPageWritesAllFive)
 {
@@ -295,7 +299,8 @@ TEST_F(ChartOptions, DefaultsAreStoredAndADirtyPageWritesAllFive)
     page.Save();
     EXPECT_EQ(option(prefCharts, u"charts3D"_s), u"True"_s);
     for (const char16_t* key : {u"fontcharttitle", u"fontchartlegend", u"fontchartxlabels", u"fontchartylabels"})
-        EXPECT_TRUE(option(prefCharts, QString::fromUtf16(key)).contains(u"strickthru="_s)) << QString::fromUtf16(key).toStdString();
+        EXPECT_TRUE(option(prefCharts, QString::fromUtf16(key)).contains(u"strickthru="_s))
+            << QString::fromUtf16(key).toStdString();
     OptionDialog dialog(new PropsCharts);
     static_cast<PropsCharts*>(dialog.page())->setData(data());
     static_cast<PropsCharts*>(dialog.page())->Init();
@@ -318,7 +323,8 @@ const TreeCase kTreeCases[] = {{"OrganisationCharts", 15, prefOrgCharts, "defaul
                                {"AnyOtherMode", 12, prefOrgCharts, ""}};
 
 class TreeChartOptions : public PlanFixture, public ::testing::WithParamInterface<TreeCase>
-{};
+{
+};
 
 TEST_P(TreeChartOptions, WritesOnlyTheFontOfItsKind)
 {
@@ -331,8 +337,8 @@ TEST_P(TreeChartOptions, WritesOnlyTheFontOfItsKind)
     page.fontPage()->modifyFont();
     page.Save();
     const QString key = QString::fromUtf8(GetParam().key);
-    const int stored = data()->OtherSettings()->Count(prefOrgCharts) +
-                       data()->OtherSettings()->Count(prefStrategyPyramids);
+    const int stored =
+        data()->OtherSettings()->Count(prefOrgCharts) + data()->OtherSettings()->Count(prefStrategyPyramids);
     if (key.isEmpty()) {
         EXPECT_EQ(stored, 0);
     } else {
@@ -341,13 +347,13 @@ TEST_P(TreeChartOptions, WritesOnlyTheFontOfItsKind)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TreeChartOptions, TreeChartOptions, ::testing::ValuesIn(kTreeCases),
-                         testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(TreeChartOptions, TreeChartOptions, ::testing::ValuesIn(kTreeCases), testsupport::CaseName{});
 
 // Print options ---------------------------------------------------------------------------------------------
 
 class PrintOptions : public PlanFixture
-{};
+{
+};
 
 TEST_F(PrintOptions, APlanWithoutPrintOptionsGetsEveryDefaultAndOkWritesNothingMore)
 {
@@ -420,7 +426,8 @@ const LayoutCase kLayouts[] = {
 };
 
 class PrintLayout : public PlanFixture, public ::testing::WithParamInterface<LayoutCase>
-{};
+{
+};
 
 TEST_P(PrintLayout, HiddenBoxesGiveUpTheirRows)
 {

@@ -45,8 +45,8 @@ void screenshot(QWidget& window, const QString& name)
 struct NotesCase
 {
     const char* name;
-    const char* stored;  // as the plan keeps the notes
-    const char* plain;   // as the editor gets them
+    const char* stored; // as the plan keeps the notes
+    const char* plain;  // as the editor gets them
 };
 
 const NotesCase kNotes[] = {
@@ -57,7 +57,8 @@ const NotesCase kNotes[] = {
 };
 
 class NotesEncoding : public ::testing::TestWithParam<NotesCase>
-{};
+{
+};
 
 TEST_P(NotesEncoding, RoundTripsExactly)
 {
@@ -158,7 +159,8 @@ TEST_F(TopicProperties, OkRenamesTheTopicItsNodeAndStoresNotesAndPageBreak)
 {
     host.ShowItem(com::fromObject(item(kSummary)));
     QStringList changes;
-    QObject::connect(host.EditTextWrap(), &WXN8_App::PageView::EditTextWrapper::ItemChanged,
+    QObject::connect(host.EditTextWrap(),
+                     &WXN8_App::PageView::EditTextWrapper::ItemChanged,
                      [&](const QVariant& key, const QString& name, const QVariant& value) {
                          changes << key.toString() + u' ' + name + u' ' + value.toString();
                      });

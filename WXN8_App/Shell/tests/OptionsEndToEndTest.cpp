@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
+#include <QtPdf/QPdfDocument>
+#include <QtPdf/QPdfSelection>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -72,11 +74,29 @@ TEST_F(MenuOptions, TablesAndTopicsTakeTheCurrencyAndTheDefaultFontChosenInTheir
     EXPECT_TRUE(others.contains(u"defaultfont\t8\t&lt;fontformat name=\"Georgia\" ptsize=\"12\""_s))
         << others.toStdString();
     // The table editor wrote the symbol into the workbook the tables format their amounts with.
-    EXPECT_TRUE(probe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t€"_s)) << probe({u"settings"_s, plan}).toStdString();
+    EXPECT_TRUE(probe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t€"_s))
+        << probe({u"settings"_s, plan}).toStdString();
     // Every text item now names the font, not only the setting.
     EXPECT_GT(planText().count(u"Georgia"_s), 5);
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTables.png"_s));
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTopics.png"_s));
+}
+
+TEST_F(MenuOptions, TableOptionsAppliedByTheHelperReachTheTableEditor)
+{
+    const QString options =
+        u"<tablesettings><setting id=\"currencysymbol\"><type>8</type><value>£</value></setting>"
+        u"<setting id=\"entrycellformat\"><type>8</type><value>&lt;fontformat name=\"Arial\" ptsize=\"10\"/&gt;"
+        u"</value></setting></tablesettings>"_s;
+    const RunResult result =
+        run(QString(),
+            kShowSales + u"<a type=\"script\"><![CDATA[Application.Helper.ApplyTableOptions \""_s +
+                QString(options).replace(u"\""_s, u"\"\""_s) +
+                u"\"]]></a><a type=\"updatesetting\" datatype=\"8\" id=\"ProbeCurrency\"><value type=\"getsetting\" "
+                u"datasource=\"workbook\">PS_currencysymbol</value></a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(probe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t£"_s))
+        << probe({u"settings"_s, plan}).toStdString() << result.errors.toStdString();
 }
 
 TEST_F(MenuOptions, TheProgramOptionsSetTheAutosaveTimer)
@@ -89,6 +109,29 @@ TEST_F(MenuOptions, TheProgramOptionsSetTheAutosaveTimer)
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsDesktop.png"_s));
 }
 
+TEST_F(MenuOptions, ACustomHeaderFromThePrintOptionsIsPrintedWithItsFields)
+{
+    const QString pdf = machine.path("work") + u"/plan.pdf"_s;
+    const RunResult result = run(
+        // The print options open the headers and footers dialog; its OK writes even when the options are cancelled.
+        u"Command1=open;cancel,custom=1;left=Smith & Sons;center=Page [PAGE#];ok"_s,
+        u"<a type=\"invoke\">Options_Print</a><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"
+        u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
+            pdf + u"\"\nSet Application.PrintObject = Nothing]]></a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt frmHeader"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(probe({u"othersettings"_s, plan}).contains(u"planheaderstring\t8\tSmith &amp; Sons|Page [PAGE#]|"_s))
+        << probe({u"othersettings"_s, plan}).toStdString();
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None) << result.errors.toStdString();
+    ASSERT_GE(document.pageCount(), 4);
+    const QString third = document.getAllText(2).text();
+    EXPECT_TRUE(third.contains(u"Smith & Sons"_s)) << third.toStdString();
+    EXPECT_TRUE(third.contains(u"Page 3"_s)) << third.toStdString();
+    EXPECT_FALSE(third.contains(u"[PAGE#]"_s));
+    EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmHeader.png"_s));
+}
+
 TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
 {
     const QString before = probe({u"othersettings"_s, plan});
@@ -96,8 +139,7 @@ TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
                                  u"<a type=\"invoke\">Options_Print</a><a type=\"invoke\">Options_Charts</a>"
                                  u"<a type=\"invoke\">Options_OrgCharts</a><a type=\"invoke\">Options_Pyramids</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    for (const QString& form :
-         {u"frmPropsPrinting"_s, u"frmPropsCharts"_s, u"frmPropsTreeCharts"_s}) {
+    for (const QString& form : {u"frmPropsPrinting"_s, u"frmPropsCharts"_s, u"frmPropsTreeCharts"_s}) {
         EXPECT_TRUE(result.contains(u"prompt "_s + form)) << form.toStdString() << result.errors.toStdString();
         EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u'/' + form + u".png"_s)) << form.toStdString();
     }
@@ -106,24 +148,26 @@ TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
 
 TEST_F(MenuOptions, TopicPropertiesRenameTheTopicInTheOutline)
 {
-    const RunResult result = run(
-        u"title=Our Bakery in Brief;pagebreak=1;ok"_s,
-        u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"10000000000000000000000000000100\", False]]>"
-        u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
+    const RunResult result =
+        run(u"title=Our Bakery in Brief;pagebreak=1;ok"_s,
+            u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"10000000000000000000000000000100\", False]]>"
+            u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt frmPropsTopicItem"_s)) << result.errors.toStdString();
-    EXPECT_TRUE(probe({u"items"_s, plan, u"topics"_s}).contains(u"10000000000000000000000000000100\tOur Bakery in Brief"_s))
+    EXPECT_TRUE(
+        probe({u"items"_s, plan, u"topics"_s}).contains(u"10000000000000000000000000000100\tOur Bakery in Brief"_s))
         << probe({u"items"_s, plan, u"topics"_s}).toStdString();
-    EXPECT_TRUE(probe({u"outline"_s, plan}).contains(u"Our Bakery in Brief"_s)) << probe({u"outline"_s, plan}).toStdString();
+    EXPECT_TRUE(probe({u"outline"_s, plan}).contains(u"Our Bakery in Brief"_s))
+        << probe({u"outline"_s, plan}).toStdString();
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTopicItem.png"_s));
 }
 
 TEST_F(MenuOptions, TreeChartPropertiesRenameTheChart)
 {
-    const RunResult result = run(
-        u"title=Who Bakes What;notes=Two bakers &amp; a shop assistant;ok"_s,
-        u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"50000000000000000000000000000100\", False]]>"
-        u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
+    const RunResult result =
+        run(u"title=Who Bakes What;notes=Two bakers &amp; a shop assistant;ok"_s,
+            u"<a type=\"script\"><![CDATA[Application.Helper.ShowItem \"50000000000000000000000000000100\", False]]>"
+            u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt frmPropsTreeChartItem"_s)) << result.errors.toStdString();
     EXPECT_TRUE(probe({u"items"_s, plan, u"orgcharts"_s}).contains(u"Who Bakes What"_s))
@@ -138,12 +182,12 @@ namespace {
 TEST_F(MenuOptions, APlanSavedAsATemplateIsListedExportedRemovedImportedAndStartsANewPlan)
 {
     const QString exported = machine.path("work") + u"/bakery-starter.pdt"_s;
-    const RunResult first = run(
-        u"title=Bakery Starter;description=A bakery plan to start from;ok,ok,"
-        u"screenshot=1;export;remove;screenshot=2;import;screenshot=3,file:"_s +
-            exported + u",yes,file:"_s + exported,
-        u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Smith &amp; Sons Bakery\"/>"
-        u"<a type=\"invoke\">File_SaveAsTemplate</a><a type=\"invoke\">Tools_Templates</a>"_s);
+    const RunResult first =
+        run(u"title=Bakery Starter;description=A bakery plan to start from;ok,ok,"
+            u"screenshot=1;export;remove;screenshot=2;import;screenshot=3,file:"_s +
+                exported + u",yes,file:"_s + exported,
+            u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Smith &amp; Sons Bakery\"/>"
+            u"<a type=\"invoke\">File_SaveAsTemplate</a><a type=\"invoke\">Tools_Templates</a>"_s);
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
     EXPECT_TRUE(first.contains(u"prompt frmSaveTemplate"_s)) << first.errors.toStdString();
     EXPECT_TRUE(first.contains(u"prompt prompt_templatecreated"_s)) << first.errors.toStdString();
@@ -168,10 +212,11 @@ TEST_F(MenuOptions, APlanSavedAsATemplateIsListedExportedRemovedImportedAndStart
 
     // A new plan from the template carries what the plan held.
     const QString fresh = machine.path("work") + u"/from-template.sbp"_s;
-    const RunResult second = machine.run(
-        {u"/id=SBP"_s}, u"new"_s,
-        u"<actions><a type=\"script\"><![CDATA[Application.NewPlan \""_s + id +
-            u"\", False\nApplication.SavePlan \""_s + fresh + u"\", True]]></a></actions>"_s);
+    const RunResult second =
+        machine.run({u"/id=SBP"_s},
+                    u"new"_s,
+                    u"<actions><a type=\"script\"><![CDATA[Application.NewPlan \""_s + id +
+                        u"\", False\nApplication.SavePlan \""_s + fresh + u"\", True]]></a></actions>"_s);
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
     const QString settings = probe({u"settings"_s, fresh});
     EXPECT_TRUE(settings.contains(u"PlanTitle\t8\tSmith & Sons Bakery"_s)) << settings.toStdString();
