@@ -69,9 +69,7 @@ void GlobalTemplates::InitTemplates()
         return;
     m_templates = std::make_shared<TemplateCollection>();
     const std::optional<QStringList> names = RegistryKey(Scope::Machine, kBaseKey).subkeyNames();
-    if (!names)
-        return;
-    for (const QString& name : *names) {
+    for (const QString& name : names.value_or(QStringList())) {
         QString folder = GetBaseSetting(false, name, QString(), QString());
         if (folder.endsWith(u'\\') || folder.endsWith(u'/'))
             folder.chop(1);

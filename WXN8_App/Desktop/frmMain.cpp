@@ -12,6 +12,7 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Library/Library.h"
+#include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/PageView/Behaviors.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
@@ -245,6 +246,8 @@ void frmMain::installTableHost(Actions::ActionDispatcher* dispatcher)
         connect(m_tableHost, &TableWrap::ShowContextHelpEvent, workspace, &Workspace::showContextHelpFragment);
         connect(m_tableHost, &TableWrap::ToggleContextHelp, workspace, &Workspace::toggleContextHelp);
         m_tableHost->setHelpHandler([](qint32 context) { HelpLib::ShowContext(context, QString()); });
+        m_tableHost->setPrintOptionsHandler(
+            [this] { Options::showPrintOptions(m_application, u"table settings"_s); });
     }
     m_tableHost->Init(dispatcher, programResources(u"menubar"_s));
 }

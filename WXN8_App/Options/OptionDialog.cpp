@@ -202,6 +202,15 @@ std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* a
     return dialog;
 }
 
+void showPrintOptions(QObject* application, const QString& view)
+{
+    std::unique_ptr<OptionDialog> dialog = createOptionDialog(u"frmPropsPrinting"_s, application, 0);
+    if (!dialog)
+        return;
+    static_cast<PropsPrinting*>(dialog->page())->SetView(view);
+    ShellPrompts::current().ShowDialog(u"frmPropsPrinting"_s, *dialog);
+}
+
 bool showOptionDialog(const QString& form, QObject* application, qint32 itemType)
 {
     std::unique_ptr<OptionDialog> dialog = createOptionDialog(form, application, itemType);

@@ -50,6 +50,9 @@ private:
  */
 bool showOptionDialog(const QString& form, QObject* application, qint32 itemType);
 
+/** The print options opened on the view `view` ("table settings" shows the table settings), modally. */
+void showPrintOptions(QObject* application, const QString& view);
+
 /** Builds the dialog as showOptionDialog does, without showing it (for tests and the screenshots). */
 std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* application, qint32 itemType);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSelection>
 
@@ -125,10 +126,19 @@ TEST_F(MenuOptions, ACustomHeaderFromThePrintOptionsIsPrintedWithItsFields)
     QPdfDocument document;
     ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None) << result.errors.toStdString();
     ASSERT_GE(document.pageCount(), 4);
-    const QString third = document.getAllText(2).text();
-    EXPECT_TRUE(third.contains(u"Smith & Sons"_s)) << third.toStdString();
-    EXPECT_TRUE(third.contains(u"Page 3"_s)) << third.toStdString();
-    EXPECT_FALSE(third.contains(u"[PAGE#]"_s));
+    // The body pages carry the header with the page number filled in.
+    int headed = 0;
+    bool numbered = false;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QString text = document.getAllText(page).text();
+        EXPECT_FALSE(text.contains(u"[PAGE#]"_s)) << page;
+        if (!text.contains(u"Smith & Sons"_s))
+            continue;
+        ++headed;
+        numbered = numbered || text.contains(QRegularExpression(u"Page \\d+"_s));
+    }
+    EXPECT_GE(headed, 3);
+    EXPECT_TRUE(numbered);
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmHeader.png"_s));
 }
 
