@@ -229,7 +229,7 @@ TEST_F(UserTemplates, OnlyFoldersInsideTheUsersTemplateFolderAreTakenAndInstalle
 TEST_F(UserTemplates, RegisteringForTheUserWritesNoMachineSetting)
 {
     const QString own = Template::userTemplatesFolder();
-    writeFile(own + "/A1B2/appdata.xml", description("A1B2", "SBP", "SBP"));
+    writeFile(own + "/A1B2/appdata.xml", description("A1B2", "SBP", ""));
     Template made;
     ASSERT_TRUE(made.Init("A1B2", own + "/A1B2"));
     made.RegisterForUser();
