@@ -104,9 +104,9 @@ void Template::Import(const QString& Filename, const QString& parentFolder)
     if (version.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
     const QString first = version.text().left(1);
-    // Templates of the generation this program runs (2.xx, what its editions and its users' own templates carry)
-    // come back in as well as export files of generation 4.
-    if (first != u"2"_s) {
+    // A template a user made with this program carries the generation its editions run (2.xx): such a file comes
+    // back into the user's own folder; installed packages keep to export files of generation 4.
+    if (first != u"2"_s || parentFolder != userTemplatesFolder()) {
         if (first > u"4"_s)
             raiseImport(Error_InvalidVersion);
         if (first < u"4"_s)

@@ -29,6 +29,7 @@ const com::MemberContract& application()
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
                                                call("OpenSamplesBrowser", 1),
+                                               call("SaveAsTemplate"),
                                            });
     return table;
 }
@@ -42,7 +43,6 @@ const com::MemberContract& applicationToCome()
                                                call("OpenPlanReview"),
                                                call("ImportWizard"),
                                                call("ExportWizard", 1),
-                                               call("SaveAsTemplate"),
                                                call("Collaborate"),
                                            });
     return table;

@@ -241,3 +241,23 @@ TEST_F(UserTemplates, RegisteringForTheUserWritesNoMachineSetting)
     fresh.InitTemplates();
     EXPECT_TRUE(fresh.Templates()->isEmpty());
 }
+
+TEST_F(UserTemplates, ATemplateOfTheProgramsOwnGenerationComesBackIntoTheUsersFolderOnly)
+{
+    const QString own = Template::userTemplatesFolder();
+    writeFile(own + "/A1B2/appdata.xml", description("A1B2", "SBP", "", QByteArray(), "2.00"));
+    writeFile(own + "/A1B2/default.xml", "<plan/>");
+    Template made;
+    ASSERT_TRUE(made.Init("A1B2", own + "/A1B2"));
+    const QString file = m_dir.path() + "/made.pdt";
+    made.Export(file);
+    QDir(own + "/A1B2").removeRecursively();
+
+    Template package;
+    EXPECT_EQ(errorOf([&] { package.Import(file); }), qint32(0x80040003));
+    Template imported;
+    imported.Import(file, own);
+    EXPECT_EQ(imported.Path(), own + "/A1B2");
+    EXPECT_EQ(readFile(own + "/A1B2/default.xml"), QByteArray("<plan/>"));
+    EXPECT_TRUE(imported.IsUserTemplate());
+}
