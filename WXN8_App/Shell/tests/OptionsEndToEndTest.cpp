@@ -100,6 +100,21 @@ TEST_F(MenuOptions, TableOptionsAppliedByTheHelperReachTheTableEditor)
         << probe({u"settings"_s, plan}).toStdString() << result.errors.toStdString();
 }
 
+TEST_F(MenuOptions, TextOptionsAppliedByTheHelperRewriteTheTopics)
+{
+    const QString options =
+        u"<options><topicsettings><setting id=\"paradoublespace\"><type>11</type><value>False</value></setting>"
+        u"<setting id=\"defaultfont\"><type>8</type><value>&lt;fontformat name=\"Georgia\" ptsize=\"11\"/&gt;"
+        u"</value></setting></topicsettings></options>"_s;
+    const RunResult result =
+        run(u"ok"_s,
+            u"<a type=\"script\"><![CDATA[Application.Helper.ApplyTextOptions \""_s +
+                QString(options).replace(u"\""_s, u"\"\""_s) + u"\"]]></a><a type=\"invoke\">File_Save</a>"_s);
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"prompt Re-Apply Default Font"_s)) << result.errors.toStdString();
+    EXPECT_GT(planText().count(u"Georgia"_s), 5);
+}
+
 TEST_F(MenuOptions, TheProgramOptionsSetTheAutosaveTimer)
 {
     const RunResult result = run(u"txtInterval=3;ok"_s, u"<a type=\"invoke\">Options_Desktop</a>"_s);
