@@ -42,7 +42,7 @@ TEST(FontPageForms, WritesAllSevenAttributesInOrderAndReadsTheShortForm)
     EXPECT_EQ(fontSizeText(10.5), u"10.5"_s);
 }
 
-TEST(CellFormatPageForms, WritesTheElementPieceByPiece)
+TEST(CellFormatPageForms, WritesTheElementInItsFixedForm)
 {
     CellFormatPage page;
     page.DeserializeCellFormat(
@@ -64,7 +64,7 @@ struct CellCase
 {
     const char* name;
     const char* element;
-    const char* expected; // a piece the serialized element then holds
+    const char* expected; // text the serialized element then holds
 };
 
 const CellCase kCellCases[] = {
