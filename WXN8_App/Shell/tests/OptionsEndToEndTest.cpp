@@ -169,6 +169,7 @@ TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
         EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u'/' + form + u".png"_s)) << form.toStdString();
     }
     EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
+    EXPECT_EQ(probe({u"othersettings"_s, plan}), before);
 }
 
 TEST_F(MenuOptions, TopicPropertiesRenameTheTopicInTheOutline)
