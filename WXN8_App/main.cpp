@@ -3,6 +3,8 @@
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Options/OptionHooks.h"
+#include "WXN8_App/PageView/frmPropsItem.h"
 #include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/Application.h"
@@ -184,6 +186,15 @@ int main(int argc, char** argv)
     };
     WXN8_App::Collaborate::setModalRunner(showDialog);
     Wxn8_Port::PortLibrary::setModalRunner(showDialog);
+
+    // The item property dialogs are shown by the prompts; an unattended run answers them and the option questions.
+    WXN8_App::PageView::frmPropsItem::setModalRunner(
+        [](const QString& id, QDialog& dialog) { WXN8_App::ShellPrompts::current().ShowDialog(id, dialog); });
+    if (unattended) {
+        WXN8_App::Options::setOptionQuestion([&scripted](const QString& title, const QString& text) {
+            return scripted.Confirm(title, text, WXN8_App::ShellPrompts::Icon::Question);
+        });
+    }
 
     if (unattended) {
         // The plan document's boxes and the file dialogs take their answers from the same list.

@@ -323,6 +323,17 @@ bool Document::continueWithSeed(const QString& id, const QString& english, const
            MessageAnswer::Yes;
 }
 
+bool Document::isTemplateSeed(const QString& filename) const
+{
+    // A template's seed plan without a workbook of its own starts from the workbook its parent templates hold.
+    bool seed = false;
+    ignoringErrors([&] {
+        const QString own = QDir(m_template->Path()).filePath(u"default.xml"_s);
+        seed = QFileInfo(own).canonicalFilePath() == QFileInfo(filename).canonicalFilePath();
+    });
+    return seed;
+}
+
 QString Document::seedWorkbook() const
 {
     return m_template->ResourceFile(u"default."_s + m_template->WorkbookExtension(), true);
@@ -484,7 +495,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && book.isFile();
     m_workbookState = m_masterSpreadsheet.isEmpty() || m_workbookFromMaster ? WorkbookState::Read
                       : book.exists() || book.isSymLink()                   ? WorkbookState::Damaged
-                      : current == requested                                ? WorkbookState::Missing
+                      : current == requested && !isTemplateSeed(filename)   ? WorkbookState::Missing
                                                                             : WorkbookState::Read;
     m_workbookSource = m_masterSpreadsheet;
     copyFile(m_workbookFromMaster ? m_masterSpreadsheet : seedWorkbook(), m_spreadsheetFile);

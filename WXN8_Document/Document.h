@@ -188,6 +188,7 @@ private:
     /** True when the plan's tables were saved with a workbook. */
     bool hasSaveStamps() const;
     void openUrl(const QString& address);
+    bool isTemplateSeed(const QString& filename) const;
     QString seedWorkbook() const;
     void writeIdentity();
     bool lockedByOther(const QString& path) const;

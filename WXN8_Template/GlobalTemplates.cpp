@@ -69,9 +69,7 @@ void GlobalTemplates::InitTemplates()
         return;
     m_templates = std::make_shared<TemplateCollection>();
     const std::optional<QStringList> names = RegistryKey(Scope::Machine, kBaseKey).subkeyNames();
-    if (!names)
-        return;
-    for (const QString& name : *names) {
+    for (const QString& name : names.value_or(QStringList())) {
         QString folder = GetBaseSetting(false, name, QString(), QString());
         if (folder.endsWith(u'\\') || folder.endsWith(u'/'))
             folder.chop(1);
@@ -82,8 +80,28 @@ void GlobalTemplates::InitTemplates()
             m_templates->remove(entry->ID());
         m_templates->add(entry, entry->ID());
     }
+    addUserTemplates();
     linkParents();
     breakParentCycles();
+}
+
+void GlobalTemplates::addUserTemplates()
+{
+    // A user's own templates: only folders inside the user's template folder, never replacing an installed one.
+    const std::optional<QStringList> names = RegistryKey(Scope::User, Template::userTemplatesKey()).subkeyNames();
+    if (!names)
+        return;
+    for (const QString& name : *names) {
+        if (!Template::isSafeTemplateId(name) || m_templates->contains(name))
+            continue;
+        const auto value = RegistryKey(Scope::User, Template::userTemplatesKey()).subkey(name).value(QString());
+        if (!value)
+            continue;
+        auto entry = std::make_shared<Template>();
+        if (!entry->Init(name, value->toText()) || !entry->IsUserTemplate() || entry->ID() != name)
+            continue;
+        m_templates->add(entry, entry->ID());
+    }
 }
 
 QString GlobalTemplates::GetBaseSetting(bool PerUser, const QString& SubKey, const QString& Name, const QString& Default)

@@ -35,6 +35,7 @@ public:
 
 private:
     static QString GetBaseSetting(bool PerUser, const QString& SubKey, const QString& Name, const QString& Default);
+    void addUserTemplates();
     void linkParents();
     void breakParentCycles();
 

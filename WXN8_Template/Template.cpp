@@ -123,6 +123,33 @@ void Template::Unregister() const
     raiseOnFailedWrite(RegistryKey(Scope::Machine, kBaseKey).subkey(m_id).remove(), m_id);
 }
 
+QString Template::userTemplatesFolder()
+{
+    return common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) + u"/Quendral Software/8.0/Templates"_s;
+}
+
+QString Template::userTemplatesKey()
+{
+    return kBaseKey + u"\\UserTemplates"_s;
+}
+
+void Template::RegisterForUser() const
+{
+    raiseOnFailedWrite(RegistryKey(Scope::User, userTemplatesKey()).subkey(m_id).setString(QString(), Path()), m_id);
+}
+
+void Template::UnregisterForUser() const
+{
+    raiseOnFailedWrite(RegistryKey(Scope::User, userTemplatesKey()).subkey(m_id).remove(), m_id);
+}
+
+bool Template::IsUserTemplate() const
+{
+    const QString root = QFileInfo(userTemplatesFolder()).canonicalFilePath();
+    const QString folder = QFileInfo(Path()).canonicalFilePath();
+    return !root.isEmpty() && !folder.isEmpty() && folder.startsWith(root + u'/');
+}
+
 std::shared_ptr<TemplateMode> Template::Mode() const
 {
     return m_mode;

@@ -94,6 +94,11 @@ public:
     /** Writes Path as the machine-wide registration of ID; raises when the write fails. */
     Q_INVOKABLE void Register() const;
     Q_INVOKABLE void Unregister() const;
+    /** Registers the template for the current user only (a template a user made or imported); no rights needed. */
+    void RegisterForUser() const;
+    void UnregisterForUser() const;
+    /** Whether the template's folder lies inside the user's template folder. */
+    bool IsUserTemplate() const;
     std::shared_ptr<TemplateMode> Mode() const;
     /** The outline rules, read once from the "outline" resource of the chain; 91 when no template has it. */
     std::shared_ptr<WXN8_Template::ItemTypeRules> ItemTypeRules();
@@ -110,6 +115,8 @@ public:
     Q_INVOKABLE void Export(const QString& Filename);
     /** Installs an export file as a template folder under the common data folder. */
     Q_INVOKABLE void Import(const QString& Filename);
+    /** Installs an export file as a template folder under `parentFolder`. */
+    void Import(const QString& Filename, const QString& parentFolder);
     Q_INVOKABLE bool IsRootTemlate() const;
     bool Deserialize(const platform::xml::XmlDocument& xmlDoc);
     /** For callers by name: a document, an element (its own document) or the XML text. */
@@ -144,6 +151,10 @@ public:
 
     /** The folder under which Import installs templates: common data + "Quendral Software/8.0". */
     static QString templatesFolder();
+    /** The folder of the templates a user made or imported: the user's data folder + "Quendral Software/8.0/Templates". */
+    static QString userTemplatesFolder();
+    /** The per-user key under which those templates are registered by id. */
+    static QString userTemplatesKey();
     /** Letters, digits, "_" and "-", at most 64 characters. */
     static bool isSafeTemplateId(const QString& id);
     /** A plain file name: no separator, not "." or "..", not empty. */

@@ -91,6 +91,11 @@ void Template::Export(const QString& Filename)
 
 void Template::Import(const QString& Filename)
 {
+    Import(Filename, templatesFolder());
+}
+
+void Template::Import(const QString& Filename, const QString& parentFolder)
+{
     XmlDocument document;
     if (!document.load(Filename) || document.documentElement().isNull())
         raiseImport(Error_UnknownFormat);
@@ -99,10 +104,14 @@ void Template::Import(const QString& Filename)
     if (version.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
     const QString first = version.text().left(1);
-    if (first > u"4"_s)
-        raiseImport(Error_InvalidVersion);
-    if (first < u"4"_s)
-        raiseImport(Error_OlderVersion);
+    // A template a user made with this program carries the generation its editions run (2.xx): such a file comes
+    // back into the user's own folder; installed packages keep to export files of generation 4.
+    if (first != u"2"_s || parentFolder != userTemplatesFolder()) {
+        if (first > u"4"_s)
+            raiseImport(Error_InvalidVersion);
+        if (first < u"4"_s)
+            raiseImport(Error_OlderVersion);
+    }
 
     // Everything is checked before anything changes: the description reads whole, the id and every file id
     // are safe names, so no file can land outside the new folder.
@@ -119,7 +128,6 @@ void Template::Import(const QString& Filename)
             raiseImport(Error_UnknownFormat, file.attribute(u"id"_s));
     }
 
-    const QString parentFolder = templatesFolder();
     if (!QDir().mkpath(parentFolder))
         com::raise(com::ComError::PathNotFound, kSource, parentFolder);
     const QString target = installedFolder(parentFolder, probe.ID());

@@ -37,6 +37,7 @@ const com::MemberContract& application()
                                                call("ImportWizard"),
                                                call("Collaborate"),
                                                call("ExportWizard", 1),
+                                               call("SaveAsTemplate"),
                                            });
     return table;
 }
@@ -46,7 +47,6 @@ const com::MemberContract& applicationToCome()
 {
     static const com::MemberContract table(u"Application"_s,
                                            {
-                                               call("SaveAsTemplate"),
                                            });
     return table;
 }

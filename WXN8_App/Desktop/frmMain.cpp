@@ -1,17 +1,21 @@
 #include "WXN8_App/Desktop/frmMain.h"
+#include "WXN8_App/Shell/ShellLog.h"
 
 #include "WXN8_App/Desktop/DesktopPlacement.h"
 #include "WXN8_App/Desktop/frmTimer.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Library/Library.h"
+#include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Library/LibraryWidgets.h"
 #include "WXN8_App/PageView/Behaviors.h"
+#include "WXN8_App/PageView/EditTextWrapper.h"
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TableWrap.h"
@@ -242,6 +246,8 @@ void frmMain::installTableHost(Actions::ActionDispatcher* dispatcher)
         connect(m_tableHost, &TableWrap::ShowContextHelpEvent, workspace, &Workspace::showContextHelpFragment);
         connect(m_tableHost, &TableWrap::ToggleContextHelp, workspace, &Workspace::toggleContextHelp);
         m_tableHost->setHelpHandler([](qint32 context) { HelpLib::ShowContext(context, QString()); });
+        m_tableHost->setPrintOptionsHandler(
+            [this] { Options::showPrintOptions(m_application, u"table settings"_s); });
     }
     m_tableHost->Init(dispatcher, programResources(u"menubar"_s));
 }
@@ -256,12 +262,18 @@ void frmMain::installTopicHost(Actions::ActionDispatcher* dispatcher)
         m_topicHost->setProgress([this] { return ProgressBar(); });
     }
     m_topicHost->Init(dispatcher, programResources(u"edittext"_s));
+    // The binding asks before it rewrites every text item with the default font.
+    if (PageView::EditTextWrapper* binding = m_topicHost->EditTextWrap())
+        binding->setQuestion([](const QString& title, const QString& text) {
+            return ShellPrompts::current().Confirm(title, text, ShellPrompts::Icon::Question);
+        });
 }
 
 void frmMain::AutoSave(qint16 Interval)
 {
     if (m_timer)
         m_timer->setInterval(Interval);
+    qCInfo(lcShell).noquote() << "Autosave interval" << Interval << "minutes";
 }
 
 Actions::IProgress* frmMain::ProgressBar() const

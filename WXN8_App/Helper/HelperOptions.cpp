@@ -47,11 +47,6 @@ void replaceGroup(WXN8_PlanData::IcolOtherSettings& settings, WXN8_PlanData::Pre
     settings.Deserialize(newData);
 }
 
-QVariant oneElementArray(const QVariant& element)
-{
-    return QVariant::fromValue(com::VariantArray::fromList({element}));
-}
-
 QVariant call(QObject* object, const QString& name, QVariantList args = {})
 {
     if (!object)
@@ -133,11 +128,12 @@ void Helper::ApplyTableOptions(const QVariant& NewData)
         return AppCalls::objectMember(workbook, name);
     };
     if (com::CStr(symbol->Value()) != oldSymbol) {
-        const QVariant symbolItem = com::fromObject(symbol);
+        // The views take their arguments as a list: here the one symbol, the setting's value.
+        const QVariantList symbolArgs{com::CStr(symbol->Value())};
         QObject* spreadsheet = workbookControl(u"Spreadsheet"_s);
         QObject* chart = workbookControl(u"Chart"_s);
-        callView(spreadsheet, u"Execute"_s, {u"initcurrencysymbols"_s, oneElementArray(symbolItem)});
-        callView(chart, u"Execute"_s, {u"initcurrencysymbols"_s, oneElementArray(symbolItem)});
+        callView(spreadsheet, u"Execute"_s, {u"initcurrencysymbols"_s, symbolArgs});
+        callView(chart, u"Execute"_s, {u"initcurrencysymbols"_s, symbolArgs});
         callView(spreadsheet, u"DoAction"_s, {u"Format_ApplyCustomCurrency"_s});
         callView(chart, u"Execute"_s, {u"refreshchart"_s});
     }
@@ -146,7 +142,7 @@ void Helper::ApplyTableOptions(const QVariant& NewData)
     if (entryFormat != oldEntryFormat) {
         const QVariantList format{XMLToFont(entryFormat), XMLToFColor(entryFormat)};
         callView(workbookControl(u"Spreadsheet"_s), u"Execute"_s,
-            {u"Format_ApplyDataEntryFormat"_s, QVariant::fromValue(com::VariantArray::fromList(format))});
+            {u"Format_ApplyDataEntryFormat"_s, format});
     }
 }
 

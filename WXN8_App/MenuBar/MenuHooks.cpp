@@ -3,8 +3,11 @@
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Options/OptionDialog.h"
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/frmAbout.h"
+#include "WXN8_App/Shell/frmTemplates.h"
 #include "common/AppGlobal.h"
 #include "platform/com/ComError.h"
 
@@ -75,8 +78,15 @@ bool MenuHooks::confirm(const QString& text)
 
 void MenuHooks::showForm(const QString& form, QObject* application, qint32 itemType)
 {
-    Q_UNUSED(itemType);
     auto* app = qobject_cast<Application*>(application);
+    if (Options::showOptionDialog(form, application, itemType))
+        return;
+    if (form == u"frmTemplates"_s && app) {
+        frmTemplates manager(QApplication::activeWindow());
+        manager.Init(app);
+        ShellPrompts::current().ShowDialog(form, manager);
+        return;
+    }
     if (form == u"frmAbout"_s && app) {
         frmAbout about(QApplication::activeWindow());
         about.Init(app);

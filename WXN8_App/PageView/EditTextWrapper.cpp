@@ -1,4 +1,5 @@
 #include "WXN8_App/PageView/EditTextWrapper.h"
+#include "WXN8_App/PageView/frmPropsItem.h"
 
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/ParagraphTag.h"
@@ -379,10 +380,72 @@ std::shared_ptr<QObject> EditTextWrapper::freshItem() const
 
 void EditTextWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& vItem)
 {
-    Q_UNUSED(vItem);
     ignoringErrors([&] { Save(); });
+    std::shared_ptr<QObject> item = vItem;
+    auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(item.get());
+    auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(item.get());
+    if (!topic && !page) {
+        if (m_editor)
+            m_editor->setIsDirty(false);
+        return;
+    }
+    frmPropsItem dialog(frmPropsItem::Kind::Topic, m_editor ? m_editor->window() : nullptr);
+    ignoringErrors([&] { dialog.DeserializeResources(m_dialogResources); });
+    const QString oldTitle = topic ? topic->Title() : page->Title();
+    dialog.setTitle(oldTitle);
+    if (topic) {
+        dialog.setPageBreak(topic->PrintPageBreak());
+        ignoringErrors([&] { dialog.setNotes(topic->Notes()); });
+        dialog.setMode(12);
+    } else {
+        dialog.hideTopicOnlyParts();
+        dialog.setMode(page->TypeID());
+    }
+    QString button = u"cancel"_s;
+    connect(&dialog, &frmPropsItem::ButtonClick, &dialog, [&button](const QString& key, bool&) { button = key; });
+    const com::Date modified = topic ? topic->LastModified() : page->LastModified();
+    dialog.setLastModified(modified.hasDate() ? QLocale().toString(modified.toDateTime(), QLocale::ShortFormat)
+                                              : u"n/a"_s);
+    dialog.setIsDirty(false);
+    dialog.showModal();
+    if (button == u"ok"_s && dialog.IsDirty()) {
+        const QString title = dialog.Title();
+        const com::Date now = com::Date::fromDateTime(com::Clock::now());
+        if (topic) {
+            if (title != topic->Title()) {
+                topic->setIsCustomTitle(true);
+                topic->setTitle(title);
+            }
+            topic->setLastModified(now);
+            topic->setPrintPageBreak(dialog.PageBreak());
+            ignoringErrors([&] { topic->setNotes(dialog.Notes()); });
+        } else {
+            if (title != page->Title()) {
+                page->setIsCustomTitle(true);
+                page->setTitle(title);
+            }
+            page->setLastModified(now);
+        }
+        ignoringErrors([&] { m_store->Save(item); });
+        if (title != oldTitle) {
+            const QString id = itemId(item.get());
+            ignoringErrors([&] { titleChanged(id, title); });
+            if (m_item && id == itemId(m_item.get()))
+                ignoringErrors([&] { setItem(item); });
+        }
+    }
     if (m_editor)
         m_editor->setIsDirty(false);
+}
+
+void EditTextWrapper::titleChanged(const QString& id, const QString& title)
+{
+    if (m_outline && m_outline->Nodes())
+        for (const auto& node : m_outline->Nodes()->items())
+            if (node && node->ID() == id)
+                node->setTitle(title);
+    Refresh();
+    emit ItemChanged(id, u"title"_s, title);
 }
 
 QVariant EditTextWrapper::GetTopicSetting(const QString& key, const QVariant& defaultValue)
@@ -680,13 +743,7 @@ void EditTextWrapper::editorItemChanged(const QVariant& key, const QString& prop
     else if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(m_item.get()))
         page->setTitle(title);
     Save();
-    const QString id = itemId(m_item.get());
-    if (m_outline && m_outline->Nodes())
-        for (const auto& node : m_outline->Nodes()->items())
-            if (node && node->ID() == id)
-                node->setTitle(title);
-    Refresh();
-    emit ItemChanged(id, propName, value);
+    titleChanged(itemId(m_item.get()), title);
 }
 
 void EditTextWrapper::editorSelectedItemChange(const QVariant& key)

@@ -133,6 +133,8 @@ private:
     /** Saves the shown item, loads the item of that id and tells the host. */
     void showItem(const QString& id);
     void outlineRefreshed();
+    /** The outline, the title list and the host learn an item's new title. */
+    void titleChanged(const QString& id, const QString& title);
     /** Every text item node of the outline, in order, and the number of all its nodes. */
     QList<QPair<QString, qint32>> textNodes(qint32* nodeCount = nullptr) const;
     void raiseProgress(qint32 done, qint32 of);

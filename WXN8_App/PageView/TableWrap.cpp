@@ -370,6 +370,8 @@ void TableWrap::editorButtonClicked(const QString& tag, bool&)
         const bool on = com::CBool(m_editor->DoAction(u"rowhelpstatus"_s));
         emit ToggleContextHelp(on);
         common::AppGlobal::SaveSetting(true, QString(), kRowHelpSetting, on ? -1 : 0);
+    } else if (tag == u"printoptions"_s && m_printOptions) {
+        m_printOptions();
     }
 }
 

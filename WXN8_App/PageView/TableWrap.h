@@ -62,6 +62,8 @@ public:
     Actions::IWorkspaceComponent* WorkspaceComponent() { return this; }
     /** Opens the program's help at a context; the main window puts the help window in. */
     void setHelpHandler(std::function<void(qint32 context)> handler) { m_help = std::move(handler); }
+    /** Opens the print options on their table settings when the editor raises "printoptions". */
+    void setPrintOptionsHandler(std::function<void()> handler) { m_printOptions = std::move(handler); }
 
     WXN8_Workbook::Spreadsheet* TableEditor() const { return m_editor; }
     WXN8_Document::WorkbookWrapper* Workbook() const;
@@ -104,6 +106,7 @@ private:
     QObject* currentItem() const;
 
     WXN8_Workbook::Spreadsheet* m_editor = nullptr;
+    std::function<void()> m_printOptions;
     QTimer* m_timer = nullptr;
     Actions::ActionDispatcher* m_dispatcher = nullptr;
     QPointer<QObject> m_application;

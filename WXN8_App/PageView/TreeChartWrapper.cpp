@@ -1,4 +1,5 @@
 #include "WXN8_App/PageView/TreeChartWrapper.h"
+#include "WXN8_App/PageView/frmPropsItem.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -322,10 +323,55 @@ void TreeChartWrapper::DeserializeResources(const platform::xml::XmlNode& Resour
     }
 }
 
-void TreeChartWrapper::ShowPropertiesDialog(const QVariant&)
+void TreeChartWrapper::ShowPropertiesDialog(const QVariant& vItem)
 {
-    // The chart's property dialog is not part of this edition yet: the chart shown is saved and nothing else.
     ignoringErrors([&] { Save(); });
+    std::shared_ptr<WXN8_PlanData::TreechartItem> item;
+    if (auto* given = qobject_cast<WXN8_PlanData::TreechartItem*>(com::objectOf(vItem)))
+        item = storeItem(given->ID());
+    if (!item)
+        item = m_item;
+    if (!item)
+        return;
+    frmPropsItem dialog(frmPropsItem::Kind::TreeChart, m_control ? m_control->window() : nullptr);
+    ignoringErrors([&] { dialog.DeserializeResources(m_dialogResources); });
+    const QString oldTitle = item->Title();
+    dialog.setMode(item->TypeID());
+    dialog.setTitle(item->Title());
+    ignoringErrors([&] { dialog.setNotes(item->Notes()); });
+    QString button = u"cancel"_s;
+    connect(&dialog, &frmPropsItem::ButtonClick, &dialog, [&button](const QString& key, bool&) { button = key; });
+    const com::Date modified = item->LastModified();
+    dialog.setLastModified(modified.hasDate() ? QLocale().toString(modified.toDateTime(), QLocale::ShortFormat)
+                                              : u"n/a"_s);
+    dialog.setIsDirty(false);
+    dialog.showModal();
+    if (button == u"ok"_s && dialog.IsDirty()) {
+        const QString title = dialog.Title();
+        if (title != item->Title()) {
+            item->setIsCustomTitle(true);
+            item->setTitle(title);
+        }
+        item->setLastModified(com::Date::fromDateTime(com::Clock::now()));
+        ignoringErrors([&] { item->setNotes(dialog.Notes()); });
+        ignoringErrors([&] {
+            std::shared_ptr<QObject> stored = item;
+            if (m_plan && m_plan->Data())
+                m_plan->Data()->Save(stored);
+        });
+        if (title != oldTitle) {
+            ignoringErrors([&] {
+                if (const auto node = m_outline ? m_outline->Nodes()->itemByKey(item->ID()) : nullptr)
+                    node->setTitle(title);
+            });
+            ignoringErrors([&] { Refresh(); });
+            emit ItemChanged(item->ID(), u"title"_s, title);
+            if (m_item && m_item->ID() == item->ID())
+                ignoringErrors([&] { setItem(item); });
+        }
+    }
+    if (m_control)
+        ignoringErrors([&] { m_control->setIsDirty(false); });
 }
 
 void TreeChartWrapper::setMode(qint32 mode)

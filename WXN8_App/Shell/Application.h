@@ -159,6 +159,8 @@ public:
     Q_INVOKABLE void ExportWizard(const QVariant& Plandata);
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
+    /** Makes the open plan a template of the user's own (File, Save As Template). */
+    Q_INVOKABLE void SaveAsTemplate();
     /** True when the template's version compares equal to 2.00. */
     Q_INVOKABLE bool TemplateAccepted(const WXN8_Template::Template& Template) const;
     /** Starts the update manager for this edition, showing its window unless Silent. */

@@ -171,3 +171,93 @@ TEST(GlobalTemplates, IsCreatedByNameAsTheOneRegistry)
     EXPECT_EQ(created.get(), &GlobalTemplates::instance());
     EXPECT_TRUE(com::ClassRegistry::createAs<Template>("wxn8_template.template"));
 }
+
+namespace {
+
+/** Templates a user made, in the user's own folder under a data folder of the test's own. */
+class UserTemplates : public Registered
+{
+protected:
+    void SetUp() override
+    {
+        Registered::SetUp();
+        m_saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (m_dir.path() + "/data").toUtf8());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", m_saved);
+        Registered::TearDown();
+    }
+    void registerForUser(const QString& id, const QString& folder)
+    {
+        platform::settings::RegistryKey(platform::settings::Scope::User, Template::userTemplatesKey())
+            .subkey(id)
+            .setString("", folder);
+    }
+
+    QByteArray m_saved;
+};
+
+} // namespace
+
+TEST_F(UserTemplates, OnlyFoldersInsideTheUsersTemplateFolderAreTakenAndInstalledIdsWin)
+{
+    install("SBP", "SBP", "SBP", "");
+    const QString own = Template::userTemplatesFolder();
+    writeFile(own + "/A1B2/appdata.xml", description("A1B2", "SBP", "SBP"));
+    registerForUser("A1B2", own + "/A1B2");
+    // A folder elsewhere, and a link from the user's folder to it, are both passed over.
+    const QString elsewhere = m_dir.path() + "/elsewhere";
+    writeFile(elsewhere + "/appdata.xml", description("C3D4", "SBP", "SBP"));
+    registerForUser("C3D4", elsewhere);
+    QFile::link(elsewhere, own + "/E5F6");
+    writeFile(elsewhere + "/appdata.xml", description("E5F6", "SBP", "SBP"));
+    registerForUser("E5F6", own + "/E5F6");
+    // A user entry may not stand in for an installed edition.
+    writeFile(own + "/SBP/appdata.xml", description("SBP", "SBP", ""));
+    registerForUser("SBP", own + "/SBP");
+
+    m_registry.InitTemplates();
+    EXPECT_EQ(ids(), QStringList({"SBP", "A1B2"}));
+    EXPECT_EQ(parentOf("A1B2"), "SBP");
+    EXPECT_TRUE(m_registry.Templates()->item("A1B2")->IsUserTemplate());
+    EXPECT_FALSE(m_registry.Templates()->item("SBP")->IsUserTemplate());
+    EXPECT_EQ(m_registry.Templates()->item("SBP")->Path(), m_dir.path() + "/SBP");
+}
+
+TEST_F(UserTemplates, RegisteringForTheUserWritesNoMachineSetting)
+{
+    const QString own = Template::userTemplatesFolder();
+    writeFile(own + "/A1B2/appdata.xml", description("A1B2", "SBP", ""));
+    Template made;
+    ASSERT_TRUE(made.Init("A1B2", own + "/A1B2"));
+    made.RegisterForUser();
+    EXPECT_FALSE(platform::settings::RegistryKey(platform::settings::Scope::Machine, kBaseKey).subkey("A1B2").exists());
+    m_registry.InitTemplates();
+    EXPECT_EQ(ids(), QStringList({"A1B2"}));
+    made.UnregisterForUser();
+    GlobalTemplates fresh;
+    fresh.InitTemplates();
+    EXPECT_TRUE(fresh.Templates()->isEmpty());
+}
+
+TEST_F(UserTemplates, ATemplateOfTheProgramsOwnGenerationComesBackIntoTheUsersFolderOnly)
+{
+    const QString own = Template::userTemplatesFolder();
+    writeFile(own + "/A1B2/appdata.xml", description("A1B2", "SBP", "", QByteArray(), "2.00"));
+    writeFile(own + "/A1B2/default.xml", "<plan/>");
+    Template made;
+    ASSERT_TRUE(made.Init("A1B2", own + "/A1B2"));
+    const QString file = m_dir.path() + "/made.pdt";
+    made.Export(file);
+    QDir(own + "/A1B2").removeRecursively();
+
+    Template package;
+    EXPECT_EQ(errorOf([&] { package.Import(file); }), qint32(0x80040003));
+    Template imported;
+    imported.Import(file, own);
+    EXPECT_EQ(imported.Path(), own + "/A1B2");
+    EXPECT_EQ(readFile(own + "/A1B2/default.xml"), QByteArray("<plan/>"));
+    EXPECT_TRUE(imported.IsUserTemplate());
+}

@@ -157,6 +157,7 @@ const ImportVersionCase kImportVersions[] = {
     {"Three", "3.9", qint32(0x80040003)},
     {"Empty", "", qint32(0x80040003)},
     {"FourTen", "4.10", 0},
+    {"TheProgramsOwnGenerationAsAPackage", "2.00", qint32(0x80040003)},
 };
 
 using testsupport::PrintTo;

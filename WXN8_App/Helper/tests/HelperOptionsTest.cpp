@@ -41,6 +41,12 @@ QString argText(const QVariant& value)
             parts.append(argText(element));
         return u'[' + parts.join(u',') + u']';
     }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QStringList parts;
+        for (const QVariant& element : value.toList())
+            parts.append(argText(element));
+        return u'[' + parts.join(u',') + u']';
+    }
     if (value.userType() == QMetaType::QFont)
         return u"font " + value.value<QFont>().family();
     if (auto* item = qobject_cast<WXN8_PlanData::ValueItem*>(com::objectOf(value)))
@@ -316,7 +322,7 @@ TEST_P(ApplyTableOptionsTest, SendsTheCommandsOfWhatChanged)
 
 const QStringList currencyCommands(const QString& symbol)
 {
-    const QString arg = u" [setting currencysymbol="_s + symbol + u']';
+    const QString arg = u" ["_s + symbol + u']';
     return {u"Spreadsheet.Execute:initcurrencysymbols"_s + arg, u"Chart.Execute:initcurrencysymbols"_s + arg,
         u"Spreadsheet.DoAction:Format_ApplyCustomCurrency"_s, u"Chart.Execute:refreshchart"_s};
 }

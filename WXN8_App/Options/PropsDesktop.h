@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace WXN8_App::Options {
+
+class FontPage;
+
+/**
+ * The program options of the user (not of the plan): automatic backup and its interval, the instructions pane's
+ * font, and emptying the recent-files list. Kept as per-user settings directly under the product key.
+ */
+class PropsDesktop : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PropsDesktop(QWidget* parent = nullptr);
+
+    bool Dirty() const { return m_dirty; }
+    /** Raises DirtyChanged when the value changes. */
+    void setDirty(bool dirty);
+    /** Loads the settings; the application is reached by member name (Desktop, Template). */
+    void Init(QObject* application);
+    /** When dirty: writes the settings, sets the main window's autosave and the instructions pane's font. */
+    void Save();
+    bool applySetting(const QString& name, const QString& value);
+
+    /** The whole number the interval box keeps after the user leaves it. */
+    static qint16 intervalValue(const QString& text);
+
+signals:
+    void DirtyChanged();
+
+private:
+    void autoSaveClicked();
+    void intervalEdited(const QString& text);
+    void validateInterval();
+    void clearMRU();
+
+    QObject* m_application = nullptr;
+    bool m_dirty = false;
+    QTabWidget* m_tabs = nullptr;
+    FontPage* m_font = nullptr;
+    QCheckBox* m_autoSave = nullptr;
+    QLineEdit* m_interval = nullptr;
+    QLabel* m_suffix = nullptr;
+    QPushButton* m_clearMRU = nullptr;
+};
+
+/** The leading decimal number of a text ("12abc" 12, "abc" 0), as the option boxes read it. */
+double leadingNumber(const QString& text);
+
+} // namespace WXN8_App::Options
