@@ -8,6 +8,7 @@ WXN8_PACKAGES=(
     libxml2-dev libxslt1-dev libminizip-dev zlib1g-dev libdeflate-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-utils xsltproc unzip zip icoutils mdbtools-dev xdg-utils poppler-utils fonts-liberation2
+    libsodium-dev
 )
 
 wxn8_install_packages() {

@@ -29,6 +29,11 @@ const com::MemberContract& application()
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
                                                call("OpenSamplesBrowser", 1),
+                                               get("PortEngine"),
+                                               let("PortEngine"),
+                                               call("DoImport", 1),
+                                               call("ImportWizard"),
+                                               call("Collaborate"),
                                            });
     return table;
 }
@@ -40,10 +45,8 @@ const com::MemberContract& applicationToCome()
                                            {
                                                call("OpenPlanReview", 1),
                                                call("OpenPlanReview"),
-                                               call("ImportWizard"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
-                                               call("Collaborate"),
                                            });
     return table;
 }
