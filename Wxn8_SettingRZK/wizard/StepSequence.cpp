@@ -29,7 +29,7 @@ const QList<StepEntry>& stepSequence()
         entry("Outlinesetup", "stepSetOutlineType1", true),
         entry("Outlinesetup", "stepSetSimplePlan1"),
         entry("Outlinesetup", "stepSetAddSettings1"),
-        entry("Financialssetup", "stepSetQuickbooks1", true),
+        entry("Financialssetup", "stepSetAccounting1", true),
         entry("Financialssetup", "stepSetAnnualDetail1"),
         entry("Financialssetup", "stepSetLongterm1"),
         entry("Financialssetup", "stepSetVAT"),
