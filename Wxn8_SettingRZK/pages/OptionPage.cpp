@@ -145,6 +145,7 @@ void OptionPage::Reset()
 
 void OptionPage::Validate()
 {
+    m_wrote = false;
     const qint16 chosen = pOptionIndex();
     QVariant value;
     switch (m_rule) {
@@ -175,16 +176,19 @@ void OptionPage::Validate()
         if (chosen == 1) {
             writeCover();
             PlanValues::refreshOutline();
+            m_wrote = true;
         }
         return;
     case Rule::FinancialSection:
         SettingSteps::data().OtherSettings()->Add(WXN8_PlanData::prefPlan, kFinancialSection, QVariant::fromValue(chosen));
+        m_wrote = true;
         return;
     }
     if (!value.isValid())
         return;
     PlanValues::setSetting(m_setting, value);
     PlanValues::refreshOutline();
+    m_wrote = true;
 }
 
 void OptionPage::writeCover()

@@ -39,6 +39,7 @@ public:
     qint16 pOptionIndex();
     void setPOptionIndex(qint16 index);
     qint16 chosenOption() override { return pOptionIndex(); }
+    bool wroteAnswer() const override { return m_wrote; }
 
     void Init() override;
     void Reset() override;
@@ -56,6 +57,7 @@ private:
     Rule m_rule;
     QString m_setting;
     Wxn8_TableWizard2::commonOptions* m_body;
+    bool m_wrote = false;
 };
 
 } // namespace Wxn8_SettingRZK

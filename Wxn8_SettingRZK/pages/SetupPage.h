@@ -27,6 +27,8 @@ public:
     Q_INVOKABLE virtual void Init() { m_initialized = true; }
     Q_INVOKABLE virtual void Reset() {}
     Q_INVOKABLE virtual void Validate() {}
+    /** Whether the last Validate wrote an answer (an option such as "help me decide" writes none). */
+    virtual bool wroteAnswer() const { return true; }
     /** The chosen option from 1, 0 while none; pages without options answer 0. */
     virtual qint16 chosenOption() { return 0; }
 

@@ -1,5 +1,6 @@
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 
 namespace Wxn8_SettingRZK {
@@ -12,7 +13,26 @@ SetupHooks::Question& question()
     return value;
 }
 
+SetupHooks::ModalRunner& runner()
+{
+    static SetupHooks::ModalRunner value;
+    return value;
+}
+
 } // namespace
+
+void SetupHooks::setModalRunner(ModalRunner value)
+{
+    runner() = std::move(value);
+}
+
+void SetupHooks::runModal(QDialog& dialog)
+{
+    if (runner())
+        runner()(dialog);
+    else
+        dialog.exec();
+}
 
 void SetupHooks::setQuestion(Question value)
 {

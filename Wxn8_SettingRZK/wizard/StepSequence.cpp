@@ -1,5 +1,7 @@
 #include "Wxn8_SettingRZK/wizard/StepSequence.h"
 
+#include <QtCore/QHash>
+
 namespace Wxn8_SettingRZK {
 
 namespace {
@@ -64,6 +66,32 @@ const QStringList& bodyPages()
         return names;
     }();
     return pages;
+}
+
+QString questionOf(const QString& page)
+{
+    static const QHash<QString, QString> questions = [] {
+        const char* pairs[][2] = {
+            {"stepSetServices1", "ProductsServices"},   {"stepManufacturer1", "Manufacture"},
+            {"stepRetail1", "Retail"},                  {"stepSetB2B", "ConsumerOrCompany"},
+            {"stepSetNonprofit1", "NonProfit"},         {"stepSetChannels", "Channels"},
+            {"stepSetStartup1", "Startup"},             {"stepSetSimplePlan1", "SimplePlan"},
+            {"stepSetFinancials1", "SimpleFinancials"}, {"stepSetAccounting1", "AccountingProgram"},
+            {"stepSetAnnualDetail1", "AnnualDetail"},   {"stepSetLongterm1", "StandardTerm"},
+            {"stepSetVAT", "vat_pp"},                   {"stepSetSbUnits1", "SalesByUnits"},
+            {"stepSetSbUnits2", "SalesByUnits"},        {"stepSetSbUnits3", "SalesByUnits"},
+            {"stepSetReceivables1", "Receivables"},     {"stepSetInventory1", "Inventory"},
+            {"stepSetSalesBreakdown", "SalesBreakdown"}, {"stepSetSalesB1", "SalesBreakdown1"},
+            {"stepSetSalesB2", "SalesBreakdown2"},      {"stepSetSalesB3", "SalesBreakdown3"},
+            {"stepSetExpenseBreakdown", "ExpenseBreakdown"}, {"stepSetExpenseB1", "ExpenseBreakdown1"},
+            {"stepSetExpenseB2", "ExpenseBreakdown2"},  {"stepSetExpenseB3", "ExpenseBreakdown3"},
+        };
+        QHash<QString, QString> map;
+        for (const auto& pair : pairs)
+            map.insert(QString::fromLatin1(pair[0]).toLower(), QString::fromLatin1(pair[1]));
+        return map;
+    }();
+    return questions.value(page.toLower());
 }
 
 bool isSettingPage(const QString& id)

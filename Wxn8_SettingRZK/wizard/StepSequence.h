@@ -24,6 +24,9 @@ const QList<StepEntry>& stepSequence();
 /** Every page the wizard's body carries, steps first, then the pages no sequence shows. */
 const QStringList& bodyPages();
 
+/** The question setting a page answers ("ProductsServices" for stepSetServices1); empty for other pages. */
+QString questionOf(const QString& page);
+
 /** The pages whose answer Next writes (the step validation's dispatch). */
 bool isSettingPage(const QString& id);
 

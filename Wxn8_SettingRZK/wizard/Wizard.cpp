@@ -1,5 +1,6 @@
 #include "Wxn8_SettingRZK/wizard/Wizard.h"
 
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 
 #include "WXN8_Document/Document.h"
@@ -33,7 +34,7 @@ void Wizard::Init(QObject* Document, const QVariant& Args)
         throw;
     }
     QApplication::restoreOverrideCursor();
-    form->exec();
+    SetupHooks::runModal(*form);
 }
 
 } // namespace Wxn8_SettingRZK

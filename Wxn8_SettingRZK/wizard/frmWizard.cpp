@@ -10,6 +10,8 @@
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_WizardFramework/StepList.h"
+#include "WXN8_WizardFramework/Wizard.h"
 #include "common/Resources.h"
 #include "platform/xml/XmlNode.h"
 
@@ -79,6 +81,22 @@ void frmWizard::Init(std::shared_ptr<WXN8_Document::Document> Doc, const QVarian
 void frmWizard::reject()
 {
     close();
+}
+
+void frmWizard::applyAnswer(const QString& answer)
+{
+    if (answer.trimmed().compare(u"finish", Qt::CaseInsensitive) == 0) {
+        // A wizard whose pages keep it from moving on gives up after as many tries as it has steps.
+        for (qsizetype i = 0; i <= m_body->wizard()->Steps()->count() && !IsFinished; ++i)
+            m_body->wizard()->Nav_Next();
+        if (IsFinished) {
+            close();
+            return;
+        }
+    }
+    m_body->Dispose();
+    m_closed = true;
+    QDialog::done(QDialog::Rejected);
 }
 
 void frmWizard::closeEvent(QCloseEvent* event)

@@ -37,6 +37,11 @@ public:
 
 public Q_SLOTS:
     void reject() override;
+    /**
+     * A scripted answer in place of a user: "finish" moves on with Next through every page offered, each with the
+     * answer it proposes, and finishes; anything else leaves the plan as it was.
+     */
+    void applyAnswer(const QString& answer);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

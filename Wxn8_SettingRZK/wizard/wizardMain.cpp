@@ -302,8 +302,14 @@ void wizardMain::validateStep(bool& Cancel)
     if (!isSettingPage(id))
         return;
     page(id)->Validate();
-    if (!Cancel)
-        applyRules();
+    if (Cancel)
+        return;
+    // The question the page wrote now counts as answered, which opens the sections that wait for it.
+    const QString question = questionOf(id);
+    const QString answered = question + QStringLiteral("_IsModified");
+    if (!question.isEmpty() && page(id)->wroteAnswer() && PlanValues::hasSetting(answered))
+        PlanValues::setSetting(answered, true);
+    applyRules();
 }
 
 void wizardMain::finish(bool& Cancel)
