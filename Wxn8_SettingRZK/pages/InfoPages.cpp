@@ -5,13 +5,13 @@
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
-#include "Wxn8_TableWizard2/WizardCommon.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/StepList.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/WizardCommon.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -37,7 +37,8 @@ IntroPage::IntroPage(const QString& name, QWidget* parent)
     m_viewer->setObjectName(QStringLiteral("HTMLViewer1"));
     m_viewer->setBorder(false);
     connect(m_viewer, &WXN8_HTMLViewer::HTMLViewer::RunAction, this, [](const XmlNode& action, XmlNode& result) {
-        const QVariant answer = SettingSteps::document().DoAction(QStringLiteral("doaction"), QVariant::fromValue(action));
+        const QVariant answer =
+            SettingSteps::document().DoAction(QStringLiteral("doaction"), QVariant::fromValue(action));
         result = answer.value<XmlNode>();
     });
 }
@@ -244,9 +245,12 @@ void SummaryPage::Init()
     if (ready(QStringLiteral("Startup")) || ready(QStringLiteral("NonProfit")) ||
         ready(QStringLiteral("ProductsServices"))) {
         heading("Typeofbusiness");
-        const Pair business[] = {{"ProductsServices", "stepSetServices1"}, {"Manufacture", "stepManufacturer1"},
-                                 {"Retail", "stepRetail1"},               {"ConsumerOrCompany", "stepSetB2B"},
-                                 {"Channels", "stepSetChannels"},         {"NonProfit", "stepSetNonprofit1"},
+        const Pair business[] = {{"ProductsServices", "stepSetServices1"},
+                                 {"Manufacture", "stepManufacturer1"},
+                                 {"Retail", "stepRetail1"},
+                                 {"ConsumerOrCompany", "stepSetB2B"},
+                                 {"Channels", "stepSetChannels"},
+                                 {"NonProfit", "stepSetNonprofit1"},
                                  {"Startup", "stepSetStartup1"}};
         for (const Pair& pair : business) {
             if (answered(latin(pair.setting)))
@@ -265,13 +269,20 @@ void SummaryPage::Init()
 
     heading("Financialssetup");
     const Pair financial[] = {
-        {"SimpleFinancials", "stepSetFinancials1"}, {"AccountingProgram", "stepSetAccounting1"},
-        {"AnnualDetail", "stepSetAnnualDetail1"},   {"StandardTerm", "stepSetLongterm1"},
-        {"vat_pp", "stepSetVAT"},                   {"SalesByUnits", "stepSetSbUnits1"},
-        {"SalesBreakdown", "stepSetSalesBreakdown"}, {"SalesBreakdown1", "stepSetSalesB1"},
-        {"SalesBreakdown2", "stepSetSalesB2"},      {"SalesBreakdown3", "stepSetSalesB3"},
-        {"ExpenseBreakdown", "stepSetExpenseBreakdown"}, {"ExpenseBreakdown1", "stepSetExpenseB1"},
-        {"ExpenseBreakdown2", "stepSetExpenseB2"},  {"ExpenseBreakdown3", "stepSetExpenseB3"},
+        {"SimpleFinancials", "stepSetFinancials1"},
+        {"AccountingProgram", "stepSetAccounting1"},
+        {"AnnualDetail", "stepSetAnnualDetail1"},
+        {"StandardTerm", "stepSetLongterm1"},
+        {"vat_pp", "stepSetVAT"},
+        {"SalesByUnits", "stepSetSbUnits1"},
+        {"SalesBreakdown", "stepSetSalesBreakdown"},
+        {"SalesBreakdown1", "stepSetSalesB1"},
+        {"SalesBreakdown2", "stepSetSalesB2"},
+        {"SalesBreakdown3", "stepSetSalesB3"},
+        {"ExpenseBreakdown", "stepSetExpenseBreakdown"},
+        {"ExpenseBreakdown1", "stepSetExpenseB1"},
+        {"ExpenseBreakdown2", "stepSetExpenseB2"},
+        {"ExpenseBreakdown3", "stepSetExpenseB3"},
     };
     for (const Pair& pair : financial) {
         if (answered(latin(pair.setting)))
@@ -289,7 +300,8 @@ void SummaryPage::Init()
         font.setUnderline(m_links.at(i));
         label->setFont(font);
         QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, m_links.at(i) ? QColor(0, 0, 0xC0) : palette().color(QPalette::ButtonText));
+        colours.setColor(QPalette::WindowText,
+                         m_links.at(i) ? QColor(0, 0, 0xC0) : palette().color(QPalette::ButtonText));
         label->setPalette(colours);
         if (m_links.at(i))
             label->setCursor(Qt::PointingHandCursor);

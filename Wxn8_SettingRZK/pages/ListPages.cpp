@@ -4,9 +4,6 @@
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 
-#include "Wxn8_TableWizard2/WizardCommon.h"
-#include "Wxn8_TableWizard2/commonList.h"
-#include "Wxn8_TableWizard2/commonOptions.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
@@ -15,6 +12,9 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "Wxn8_TableWizard2/WizardCommon.h"
+#include "Wxn8_TableWizard2/commonList.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -305,7 +305,8 @@ void AddSectionsPage::setRows(const QStringList& texts)
         check->installEventFilter(this);
         const int position = int(j + 1);
         connect(check, &QCheckBox::toggled, this, [position](bool on) {
-            SettingSteps::document().LogEvent(QStringLiteral("Step.AddSetting.Click\t(%1,%2)").arg(position).arg(on ? 1 : 0));
+            SettingSteps::document().LogEvent(
+                QStringLiteral("Step.AddSetting.Click\t(%1,%2)").arg(position).arg(on ? 1 : 0));
         });
         m_boxes.append(check);
         m_labels.append(label);
@@ -404,8 +405,8 @@ void AddSectionsPage::layOut()
 
 rzkOpPull::rzkOpPull(QWidget* parent)
     : QWidget(parent), m_instructions(new QLabel(this)), m_panel(new QWidget(this)),
-      m_option1(new QRadioButton(m_panel)), m_option2(new QRadioButton(m_panel)),
-      m_pullDownLabel(new QLabel(m_panel)), m_pullDown(new QComboBox(m_panel))
+      m_option1(new QRadioButton(m_panel)), m_option2(new QRadioButton(m_panel)), m_pullDownLabel(new QLabel(m_panel)),
+      m_pullDown(new QComboBox(m_panel))
 {
     setObjectName(QStringLiteral("rzkOpPull1"));
     m_instructions->setObjectName(QStringLiteral("Instructions"));
@@ -484,14 +485,18 @@ void rzkOpPull::Init()
 {
     m_instructions->move(0, 0);
     FitLabel(m_instructions, width(), kKeepCaption);
-    m_panel->setGeometry(0, m_instructions->height() + 10, width(), std::max(0, height() - m_instructions->height() - 10));
+    m_panel->setGeometry(
+        0, m_instructions->height() + 10, width(), std::max(0, height() - m_instructions->height() - 10));
     m_option1->move(8, 0);
     m_option1->adjustSize();
     m_pullDownLabel->move(32, m_option1->y() + m_option1->height() + 6);
     m_pullDownLabel->adjustSize();
-    m_pullDown->setGeometry(m_pullDownLabel->x() + m_pullDownLabel->width() + 6, m_pullDownLabel->y() - 3, 180,
+    m_pullDown->setGeometry(m_pullDownLabel->x() + m_pullDownLabel->width() + 6,
+                            m_pullDownLabel->y() - 3,
+                            180,
                             m_pullDown->sizeHint().height());
-    m_pullDownLabel->move(m_pullDownLabel->x(), m_pullDown->y() + (m_pullDown->height() - m_pullDownLabel->height()) / 2);
+    m_pullDownLabel->move(m_pullDownLabel->x(),
+                          m_pullDown->y() + (m_pullDown->height() - m_pullDownLabel->height()) / 2);
     m_option2->move(8, m_pullDown->y() + m_pullDown->height() + 10);
     m_option2->adjustSize();
 }
@@ -537,7 +542,8 @@ void BreakdownPage::Init()
 void BreakdownPage::Reset()
 {
     const auto item = PageSupport::evaluatedItem(objectName(), false);
-    m_summary = item->ItemValue(m_control->pOption1() ? QStringLiteral("Option1_Text") : QStringLiteral("Option2_Text"));
+    m_summary =
+        item->ItemValue(m_control->pOption1() ? QStringLiteral("Option1_Text") : QStringLiteral("Option2_Text"));
 }
 
 void BreakdownPage::Validate()

@@ -5,8 +5,8 @@
 #include "Wxn8_SettingRZK/context/SuperResources.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 
-#include "Wxn8_TableWizard2/WizardCommon.h"
 #include "WXN8_Document/Document.h"
+#include "Wxn8_TableWizard2/WizardCommon.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 

@@ -4,11 +4,11 @@
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 
-#include "Wxn8_TableWizard2/commonOptions.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -82,8 +82,7 @@ void OptionPage::Init()
         m_body->setPHelpID(com::CLng(item->ItemValue(QStringLiteral("helpid"))));
         m_body->setPHelpFile(SettingSteps::helpFile());
     }
-    m_body->setPStringArray(
-        PageSupport::textArray(PageSupport::regionalTexts(item->item(QStringLiteral("options")))));
+    m_body->setPStringArray(PageSupport::textArray(PageSupport::regionalTexts(item->item(QStringLiteral("options")))));
     Reset();
 }
 
@@ -180,7 +179,8 @@ void OptionPage::Validate()
         }
         return;
     case Rule::FinancialSection:
-        SettingSteps::data().OtherSettings()->Add(WXN8_PlanData::prefPlan, kFinancialSection, QVariant::fromValue(chosen));
+        SettingSteps::data().OtherSettings()->Add(
+            WXN8_PlanData::prefPlan, kFinancialSection, QVariant::fromValue(chosen));
         m_wrote = true;
         return;
     }

@@ -21,16 +21,16 @@ class OptionPage : public SetupPage
 
 public:
     enum class Rule {
-        Services,         // ProductsServices: options Product, Services, Both stored as 0, 1, 2
+        Services,          // ProductsServices: options Product, Services, Both stored as 0, 1, 2
         YesUnlessAnswered, // proposes No until answered; Yes writes true
-        StartupYes,       // proposes Yes until answered
-        InvertedTerm,     // StandardTerm: Yes writes false
-        Cover,            // Yes writes the cover page from its template
-        SalesByUnits1,    // Yes, No, Guide; proposes again on every Reset
-        SalesByUnits2,    // Yes writes false, Guide writes nothing
-        SalesByUnits3,    // Yes, No by the stored value
-        Stored,           // proposes the stored true or false
-        FinancialSection, // remembers the position in the plan's other settings
+        StartupYes,        // proposes Yes until answered
+        InvertedTerm,      // StandardTerm: Yes writes false
+        Cover,             // Yes writes the cover page from its template
+        SalesByUnits1,     // Yes, No, Guide; proposes again on every Reset
+        SalesByUnits2,     // Yes writes false, Guide writes nothing
+        SalesByUnits3,     // Yes, No by the stored value
+        Stored,            // proposes the stored true or false
+        FinancialSection,  // remembers the position in the plan's other settings
     };
 
     OptionPage(const QString& name, Rule rule, const QString& setting, QWidget* parent = nullptr);

@@ -59,7 +59,11 @@ const QList<Family>& families()
         {names({"stepSummaryIntro"}), make<SummaryPage>()},
         {names({"stepSetStartdate1"}), make<StartDatePage>()},
         {names({"stepSetTitle1"}), text(TextPage::Mode::LoadOnce)},
-        {names({"stepSetSalesB1", "stepSetSalesB2", "stepSetSalesB3", "stepSetExpenseB1", "stepSetExpenseB2",
+        {names({"stepSetSalesB1",
+                "stepSetSalesB2",
+                "stepSetSalesB3",
+                "stepSetExpenseB1",
+                "stepSetExpenseB2",
                 "stepSetExpenseB3"}),
          text(TextPage::Mode::Reload)},
         {names({"stepSetLocation1"}), make<LocationPage>()},
@@ -91,9 +95,8 @@ const QList<Family>& families()
 // Each page is creatable by class name, as "Wxn8_SettingRZK." and its name.
 const bool registered = [] {
     for (const QString& name : bodyPages())
-        com::ClassRegistry::registerClass(QStringLiteral("Wxn8_SettingRZK.") + name, [name] {
-            return std::shared_ptr<QObject>(createPage(name));
-        });
+        com::ClassRegistry::registerClass(QStringLiteral("Wxn8_SettingRZK.") + name,
+                                          [name] { return std::shared_ptr<QObject>(createPage(name)); });
     return true;
 }();
 

@@ -4,8 +4,8 @@
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 
-#include "Wxn8_TableWizard2/WizardCommon.h"
 #include "WXN8_Document/Document.h"
+#include "Wxn8_TableWizard2/WizardCommon.h"
 #include "common/Resources.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -37,9 +37,9 @@ QFont pageFont()
 } // namespace
 
 StartDatePage::StartDatePage(const QString& name, QWidget* parent)
-    : SetupPage(name, parent), m_header(new QLabel(this)), m_monthLabel(new QLabel(this)),
-      m_month(new QComboBox(this)), m_yearLabel(new QLabel(this)), m_year(new QComboBox(this)),
-      m_check(new QCheckBox(this)), m_checkLabel(new QLabel(this))
+    : SetupPage(name, parent), m_header(new QLabel(this)), m_monthLabel(new QLabel(this)), m_month(new QComboBox(this)),
+      m_yearLabel(new QLabel(this)), m_year(new QComboBox(this)), m_check(new QCheckBox(this)),
+      m_checkLabel(new QLabel(this))
 {
     m_header->setObjectName(QStringLiteral("lblHeader"));
     m_monthLabel->setObjectName(QStringLiteral("lblStartMonth"));
@@ -48,9 +48,12 @@ StartDatePage::StartDatePage(const QString& name, QWidget* parent)
     m_year->setObjectName(QStringLiteral("drpStartYear"));
     m_check->setObjectName(QStringLiteral("chkDate"));
     m_checkLabel->setObjectName(QStringLiteral("lblDate"));
-    for (QWidget* control : {static_cast<QWidget*>(m_header), static_cast<QWidget*>(m_monthLabel),
-                             static_cast<QWidget*>(m_month), static_cast<QWidget*>(m_yearLabel),
-                             static_cast<QWidget*>(m_year), static_cast<QWidget*>(m_checkLabel)})
+    for (QWidget* control : {static_cast<QWidget*>(m_header),
+                             static_cast<QWidget*>(m_monthLabel),
+                             static_cast<QWidget*>(m_month),
+                             static_cast<QWidget*>(m_yearLabel),
+                             static_cast<QWidget*>(m_year),
+                             static_cast<QWidget*>(m_checkLabel)})
         control->setFont(pageFont());
     m_header->setWordWrap(true);
     m_checkLabel->setWordWrap(true);
@@ -64,17 +67,26 @@ StartDatePage::StartDatePage(const QString& name, QWidget* parent)
     m_checkLabel->move(32, 0);
     m_checkLabel->installEventFilter(this);
     connect(m_check, &QCheckBox::clicked, this, [this] {
-        SettingSteps::document().LogEvent(QStringLiteral("Step.CheckDate.Click\t(%1)").arg(m_check->isChecked() ? 1 : 0));
+        SettingSteps::document().LogEvent(
+            QStringLiteral("Step.CheckDate.Click\t(%1)").arg(m_check->isChecked() ? 1 : 0));
     });
     resize(459, 270);
 }
 
 const QStringList& StartDatePage::MonthsString()
 {
-    static const QStringList names = {
-        QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),    QStringLiteral("April"),
-        QStringLiteral("May"),     QStringLiteral("June"),     QStringLiteral("July"),     QStringLiteral("August"),
-        QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+    static const QStringList names = {QStringLiteral("January"),
+                                      QStringLiteral("February"),
+                                      QStringLiteral("March"),
+                                      QStringLiteral("April"),
+                                      QStringLiteral("May"),
+                                      QStringLiteral("June"),
+                                      QStringLiteral("July"),
+                                      QStringLiteral("August"),
+                                      QStringLiteral("September"),
+                                      QStringLiteral("October"),
+                                      QStringLiteral("November"),
+                                      QStringLiteral("December")};
     return names;
 }
 

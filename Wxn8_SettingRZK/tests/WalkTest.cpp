@@ -10,15 +10,15 @@
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
-#include "Wxn8_TableWizard2/commonList.h"
-#include "Wxn8_TableWizard2/commonOptions.h"
-#include "Wxn8_TableWizard2/commonTextSetting.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/commonList.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
+#include "Wxn8_TableWizard2/commonTextSetting.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -36,9 +36,8 @@ protected:
     Walk()
     {
         StartDatePage::setToday(QDate(2027, 3, 1));
-        SetupHooks::setQuestion([](QWidget*, const QString&, const QString&, SetupHooks::Buttons) {
-            return SetupHooks::Answer::Ok;
-        });
+        SetupHooks::setQuestion(
+            [](QWidget*, const QString&, const QString&, SetupHooks::Buttons) { return SetupHooks::Answer::Ok; });
     }
     ~Walk() override
     {
@@ -111,10 +110,23 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     const QStringList visited = answerEveryPage(form);
 
     EXPECT_EQ(visited,
-              QStringList({"stepIntro", "stepSetStartdate1", "stepSetTitle1", "stepSetLocation1", "stepSetLocation2",
-                           "stepSetServices1", "stepSetStartup1", "stepSetOutlineType1", "stepSetAddSettings1",
-                           "stepSetAccounting1", "stepSetVAT", "stepSetSalesBreakdown", "stepSetSalesB1",
-                           "stepSetSalesB2", "stepSetSalesB3", "stepSummaryIntro", "stepConcludeIntro"}));
+              QStringList({"stepIntro",
+                           "stepSetStartdate1",
+                           "stepSetTitle1",
+                           "stepSetLocation1",
+                           "stepSetLocation2",
+                           "stepSetServices1",
+                           "stepSetStartup1",
+                           "stepSetOutlineType1",
+                           "stepSetAddSettings1",
+                           "stepSetAccounting1",
+                           "stepSetVAT",
+                           "stepSetSalesBreakdown",
+                           "stepSetSalesB1",
+                           "stepSetSalesB2",
+                           "stepSetSalesB3",
+                           "stepSummaryIntro",
+                           "stepConcludeIntro"}));
     ASSERT_TRUE(form.IsFinished);
     EXPECT_EQ(setting(QStringLiteral("StartingMonth")).toInt(), 9);
     EXPECT_EQ(setting(QStringLiteral("StartingYear")).toInt(), 2027);
@@ -132,9 +144,16 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000550")));
     // The summary lists every answer under its section.
     const QString listed = summary.join(u'|');
-    for (const char* answer : {"Your Company", "September", "2027", "Harbour Bakery Business Plan", "Products",
-                               "No, the business is already trading", "A complete plan", "Additional sections",
-                               "Sales tax: paid quarterly from January", "Break sales into groups",
+    for (const char* answer : {"Your Company",
+                               "September",
+                               "2027",
+                               "Harbour Bakery Business Plan",
+                               "Products",
+                               "No, the business is already trading",
+                               "A complete plan",
+                               "Additional sections",
+                               "Sales tax: paid quarterly from January",
+                               "Break sales into groups",
                                "Sales group 3: Wholesale to cafes"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(answer))) << answer << " in " << listed.toStdString();
 }

@@ -95,8 +95,7 @@ TEST_P(FirstRun, ClosingAnUnfinishedFirstSetupAsks)
     form.close();
     ASSERT_EQ(asked.size(), 1);
     auto main = Wxn8_SettingRZK::SettingSteps::pageItem(QStringLiteral("main"));
-    EXPECT_EQ(asked.first(),
-              QStringLiteral("Plan Setup|") + main->ItemValue(QString::fromLatin1(c.question)));
+    EXPECT_EQ(asked.first(), QStringLiteral("Plan Setup|") + main->ItemValue(QString::fromLatin1(c.question)));
     EXPECT_EQ(form.isVisible(), !c.closes);
     EXPECT_EQ(complete(), c.closes);
 }

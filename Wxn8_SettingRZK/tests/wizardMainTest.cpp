@@ -71,17 +71,20 @@ struct RuleCase
 };
 
 const RuleCase kRuleCases[] = {
-    {"NewPlanAsksAboutTheBusinessFirst", "",
+    {"NewPlanAsksAboutTheBusinessFirst",
+     "",
      "stepIntro:o stepSetStartdate1:o stepSetTitle1:o stepSetLocation1:o stepSetLocation2:o stepSetServices1:o "
      "stepSetStartup1:o stepSetNonprofit1:h stepManufacturer1:h stepSetOutlineType1:g stepSetSimplePlan1:h "
      "stepSetAddSettings1:h stepSetAccounting1:h stepSetVAT:h stepSetSalesBreakdown:h stepSummaryIntro:g "
      "stepConcludeIntro:g"},
-    {"AnsweredBusinessQuestionsOpenTheOutlineAndTheFinancials", "ProductsServices_IsModified=True;Startup_IsModified=True",
+    {"AnsweredBusinessQuestionsOpenTheOutlineAndTheFinancials",
+     "ProductsServices_IsModified=True;Startup_IsModified=True",
      "stepSetServices1:o stepSetStartup1:o stepSetOutlineType1:o stepSetSimplePlan1:h stepSetAddSettings1:o "
      "stepSetAccounting1:o stepSetAnnualDetail1:h stepSetVAT:o stepSetSbUnits1:h stepSetSalesBreakdown:o "
      "stepSetSalesB1:o stepSetSalesB2:o stepSetSalesB3:h stepSetExpenseBreakdown:h stepSummaryIntro:o "
      "stepConcludeIntro:o"},
-    {"BusinessQuestionsThatDoNotApplyCountAsDone", "ProductsServices_IsReady=False;Startup_IsReady=False",
+    {"BusinessQuestionsThatDoNotApplyCountAsDone",
+     "ProductsServices_IsReady=False;Startup_IsReady=False",
      "stepSetServices1:h stepSetStartup1:h stepSetOutlineType1:o stepSetAccounting1:o stepSummaryIntro:o "
      "stepConcludeIntro:o"},
     {"BriefOutlineHasNoAdditionalSections",
@@ -94,11 +97,14 @@ const RuleCase kRuleCases[] = {
     {"ReadySimpleFinancialsHasNoStepAndTheRestFollows",
      "ProductsServices_IsModified=True;Startup_IsModified=True;SimpleFinancials_IsReady=True",
      "stepSetAccounting1:o stepSetVAT:o stepSummaryIntro:o"},
-    {"QuestionWithoutItsModifiedCompanionIsNotDone", "-Startup_IsModified;ProductsServices_IsModified=True",
+    {"QuestionWithoutItsModifiedCompanionIsNotDone",
+     "-Startup_IsModified;ProductsServices_IsModified=True",
      "stepSetStartup1:o stepSetOutlineType1:g stepSummaryIntro:g"},
-    {"SettingMissingAltogetherCountsAsDone", "-Startup;ProductsServices_IsModified=True",
+    {"SettingMissingAltogetherCountsAsDone",
+     "-Startup;ProductsServices_IsModified=True",
      "stepSetStartup1:h stepSetOutlineType1:o stepSummaryIntro:o"},
-    {"ReadyManufactureIsListedEvenWithoutItsSectionOpener", "ProductsServices_IsReady=False;Manufacture_IsReady=True",
+    {"ReadyManufactureIsListedEvenWithoutItsSectionOpener",
+     "ProductsServices_IsReady=False;Manufacture_IsReady=True",
      "stepSetServices1:h stepManufacturer1:o stepSetOutlineType1:g"},
 };
 
@@ -155,7 +161,8 @@ TEST_F(Body, StartsAtTheWelcomeWhichItEntersAndLogs)
     EXPECT_EQ(Wxn8_SettingRZK::SettingSteps::pSettingStepsContextNode().attribute(QStringLiteral("id")),
               QStringLiteral("stepIntro"));
     EXPECT_TRUE(log.contains(QStringLiteral("Wizard.BeforeChange\tstepIntro")));
-    EXPECT_EQ(body.wizard()->Steps()->item(QStringLiteral("stepSetServices1"))->Title(), QStringLiteral("Type of Business"));
+    EXPECT_EQ(body.wizard()->Steps()->item(QStringLiteral("stepSetServices1"))->Title(),
+              QStringLiteral("Type of Business"));
 }
 
 TEST_F(Body, StartFlagTwoOpensAtTheSummaryWhichThenEndsTheWizard)
@@ -178,7 +185,7 @@ TEST_F(Body, SavesItsProgressOnEveryPageChangeAndRestoresIt)
     body.wizard()->Nav_Next();
     EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSetStartdate1"));
     const auto saved = document->Plandata()->Data()->OtherSettings()->Item(WXN8_PlanData::prefPlan,
-                                                                            QStringLiteral("State.Wizard.SettingRZK"));
+                                                                           QStringLiteral("State.Wizard.SettingRZK"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Value().value<platform::xml::XmlNode>().xml(), QStringLiteral("<states><stepIntro/></states>"));
 

@@ -44,11 +44,8 @@ SetupHooks::Answer SetupHooks::ask(QWidget* parent, const QString& title, const 
     if (question())
         return question()(parent, title, text, buttons);
     if (buttons == Buttons::YesNoCancel) {
-        switch (QMessageBox::question(parent,
-                                      title,
-                                      text,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                      QMessageBox::Yes)) {
+        switch (QMessageBox::question(
+            parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:

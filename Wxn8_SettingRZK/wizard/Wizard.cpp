@@ -14,9 +14,7 @@ namespace Wxn8_SettingRZK {
 
 WXN8_REGISTER_CLASS("Wxn8_SettingRZK.Wizard", Wizard);
 
-Wizard::Wizard(QObject* parent) : QObject(parent)
-{
-}
+Wizard::Wizard(QObject* parent) : QObject(parent) {}
 
 void Wizard::Init(QObject* Document, const QVariant& Args)
 {

@@ -35,8 +35,7 @@ std::shared_ptr<common::Resources> mainTexts()
 
 } // namespace
 
-frmWizard::frmWizard(QWidget* parent)
-    : QDialog(parent), m_body(new wizardMain(this)), m_focusTrap(new QCheckBox(this))
+frmWizard::frmWizard(QWidget* parent) : QDialog(parent), m_body(new wizardMain(this)), m_focusTrap(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("frmWizard"));
     m_body->setObjectName(QStringLiteral("wizardMain1"));
@@ -129,10 +128,8 @@ bool frmWizard::unload()
             platform::xml::XmlDocument now;
             now.loadXML(serializedSettings());
             if (now.xml() != m_settingsCopy.xml()) {
-                switch (SetupHooks::ask(this,
-                                        title,
-                                        texts->ItemValue(QStringLiteral("unload")),
-                                        SetupHooks::Buttons::YesNoCancel)) {
+                switch (SetupHooks::ask(
+                    this, title, texts->ItemValue(QStringLiteral("unload")), SetupHooks::Buttons::YesNoCancel)) {
                 case SetupHooks::Answer::Yes:
                     PlanValues::refreshOutline();
                     break;
@@ -153,8 +150,8 @@ bool frmWizard::unload()
             }
         }
     } else {
-        const QString question = m_body->FirstTimeComplete ? QStringLiteral("okcancel-firsttime")
-                                                           : QStringLiteral("okcancel");
+        const QString question =
+            m_body->FirstTimeComplete ? QStringLiteral("okcancel-firsttime") : QStringLiteral("okcancel");
         if (SetupHooks::ask(this, title, texts->ItemValue(question), SetupHooks::Buttons::OkCancel) ==
             SetupHooks::Answer::Ok) {
             PlanValues::setSetting(kComplete, true);

@@ -41,8 +41,12 @@ struct Question
 };
 
 constexpr Question kBusiness[] = {
-    {"ProductsServices", "stepSetServices1"}, {"Manufacture", "stepManufacturer1"}, {"Retail", "stepRetail1"},
-    {"ConsumerOrCompany", "stepSetB2B"},      {"NonProfit", "stepSetNonprofit1"},   {"Channels", "stepSetChannels"},
+    {"ProductsServices", "stepSetServices1"},
+    {"Manufacture", "stepManufacturer1"},
+    {"Retail", "stepRetail1"},
+    {"ConsumerOrCompany", "stepSetB2B"},
+    {"NonProfit", "stepSetNonprofit1"},
+    {"Channels", "stepSetChannels"},
     {"Startup", "stepSetStartup1"},
 };
 
@@ -174,8 +178,10 @@ void wizardMain::applyRules()
     if (gateF()) {
         // "SimpleFinancials" has no step of its own: its page is not offered, and the pairs after it still are.
         const Question financial[] = {
-            {"AccountingProgram", "stepSetAccounting1"}, {"AnnualDetail", "stepSetAnnualDetail1"},
-            {"StandardTerm", "stepSetLongterm1"}, {"vat_pp", "stepSetVAT"},
+            {"AccountingProgram", "stepSetAccounting1"},
+            {"AnnualDetail", "stepSetAnnualDetail1"},
+            {"StandardTerm", "stepSetLongterm1"},
+            {"vat_pp", "stepSetVAT"},
         };
         for (const Question& question : financial) {
             if (PlanValues::isReady(latin(question.setting)))
@@ -203,10 +209,14 @@ void wizardMain::applyRules()
             }
         }
         const Question breakdowns[] = {
-            {"SalesBreakdown", "stepSetSalesBreakdown"},     {"SalesBreakdown1", "stepSetSalesB1"},
-            {"SalesBreakdown2", "stepSetSalesB2"},           {"SalesBreakdown3", "stepSetSalesB3"},
-            {"ExpenseBreakdown", "stepSetExpenseBreakdown"}, {"ExpenseBreakdown1", "stepSetExpenseB1"},
-            {"ExpenseBreakdown2", "stepSetExpenseB2"},       {"ExpenseBreakdown3", "stepSetExpenseB3"},
+            {"SalesBreakdown", "stepSetSalesBreakdown"},
+            {"SalesBreakdown1", "stepSetSalesB1"},
+            {"SalesBreakdown2", "stepSetSalesB2"},
+            {"SalesBreakdown3", "stepSetSalesB3"},
+            {"ExpenseBreakdown", "stepSetExpenseBreakdown"},
+            {"ExpenseBreakdown1", "stepSetExpenseB1"},
+            {"ExpenseBreakdown2", "stepSetExpenseB2"},
+            {"ExpenseBreakdown3", "stepSetExpenseB3"},
         };
         for (const Question& question : breakdowns) {
             if (PlanValues::isReady(latin(question.setting)))
