@@ -8,8 +8,10 @@
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
 #include "Wxn8_SettingRZK/pages/StartDatePage.h"
 #include "Wxn8_SettingRZK/pages/TextPage.h"
+#include "Wxn8_SettingRZK/wizard/ModifyAllSettings.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
+#include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
@@ -23,6 +25,8 @@
 #include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
@@ -543,5 +547,75 @@ TEST_F(Pages, ClickingAnAnswerGoesToItsPageAndAHeadingDoesNothing)
     summary->clickLine(3);
     EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSetTitle1"));
 }
+
+// ---- welcome and closing pages
+
+TEST_F(Pages, WelcomeLinksAndTheClosingHelpLinkRunThroughTheDocument)
+{
+    apply("ProductsServices_IsModified=True;Startup_IsModified=True");
+    wizardMain body;
+    body.resize(760, 520);
+    body.Init(document, 0);
+    auto* welcome = qobject_cast<IntroPage*>(body.page(QStringLiteral("stepIntro")));
+    platform::xml::XmlDocument xml;
+    ASSERT_TRUE(xml.loadXML(QStringLiteral("<planning type=\"help\" id=\"1024\"/>")));
+    platform::xml::XmlNode result;
+    Q_EMIT welcome->viewer()->RunAction(xml.documentElement(), result);
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.last(), QStringLiteral("doaction"));
+    EXPECT_EQ(result.attribute(QStringLiteral("id")), QStringLiteral("1024"));
+
+    body.Navigate(QStringLiteral("stepConcludeIntro"));
+    auto* closing = qobject_cast<HeaderPage*>(body.page(QStringLiteral("stepConcludeIntro")));
+    body.show();
+    ASSERT_TRUE(closing->helpLink()->isVisible());
+    QTest::mouseClick(closing->helpLink(), Qt::LeftButton);
+    EXPECT_EQ(actions.last(), QStringLiteral("showhelp"));
+    EXPECT_EQ(requests.last().toInt(), 1024);
+}
+
+// ---- marking the ready questions answered
+
+struct MarkCase
+{
+    const char* name;
+    const char* settings; // "Name=Value;..."; "-Name" removes the setting
+    const char* question;
+    const char* modifiedAfter; // "True", "False", or "missing"
+};
+
+const MarkCase kMarkCases[] = {
+    {"ReadyQuestionBecomesAnswered", "Inventory_IsReady=True;Inventory_IsModified=False", "Inventory", "True"},
+    {"ReadyQuestionWithoutCompanionGetsNone",
+     "Receivables_IsReady=True;-Receivables_IsModified",
+     "Receivables",
+     "missing"},
+    {"CompanionWithoutReadinessIsSkipped", "-Accrual_IsReady;Accrual_IsModified=False", "Accrual", "False"},
+    {"QuestionThatDoesNotApplyIsSkipped", "NonProfit_IsReady=False;NonProfit_IsModified=False", "NonProfit", "False"},
+};
+
+class MarkAnswered : public Pages, public ::testing::WithParamInterface<MarkCase>
+{
+};
+
+TEST_P(MarkAnswered, OnlyReadyQuestionsWithACompanionAreMarked)
+{
+    const MarkCase& c = GetParam();
+    for (const QString& change : QString::fromLatin1(c.settings).split(u';', Qt::SkipEmptyParts)) {
+        if (change.startsWith(u'-')) {
+            if (PlanValues::hasSetting(change.mid(1)))
+                document->Plandata()->Data()->PlanSettings()->Remove(change.mid(1));
+        } else
+            apply(change.toLatin1().constData());
+    }
+    auto marker = com::ClassRegistry::create(QStringLiteral("Wxn8_SettingRZK.ModifyAllSettings"));
+    QVariantList args{QVariant::fromValue<QObject*>(document.get())};
+    com::Dispatch::call(marker.get(), QStringLiteral("Go"), args);
+    const QString companion = QString::fromLatin1(c.question) + QStringLiteral("_IsModified");
+    EXPECT_EQ(PlanValues::hasSetting(companion) ? text(companion) : QStringLiteral("missing"),
+              QString::fromLatin1(c.modifiedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkAnswered, ::testing::ValuesIn(kMarkCases), testsupport::CaseName{});
 
 } // namespace
