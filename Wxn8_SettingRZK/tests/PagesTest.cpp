@@ -574,6 +574,42 @@ TEST_F(Pages, WelcomeLinksAndTheClosingHelpLinkRunThroughTheDocument)
     EXPECT_EQ(requests.last().toInt(), 1024);
 }
 
+// ---- every page the edition may offer finds its texts
+
+class EditionPages : public Pages, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EditionPages, InitFromTheEditionsTexts)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    std::unique_ptr<SetupPage> page(createPage(name));
+    page->resize(560, 360);
+    page->Init();
+    EXPECT_TRUE(page->Initialized());
+    EXPECT_FALSE(page->pSummary().isEmpty()) << name.toStdString();
+    screenshot(page.get(), QStringLiteral("page-") + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+                         EditionPages,
+                         ::testing::Values("stepManufacturer1",
+                                           "stepRetail1",
+                                           "stepSetB2B",
+                                           "stepSetNonprofit1",
+                                           "stepSetChannels",
+                                           "stepSetSimplePlan1",
+                                           "stepSetAnnualDetail1",
+                                           "stepSetLongterm1",
+                                           "stepSetSbUnits1",
+                                           "stepSetSbUnits2",
+                                           "stepSetSbUnits3",
+                                           "stepSetExpenseBreakdown",
+                                           "stepSetExpenseB1",
+                                           "stepFinancialSection",
+                                           "stepSetFinancials1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // ---- marking the ready questions answered
 
 struct MarkCase
