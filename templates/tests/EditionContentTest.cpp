@@ -218,10 +218,8 @@ TEST(EditionWizards, DescribeRunnableWizards)
             const QString id = step.attribute(u"id"_s);
             EXPECT_FALSE(id.isEmpty() || ids.contains(id)) << file.toStdString() << ": step \"" << id.toStdString();
             ids.insert(id);
-            EXPECT_FALSE(step.selectSingleNode(u"caption"_s).isNull())
-                << file.toStdString() << ": " << id.toStdString();
-            EXPECT_FALSE(step.selectSingleNode(u"behavior/html"_s).isNull())
-                << file.toStdString() << ": " << id.toStdString();
+            EXPECT_FALSE(step.selectSingleNode(u"caption"_s).isNull()) << file.toStdString() << ": " << id.toStdString();
+            EXPECT_FALSE(step.selectSingleNode(u"behavior/html"_s).isNull()) << file.toStdString() << ": " << id.toStdString();
         }
         EXPECT_EQ(steps.item(steps.size() - 1).selectSingleNode(u"finishbutton"_s).text(), u"true"_s)
             << file.toStdString();

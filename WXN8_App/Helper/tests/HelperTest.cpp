@@ -56,8 +56,7 @@ protected:
         useProgramTexts();
         for (const char* name : {"resources", "custom"}) {
             for (const char* suffix : {".Left", ".Top", ".Width", ".Height", ".Maximized"})
-                common::AppGlobal::DeleteSetting(
-                    true, QString(), QString::fromLatin1(name) + QString::fromLatin1(suffix));
+                common::AppGlobal::DeleteSetting(true, QString(), QString::fromLatin1(name) + QString::fromLatin1(suffix));
         }
         ASSERT_TRUE(app.templ->Init(QStringLiteral("HLP"), testsupport::fixture(QStringLiteral("edition"))));
         helper.setApplication(&app);
@@ -75,70 +74,16 @@ protected:
 };
 
 // Every member of the helper's slot table can be called by name, in any letter case.
-const char* const kSlotTable[] = {"Application",
-                                  "ShowResources",
-                                  "ShowExample",
-                                  "LaunchURL",
-                                  "FormatMyCurrency",
-                                  "ApplyTableOptions",
-                                  "XMLToFont",
-                                  "XMLToFColor",
-                                  "ApplyTextOptions",
-                                  "GetSelectedItems",
-                                  "ShowWizard",
-                                  "TopicToBehavior",
-                                  "GetMembers",
-                                  "SetMembers",
-                                  "ModifyMembers",
-                                  "ShowItem",
-                                  "FileExists",
-                                  "ByteArrayToPicture",
-                                  "GetFolder",
-                                  "GetKeys",
-                                  "DeleteKey",
-                                  "GetPublishXML",
-                                  "PrintPreviewPlan",
-                                  "PrintPlan",
-                                  "IsInOutline",
-                                  "GetPresentDir",
-                                  "GetFilename",
-                                  "GetPlanActivities",
-                                  "ShowPlanActivities",
-                                  "CheckPlanActivities",
-                                  "IsAncestor",
-                                  "GetNodes",
-                                  "ArrayToCollection",
-                                  "ReportWriter",
-                                  "InstallFolder",
-                                  "MsgBoxEx",
-                                  "TempFolder",
-                                  "CreateDirectory",
-                                  "GetCollection",
-                                  "AssembleURL",
-                                  "XMLToDictionary",
-                                  "GetExportType",
-                                  "SaveAs",
-                                  "OpenFile",
-                                  "DeleteFile",
-                                  "AppDataFolder",
-                                  "GetSharedFolder",
-                                  "CommonFilesFolder",
-                                  "GetTempFileName",
-                                  "ByteArray2File",
-                                  "StringToFile",
-                                  "LaunchEmail",
-                                  "ExportComponent",
-                                  "SerializeAll",
-                                  "URLToURN",
-                                  "StringToDictionary",
-                                  "URLEncode",
-                                  "URLDecode",
-                                  "CData",
-                                  "GetNewGUID",
-                                  "UpdateExample",
-                                  "PlanSetup",
-                                  "PlanSetup_Samples",
-                                  "File2ByteArray"};
+const char* const kSlotTable[] = {"Application", "ShowResources", "ShowExample", "LaunchURL", "FormatMyCurrency",
+    "ApplyTableOptions", "XMLToFont", "XMLToFColor", "ApplyTextOptions", "GetSelectedItems", "ShowWizard",
+    "TopicToBehavior", "GetMembers", "SetMembers", "ModifyMembers", "ShowItem", "FileExists", "ByteArrayToPicture",
+    "GetFolder", "GetKeys", "DeleteKey", "GetPublishXML", "PrintPreviewPlan", "PrintPlan", "IsInOutline",
+    "GetPresentDir", "GetFilename", "GetPlanActivities", "ShowPlanActivities", "CheckPlanActivities", "IsAncestor",
+    "GetNodes", "ArrayToCollection", "ReportWriter", "InstallFolder", "MsgBoxEx", "TempFolder", "CreateDirectory",
+    "GetCollection", "AssembleURL", "XMLToDictionary", "GetExportType", "SaveAs", "OpenFile", "DeleteFile",
+    "AppDataFolder", "GetSharedFolder", "CommonFilesFolder", "GetTempFileName", "ByteArray2File", "StringToFile",
+    "LaunchEmail", "ExportComponent", "SerializeAll", "URLToURN", "StringToDictionary", "URLEncode", "URLDecode",
+    "CData", "GetNewGUID", "UpdateExample", "PlanSetup", "PlanSetup_Samples", "File2ByteArray"};
 
 TEST_F(HelperTest, EveryMemberOfTheSlotTableIsReachableByName)
 {
@@ -165,8 +110,9 @@ TEST_F(HelperTest, ShowResourcesWithoutArgumentsOpensTheEditionPageAt10x10In750x
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(app.actions, QStringList({QStringLiteral("url:resources.htm")}));
     EXPECT_EQ(app.requests.last(), window->viewer());
-    ASSERT_TRUE(waitFor(
-        [&] { return window->viewer()->view()->browser()->currentUrl().endsWith(QStringLiteral("resources.htm")); }));
+    ASSERT_TRUE(waitFor([&] {
+        return window->viewer()->view()->browser()->currentUrl().endsWith(QStringLiteral("resources.htm"));
+    }));
     screenshot(window, QStringLiteral("resources"));
 }
 
@@ -174,8 +120,7 @@ TEST_F(HelperTest, AnEditionActionCanNameTheResourcesPage)
 {
     QTemporaryDir edition;
     for (const char* file : {"appdata.xml", "resources.htm"})
-        QFile::copy(testsupport::fixture(QStringLiteral("edition/") + QString::fromLatin1(file)),
-                    edition.filePath(QString::fromLatin1(file)));
+        QFile::copy(testsupport::fixture(QStringLiteral("edition/") + QString::fromLatin1(file)), edition.filePath(QString::fromLatin1(file)));
     QFile application(edition.filePath(QStringLiteral("application.xml")));
     ASSERT_TRUE(application.open(QIODevice::WriteOnly));
     application.write("<application><url_resources>other.htm</url_resources>"
@@ -235,7 +180,7 @@ TEST_F(HelperTest, ANameWithAColonGoesToTheWebThroughTheRedirectService)
     EXPECT_EQ(helper.resourcesWindow(), nullptr);
     ASSERT_EQ(catcher.opened.size(), 2);
     EXPECT_EQ(catcher.opened.first(),
-              common::AppGlobal::RedirectURL() + QStringLiteral("https%3A%2F%2Fexample.org%2Fa%20b"));
+        common::AppGlobal::RedirectURL() + QStringLiteral("https%3A%2F%2Fexample.org%2Fa%20b"));
     EXPECT_TRUE(app.actions.isEmpty());
 }
 
@@ -351,7 +296,7 @@ TEST_F(HelperTest, PlanSetupRunsTheEditionsActionWhenItHasOne)
 TEST_F(HelperTest, PlanSetupSamplesRunsTheSampleActionOnly)
 {
     helper.PlanSetup_Samples();
-    EXPECT_EQ(app.actions, QStringList({QStringLiteral("showitem:")}));
+    EXPECT_EQ(app.actions, QStringList({QStringLiteral("wizard:Wxn8_SettingRZK.Wizard")}));
 }
 
 TEST_F(HelperTest, ShowItemAnswersWhatThePageViewDid)
