@@ -51,8 +51,8 @@ bool ActionPolicy::allowsRemoteUrl(const QString& url) const
     if (!HttpTransfer::isWebUrl(url))
         return false;
     const QUrl parsed(url);
-    return parsed.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ||
-           remoteHosts.contains(parsed.host(), Qt::CaseInsensitive);
+    return parsed.scheme().compare(u"https", Qt::CaseInsensitive) == 0
+        || remoteHosts.contains(parsed.host(), Qt::CaseInsensitive);
 }
 
 bool ActionPolicy::allowsProgram(const QString& program) const

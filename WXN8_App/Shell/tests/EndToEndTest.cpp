@@ -91,11 +91,11 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     EXPECT_EQ(machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s), u"<none>"_s);
 
     // Reopened, changed, and saved through the menu bar's File_Save command.
-    const RunResult menuSave =
-        machine.run({u"/id=SBP"_s, plan},
-                    QString(),
-                    u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Harbour Bakery Ltd\"/>"
-                    u"<a type=\"invoke\">File_Save</a></actions>"_s);
+    const RunResult menuSave = machine.run(
+        {u"/id=SBP"_s, plan},
+        QString(),
+        u"<actions><a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Harbour Bakery Ltd\"/>"
+        u"<a type=\"invoke\">File_Save</a></actions>"_s);
     EXPECT_EQ(menuSave.exitCode, 0) << menuSave.errors.toStdString();
     EXPECT_TRUE(menuSave.contains(u"window frmMain"_s)) << menuSave.errors.toStdString();
     EXPECT_TRUE(settings(plan).contains(u"Harbour Bakery Ltd"_s)) << settings(plan).toStdString();
