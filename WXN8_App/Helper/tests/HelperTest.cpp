@@ -296,7 +296,7 @@ TEST_F(HelperTest, PlanSetupRunsTheEditionsActionWhenItHasOne)
 TEST_F(HelperTest, PlanSetupSamplesRunsTheSampleActionOnly)
 {
     helper.PlanSetup_Samples();
-    EXPECT_EQ(app.actions, QStringList({QStringLiteral("wizard:Wxn8_SettingRZK.Wizard")}));
+    EXPECT_EQ(app.actions, QStringList({QStringLiteral("showitem:")}));
 }
 
 TEST_F(HelperTest, ShowItemAnswersWhatThePageViewDid)
