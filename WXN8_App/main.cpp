@@ -20,6 +20,7 @@
 #include "WXN8_Template/TemplateHooks.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv)
     };
     WXN8_App::Collaborate::setModalRunner(showDialog);
     Wxn8_Port::PortLibrary::setModalRunner(showDialog);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner(showDialog);
 
     // The item property dialogs are shown by the prompts; an unattended run answers them and the option questions.
     WXN8_App::PageView::frmPropsItem::setModalRunner(
@@ -229,6 +231,22 @@ int main(int argc, char** argv)
             scripted.Message(id, message.prompt, WXN8_App::ShellPrompts::Icon::None);
             return EditorAnswer::Ok;
         };
+        Wxn8_SettingRZK::SetupHooks::setQuestion(
+            [&scripted](QWidget*, const QString&, const QString& text, Wxn8_SettingRZK::SetupHooks::Buttons buttons) {
+                using Answer = Wxn8_SettingRZK::SetupHooks::Answer;
+                if (buttons == Wxn8_SettingRZK::SetupHooks::Buttons::OkCancel)
+                    return scripted.Confirm(QStringLiteral("setup_leave"), text, WXN8_App::ShellPrompts::Icon::None)
+                               ? Answer::Ok
+                               : Answer::Cancel;
+                switch (scripted.YesNoCancel(QStringLiteral("setup_keep"), text)) {
+                case WXN8_App::ShellPrompts::Reply::Yes:
+                    return Answer::Yes;
+                case WXN8_App::ShellPrompts::Reply::Cancel:
+                    return Answer::Cancel;
+                default:
+                    return Answer::No;
+                }
+            });
         WXN8_App::FileDialogs::setHook([&scripted](const WXN8_App::FileDialogs::Request& request) {
             const QString answer = scripted.FileName(request.save ? QStringLiteral("save") : QStringLiteral("open"));
             return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);

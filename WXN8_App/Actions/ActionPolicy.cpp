@@ -62,7 +62,14 @@ bool ActionPolicy::allowsProgram(const QString& program) const
 
 bool ActionPolicy::allowsWizard(const QString& className) const
 {
-    return !className.isEmpty() && wizardClasses.contains(className, Qt::CaseInsensitive);
+    return !className.isEmpty() && (wizardClasses.contains(className, Qt::CaseInsensitive) ||
+                                    builtInWizards().contains(className, Qt::CaseInsensitive));
+}
+
+const QStringList& ActionPolicy::builtInWizards()
+{
+    static const QStringList classes = {QStringLiteral("Wxn8_SettingRZK.Wizard")};
+    return classes;
 }
 
 } // namespace WXN8_App::Actions

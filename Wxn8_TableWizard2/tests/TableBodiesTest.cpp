@@ -521,7 +521,8 @@ TEST_F(Forecaster, ButtonsShowTheYearsTotalOrTheForecastCaption)
     EXPECT_EQ(body->forecastButton(5, 1)->text(), book().formattedText(sales, 5, 15));
     EXPECT_EQ(body->forecastButton(1, 1)->text(), QStringLiteral("Forecast..."));
     EXPECT_EQ(body->yearBox(5, 3)->text(), book().formattedText(sales, 5, 17));
-    EXPECT_EQ(body->nameLabel(5)->toolTip(), entry(QStringLiteral("Sales Forecast"), 5, 1));
+    // The label as the table shows it (the seed workbook takes it from the plan's sales groups).
+    EXPECT_EQ(body->nameLabel(5)->toolTip(), book().formattedText(sales, 5, 1));
 
     body->AddSplitRow(-1);
     body->RemoveSplitRow(-1);

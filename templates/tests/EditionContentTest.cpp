@@ -145,7 +145,7 @@ const Reference kReferences[] = {
     {"help", "", "a context of the help map"},
     {"examples", "", "an examples entry of the examples resource"},
     {"invoke", "MenuBar", "a command key of the program's menu bar"},
-    {"wizard", "", "a wizard described in the edition"},
+    {"wizard", "", "a wizard described in the edition or the program's plan setup"},
 };
 
 class ReferenceTest : public ::testing::TestWithParam<Reference>
@@ -161,8 +161,13 @@ protected:
             return m_help.contains(target);
         if (engine == u"examples"_s)
             return hasExample(target);
-        if (engine == u"wizard"_s)
+        if (engine == u"wizard"_s) {
+            // A wizard created by class name is the program's own plan setup.
+            const XmlNode progid = action.selectSingleNode(u"progid"_s);
+            if (!progid.isNull())
+                return progid.text().trimmed() == u"Wxn8_SettingRZK.Wizard"_s;
             return QFileInfo::exists(kSource + u"/wizard."_s + target + u".xml"_s);
+        }
         return m_menu.contains(action.text().trimmed());
     }
 
@@ -297,11 +302,15 @@ TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsPagesOrKinds)
     const QSet<QString> items = outlineItemIds();
     const QSet<QString> pages = workspacePageIds();
     const QSet<QString> kinds = {u"topic"_s, u"table"_s, u"chart"_s, u"orgchart"_s, u"strategypyramid"_s};
+    // Optional sections that Plan Setup adds stand in no outline yet, but are items of the plan.
+    QSet<QString> known = items;
+    for (const XmlNode& topic : editionDocument(u"default.xml"_s).documentElement().selectNodes(u"topics/topicitem"_s))
+        known.insert(topic.attribute(u"id"_s));
     QSet<QString> instructed;
     for (const XmlNode& instruction :
          editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s)) {
         const QString id = instruction.attribute(u"id"_s);
-        EXPECT_TRUE(items.contains(id) || pages.contains(id) || kinds.contains(id))
+        EXPECT_TRUE(known.contains(id) || pages.contains(id) || kinds.contains(id))
             << "instruction for unknown item " << id.toStdString();
         EXPECT_FALSE(instruction.selectSingleNode(u"html"_s).isNull()) << id.toStdString();
         instructed.insert(id);

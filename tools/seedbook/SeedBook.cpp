@@ -185,6 +185,8 @@ void writeLogistics(Book& book)
         {"PS_PayrollBurden", QStringLiteral("0.15"), "number"},
         {"PS_SalesGrowth", QStringLiteral("0.1"), "number"},
         {"PS_ShowPercentRows", QStringLiteral("TRUE"), "true or false"},
+        {"PS_SalesBreakdown1", QStringLiteral("Loaves and cakes"), "text"},
+        {"PS_SalesBreakdown2", QStringLiteral("Catering orders"), "text"},
     };
     int row = 5;
     for (const Setting& setting : settings) {
@@ -290,6 +292,11 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         s.text(line.row, 2, QString::fromLatin1(line.unit));
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
     }
+    // The groups' rows carry the labels the plan's set-up gives them.
+    for (int row : {5, 9, 12, 16, 19})
+        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown1"));
+    for (int row : {6, 10, 13, 17, 20})
+        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown2"));
     for (int row : {5, 6, 9, 10, 16, 17})
         s.months(row, [&](int c) { return input(row, c); });
     s.months(7, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(6); });

@@ -193,4 +193,12 @@ TEST(ActionPolicyTest, ReadsTheListsFromTheMachineSettings)
     EXPECT_EQ(ActionPolicy::fromMachineSettings().scriptBudgetMs, 10000);
 }
 
+TEST(ActionPolicyTest, AllowsTheProgramsOwnSetupWizardButNoOtherUnlistedClass)
+{
+    const ActionPolicy policy;
+    EXPECT_TRUE(policy.allowsWizard("Wxn8_SettingRZK.Wizard"));
+    EXPECT_FALSE(policy.allowsWizard("WXN8_Setup.Wizard"));
+    EXPECT_FALSE(policy.allowsWizard(QString()));
+}
+
 } // namespace

@@ -289,7 +289,7 @@ TEST_F(HelperTest, PlanSetupRunsTheEditionsActionWhenItHasOne)
 {
     ASSERT_TRUE(app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
     helper.PlanSetup();
-    EXPECT_EQ(app.actions, QStringList({QStringLiteral("showitem:")}));
+    EXPECT_EQ(app.actions, QStringList({QStringLiteral("wizard:Wxn8_SettingRZK.Wizard")}));
     EXPECT_TRUE(app.desktop->pageView.shown.isEmpty());
 }
 

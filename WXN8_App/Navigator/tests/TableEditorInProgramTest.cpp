@@ -18,12 +18,17 @@
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -165,6 +170,29 @@ protected:
     shelltest::ShellMachine machine;
     QString plan;
 };
+
+TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)
+{
+    const auto program = start();
+    auto settings = program->app->Document()->Plandata()->Data()->PlanSettings();
+    settings->Add(u"SalesBreakdown1"_s, u"Bread and rolls"_s);
+    settings->Add(u"StartingMonth"_s, 9);
+    // The setup wizard on the program's plan, taken through every page to Finish.
+    Wxn8_SettingRZK::SetupHooks::setModalRunner([](QDialog& dialog) {
+        QMetaObject::invokeMethod(&dialog, "applyAnswer", Qt::DirectConnection, Q_ARG(QString, u"finish"_s));
+    });
+    const auto wizard = com::ClassRegistry::create(u"Wxn8_SettingRZK.Wizard"_s);
+    QVariantList args{QVariant::fromValue<QObject*>(program->app->Document().get())};
+    com::Dispatch::call(wizard.get(), u"Init"_s, args);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+    ASSERT_TRUE(settings->Item(u"PSComplete"_s)) << "the wizard ran to its end";
+    program->click(kSales);
+    platform::sheet::Book& book = program->book();
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    EXPECT_EQ(book.value(sheet, 5, 1).toText(), u"Bread and rolls"_s);
+    EXPECT_EQ(book.value(sheet, 12, 1).toText(), u"Bread and rolls"_s);
+    EXPECT_EQ(book.formattedText(sheet, 3, 3).left(3), u"Sep"_s) << book.formattedText(sheet, 3, 3).toStdString();
+}
 
 TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)
 {

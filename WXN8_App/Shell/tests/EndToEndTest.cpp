@@ -37,6 +37,38 @@ QString saveActions(const QString& title, const QString& statements)
            u"\"/><a type=\"script\"><![CDATA["_s + statements + u"]]></a></actions>"_s;
 }
 
+TEST(EndToEnd, ANewPlanGoesThroughPlanSetupAndTheToolBarOpensItAgain)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"FMK"_s, u"0"_s);
+    const QString plan = machine.path("work") + u"/setup.sbp"_s;
+
+    // The new plan starts the setup wizard, which is taken through every page to Finish.
+    const RunResult first = machine.run({u"/id=SBP"_s},
+                                        u"new,finish"_s,
+                                        u"<actions><a type=\"script\"><![CDATA[Application.SavePlan \""_s + plan +
+                                            u"\", True]]></a></actions>"_s);
+    EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_TRUE(first.contains(u"prompt frmWizard"_s)) << first.errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(plan)) << first.errors.toStdString();
+    const QString answered = settings(plan);
+    for (const QString& line : {u"PSComplete\t11\tTrue"_s,
+                                u"ProductsServices_IsModified\t11\tTrue"_s,
+                                u"Startup_IsModified\t11\tTrue"_s,
+                                u"SalesBreakdown_IsModified\t11\tTrue"_s})
+        EXPECT_TRUE(answered.contains(line)) << line.toStdString() << "\n" << answered.toStdString();
+
+    // Plan Setup on the tool bar opens it again on the saved plan; an unanswered run leaves the plan alone.
+    const RunResult again =
+        machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions><a type=\"invoke\">File_PlanSetup</a></actions>"_s);
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_TRUE(again.contains(u"prompt frmWizard"_s)) << again.errors.toStdString();
+    EXPECT_FALSE(again.contains(u"DoAction error"_s)) << again.errors.toStdString();
+}
+
 TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards)
 {
     ShellMachine machine;

@@ -1,0 +1,657 @@
+#include "SetupFixture.h"
+
+#include "Wxn8_SettingRZK/pages/InfoPages.h"
+#include "Wxn8_SettingRZK/pages/ListPages.h"
+#include "Wxn8_SettingRZK/pages/LocationPage.h"
+#include "Wxn8_SettingRZK/pages/OptionPage.h"
+#include "Wxn8_SettingRZK/pages/PageFactory.h"
+#include "Wxn8_SettingRZK/pages/PageSupport.h"
+#include "Wxn8_SettingRZK/pages/StartDatePage.h"
+#include "Wxn8_SettingRZK/pages/TextPage.h"
+#include "Wxn8_SettingRZK/wizard/ModifyAllSettings.h"
+#include "Wxn8_SettingRZK/wizard/wizardMain.h"
+
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/commonList.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
+#include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
+#include <memory>
+
+using namespace setuptest;
+using namespace Wxn8_SettingRZK;
+
+namespace {
+
+using testsupport::PrintTo;
+
+class Pages : public SetupTest
+{
+protected:
+    /** Applies "Name=Value;..." (True/False become true/false, anything else stays text). */
+    void apply(const char* changes)
+    {
+        for (const QString& change : QString::fromUtf8(changes).split(u';', Qt::SkipEmptyParts)) {
+            const QString name = change.section(u'=', 0, 0);
+            const QString value = change.section(u'=', 1);
+            if (value == u"True" || value == u"False")
+                set(name, value == u"True");
+            else
+                set(name, value);
+        }
+    }
+
+    template <class Page> std::unique_ptr<Page> make(const QString& name)
+    {
+        std::unique_ptr<Page> page(qobject_cast<Page*>(createPage(name)));
+        EXPECT_TRUE(page) << name.toStdString();
+        page->resize(460, 300);
+        return page;
+    }
+
+    QString text(const QString& name) { return PlanValues::text(setting(name)); }
+};
+
+// ---- option pages: the answer each proposes, and what each option writes
+
+struct OptionCase
+{
+    const char* name;
+    const char* page;
+    const char* settings;
+    qint16 proposed; // 0: nothing proposed
+    qint16 chosen;   // the option then chosen
+    const char* setting;
+    const char* written; // text of the setting afterwards; nullptr: left as it was
+};
+
+const OptionCase kOptionCases[] = {
+    {"ServicesUnansweredProposesServices",
+     "stepSetServices1",
+     "ProductsServices=0;ProductsServices_IsModified=False",
+     2,
+     3,
+     "ProductsServices",
+     "2"},
+    {"ServicesAnsweredShowsTheStoredBoth",
+     "stepSetServices1",
+     "ProductsServices=2;ProductsServices_IsModified=True",
+     3,
+     1,
+     "ProductsServices",
+     "0"},
+    {"ServicesStoredOutsideTheOptionsProposesNothing",
+     "stepSetServices1",
+     "ProductsServices=7;ProductsServices_IsModified=True",
+     0,
+     0,
+     "ProductsServices",
+     nullptr},
+    {"NonprofitUnansweredProposesNoEvenWhenStoredTrue",
+     "stepSetNonprofit1",
+     "NonProfit=True;NonProfit_IsModified=False",
+     2,
+     1,
+     "NonProfit",
+     "True"},
+    {"NonprofitAnsweredTrueProposesYes",
+     "stepSetNonprofit1",
+     "NonProfit=True;NonProfit_IsModified=True",
+     1,
+     2,
+     "NonProfit",
+     "False"},
+    {"StartupUnansweredProposesYes",
+     "stepSetStartup1",
+     "Startup=False;Startup_IsModified=False",
+     1,
+     2,
+     "Startup",
+     "False"},
+    {"StartupAnsweredFalseProposesNo",
+     "stepSetStartup1",
+     "Startup=False;Startup_IsModified=True",
+     2,
+     1,
+     "Startup",
+     "True"},
+    {"LongerPlanYesWritesStandardTermFalse",
+     "stepSetLongterm1",
+     "StandardTerm=True;StandardTerm_IsModified=True",
+     2,
+     1,
+     "StandardTerm",
+     "False"},
+    {"SalesByUnitsGuideWritesNothing",
+     "stepSetSbUnits1",
+     "SalesByUnits=True;SalesByUnits_IsModified=False",
+     3,
+     3,
+     "SalesByUnits",
+     nullptr},
+    {"SalesByUnitsSecondPageYesWritesFalse", "stepSetSbUnits2", "SalesByUnits=True", 2, 1, "SalesByUnits", "False"},
+    {"ManufactureShowsTheStoredValue", "stepManufacturer1", "Manufacture=True", 1, 2, "Manufacture", "False"},
+    {"BusinessCustomersUnansweredProposesNo",
+     "stepSetB2B",
+     "ConsumerOrCompany=True;ConsumerOrCompany_IsModified=False",
+     2,
+     1,
+     "ConsumerOrCompany",
+     "True"},
+};
+
+class OptionRules : public Pages, public ::testing::WithParamInterface<OptionCase>
+{
+};
+
+TEST_P(OptionRules, ProposeFromThePlanAndWriteTheChoice)
+{
+    const OptionCase& c = GetParam();
+    apply(c.settings);
+    const QString before = text(QString::fromLatin1(c.setting));
+    auto page = make<OptionPage>(QString::fromLatin1(c.page));
+    page->Init();
+    EXPECT_EQ(page->body()->pOptionIndex(), c.proposed);
+    if (c.proposed > 0)
+        EXPECT_EQ(page->pSummary(), page->body()->optionLabel(c.proposed)->text());
+    else
+        EXPECT_TRUE(page->pSummary().isEmpty());
+    if (c.chosen > 0)
+        page->body()->setPOptionIndex(c.chosen);
+    page->Validate();
+    EXPECT_EQ(text(QString::fromLatin1(c.setting)), c.written ? QString::fromLatin1(c.written) : before);
+    EXPECT_EQ(page->wroteAnswer(), c.written != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionRules, ::testing::ValuesIn(kOptionCases), testsupport::CaseName{});
+
+TEST_F(Pages, AChoiceMadeOnThePageSurvivesInitAndReset)
+{
+    apply("Manufacture=True");
+    auto page = make<OptionPage>(QStringLiteral("stepManufacturer1"));
+    page->Init();
+    page->body()->setPOptionIndex(2);
+    page->Init();
+    page->Reset();
+    EXPECT_EQ(page->body()->pOptionIndex(), 2);
+}
+
+TEST_F(Pages, CoverPageYesWritesTheCoverFromTheCompanyDetails)
+{
+    apply("CompanyName=Harbour <Bakery>;PlanTitle=Business Plan 2027");
+    auto page = make<OptionPage>(QStringLiteral("stepSetLocation2"));
+    page->Init();
+    page->Validate();
+    const auto cover =
+        document->Plandata()->Data()->CoverPage()->Item(QStringLiteral("40000000000000000000000000000001"));
+    EXPECT_TRUE(cover->Value().contains(QStringLiteral("<B>Harbour &lt;Bakery&gt;</B>")))
+        << cover->Value().toStdString();
+    EXPECT_TRUE(cover->Value().contains(QStringLiteral("Business Plan 2027")));
+}
+
+// ---- regional option lists
+
+struct RegionCase
+{
+    const char* name;
+    const char* locale;
+    const char* expected;
+};
+
+const RegionCase kRegionCases[] = {
+    {"RegionalVariantReplacesThePlainOne", "en-gb", "colour|b"},
+    {"OtherRegionsSeeThePlainOne", "en-au", "color|b"},
+};
+
+class RegionalOptions : public Pages, public ::testing::WithParamInterface<RegionCase>
+{
+};
+
+TEST_P(RegionalOptions, KeepOneOptionPerId)
+{
+    edition->setLocale(QString::fromLatin1(GetParam().locale));
+    platform::xml::XmlDocument xml;
+    ASSERT_TRUE(xml.loadXML(QStringLiteral("<options><resource id=\"a\">color</resource>"
+                                           "<resource id=\"a\" region=\"gb\">colour</resource>"
+                                           "<resource id=\"b\">b</resource>"
+                                           "<resource id=\"c\" region=\"us\">only us</resource></options>")));
+    const QStringList texts = PageSupport::regionalTexts(xml.documentElement());
+    EXPECT_EQ(texts.join(u'|'), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegionalOptions, ::testing::ValuesIn(kRegionCases), testsupport::CaseName{});
+
+// ---- start date
+
+struct YearCase
+{
+    const char* name;
+    int stored;
+    int today;
+    int first;
+    int last;
+};
+
+const YearCase kYearCases[] = {
+    {"SameYearOffersThirtyOneYears", 2006, 2006, 2021, 1991},
+    {"OldPlanReachesBackFromItsYear", 1990, 2006, 2021, 1975},
+    {"FuturePlanReachesForwardFromItsYear", 2030, 2026, 2045, 2011},
+};
+
+class StartYears : public Pages, public ::testing::WithParamInterface<YearCase>
+{
+protected:
+    ~StartYears() override { StartDatePage::setToday(QDate()); }
+};
+
+TEST_P(StartYears, OfferFifteenYearsAroundTheStoredAndTheCurrentYear)
+{
+    const YearCase& c = GetParam();
+    StartDatePage::setToday(QDate(c.today, 6, 1));
+    set(QStringLiteral("StartingYear"), c.stored);
+    auto page = make<StartDatePage>(QStringLiteral("stepSetStartdate1"));
+    page->Init();
+    QComboBox* years = page->yearList();
+    EXPECT_EQ(years->itemText(0).toInt(), c.first);
+    EXPECT_EQ(years->itemText(years->count() - 1).toInt(), c.last);
+    EXPECT_EQ(years->count(), c.first - c.last + 1);
+    EXPECT_EQ(years->currentText().toInt(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartYears, ::testing::ValuesIn(kYearCases), testsupport::CaseName{});
+
+TEST_F(Pages, StartDateShowsTheStoredMonthAndWritesTheChoiceWithTheFiscalYearBoxInverted)
+{
+    StartDatePage::setToday(QDate(2027, 1, 1));
+    apply("FiscalYearDiffers=True");
+    set(QStringLiteral("StartingMonth"), 12);
+    set(QStringLiteral("StartingYear"), 2027);
+    auto page = make<StartDatePage>(QStringLiteral("stepSetStartdate1"));
+    page->Init();
+    EXPECT_EQ(page->monthList()->currentText(), QStringLiteral("December"));
+    EXPECT_FALSE(page->checkBox()->isChecked());
+    page->show();
+    QTest::mouseClick(page->checkLabel(), Qt::LeftButton);
+    EXPECT_TRUE(page->checkBox()->isChecked());
+    EXPECT_TRUE(log.contains(QStringLiteral("Step.CheckDate.Click\t(1)")));
+    page->monthList()->setCurrentIndex(0);
+    // The summary names the stored month until the page is validated.
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Start month: December Year: 2027"));
+    page->Validate();
+    EXPECT_EQ(setting(QStringLiteral("StartingMonth")).toInt(), 1);
+    EXPECT_EQ(text(QStringLiteral("FiscalYearDiffers")), QStringLiteral("False"));
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Start month: January Year: 2027"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Step.MonthValue.Click\t(January)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Step.YearValue.Click\t(2027)")));
+    StartDatePage::setToday(QDate());
+}
+
+// ---- text pages
+
+TEST_F(Pages, TitlePageKeepsWhatWasTypedWhileLabelPagesReloadTheStoredText)
+{
+    apply("PlanTitle=Old title;SalesBreakdown1=Bread");
+    auto title = make<TextPage>(QStringLiteral("stepSetTitle1"));
+    auto label = make<TextPage>(QStringLiteral("stepSetSalesB1"));
+    title->Init();
+    label->Init();
+    EXPECT_EQ(title->pSummary(), QStringLiteral("Plan title: Old title"));
+    EXPECT_EQ(label->pSummary(), QStringLiteral("Sales group 1: Bread"));
+    title->body()->textBox()->setText(QStringLiteral("  New title "));
+    label->body()->textBox()->setText(QStringLiteral("Cakes"));
+    title->Init();
+    label->Reset();
+    EXPECT_EQ(title->body()->textBox()->text(), QStringLiteral("  New title "));
+    EXPECT_EQ(label->body()->textBox()->text(), QStringLiteral("Bread"));
+    title->Validate();
+    EXPECT_EQ(text(QStringLiteral("PlanTitle")), QStringLiteral("  New title "));
+}
+
+// ---- company address rows
+
+struct LocationCase
+{
+    const char* name;
+    const char* locale;
+    const char* cityLabel;
+};
+
+const LocationCase kLocationCases[] = {
+    {"UnitedStates", "en-us", "City, state and ZIP:"},
+    {"UnitedKingdom", "en-gb", "Town and postcode:"},
+    {"OtherRegion", "en-au", "Town or city:"},
+};
+
+class LocationRows : public Pages, public ::testing::WithParamInterface<LocationCase>
+{
+};
+
+TEST_P(LocationRows, OneRowPerSettingWithTheRegionsLabel)
+{
+    edition->setLocale(QString::fromLatin1(GetParam().locale));
+    apply("CompanyName=Harbour Bakery;CompanyCity=Portsmouth");
+    auto page = make<LocationPage>(QStringLiteral("stepSetLocation1"));
+    page->Init();
+    ASSERT_EQ(page->rowCount(), 4);
+    EXPECT_EQ(page->label(3)->text(), QString::fromLatin1(GetParam().cityLabel));
+    EXPECT_EQ(page->box(1)->text(), QStringLiteral("Harbour Bakery"));
+    EXPECT_EQ(page->box(3)->text(), QStringLiteral("Portsmouth"));
+    EXPECT_EQ(page->box(2)->y(), page->box(1)->y() + page->box(1)->height() + 4);
+    EXPECT_EQ(page->label(2)->x() + page->label(2)->width() + 5, page->box(2)->x());
+    page->box(4)->setText(QStringLiteral("United Kingdom"));
+    page->Validate();
+    EXPECT_EQ(text(QStringLiteral("CompanyCountry")), QStringLiteral("United Kingdom"));
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Company name and address"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocationRows, ::testing::ValuesIn(kLocationCases), testsupport::CaseName{});
+
+// ---- sales tax
+
+TEST_F(Pages, SalesTaxSelectsTheStoredIdAndWritesTheChosenId)
+{
+    set(QStringLiteral("vat_pp"), 3);
+    auto page = make<VatPage>(QStringLiteral("stepSetVAT"));
+    page->Init();
+    EXPECT_EQ(page->body()->pOptionIndex(), 3);
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Sales tax: paid quarterly from February"));
+    page->body()->setPOptionIndex(1);
+    page->Reset();
+    EXPECT_EQ(page->body()->pOptionIndex(), 3);
+    page->body()->setPOptionIndex(4);
+    page->Validate();
+    EXPECT_EQ(setting(QStringLiteral("vat_pp")), QVariant::fromValue(qint16(4)));
+}
+
+// ---- breakdown
+
+struct BreakdownCase
+{
+    const char* name;
+    bool storedOption;
+    int storedCount;
+    bool chooseFirst;
+    int chosenCount;     // 0: keep
+    const char* written; // SalesBreakdownKind afterwards
+    const char* ready;   // readiness of the three label pages afterwards
+};
+
+const BreakdownCase kBreakdownCases[] = {
+    {"UnchangedWritesTheSameAnswer", true, 2, true, 0, "2", "TTF"},
+    {"ThreeGroupsOpenTheThirdLabelPage", true, 2, true, 3, "3", "TTT"},
+    {"SingleLineKeepsTheCountAndClosesTheLabelPages", true, 2, false, 0, "2", "FFF"},
+    {"SwitchingToGroupsEnablesTheList", false, 1, true, 1, "1", "TFF"},
+};
+
+class Breakdowns : public Pages, public ::testing::WithParamInterface<BreakdownCase>
+{
+};
+
+TEST_P(Breakdowns, WriteTheChoiceAndTheLabelPagesThatFollow)
+{
+    const BreakdownCase& c = GetParam();
+    set(QStringLiteral("SalesBreakdown"), c.storedOption);
+    set(QStringLiteral("SalesBreakdownKind"), QVariant::fromValue(qint16(c.storedCount)));
+    auto page = make<BreakdownPage>(QStringLiteral("stepSetSalesBreakdown"));
+    page->Init();
+    rzkOpPull* control = page->control();
+    EXPECT_EQ(control->pullDown()->isEnabled(), c.storedOption);
+    EXPECT_EQ(control->pullDown()->currentIndex(), c.storedCount - 1);
+    EXPECT_EQ(page->pSummary(),
+              c.storedOption ? QStringLiteral("Break sales into groups")
+                             : QStringLiteral("Show sales as a single line"));
+    (c.chooseFirst ? control->option1() : control->option2())->click();
+    EXPECT_EQ(control->pullDown()->isEnabled(), c.chooseFirst);
+    if (c.chosenCount > 0)
+        control->pullDown()->setCurrentIndex(c.chosenCount - 1);
+    page->Validate();
+    EXPECT_EQ(text(QStringLiteral("SalesBreakdown")), c.chooseFirst ? QStringLiteral("True") : QStringLiteral("False"));
+    EXPECT_EQ(text(QStringLiteral("SalesBreakdownKind")), QString::fromLatin1(c.written));
+    QString ready;
+    for (int n = 1; n <= 3; ++n)
+        ready += PlanValues::isReady(QStringLiteral("SalesBreakdown%1").arg(n)) ? u'T' : u'F';
+    EXPECT_EQ(ready, QString::fromLatin1(c.ready));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Breakdowns, ::testing::ValuesIn(kBreakdownCases), testsupport::CaseName{});
+
+// ---- outline type and additional sections
+
+TEST_F(Pages, OutlineTypeListsThePlansOutlinesAndSwitchesTheCurrentOne)
+{
+    set(QStringLiteral("OutlineType"), QStringLiteral("brief"));
+    auto page = make<OutlineTypePage>(QStringLiteral("stepSetOutlineType1"));
+    page->Init();
+    EXPECT_EQ(page->body()->optionLabel(1)->text(), QStringLiteral("A complete plan, for a lender or an investor"));
+    EXPECT_EQ(page->body()->pOptionIndex(), 2);
+    EXPECT_EQ(page->pSummary(), QStringLiteral("A brief plan, for my own use"));
+    page->body()->setPOptionIndex(1);
+    page->Validate();
+    EXPECT_EQ(text(QStringLiteral("OutlineType")), QStringLiteral("main"));
+    EXPECT_EQ(document->Plandata()->Outline()->ID(), QStringLiteral("main"));
+}
+
+TEST_F(Pages, AdditionalSectionsListQualifiedItemsAndPlaceOrRemoveThem)
+{
+    const QString history = QStringLiteral("10000000000000000000000000000240");
+    const QString risks = QStringLiteral("10000000000000000000000000000550");
+    const auto inOutline = [&](const QString& id) {
+        return document->Plandata()->Outline()->Nodes()->Item(id) != nullptr;
+    };
+    // A start-up is not offered the company history.
+    set(QStringLiteral("Startup"), true);
+    PlanValues::refreshOutline();
+    auto page = make<AddSectionsPage>(QStringLiteral("stepSetAddSettings1"));
+    page->Init();
+    ASSERT_EQ(page->rowCount(), 2);
+    EXPECT_FALSE(page->box(1)->isChecked());
+    page->box(1)->setChecked(true);
+    EXPECT_TRUE(log.contains(QStringLiteral("Step.AddSetting.Click\t(1,1)")));
+    page->Validate();
+    EXPECT_TRUE(inOutline(risks));
+    EXPECT_EQ(document->Plandata()->Outline()->Nodes()->Item(risks)->ParentID(),
+              QStringLiteral("10000000000000000000000000000500"));
+
+    set(QStringLiteral("Startup"), false);
+    PlanValues::refreshOutline();
+    page->Init();
+    ASSERT_EQ(page->rowCount(), 3);
+    EXPECT_FALSE(page->box(1)->isChecked());
+    EXPECT_TRUE(page->box(2)->isChecked());
+    page->box(1)->setChecked(true);
+    page->box(2)->setChecked(false);
+    page->Validate();
+    EXPECT_TRUE(inOutline(history));
+    EXPECT_FALSE(inOutline(risks));
+}
+
+// ---- summary
+
+struct SummaryCase
+{
+    const char* name;
+    const char* settings;
+    const char* present; // step ids that must be listed
+    const char* absent;  // step ids that must not be listed
+};
+
+const SummaryCase kSummaryCases[] = {
+    {"NewPlanListsTheCompanyAndTheAlwaysListedPages",
+     "",
+     "stepSetStartdate1 stepSetTitle1 stepSetLocation1 stepSetOutlineType1 stepSetAddSettings1",
+     "stepSetServices1 stepSetStartup1 stepSetVAT stepSetSalesB3"},
+    {"AnsweredQuestionsAreListed",
+     "ProductsServices_IsModified=True;Startup_IsModified=True",
+     "stepSetServices1 stepSetStartup1",
+     "stepSetNonprofit1"},
+    {"NoBusinessQuestionReadyLeavesOutTheSection",
+     "ProductsServices_IsReady=False;Startup_IsReady=False;NonProfit_IsReady=False",
+     "stepSetOutlineType1",
+     "stepSetServices1 Type of Business"},
+    {"BriefPlanHasNoAdditionalSections", "OutlineType=brief", "stepSetOutlineType1", "stepSetAddSettings1"},
+};
+
+class SummaryLines : public Pages, public ::testing::WithParamInterface<SummaryCase>
+{
+};
+
+TEST_P(SummaryLines, ListTheAnsweredQuestionsUnderTheirSections)
+{
+    apply(GetParam().settings);
+    wizardMain body;
+    body.resize(760, 520);
+    body.Init(document, 0);
+    body.Navigate(QStringLiteral("stepSummaryIntro"));
+    auto* summary = qobject_cast<SummaryPage*>(body.page(QStringLiteral("stepSummaryIntro")));
+    const QStringList steps = summary->lineSteps();
+    for (const QString& id : QString::fromLatin1(GetParam().present).split(u' ', Qt::SkipEmptyParts))
+        EXPECT_TRUE(steps.contains(id)) << id.toStdString();
+    for (const QString& id : QString::fromLatin1(GetParam().absent).split(u' ', Qt::SkipEmptyParts))
+        EXPECT_FALSE(steps.contains(id)) << id.toStdString();
+    EXPECT_EQ(steps.first(), QStringLiteral("Your Company"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SummaryLines, ::testing::ValuesIn(kSummaryCases), testsupport::CaseName{});
+
+TEST_F(Pages, ClickingAnAnswerGoesToItsPageAndAHeadingDoesNothing)
+{
+    wizardMain body;
+    body.resize(760, 520);
+    body.Init(document, 0);
+    body.Navigate(QStringLiteral("stepSummaryIntro"));
+    auto* summary = qobject_cast<SummaryPage*>(body.page(QStringLiteral("stepSummaryIntro")));
+    summary->clickLine(1);
+    EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSummaryIntro"));
+    summary->clickLine(3);
+    EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSetTitle1"));
+}
+
+// ---- welcome and closing pages
+
+TEST_F(Pages, WelcomeLinksAndTheClosingHelpLinkRunThroughTheDocument)
+{
+    apply("ProductsServices_IsModified=True;Startup_IsModified=True");
+    wizardMain body;
+    body.resize(760, 520);
+    body.Init(document, 0);
+    auto* welcome = qobject_cast<IntroPage*>(body.page(QStringLiteral("stepIntro")));
+    platform::xml::XmlDocument xml;
+    ASSERT_TRUE(xml.loadXML(QStringLiteral("<planning type=\"help\" id=\"1024\"/>")));
+    platform::xml::XmlNode result;
+    Q_EMIT welcome->viewer()->RunAction(xml.documentElement(), result);
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.last(), QStringLiteral("doaction"));
+    EXPECT_EQ(result.attribute(QStringLiteral("id")), QStringLiteral("1024"));
+
+    body.Navigate(QStringLiteral("stepConcludeIntro"));
+    auto* closing = qobject_cast<HeaderPage*>(body.page(QStringLiteral("stepConcludeIntro")));
+    body.show();
+    ASSERT_TRUE(closing->helpLink()->isVisible());
+    QTest::mouseClick(closing->helpLink(), Qt::LeftButton);
+    EXPECT_EQ(actions.last(), QStringLiteral("showhelp"));
+    EXPECT_EQ(requests.last().toInt(), 1024);
+}
+
+// ---- every page the edition may offer finds its texts
+
+class EditionPages : public Pages, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(EditionPages, InitFromTheEditionsTexts)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    std::unique_ptr<SetupPage> page(createPage(name));
+    page->resize(560, 360);
+    page->Init();
+    EXPECT_TRUE(page->Initialized());
+    EXPECT_FALSE(page->pSummary().isEmpty()) << name.toStdString();
+    screenshot(page.get(), QStringLiteral("page-") + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+                         EditionPages,
+                         ::testing::Values("stepManufacturer1",
+                                           "stepRetail1",
+                                           "stepSetB2B",
+                                           "stepSetNonprofit1",
+                                           "stepSetChannels",
+                                           "stepSetSimplePlan1",
+                                           "stepSetAnnualDetail1",
+                                           "stepSetLongterm1",
+                                           "stepSetSbUnits1",
+                                           "stepSetSbUnits2",
+                                           "stepSetSbUnits3",
+                                           "stepSetExpenseBreakdown",
+                                           "stepSetExpenseB1",
+                                           "stepFinancialSection",
+                                           "stepSetFinancials1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// ---- marking the ready questions answered
+
+struct MarkCase
+{
+    const char* name;
+    const char* settings; // "Name=Value;..."; "-Name" removes the setting
+    const char* question;
+    const char* modifiedAfter; // "True", "False", or "missing"
+};
+
+const MarkCase kMarkCases[] = {
+    {"ReadyQuestionBecomesAnswered", "Inventory_IsReady=True;Inventory_IsModified=False", "Inventory", "True"},
+    {"ReadyQuestionWithoutCompanionGetsNone",
+     "Receivables_IsReady=True;-Receivables_IsModified",
+     "Receivables",
+     "missing"},
+    {"CompanionWithoutReadinessIsSkipped", "-Accrual_IsReady;Accrual_IsModified=False", "Accrual", "False"},
+    {"QuestionThatDoesNotApplyIsSkipped", "NonProfit_IsReady=False;NonProfit_IsModified=False", "NonProfit", "False"},
+};
+
+class MarkAnswered : public Pages, public ::testing::WithParamInterface<MarkCase>
+{
+};
+
+TEST_P(MarkAnswered, OnlyReadyQuestionsWithACompanionAreMarked)
+{
+    const MarkCase& c = GetParam();
+    for (const QString& change : QString::fromLatin1(c.settings).split(u';', Qt::SkipEmptyParts)) {
+        if (change.startsWith(u'-')) {
+            if (PlanValues::hasSetting(change.mid(1)))
+                document->Plandata()->Data()->PlanSettings()->Remove(change.mid(1));
+        } else
+            apply(change.toLatin1().constData());
+    }
+    auto marker = com::ClassRegistry::create(QStringLiteral("Wxn8_SettingRZK.ModifyAllSettings"));
+    QVariantList args{QVariant::fromValue<QObject*>(document.get())};
+    com::Dispatch::call(marker.get(), QStringLiteral("Go"), args);
+    const QString companion = QString::fromLatin1(c.question) + QStringLiteral("_IsModified");
+    EXPECT_EQ(PlanValues::hasSetting(companion) ? text(companion) : QStringLiteral("missing"),
+              QString::fromLatin1(c.modifiedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkAnswered, ::testing::ValuesIn(kMarkCases), testsupport::CaseName{});
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "SetupFixture.h"
+
+#include "Wxn8_SettingRZK/pages/InfoPages.h"
+#include "Wxn8_SettingRZK/pages/ListPages.h"
+#include "Wxn8_SettingRZK/pages/LocationPage.h"
+#include "Wxn8_SettingRZK/pages/OptionPage.h"
+#include "Wxn8_SettingRZK/pages/StartDatePage.h"
+#include "Wxn8_SettingRZK/pages/TextPage.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
+#include "Wxn8_SettingRZK/wizard/frmWizard.h"
+#include "Wxn8_SettingRZK/wizard/wizardMain.h"
+
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/commonList.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
+#include "Wxn8_TableWizard2/commonTextSetting.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
+using namespace setuptest;
+using namespace Wxn8_SettingRZK;
+
+namespace {
+
+class Walk : public SetupTest
+{
+protected:
+    Walk()
+    {
+        StartDatePage::setToday(QDate(2027, 3, 1));
+        SetupHooks::setQuestion(
+            [](QWidget*, const QString&, const QString&, SetupHooks::Buttons) { return SetupHooks::Answer::Ok; });
+    }
+    ~Walk() override
+    {
+        SetupHooks::setQuestion({});
+        StartDatePage::setToday(QDate());
+    }
+
+    template <class Page> Page* current(frmWizard& form)
+    {
+        return qobject_cast<Page*>(form.body()->page(form.body()->wizard()->CurrentStep()->ID()));
+    }
+
+    QString currentId(frmWizard& form) { return form.body()->wizard()->CurrentStep()->ID(); }
+
+    bool outlineHolds(const QString& id)
+    {
+        const auto nodes = document->Plandata()->Outline()->Nodes();
+        return nodes && nodes->Item(id) != nullptr;
+    }
+
+    /** Answers a new plan's setup as a bakery owner would, taking a picture of each page before Next. */
+    QStringList answerEveryPage(frmWizard& form)
+    {
+        QStringList visited;
+        for (int guard = 0; guard < 60 && !form.IsFinished; ++guard) {
+            const QString id = currentId(form);
+            visited.append(id);
+            screenshot(&form, QStringLiteral("page-") + id);
+            if (id == u"stepSetStartdate1") {
+                auto* page = current<StartDatePage>(form);
+                page->monthList()->setCurrentIndex(8); // September
+                page->yearList()->setCurrentText(QStringLiteral("2027"));
+            } else if (id == u"stepSetTitle1") {
+                current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Harbour Bakery Business Plan"));
+            } else if (id == u"stepSetLocation1") {
+                auto* page = current<LocationPage>(form);
+                page->box(1)->setText(QStringLiteral("Harbour Bakery"));
+                page->box(2)->setText(QStringLiteral("4 Quay Street"));
+            } else if (id == u"stepSetServices1") {
+                current<OptionPage>(form)->body()->setPOptionIndex(1); // products
+            } else if (id == u"stepSetStartup1") {
+                current<OptionPage>(form)->body()->setPOptionIndex(2); // already trading
+            } else if (id == u"stepSetAddSettings1") {
+                auto* page = current<AddSectionsPage>(form);
+                for (int row = 1; row <= page->rowCount(); ++row)
+                    page->box(row)->setChecked(true);
+            } else if (id == u"stepSetVAT") {
+                current<VatPage>(form)->body()->setPOptionIndex(2); // quarterly from January
+            } else if (id == u"stepSetSalesBreakdown") {
+                current<BreakdownPage>(form)->control()->pullDown()->setCurrentIndex(2); // three groups
+            } else if (id == u"stepSetSalesB3") {
+                current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Wholesale to cafes"));
+            } else if (id == u"stepSummaryIntro") {
+                summary = current<SummaryPage>(form)->lines();
+            }
+            form.body()->wizard()->Nav_Next();
+        }
+        return visited;
+    }
+
+    QStringList summary;
+};
+
+TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
+{
+    frmWizard form;
+    form.resize(760, 520);
+    form.Init(document, 0);
+    form.show();
+    const QStringList visited = answerEveryPage(form);
+
+    EXPECT_EQ(visited,
+              QStringList({"stepIntro",
+                           "stepSetStartdate1",
+                           "stepSetTitle1",
+                           "stepSetLocation1",
+                           "stepSetLocation2",
+                           "stepSetServices1",
+                           "stepSetStartup1",
+                           "stepSetOutlineType1",
+                           "stepSetAddSettings1",
+                           "stepSetAccounting1",
+                           "stepSetVAT",
+                           "stepSetSalesBreakdown",
+                           "stepSetSalesB1",
+                           "stepSetSalesB2",
+                           "stepSetSalesB3",
+                           "stepSummaryIntro",
+                           "stepConcludeIntro"}));
+    ASSERT_TRUE(form.IsFinished);
+    EXPECT_EQ(setting(QStringLiteral("StartingMonth")).toInt(), 9);
+    EXPECT_EQ(setting(QStringLiteral("StartingYear")).toInt(), 2027);
+    EXPECT_EQ(setting(QStringLiteral("PlanTitle")).toString(), QStringLiteral("Harbour Bakery Business Plan"));
+    EXPECT_EQ(setting(QStringLiteral("CompanyName")).toString(), QStringLiteral("Harbour Bakery"));
+    EXPECT_EQ(setting(QStringLiteral("ProductsServices")).toInt(), 0);
+    EXPECT_FALSE(PlanValues::isTrue(setting(QStringLiteral("Startup"))));
+    EXPECT_TRUE(PlanValues::isTrue(setting(QStringLiteral("Startup_IsModified"))));
+    EXPECT_EQ(setting(QStringLiteral("vat_pp")).toInt(), 2);
+    EXPECT_EQ(setting(QStringLiteral("SalesBreakdownKind")).toInt(), 3);
+    EXPECT_EQ(setting(QStringLiteral("SalesBreakdown3")).toString(), QStringLiteral("Wholesale to cafes"));
+    EXPECT_TRUE(PlanValues::isTrue(setting(QStringLiteral("PSComplete"))));
+    // The sections ticked stand in the outline; the history offered to an established business among them.
+    EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000240")));
+    EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000550")));
+    // The summary lists every answer under its section.
+    const QString listed = summary.join(u'|');
+    for (const char* answer : {"Your Company",
+                               "September",
+                               "2027",
+                               "Harbour Bakery Business Plan",
+                               "Products",
+                               "No, the business is already trading",
+                               "A complete plan",
+                               "Additional sections",
+                               "Sales tax: paid quarterly from January",
+                               "Break sales into groups",
+                               "Sales group 3: Wholesale to cafes"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(answer))) << answer << " in " << listed.toStdString();
+}
+
+TEST_F(Walk, RunningTheWizardAgainShowsTheAnswers)
+{
+    {
+        frmWizard form;
+        form.Init(document, 0);
+        form.show();
+        answerEveryPage(form);
+    }
+    frmWizard again;
+    again.resize(760, 520);
+    again.Init(document, 0);
+    again.show();
+    auto* body = again.body();
+    body->Navigate(QStringLiteral("stepSetTitle1"));
+    EXPECT_EQ(qobject_cast<TextPage*>(body->page(QStringLiteral("stepSetTitle1")))->body()->textBox()->text(),
+              QStringLiteral("Harbour Bakery Business Plan"));
+    body->Navigate(QStringLiteral("stepSetStartdate1"));
+    auto* date = qobject_cast<StartDatePage*>(body->page(QStringLiteral("stepSetStartdate1")));
+    EXPECT_EQ(date->monthList()->currentText(), QStringLiteral("September"));
+    body->Navigate(QStringLiteral("stepSetServices1"));
+    EXPECT_EQ(qobject_cast<OptionPage*>(body->page(QStringLiteral("stepSetServices1")))->body()->pOptionIndex(), 1);
+    body->Navigate(QStringLiteral("stepSetVAT"));
+    EXPECT_EQ(qobject_cast<VatPage*>(body->page(QStringLiteral("stepSetVAT")))->body()->pOptionIndex(), 2);
+    body->Navigate(QStringLiteral("stepSummaryIntro"));
+    screenshot(&again, QStringLiteral("page-stepSummaryIntro-again"));
+    EXPECT_TRUE(qobject_cast<SummaryPage*>(body->page(QStringLiteral("stepSummaryIntro")))
+                    ->lines()
+                    .join(u'|')
+                    .contains(QStringLiteral("Sales group 3: Wholesale to cafes")));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace Wxn8_SettingRZK {
+
+/** One step of the setup wizard: the child of "SectionTitles" that titles it, its page, and whether it opens one. */
+struct StepEntry
+{
+    QString section;
+    QString id;
+    bool opens;
+};
+
+/**
+ * The setup wizard's steps in order, grouped in seven sections. Besides the pages every edition sees, the
+ * financial section holds the VAT page and the receivables and inventory pages; like the other question pages
+ * they are offered only to plans whose template makes their question ready.
+ */
+const QList<StepEntry>& stepSequence();
+
+/** Every page the wizard's body carries, steps first, then the pages no sequence shows. */
+const QStringList& bodyPages();
+
+/** The question setting a page answers ("ProductsServices" for stepSetServices1); empty for other pages. */
+QString questionOf(const QString& page);
+
+/** The pages whose answer Next writes (the step validation's dispatch). */
+bool isSettingPage(const QString& id);
+
+} // namespace Wxn8_SettingRZK
