@@ -78,6 +78,8 @@ Spreadsheet::Spreadsheet(QWidget* parent)
         m_undoRedo->setF1Book(m_grid);
     });
     step([&] { BuildToolBar(); });
+    step([&] { BuildPopupMenu(); });
+    step([&] { BuildHowDoIMenu(); });
     step([&] {
         connect(m_undoRedo, &SpreadsheetUndoRedo::UndoStateChange, this, [this](bool state) {
             step([&] { m_toolBar->item(u"Edit_Undo"_s).setEnabled(state); });

@@ -363,6 +363,13 @@ private:
 
     // Tool bar and tabs
     void BuildToolBar();
+    void BuildHowDoIMenu();
+    /** The grid's context menu, an item of the tool bar never shown on it; builder tools lead it in builder mode. */
+    void BuildPopupMenu();
+    /** Enables the context menu's items for the selection and shows it at a point of the grid. */
+    void ShowContextMenu(int x, int y);
+    void CommitTitleEdit(const QString& tableID, const QString& text);
+    void titleEdited(platform::commandbar::Item* item);
     void buildTabStrip();
     void ResetTabStrip();
     void MoveToAdjacentTable(int direction);

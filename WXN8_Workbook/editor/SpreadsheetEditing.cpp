@@ -159,8 +159,10 @@ void Spreadsheet::gridTopLeftChanged()
 
 void Spreadsheet::gridMouseDown(int button, int, int x, int y)
 {
-    if (button & kRightButton)
-        return; // the context menu is the tool bar's
+    if (button & kRightButton) {
+        ShowContextMenu(x, y);
+        return;
+    }
     if (m_gridFocus)
         return;
     step([&] {
