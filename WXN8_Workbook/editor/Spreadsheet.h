@@ -175,6 +175,10 @@ public:
     bool isEditing() const { return m_inCellEdit; }
     bool standardTerm() const { return m_standardTerm; }
     qint32 columnView() const { return m_columnView; }
+    /** The drop-down cells of the sheet shown, or null before the first display. */
+    std::shared_ptr<const com::KeyedCollection<QString>> dropDownCells() const { return m_dropDowns; }
+    /** The box laid over a drop-down cell. */
+    QComboBox* dropDownBox() const { return m_embedded; }
     /** Looks a message up in the resources applied last: false leaves title and prompt as they are. */
     bool LookupMessage(const QString& id, QString& title, QString& prompt) const;
     /** True when the first area of the grid's selection holds a locked cell; tells the user when asked to. */
@@ -361,6 +365,15 @@ private:
                              EditorMessage::Icon icon,
                              EditorMessage::Buttons buttons = EditorMessage::Buttons::Ok);
 
+    // Drop-down cells
+    /** The cells of a reference: single cells as written, the cells of rectangles as the master's book names them. */
+    QStringList ExpandReferenceToCells(const QString& reference);
+    void ShowDropDownForCell(int row, int col);
+    /** The drop-down box's Tab key and focus loss; true when the event is used up. */
+    bool dropDownEvent(QEvent* event);
+    /** Writes the box's text into the cell it was shown for and hides the box. */
+    void WriteDropDownValue();
+
     // Tool bar and tabs
     void BuildToolBar();
     void BuildHowDoIMenu();
@@ -387,6 +400,12 @@ private:
     TableDefPtr m_currentTable;
     std::shared_ptr<TableTitles> m_titles;
     QString m_currentTitle;
+    /** Drop-down cells of the sheet shown: cell reference to the name of the range listing its values. */
+    std::shared_ptr<com::KeyedCollection<QString>> m_dropDowns;
+    QString m_dropDownSheet;
+    qint32 m_dropTargetRow = 0;
+    qint32 m_dropTargetCol = 0;
+    bool m_focusFromDropDown = false;
 
     // Child controls
     std::unique_ptr<platform::commandbar::CommandBar> m_toolBar;
