@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace platform::sheet::grid {
+class GridWidget;
+}
+
 namespace WXN8_Workbook {
 
 /** A message box of the table editor. */
@@ -33,6 +37,8 @@ struct EditorHooks
     std::function<EditorAnswer(const EditorMessage&)> message;
     /** An input box with the message's prompt and title; no answer when cancelled. */
     std::function<std::optional<QString>(const EditorMessage&, const QString& defaultAnswer)> input;
+    /** Prints the grid with its print settings, or previews it: the default printer or preview window by default. */
+    std::function<void(platform::sheet::grid::GridWidget&, bool preview)> printer;
 
     static EditorHooks& current();
     /** Puts the default message box back. */
@@ -41,6 +47,8 @@ struct EditorHooks
     static EditorAnswer show(const EditorMessage& message);
     /** Asks through the current input hook. */
     static std::optional<QString> ask(const EditorMessage& message, const QString& defaultAnswer);
+    /** Prints or previews through the current print hook. */
+    static void print(platform::sheet::grid::GridWidget& grid, bool preview);
 };
 
 } // namespace WXN8_Workbook

@@ -160,6 +160,13 @@ public:
     Q_INVOKABLE qint16 GetFirstColumn();
     /** Shows the active cell's formula in a message box. */
     Q_INVOKABLE void SSShowFormula();
+    /** The grid's selection becomes the shown table's print area; fails without a shown table. */
+    Q_INVOKABLE void SSSetPrintArea();
+    Q_INVOKABLE void SSClearPrintArea();
+    /** Selects the print area, or the cells the sheet uses when there is none. */
+    Q_INVOKABLE void SSShowPrintArea();
+    /** Prints or previews the shown table on one page, with the plan and table titles above and the date below. */
+    Q_INVOKABLE void SSFitToPage(bool preview);
     /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
     QStringList SSSaveRow(qint32 targetRow);
 

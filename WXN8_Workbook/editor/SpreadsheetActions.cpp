@@ -394,6 +394,14 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ResetFormulas(frCell);
     } else if (lower.startsWith(u"sort_"_s)) {
         SortMilestones(lower);
+    } else if (lower == u"file_setprintarea"_s) {
+        SSSetPrintArea();
+    } else if (lower == u"file_clearprintarea"_s) {
+        SSClearPrintArea();
+    } else if (lower == u"file_showprintarea"_s) {
+        SSShowPrintArea();
+    } else if (lower == u"print_fittopage"_s || lower == u"print_fittopagepreview"_s) {
+        SSFitToPage(lower == u"print_fittopagepreview"_s);
     }
     // Formats over all tables, print areas, the forecaster and the builder commands come with their features;
     // until then their keys run nothing here.
