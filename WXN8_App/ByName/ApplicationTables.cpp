@@ -28,6 +28,12 @@ const com::MemberContract& application()
                                                call("Restore"),
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
+                                               call("OpenSamplesBrowser", 1),
+                                               get("PortEngine"),
+                                               let("PortEngine"),
+                                               call("DoImport", 1),
+                                               call("ImportWizard"),
+                                               call("Collaborate"),
                                            });
     return table;
 }
@@ -39,11 +45,8 @@ const com::MemberContract& applicationToCome()
                                            {
                                                call("OpenPlanReview", 1),
                                                call("OpenPlanReview"),
-                                               call("OpenSamplesBrowser", 1),
-                                               call("ImportWizard"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
-                                               call("Collaborate"),
                                            });
     return table;
 }

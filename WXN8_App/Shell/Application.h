@@ -7,7 +7,9 @@
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace WXN8_Template {
 class Template;
@@ -15,6 +17,14 @@ class Template;
 
 namespace WXN8_Document {
 class Document;
+}
+
+namespace WXN8_SamplePlans {
+class Browser;
+}
+
+namespace Wxn8_Port {
+class Import;
 }
 
 namespace WXN8_App::Actions {
@@ -49,6 +59,7 @@ class Application : public QObject
     Q_PROPERTY(QObject* Desktop READ desktopObject)
     Q_PROPERTY(QObject* Document READ documentObject)
     Q_PROPERTY(QVariant PrintObject READ printObjectValue WRITE setPrintObjectValue)
+    Q_PROPERTY(QVariant PortEngine READ portEngineValue WRITE setPortEngineValue)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -123,6 +134,13 @@ public:
     std::shared_ptr<IPublisher> PrintObject();
     /** Makes `value` (usually nothing) the publishing object whose events the application answers. */
     void setPrintObject(const std::shared_ptr<IPublisher>& value);
+    /**
+     * Shows the sample plan browser for the running edition's samples ("Sampleplans": "local" in the edition's
+     * folder, "remote" from its address), then the sample of that key when one is named.
+     */
+    Q_INVOKABLE void OpenSamplesBrowser(const QString& ViewSample);
+    /** The sample browser the application holds; null when it holds none. */
+    std::shared_ptr<WXN8_SamplePlans::Browser> SamplesBrowser() const { return m_samplesBrowser; }
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -142,6 +160,23 @@ public:
     Q_INVOKABLE bool ExitApp(const QVariant& Cancel, const QVariant& CloseDesktop, const QVariant& PromptIfDirty);
     /** Starts the program again with this process's command line and ends this application. */
     Q_INVOKABLE void RestartApp();
+
+    /**
+     * The import engine of the job in hand, made on first use with the program's locale and help file and with
+     * its events answered here; each job sets it back to nothing when done, so the next job gets a new one.
+     */
+    std::shared_ptr<Wxn8_Port::Import> PortEngine();
+    void setPortEngine(const std::shared_ptr<Wxn8_Port::Import>& engine) { m_portEngine = engine; }
+    /** Applies the plan component held by the element (a received file's root) to the open plan. */
+    void DoImport(const platform::xml::XmlNode& Data);
+    Q_INVOKABLE void DoImport(const QVariant& Data);
+    /** Runs the import wizard on the open plan; raises 429 while no wizard is installed. */
+    Q_INVOKABLE void ImportWizard();
+    /** Shows the collaboration dialog, then drops the port engine; raises 429 while no dialog is installed. */
+    Q_INVOKABLE void Collaborate();
+    /** The collaboration dialog, shown modally for an application; the program installs it. */
+    using CollaborateDialog = std::function<void(QObject* application)>;
+    static void installCollaborate(CollaborateDialog dialog);
 
 signals:
     void BeforeClose();
@@ -171,6 +206,12 @@ private:
     /** True when `path` names the file of the plan that is open. */
     bool isOpenPlan(const QString& path) const;
     QString installTemplatePackage(const QString& Filename);
+    void connectSamplesBrowser(WXN8_SamplePlans::Browser& browser);
+    void OpenSample(const QString& Filename, bool& Cancel);
+    void ImportSample(const QString& Filename, bool& Cancel);
+    QVariant portEngineValue();
+    void setPortEngineValue(const QVariant& value);
+    void connectPortEngine(Wxn8_Port::Import& engine);
 
     QString m_id;
     QString m_tempFolder;
@@ -184,6 +225,9 @@ private:
     std::unique_ptr<Actions::ActionHooks> m_hooks;
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
+    std::shared_ptr<WXN8_SamplePlans::Browser> m_samplesBrowser;
+    std::shared_ptr<Wxn8_Port::Import> m_portEngine;
+    std::optional<bool> m_dirtyBeforeSerialize;
 };
 
 } // namespace WXN8_App

@@ -79,6 +79,8 @@ class Spreadsheet : public QWidget, public common::ResourceReceiver
     Q_PROPERTY(bool AllowFormatCellsProtection MEMBER m_allowFormatCellsProtection)
     Q_PROPERTY(bool ShowGridLines READ ShowGridLines WRITE setShowGridLines)
     Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
+    // The forecaster and cash pilot launch works on the grid, the table shown and the resources.
+    friend class ToolLauncher;
 
 public:
     using TableDefPtr = std::shared_ptr<TableDefItem>;

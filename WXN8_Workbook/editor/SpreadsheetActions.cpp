@@ -4,8 +4,10 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/ToolLauncher.h"
 
 #include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/sheet/Book.h"
@@ -402,9 +404,13 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         SSShowPrintArea();
     } else if (lower == u"print_fittopage"_s || lower == u"print_fittopagepreview"_s) {
         SSFitToPage(lower == u"print_fittopagepreview"_s);
+    } else if (lower == u"edit_forecaster"_s) {
+        ToolLauncher(*this).ShowForecasterForRow();
+    } else if (lower == u"edit_cashpilot"_s) {
+        ToolLauncher(*this).ShowCashPilot(value);
     }
-    // Formats over all tables, print areas, the forecaster and the builder commands come with their features;
-    // until then their keys run nothing here.
+    // Formats over all tables and the builder commands come with their features; until then their keys run
+    // nothing here.
 }
 
 void Spreadsheet::InsertColumns()
@@ -577,6 +583,12 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
         platform::sheet::FormatChange format;
         step([&] { WorkbookHelper::ApplyFormatXML(firstArgument(args), format); });
         ApplyDataEntryFormatToAll(std::nullopt, format);
+    } else if (lower == u"showforecaster"_s) {
+        QVariantList list = args.typeId() == qMetaTypeId<com::VariantArray>()
+                                ? args.value<com::VariantArray>().elements()
+                                : (args.typeId() == QMetaType::QVariantList ? args.toList() : QVariantList{args});
+        const bool currency = list.size() > 1 && com::CBool(list.at(1));
+        result = ToolLauncher(*this).ShowForecasterForData(list.value(0), currency);
     }
     return result;
 }

@@ -22,6 +22,8 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/Forecaster.h"
+#include "WXN8_Workbook/tools/ToolHooks.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -30,6 +32,8 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -305,3 +309,45 @@ TEST_F(TableHostInTheProgram, ABlockCopiedFromOneTableIsPastedIntoAnotherAndCoun
 }
 
 } // namespace
+
+TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackIntoTheTable)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->clickCell(5, 4); // Loaves and cakes, units in February
+    const double marchBefore = program->cell(u"Sales Forecast"_s, 5, 5);
+    const double yearBefore = program->cell(u"Sales Forecast"_s, 5, 15);
+    int shown = 0;
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        ++shown;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* forecaster = dialog.findChild<WXN8_Workbook::Forecaster*>(u"Forecaster1"_s);
+        ASSERT_NE(forecaster, nullptr);
+        ASSERT_EQ(forecaster->Columns(), 12);
+        QWidget* march = nullptr;
+        for (QWidget* point : forecaster->findChildren<QWidget*>(u"picPoint"_s)) {
+            if (point->property("Index").toInt() == 3)
+                march = point;
+        }
+        ASSERT_NE(march, nullptr);
+        const QPoint grab(march->width() / 2, march->height() / 2);
+        QTest::mousePress(march, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(march, grab - QPoint(0, 40));
+        QTest::mouseRelease(march, Qt::LeftButton, {}, grab - QPoint(0, 40));
+        EXPECT_GT(forecaster->month(3), marchBefore) << "dragged up";
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/forecaster-in-program.png")));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(u"cmdButton"_s)) {
+            if (button->property("Index").toInt() == 0)
+                button->click(); // OK
+        }
+    };
+    program->command(u"Edit_Forecaster"_s);
+    WXN8_Workbook::ToolHooks::reset();
+    ASSERT_EQ(shown, 1);
+    const double march = program->cell(u"Sales Forecast"_s, 5, 5);
+    EXPECT_GT(march, marchBefore) << "the table's March cell";
+    EXPECT_DOUBLE_EQ(program->cell(u"Sales Forecast"_s, 5, 15), yearBefore + march - marchBefore) << "the year";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 940) << "the other months keep their numbers";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+}

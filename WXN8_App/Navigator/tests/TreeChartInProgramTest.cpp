@@ -1,6 +1,6 @@
 // The organisation chart editor in the running program: the real application, main window, navigator and plan
 // document on the sample edition, driven as a user would.
-#include "../../Shell/tests/ShellMachine.h"
+#include "ProgramInProcess.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
@@ -38,59 +38,16 @@ namespace {
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
-class QuietPrompts : public WXN8_App::ShellPrompts
+/** The program, its window sized for the organisation chart editor. */
+struct Program : programtest::ProgramInProcess
 {
-public:
-    void Message(const QString& id, const QString&, Icon) override { asked << id; }
-    bool Question(const QString& id, const QString&) override
-    {
-        asked << id;
-        return true;
-    }
-    Reply YesNoCancel(const QString& id, const QString&) override
-    {
-        asked << id;
-        return Reply::Yes;
-    }
-    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList asked;
-};
-
-struct Program
-{
-    Program()
-    {
-        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
-        WXN8_App::DesktopPanes::installNavigator(
-            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
-        WXN8_App::ShellPrompts::install(&prompts);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-    }
-    ~Program()
-    {
-        app.reset();
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
-        WXN8_App::DesktopPanes::installNavigator(nullptr);
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-    }
+    using ProgramInProcess::ProgramInProcess;
 
     bool open(const QString& plan)
     {
-        const bool opened =
-            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
+        const bool opened = ProgramInProcess::open(plan);
         window()->resize(1100, 760);
         return opened && QTest::qWaitForWindowExposed(window());
-    }
-    WXN8_App::Desktop::frmMain* window() const
-    {
-        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
     }
     WXN8_App::PageView::TreeChartWrap* host() const
     {
@@ -98,15 +55,6 @@ struct Program
             window()->PageView()->GetWorkspace()->GetOrgchartEditor());
     }
     WXN8_Treechart::TreeChart* editor() const { return host()->TreeChartEditor(); }
-    void click(const QString& id)
-    {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        ASSERT_NE(pane, nullptr);
-        pane->setNavigationMode(1);
-        bool cancel = false;
-        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
-        QApplication::processEvents();
-    }
     QStringList labels() const
     {
         QStringList labels;
@@ -128,9 +76,6 @@ struct Program
             if (action->objectName() == key)
                 action->trigger();
     }
-
-    QuietPrompts prompts;
-    std::unique_ptr<Application> app;
 };
 
 } // namespace
@@ -147,7 +92,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     const QStringList after{
         u"Managing Director"_s, u"Rosa Vale/ Head Baker"_s, u"Production"_s, u"Sales and Service"_s};
     {
-        Program program;
+        Program program(machine);
         ASSERT_TRUE(program.open(plan));
         program.click(kOrgChart);
         ASSERT_NE(program.host(), nullptr);
@@ -173,7 +118,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
         program.app->ClosePlan();
     }
 
-    Program again;
+    Program again(machine);
     ASSERT_TRUE(again.open(plan));
     again.click(kOrgChart);
     EXPECT_EQ(again.labels(), after);
