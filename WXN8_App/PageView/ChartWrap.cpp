@@ -144,7 +144,8 @@ void ChartWrap::onBeforeSave()
 
 void ChartWrap::EditProperties()
 {
-    // The item property dialogs come with the option and property dialogs of the program.
+    if (m_workbook)
+        skipping([&] { m_workbook->ShowPropertiesDialog(m_workbook->currentChart()); });
 }
 
 QVariant ChartWrap::DoAction(const QString& key, const QVariant& info)

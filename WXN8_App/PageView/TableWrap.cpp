@@ -231,8 +231,14 @@ QVariantMap TableWrap::AvailableItems()
 
 void TableWrap::EditProperties()
 {
-    // The table's property dialog is not part of this edition yet; the editor's host commands stay as they are.
     log(u"TableWrap.EditProperties\t"_s + m_editor->CurrentID());
+    auto* workbook = Workbook();
+    if (!workbook || !workbook->PlanDataObject())
+        return;
+    ignoringErrors([&] {
+        const auto item = workbook->PlanDataObject()->Data()->Tables()->Item(m_editor->CurrentID());
+        workbook->ShowPropertiesDialog(item);
+    });
 }
 
 QVariant TableWrap::DoAction(const QString& key, const QVariant& info)

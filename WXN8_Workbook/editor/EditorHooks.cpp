@@ -2,6 +2,7 @@
 
 #include "platform/sheet/grid/GridWidget.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -73,11 +74,16 @@ void printGrid(platform::sheet::grid::GridWidget& grid, bool preview)
         grid.FilePrint(false);
 }
 
+void runDialog(QDialog& dialog)
+{
+    dialog.exec();
+}
+
 } // namespace
 
 EditorHooks& EditorHooks::current()
 {
-    static EditorHooks hooks{messageBox, inputBox, printGrid};
+    static EditorHooks hooks{messageBox, inputBox, printGrid, runDialog};
     return hooks;
 }
 
@@ -86,6 +92,7 @@ void EditorHooks::reset()
     current().message = messageBox;
     current().input = inputBox;
     current().printer = printGrid;
+    current().dialog = runDialog;
 }
 
 EditorAnswer EditorHooks::show(const EditorMessage& message)
@@ -107,6 +114,15 @@ void EditorHooks::print(platform::sheet::grid::GridWidget& grid, bool preview)
         hook(grid, preview);
     else
         printGrid(grid, preview);
+}
+
+void EditorHooks::exec(QDialog& dialog)
+{
+    const auto& hook = current().dialog;
+    if (hook)
+        hook(dialog);
+    else
+        runDialog(dialog);
 }
 
 } // namespace WXN8_Workbook

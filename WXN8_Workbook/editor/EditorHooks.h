@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace platform::sheet::grid {
@@ -39,6 +40,8 @@ struct EditorHooks
     std::function<std::optional<QString>(const EditorMessage&, const QString& defaultAnswer)> input;
     /** Prints the grid with its print settings, or previews it: the default printer or preview window by default. */
     std::function<void(platform::sheet::grid::GridWidget&, bool preview)> printer;
+    /** Shows one of the builder's dialogs modally; tests fill it and press its buttons instead. */
+    std::function<void(QDialog&)> dialog;
 
     static EditorHooks& current();
     /** Puts the default message box back. */
@@ -49,6 +52,8 @@ struct EditorHooks
     static std::optional<QString> ask(const EditorMessage& message, const QString& defaultAnswer);
     /** Prints or previews through the current print hook. */
     static void print(platform::sheet::grid::GridWidget& grid, bool preview);
+    /** Shows a dialog through the current dialog hook. */
+    static void exec(QDialog& dialog);
 };
 
 } // namespace WXN8_Workbook

@@ -45,6 +45,7 @@ class ToolBarView;
 namespace WXN8_Workbook {
 
 class BookviewMaster;
+class Builder;
 class SpreadsheetUndoRedo;
 class TableDefItem;
 
@@ -169,6 +170,27 @@ public:
     Q_INVOKABLE void SSShowPrintArea();
     /** Prints or previews the shown table on one page, with the plan and table titles above and the date below. */
     Q_INVOKABLE void SSFitToPage(bool preview);
+    /**
+     * Runs one builder command by its key, matched exactly ("BuilderSetRange"...); another key shows itself in a
+     * message box. Errors end the command without a message.
+     */
+    void RunBuilderCommand(const QString& key);
+    void ShowTableDisplayRanges(const QString& id);
+    void ShowTableDBRanges(const QString& id, const StringCollectionPtr& names);
+    /** Selects rows 1 to 256 of each column of the list that is wider than 0 in the master's book. */
+    void ShowTableColumns(const QString& id, const QString& columns);
+    /** The selection's columns as a column list: each area's letters and colon, areas separated by commas. */
+    QString ColumnListOfSelection() const;
+    /** Stores the selection's columns as PrintCols ("BuilderSetPrintCols") or AppCols and saves the definition. */
+    void SetTableColumns(const QString& key);
+    /** Names the selection's areas "table_" + id (or "db_" + id), "_1".."_n" for several, in place of the old ones. */
+    void SetTableRanges(bool database);
+    void ShowDefineRange(const QString& prefix);
+    void GoToChartRange();
+    /** A new table template from the selection, titled in the new-template dialog. */
+    void DefineTableTemplate();
+    void EditTableTemplates();
+    void SelectAndApplyTableTemplate();
     /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
     QStringList SSSaveRow(qint32 targetRow);
 
@@ -400,6 +422,9 @@ private:
     void titleChosen(platform::commandbar::Item* item);
     void tabClicked(int index);
     void RegisterUserTable(const QString& id, const QString& title, const QString& printRange);
+    /** Shows the second tab when the first is current, then the table of that id when it is not shown. */
+    void builderTabSwitch(const QString& id);
+    Builder& builderOf() const;
 
     QPointer<QWidget> m_ownerForm;
     QPointer<BookviewMaster> m_master;

@@ -294,7 +294,6 @@ QVariant Spreadsheet::DispatchAction(const QString& key, const QVariant& value)
 
 void Spreadsheet::runAction(const QString& key, const QString& lower, const QVariant& value)
 {
-    Q_UNUSED(key);
     if (lower == u"edit_undo"_s) {
         m_undoRedo->Undo();
     } else if (lower == u"edit_redo"_s) {
@@ -316,7 +315,7 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
     } else if (lower == u"edit_pastespecial"_s) {
         PasteSpecialCells();
     } else if (lower.startsWith(u"insert_definerange"_s)) {
-        m_grid->DefineNameDlg();
+        ShowDefineRange(lower.size() > 19 ? lower.mid(19) + u"_"_s : QString());
     } else if (lower == u"edit_recalc"_s) {
         m_gridView->book().setModified(true);
         m_gridView->book().recalcAll();
@@ -408,9 +407,11 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ToolLauncher(*this).ShowForecasterForRow();
     } else if (lower == u"edit_cashpilot"_s) {
         ToolLauncher(*this).ShowCashPilot(value);
+    } else if (lower.startsWith(u"builder"_s) || lower == u"applytabletemplate"_s) {
+        RunBuilderCommand(key);
     }
-    // Formats over all tables and the builder commands come with their features; until then their keys run
-    // nothing here.
+    // Formats over all tables and the table definition properties come with their features; until then their keys
+    // run nothing here.
 }
 
 void Spreadsheet::InsertColumns()
