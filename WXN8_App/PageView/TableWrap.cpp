@@ -48,6 +48,8 @@ template <typename Step> void ignoringErrors(Step&& step)
 }
 
 const QString kRowHelpSetting = u"rowbyrowhelp.visible"_s;
+// Template authors switch the table editor's builder mode on with this per-user setting; the program never sets it.
+const QString kBuilderSetting = u"TableBuilder"_s;
 constexpr qint32 kDesktopPreferences = 105;
 constexpr qint32 kForecasterHelp = 388;
 constexpr qint32 kCashPilotHelp = 915;
@@ -85,6 +87,7 @@ void TableWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<comm
         const QString setting = common::AppGlobal::GetSetting(true, QString(), kRowHelpSetting, u"-1"_s);
         m_editor->DoAction(u"rowhelpinit"_s, setting.trimmed().toInt() != 0);
     });
+    ignoringErrors([&] { m_editor->setUseBuilder(common::AppGlobal::GetBoolSetting(true, QString(), kBuilderSetting, false)); });
     ignoringErrors([&] {
         const XmlNode protect = templateResource(u"application"_s, u"protectcells"_s);
         // A template without the setting (or with no number there) lets the user protect cells.

@@ -154,6 +154,9 @@ bool Spreadsheet::Init(BookviewMaster* master)
             book.setDefaultFont(u"Verdana"_s, 10);
         LoadTableDefinitions();
         BuildTableViews();
+        // Builder mode switched on before a workbook was bound offers the workbook's definitions now.
+        if (m_useBuilder)
+            step([&] { ResetTabStrip(); });
         return true;
     } catch (const std::exception&) {
         return false;

@@ -20,6 +20,8 @@
 #include <QtCore/QDir>
 #include <QtWidgets/QTabBar>
 
+#include <stdexcept>
+
 // The tool bar with the table-title list, the tab strip of a table's family, and moving between tables.
 using namespace Qt::StringLiterals;
 using platform::commandbar::Item;
@@ -529,6 +531,8 @@ void Spreadsheet::ResetTabStrip()
     });
     if (m_useBuilder) {
         step([&] {
+            if (!m_master || !m_master->builder())
+                throw std::runtime_error("no workbook is bound");
             auto titles = std::make_shared<TableTitles>();
             const auto definitions = m_master->builder()->tableDefinitions();
             for (int i = 1; i <= definitions->Count(); ++i) {

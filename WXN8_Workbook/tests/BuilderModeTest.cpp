@@ -10,6 +10,8 @@
 #include "WXN8_Workbook/dialogs/frmSelectTemplate.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/sheet/Book.h"
 
 #include <QtWidgets/QLabel>
@@ -165,6 +167,19 @@ TEST(BuilderCommands, AKeyInAnotherCaseShowsItselfAndTheKeysNeedBuilderMode)
     e.editor.setUseBuilder(false);
     EXPECT_FALSE(e.editor.ActionEnabled(u"BuilderSetRange"_s));
     EXPECT_FALSE(e.editor.ActionEnabled(u"BuilderTemplatesDefine"_s));
+}
+
+TEST(BuilderCommands, BuilderModeSwitchedOnBeforeAWorkbookIsBoundOffersItsDefinitionsOnceBound)
+{
+    MessageLog messages;
+    SeedMaster seed;
+    WXN8_Workbook::Spreadsheet editor;
+    editor.setUseBuilder(true);
+    ASSERT_TRUE(editor.Init(&seed.master));
+    const auto definitions = seed.master.builder()->tableDefinitions();
+    const auto& titles = editor.Toolbars()->item(u"Title"_s).subItems();
+    EXPECT_EQ(titles.count(), definitions->Count()) << "every definition, the actual and variance members too";
+    EXPECT_TRUE(titles.item(kSalesActual));
 }
 
 TEST(BuilderTemplates, AreDefinedAppliedRenamedAndDeleted)

@@ -30,6 +30,7 @@
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
+#include "common/AppGlobal.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -406,4 +407,18 @@ TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
     EXPECT_EQ(data->Charts()->Item(salesChart)->Title(), u"Sales by month"_s);
     EXPECT_TRUE(treeTitles().contains(u"Sales by month"_s));
     EXPECT_EQ(shown, (QStringList{u"Table Properties and Notes"_s, u"Chart Properties and Notes"_s}));
+}
+
+TEST_F(TableHostInTheProgram, BuilderModeIsOffUnlessATemplateAuthorSwitchesItOn)
+{
+    {
+        const auto program = start();
+        EXPECT_FALSE(program->editor()->UseBuilder());
+        program->app->ClosePlan();
+    }
+    ASSERT_TRUE(common::AppGlobal::SaveSetting(true, QString(), u"TableBuilder"_s, true));
+    const auto program = start();
+    program->click(kSales);
+    EXPECT_TRUE(program->editor()->UseBuilder());
+    EXPECT_TRUE(program->editor()->ActionEnabled(u"BuilderSetRange"_s));
 }
