@@ -187,6 +187,8 @@ public:
     void SetTableRanges(bool database);
     void ShowDefineRange(const QString& prefix);
     void GoToChartRange();
+    /** The builder's go-to list of the range names holding `prefix` (all for none); the grid goes to the choice. */
+    void BuilderGoTo(const QString& prefix);
     /** A new table template from the selection, titled in the new-template dialog. */
     void DefineTableTemplate();
     void EditTableTemplates();

@@ -6,6 +6,7 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/definitions/TableDefinitions.h"
 #include "WXN8_Workbook/definitions/TableTemplates.h"
+#include "WXN8_Workbook/dialogs/frmDefineRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
 #include "WXN8_Workbook/dialogs/frmSelectTemplate.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
@@ -226,16 +227,38 @@ void Spreadsheet::SetTableRanges(bool database)
 
 void Spreadsheet::ShowDefineRange(const QString& prefix)
 {
-    // The grid's own define-name dialog stands in for the builder's until that dialog exists.
-    Q_UNUSED(prefix);
-    m_grid->DefineNameDlg();
+    frmDefineRange dialog(m_ownerForm ? m_ownerForm.data() : window());
+    View* book = m_masterBook;
+    connect(&dialog, &frmDefineRange::ButtonClicked, &dialog, [&dialog, book](const QString& tag, bool& cancel) {
+        const QString lower = tag.toLower();
+        skipping([&] {
+            if (lower == u"add"_s || lower == u"ok"_s)
+                book->setDefinedName(dialog.RangeName(), dialog.RefersTo());
+            else if (lower == u"delete"_s)
+                book->DeleteDefinedName(dialog.RangeName());
+        });
+        cancel = true;
+    });
+    connect(&dialog, &frmDefineRange::GetRefersTo, &dialog, [book](const QString& name, QString& refersTo) {
+        skipping([&] {
+            book->setSelection(name);
+            refersTo = book->SheetName(book->CurrentSheet()) + u"!"_s + book->Selection();
+        });
+    });
+    dialog.Init(m_masterBook, prefix, m_gridView->SheetName(m_gridView->CurrentSheet()) + u"!"_s + m_gridView->Selection());
+    EditorHooks::exec(dialog);
 }
 
 void Spreadsheet::GoToChartRange()
 {
+    BuilderGoTo(u"chart_"_s);
+}
+
+void Spreadsheet::BuilderGoTo(const QString& prefix)
+{
     QString result;
     frmGoToRange dialog(m_ownerForm ? m_ownerForm.data() : window());
-    dialog.Init(m_masterBook, u"chart_"_s);
+    dialog.Init(m_masterBook, prefix);
     connect(&dialog, &frmGoToRange::ButtonClicked, &dialog, [&](const QString& tag, bool&) {
         if (tag == u"ok"_s)
             result = dialog.GoToReference();

@@ -6,6 +6,7 @@
 #include "WXN8_Workbook/definitions/ChartDefinitions.h"
 #include "WXN8_Workbook/definitions/TableDefinitions.h"
 #include "WXN8_Workbook/definitions/TableTemplates.h"
+#include "WXN8_Workbook/dialogs/frmDefineRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
 #include "WXN8_Workbook/dialogs/frmSelectTemplate.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -252,6 +253,85 @@ TEST(BuilderTemplates, AreDefinedAppliedRenamedAndDeleted)
               (QStringList{u"frmGoToRange"_s, u"frmGoToRange"_s, u"frmSelectTemplate"_s, u"frmGoToRange"_s}));
 }
 
+TEST(BuilderDefineRange, ListsThePrefixedNamesAndAddsShowsAndDeletesThem)
+{
+    BuilderEditor e;
+    e.selectAreas({{5, 3, 6, 14}});
+    e.script = [&e](QDialog& dialog) {
+        auto& form = static_cast<WXN8_Workbook::frmDefineRange&>(dialog);
+        EXPECT_EQ(form.windowTitle(), u"Define Range"_s);
+        EXPECT_EQ(form.RangeName(), u"db_"_s);
+        EXPECT_EQ(form.RefersTo(), u"Sales Forecast!$C$5:$N$6"_s) << "the selection, the sheet unquoted";
+        const QStringList listed = form.entries();
+        ASSERT_FALSE(listed.isEmpty());
+        for (const QString& name : listed)
+            EXPECT_TRUE(name.contains(u"db_"_s, Qt::CaseInsensitive)) << name.toStdString();
+        EXPECT_TRUE(listed.contains(u"db_sales_units"_s));
+
+        // A click shows where a name refers to.
+        auto* units = form.list()->findItems(u"db_sales_units"_s, Qt::MatchExactly).value(0);
+        ASSERT_TRUE(units);
+        emit form.list()->itemClicked(units);
+        EXPECT_EQ(form.RangeName(), u"db_sales_units"_s);
+        EXPECT_TRUE(form.RefersTo().startsWith(u"Sales Forecast!"_s)) << form.RefersTo().toStdString();
+
+        // Added under the prefix: listed, chosen and shown; then deleted.
+        form.setRangeName(u"db_sales_extra"_s);
+        form.setRefersTo(u"'Sales Forecast'!$C$9:$N$9"_s);
+        form.addButton()->click();
+        EXPECT_TRUE(form.entries().contains(u"db_sales_extra"_s));
+        ASSERT_TRUE(form.list()->currentItem());
+        EXPECT_EQ(form.list()->currentItem()->text(), u"db_sales_extra"_s);
+        EXPECT_EQ(form.RefersTo(), u"Sales Forecast!$C$9:$N$9"_s);
+        form.deleteButton()->click();
+        EXPECT_FALSE(form.entries().contains(u"db_sales_extra"_s));
+        EXPECT_TRUE(e.seed.view().DefinedName(u"db_sales_extra"_s).isEmpty());
+
+        // A name without the prefix is defined but not listed.
+        form.setRangeName(u"sales_note"_s);
+        form.setRefersTo(u"'Sales Forecast'!$B$2"_s);
+        form.addButton()->click();
+        EXPECT_FALSE(form.entries().contains(u"sales_note"_s));
+        EXPECT_FALSE(form.list()->currentItem() && form.list()->currentItem()->isSelected());
+
+        // A name that refers nowhere.
+        auto* entry = new QListWidgetItem(u"db_gone"_s);
+        form.list()->addItem(entry);
+        emit form.list()->itemClicked(entry);
+        EXPECT_EQ(form.RefersTo(), u"Range not defined"_s);
+        form.closeButton()->click();
+    };
+    e.editor.DoAction(u"insert_definerange_db"_s);
+    EXPECT_EQ(e.dialogs, QStringList{u"frmDefineRange"_s});
+    EXPECT_FALSE(e.seed.view().DefinedName(u"sales_note"_s).isEmpty());
+}
+
+TEST(BuilderGoTo, ListsEveryRangeNameAndGoesToTheChoice)
+{
+    BuilderEditor e;
+    e.script = [](QDialog& dialog) {
+        auto& form = static_cast<frmGoToRange&>(dialog);
+        EXPECT_EQ(form.windowTitle(), u"Go To"_s);
+        EXPECT_TRUE(form.entries().contains(u"table_sales"_s));
+        EXPECT_TRUE(form.entries().contains(u"PS_TaxRate"_s));
+        form.referenceBox()->setText(u"$B$30:$C$31"_s);
+        form.okButton()->click();
+    };
+    e.editor.DoAction(u"Edit_GoTo"_s);
+    EXPECT_EQ(e.dialogs, QStringList{u"frmGoToRange"_s});
+    EXPECT_EQ(e.gridView().Selection(), u"$B$30:$C$31"_s);
+
+    // The chart go-to lists only chart ranges; Cancel leaves the selection.
+    e.script = [](QDialog& dialog) {
+        auto& form = static_cast<frmGoToRange&>(dialog);
+        for (const QString& name : form.entries())
+            EXPECT_TRUE(name.contains(u"chart_"_s, Qt::CaseInsensitive)) << name.toStdString();
+        form.cancelButton()->click();
+    };
+    e.editor.DoAction(u"BuilderChartGoTo"_s);
+    EXPECT_EQ(e.gridView().Selection(), u"$B$30:$C$31"_s);
+}
+
 struct ModeCase
 {
     const char* name;
@@ -363,6 +443,15 @@ TEST(GoToRangeDialog, Screenshots)
 {
     SeedEditor e;
     e.seed.master.setUseBuilder(true);
+    {
+        WXN8_Workbook::frmDefineRange dialog;
+        dialog.Init(e.seed.master.BookView(), u"chart_"_s, u"Sales Forecast!$A$3:$R$23"_s);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.nameBox()->hasSelectedText());
+        EXPECT_EQ(dialog.nameBox()->cursorPosition(), 6) << "the caret after the prefix";
+        EXPECT_TRUE(dialog.grab().save(screenshot(u"define-range.png"_s)));
+    }
     for (const QString& mode : {u"worksheet"_s, u"edittemplates"_s, u"chart_"_s}) {
         frmGoToRange dialog;
         dialog.BuilderObject = e.seed.master.builder();
