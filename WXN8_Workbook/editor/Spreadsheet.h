@@ -193,6 +193,8 @@ public:
     void DefineTableTemplate();
     void EditTableTemplates();
     void SelectAndApplyTableTemplate();
+    /** The shown table's definition in its property sheet; "&Save" stores it. */
+    void ShowTableDefinitionProperties();
     /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
     QStringList SSSaveRow(qint32 targetRow);
 

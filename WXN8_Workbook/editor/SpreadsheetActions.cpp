@@ -409,9 +409,10 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ToolLauncher(*this).ShowCashPilot(value);
     } else if (lower.startsWith(u"builder"_s) || lower == u"applytabletemplate"_s) {
         RunBuilderCommand(key);
+    } else if (lower == u"properties"_s || lower == u"tableproperties"_s) {
+        ShowTableDefinitionProperties();
     }
-    // Formats over all tables and the table definition properties come with their features; until then their keys
-    // run nothing here.
+    // Formats over all tables come with their feature; until then its key runs nothing here.
 }
 
 void Spreadsheet::InsertColumns()

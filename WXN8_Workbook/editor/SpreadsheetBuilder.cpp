@@ -9,6 +9,7 @@
 #include "WXN8_Workbook/dialogs/frmDefineRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
 #include "WXN8_Workbook/dialogs/frmSelectTemplate.h"
+#include "WXN8_Workbook/dialogs/frmTableDefProps.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
@@ -320,6 +321,22 @@ void Spreadsheet::SelectAndApplyTableTemplate()
     const QString id = m_currentTable->ID();
     m_master->Execute(u"ApplyTableTemplate"_s, QVariantList{id, chosen});
     Display(id);
+}
+
+void Spreadsheet::ShowTableDefinitionProperties()
+{
+    if (!m_currentTable)
+        return;
+    const auto definitions = builderOf().tableDefinitions();
+    frmTableDefProps dialog(m_ownerForm ? m_ownerForm.data() : window());
+    dialog.BookViewObject = m_masterBook;
+    dialog.BuilderObject = &builderOf();
+    dialog.setTableDefinition(definitions->Item(m_currentTable->ID()));
+    connect(&dialog, &frmTableDefProps::ButtonClicked, &dialog, [&](const QString& tag, bool&) {
+        if (tag == u"save"_s)
+            definitions->Save(dialog.TableDefinition());
+    });
+    EditorHooks::exec(dialog);
 }
 
 } // namespace WXN8_Workbook
