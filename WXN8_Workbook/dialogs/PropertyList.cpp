@@ -117,6 +117,18 @@ PropertyList::Entry* PropertyList::entry(const QString& key) const
     return nullptr;
 }
 
+void PropertyList::setLabel(const QString& key, const QString& label)
+{
+    if (Entry* e = entry(key))
+        e->item->setText(0, label);
+}
+
+QString PropertyList::label(const QString& key) const
+{
+    const Entry* e = entry(key);
+    return e ? e->item->text(0) : QString();
+}
+
 QStringList PropertyList::keys() const
 {
     QStringList out;
@@ -147,7 +159,8 @@ void PropertyList::setValue(const QString& key, const QVariant& value)
         return;
     const QString text = value.isValid() ? com::CStr(value) : QString();
     if (e->combo) {
-        const int index = e->combo->findText(text);
+        // A choice is found without regard to letter case ("true" shows as "True").
+        const int index = e->combo->findText(text, Qt::MatchFixedString);
         if (index < 0 && !text.isEmpty()) {
             // A value outside the choices is shown as it is.
             e->combo->setEditable(true);

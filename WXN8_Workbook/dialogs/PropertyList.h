@@ -23,6 +23,9 @@ public:
     void addGroup(const QString& title);
     /** An entry under the last group; its label is the key with a capital first letter. */
     void addEntry(const QString& key, Kind kind, const QStringList& choices = {});
+    /** Shows another label for an entry (the key stays). */
+    void setLabel(const QString& key, const QString& label);
+    QString label(const QString& key) const;
     /** The keys of the entries, in list order. */
     QStringList keys() const;
     bool contains(const QString& key) const;
