@@ -30,7 +30,7 @@ PropertyList::PropertyList(QWidget* parent) : QTreeWidget(parent)
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setIndentation(10);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(true);
 }
@@ -92,7 +92,10 @@ void PropertyList::addEntry(const QString& key, Kind kind, const QStringList& ch
         e->button->setText(u"..."_s);
         row->addWidget(e->line, 1);
         row->addWidget(e->button);
-        connect(e->button, &QToolButton::clicked, this, [this, key] { emit buttonClicked(key); });
+        connect(e->button, &QToolButton::clicked, this, [this, key] {
+            setCurrentKey(key);
+            emit buttonClicked(key);
+        });
         break;
     }
     case Kind::ReadOnly:
@@ -198,6 +201,26 @@ QWidget* PropertyList::editor(const QString& key) const
     if (e->button)
         return e->button;
     return e->holder;
+}
+
+QString PropertyList::currentKey() const
+{
+    const QTreeWidgetItem* item = currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+void PropertyList::setCurrentKey(const QString& key)
+{
+    if (Entry* e = entry(key))
+        setCurrentItem(e->item);
+}
+
+void PropertyList::setEntryToolTip(const QString& key, const QString& tip)
+{
+    if (Entry* e = entry(key)) {
+        e->item->setToolTip(0, tip);
+        e->holder->setToolTip(tip);
+    }
 }
 
 void PropertyList::pressButton(const QString& key)

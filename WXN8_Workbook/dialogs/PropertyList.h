@@ -36,7 +36,11 @@ public:
     void setEntryEnabled(const QString& key, bool enabled);
     /** The editor of an entry: a line edit, a combo box, or the button of a button entry's row. */
     QWidget* editor(const QString& key) const;
-    /** Presses an entry's button, as the user does. */
+    /** The current entry's key; empty when none or a group header is current. */
+    QString currentKey() const;
+    void setCurrentKey(const QString& key);
+    void setEntryToolTip(const QString& key, const QString& tip);
+    /** Presses an entry's button, as the user does; the entry becomes current. */
     void pressButton(const QString& key);
 
 signals:

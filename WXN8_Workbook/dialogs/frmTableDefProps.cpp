@@ -6,6 +6,7 @@
 #include "WXN8_Workbook/dialogs/PropertyList.h"
 #include "WXN8_Workbook/dialogs/frmBuilderRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
+#include "WXN8_Workbook/dialogs/frmInsertRules.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
@@ -173,6 +174,7 @@ void frmTableDefProps::fill()
         [&] { return WorkbookHelper::ColumnLetters(d.DuplicateInsertCol); });
     add(u"DupInsertRules"_s, Kind::Button, none, [] { return u"Duplicate Insert Rules"_s; });
     skipping([&] { m_list->setEntryEnabled(u"DupInsertRules"_s, d.DuplicateInsertCol != 0); });
+    m_rules = d.objInsertRules;
     add(u"FormulaResets"_s, Kind::Button, none, [] { return u"Formula Resets"_s; });
     m_list->addGroup(u"Table View"_s);
     add(u"DisplayRange"_s, Kind::Button, none, [&] { return WorkbookHelper::CollectionToList(d.RangeNames); });
@@ -234,6 +236,8 @@ void frmTableDefProps::writeBack()
                 d.PrintCols = text;
             else if (lower == u"appcols"_s)
                 d.AppCols = text;
+            else if (lower == u"dupinsertrules"_s)
+                d.objInsertRules = m_rules;
         });
     }
 }
@@ -271,8 +275,34 @@ void frmTableDefProps::entryButton(const QString& key)
         range = {u"Set 'DB' Ranges"_s, u"db_"_s, QString()};
     else if (key == u"HideRanges"_s)
         range = {u"Set 'Hide' Ranges"_s, u"rowhide_"_s, u"colhide_"_s};
-    else
-        return; // The insert rules and formula resets dialogs are not part of this edition yet.
+    else if (key == u"DupInsertRules"_s) {
+        frmInsertRules dialog(this);
+        dialog.setInsertRules(m_rules);
+        dialog.colDataRanges = m_definition ? m_definition->colDataRanges : nullptr;
+        connect(&dialog, &frmInsertRules::ButtonClicked, &dialog, [&](const QString& tag, bool&) {
+            if (tag == u"save"_s)
+                m_rules = dialog.InsertRules();
+        });
+        EditorHooks::exec(dialog);
+        return;
+    } else if (key == u"FormulaResets"_s) {
+        if (!m_definition)
+            return;
+        if (!m_definition->colFormulaResets)
+            m_definition->colFormulaResets = std::make_shared<FormulaResetCollection>();
+        frmFormulaResets dialog(this);
+        dialog.setFormulaResets(m_definition->colFormulaResets);
+        auto names = std::make_shared<StringCollection>();
+        skipping([&] {
+            for (int n = 1; BookViewObject && n <= BookViewObject->DefinedNameCount(); ++n)
+                names->add(BookViewObject->DefinedNameByIndex(n));
+        });
+        dialog.colDataRanges = names;
+        EditorHooks::exec(dialog);
+        return;
+    } else {
+        return;
+    }
     frmBuilderRange dialog(this);
     dialog.setWindowTitle(range.caption);
     dialog.RangePrefix2 = range.prefix2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xml/XmlNode.h"
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
@@ -55,6 +57,8 @@ private:
     void entryButton(const QString& key);
 
     std::shared_ptr<TableDefItem> m_definition;
+    /** The duplicate-insert rules as the sheet holds them until Save. */
+    platform::xml::XmlNode m_rules;
     PropertyList* m_list = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;

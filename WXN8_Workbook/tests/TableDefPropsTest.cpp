@@ -6,6 +6,7 @@
 #include "WXN8_Workbook/dialogs/PropertyList.h"
 #include "WXN8_Workbook/dialogs/frmBuilderRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
+#include "WXN8_Workbook/dialogs/frmInsertRules.h"
 #include "WXN8_Workbook/dialogs/frmTableDefProps.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
@@ -15,6 +16,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include "platform/xml/XmlNodeList.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,122 @@ TEST(BuilderRangeDialog, ListsBothPrefixesOnceAndJoinsTheChosenNames)
     EXPECT_FALSE(raised);
 }
 
+TEST(InsertRulesDialog, EditsItsOwnCopyOfTheRules)
+{
+    Sheet s;
+    const auto rules = WXN8_Workbook::WorkbookHelper::GetXMLElement(
+        u"<duplicateInsertRules><duplicateInsertRule id=\"db_a\">db_b</duplicateInsertRule>"
+        "<duplicateInsertRule id=\"db_a\">db_c</duplicateInsertRule><duplicateInsertRule id=\"db_b\"/>"
+        "<duplicateInsertRule id=\"Rules\">x</duplicateInsertRule></duplicateInsertRules>"_s,
+        QString());
+    ASSERT_FALSE(rules.isNull());
+    const QString before = rules.xml();
+    WXN8_Workbook::frmInsertRules dialog;
+    dialog.setInsertRules(rules);
+    dialog.colDataRanges = WXN8_Workbook::WorkbookHelper::ListToCollection(u"db_a,db_b,db_c,db_d"_s);
+    auto& list = *dialog.list();
+    EXPECT_EQ(list.keys(), (QStringList{u"db_a"_s, u"db_b"_s})) << "one entry per id, none for the header's key";
+    EXPECT_EQ(list.value(u"db_a"_s).toString(), u"db_b"_s);
+
+    // Deleting removes the first rule of the id; the second shows.
+    list.setCurrentKey(u"db_a"_s);
+    dialog.deleteButton()->click();
+    EXPECT_EQ(list.value(u"db_a"_s).toString(), u"db_c"_s);
+
+    // Inserting offers the ranges without a rule.
+    s.script = [](QDialog& d) {
+        auto& form = static_cast<WXN8_Workbook::frmGoToRange&>(d);
+        EXPECT_EQ(form.windowTitle(), u"Select Range"_s);
+        EXPECT_EQ(form.entries(), (QStringList{u"db_c"_s, u"db_d"_s}));
+        form.referenceBox()->setText(u"db_d"_s);
+        form.okButton()->click();
+    };
+    dialog.insertButton()->click();
+    EXPECT_TRUE(list.contains(u"db_d"_s));
+    EXPECT_EQ(list.value(u"db_d"_s).toString(), QString());
+
+    // Editing picks the other ranges; two chosen are joined by a comma.
+    s.script = [](QDialog& d) {
+        auto& range = static_cast<frmBuilderRange&>(d);
+        EXPECT_EQ(range.windowTitle(), u"Duplicate inserts for range 'db_d'"_s);
+        QStringList offered;
+        for (int i = 0; i < range.list()->count(); ++i)
+            offered << range.list()->item(i)->text();
+        EXPECT_EQ(offered, (QStringList{u"db_a"_s, u"db_b"_s, u"db_c"_s}));
+        range.selectOption()->click();
+        range.list()->item(0)->setSelected(true);
+        range.list()->item(2)->setSelected(true);
+        range.saveButton()->click();
+    };
+    list.pressButton(u"db_d"_s);
+    EXPECT_EQ(list.value(u"db_d"_s).toString(), u"db_a,db_c"_s);
+    const auto added = dialog.InsertRules().selectSingleNode(u"./duplicateInsertRule[@id=\"db_d\"]"_s);
+    ASSERT_FALSE(added.isNull());
+    EXPECT_EQ(added.text(), u"db_a,db_c"_s);
+    EXPECT_EQ(rules.xml(), before) << "the owner's element stays as it was";
+}
+
+TEST(FormulaResetsDialog, EditsTheOwnersCollectionInPlace)
+{
+    Sheet s;
+    auto resets = std::make_shared<WXN8_Workbook::FormulaResetCollection>();
+    auto first = std::make_shared<WXN8_Workbook::FormulaResetItem>();
+    first->TargetRange = u"profit_payroll"_s;
+    first->FormulaResetRange = u"fr_profit_payroll"_s;
+    resets->add(first, first->TargetRange);
+    WXN8_Workbook::frmFormulaResets dialog;
+    dialog.setFormulaResets(resets);
+    dialog.colDataRanges =
+        WXN8_Workbook::WorkbookHelper::ListToCollection(u"profit_payroll,fr_profit_payroll,FR_upper,db_x,fr_other"_s);
+    EXPECT_EQ(dialog.list()->keys(), QStringList{u"profit_payroll"_s});
+
+    s.script = [](QDialog& d) {
+        auto& form = static_cast<WXN8_Workbook::frmGoToRange&>(d);
+        EXPECT_EQ(form.entries(), (QStringList{u"db_x"_s, u"FR_upper"_s, u"profit_payroll"_s}));
+        auto* entry = form.list()->findItems(u"db_x"_s, Qt::MatchExactly).value(0);
+        form.list()->setCurrentItem(entry);
+        emit form.list()->itemClicked(entry);
+        form.okButton()->click();
+    };
+    dialog.insertButton()->click();
+    ASSERT_TRUE(resets->contains(u"db_x"_s));
+    EXPECT_EQ(resets->item(u"db_x"_s)->FormulaResetRange, QString());
+
+    // The source list holds only "fr_" names; OK without a choice keeps the source.
+    s.script = [](QDialog& d) {
+        auto& form = static_cast<WXN8_Workbook::frmGoToRange&>(d);
+        EXPECT_EQ(form.entries(), (QStringList{u"fr_other"_s, u"fr_profit_payroll"_s}));
+        form.okButton()->click();
+    };
+    dialog.list()->pressButton(u"profit_payroll"_s);
+    EXPECT_EQ(first->FormulaResetRange, u"fr_profit_payroll"_s);
+
+    dialog.list()->setCurrentKey(u"profit_payroll"_s);
+    dialog.deleteButton()->click();
+    dialog.cancelButton()->click();
+    EXPECT_FALSE(resets->contains(u"profit_payroll"_s)) << "the changes stay after Cancel";
+    EXPECT_EQ(resets->count(), 1);
+}
+
+TEST(TableDefProps, SavedDuplicateRulesReachTheDefinitionOnlyOnSave)
+{
+    Sheet s;
+    s.definition->DuplicateInsertCol = 21;
+    s.definition->objInsertRules = WXN8_Workbook::WorkbookHelper::GetXMLElement(
+        u"<duplicateInsertRules><duplicateInsertRule id=\"db_sales_units\"/></duplicateInsertRules>"_s, QString());
+    s.open();
+    s.script = [](QDialog& d) {
+        auto& dialog = static_cast<WXN8_Workbook::frmInsertRules&>(d);
+        dialog.list()->setCurrentKey(u"db_sales_units"_s);
+        dialog.deleteButton()->click();
+        dialog.saveButton()->click();
+    };
+    s.list().pressButton(u"DupInsertRules"_s);
+    EXPECT_EQ(s.definition->objInsertRules.childNodes().length(), 1) << "not before Save";
+    s.save();
+    EXPECT_EQ(s.definition->objInsertRules.childNodes().length(), 0);
+}
+
 TEST(TableDefProps, Screenshots)
 {
     Sheet s;
@@ -277,6 +396,13 @@ TEST(TableDefProps, Screenshots)
     range.Init(s.seed.master.BookView(), u"rowhide_"_s, u"rowhide_sales_detail"_s, WXN8_Workbook::RangeEntrySelect);
     range.show();
     EXPECT_TRUE(range.grab().save(screenshot(u"builder-range.png"_s)));
+    WXN8_Workbook::frmInsertRules rules;
+    rules.setInsertRules(WXN8_Workbook::WorkbookHelper::GetXMLElement(
+        u"<duplicateInsertRules><duplicateInsertRule id=\"db_personnel_pay\">db_personnel_count</duplicateInsertRule>"
+        "</duplicateInsertRules>"_s,
+        QString()));
+    rules.show();
+    EXPECT_TRUE(rules.grab().save(screenshot(u"insert-rules.png"_s)));
 }
 
 } // namespace
