@@ -7,6 +7,7 @@
 #include "WXN8_Workbook/dialogs/PropertyList.h"
 #include "WXN8_Workbook/dialogs/frmBuilderRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
+#include "WXN8_Workbook/dialogs/frmSeriesFormats.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
@@ -164,7 +165,7 @@ void frmChartDefProps::setChartDefinition(ChartDefItem* definition)
 
 QString frmChartDefProps::seriesSummary() const
 {
-    if (!m_seriesFormats.isNull() && m_seriesFormats.selectNodes(u"//seriesformat"_s).length() > 0)
+    if (!m_seriesFormats.isNull() && m_seriesFormats.selectNodes(u".//seriesformat"_s).length() > 0)
         return u"(Custom formatting)"_s;
     return u"(None)"_s;
 }
@@ -322,8 +323,18 @@ void frmChartDefProps::writeBack()
 void frmChartDefProps::entryButton(const QString& key)
 {
     const QString lower = key.toLower();
-    if (lower == u"seriesformats"_s)
-        return; // The series formats dialog is not part of this edition yet.
+    if (lower == u"seriesformats"_s) {
+        frmSeriesFormats dialog(this);
+        dialog.setXMLObject(m_seriesFormats);
+        connect(&dialog, &frmSeriesFormats::ButtonClicked, &dialog, [&](const QString& tag, bool&) {
+            if (tag.toLower() != u"ok"_s)
+                return;
+            m_seriesFormats = dialog.XMLObject();
+            m_list->setValue(key, seriesSummary());
+        });
+        EditorHooks::exec(dialog);
+        return;
+    }
     if (lower == u"groupid"_s) {
         frmGoToRange dialog(this);
         dialog.BuilderObject = BuilderObject;

@@ -9,7 +9,10 @@
 #include "WXN8_Workbook/dialogs/PropertyList.h"
 #include "WXN8_Workbook/dialogs/frmBuilderRange.h"
 #include "WXN8_Workbook/dialogs/frmChartDefProps.h"
+#include "WXN8_Workbook/dialogs/frmSeriesFormats.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QColorDialog>
@@ -199,4 +202,106 @@ TEST(ChartDefProps, TheChartViewOpensItInBuilderModeAndStoresTheDefinition)
     fresh->Init(*seed.master.builder());
     ASSERT_TRUE(fresh->Item(kSalesChart));
     EXPECT_EQ(fresh->Item(kSalesChart)->Title(), u"Monthly sales"_s);
+}
+
+namespace {
+
+QStringList colours(const platform::xml::XmlNode& element)
+{
+    QStringList out;
+    const auto fills = element.selectNodes(u"./seriesformat/fillcolor"_s);
+    for (qsizetype i = 0; i < fills.length(); ++i)
+        out << fills.item(i).text();
+    return out;
+}
+
+platform::xml::XmlNode seriesOf(const QStringList& fills)
+{
+    QString text = u"<seriesformats>"_s;
+    for (const QString& fill : fills)
+        text += u"<seriesformat><fillcolor>"_s + fill + u"</fillcolor></seriesformat>"_s;
+    text += u"</seriesformats>"_s;
+    return WXN8_Workbook::WorkbookHelper::GetXMLElement(text, QString());
+}
+
+} // namespace
+
+TEST(SeriesFormats, AddTakesTheFirstFreePaletteColour)
+{
+    WXN8_Workbook::frmSeriesFormats dialog;
+    dialog.setXMLObject(seriesOf({}));
+    EXPECT_FALSE(dialog.deleteButton()->isEnabled());
+    EXPECT_FALSE(dialog.deleteAllButton()->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        dialog.addButton()->click();
+    EXPECT_EQ(colours(dialog.XMLObject()), (QStringList{u"33554687"_s, u"33619712"_s, u"50266112"_s}));
+    EXPECT_TRUE(dialog.deleteAllButton()->isEnabled());
+
+    // Positions 1 to 20 in use: 21 repeats 7's colour, so 22 comes next.
+    QStringList first20;
+    for (const char* value : {"33554687", "33619712", "50266112", "33619967", "50266367", "50331392", "37765184",
+                              "33554560", "33587200", "41943040", "33587328", "41943168", "41975808", "46120895",
+                              "37765375", "37814080", "50282560", "37814271", "50282751", "50331456"})
+        first20 << QString::fromLatin1(value);
+    dialog.setXMLObject(seriesOf(first20));
+    EXPECT_EQ(dialog.NextFillColor(), 37765248);
+    QStringList all = first20;
+    for (const char* value : {"37765248", "37781568", "41959488", "37781632", "7303023"})
+        all << QString::fromLatin1(value);
+    dialog.setXMLObject(seriesOf(all));
+    EXPECT_EQ(dialog.NextFillColor(), 7303023) << "with every colour in use the last one again";
+}
+
+TEST(SeriesFormats, DeleteRenumbersAndCancelKeepsTheCallersElement)
+{
+    const auto given = seriesOf({u"33554687"_s, u"33619712"_s, u"50266112"_s});
+    const QString before = given.xml();
+    WXN8_Workbook::frmSeriesFormats dialog;
+    dialog.setXMLObject(given);
+    dialog.list()->setCurrentItem(dialog.list()->topLevelItem(0));
+    dialog.deleteButton()->click();
+    EXPECT_EQ(colours(dialog.XMLObject()).size(), 3) << "a heading is current: nothing goes";
+    dialog.list()->setCurrentKey(u"fillcolor2"_s);
+    EXPECT_TRUE(dialog.deleteButton()->isEnabled());
+    dialog.deleteButton()->click();
+    EXPECT_EQ(colours(dialog.XMLObject()), (QStringList{u"33554687"_s, u"50266112"_s}));
+    EXPECT_EQ(dialog.list()->keys(), (QStringList{u"fillcolor1"_s, u"fillcolor2"_s}));
+    EXPECT_EQ(dialog.list()->value(u"fillcolor2"_s).toString(), u"50266112"_s);
+    dialog.deleteAllButton()->click();
+    EXPECT_TRUE(colours(dialog.XMLObject()).isEmpty());
+    dialog.cancelButton()->click();
+    EXPECT_EQ(given.xml(), before);
+}
+
+TEST(SeriesFormats, TheChartSheetTakesTheEditedSeriesOnOk)
+{
+    Dialogs dialogs;
+    ChartDefItem d;
+    setSettings(d, {{u"seriesformats"_s, u"<seriesformats/>"_s}});
+    frmChartDefProps form;
+    form.setChartDefinition(&d);
+    EXPECT_EQ(form.list()->value(u"seriesformats"_s).toString(), u"(None)"_s);
+    dialogs.script = [&dialogs](QDialog& dialog) {
+        if (auto* colour = qobject_cast<QColorDialog*>(&dialog)) {
+            colour->setCurrentColor(QColor(0, 0, 255));
+            colour->accept();
+            return;
+        }
+        auto& series = static_cast<WXN8_Workbook::frmSeriesFormats&>(dialog);
+        series.addButton()->click();
+        series.addButton()->click();
+        series.list()->pressButton(u"fillcolor1"_s);
+        EXPECT_EQ(series.NextFillColor(), 33554687) << "the recoloured series frees its palette colour";
+        series.show();
+        EXPECT_TRUE(series.grab().save(screenshot(u"series-formats.png"_s)));
+        series.okButton()->click();
+        Q_UNUSED(dialogs);
+    };
+    form.list()->pressButton(u"seriesformats"_s);
+    EXPECT_EQ(form.list()->value(u"seriesformats"_s).toString(), u"(Custom formatting)"_s);
+    form.saveButton()->click();
+    ASSERT_EQ(d.FormatSettings->count(), 1);
+    const QString stored = d.FormatSettings->item(1).value(1);
+    EXPECT_EQ(colours(WXN8_Workbook::WorkbookHelper::GetXMLElement(stored, QString())),
+              (QStringList{QString::number(255 << 16), u"33619712"_s}));
 }
