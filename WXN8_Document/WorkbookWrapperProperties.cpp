@@ -24,8 +24,7 @@ namespace WXN8_Document {
 
 namespace {
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();
@@ -59,12 +58,11 @@ void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
     if (chart)
         skipping([&] { SaveChart(); });
     const auto& surface = DocumentHooks::current().notesSurface;
-    frmPropsItem dialog(table ? frmPropsItem::Kind::Table : frmPropsItem::Kind::Chart, Ownerform(),
-                        surface ? surface() : nullptr);
-    connect(&dialog, &frmPropsItem::ButtonClick, this,
-            [this, isTable = bool(table)](const QString& tag, bool& cancel) {
-                onPropertiesButtonClick(tag, cancel, isTable);
-            });
+    frmPropsItem dialog(
+        table ? frmPropsItem::Kind::Table : frmPropsItem::Kind::Chart, Ownerform(), surface ? surface() : nullptr);
+    connect(&dialog, &frmPropsItem::ButtonClick, this, [this, isTable = bool(table)](const QString& tag, bool& cancel) {
+        onPropertiesButtonClick(tag, cancel, isTable);
+    });
     skipping([&] {
         dialog.DeserializeResources(table ? m_tableDialogResources : m_chartDialogResources);
         if (table)

@@ -87,7 +87,8 @@ void TableWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<comm
         const QString setting = common::AppGlobal::GetSetting(true, QString(), kRowHelpSetting, u"-1"_s);
         m_editor->DoAction(u"rowhelpinit"_s, setting.trimmed().toInt() != 0);
     });
-    ignoringErrors([&] { m_editor->setUseBuilder(common::AppGlobal::GetBoolSetting(true, QString(), kBuilderSetting, false)); });
+    ignoringErrors(
+        [&] { m_editor->setUseBuilder(common::AppGlobal::GetBoolSetting(true, QString(), kBuilderSetting, false)); });
     ignoringErrors([&] {
         const XmlNode protect = templateResource(u"application"_s, u"protectcells"_s);
         // A template without the setting (or with no number there) lets the user protect cells.

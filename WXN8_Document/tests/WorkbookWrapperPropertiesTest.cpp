@@ -160,7 +160,8 @@ TEST_P(TablePropertiesButtons, WriteOnlyAfterOkWithAChange)
     const com::Date modified = item->LastModified();
     QSignalSpy changed(&p.wrapper, &WXN8_Document::WorkbookWrapper::TableItemChanged);
     QStringList buttons;
-    QObject::connect(&p.wrapper, &WXN8_Document::WorkbookWrapper::SpreadsheetButtonClickedEvent,
+    QObject::connect(&p.wrapper,
+                     &WXN8_Document::WorkbookWrapper::SpreadsheetButtonClickedEvent,
                      [&](const QString& tag, bool&) { buttons << tag; });
     p.script = [&c](frmPropsItem& dialog) {
         if (c.editTitle)
@@ -191,14 +192,15 @@ TEST_P(TablePropertiesButtons, WriteOnlyAfterOkWithAChange)
     EXPECT_EQ(buttons, c.printOptions ? QStringList{u"printoptions"_s} : QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Document, TablePropertiesButtons,
-    testing::Values(DialogCase{"CancelAfterEditing", true, true, false, "cancel", false, false},
-                    DialogCase{"OkWithoutEditing", false, false, false, "ok", false, false},
-                    DialogCase{"OkAfterNotesOnly", false, true, false, "ok", true, false},
-                    DialogCase{"PrintOptionsThenOk", true, false, true, "ok", true, true},
-                    DialogCase{"PrintOptionsThenFrameClose", true, false, true, "frame", false, false}),
-    [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Document,
+                         TablePropertiesButtons,
+                         testing::Values(DialogCase{"CancelAfterEditing", true, true, false, "cancel", false, false},
+                                         DialogCase{"OkWithoutEditing", false, false, false, "ok", false, false},
+                                         DialogCase{"OkAfterNotesOnly", false, true, false, "ok", true, false},
+                                         DialogCase{"PrintOptionsThenOk", true, false, true, "ok", true, true},
+                                         DialogCase{
+                                             "PrintOptionsThenFrameClose", true, false, true, "frame", false, false}),
+                         [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 TEST(TablePropertiesDialog, AStyleTheListLacksShowsNoChoiceAndOkKeepsIt)
 {
@@ -236,8 +238,8 @@ TEST(TablePropertiesDialog, TheNotesEditorKeepsOnlyItsEditingTools)
     const auto& items = dialog.notesEditor()->Toolbars().first()->items().items();
     const auto& before = plain.Toolbars().first()->items().items();
     ASSERT_EQ(items.size(), before.size());
-    const QStringList navigation = {u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s, u"PROPERTIES"_s,
-                                    u"TITLE"_s,    u"SEP1"_s, u"SEP2"_s};
+    const QStringList navigation = {
+        u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s, u"PROPERTIES"_s, u"TITLE"_s, u"SEP1"_s, u"SEP2"_s};
     bool beforeCut = true;
     int hidden = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {

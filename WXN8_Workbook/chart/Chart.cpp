@@ -1,8 +1,8 @@
 #include "WXN8_Workbook/chart/Chart.h"
 
 #include "WXN8_Workbook/definitions/Builder.h"
-#include "WXN8_Workbook/definitions/ChartDefinitions.h"
 #include "WXN8_Workbook/definitions/ChartDefItem.h"
+#include "WXN8_Workbook/definitions/ChartDefinitions.h"
 #include "WXN8_Workbook/dialogs/frmChartDefProps.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"

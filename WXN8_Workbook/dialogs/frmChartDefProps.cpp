@@ -26,8 +26,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();
@@ -293,11 +292,10 @@ void frmChartDefProps::writeBack()
             else if (lower == u"pavobject"_s)
                 d.PAVObject = com::CBool(value);
             else if (lower == u"pavnumber"_s)
-                d.PAVNumber = text.compare(u"Actual"_s, Qt::CaseInsensitive) == 0     ? tbActual
-                              : text.compare(u"Variance"_s, Qt::CaseInsensitive) == 0 ? tbVariance
-                              : text.compare(u"2nd Year Planned"_s, Qt::CaseInsensitive) == 0
-                                  ? tbPlannedYear2
-                                  : tbplanned;
+                d.PAVNumber = text.compare(u"Actual"_s, Qt::CaseInsensitive) == 0             ? tbActual
+                              : text.compare(u"Variance"_s, Qt::CaseInsensitive) == 0         ? tbVariance
+                              : text.compare(u"2nd Year Planned"_s, Qt::CaseInsensitive) == 0 ? tbPlannedYear2
+                                                                                              : tbplanned;
             else if (lower == u"type"_s || lower == u"yformat"_s || lower == u"typerows"_s || lower == u"footnote"_s ||
                      lower == u"framewidth"_s || lower == u"framecolor"_s || lower == u"backdropcolor"_s)
                 put(key, text);

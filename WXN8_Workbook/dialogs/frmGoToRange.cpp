@@ -29,8 +29,7 @@ QRect twips(int left, int top, int width, int height)
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();

@@ -22,8 +22,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();
@@ -32,8 +31,12 @@ void skipping(Step step)
 }
 
 /** The go-to list as a range picker: its caption, list label and entries. */
-QString pickRange(QWidget* owner, platform::sheet::View* book, const QString& mode, const QString& label,
-                  const QStringList& entries, const QString& proposed = QString())
+QString pickRange(QWidget* owner,
+                  platform::sheet::View* book,
+                  const QString& mode,
+                  const QString& label,
+                  const QStringList& entries,
+                  const QString& proposed = QString())
 {
     QString chosen;
     frmGoToRange dialog(owner);
@@ -101,7 +104,8 @@ RuleListDialog::RuleListDialog(const QString& name, const QString& caption, cons
         if (!key.isEmpty())
             skipping([&] { deleteRule(key); });
     });
-    connect(m_list, &PropertyList::buttonClicked, this, [this](const QString& key) { skipping([&] { editRule(key); }); });
+    connect(
+        m_list, &PropertyList::buttonClicked, this, [this](const QString& key) { skipping([&] { editRule(key); }); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         bool cancel = false;
         emit ButtonClicked(u"save"_s, cancel);
@@ -255,8 +259,8 @@ void frmFormulaResets::insertRule()
         if (!range.startsWith(u"fr_"_s))
             targets << range;
     }
-    const QString chosen = pickRange(this, BookViewObject, u"formularesetsource"_s,
-                                     u"Select a TARGET range for formula reset"_s, targets);
+    const QString chosen =
+        pickRange(this, BookViewObject, u"formularesetsource"_s, u"Select a TARGET range for formula reset"_s, targets);
     if (chosen.isEmpty() || m_resets->contains(chosen))
         return;
     auto item = std::make_shared<FormulaResetItem>();
@@ -275,8 +279,11 @@ void frmFormulaResets::editRule(const QString& key)
         if (range.startsWith(u"fr_"_s))
             sources << range;
     }
-    const QString chosen = pickRange(this, BookViewObject, u"formularesetsource"_s,
-                                     u"Select a SOURCE ('fr_') range for formula reset"_s, sources,
+    const QString chosen = pickRange(this,
+                                     BookViewObject,
+                                     u"formularesetsource"_s,
+                                     u"Select a SOURCE ('fr_') range for formula reset"_s,
+                                     sources,
                                      item->FormulaResetRange);
     if (!chosen.isEmpty())
         item->FormulaResetRange = chosen;

@@ -79,7 +79,8 @@ private:
     platform::xml::XmlNode m_rules;
 };
 
-/** "Formula Resets": the target ranges of a table and the "fr_" ranges that reset them; edits the owner's collection. */
+/** "Formula Resets": the target ranges of a table and the "fr_" ranges that reset them; edits the owner's collection.
+ */
 class frmFormulaResets : public RuleListDialog
 {
     Q_OBJECT

@@ -76,8 +76,8 @@ bool isNumeric(const QString& text)
 } // namespace
 
 frmPropsItem::frmPropsItem(Kind kind, QWidget* parent, platform::htmledit::EditSurface* notesSurface)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_kind(kind)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_kind(kind)
 {
     const bool table = kind == Kind::Table;
     setObjectName(table ? u"frmPropsTableItem"_s : u"frmPropsChartItem"_s);
@@ -177,8 +177,8 @@ void frmPropsItem::hideEditorTools()
         bool beforeCut = true;
         for (const auto& item : bars.first()->items().items()) {
             const QString key = item->key().toUpper();
-            static const QStringList hidden = {u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s,
-                                               u"PROPERTIES"_s, u"TITLE"_s, u"SEP1"_s, u"SEP2"_s};
+            static const QStringList hidden = {
+                u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s, u"PROPERTIES"_s, u"TITLE"_s, u"SEP1"_s, u"SEP2"_s};
             if (hidden.contains(key) || (key.isEmpty() && beforeCut))
                 item->setVisibility(0);
             else if (key == u"CUT"_s)

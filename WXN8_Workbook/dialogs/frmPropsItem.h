@@ -34,7 +34,9 @@ class frmPropsItem : public QDialog
 public:
     enum class Kind { Table, Chart };
     /** The notes are edited on `notesSurface` when given (the editor takes it), else on the browser surface. */
-    explicit frmPropsItem(Kind kind, QWidget* parent = nullptr, platform::htmledit::EditSurface* notesSurface = nullptr);
+    explicit frmPropsItem(Kind kind,
+                          QWidget* parent = nullptr,
+                          platform::htmledit::EditSurface* notesSurface = nullptr);
     ~frmPropsItem() override;
 
     Kind kind() const { return m_kind; }

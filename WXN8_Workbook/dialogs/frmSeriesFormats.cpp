@@ -20,8 +20,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();
@@ -35,13 +34,11 @@ QRect twips(int left, int top, int width, int height)
 }
 
 // Red, green and blue of the colours Add offers, in the order tried; all but the last carry 2 in the top byte.
-constexpr std::array<std::array<int, 3>, 26> kPalette{{{255, 0, 0},    {0, 255, 0},     {0, 0, 255},    {255, 255, 0},
-                                                       {255, 0, 255},  {0, 255, 255},   {64, 64, 64},   {128, 0, 0},
-                                                       {0, 128, 0},    {0, 0, 128},     {128, 128, 0},  {128, 0, 128},
-                                                       {0, 128, 128},  {191, 191, 191}, {255, 64, 64},  {64, 255, 64},
-                                                       {64, 64, 255},  {255, 255, 64},  {255, 64, 255}, {64, 255, 255},
-                                                       {64, 64, 64},   {128, 64, 64},   {64, 128, 64},  {64, 64, 128},
-                                                       {128, 128, 64}, {111, 111, 111}}};
+constexpr std::array<std::array<int, 3>, 26> kPalette{
+    {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0},  {255, 0, 255},  {0, 255, 255},  {64, 64, 64},
+     {128, 0, 0},   {0, 128, 0},   {0, 0, 128},   {128, 128, 0},  {128, 0, 128},  {0, 128, 128},  {191, 191, 191},
+     {255, 64, 64}, {64, 255, 64}, {64, 64, 255}, {255, 255, 64}, {255, 64, 255}, {64, 255, 255}, {64, 64, 64},
+     {128, 64, 64}, {64, 128, 64}, {64, 64, 128}, {128, 128, 64}, {111, 111, 111}}};
 
 qint32 paletteValue(std::size_t position)
 {

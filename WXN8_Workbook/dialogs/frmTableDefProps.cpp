@@ -24,8 +24,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();
@@ -118,8 +117,7 @@ frmTableDefProps::frmTableDefProps(QWidget* parent)
     connect(m_list, &PropertyList::propertyChanged, this, [this](const QString& key, const QString&) {
         if (key != u"DupInsertsCol"_s || !m_list->contains(u"DupInsertRules"_s))
             return;
-        m_list->setEntryEnabled(u"DupInsertRules"_s,
-                                WorkbookHelper::ColumnNumber(com::CStr(m_list->value(key))) != 0);
+        m_list->setEntryEnabled(u"DupInsertRules"_s, WorkbookHelper::ColumnNumber(com::CStr(m_list->value(key))) != 0);
     });
     connect(m_save, &QPushButton::clicked, this, [this] {
         writeBack();
@@ -165,13 +163,15 @@ void frmTableDefProps::fill()
     add(u"PAVNumber"_s, Kind::DropDown, dataChoices(), [&] { return dataChoice(d.PAVNumber); });
     add(u"GroupID"_s, Kind::Button, none, [&] { return d.GroupID; });
     add(u"InsertRows"_s, Kind::DropDown, booleanChoices(), [&] { return yesNo(d.InsertRows); });
-    add(u"InsertRulesCol"_s, Kind::DropDown, columnChoices(),
-        [&] { return WorkbookHelper::ColumnLetters(d.InsertRulesCol); });
+    add(u"InsertRulesCol"_s, Kind::DropDown, columnChoices(), [&] {
+        return WorkbookHelper::ColumnLetters(d.InsertRulesCol);
+    });
     add(u"HelpID"_s, Kind::Text, none, [&] { return com::CStr(d.HelpID); });
     add(u"RowHelpCol"_s, Kind::DropDown, columnChoices(), [&] { return WorkbookHelper::ColumnLetters(d.RowHelpCol); });
     add(u"RowIDCol"_s, Kind::DropDown, columnChoices(), [&] { return WorkbookHelper::ColumnLetters(d.RowIDCol); });
-    add(u"DupInsertsCol"_s, Kind::DropDown, columnChoices(),
-        [&] { return WorkbookHelper::ColumnLetters(d.DuplicateInsertCol); });
+    add(u"DupInsertsCol"_s, Kind::DropDown, columnChoices(), [&] {
+        return WorkbookHelper::ColumnLetters(d.DuplicateInsertCol);
+    });
     add(u"DupInsertRules"_s, Kind::Button, none, [] { return u"Duplicate Insert Rules"_s; });
     skipping([&] { m_list->setEntryEnabled(u"DupInsertRules"_s, d.DuplicateInsertCol != 0); });
     m_rules = d.objInsertRules;

@@ -29,8 +29,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template<typename Step>
-void skipping(Step step)
+template <typename Step> void skipping(Step step)
 {
     try {
         step();
@@ -246,7 +245,8 @@ void Spreadsheet::ShowDefineRange(const QString& prefix)
             refersTo = book->SheetName(book->CurrentSheet()) + u"!"_s + book->Selection();
         });
     });
-    dialog.Init(m_masterBook, prefix, m_gridView->SheetName(m_gridView->CurrentSheet()) + u"!"_s + m_gridView->Selection());
+    dialog.Init(
+        m_masterBook, prefix, m_gridView->SheetName(m_gridView->CurrentSheet()) + u"!"_s + m_gridView->Selection());
     EditorHooks::exec(dialog);
 }
 
@@ -290,8 +290,8 @@ void Spreadsheet::DefineTableTemplate()
     const auto item = templates->Add(WorkbookHelper::NewItemID());
     item->setTitle(title);
     const QString name = u"temp_"_s + com::CStr(item->ID());
-    m_masterBook->setDefinedName(name,
-        u"'"_s + m_gridView->SheetName(m_gridView->CurrentSheet()) + u"'!"_s + m_gridView->Selection());
+    m_masterBook->setDefinedName(
+        name, u"'"_s + m_gridView->SheetName(m_gridView->CurrentSheet()) + u"'!"_s + m_gridView->Selection());
     item->setTableBlocks(m_master->Execute(u"DefineTemplateTableBlocks"_s, QVariantList{name}));
     skipping([&] { m_masterBook->DeleteDefinedName(name); });
     templates->Save(item);

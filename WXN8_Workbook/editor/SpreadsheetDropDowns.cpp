@@ -195,8 +195,8 @@ void Spreadsheet::WriteDropDownValue()
         }
         m_grid->Repaint();
     });
-    const bool focused = m_embedded->isAncestorOf(QApplication::focusWidget()) ||
-                         QApplication::focusWidget() == m_embedded;
+    const bool focused =
+        m_embedded->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m_embedded;
     m_embedded->hide();
     if (focused)
         m_grid->setFocus(Qt::OtherFocusReason);

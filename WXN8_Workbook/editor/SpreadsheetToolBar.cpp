@@ -334,9 +334,8 @@ void Spreadsheet::ShowContextMenu(int x, int y)
     enable(u"PopupForecaster"_s, [&] { return ActionEnabled(u"Edit_Forecaster"_s); });
     enable(u"Popup_FormulaReset"_s, [&] { return ActionEnabled(u"edit_reset"_s); });
     enable(u"PopupFormulaResetRow"_s, [&] { return ActionEnabled(u"edit_resetrow"_s); });
-    enable(u"PopupFormulaResetCell"_s, [&] {
-        return ActionEnabled(u"edit_resetrow"_s) && m_gridView->SelStartCol() == m_gridView->SelEndCol();
-    });
+    enable(u"PopupFormulaResetCell"_s,
+           [&] { return ActionEnabled(u"edit_resetrow"_s) && m_gridView->SelStartCol() == m_gridView->SelEndCol(); });
     step([&] {
         platform::commandbar::PopupMenu popup(m_toolBar.get(), &m_toolBar->item(u"POPUP"_s), m_images.get(), this);
         popup.popupAt(m_grid->viewport()->mapToGlobal(QPoint(x, y)));

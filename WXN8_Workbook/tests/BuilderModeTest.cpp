@@ -115,7 +115,8 @@ TEST_P(BuilderRanges, NameEachAreaOfTheSelection)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Builder, BuilderRanges,
+    Builder,
+    BuilderRanges,
     testing::Values(RangeCase{"DisplayOneArea", "BuilderSetRange", {{3, 1, 23, 18}}, {u""_s}, {u"$A$3:$R$23"_s}},
                     RangeCase{"DisplayThreeAreas",
                               "BuilderSetRange",
@@ -386,7 +387,8 @@ TEST_P(GoToModes, ListTheItemsOfTheirMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Builder, GoToModes,
+    Builder,
+    GoToModes,
     testing::Values(
         ModeCase{"Worksheet", "worksheet", "New table worksheet name?", {u"Sales Forecast"_s}, {}, true, "ok"},
         ModeCase{"PlannedTables",
@@ -396,8 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"Sales Forecast (Actual)"_s},
                  false,
                  "ok"},
-        ModeCase{"PlannedCharts", "selectgroupidchart", "Select Chart for GroupID", {u"Sales Monthly"_s}, {}, false,
-                 "ok"},
+        ModeCase{
+            "PlannedCharts", "selectgroupidchart", "Select Chart for GroupID", {u"Sales Monthly"_s}, {}, false, "ok"},
         ModeCase{"FormulaResetTargets", "formularesettarget", "Go To", {}, {u"PS_StartingMonth"_s}, false, "ok"},
         ModeCase{"NewTemplate",
                  "newtemplate",
@@ -457,7 +459,8 @@ TEST(GoToRangeDialog, Screenshots)
         dialog.BuilderObject = e.seed.master.builder();
         dialog.Init(e.seed.master.BookView(), mode);
         dialog.show();
-        EXPECT_TRUE(dialog.grab().save(screenshot(u"goto-range-"_s + (mode.isEmpty() ? u"names"_s : mode) + u".png"_s)));
+        EXPECT_TRUE(
+            dialog.grab().save(screenshot(u"goto-range-"_s + (mode.isEmpty() ? u"names"_s : mode) + u".png"_s)));
     }
 }
 

@@ -71,17 +71,18 @@ TEST(ChartDefProps, OpenedAndSavedUnchangedGivesTheNormalForms)
     d.RangeName = u"chart_sales_monthly"_s;
     d.PAVNumber = 100;
     d.GroupID = u"g1"_s;
-    setSettings(d, {{u"titlevisible"_s, u"true"_s},
-                    {u"titlelocation"_s, u"2"_s},
-                    {u"type"_s, u"clusterbar"_s},
-                    {u"dimensions"_s, u"2"_s},
-                    {u"style"_s, u"1"_s},
-                    {u"frame"_s, u"7"_s},
-                    {u"backdrop"_s, u"1"_s},
-                    {u"backdropcolor"_s, u"255"_s},
-                    {u"legend"_s, u"True"_s},
-                    {u"mystery"_s, u"x"_s},
-                    {u"seriesformats"_s, u"<seriesformats><seriesformat index=\"1\"/></seriesformats>"_s}});
+    setSettings(d,
+                {{u"titlevisible"_s, u"true"_s},
+                 {u"titlelocation"_s, u"2"_s},
+                 {u"type"_s, u"clusterbar"_s},
+                 {u"dimensions"_s, u"2"_s},
+                 {u"style"_s, u"1"_s},
+                 {u"frame"_s, u"7"_s},
+                 {u"backdrop"_s, u"1"_s},
+                 {u"backdropcolor"_s, u"255"_s},
+                 {u"legend"_s, u"True"_s},
+                 {u"mystery"_s, u"x"_s},
+                 {u"seriesformats"_s, u"<seriesformats><seriesformat index=\"1\"/></seriesformats>"_s}});
     frmChartDefProps form;
     form.setChartDefinition(&d);
     auto& list = *form.list();
@@ -171,7 +172,9 @@ TEST(ChartDefProps, TheColourAndRangeRowsOpenTheirDialogs)
     };
     form.list()->pressButton(u"RangeName"_s);
     EXPECT_EQ(form.list()->value(u"RangeName"_s).toString(), u"chart_cash_monthly"_s);
-    dialogs.script = [](QDialog& dialog) { static_cast<WXN8_Workbook::frmBuilderRange&>(dialog).cancelButton()->click(); };
+    dialogs.script = [](QDialog& dialog) {
+        static_cast<WXN8_Workbook::frmBuilderRange&>(dialog).cancelButton()->click();
+    };
     form.list()->pressButton(u"RangeName"_s);
     EXPECT_EQ(form.list()->value(u"RangeName"_s).toString(), u"chart_cash_monthly"_s);
     EXPECT_EQ(dialogs.seen.value(2), u"Set 'Chart' Range"_s);

@@ -59,10 +59,8 @@ protected:
     {
         const QRect cell = e.grid()->cellRect(row, col);
         ASSERT_FALSE(cell.isEmpty());
-        QTest::mouseClick(e.grid()->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          cell.center() - e.grid()->viewport()->geometry().topLeft());
+        QTest::mouseClick(
+            e.grid()->viewport(), Qt::LeftButton, {}, cell.center() - e.grid()->viewport()->geometry().topLeft());
         QApplication::processEvents();
     }
 

@@ -9,9 +9,9 @@
 
 using namespace editortest;
 using namespace Qt::StringLiterals;
-using WXN8_Workbook::EditorHooks;
 using platform::sheet::grid::GridWidget;
 using platform::sheet::grid::PrintSettings;
+using WXN8_Workbook::EditorHooks;
 
 namespace {
 
@@ -138,7 +138,9 @@ TEST_P(FitToPageHeader, NamesThePlanAndTheTable)
     EXPECT_EQ(e.grid()->printSettings().title, u"Table Error"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, FitToPageHeader,
+INSTANTIATE_TEST_SUITE_P(
+    Editor,
+    FitToPageHeader,
     testing::Values(FitCase{"WithPlanTitle", "Corner Bakery", true, "&B&CCorner Bakery:  Sales Forecast Table"},
                     FitCase{"WithoutPlanTitle", "", true, "&B&CSales Forecast Table"},
                     FitCase{"TableNotListed", "Corner Bakery", false, "before"}),

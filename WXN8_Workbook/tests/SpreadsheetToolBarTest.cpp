@@ -60,10 +60,8 @@ void rightClick(SeedEditor& e, int row, int col, const std::function<void(QMenu&
     ASSERT_FALSE(cell.isEmpty());
     bool shown = false;
     onMenu(shown, work);
-    QTest::mouseClick(e.grid()->viewport(),
-                      Qt::RightButton,
-                      {},
-                      cell.center() - e.grid()->viewport()->geometry().topLeft());
+    QTest::mouseClick(
+        e.grid()->viewport(), Qt::RightButton, {}, cell.center() - e.grid()->viewport()->geometry().topLeft());
     EXPECT_TRUE(shown);
 }
 
@@ -238,9 +236,7 @@ TEST(ToolBar, HowDoIItemsOnlyTellTheHost)
     auto* button = e.editor.toolBarView()->findChild<QToolButton*>(u"howdoi"_s);
     ASSERT_NE(button, nullptr);
     bool shown = false;
-    onMenu(shown, [](QMenu& popup) {
-        EXPECT_TRUE(popup.grab().save(screenshot(u"table-editor-how-do-i.png"_s)));
-    });
+    onMenu(shown, [](QMenu& popup) { EXPECT_TRUE(popup.grab().save(screenshot(u"table-editor-how-do-i.png"_s))); });
     button->showMenu();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(e.editor.toolBarView()->grab().save(screenshot(u"table-editor-tool-bar.png"_s)));

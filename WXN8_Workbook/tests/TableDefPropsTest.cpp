@@ -90,36 +90,54 @@ TEST_P(TableDefPropsForms, ShowAndWriteBackTheNormalForm)
     s.open();
     EXPECT_EQ(s.shown(QString::fromLatin1(c.key)), QString::fromUtf8(c.shown));
     bool saved = false;
-    QObject::connect(&s.form, &frmTableDefProps::ButtonClicked, [&](const QString& tag, bool&) {
-        saved = tag == u"save"_s;
-    });
+    QObject::connect(
+        &s.form, &frmTableDefProps::ButtonClicked, [&](const QString& tag, bool&) { saved = tag == u"save"_s; });
     s.save();
     EXPECT_TRUE(saved);
     EXPECT_TRUE(c.writtenBack(*s.definition));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builder, TableDefPropsForms,
-    testing::Values(
-        FormCase{"SecondYearPlanned", [](TableDefItem& d) { d.PAVNumber = 100; }, "PAVNumber", "2nd Year Planned",
-                 [](const TableDefItem& d) { return d.PAVNumber == 100; }},
-        FormCase{"ZeroIsPlanned", [](TableDefItem& d) { d.PAVNumber = 0; }, "PAVNumber", "Planned",
-                 [](const TableDefItem& d) { return d.PAVNumber == 1; }},
-        FormCase{"NoDuplicateColumn", [](TableDefItem& d) { d.DuplicateInsertCol = 0; }, "DupInsertsCol", "(None)",
-                 [](const TableDefItem& d) { return d.DuplicateInsertCol == 0; }},
-        FormCase{"ColumnBeyondTheChoices", [](TableDefItem& d) { d.RowHelpCol = 105; }, "RowHelpCol", "DA",
-                 [](const TableDefItem& d) { return d.RowHelpCol == 105; }},
-        FormCase{"FormulaDisplayRange",
-                 [](TableDefItem& d) {
-                     d.RangeNames = WXN8_Workbook::WorkbookHelper::ListToCollection(u"=OFFSET(table_sales,0,0),x"_s);
-                 },
-                 "DisplayRange", "=OFFSET(table_sales,0,0),x",
-                 [](const TableDefItem& d) { return d.RangeNames->count() == 1; }},
-        FormCase{"Views", [](TableDefItem& d) { d.Views = true; }, "Views", "True",
-                 [](const TableDefItem& d) { return d.Views; }},
-        FormCase{"FixedColumns", [](TableDefItem& d) { d.FixedCols2 = 2; }, "FixedColumns", "2",
-                 [](const TableDefItem& d) { return d.FixedCols2 == 2; }}),
-    [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Builder,
+                         TableDefPropsForms,
+                         testing::Values(FormCase{"SecondYearPlanned",
+                                                  [](TableDefItem& d) { d.PAVNumber = 100; },
+                                                  "PAVNumber",
+                                                  "2nd Year Planned",
+                                                  [](const TableDefItem& d) { return d.PAVNumber == 100; }},
+                                         FormCase{"ZeroIsPlanned",
+                                                  [](TableDefItem& d) { d.PAVNumber = 0; },
+                                                  "PAVNumber",
+                                                  "Planned",
+                                                  [](const TableDefItem& d) { return d.PAVNumber == 1; }},
+                                         FormCase{"NoDuplicateColumn",
+                                                  [](TableDefItem& d) { d.DuplicateInsertCol = 0; },
+                                                  "DupInsertsCol",
+                                                  "(None)",
+                                                  [](const TableDefItem& d) { return d.DuplicateInsertCol == 0; }},
+                                         FormCase{"ColumnBeyondTheChoices",
+                                                  [](TableDefItem& d) { d.RowHelpCol = 105; },
+                                                  "RowHelpCol",
+                                                  "DA",
+                                                  [](const TableDefItem& d) { return d.RowHelpCol == 105; }},
+                                         FormCase{"FormulaDisplayRange",
+                                                  [](TableDefItem& d) {
+                                                      d.RangeNames = WXN8_Workbook::WorkbookHelper::ListToCollection(
+                                                          u"=OFFSET(table_sales,0,0),x"_s);
+                                                  },
+                                                  "DisplayRange",
+                                                  "=OFFSET(table_sales,0,0),x",
+                                                  [](const TableDefItem& d) { return d.RangeNames->count() == 1; }},
+                                         FormCase{"Views",
+                                                  [](TableDefItem& d) { d.Views = true; },
+                                                  "Views",
+                                                  "True",
+                                                  [](const TableDefItem& d) { return d.Views; }},
+                                         FormCase{"FixedColumns",
+                                                  [](TableDefItem& d) { d.FixedCols2 = 2; },
+                                                  "FixedColumns",
+                                                  "2",
+                                                  [](const TableDefItem& d) { return d.FixedCols2 == 2; }}),
+                         [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
 TEST(TableDefProps, ABadNumberKeepsItsPropertyAndTheOtherEntriesAreWritten)
 {

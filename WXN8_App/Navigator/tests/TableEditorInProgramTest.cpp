@@ -18,12 +18,12 @@
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
-#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
@@ -31,12 +31,12 @@
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "common/AppGlobal.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
-#include "platform/commandbar/CommandBar.h"
-#include "platform/commandbar/Item.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtTest/QTest>
@@ -374,7 +374,8 @@ TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
         shown << dialog.windowTitle();
         QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
         dialog.show();
-        dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + dialog.objectName() + u"-in-program.png"_s);
+        dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + dialog.objectName() +
+                           u"-in-program.png"_s);
         dialog.titleBox()->setText(shown.size() == 1 ? u"Bread and cake sales"_s : u"Sales by month"_s);
         dialog.okButton()->click();
     };
