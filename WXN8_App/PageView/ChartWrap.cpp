@@ -13,6 +13,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
+#include "common/AppGlobal.h"
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -86,6 +87,11 @@ void ChartWrap::Init(Actions::ActionDispatcher* dispatcher)
     });
     m_chart->setViewMode(viewMode);
     m_chart->setShowTabs(m_chart->ViewMode() != 0);
+    // The template authors' setting of the table editor opens the chart definitions as well.
+    skipping([&] {
+        m_chart->setUseBuilder(
+            common::AppGlobal::GetBoolSetting(true, QString(), QStringLiteral("TableBuilder"), false));
+    });
 }
 
 void ChartWrap::onAfterOpen()

@@ -24,6 +24,7 @@
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
@@ -422,4 +423,8 @@ TEST_F(TableHostInTheProgram, BuilderModeIsOffUnlessATemplateAuthorSwitchesItOn)
     program->click(kSales);
     EXPECT_TRUE(program->editor()->UseBuilder());
     EXPECT_TRUE(program->editor()->ActionEnabled(u"BuilderSetRange"_s));
+    auto* chart = qobject_cast<WXN8_Workbook::Chart*>(
+        program->window()->PageView()->GetWorkspace()->findChild<WXN8_Workbook::Chart*>());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->UseBuilder()) << "the chart definitions are open to the author too";
 }
