@@ -56,37 +56,49 @@ void reportWindow(QWidget* window)
 {
     std::fprintf(stderr, "window %s\n", qPrintable(window->objectName()));
     const QString pictures = qEnvironmentVariable("WXN8_TEST_SCREENSHOTS");
-    for (platform::html::WebBrowser* browser : window->findChildren<platform::html::WebBrowser*>()) {
-        if (!browser->isVisible())
+    const QPointer<QWidget> shown(window);
+    QList<QPointer<platform::html::WebBrowser>> browsers;
+    for (platform::html::WebBrowser* browser : window->findChildren<platform::html::WebBrowser*>())
+        browsers << browser;
+    for (const QPointer<platform::html::WebBrowser>& browser : browsers) {
+        if (!shown || !browser || !browser->isVisible())
             continue;
         browser->waitWhileBusy(10000);
+        if (!shown || !browser)
+            continue;
         QString text;
         try {
             if (const auto body = browser->document()->object(QStringLiteral("body")))
                 text = com::CStr(body->get(QStringLiteral("innerText"))).simplified().left(80);
         } catch (const com::ComError&) {
         }
+        if (!shown || !browser)
+            continue;
         std::fprintf(stderr,
                      "page %s %s | %s\n",
-                     qPrintable(window->objectName()),
+                     qPrintable(shown->objectName()),
                      qPrintable(browser->view()->url().toString()),
                      qPrintable(text));
     }
     // WXN8_TEST_SCREENSHOTS (tests only): a folder that receives a picture of each window named, taken once
     // its pages have had time to paint.
-    if (!pictures.isEmpty()) {
+    if (!pictures.isEmpty() && shown) {
         QEventLoop paint;
         QTimer::singleShot(700, &paint, &QEventLoop::quit);
         paint.exec();
-        window->grab().save(pictures + u'/' + window->objectName() + QStringLiteral(".png"));
+        if (shown)
+            shown->grab().save(pictures + u'/' + shown->objectName() + QStringLiteral(".png"));
     }
 }
 
 void reportWindows()
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->isVisible())
+    // Reporting runs event loops, in which a window of the list may be deleted: each is checked before its turn.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && window->isVisible())
             reportWindow(window);
     }
 }

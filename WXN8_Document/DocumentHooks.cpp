@@ -2,6 +2,8 @@
 
 #include "WXN8_Document/frmAskSeries.h"
 
+#include "WXN8_Workbook/dialogs/frmPropsItem.h"
+
 #include "common/AppGlobal.h"
 
 #include <QtGui/QDesktopServices>
@@ -53,6 +55,7 @@ DocumentHooks defaults()
         frmAskSeries form;
         return form.ask(question, title);
     };
+    hooks.showProperties = [](WXN8_Workbook::frmPropsItem& dialog) { dialog.exec(); };
     return hooks;
 }
 

@@ -5,6 +5,14 @@
 
 #include <functional>
 
+namespace WXN8_Workbook {
+class frmPropsItem;
+}
+
+namespace platform::htmledit {
+class EditSurface;
+}
+
 namespace WXN8_Document {
 
 /** What a message box of the plan document shows. */
@@ -41,6 +49,10 @@ struct DocumentHooks
     std::function<bool(const QUrl&)> openUrl;
     /** The overwrite question for a title the user wrote by hand. */
     std::function<EnumOverwrite(const QString& question, const QString& title)> askSeries;
+    /** Shows a table or chart property dialog modally; tests fill it and press its buttons instead. */
+    std::function<void(WXN8_Workbook::frmPropsItem& dialog)> showProperties;
+    /** The editing surface of a property dialog's notes; none gives the browser surface. */
+    std::function<platform::htmledit::EditSurface*()> notesSurface;
 
     static DocumentHooks& current();
     /** Puts the default dialogs back. */

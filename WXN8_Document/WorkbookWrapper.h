@@ -236,6 +236,15 @@ public:
     void SerializePublishTable(const QVariant& id, QVariant& arrayDataString, qint32 serializeOptions);
     void BeforeItemRemove(const QString& itemID, qint16 itemNodeType, bool& cancel);
 
+    // The table and chart property dialogs (WorkbookWrapperProperties.cpp)
+    /**
+     * Edits a table or chart item's title, notes and (for a table) print style in its dialog; after OK with a
+     * change the item is saved and a new title reaches the views and the outline.
+     */
+    void ShowPropertiesDialog(const std::shared_ptr<QObject>& item);
+    /** The tag of the last button pressed in a property dialog: "cancel" until one is pressed. */
+    QString lastPropertiesButton() const { return m_lastPropertiesButton; }
+
 signals:
     void ProgressBarChange(qint16 percentValue, const QString& description);
     void TableItemChanged(const QString& key, const QString& propName, const QVariant& value);
@@ -271,6 +280,7 @@ private:
     void LoadChartTitles();
     void connectChart();
     std::shared_ptr<WXN8_PlanData::ChartItem> chartItem(const QString& id) const;
+    void onPropertiesButtonClick(const QString& tag, bool& cancel, bool table);
     void onLoadCustomChart(const QVariant& key, const QString& tempFilePath);
     void onSaveCustomChart(const QVariant& key, const QString& tempChartFile);
     void onRemoveCustomChart(const QVariant& key);
@@ -300,6 +310,7 @@ private:
     std::optional<QHash<QString, QVariant>> m_planSettings;
     bool m_currencyChanged = false;
     QPointer<WXN8_Workbook::Chart> m_chart;
+    QString m_lastPropertiesButton = QStringLiteral("cancel");
     std::shared_ptr<WXN8_PlanData::ChartItem> m_currentChart;
     bool m_chartRefreshPending = false;
     QPointer<WXN8_Workbook::Spreadsheet> m_spreadsheet;

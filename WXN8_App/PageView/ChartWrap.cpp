@@ -14,6 +14,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
+#include "common/AppGlobal.h"
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -64,6 +65,11 @@ void ChartWrap::Init(Actions::ActionDispatcher* dispatcher)
     });
     m_chart->setViewMode(viewMode);
     m_chart->setShowTabs(m_chart->ViewMode() != 0);
+    // The template authors' setting of the table editor opens the chart definitions as well.
+    host::ignoringErrors([&] {
+        m_chart->setUseBuilder(
+            common::AppGlobal::GetBoolSetting(true, QString(), QStringLiteral("TableBuilder"), false));
+    });
 }
 
 void ChartWrap::onAfterOpen()
@@ -121,7 +127,8 @@ void ChartWrap::onBeforeSave()
 
 void ChartWrap::EditProperties()
 {
-    // The item property dialogs come with the option and property dialogs of the program.
+    if (m_workbook)
+        host::ignoringErrors([&] { m_workbook->ShowPropertiesDialog(m_workbook->currentChart()); });
 }
 
 QVariant ChartWrap::DoAction(const QString& key, const QVariant& info)

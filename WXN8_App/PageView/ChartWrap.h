@@ -40,7 +40,7 @@ public:
     Q_INVOKABLE QVariantMap AvailableItems();
     /** Keeps the engine (and through it the Application) and sets the chart up for the running template. */
     void Init(Actions::ActionDispatcher* dispatcher);
-    void EditProperties();
+    Q_INVOKABLE void EditProperties();
     Actions::IWorkspaceComponent* WorkspaceComponent() { return this; }
 
     // IComponent

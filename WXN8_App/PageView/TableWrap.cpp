@@ -41,6 +41,8 @@ namespace LateBound = Actions::LateBound;
 namespace {
 
 const QString kRowHelpSetting = u"rowbyrowhelp.visible"_s;
+// Template authors switch the table editor's builder mode on with this per-user setting; the program never sets it.
+const QString kBuilderSetting = u"TableBuilder"_s;
 constexpr qint32 kDesktopPreferences = 105;
 constexpr qint32 kForecasterHelp = 388;
 constexpr qint32 kCashPilotHelp = 915;
@@ -73,6 +75,8 @@ void TableWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<comm
         const QString setting = common::AppGlobal::GetSetting(true, QString(), kRowHelpSetting, u"-1"_s);
         m_editor->DoAction(u"rowhelpinit"_s, setting.trimmed().toInt() != 0);
     });
+    host::ignoringErrors(
+        [&] { m_editor->setUseBuilder(common::AppGlobal::GetBoolSetting(true, QString(), kBuilderSetting, false)); });
     host::ignoringErrors([&] {
         const XmlNode protect = templateResource(u"application"_s, u"protectcells"_s);
         // A template without the setting (or with no number there) lets the user protect cells.
@@ -197,8 +201,14 @@ QVariantMap TableWrap::AvailableItems()
 
 void TableWrap::EditProperties()
 {
-    // The table's property dialog is not part of this edition yet; the editor's host commands stay as they are.
     log(u"TableWrap.EditProperties\t"_s + m_editor->CurrentID());
+    auto* workbook = Workbook();
+    if (!workbook || !workbook->PlanDataObject())
+        return;
+    host::ignoringErrors([&] {
+        const auto item = workbook->PlanDataObject()->Data()->Tables()->Item(m_editor->CurrentID());
+        workbook->ShowPropertiesDialog(item);
+    });
 }
 
 QVariant TableWrap::DoAction(const QString& key, const QVariant& info)

@@ -1,8 +1,10 @@
 #include "WXN8_Workbook/chart/Chart.h"
 
 #include "WXN8_Workbook/definitions/Builder.h"
-#include "WXN8_Workbook/definitions/ChartDefinitions.h"
 #include "WXN8_Workbook/definitions/ChartDefItem.h"
+#include "WXN8_Workbook/definitions/ChartDefinitions.h"
+#include "WXN8_Workbook/dialogs/frmChartDefProps.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -459,15 +461,29 @@ void Chart::ApplyStockChartFormat()
 
 void Chart::ShowDefinitionProperties()
 {
-    if (!m_current || !m_master || !propertiesDialog())
+    if (!m_current || !m_master)
         return;
     step([&] {
         Builder* builder = m_master->builder();
         if (!builder || !builder->chartDefinitions())
             return;
-        const auto definition = builder->chartDefinitions()->Item(m_current->ID());
-        if (definition)
+        const auto definitions = builder->chartDefinitions();
+        const auto definition = definitions->Item(m_current->ID());
+        if (!definition)
+            return;
+        if (propertiesDialog()) {
             propertiesDialog()(*this, *definition);
+            return;
+        }
+        frmChartDefProps dialog(this);
+        dialog.BuilderObject = builder;
+        dialog.setChartDefinition(definition.get());
+        dialog.BookViewObject = m_master->BookView();
+        connect(&dialog, &frmChartDefProps::ButtonClicked, &dialog, [&](const QString& tag, bool&) {
+            if (tag == u"save")
+                definitions->Save(definition);
+        });
+        EditorHooks::exec(dialog);
     });
 }
 

@@ -4,7 +4,7 @@
 
 namespace WXN8_Workbook {
 
-/** The library's own answers: the template dialog; no worksheet chooser is offered, so none is chosen. */
+/** The library's own answers: the worksheet chooser and the template dialog. */
 class SelectTemplateDialogs : public BuilderDialogs
 {
 public:

@@ -1,5 +1,8 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 
+#include "platform/sheet/grid/GridWidget.h"
+
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -63,11 +66,24 @@ std::optional<QString> inputBox(const EditorMessage& message, const QString& def
     return answer;
 }
 
+void printGrid(platform::sheet::grid::GridWidget& grid, bool preview)
+{
+    if (preview)
+        grid.FilePrintPreview();
+    else
+        grid.FilePrint(false);
+}
+
+void runDialog(QDialog& dialog)
+{
+    dialog.exec();
+}
+
 } // namespace
 
 EditorHooks& EditorHooks::current()
 {
-    static EditorHooks hooks{messageBox, inputBox};
+    static EditorHooks hooks{messageBox, inputBox, printGrid, runDialog};
     return hooks;
 }
 
@@ -75,6 +91,8 @@ void EditorHooks::reset()
 {
     current().message = messageBox;
     current().input = inputBox;
+    current().printer = printGrid;
+    current().dialog = runDialog;
 }
 
 EditorAnswer EditorHooks::show(const EditorMessage& message)
@@ -87,6 +105,24 @@ std::optional<QString> EditorHooks::ask(const EditorMessage& message, const QStr
 {
     const auto& hook = current().input;
     return hook ? hook(message, defaultAnswer) : inputBox(message, defaultAnswer);
+}
+
+void EditorHooks::print(platform::sheet::grid::GridWidget& grid, bool preview)
+{
+    const auto& hook = current().printer;
+    if (hook)
+        hook(grid, preview);
+    else
+        printGrid(grid, preview);
+}
+
+void EditorHooks::exec(QDialog& dialog)
+{
+    const auto& hook = current().dialog;
+    if (hook)
+        hook(dialog);
+    else
+        runDialog(dialog);
 }
 
 } // namespace WXN8_Workbook

@@ -6,7 +6,12 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
+
+namespace platform::sheet::grid {
+class GridWidget;
+}
 
 namespace WXN8_Workbook {
 
@@ -33,6 +38,10 @@ struct EditorHooks
     std::function<EditorAnswer(const EditorMessage&)> message;
     /** An input box with the message's prompt and title; no answer when cancelled. */
     std::function<std::optional<QString>(const EditorMessage&, const QString& defaultAnswer)> input;
+    /** Prints the grid with its print settings, or previews it: the default printer or preview window by default. */
+    std::function<void(platform::sheet::grid::GridWidget&, bool preview)> printer;
+    /** Shows one of the builder's dialogs modally; tests fill it and press its buttons instead. */
+    std::function<void(QDialog&)> dialog;
 
     static EditorHooks& current();
     /** Puts the default message box back. */
@@ -41,6 +50,10 @@ struct EditorHooks
     static EditorAnswer show(const EditorMessage& message);
     /** Asks through the current input hook. */
     static std::optional<QString> ask(const EditorMessage& message, const QString& defaultAnswer);
+    /** Prints or previews through the current print hook. */
+    static void print(platform::sheet::grid::GridWidget& grid, bool preview);
+    /** Shows a dialog through the current dialog hook. */
+    static void exec(QDialog& dialog);
 };
 
 } // namespace WXN8_Workbook

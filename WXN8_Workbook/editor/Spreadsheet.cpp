@@ -20,6 +20,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -67,7 +68,12 @@ Spreadsheet::Spreadsheet(QWidget* parent)
     frameLayout->addWidget(m_grid);
     m_embedded = new QComboBox(this);
     m_embedded->setObjectName(u"cboEmbedded"_s);
+    m_embedded->setEditable(true);
+    m_embedded->setInsertPolicy(QComboBox::NoInsert);
+    m_embedded->resize(1932 / 15, 288 / 15);
     m_embedded->hide();
+    m_embedded->installEventFilter(this);
+    m_embedded->lineEdit()->installEventFilter(this);
     buildTabStrip();
     connectGrid();
 
@@ -78,6 +84,8 @@ Spreadsheet::Spreadsheet(QWidget* parent)
         m_undoRedo->setF1Book(m_grid);
     });
     step([&] { BuildToolBar(); });
+    step([&] { BuildPopupMenu(); });
+    step([&] { BuildHowDoIMenu(); });
     step([&] {
         connect(m_undoRedo, &SpreadsheetUndoRedo::UndoStateChange, this, [this](bool state) {
             step([&] { m_toolBar->item(u"Edit_Undo"_s).setEnabled(state); });
@@ -146,6 +154,9 @@ bool Spreadsheet::Init(BookviewMaster* master)
             book.setDefaultFont(u"Verdana"_s, 10);
         LoadTableDefinitions();
         BuildTableViews();
+        // Builder mode switched on before a workbook was bound offers the workbook's definitions now.
+        if (m_useBuilder)
+            step([&] { ResetTabStrip(); });
         return true;
     } catch (const std::exception&) {
         return false;
@@ -319,11 +330,6 @@ void Spreadsheet::frozenPanes(View& view)
         rows = r < t ? r + t - 1 : r;
     }
     m_gridView->setFixedRows(rows);
-}
-
-void Spreadsheet::InitEmbeddedControlInfo()
-{
-    // The drop-down cells of the workbook are read when that feature is switched on; none are kept otherwise.
 }
 
 void Spreadsheet::UpdatePreviousNext(const QString& key)
@@ -599,6 +605,7 @@ void Spreadsheet::Dispose()
     m_views.clear();
     m_typeResources.clear();
     m_messages.reset();
+    m_dropDowns.reset();
     // The grid lets go of the master's book too: it shows an empty book of its own until bound again.
     step([&] { m_gridView->AttachBook(View().BookHandle()); });
 }

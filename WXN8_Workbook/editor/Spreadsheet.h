@@ -45,6 +45,7 @@ class ToolBarView;
 namespace WXN8_Workbook {
 
 class BookviewMaster;
+class Builder;
 class SpreadsheetUndoRedo;
 class TableDefItem;
 
@@ -162,6 +163,38 @@ public:
     Q_INVOKABLE qint16 GetFirstColumn();
     /** Shows the active cell's formula in a message box. */
     Q_INVOKABLE void SSShowFormula();
+    /** The grid's selection becomes the shown table's print area; fails without a shown table. */
+    Q_INVOKABLE void SSSetPrintArea();
+    Q_INVOKABLE void SSClearPrintArea();
+    /** Selects the print area, or the cells the sheet uses when there is none. */
+    Q_INVOKABLE void SSShowPrintArea();
+    /** Prints or previews the shown table on one page, with the plan and table titles above and the date below. */
+    Q_INVOKABLE void SSFitToPage(bool preview);
+    /**
+     * Runs one builder command by its key, matched exactly ("BuilderSetRange"...); another key shows itself in a
+     * message box. Errors end the command without a message.
+     */
+    void RunBuilderCommand(const QString& key);
+    void ShowTableDisplayRanges(const QString& id);
+    void ShowTableDBRanges(const QString& id, const StringCollectionPtr& names);
+    /** Selects rows 1 to 256 of each column of the list that is wider than 0 in the master's book. */
+    void ShowTableColumns(const QString& id, const QString& columns);
+    /** The selection's columns as a column list: each area's letters and colon, areas separated by commas. */
+    QString ColumnListOfSelection() const;
+    /** Stores the selection's columns as PrintCols ("BuilderSetPrintCols") or AppCols and saves the definition. */
+    void SetTableColumns(const QString& key);
+    /** Names the selection's areas "table_" + id (or "db_" + id), "_1".."_n" for several, in place of the old ones. */
+    void SetTableRanges(bool database);
+    void ShowDefineRange(const QString& prefix);
+    void GoToChartRange();
+    /** The builder's go-to list of the range names holding `prefix` (all for none); the grid goes to the choice. */
+    void BuilderGoTo(const QString& prefix);
+    /** A new table template from the selection, titled in the new-template dialog. */
+    void DefineTableTemplate();
+    void EditTableTemplates();
+    void SelectAndApplyTableTemplate();
+    /** The shown table's definition in its property sheet; "&Save" stores it. */
+    void ShowTableDefinitionProperties();
     /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
     QStringList SSSaveRow(qint32 targetRow);
 
@@ -177,6 +210,10 @@ public:
     bool isEditing() const { return m_inCellEdit; }
     bool standardTerm() const { return m_standardTerm; }
     qint32 columnView() const { return m_columnView; }
+    /** The drop-down cells of the sheet shown, or null before the first display. */
+    std::shared_ptr<const com::KeyedCollection<QString>> dropDownCells() const { return m_dropDowns; }
+    /** The box laid over a drop-down cell. */
+    QComboBox* dropDownBox() const { return m_embedded; }
     /** Looks a message up in the resources applied last: false leaves title and prompt as they are. */
     bool LookupMessage(const QString& id, QString& title, QString& prompt) const;
     /** True when the first area of the grid's selection holds a locked cell; tells the user when asked to. */
@@ -363,8 +400,24 @@ private:
                              EditorMessage::Icon icon,
                              EditorMessage::Buttons buttons = EditorMessage::Buttons::Ok);
 
+    // Drop-down cells
+    /** The cells of a reference: single cells as written, the cells of rectangles as the master's book names them. */
+    QStringList ExpandReferenceToCells(const QString& reference);
+    void ShowDropDownForCell(int row, int col);
+    /** The drop-down box's Tab key and focus loss; true when the event is used up. */
+    bool dropDownEvent(QEvent* event);
+    /** Writes the box's text into the cell it was shown for and hides the box. */
+    void WriteDropDownValue();
+
     // Tool bar and tabs
     void BuildToolBar();
+    void BuildHowDoIMenu();
+    /** The grid's context menu, an item of the tool bar never shown on it; builder tools lead it in builder mode. */
+    void BuildPopupMenu();
+    /** Enables the context menu's items for the selection and shows it at a point of the grid. */
+    void ShowContextMenu(int x, int y);
+    void CommitTitleEdit(const QString& tableID, const QString& text);
+    void titleEdited(platform::commandbar::Item* item);
     void buildTabStrip();
     void ResetTabStrip();
     void MoveToAdjacentTable(int direction);
@@ -373,6 +426,9 @@ private:
     void titleChosen(platform::commandbar::Item* item);
     void tabClicked(int index);
     void RegisterUserTable(const QString& id, const QString& title, const QString& printRange);
+    /** Shows the second tab when the first is current, then the table of that id when it is not shown. */
+    void builderTabSwitch(const QString& id);
+    Builder& builderOf() const;
 
     QPointer<QWidget> m_ownerForm;
     QPointer<BookviewMaster> m_master;
@@ -382,6 +438,12 @@ private:
     TableDefPtr m_currentTable;
     std::shared_ptr<TableTitles> m_titles;
     QString m_currentTitle;
+    /** Drop-down cells of the sheet shown: cell reference to the name of the range listing its values. */
+    std::shared_ptr<com::KeyedCollection<QString>> m_dropDowns;
+    QString m_dropDownSheet;
+    qint32 m_dropTargetRow = 0;
+    qint32 m_dropTargetCol = 0;
+    bool m_focusFromDropDown = false;
 
     // Child controls
     std::unique_ptr<platform::commandbar::CommandBar> m_toolBar;

@@ -294,7 +294,6 @@ QVariant Spreadsheet::DispatchAction(const QString& key, const QVariant& value)
 
 void Spreadsheet::runAction(const QString& key, const QString& lower, const QVariant& value)
 {
-    Q_UNUSED(key);
     if (lower == u"edit_undo"_s) {
         m_undoRedo->Undo();
     } else if (lower == u"edit_redo"_s) {
@@ -316,7 +315,7 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
     } else if (lower == u"edit_pastespecial"_s) {
         PasteSpecialCells();
     } else if (lower.startsWith(u"insert_definerange"_s)) {
-        m_grid->DefineNameDlg();
+        ShowDefineRange(lower.size() > 19 ? lower.mid(19) + u"_"_s : QString());
     } else if (lower == u"edit_recalc"_s) {
         m_gridView->book().setModified(true);
         m_gridView->book().recalcAll();
@@ -396,13 +395,24 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ResetFormulas(frCell);
     } else if (lower.startsWith(u"sort_"_s)) {
         SortMilestones(lower);
+    } else if (lower == u"file_setprintarea"_s) {
+        SSSetPrintArea();
+    } else if (lower == u"file_clearprintarea"_s) {
+        SSClearPrintArea();
+    } else if (lower == u"file_showprintarea"_s) {
+        SSShowPrintArea();
+    } else if (lower == u"print_fittopage"_s || lower == u"print_fittopagepreview"_s) {
+        SSFitToPage(lower == u"print_fittopagepreview"_s);
     } else if (lower == u"edit_forecaster"_s) {
         ToolLauncher(*this).ShowForecasterForRow();
     } else if (lower == u"edit_cashpilot"_s) {
         ToolLauncher(*this).ShowCashPilot(value);
+    } else if (lower.startsWith(u"builder"_s) || lower == u"applytabletemplate"_s) {
+        RunBuilderCommand(key);
+    } else if (lower == u"properties"_s || lower == u"tableproperties"_s) {
+        ShowTableDefinitionProperties();
     }
-    // Formats over all tables, print areas and the builder commands come with their features; until then their
-    // keys run nothing here.
+    // Formats over all tables come with their feature; until then its key runs nothing here.
 }
 
 void Spreadsheet::InsertColumns()

@@ -13,6 +13,8 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 // Cell editing: the grid's notifications, the locked-cell check, the control's own keys and the clipboard keys.
 using namespace Qt::StringLiterals;
@@ -60,9 +62,11 @@ void Spreadsheet::connectGrid()
     connect(m_grid, &GridWidget::LostFocus, this, &Spreadsheet::gridLostFocus);
 }
 
-void Spreadsheet::gridClick(int row, int)
+void Spreadsheet::gridClick(int row, int col)
 {
     RaiseRowChanged(row);
+    if (com::CBool(m_useEmbeddedControls))
+        ShowDropDownForCell(row, col);
 }
 
 void Spreadsheet::gridDblClick(int, int col)
@@ -105,6 +109,8 @@ void Spreadsheet::gridStartEditing(QString&, bool& cancel)
         m_inCellEdit = true;
         step([&] { m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s); });
         m_editStartTable = CurrentID();
+        if (com::CBool(m_useEmbeddedControls))
+            ShowDropDownForCell(m_gridView->SelStartRow(), m_gridView->SelStartCol());
     } catch (const std::exception&) {
         cancel = true;
     }
@@ -159,8 +165,10 @@ void Spreadsheet::gridTopLeftChanged()
 
 void Spreadsheet::gridMouseDown(int button, int, int x, int y)
 {
-    if (button & kRightButton)
-        return; // the context menu is the tool bar's
+    if (button & kRightButton) {
+        ShowContextMenu(x, y);
+        return;
+    }
     if (m_gridFocus)
         return;
     step([&] {
@@ -215,6 +223,11 @@ void Spreadsheet::gridGotFocus()
         });
     }
     step([&] { SetEditToolsEnabled(true); });
+    step([&] {
+        if (com::CBool(m_useEmbeddedControls) && !m_focusFromDropDown)
+            ShowDropDownForCell(m_gridView->SelStartRow(), m_gridView->SelStartCol());
+    });
+    m_focusFromDropDown = false;
 }
 
 void Spreadsheet::gridLostFocus()
@@ -225,6 +238,13 @@ void Spreadsheet::gridLostFocus()
 
 bool Spreadsheet::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_embedded && (watched == m_embedded || watched == m_embedded->lineEdit())) {
+        try {
+            if (dropDownEvent(event))
+                return true;
+        } catch (const std::exception&) {
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)) && isEnabled())

@@ -35,6 +35,9 @@ bool Spreadsheet::GoToRange(const QString& reference)
     QString target = reference;
     if (!target.isEmpty()) {
         step([&] { m_gridView->setSelection(target); });
+    } else if (m_useBuilder) {
+        step([&] { BuilderGoTo(QString()); });
+        return true;
     } else {
         bool chosen = false;
         step([&] { chosen = m_grid->GotoDlg(); });

@@ -1,6 +1,7 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 
 #include "WXN8_Workbook/definitions/Builder.h"
+#include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/definitions/TableDefinitions.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -9,6 +10,7 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ImageList.h"
+#include "platform/commandbar/widgets/PopupMenu.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -17,6 +19,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtWidgets/QTabBar>
+
+#include <stdexcept>
 
 // The tool bar with the table-title list, the tab strip of a table's family, and moving between tables.
 using namespace Qt::StringLiterals;
@@ -111,6 +115,112 @@ const char* const kTabCaptions[kTabCount] = {"Planned",
                                              "&Preview",
                                              "&Design"};
 
+struct MenuEntry
+{
+    int depth; // 0 on the menu, 1 inside the nearest entry above that holds items, 2 inside that one's
+    const char* key;
+    const char* caption;
+    ItemKind kind;
+    const char* tag;
+};
+
+// The builder's part of the context menu, first in builder mode.
+const MenuEntry kBuilderMenu[] = {
+    {0, "Popup_BuilderTableDef", "Table Definition", ItemKind::SubMenu, ""},
+    {1, "Popup_BuilderTableProps", "Properties...", ItemKind::Command, "properties"},
+    {1, "sep100", "", ItemKind::Separator, ""},
+    {1, "Popup_BuilderTableGoTo", "Go To", ItemKind::SubMenu, ""},
+    {2, "BuilderDisplayRange", "Display Range", ItemKind::Command, "BuilderDisplayTableRange"},
+    {2, "BuilderDisplayPrintCols", "Print Range", ItemKind::Command, "BuilderDisplayPrintCols"},
+    {2, "BuilderDisplayAppCols", "Appendix Range", ItemKind::Command, "BuilderDisplayAppCols"},
+    {2, "BuilderDisplayDBRanges", "DB Range", ItemKind::Command, "BuilderDisplayDBRanges"},
+    {1, "Popup_BuilderTableDefine", "Define", ItemKind::SubMenu, ""},
+    {2, "BuilderSetRange", "Display Range", ItemKind::Command, "BuilderSetRange"},
+    {2, "BuilderSetPrintCols", "Print Range", ItemKind::Command, "BuilderSetPrintCols"},
+    {2, "BuilderSetAppCols", "Appendix Range", ItemKind::Command, "BuilderSetAppCols"},
+    {2, "BuilderSetDBRanges", "DB Range", ItemKind::Command, "BuilderSetDBRanges"},
+    {0, "Popup_BuilderChartDef", "Chart Definitions", ItemKind::SubMenu, ""},
+    {1, "Popup_BuilderChartGoTo", "Go to chart range...", ItemKind::Command, "BuilderChartGoTo"},
+    {1, "Popup_BuilderChartDefineRange", "Define chart range...", ItemKind::Command, "BuilderChartDefineRange"},
+    {0, "Popup_BuilderTemplates", "Table Templates", ItemKind::SubMenu, ""},
+    {1, "Popup_BuilderTableTemplate", "Apply template...", ItemKind::Command, "ApplyTableTemplate"},
+    {1, "sep101", "", ItemKind::Separator, ""},
+    {1, "Popup_BuilderTemplatesDefine", "Define New...", ItemKind::Command, "BuilderTemplatesDefine"},
+    {1, "Popup_BuilderTemplatesEdit", "Edit...", ItemKind::Command, "BuilderTemplatesEdit"},
+    {0, "sep102", "", ItemKind::Separator, ""},
+    {0, "Popup_BuilderDefineRange", "Define Range...", ItemKind::Command, "insert_definerange"},
+    {0, "Popup_BuilderDefineRangePrefixed", "Define Range by Type", ItemKind::SubMenu, ""},
+    {1, "Popup_BuilderRangePrefixFR", "Formula Reset... ", ItemKind::Command, "insert_definerange_fr"},
+    {1, "Popup_BuilderRangePrefixDB", "Database... ", ItemKind::Command, "insert_definerange_db"},
+    {1, "Popup_BuilderRangePrefixChart", "Chart... ", ItemKind::Command, "insert_definerange_chart"},
+    {0, "", "", ItemKind::Separator, ""},
+};
+
+const MenuEntry kEditMenu[] = {
+    {0, "PopupFillRight", "Fill Right", ItemKind::Command, "Fill_Right"},
+    {0, "PopupFillDown", "Fill Down", ItemKind::Command, "Fill_Down"},
+    {0, "sep1", "", ItemKind::Separator, ""},
+    {0, "PopupUndo", "Undo", ItemKind::Command, "Edit_Undo"},
+    {0, "PopupRedo", "Redo", ItemKind::Command, "Edit_Redo"},
+    {0, "sep2", "", ItemKind::Separator, ""},
+    {0, "PopupCut", "Cut", ItemKind::Command, "Edit_Cut"},
+    {0, "PopupCopy", "Copy", ItemKind::Command, "Edit_Copy"},
+    {0, "PopupPaste", "Paste", ItemKind::Command, "Edit_Paste"},
+    {0, "PopupPasteSpecial", "Paste Special...", ItemKind::Command, "Edit_PasteSpecial"},
+    {0, "sep3", "", ItemKind::Separator, ""},
+    {0, "PopupEditRowLabel", "Edit Row Label...", ItemKind::Command, "Edit_RowLabel"},
+    {0, "PopupFormatCells", "Format Cells...", ItemKind::Command, "Format_Cells"},
+    {0, "sep4", "", ItemKind::Separator, ""},
+    {0, "PopupForecaster", "Forecaster...", ItemKind::Command, "Edit_Forecaster"},
+    {0, "PopupGoTo", "Go To...", ItemKind::Command, "Edit_GoTo"},
+    {0, "sep1000", "", ItemKind::Separator, ""},
+    {0, "Popup_FormulaReset", "Formula Reset", ItemKind::SubMenu, ""},
+    {1, "PopupFormulaResetCell", "Current Cell", ItemKind::Command, "edit_resetcell"},
+    {1, "PopupFormulaResetRow", "Current Row", ItemKind::Command, "edit_resetrow"},
+    {1, "PopupFormulaResetTable", "Table", ItemKind::Command, "edit_reset"},
+    {0, "PopupBackstep", "Formula Backstep...", ItemKind::Command, "Edit_FormulaBackstep"},
+    {0, "sep5", "", ItemKind::Separator, ""},
+    {0, "PopupInsertRows", "Insert Rows...", ItemKind::Command, "Insert_Rows"},
+    {0, "PopupDeleteRows", "Delete Rows...", ItemKind::Command, "Delete_Rows"},
+};
+
+const char* const kHowDoI[][2] = {
+    {"Get specific help for each row", "HDI_614"},
+    {"Change type of sales forecast", "HDI_615"},
+    {"Insert a row", "HDI_616"},
+    {"Hide a row", "HDI_617"},
+    {"Format the way my table looks", "HDI_618"},
+    {"Add a user defined table", "HDI_619"},
+    {"Rename a table", "HDI_620"},
+    {"Navigate", "HDI_621"},
+    {"See an example table", "HDI_622"},
+    {"Forecast", "HDI_623"},
+    {"Change the way my table prints", "HDI_624"},
+    {"Display row and column headers", "HDI_625"},
+    {"Type negative numbers", "HDI_626"},
+    {"Print this table", "HDI_627"},
+    {"Export a table", "HDI_628"},
+    {"Import a table", "HDI_629"},
+};
+
+/** Adds menu entries, each inside the nearest entry above it one level up. */
+void addMenuEntries(Item& menu, const MenuEntry* first, const MenuEntry* last)
+{
+    Item* holders[3] = {&menu, nullptr, nullptr};
+    for (const MenuEntry* entry = first; entry != last; ++entry) {
+        // Separators go without their keys: the tool bar's own separators hold those keys already.
+        const QString key = entry->kind == ItemKind::Separator ? QString() : QString::fromLatin1(entry->key);
+        const QString caption = QString::fromLatin1(entry->caption);
+        // Undo, Redo, Cut, Copy and Paste show the tool bar's pictures.
+        const bool pictured = key == u"PopupUndo"_s || key == u"PopupRedo"_s || key == u"PopupCut"_s ||
+                              key == u"PopupCopy"_s || key == u"PopupPaste"_s;
+        Item* item = holders[entry->depth]->subItems().add(key, caption, entry->kind, pictured ? caption : QString());
+        item->setTag(QString::fromLatin1(entry->tag));
+        if (entry->depth < 2)
+            holders[entry->depth + 1] = item;
+    }
+}
+
 /** The variant character a tab shows, or none for tabs that keep the id. */
 QChar tabVariant(int tab)
 {
@@ -176,6 +286,74 @@ void Spreadsheet::BuildToolBar()
     m_toolBarView->setIconSize(QSize(16, 16));
     connect(m_toolBar.get(), &platform::commandbar::CommandBar::itemClicked, this, &Spreadsheet::toolClicked);
     connect(m_toolBar.get(), &platform::commandbar::CommandBar::valueCommitted, this, &Spreadsheet::titleChosen);
+    connect(m_toolBar.get(), &platform::commandbar::CommandBar::valueEdited, this, &Spreadsheet::titleEdited);
+}
+
+void Spreadsheet::BuildHowDoIMenu()
+{
+    Item& menu = m_toolBar->item(u"howdoi"_s);
+    menu.subItems().clear();
+    for (const auto& entry : kHowDoI) {
+        Item* item = menu.subItems().add(QString(), QString::fromLatin1(entry[0]), ItemKind::Command);
+        item->setTag(QString::fromLatin1(entry[1]));
+    }
+    menu.subItems().add(QString(), QString(), ItemKind::Separator);
+    menu.subItems().add(QString(), u"Search Help"_s, ItemKind::Command)->setTag(u"Help_Search"_s);
+}
+
+void Spreadsheet::BuildPopupMenu()
+{
+    Item* menu = m_toolBar->find(u"POPUP"_s);
+    if (!menu) {
+        menu = m_toolBar->items().add(u"POPUP"_s, QString(), ItemKind::Menu);
+        menu->setVisibility(0);
+    }
+    menu->subItems().clear();
+    if (m_useBuilder)
+        addMenuEntries(*menu, std::begin(kBuilderMenu), std::end(kBuilderMenu));
+    addMenuEntries(*menu, std::begin(kEditMenu), std::end(kEditMenu));
+}
+
+void Spreadsheet::ShowContextMenu(int x, int y)
+{
+    step([&] {
+        m_grid->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    });
+    const auto enable = [&](const QString& key, const std::function<bool()>& rule) {
+        step([&] { m_toolBar->item(key).setEnabled(rule()); });
+    };
+    enable(u"PopupInsertRows"_s, [&] { return ActionEnabled(u"Insert_Row"_s); });
+    enable(u"PopupDeleteRows"_s, [&] { return ActionEnabled(u"Insert_Row"_s) && ActionEnabled(u"Delete_Row"_s); });
+    enable(u"PopupEditRowLabel"_s,
+           [&] { return m_currentTable && !m_currentTable->IsUserDefined && ActionEnabled(u"Edit_RowLabel"_s); });
+    for (const QString& key : {u"PopupPaste"_s, u"PopupPasteSpecial"_s, u"PopupCut"_s})
+        enable(key, [&] { return !CheckProtectedCells(false); });
+    enable(u"PopupGoTo"_s, [&] { return ActionEnabled(u"Edit_GoTo"_s); });
+    enable(u"PopupBackstep"_s, [&] { return ActionEnabled(u"Edit_FormulaBackstep"_s); });
+    enable(u"PopupForecaster"_s, [&] { return ActionEnabled(u"Edit_Forecaster"_s); });
+    enable(u"Popup_FormulaReset"_s, [&] { return ActionEnabled(u"edit_reset"_s); });
+    enable(u"PopupFormulaResetRow"_s, [&] { return ActionEnabled(u"edit_resetrow"_s); });
+    enable(u"PopupFormulaResetCell"_s,
+           [&] { return ActionEnabled(u"edit_resetrow"_s) && m_gridView->SelStartCol() == m_gridView->SelEndCol(); });
+    step([&] {
+        platform::commandbar::PopupMenu popup(m_toolBar.get(), &m_toolBar->item(u"POPUP"_s), m_images.get(), this);
+        popup.popupAt(m_grid->viewport()->mapToGlobal(QPoint(x, y)));
+    });
+}
+
+void Spreadsheet::titleEdited(Item* item)
+{
+    if (!m_displaying && item && item->key() == u"Title"_s)
+        m_titleEdited = true;
+}
+
+void Spreadsheet::CommitTitleEdit(const QString& tableID, const QString& text)
+{
+    step([&] { m_master->tableRegistry().item(tableID)->IsDirty = true; });
+    m_titleEdited = false;
+    m_currentTitle = text;
+    emit ItemChanged(tableID, u"title"_s, text);
 }
 
 void Spreadsheet::buildTabStrip()
@@ -192,7 +370,8 @@ void Spreadsheet::buildTabStrip()
 
 void Spreadsheet::toolClicked(Item* item)
 {
-    if (item && item->parentItem() == nullptr)
+    // Entries of the lists arrive as committed values.
+    if (item && item->kind() != ItemKind::ListEntry && !item->tag().isEmpty())
         DispatchAction(item->tag(), QVariant());
 }
 
@@ -202,6 +381,13 @@ void Spreadsheet::titleChosen(Item* item)
         return;
     const QString key = item->key().toUpper();
     const QString text = item->value().toString();
+    if (key == u"TITLE"_s && m_titleEdited) {
+        // A title typed into the list renames the shown table; the list's further commits find the flag cleared.
+        if (m_currentTable)
+            CommitTitleEdit(m_currentTable->ID(), text);
+        m_titleEdited = false;
+        return;
+    }
     step([&] {
         if (key == u"TITLE"_s && text != m_currentTitle) {
             for (const auto& entry : item->subItems().items()) {
@@ -300,7 +486,18 @@ void Spreadsheet::MoveToAdjacentTable(int direction)
 
 void Spreadsheet::SetEditToolsEnabled(bool enabled)
 {
-    for (const QString& key : {u"Edit_Cut"_s, u"Edit_Paste"_s, u"Edit_Copy"_s})
+    for (const QString& key : {u"Edit_Cut"_s,
+                               u"Edit_Paste"_s,
+                               u"Edit_Copy"_s,
+                               u"PopupCut"_s,
+                               u"PopupCopy"_s,
+                               u"PopupPaste"_s,
+                               u"PopupPasteSpecial"_s,
+                               u"PopupForecaster"_s,
+                               u"PopupInsertRows"_s,
+                               u"PopupFillRight"_s,
+                               u"PopupFillDown"_s,
+                               u"PopupEditRowLabel"_s})
         step([&] { m_toolBar->item(key).setEnabled(enabled); });
 }
 
@@ -312,8 +509,12 @@ void Spreadsheet::setViewMode(qint32 mode)
 
 void Spreadsheet::setUseBuilder(bool on)
 {
+    if (on == m_useBuilder)
+        return;
     m_useBuilder = on;
+    step([&] { m_gridView->setShowTabs(on); });
     ResetTabStrip();
+    step([&] { BuildPopupMenu(); });
 }
 
 void Spreadsheet::ResetTabStrip()
@@ -329,6 +530,8 @@ void Spreadsheet::ResetTabStrip()
     });
     if (m_useBuilder) {
         step([&] {
+            if (!m_master || !m_master->builder())
+                throw std::runtime_error("no workbook is bound");
             auto titles = std::make_shared<TableTitles>();
             const auto definitions = m_master->builder()->tableDefinitions();
             for (int i = 1; i <= definitions->Count(); ++i) {
@@ -351,6 +554,7 @@ void Spreadsheet::ResetTabStrip()
             m_tabs->setEnabled(true);
         });
     }
+    step([&] { BuildPopupMenu(); });
     m_tabSetup = false;
 }
 

@@ -168,8 +168,9 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
             bool allHidden = true;
             for (int col = col1; col <= col2; ++col)
                 allHidden = allHidden && book.isColumnHidden(sheet, col);
+            // A hidden column counts as collapsed here, so the month columns the column view hid stay hidden.
             for (int col = col1; col <= col2; ++col) {
-                if (allHidden || book.columnWidth(sheet, col) > 0)
+                if (allHidden || (book.columnWidth(sheet, col) > 0 && !book.isColumnHidden(sheet, col)))
                     book.setColumnHidden(sheet, col, false);
             }
         });

@@ -20,7 +20,13 @@
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Workbook/chart/Chart.h"
+#include "WXN8_Workbook/dialogs/frmPropsItem.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -29,6 +35,9 @@
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
+#include "common/AppGlobal.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -38,7 +47,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -376,4 +387,69 @@ TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackI
     EXPECT_DOUBLE_EQ(program->cell(u"Sales Forecast"_s, 5, 15), yearBefore + march - marchBefore) << "the year";
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 940) << "the other months keep their numbers";
     EXPECT_TRUE(program->tableHost()->HasChanged());
+}
+
+TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
+{
+    const auto program = start();
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program->window()->Navigator());
+    ASSERT_NE(pane, nullptr);
+    auto* outline = pane->planOutline()->superOutline();
+    QStringList shown;
+    WXN8_Document::DocumentHooks::current().showProperties = [&](WXN8_Workbook::frmPropsItem& dialog) {
+        shown << dialog.windowTitle();
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        dialog.show();
+        dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + dialog.objectName() +
+                           u"-in-program.png"_s);
+        dialog.titleBox()->setText(shown.size() == 1 ? u"Bread and cake sales"_s : u"Sales by month"_s);
+        dialog.okButton()->click();
+    };
+    const auto reset = qScopeGuard([] { WXN8_Document::DocumentHooks::reset(); });
+    const auto treeTitles = [&] {
+        QStringList titles;
+        auto* tree = outline->findChild<QTreeWidget*>();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            titles << (*it)->text(0);
+        return titles;
+    };
+
+    program->click(kSales);
+    outline->outline()->setSelectedItem(kSales);
+    emit outline->editProperties(kSales);
+    QApplication::processEvents();
+    const auto data = program->app->Document()->Workbook()->PlanDataObject()->Data();
+    EXPECT_EQ(data->Tables()->Item(kSales)->Title(), u"Bread and cake sales"_s);
+    EXPECT_TRUE(treeTitles().contains(u"Bread and cake sales"_s)) << treeTitles().join(u", "_s).toStdString();
+    QStringList offered;
+    for (const auto& entry : program->editor()->Toolbars()->item(u"Title"_s).subItems().items())
+        offered << entry->caption();
+    EXPECT_TRUE(offered.contains(u"Bread and cake sales"_s));
+
+    const QString salesChart = u"30000000000000000000000000000400"_s;
+    program->click(salesChart);
+    outline->outline()->setSelectedItem(salesChart);
+    emit outline->editProperties(salesChart);
+    QApplication::processEvents();
+    EXPECT_EQ(data->Charts()->Item(salesChart)->Title(), u"Sales by month"_s);
+    EXPECT_TRUE(treeTitles().contains(u"Sales by month"_s));
+    EXPECT_EQ(shown, (QStringList{u"Table Properties and Notes"_s, u"Chart Properties and Notes"_s}));
+}
+
+TEST_F(TableHostInTheProgram, BuilderModeIsOffUnlessATemplateAuthorSwitchesItOn)
+{
+    {
+        const auto program = start();
+        EXPECT_FALSE(program->editor()->UseBuilder());
+        program->app->ClosePlan();
+    }
+    ASSERT_TRUE(common::AppGlobal::SaveSetting(true, QString(), u"TableBuilder"_s, true));
+    const auto program = start();
+    program->click(kSales);
+    EXPECT_TRUE(program->editor()->UseBuilder());
+    EXPECT_TRUE(program->editor()->ActionEnabled(u"BuilderSetRange"_s));
+    auto* chart = qobject_cast<WXN8_Workbook::Chart*>(
+        program->window()->PageView()->GetWorkspace()->findChild<WXN8_Workbook::Chart*>());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->UseBuilder()) << "the chart definitions are open to the author too";
 }

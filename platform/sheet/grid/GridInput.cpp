@@ -298,8 +298,8 @@ bool GridWidget::handleKey(QKeyEvent* event)
 void GridWidget::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    // Focus coming back from the grid's own editor is no new focus.
-    if (!m_focusFromEditor)
+    // Focus coming back from the grid's own editor, or from a menu that popped up over the grid, is no new focus.
+    if (!m_focusFromEditor && event->reason() != Qt::PopupFocusReason)
         emit GotFocus();
     m_focusFromEditor = false;
 }
@@ -307,7 +307,8 @@ void GridWidget::focusInEvent(QFocusEvent* event)
 void GridWidget::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    if (QApplication::focusWidget() != m_editor)
+    // A menu popping up over the grid leaves the grid the focus it gets back when the menu closes.
+    if (QApplication::focusWidget() != m_editor && event->reason() != Qt::PopupFocusReason)
         emit LostFocus();
 }
 

@@ -1,0 +1,121 @@
+// The property dialogs of a plan's table and chart items: title, notes, last change and print style.
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_Workbook/chart/Chart.h"
+#include "WXN8_Workbook/dialogs/frmPropsItem.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "platform/com/Variant.h"
+
+#include <QtCore/QDateTime>
+
+using namespace Qt::StringLiterals;
+using WXN8_PlanData::ChartItem;
+using WXN8_PlanData::TableItem;
+using WXN8_Workbook::frmPropsItem;
+
+namespace WXN8_Document {
+
+namespace {
+
+template <typename Step> void skipping(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+/** The last-change date as the dialog shows it: "n/a" for day zero. */
+QString lastModifiedText(com::Date date)
+{
+    if (qint64(date.days()) == 0)
+        return u"n/a"_s;
+    return com::CStr(QVariant::fromValue(date));
+}
+
+} // namespace
+
+void WorkbookWrapper::onPropertiesButtonClick(const QString& tag, bool& cancel, bool table)
+{
+    if (table && tag == u"printoptions"_s)
+        emit SpreadsheetButtonClickedEvent(tag, cancel);
+    m_lastPropertiesButton = tag;
+}
+
+void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
+{
+    auto table = std::dynamic_pointer_cast<TableItem>(item);
+    auto chart = std::dynamic_pointer_cast<ChartItem>(item);
+    if (!table && !chart)
+        return;
+    if (chart)
+        skipping([&] { SaveChart(); });
+    const auto& surface = DocumentHooks::current().notesSurface;
+    frmPropsItem dialog(
+        table ? frmPropsItem::Kind::Table : frmPropsItem::Kind::Chart, Ownerform(), surface ? surface() : nullptr);
+    connect(&dialog, &frmPropsItem::ButtonClick, this, [this, isTable = bool(table)](const QString& tag, bool& cancel) {
+        onPropertiesButtonClick(tag, cancel, isTable);
+    });
+    skipping([&] {
+        dialog.DeserializeResources(table ? m_tableDialogResources : m_chartDialogResources);
+        if (table)
+            dialog.selectStyle(table->PublishStyle());
+    });
+
+    const QString id = table ? table->ID() : chart->ID();
+    const QString oldTitle = table ? table->Title() : chart->Title();
+    skipping([&] {
+        dialog.setTitle(oldTitle);
+        dialog.setNotes(table ? table->Notes() : chart->Notes());
+    });
+    m_lastPropertiesButton = u"cancel"_s;
+    skipping([&] { dialog.setLastModified(lastModifiedText(table ? table->LastModified() : chart->LastModified())); });
+    dialog.setIsDirty(false);
+    skipping([&] { DocumentHooks::current().showProperties(dialog); });
+
+    if (m_lastPropertiesButton == u"ok"_s && dialog.IsDirty()) {
+        const QString title = dialog.Title();
+        const com::Date now = com::Date::fromDateTime(QDateTime::currentDateTime());
+        skipping([&] {
+            if (table) {
+                table->setTitle(title);
+                table->setNotes(dialog.Notes());
+                table->setLastModified(now);
+                if (const auto style = dialog.selectedStyle())
+                    table->setPublishStyle(*style);
+                m_planData->Data()->Tables()->Save(table);
+            } else {
+                chart->setTitle(title);
+                chart->setNotes(dialog.Notes());
+                chart->setLastModified(now);
+                m_planData->Data()->Charts()->Save(chart);
+            }
+        });
+        if (title != oldTitle) {
+            skipping([&] {
+                if (chart)
+                    onChartItemChanged(id, u"title"_s, title);
+                else
+                    SpreadsheetItemChanged(id, u"title"_s, title);
+            });
+            if (m_item == id)
+                skipping([&] { setItem(id); });
+        }
+    }
+
+    if (table) {
+        if (table->IsAddedByUser() && m_master)
+            skipping([&] { m_master->AddToDBRangesCollection(table->ID(), table->Title(), table->PrintRange()); });
+    } else if (m_chart) {
+        skipping([&] { m_chart->setIsDirty(false); });
+    }
+}
+
+} // namespace WXN8_Document
