@@ -2,7 +2,9 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Publish/ItemSet.h"
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_App/Publish/PublishSteps.h"
+#include "WXN8_App/Publish/TreeChartEditor.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -120,6 +122,12 @@ void PublishWrapper::setOutline(const std::shared_ptr<WXN8_PlanData::PlanOutline
 void PublishWrapper::setTreechartWrapperObject(QObject* wrapper)
 {
     m_treeChartWrapper = wrapper;
+    // The binding's editor draws the pictures when it hosts one.
+    auto* binding = qobject_cast<PageView::TreeChartWrapper*>(wrapper);
+    if (binding && binding->TreeChartControl()) {
+        m_ownTreeChart = std::make_unique<TreeChartEditor>(binding->TreeChartControl());
+        m_treeChart = m_ownTreeChart.get();
+    }
 }
 
 void PublishWrapper::setWorkBookWrapperObject(WXN8_Document::WorkbookWrapper* workbook)

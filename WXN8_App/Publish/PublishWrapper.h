@@ -134,7 +134,8 @@ public:
     qint32 ContentType() const { return m_contentType; }
     void setContentType(qint32 type) { m_contentType = type; }
 
-    /** The tree chart editor of the tree chart binding; none prints tree charts without their picture. */
+    /** The tree chart editor that draws tree chart pictures: the one handed over, else the tree chart binding's,
+     *  else a hidden editor of the job's own, made when the first tree chart prints. */
     TreeChartControl* treeChartControl() const { return m_treeChart; }
     void setTreeChartControl(TreeChartControl* control) { m_treeChart = control; }
     /** Makes every job's print engine; none restores the print engine of the publishing library. */
@@ -218,6 +219,7 @@ private:
     void PrintChart(const std::shared_ptr<QObject>& item, const QString& prefix);
     void PrintTreeChart(const std::shared_ptr<QObject>& item, const QString& prefix);
     void PrintTreeChartDescriptions(const QString& treeChartXML);
+    TreeChartControl& treeChart();
 
     // Tables and the appendix (PublishWrapperTables.cpp, PublishWrapperAppendix.cpp)
     void PrintTable(const QVariant& item, const QString& prefix);
@@ -242,6 +244,7 @@ private:
     QPointer<QObject> m_editTextWrapper;
     QPointer<QObject> m_treeChartWrapper;
     TreeChartControl* m_treeChart = nullptr;
+    std::unique_ptr<TreeChartControl> m_ownTreeChart;
     WXN8_Document::WorkbookWrapper* m_workbook = nullptr;
     QPointer<QObject> m_workbookAlive;
     WXN8_Workbook::BookviewMaster* m_master = nullptr;

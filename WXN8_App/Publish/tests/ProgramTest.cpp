@@ -10,6 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kObjectives = u"10000000000000000000000000000110"_s;
+const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
 /** The sample plan opened in the running program with `actions`; pictures of its windows go to `pictures`. */
 RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const QString& pictures = u"program"_s)
@@ -42,8 +43,10 @@ TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
     ShellMachine machine;
     const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/program-plan.pdf"_s);
     QFile::remove(pdf);
+    // The organisation chart shown first: its host's editor draws the chart's picture.
     const RunResult run = runWithSamplePlan(machine,
-                                            u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                                            u"<a type=\"showitem\" id=\""_s + kOrgChart +
+                                                u"\"/><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
                                             u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
                                                 pdf + u"\"\nSet Application.PrintObject = Nothing]]></a>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
