@@ -33,22 +33,22 @@ const com::MemberContract& publisherToCome()
     return table;
 }
 
-// The print dialog that the publishing job shows and reads (the window and its dialog control): still to come, so
-// only the job's tests' stand-in is checked against these.
-const com::MemberContract& printDialogToCome()
+// The print dialog that the publishing job shows and reads: the window and the choices inside it.
+const com::MemberContract& printDialog()
 {
     static const com::MemberContract table(u"frmPrintPlanDialog"_s,
                                            {
                                                call("DeserializeResources", 1),
                                                get("ExportFileName"),
                                                let("ExportFileName"),
+                                               let("Data"),
                                                let("Mode"),
                                                get("PrintPlanDialog1"),
                                            });
     return table;
 }
 
-const com::MemberContract& printDialogControlToCome()
+const com::MemberContract& printDialogControl()
 {
     static const com::MemberContract table(u"PrintPlanDialog"_s,
                                            {

@@ -1,6 +1,7 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_App/Publish/PublishSteps.h"
@@ -197,22 +198,32 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
             QVariantList args{QVariant::fromValue(m_publishResources)};
             com::Dispatch::call(window, u"DeserializeResources"_s, args);
         });
+    // The window's buttons and the choices' requests come to the job while the dialog is open.
+    QObject* control = nullptr;
+    skipping([&] { control = com::objectOf(com::Dispatch::get(window, u"PrintPlanDialog1"_s)); });
+    QList<QMetaObject::Connection> events;
+    events << connect(window, SIGNAL(ButtonClick(QString)), this, SLOT(onDialogButton(QString)));
+    if (control) {
+        events << connect(control,
+                          SIGNAL(GetPrintDevices(QVariant&, QString&)),
+                          this,
+                          SLOT(onGetPrintDevices(QVariant&, QString&)));
+        events << connect(control, SIGNAL(ShowPrinterSetup()), this, SLOT(onShowPrinterSetup()));
+        events << connect(control, SIGNAL(ShowSelectItems(QVariant&)), this, SLOT(onShowSelectItems(QVariant&)));
+    }
+    m_dialog = window;
     skipping([&] {
         QString title;
         skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
         com::Dispatch::set(window, u"ExportFileName"_s, title);
+        com::Dispatch::set(window, u"Data"_s, com::fromObject(std::dynamic_pointer_cast<QObject>(m_data)));
         com::Dispatch::set(window, u"Mode"_s, com::CLng(Mode));
     });
-    QObject* control = nullptr;
-    skipping([&] { control = com::objectOf(com::Dispatch::get(window, u"PrintPlanDialog1"_s)); });
-    QMetaObject::Connection clicks;
-    if (control)
-        clicks = connect(control, SIGNAL(ButtonClick(QString)), this, SLOT(onDialogButton(QString)));
-    m_dialog = window;
     if (auto* owner = qobject_cast<QWidget*>(com::isObject(Ownerform) ? com::objectOf(Ownerform) : nullptr))
         window->setParent(owner, window->windowFlags());
     ShellPrompts::current().ShowDialog(u"frmPrintPlanDialog"_s, *window);
-    disconnect(clicks);
+    for (const QMetaObject::Connection& connection : std::as_const(events))
+        disconnect(connection);
     m_dialog = nullptr;
     if (m_job.DialogResult == puiCancel)
         return;
@@ -235,9 +246,49 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
 
 void PublishWrapper::onDialogButton(const QString& id)
 {
-    if (!m_dialog || id == u"cancel"_s || id == u"options"_s)
+    if (!m_dialog || id == u"cancel"_s)
         return;
+    if (id == u"options"_s) {
+        skipping([&] { showPrintOptions(); });
+        return;
+    }
     skipping([&] { readDialogChoices(m_dialog, id); });
+    if (id == u"help"_s)
+        skipping([&] { HelpLib::ShowContext(2, QString()); });
+}
+
+void PublishWrapper::onGetPrintDevices(QVariant& colDevices, QString& CurrDevice)
+{
+    skipping([&] {
+        PreparePrintExport(false, 0, QString());
+        IPrintExport& engine = need(m_printExport);
+        colDevices = engine.GetPrinterDevices();
+        CurrDevice = engine.GetCurrentPrinter();
+    });
+}
+
+void PublishWrapper::onShowPrinterSetup()
+{
+    skipping([&] { need(m_printExport).ShowPrinterSetup(); });
+}
+
+void PublishWrapper::onShowSelectItems(QVariant& colSelectedItems)
+{
+    emit ShowSelectItems(colSelectedItems);
+}
+
+void PublishWrapper::showPrintOptions()
+{
+    const QString optionsClass = u"WXN8_App.frmPropsPrinting"_s;
+    if (!com::ClassRegistry::isRegistered(optionsClass)) {
+        qCInfo(lcPublishJob) << "The printing options window is not part of the program";
+        return;
+    }
+    const std::shared_ptr<QObject> options = com::ClassRegistry::create(optionsClass);
+    QVariantList init{QVariant::fromValue(m_application.data())};
+    com::Dispatch::call(options.get(), u"Init"_s, init);
+    if (auto* window = qobject_cast<QDialog*>(options.get()))
+        ShellPrompts::current().ShowDialog(u"frmPropsPrinting"_s, *window);
 }
 
 void PublishWrapper::readDialogChoices(QObject* dialog, const QString& id)

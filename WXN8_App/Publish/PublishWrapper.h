@@ -178,6 +178,9 @@ public:
 
 private slots:
     void onDialogButton(const QString& id);
+    void onGetPrintDevices(QVariant& colDevices, QString& CurrDevice);
+    void onShowPrinterSetup();
+    void onShowSelectItems(QVariant& colSelectedItems);
     void onBuildDocument();
     void onNotifyEvent(const QString& NotifyEventID);
     void onPrintError(const QVariant& ErrCode);
@@ -192,6 +195,8 @@ private:
     void FinishPrintExport(bool cancelled);
     void bindPrintExport(bool bind);
     void readDialogChoices(QObject* dialog, const QString& id);
+    /** The printing options window, when the program has one. */
+    void showPrintOptions();
     void copyDefaultTableStyle();
     void failed(const QString& what, const QString& reason);
     /** A target whose export is not part of the program yet: logged and shown once. */

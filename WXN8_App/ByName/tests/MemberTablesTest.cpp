@@ -12,7 +12,9 @@
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Publish/PrintPlanDialog.h"
 #include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_App/TaskWizard/WizardOutline.h"
@@ -52,6 +54,8 @@ const Case kCases[] = {
     {"Helper", &ByName::helper, &WXN8_App::Helper::staticMetaObject},
     {"Session", &ByName::session, &WXN8_App::SessionValues::staticMetaObject},
     {"Publisher", &ByName::publisher, &WXN8_App::Publish::PublishWrapper::staticMetaObject},
+    {"PrintDialog", &ByName::printDialog, &WXN8_App::Publish::frmPrintPlanDialog::staticMetaObject},
+    {"PrintDialogChoices", &ByName::printDialogControl, &WXN8_App::Publish::PrintPlanDialog::staticMetaObject},
     {"Document", &ByName::document, &WXN8_Document::Document::staticMetaObject},
     {"WorkbookWrapper", &ByName::workbookWrapper, &WXN8_Document::WorkbookWrapper::staticMetaObject},
     {"BookviewMaster", &ByName::bookviewMaster, &WXN8_Workbook::BookviewMaster::staticMetaObject},

@@ -1,6 +1,9 @@
 // The publishing job in the running program, offscreen: Print Preview of the whole plan, a PDF of it, the File
-// menu's Print, the outline's Print and the "print" action all reach the publishing object the program installs.
+// menu's Print through the print dialog, the outline's Print and the "print" action all reach the publishing object
+// the program installs.
 #include "WXN8_App/Shell/tests/ShellMachine.h"
+
+#include <QtPrintSupport/QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,12 @@ namespace {
 const QString kObjectives = u"10000000000000000000000000000110"_s;
 const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
-/** The sample plan opened in the running program with `actions`; pictures of its windows go to `pictures`. */
-RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const QString& pictures = u"program"_s)
+/** The sample plan opened in the running program with `actions` and prompts given `answers`; pictures of its
+ *  windows go to `pictures`. */
+RunResult runWithSamplePlan(ShellMachine& machine,
+                            const QString& actions,
+                            const QString& pictures = u"program"_s,
+                            const QString& answers = QString())
 {
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     machine.setMachine(u"RanOnce"_s, u"-1"_s);
@@ -25,7 +32,7 @@ RunResult runWithSamplePlan(ShellMachine& machine, const QString& actions, const
     const QString plan = machine.path("work") + u"/bakery.sbp"_s;
     QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, plan);
     QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
-    return machine.run({u"/id=SBP"_s, plan}, QString(), u"<actions>"_s + actions + u"</actions>"_s);
+    return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
 }
 
 TEST(RunningProgram, PrintPreviewShowsTheWholePlan)
@@ -78,12 +85,44 @@ TEST(RunningProgram, ThePrintActionPreviewsItsPrintJob)
     EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
 }
 
-TEST(RunningProgram, FilePrintSaysThePrintDialogIsStillToCome)
+TEST(RunningProgram, FilePrintShowsThePrintDialogWhosePreviewShowsThePlan)
 {
     ShellMachine machine;
-    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s);
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s, u"dialog-preview"_s, u"preview"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.contains(u"prompt publish_nodialog"_s)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
+}
+
+TEST(RunningProgram, FilePrintWithoutAPrinterSaysSoAndPrintsNothing)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    ShellMachine machine;
+    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s, u"program"_s, u"print"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt publish_noprinter"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
+}
+
+TEST(RunningProgram, ThePrintDialogExportsTheWholePlanToThePdfFileChosen)
+{
+    ShellMachine machine;
+    const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/dialog-plan.pdf"_s);
+    QFile::remove(pdf);
+    const RunResult run =
+        runWithSamplePlan(machine,
+                          u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                          u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a>"_s,
+                          u"program"_s,
+                          u"export,file:"_s + pdf);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 20000);
 }
 
 } // namespace
