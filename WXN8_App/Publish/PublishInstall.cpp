@@ -1,6 +1,7 @@
 #include "WXN8_App/Publish/PublishInstall.h"
 
 #include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Publish/frmOutlineSelect.h"
 #include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
@@ -17,6 +18,8 @@ void install()
     // The windows the job and the helper create by name.
     com::ClassRegistry::registerClass(u"WXN8_App.frmPrintPlanDialog"_s,
                                       [] { return std::make_shared<frmPrintPlanDialog>(); });
+    com::ClassRegistry::registerClass(u"WXN8_App.frmOutlineSelect"_s,
+                                      [] { return std::make_shared<frmOutlineSelect>(); });
     // The print engine's messages reach the user the way the program's own do.
     WXN8_Publish::PublishLibrary::setMessageHook([](const QString& text, const QString&) {
         ShellPrompts::current().Message(QStringLiteral("publish_engine"), text, ShellPrompts::Icon::Information);

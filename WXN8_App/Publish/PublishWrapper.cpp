@@ -274,7 +274,7 @@ void PublishWrapper::onShowPrinterSetup()
 
 void PublishWrapper::onShowSelectItems(QVariant& colSelectedItems)
 {
-    emit ShowSelectItems(colSelectedItems);
+    skipping([&] { emit ShowSelectItems(colSelectedItems); });
 }
 
 void PublishWrapper::showPrintOptions()
