@@ -9,6 +9,7 @@
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/ItemCollection.h"
+#include "platform/commandbar/widgets/ImageList.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/EditElement.h"
@@ -72,31 +73,8 @@ QString normalisedUrl(QString value)
     return value;
 }
 
-// The editing commands the surface runs itself, by the key the control is given.
-const QStringList kSurfaceCommands = {
-    QStringLiteral("Bold"),          QStringLiteral("Italic"),          QStringLiteral("Underline"),
-    QStringLiteral("Superscript"),   QStringLiteral("Subscript"),       QStringLiteral("InsertOrderedList"),
-    QStringLiteral("InsertUnorderedList"), QStringLiteral("Indent"),    QStringLiteral("Outdent"),
-    QStringLiteral("JustifyLeft"),   QStringLiteral("JustifyCenter"),   QStringLiteral("JustifyRight"),
-    QStringLiteral("Cut"),           QStringLiteral("Copy"),            QStringLiteral("Paste"),
-    QStringLiteral("Undo"),          QStringLiteral("Redo"),            QStringLiteral("Delete"),
-    QStringLiteral("SelectAll"),     QStringLiteral("CreateLink"),      QStringLiteral("FontName"),
-    QStringLiteral("FontSize"),      QStringLiteral("ForeColor"),
-};
-
-QString surfaceCommand(const QString& key)
-{
-    for (const QString& command : kSurfaceCommands)
-        if (command.compare(key, Qt::CaseInsensitive) == 0)
-            return command;
-    return QString();
-}
-
-// Commands that leave the text as it was.
-bool keepsText(const QString& command)
-{
-    return command == u"Copy" || command == u"SelectAll";
-}
+// An object of the library: its address finds the folder beside the library.
+const int kLibraryAnchor = 0;
 
 } // namespace
 
@@ -138,14 +116,10 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
     skipping([&] { m_surface->setPictureFolder(TempPath()); });
     bindDocument();
     skipping([&] { m_document->setDesignMode(QStringLiteral("on")); });
-    connect(m_surface, &platform::htmledit::EditSurface::keyDown, this, &EditText::onKeyDown);
-    connect(m_surface, &platform::htmledit::EditSurface::selectionChange, this, [this] {
-        if (m_ready)
-            RefreshToolbars();
-    });
+    connectSurface();
     applyDefaultFontAndZoom();
-    m_sorted = true;
     setLocaleID(QStringLiteral("en-us"));
+    m_sorted = true;
     layOut();
 }
 
@@ -171,6 +145,7 @@ EditText::~EditText()
     release(m_formatView);
     release(m_surface);
     release(m_raw);
+    delete m_symbols.data();
     m_body.reset();
     m_document.reset();
     if (m_blobs) {
@@ -184,107 +159,12 @@ EditText::~EditText()
     m_tempFiles.clear();
 }
 
-void EditText::buildToolbars()
-{
-    m_mainBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI1"), CommandBar::Style(0));
-    m_formatBar = std::make_unique<CommandBar>(QStringLiteral("SmartUI2"), CommandBar::Style(0));
-    auto& main = m_mainBar->items();
-    main.add(QStringLiteral("Title"), QString(), ItemKind::DropDownList)->setSize(220);
-    main.add(QStringLiteral("Previous"), QString(), ItemKind::Button);
-    main.add(QStringLiteral("Next"), QString(), ItemKind::Button);
-    main.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
-    main.add(QStringLiteral("Cut"), QString(), ItemKind::Button);
-    main.add(QStringLiteral("Copy"), QString(), ItemKind::Button);
-    main.add(QStringLiteral("Paste"), QString(), ItemKind::Button);
-    main.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
-    main.add(QStringLiteral("InsertImage"), QString(), ItemKind::Button);
-    main.add(QStringLiteral("html"), QString(), ItemKind::ToggleButton);
-
-    auto& format = m_formatBar->items();
-    auto* fonts = format.add(QStringLiteral("FontName"), QString(), ItemKind::DropDownList);
-    fonts->setSize(150);
-    for (const QString& face : {QStringLiteral("Arial"),
-                                QStringLiteral("Courier New"),
-                                QStringLiteral("Georgia"),
-                                QStringLiteral("Tahoma"),
-                                QStringLiteral("Times New Roman"),
-                                QStringLiteral("Verdana")})
-        fonts->subItems().add(QString(), face, ItemKind::ListEntry);
-    auto* sizes = format.add(QStringLiteral("FontSize"), QString(), ItemKind::FixedList);
-    sizes->setSize(50);
-    for (int size = 1; size <= 7; ++size)
-        sizes->subItems().add(QString::number(size), QString::number(size), ItemKind::ListEntry);
-    format.add(QStringLiteral("SEP1"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("Bold"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("Italic"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("Underline"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("SEP2"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("JustifyLeft"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("JustifyCenter"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("JustifyRight"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("SEP3"), QString(), ItemKind::ToolSeparator);
-    format.add(QStringLiteral("InsertUnorderedList"), QString(), ItemKind::ToggleButton);
-    format.add(QStringLiteral("InsertOrderedList"), QString(), ItemKind::ToggleButton);
-    auto* zoom = format.add(QStringLiteral("Zoom"), QString(), ItemKind::FixedList);
-    zoom->setSize(60);
-    for (const QString& value : {QStringLiteral("75%"),
-                                 QStringLiteral("100%"),
-                                 QStringLiteral("125%"),
-                                 QStringLiteral("150%"),
-                                 QStringLiteral("200%")})
-        zoom->subItems().add(value, value, ItemKind::ListEntry);
-    zoom->setValue(QStringLiteral("100%"));
-
-    m_mainView = new platform::commandbar::ToolBarView(m_mainBar.get(), nullptr, this);
-    m_mainView->setObjectName(QStringLiteral("SmartUI1"));
-    m_formatView = new platform::commandbar::ToolBarView(m_formatBar.get(), nullptr, this);
-    m_formatView->setObjectName(QStringLiteral("SmartUI2"));
-    m_mainView->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_formatView->setToolButtonStyle(Qt::ToolButtonTextOnly);
-
-    auto clicked = [this](platform::commandbar::Item* item) {
-        if (item && !item->key().isEmpty() && item->key() != u"Title")
-            DoAction(item->key(), item->value());
-    };
-    connect(m_mainBar.get(), &CommandBar::itemClicked, this, clicked);
-    connect(m_formatBar.get(), &CommandBar::itemClicked, this, clicked);
-    connect(m_formatBar.get(), &CommandBar::valueCommitted, this, [this](platform::commandbar::Item* item) {
-        if (m_refreshing || !item)
-            return;
-        if (item->key() == u"Zoom")
-            applyDefaultFontAndZoom();
-        else
-            DoAction(item->key(), item->value());
-    });
-    connect(m_mainBar.get(), &CommandBar::valueCommitted, this, [this](platform::commandbar::Item* item) {
-        if (m_loading || m_refreshing || !item || item->key() != u"Title")
-            return;
-        // A title picked from the list moves to that item; a typed one renames the item shown.
-        const QString value = item->value().toString();
-        for (const auto& entry : item->subItems().items()) {
-            if (entry->caption() == value) {
-                if (entry->key() != m_currentId)
-                    emit SelectedItemChange(entry->key());
-                return;
-            }
-        }
-        m_title = value;
-        m_dirty = true;
-        emit ItemChanged(QString(), QStringLiteral("title"), value);
-    });
-}
-
 void EditText::bindDocument()
 {
     skipping([&] {
         m_document = m_surface->document();
         m_body = m_document ? m_document->body() : nullptr;
     });
-}
-
-QList<CommandBar*> EditText::Toolbars() const
-{
-    return {m_mainBar.get(), m_formatBar.get()};
 }
 
 void EditText::layOut()
@@ -591,11 +471,10 @@ void EditText::ShowHTML(bool show)
         QString html = removeAll(bodyHtml(), m_baselineUrl);
         QString local = m_baselineUrl.mid(8);
         html = removeAll(html, local);
-        m_raw->setPlainText(html);
+        // The source names pictures as they are stored, without the private folder they show from.
+        m_raw->setPlainText(StripImgSRCTempPath(html, TempPath()));
     }
     m_loading = wasLoading;
-    if (auto* item = m_mainBar->find(QStringLiteral("html")))
-        item->setChecked(show);
 }
 
 bool EditText::rawViewShown() const
@@ -736,7 +615,7 @@ void EditText::setLocaleID(const QString& locale)
     m_locale = locale;
     skipping([&] {
         // The texts lie beside the library: the locale's own file, else the English one for an English locale.
-        const QDir folder(platform::xml::ModuleTexts::moduleFolder(&kSurfaceCommands));
+        const QDir folder(platform::xml::ModuleTexts::moduleFolder(&kLibraryAnchor));
         QString path = folder.filePath(QStringLiteral("EditText-") + locale + QStringLiteral(".xml"));
         if (!QFileInfo::exists(path) && locale.startsWith(QStringLiteral("en"), Qt::CaseInsensitive))
             path = folder.filePath(QStringLiteral("EditText.xml"));
@@ -806,130 +685,6 @@ void EditText::showMessage(const QString& title, const QString& text)
         m_message(title, text);
 }
 
-void EditText::onKeyDown(platform::htmledit::EditEvent& event)
-{
-    m_dirty = true;
-    if (!event.ctrlKey || event.altKey || event.shiftKey)
-        return;
-    // Shortcut keys run as commands so that hosts see them.
-    static const QHash<int, QString> keys = {
-        {'B', QStringLiteral("Bold")}, {'I', QStringLiteral("Italic")}, {'U', QStringLiteral("Underline")}};
-    const QString key = keys.value(event.keyCode);
-    if (key.isEmpty())
-        return;
-    event.keyCode = 0;
-    DoAction(key);
-}
-
-bool EditText::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_raw && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        m_dirty = true;
-        if (key->modifiers() == Qt::ControlModifier) {
-            static const QHash<int, QString> commands = {{Qt::Key_A, QStringLiteral("selectall")},
-                                                         {Qt::Key_C, QStringLiteral("copy")},
-                                                         {Qt::Key_P, QStringLiteral("paste")},
-                                                         {Qt::Key_X, QStringLiteral("cut")}};
-            const QString command = commands.value(key->key());
-            if (!command.isEmpty()) {
-                DoAction(command);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void EditText::DoAction(const QString& key, const QVariant& value)
-{
-    bool cancel = false;
-    emit ButtonClicked(key, cancel);
-    if (cancel)
-        return;
-    runCommand(key, value);
-    RefreshToolbars();
-}
-
-void EditText::runCommand(const QString& key, const QVariant& value)
-{
-    const QString lower = key.toLower();
-    if (lower == u"html") {
-        toggleRawView();
-        return;
-    }
-    if (rawViewShown()) {
-        runRawCommand(lower);
-        return;
-    }
-    if (lower == u"previous" || lower == u"next") {
-        moveInTitles(lower == u"next" ? 1 : -1);
-        return;
-    }
-    if (lower == u"insertimage") {
-        m_dirty = true;
-        InsertEmbeddedImage();
-        return;
-    }
-    const QString command = surfaceCommand(key);
-    if (command.isEmpty() || !m_document)
-        return;
-    skipping([&] {
-        if (auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(m_surface)) {
-            if (command == u"Paste") {
-                web->pasteClipboard();
-                m_dirty = true;
-                return;
-            }
-            if (command == u"Cut" || command == u"Copy") {
-                web->clipboardCommand(command == u"Cut");
-                m_dirty = m_dirty || command == u"Cut";
-                return;
-            }
-        }
-        m_document->execCommand(command, false, value);
-        if (!keepsText(command))
-            m_dirty = true;
-    });
-}
-
-void EditText::runRawCommand(const QString& key)
-{
-    if (key == u"selectall")
-        m_raw->selectAll();
-    else if (key == u"copy")
-        m_raw->copy();
-    else if (key == u"cut")
-        m_raw->cut();
-    else if (key == u"paste")
-        m_raw->paste();
-    else if (key == u"undo")
-        m_raw->undo();
-    else if (key == u"redo")
-        m_raw->redo();
-}
-
-bool EditText::ActionEnabled(const QString& key)
-{
-    const QString lower = key.toLower();
-    if (lower == u"html")
-        return true;
-    if (rawViewShown())
-        return QStringList{QStringLiteral("selectall"), QStringLiteral("copy"), QStringLiteral("cut"),
-                           QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo")}
-            .contains(lower);
-    if (lower == u"insertimage" || lower == u"previous" || lower == u"next")
-        return true;
-    const QString command = surfaceCommand(key);
-    if (command.isEmpty() || !m_document)
-        return false;
-    try {
-        return m_document->queryCommandEnabled(command);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 QString EditText::ApplyParagraphFormatToString(const QString& sFormattedText, const QString& sParagraphFormat) const
 {
     try {
@@ -995,78 +750,6 @@ QString EditText::ApplyParagraphFormatToString(const QString& sFormattedText, co
     } catch (const std::exception&) {
         return QString();
     }
-}
-
-void EditText::LoadTitles(const QList<QPair<QString, QString>>& titles)
-{
-    auto& item = m_mainBar->item(QStringLiteral("Title"));
-    QList<QPair<QString, QString>> entries = titles;
-    if (m_sorted)
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return a.second.compare(b.second, Qt::CaseInsensitive) < 0;
-        });
-    const bool wasLoading = m_loading;
-    m_loading = true;
-    item.subItems().clear();
-    for (const auto& [id, title] : entries)
-        item.subItems().add(id, title, ItemKind::ListEntry);
-    m_loading = wasLoading;
-    if (!m_title.isEmpty())
-        setTitle(m_title);
-}
-
-void EditText::moveInTitles(int step)
-{
-    const auto& entries = m_mainBar->item(QStringLiteral("Title")).subItems().items();
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i]->key() == m_currentId)
-            at = i;
-    const qsizetype next = at + step;
-    if (at < 0 || next < 0 || next >= entries.size())
-        return;
-    emit SelectedItemChange(entries[next]->key());
-}
-
-QVariant EditText::Execute(const QString& action, const QVariantList& args)
-{
-    if (action.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0 && !args.isEmpty())
-        m_currentId = args.first().toString();
-    return QVariant();
-}
-
-void EditText::RefreshToolbars()
-{
-    if (!m_document || rawViewShown())
-        return;
-    static const QStringList toggles = {QStringLiteral("Bold"),
-                                        QStringLiteral("Italic"),
-                                        QStringLiteral("Underline"),
-                                        QStringLiteral("JustifyLeft"),
-                                        QStringLiteral("JustifyCenter"),
-                                        QStringLiteral("JustifyRight"),
-                                        QStringLiteral("InsertUnorderedList"),
-                                        QStringLiteral("InsertOrderedList")};
-    // Each answer of the surface waits on the engine, and while it waits the window holding the editor may go.
-    const QPointer<EditText> alive(this);
-    const std::shared_ptr<platform::htmledit::EditDocument> document = m_document;
-    QHash<QString, bool> states;
-    QVariant face;
-    QVariant size;
-    skipping([&] { states = document->queryCommandStates(toggles); });
-    if (alive)
-        skipping([&] { face = document->queryCommandValue(QStringLiteral("FontName")); });
-    if (alive)
-        skipping([&] { size = document->queryCommandValue(QStringLiteral("FontSize")); });
-    if (!alive)
-        return;
-    m_refreshing = true;
-    for (const QString& key : toggles)
-        if (auto* item = m_formatBar->find(key))
-            item->setChecked(states.value(key, false));
-    m_formatBar->item(QStringLiteral("FontName")).setValue(face.isNull() ? QString() : face.toString());
-    m_formatBar->item(QStringLiteral("FontSize")).setValue(size.isNull() ? QString() : size.toString());
-    m_refreshing = false;
 }
 
 } // namespace WXN8_EditText

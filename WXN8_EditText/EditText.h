@@ -5,6 +5,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 #include <QtGui/QFont>
 #include <QtWidgets/QWidget>
@@ -28,6 +29,8 @@ class XmlNode;
 
 namespace platform::commandbar {
 class CommandBar;
+class ImageList;
+class Item;
 class ToolBarView;
 } // namespace platform::commandbar
 
@@ -53,6 +56,8 @@ public:
     using MessageHandler = std::function<void(const QString& title, const QString& text)>;
     /** Asks the user for a picture file; empty when cancelled. */
     using PictureChooser = std::function<QString()>;
+    /** Shows the entries of a popup item at a point of the screen until the user chooses one or none. */
+    using PopupShower = std::function<void(platform::commandbar::Item* popup, const QPoint& globalPos)>;
 
     static constexpr const char* kPicturePrefix = "WXN://";
 
@@ -111,12 +116,16 @@ public:
     QString CurrentID() const { return m_currentId; }
 
     // Commands.
+    /** Runs a command by key: the host hears it first through ButtonClicked and may cancel it. */
     Q_INVOKABLE void DoAction(const QString& key, const QVariant& value = QVariant());
+    /** Whether the command can run now, in the view that shows. */
     bool ActionEnabled(const QString& key);
-    /** (id, title) pairs, in order (sorted by title when Sorted). */
+    /** (id, title) pairs, in order; the list is sorted by title when Sorted. */
     void LoadTitles(const QList<QPair<QString, QString>>& titles);
     /** "id" with the id as the first argument: the id of the item shown. */
     QVariant Execute(const QString& action, const QVariantList& args = {});
+    /** True when the selection lies in a table; false for a picture selected whole. */
+    bool IsSelectionInTable();
 
     /**
      * `sFormattedText` with every paragraph, division and list-item start tag replaced by the format's (format XML
@@ -137,6 +146,9 @@ public:
 
     void setMessageHandler(MessageHandler handler) { m_message = std::move(handler); }
     void setPictureChooser(PictureChooser chooser) { m_chooser = std::move(chooser); }
+    void setPopupShower(PopupShower shower) { m_popupShower = std::move(shower); }
+    /** The symbol picker beside the editor, once it was asked for. */
+    QWidget* symbolPicker() const { return m_symbols; }
 
     /** Refreshes the tool bars' states from the selection. */
     void RefreshToolbars();
@@ -150,20 +162,58 @@ signals:
     void SpellCheckFinished(qint32 wordCount, qint32 badWordCount, qint32 corrections);
 
 protected:
+    // The formats, tables, paste, find and spelling routines; each ends the command it serves when it fails.
+    virtual void ChooseForeColor();
+    /** Answers whether the check ran to its end. */
+    virtual bool SpellCheck(bool Init);
+    virtual void ThesaurusCheck();
+    virtual void ShowInsertTableDialog();
+    virtual void ShowEditTableDialog();
+    virtual void InsertDeleteRowColumn(const QString& key);
+    virtual void ShowFontDialog();
+    virtual void ShowParagraphDialog();
+    virtual void SetBlockSpacing(bool doubleSpacing);
+    virtual void FindAndReplace(bool replace);
+    virtual void ShowPasteSpecial(bool fromWordProcessor);
+    virtual void PasteFiltered();
+    virtual void PasteText();
+    /** Whether the clipboard holds word-processor HTML; `hasPictures` tells whether it embeds picture data. */
+    virtual bool ClipboardHasWordHTML(bool& hasPictures);
+    virtual void PasteStripVML();
+    virtual void ApplyStyle(const QVariant& style);
+    virtual void ModifyStyles();
+
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbars();
+    void SetupToolbars();
+    void SetupToolbarItem(platform::commandbar::Item* item);
+    void LoadDefaultFontNames();
+    void BuildPopupMenu();
+    void LoadHowDoIMenu();
+    void connectToolbars();
+    void connectSurface();
+    void EnableClipboardButtons(bool enabled);
+    void formatBoxChosen(platform::commandbar::Item* item);
+    void titleEditEnded(platform::commandbar::Item* item);
+    void SelectTopicByTitle(const QString& title);
+    void showContextMenu(platform::htmledit::EditEvent& event);
     void bindDocument();
     void applyDefaultFontAndZoom();
     void loadPictures();
     void layOut();
-    void runCommand(const QString& key, const QVariant& value);
-    void runRawCommand(const QString& key);
+    void DispatchAction(const QString& key, const platform::commandbar::Item* parent, const QVariant& value);
+    void runCommand(const QString& key, const platform::commandbar::Item* parent, const QVariant& value);
+    /** The surface's own command, by the key as received; clipboard commands through the system clipboard. */
+    void surfaceCommand(const QString& key);
+    void DispatchRawHTMLAction(const QString& key);
     void toggleRawView();
-    void moveInTitles(int step);
+    void NavigateTopic(int direction);
+    void showSymbols();
     void onKeyDown(platform::htmledit::EditEvent& event);
     void showMessage(const QString& title, const QString& text);
     /** Shows the resources' message of that id. */
@@ -179,6 +229,8 @@ private:
     std::unique_ptr<platform::commandbar::CommandBar> m_formatBar;
     platform::commandbar::ToolBarView* m_mainView = nullptr;
     platform::commandbar::ToolBarView* m_formatView = nullptr;
+    std::unique_ptr<platform::commandbar::ImageList> m_images;
+    QPointer<QWidget> m_symbols;
 
     bool m_dirty = false;
     QString m_title;
@@ -197,10 +249,14 @@ private:
     bool m_loading = false;
     bool m_titleEdited = false;
     bool m_refreshing = false;
+    bool m_keepFocus = false;
+    bool m_selectionChanged = false;
+    bool m_shownOnce = false;
     MessageHandler m_message;
     std::shared_ptr<com::KeyedCollection<std::shared_ptr<common::ResXMLMessageItem>>> m_messages;
     std::shared_ptr<com::KeyedCollection<platform::xml::XmlNode>> m_typeResources;
     PictureChooser m_chooser;
+    PopupShower m_popupShower;
 };
 
 } // namespace WXN8_EditText

@@ -4,10 +4,11 @@ set -euo pipefail
 
 WXN8_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-charts-dev
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-charts-dev qt6-pdf-dev
     libxml2-dev libxslt1-dev libminizip-dev zlib1g-dev libdeflate-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-utils xsltproc unzip zip icoutils mdbtools-dev xdg-utils poppler-utils fonts-liberation2
+    libsodium-dev
 )
 
 wxn8_install_packages() {

@@ -52,6 +52,8 @@ HttpTransfer::Answer HttpTransfer::run() const
         if (tick)
             tick();
     });
+    if (received)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, received);
     poll.start();
     if (!reply->isFinished())
         loop.exec();
@@ -59,6 +61,8 @@ HttpTransfer::Answer HttpTransfer::run() const
     if (!answer.canceled) {
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        answer.contentLength = length.isValid() ? length.toLongLong() : -1;
         answer.body = reply->readAll();
         answer.ok = reply->error() == QNetworkReply::NoError && answer.status >= 200 && answer.status < 300;
     }

@@ -19,6 +19,8 @@ struct HttpTransfer
         int status = 0;
         /** The Content-Type header in lower case, parameters kept ("text/xml; charset=utf-8"). */
         QString contentType;
+        /** The Content-Length header; -1 without one. */
+        qint64 contentLength = -1;
         QByteArray body;
         /** The content type without its parameters ("text/xml"). */
         QString mediaType() const;
@@ -33,6 +35,8 @@ struct HttpTransfer
     std::function<bool()> canceled;
     /** Called every 10 ms while the request runs. */
     std::function<void()> tick;
+    /** Called as the answer comes in: the bytes received and the total (-1 while unknown). */
+    std::function<void(qint64 received, qint64 total)> received;
 
     /** True for http and https addresses, the only ones a transfer makes. */
     static bool isWebUrl(const QString& url);

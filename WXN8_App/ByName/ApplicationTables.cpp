@@ -28,6 +28,7 @@ const com::MemberContract& application()
                                                call("Restore"),
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
+                                               call("OpenSamplesBrowser", 1),
                                            });
     return table;
 }
@@ -39,7 +40,6 @@ const com::MemberContract& applicationToCome()
                                            {
                                                call("OpenPlanReview", 1),
                                                call("OpenPlanReview"),
-                                               call("OpenSamplesBrowser", 1),
                                                call("ImportWizard"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),

@@ -276,6 +276,7 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
     if (CloseDesktop)
         m_desktop.reset();
     setPrintObject(nullptr);
+    m_samplesBrowser.reset();
     if (m_document)
         ClosePlan();
     m_document.reset();

@@ -17,6 +17,10 @@ namespace WXN8_Document {
 class Document;
 }
 
+namespace WXN8_SamplePlans {
+class Browser;
+}
+
 namespace WXN8_App::Actions {
 class ActionDispatcher;
 class ActionHooks;
@@ -123,6 +127,13 @@ public:
     std::shared_ptr<IPublisher> PrintObject();
     /** Makes `value` (usually nothing) the publishing object whose events the application answers. */
     void setPrintObject(const std::shared_ptr<IPublisher>& value);
+    /**
+     * Shows the sample plan browser for the running edition's samples ("Sampleplans": "local" in the edition's
+     * folder, "remote" from its address), then the sample of that key when one is named.
+     */
+    Q_INVOKABLE void OpenSamplesBrowser(const QString& ViewSample);
+    /** The sample browser the application holds; null when it holds none. */
+    std::shared_ptr<WXN8_SamplePlans::Browser> SamplesBrowser() const { return m_samplesBrowser; }
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -171,6 +182,9 @@ private:
     /** True when `path` names the file of the plan that is open. */
     bool isOpenPlan(const QString& path) const;
     QString installTemplatePackage(const QString& Filename);
+    void connectSamplesBrowser(WXN8_SamplePlans::Browser& browser);
+    void OpenSample(const QString& Filename, bool& Cancel);
+    void ImportSample(const QString& Filename, bool& Cancel);
 
     QString m_id;
     QString m_tempFolder;
@@ -184,6 +198,7 @@ private:
     std::unique_ptr<Actions::ActionHooks> m_hooks;
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
+    std::shared_ptr<WXN8_SamplePlans::Browser> m_samplesBrowser;
 };
 
 } // namespace WXN8_App

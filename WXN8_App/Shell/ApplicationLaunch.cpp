@@ -149,9 +149,10 @@ void Application::askFirstRunQuestions(bool showDialog, bool ranOnce, bool& upda
 
 bool Application::handOverPendingUpdate()
 {
-    // The update manager owns the queue and installs it itself; nothing here runs or moves a queued file.
+    // The update manager owns the queue: it verifies and installs it once this program has ended, then starts the
+    // edition again through its launcher with "/afterupdate". Nothing here runs or moves a queued file.
     const QString folder = UpdateManager::updateFolder();
-    if (folder.isEmpty() || !QFileInfo::exists(folder + u"/InstallUpdates.bat"_s) || !UpdateManager::isInstalled())
+    if (folder.isEmpty() || !QFileInfo::exists(folder + u"/InstallUpdates.queue"_s) || !UpdateManager::isInstalled())
         return false;
     ShellPrompts& prompts = ShellPrompts::current();
     if (!prompts.Question(u"prompt_installupdate"_s, misc(u"prompt_installupdate"_s)))
@@ -165,7 +166,7 @@ bool Application::handOverPendingUpdate()
         if (!application->CanClose())
             return false;
     }
-    const QString arguments = u"/install /id="_s + m_template->EditionID();
+    const QString arguments = u"/installupdates /id="_s + m_template->EditionID();
     qCInfo(lcShell).noquote() << "UpdateManager" << arguments;
     UpdateManager::start(arguments);
     for (const auto& application : running) {

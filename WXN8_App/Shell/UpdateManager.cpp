@@ -36,10 +36,11 @@ QString updateFolder()
 
 QString programPath()
 {
+    // Without a recorded path (installprograms records the build's), beside this program as a package installs it.
     QString fallback;
     const QString programs = folderOr(common::SpecialFolder::ProgramFilesCommon);
     if (!programs.isEmpty())
-        fallback = programs + u"/Quendral Software/8.0/WXN8_Update"_s;
+        fallback = programs + u"/WXN8_Update"_s;
     return common::RegAPI::GetValue(common::RegAPI::Hive::Machine, kAppPathKey, QString(), fallback);
 }
 

@@ -9,7 +9,7 @@ namespace UpdateManager {
 
 /** The queue folder: common data + "Quendral Software/8.0/Updates". */
 QString updateFolder();
-/** The update manager program: the machine's registered application path, else the common program folder. */
+/** The update manager program: the machine's recorded path, else beside this program. */
 QString programPath();
 /** True when the update manager program exists and can be run. */
 bool isInstalled();

@@ -111,6 +111,7 @@ TEST_F(EditTextTest, NextMovesAlongTheSortedTitles)
     editor->LoadTitles({{QStringLiteral("b"), QStringLiteral("Zeta")}, {QStringLiteral("a"), QStringLiteral("Alpha")}});
     editor->setText(QStringLiteral("<P>x</P>"));
     editor->Execute(QStringLiteral("id"), {QStringLiteral("a")});
+    editor->setTitle(QStringLiteral("Alpha"));
     QVariant moved;
     QObject::connect(editor.get(), &EditText::SelectedItemChange, [&](const QVariant& key) { moved = key; });
     editor->DoAction(QStringLiteral("Next"));
@@ -126,7 +127,7 @@ TEST_F(EditTextTest, ButtonClickedMayCancelACommand)
     editor->DoAction(QStringLiteral("italic"));
     const QString log = surface->log().join(u'\n');
     EXPECT_FALSE(log.contains(QStringLiteral("execCommand(Bold")));
-    EXPECT_TRUE(log.contains(QStringLiteral("execCommand(Italic")));
+    EXPECT_TRUE(log.contains(QStringLiteral("execCommand(italic,false,)"))) << "the key goes on as received";
 }
 
 TEST_F(EditTextTest, RawViewShowsTheStoredHtmlAndCtrlPPastes)
@@ -142,6 +143,14 @@ TEST_F(EditTextTest, RawViewShowsTheStoredHtmlAndCtrlPPastes)
     QTest::keyClick(editor->rawHtmlBox(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(tags, QStringList{QStringLiteral("paste")});
     EXPECT_TRUE(editor->IsDirty());
+}
+
+TEST_F(EditTextTest, RawViewNamesPicturesWithoutThePicturesFolder)
+{
+    const QString id = QStringLiteral("0D011F02147C4BE482AE95C916AD8FB4");
+    editor->setText(u"<P>x<IMG id=\"WXN://" + id + u"\" src=\"" + editor->TempPathURL() + id + u".png\"></P>");
+    editor->ShowHTML(true);
+    EXPECT_EQ(editor->rawHtmlBox()->toPlainText(), u"<P>x<IMG id=\"WXN://" + id + u"\" src=\"" + id + u".png\"></P>");
 }
 
 TEST_F(EditTextTest, LeavingTheRawViewLoadsItsText)
@@ -219,8 +228,8 @@ TEST(EditTextTexts, ToolBarsAndMessagesTakeTheTextsBesideTheLibrary)
     EditText editor(nullptr, new RecordingEditSurface);
     const auto bars = editor.Toolbars();
     EXPECT_EQ(bars[0]->item(QStringLiteral("Previous")).toolTip(), u"Previous Topic");
-    EXPECT_EQ(bars[1]->item(QStringLiteral("Bold")).caption(), u"B");
-    EXPECT_EQ(bars[1]->item(QStringLiteral("JustifyLeft")).toolTip(), u"Align Left");
+    EXPECT_EQ(bars[1]->item(QStringLiteral("Bold")).caption(), u"Bold");
+    EXPECT_EQ(bars[1]->item(QStringLiteral("AlignL")).toolTip(), u"Align Left");
     QString title;
     QString prompt;
     ASSERT_TRUE(editor.message(QStringLiteral("imageintable"), title, prompt));

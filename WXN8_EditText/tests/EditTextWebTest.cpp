@@ -1,9 +1,9 @@
 #include "WXN8_EditText/EditText.h"
 
+#include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
-#include "platform/html/WebEngineSetup.h"
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QFile>
@@ -11,6 +11,12 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
+
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemCollection.h"
+#include "platform/htmledit/EditEvent.h"
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +82,7 @@ TEST(EditTextWebTest, TextBoldAndPictureRoundTripThroughTheEmbeddedText)
     editor->grab().save(QStringLiteral(WXN8_BINARY_DIR "/edittext-browser.png"));
 
     const QString stored = editor->TextEmbedded();
-    EXPECT_TRUE(stored.contains(QStringLiteral("<B>mission")))
-        << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("<B>mission"))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QString::fromLatin1(bytes.toBase64()))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(pictures.path())) << stored.toStdString();
 
@@ -173,6 +178,120 @@ TEST(EditTextWebTest, TemporaryPicturesGoWhenTheEditorEnds)
         EXPECT_TRUE(QFile::exists(file));
     }
     EXPECT_FALSE(QFile::exists(file));
+}
+
+struct CaretCase
+{
+    const char* name;
+    const char* word;    // the caret goes into this word
+    const char* pressed; // the format bar's pressed items, by key
+    const char* fontName;
+    const char* fontSize;
+};
+
+// The text below: a centred paragraph with a bold and an italic word, a bulleted and a numbered item, and a word
+// in a font and size of its own.
+const char* const kCaretText = "<P align=center><B>bold</B> and <I>slanted</I></P><UL><LI>bullet</LI></UL>"
+                               "<OL><LI>numbered</LI></OL><P align=right><FONT face=Georgia size=5>large</FONT></P>"
+                               "<P><U>under</U></P>";
+
+const CaretCase kCaretCases[] = {
+    {"Bold", "bold", "Bold AlignC", "Arial", "12"},
+    {"Italic", "slanted", "Italics AlignC", "Arial", "12"},
+    {"Bullets", "bullet", "Ulist AlignL", "Arial", "12"},
+    {"Numbering", "numbered", "Olist AlignL", "Arial", "12"},
+    {"FontNameAndSize", "large", "AlignR", "Georgia", "18"},
+    {"Underline", "under", "Underline AlignL", "Arial", "12"},
+};
+
+class CaretState : public ::testing::TestWithParam<CaretCase>
+{
+};
+
+TEST_P(CaretState, TheFormatBarFollowsTheCaretOnTheRealSurface)
+{
+    const CaretCase& c = GetParam();
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.setDefaultFont(std::make_shared<QFont>(QStringLiteral("Arial"), 12));
+    editor.resize(700, 300);
+    editor.show();
+    editor.setText(QString::fromLatin1(kCaretText));
+    auto range = editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QString::fromLatin1(c.word)));
+    range->collapse(true);
+    range->move(QStringLiteral("character"), 1);
+    range->select();
+    platform::commandbar::CommandBar& format = *editor.Toolbars().at(1);
+    const auto pressed = [&] {
+        QStringList keys;
+        for (const auto& item : format.items().items())
+            if (item->isChecked())
+                keys << item->key();
+        return keys.join(u' ');
+    };
+    // The surface reports the caret's move by itself; the bar follows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed() == QString::fromLatin1(c.pressed); }, 5000))
+        << pressed().toStdString();
+    EXPECT_EQ(format.item(QStringLiteral("FontName")).value().toString(), QString::fromLatin1(c.fontName));
+    EXPECT_EQ(format.item(QStringLiteral("FontSize")).value().toString(), QString::fromLatin1(c.fontSize));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditTextWebTest, CaretState, ::testing::ValuesIn(kCaretCases), testsupport::CaseName{});
+
+TEST(EditTextWebTest, TabIndentsShiftTabOutdentsAndTheFocusStays)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(500, 240);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Plan</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClick(web->editorWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(QStringLiteral("<BLOCKQUOTE")); }, 3000))
+        << editor.Text().toStdString();
+    EXPECT_TRUE(web->editorWidget()->hasFocus() || web->hasFocus());
+    QTest::keyClick(web->editorWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.Text().contains(QStringLiteral("<BLOCKQUOTE")); }, 3000))
+        << editor.Text().toStdString();
+}
+
+TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 240);
+    editor.show();
+    editor.setText(QStringLiteral("<P>Our oven is old.</P>"));
+    auto range = editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QStringLiteral("oven")));
+    range->select();
+    platform::commandbar::CommandBar& main = *editor.Toolbars().at(0);
+    platform::commandbar::CommandBar& format = *editor.Toolbars().at(1);
+    ASSERT_TRUE(format.click(&format.item(QStringLiteral("Italics"))));
+    EXPECT_EQ(editor.Text(), u"<P>Our <I>oven</I> is old.</P>");
+    EXPECT_TRUE(format.item(QStringLiteral("Italics")).isChecked());
+
+    // The context menu outside a table offers Insert Table; its Undo entry acts on the text.
+    QString shown;
+    editor.setPopupShower([&](platform::commandbar::Item* popup, const QPoint&) {
+        shown = popup->key();
+        main.click(popup->subItems().item(QStringLiteral("PopupUndo")));
+    });
+    platform::htmledit::EditEvent event;
+    event.clientX = 20;
+    event.clientY = 10;
+    emit editor.surface()->contextMenu(event);
+    EXPECT_EQ(shown, u"POPUP");
+    EXPECT_TRUE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupTable"))->isShown());
+    EXPECT_FALSE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupEditTable"))->isShown());
+    EXPECT_EQ(editor.Text(), u"<P>Our oven is old.</P>");
 }
 
 } // namespace

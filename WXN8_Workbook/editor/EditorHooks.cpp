@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 namespace WXN8_Workbook {
@@ -51,23 +53,40 @@ EditorAnswer messageBox(const EditorMessage& message)
     }
 }
 
+std::optional<QString> inputBox(const EditorMessage& message, const QString& defaultAnswer)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(message.owner, message.title, message.prompt, QLineEdit::Normal, defaultAnswer, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
 } // namespace
 
 EditorHooks& EditorHooks::current()
 {
-    static EditorHooks hooks{messageBox};
+    static EditorHooks hooks{messageBox, inputBox};
     return hooks;
 }
 
 void EditorHooks::reset()
 {
     current().message = messageBox;
+    current().input = inputBox;
 }
 
 EditorAnswer EditorHooks::show(const EditorMessage& message)
 {
     const auto& hook = current().message;
     return hook ? hook(message) : messageBox(message);
+}
+
+std::optional<QString> EditorHooks::ask(const EditorMessage& message, const QString& defaultAnswer)
+{
+    const auto& hook = current().input;
+    return hook ? hook(message, defaultAnswer) : inputBox(message, defaultAnswer);
 }
 
 } // namespace WXN8_Workbook

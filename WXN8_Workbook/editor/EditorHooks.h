@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -30,12 +31,16 @@ enum class EditorAnswer { Ok, Cancel, Yes, No };
 struct EditorHooks
 {
     std::function<EditorAnswer(const EditorMessage&)> message;
+    /** An input box with the message's prompt and title; no answer when cancelled. */
+    std::function<std::optional<QString>(const EditorMessage&, const QString& defaultAnswer)> input;
 
     static EditorHooks& current();
     /** Puts the default message box back. */
     static void reset();
     /** Shows the message through the current hook. */
     static EditorAnswer show(const EditorMessage& message);
+    /** Asks through the current input hook. */
+    static std::optional<QString> ask(const EditorMessage& message, const QString& defaultAnswer);
 };
 
 } // namespace WXN8_Workbook

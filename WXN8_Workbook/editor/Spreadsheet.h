@@ -6,6 +6,7 @@
 
 #include "common/widgets/ResourceReceiver.h"
 #include "platform/com/KeyedCollection.h"
+#include "platform/sheet/FormatChange.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QPointer>
@@ -24,8 +25,11 @@ class ResXMLMessageItem;
 }
 
 namespace platform::sheet {
+struct Area;
+class Book;
+struct Clip;
 class View;
-}
+} // namespace platform::sheet
 
 namespace platform::sheet::grid {
 class GridWidget;
@@ -75,6 +79,8 @@ class Spreadsheet : public QWidget, public common::ResourceReceiver
     Q_PROPERTY(bool AllowFormatCellsProtection MEMBER m_allowFormatCellsProtection)
     Q_PROPERTY(bool ShowGridLines READ ShowGridLines WRITE setShowGridLines)
     Q_PROPERTY(bool IsDirty READ IsDirty WRITE setIsDirty)
+    // The forecaster and cash pilot launch works on the grid, the table shown and the resources.
+    friend class ToolLauncher;
 
 public:
     using TableDefPtr = std::shared_ptr<TableDefItem>;
@@ -154,6 +160,10 @@ public:
     /** Carries pending changes into the registry first, then sets the grid's modified flag. */
     void setIsDirty(bool dirty);
     Q_INVOKABLE qint16 GetFirstColumn();
+    /** Shows the active cell's formula in a message box. */
+    Q_INVOKABLE void SSShowFormula();
+    /** A row's constants from column 1 to the sheet's last used column; "" where a cell holds a formula. */
+    QStringList SSSaveRow(qint32 targetRow);
 
     // Inside the library and for tests
     SpreadsheetUndoRedo* undoRedo() const { return m_undoRedo; }
@@ -173,6 +183,13 @@ public:
     bool CheckProtectedCells(bool showMessage);
     /** The table id to show for a tab: the sibling of the family, or the group member with that number. */
     QString TabForVariant(const QString& tableID, int tab);
+    /** The plan's currency symbol and the one the workbook's currency formats carried before it. */
+    QString currencySymbol() const { return m_currencySymbol; }
+    QString previousCurrencySymbol() const { return m_previousCurrencySymbol; }
+    /** The currency symbol of the user's region. */
+    static QString RegionalCurrencySymbol();
+    /** The currency format of the user's region, with or without decimal places. */
+    static QString RegionalCurrencyFormat(bool decimals);
     /** The typed resource sections no part took, by type. */
     const com::KeyedCollection<platform::xml::XmlNode>& typeResources() const { return m_typeResources; }
 
@@ -241,6 +258,80 @@ private:
     void RaiseRowChanged(qint32 row);
     QVariant RowHelpToolAction(const QString& key, const QVariant& value);
 
+    // Formats of the selection and over every table
+    /** Hourglass pointers and a disabled control while it lives. */
+    class BusyState
+    {
+    public:
+        explicit BusyState(Spreadsheet& control);
+        ~BusyState();
+
+    private:
+        Spreadsheet& m_control;
+    };
+    /** Asks the host to save the table data and the workbook. */
+    void RequestWorkbookSave();
+    /** Progress of a whole-plan run: item n of total, or -1 at the end (item -1). */
+    void ReportProgress(qint32 item, qint32 total, const QString& description);
+    void ShowFormatCellsDialog();
+    void AdjustUserTableFont();
+    void ShowAlignmentDialog();
+    void FormatSelectionAsPercent();
+    void ApplyTableFontToAll(const QString& fontName);
+    /** The font form when font is given, else the format form with cellFormat. */
+    void ApplyDataEntryFormatToAll(const std::optional<platform::sheet::FormatChange>& font,
+                                   const platform::sheet::FormatChange& cellFormat);
+    void FormatDataEntryCells(platform::sheet::Book& book,
+                              int sheet,
+                              const std::optional<platform::sheet::FormatChange>& font,
+                              const platform::sheet::FormatChange& cellFormat);
+    /** A font given as a QFont, an object or a map with Name, Size, Italic and Bold, and a colour. */
+    static platform::sheet::FormatChange FontFormat(const QVariant& font, const QVariant& colour);
+
+    // Go to, formula back-step and insert function
+    /** Shows and selects the reference on the table that shows it; an empty reference asks the user. */
+    bool GoToRange(const QString& reference);
+    void ShowFormulaBackstep();
+    void InsertFunction();
+
+    // Currency formats
+    void FormatSelectionAsCurrency();
+    void ApplyCustomCurrencyToAll();
+    void ApplyRegionalCurrencyToAll();
+
+    // Fill, number format, formula reset and sort
+    void FillDown();
+    void FillRight();
+    /** Asks for a growth factor; false when none was given. */
+    bool PromptFillSeries(double& factor);
+    void FillSeries(double factor);
+    void ApplyCustomNumberFormat();
+    void ResetFormulas(qint32 scope);
+    /** Pastes the formulas of a range of the master's book into the grid's target, tiled, then folds names back. */
+    void pasteResetFormulas(int sourceSheet, const platform::sheet::Area& source, platform::sheet::Area target);
+    void StripUnderscoreDigits();
+    void SortMilestones(const QString& key);
+
+    // Row rules
+    void InsertTableRows(bool wizard);
+    void InsertSelectedRows(bool below);
+    void MarkInsertedRows(bool below, const QStringList& savedRow, const platform::sheet::Clip& templateRow);
+    void ZeroItOut(qint32 row);
+    void RestoreSavedRow(qint32 row, const QStringList& savedRow);
+    void DeleteTableRows(bool suppress);
+    bool DeleteSelectedRows(bool suppress);
+    void EditActiveRowLabel();
+    void ResetDisplayInitialized();
+    /** A second-year planned table without rules of its own borrows its planned table's duplicate-insert rules. */
+    void BorrowDuplicateRules();
+    /** False, after telling the user, when a selected row holds a code that the model needs (1, 2 or 4). */
+    bool DeletionAllowed();
+    bool ConfirmDeletion();
+    /** Whether the row's rule cell holds a number. */
+    bool hasRuleNumber(qint32 row) const;
+    /** The whole row as a private copy: row insertion never goes through the user's clipboard. */
+    platform::sheet::Clip copyRow(qint32 row) const;
+
     // Cell editing
     void connectGrid();
     void gridClick(int row, int col);
@@ -260,6 +351,11 @@ private:
     void CopyCells();
     void ClearCells();
     void PasteCells();
+    void PasteSpecialCells();
+    /** Grows the selection to the clipboard's block of text; a larger selection keeps its size. */
+    void FitSelectionToClipboard();
+    /** Folds the numbered copies of names that a paste added back into the formulas of the selection. */
+    void FixPastedNames(int added);
     /** Looks the message up and shows it, with the given English texts when it is not found. */
     EditorAnswer showMessage(const QString& id,
                              QString title,
@@ -306,6 +402,8 @@ private:
     bool m_firstShow = true;
     bool m_inCellEdit = false;
     bool m_endingEdit = false;
+    /** The names the book held when a formula reset started: only names added since are folded back. */
+    QStringList m_namesBeforeReset;
     bool m_gridFocus = false;
     bool m_firstFocusLayout = true;
     QString m_editStartTable;

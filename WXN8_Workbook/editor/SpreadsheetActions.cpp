@@ -4,8 +4,10 @@
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/editor/SpreadsheetUndoRedo.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/ToolLauncher.h"
 
 #include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/sheet/Book.h"
@@ -312,26 +314,32 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
     } else if (lower == u"edit_paste"_s) {
         PasteCells();
     } else if (lower == u"edit_pastespecial"_s) {
-        if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
-            return;
-        m_gridView->book().setModified(true);
-        m_grid->PasteSpecialDlg();
-        m_gridView->setSelectionLocked(false);
-        m_gridView->setSelectionHidden(false);
-        m_grid->Repaint();
+        PasteSpecialCells();
+    } else if (lower.startsWith(u"insert_definerange"_s)) {
+        m_grid->DefineNameDlg();
     } else if (lower == u"edit_recalc"_s) {
         m_gridView->book().setModified(true);
         m_gridView->book().recalcAll();
         m_gridView->book().recalcAll();
         m_grid->Repaint();
     } else if (lower == u"format_cells"_s) {
-        if (!m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
-            return;
-        m_gridView->book().setModified(true);
-        m_grid->FormatCellsDlg(m_allowFormatCellsProtection || (m_currentTable && m_currentTable->IsUserDefined));
+        ShowFormatCellsDialog();
     } else if (lower == u"format_alignment"_s) {
-        m_gridView->book().setModified(true);
-        m_grid->FormatAlignmentDlg();
+        ShowAlignmentDialog();
+    } else if (lower == u"format_percent"_s) {
+        FormatSelectionAsPercent();
+    } else if (lower == u"edit_goto"_s) {
+        GoToRange(QString());
+    } else if (lower == u"edit_formulabackstep"_s) {
+        ShowFormulaBackstep();
+    } else if (lower == u"insert_function"_s) {
+        InsertFunction();
+    } else if (lower == u"format_currency"_s) {
+        FormatSelectionAsCurrency();
+    } else if (lower == u"format_applycustomcurrency"_s) {
+        ApplyCustomCurrencyToAll();
+    } else if (lower == u"format_applyregionalcurrency"_s) {
+        ApplyRegionalCurrencyToAll();
     } else if (lower == u"previous"_s || lower == u"next"_s) {
         MoveToAdjacentTable(lower == u"previous"_s ? -1 : 1);
         QCoreApplication::processEvents();
@@ -360,9 +368,41 @@ void Spreadsheet::runAction(const QString& key, const QString& lower, const QVar
         ShowSelectedRows();
     } else if (lower == u"import_excel_sheet"_s) {
         m_master->Execute(u"import_excel_sheet"_s, {value});
+    } else if (lower == u"insert_row"_s || lower == u"insert_rows"_s) {
+        InsertTableRows(false);
+    } else if (lower == u"insert_rowswizard"_s) {
+        InsertTableRows(true);
+    } else if (lower == u"delete_row"_s || lower == u"delete_rows"_s) {
+        DeleteTableRows(false);
+    } else if (lower == u"delete_rowswizard"_s) {
+        DeleteTableRows(value.isValid() ? com::CBool(value) : true);
+    } else if (lower == u"edit_rowlabel"_s) {
+        EditActiveRowLabel();
+    } else if (lower == u"fill_down"_s) {
+        FillDown();
+    } else if (lower == u"fill_right"_s) {
+        FillRight();
+    } else if (lower == u"fill_series"_s) {
+        double factor = 1;
+        if (PromptFillSeries(factor))
+            FillSeries(factor);
+    } else if (lower == u"format_customnumber"_s) {
+        ApplyCustomNumberFormat();
+    } else if (lower == u"edit_reset"_s) {
+        ResetFormulas(frTableDefault);
+    } else if (lower == u"edit_resetrow"_s) {
+        ResetFormulas(frRow);
+    } else if (lower == u"edit_resetcell"_s) {
+        ResetFormulas(frCell);
+    } else if (lower.startsWith(u"sort_"_s)) {
+        SortMilestones(lower);
+    } else if (lower == u"edit_forecaster"_s) {
+        ToolLauncher(*this).ShowForecasterForRow();
+    } else if (lower == u"edit_cashpilot"_s) {
+        ToolLauncher(*this).ShowCashPilot(value);
     }
-    // Row rules, fills, formula resets, formats over all tables, print areas, the forecaster and the builder
-    // commands come with their features; until then their keys run nothing here.
+    // Formats over all tables, print areas and the builder commands come with their features; until then their
+    // keys run nothing here.
 }
 
 void Spreadsheet::InsertColumns()
@@ -521,6 +561,26 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
         });
     } else if (lower == u"editmode"_s) {
         result = m_inCellEdit;
+    } else if (lower == u"format_applytablefont"_s) {
+        QString font;
+        step([&] { font = com::CStr(firstArgument(args)); });
+        ApplyTableFontToAll(font);
+    } else if (lower == u"format_applydataentryformat"_s) {
+        const QVariantList list = args.toList();
+        if (list.size() == 1 && list.first().canConvert<platform::sheet::FormatChange>())
+            ApplyDataEntryFormatToAll(std::nullopt, list.first().value<platform::sheet::FormatChange>());
+        else if (list.size() > 1)
+            ApplyDataEntryFormatToAll(FontFormat(list.at(0), list.at(1)), {});
+    } else if (lower == u"format_applydataentryformat2"_s) {
+        platform::sheet::FormatChange format;
+        step([&] { WorkbookHelper::ApplyFormatXML(firstArgument(args), format); });
+        ApplyDataEntryFormatToAll(std::nullopt, format);
+    } else if (lower == u"showforecaster"_s) {
+        QVariantList list = args.typeId() == qMetaTypeId<com::VariantArray>()
+                                ? args.value<com::VariantArray>().elements()
+                                : (args.typeId() == QMetaType::QVariantList ? args.toList() : QVariantList{args});
+        const bool currency = list.size() > 1 && com::CBool(list.at(1));
+        result = ToolLauncher(*this).ShowForecasterForData(list.value(0), currency);
     }
     return result;
 }

@@ -194,7 +194,7 @@ void Spreadsheet::gridKeyDown(int& keyCode, int shift)
         ClearCells();
         keyCode = 0;
     } else if (keyCode == kKeyF3) {
-        // Showing a cell's formula comes with the formula commands.
+        SSShowFormula();
     }
 }
 
@@ -314,38 +314,6 @@ void Spreadsheet::ClearCells()
     m_gridView->book().setModified(true);
     const Area area = m_gridView->selectionArea(0);
     m_gridView->ClearRange(area.row1, area.col1, area.row2, qMin(area.col2, m_gridView->MaxCol()));
-    m_gridView->book().recalc();
-    m_grid->Repaint();
-}
-
-void Spreadsheet::PasteCells()
-{
-    const QString text = QGuiApplication::clipboard()->text();
-    const bool singleCell = m_gridView->SelStartRow() == m_gridView->SelEndRow() &&
-                            m_gridView->SelStartCol() == m_gridView->SelEndCol() && text.count(u"\r\n"_s) <= 1;
-    if (!singleCell) {
-        // The selection grows to the clipboard's block; a larger selection keeps its size.
-        step([&] {
-            const QStringList lines = text.split(u"\r\n"_s);
-            const int rows = int(text.count(u"\r\n"_s));
-            const int columns = int(lines.value(0).count(u'\t')) + 1;
-            if (text.isEmpty())
-                return;
-            const Area area = m_gridView->selectionArea(0);
-            const int row2 = qMax(area.row2, area.row1 + rows - 1);
-            const int col2 = qMax(area.col2, area.col1 + columns - 1);
-            m_gridView->SetSelection(area.row1, area.col1, row2, col2);
-        });
-    }
-    const QString selection = m_gridView->Selection();
-    // Every paste is undoable and marks the table changed, also into one cell.
-    if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
-        return;
-    m_gridView->book().setModified(true);
-    m_grid->EditPaste();
-    m_gridView->setSelection(selection);
-    m_gridView->setSelectionLocked(false);
-    m_gridView->setSelectionHidden(false);
     m_gridView->book().recalc();
     m_grid->Repaint();
 }

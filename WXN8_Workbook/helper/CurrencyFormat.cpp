@@ -3,6 +3,8 @@
 
 #include <QtCore/QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace WXN8_Workbook::WorkbookHelper {
 
 bool IsCurrencyFormat(const QString& format, const QString& previousSymbol)
@@ -31,9 +33,15 @@ QString RewriteCurrencyFormat(const QString& format, const QString& symbol, cons
     text.replace(red, QStringLiteral("[***]"));
     // A language tag without a symbol keeps its "$".
     text.replace(QStringLiteral("[$-"), QStringLiteral("[\x01-"));
-    const QString quoted = quote + symbol + quote;
-    if (!previousSymbol.isEmpty())
-        text.replace(previousSymbol, quoted);
+    // A one-letter symbol is a literal only behind a backslash; spreadsheet programs refuse it bare.
+    const bool letter = symbol.size() == 1 && symbol.at(0).isLetter();
+    const QString quoted = letter ? QString(u'\\' + symbol) : QString(quote + symbol + quote);
+    if (!previousSymbol.isEmpty()) {
+        if (letter)
+            text.replace(QRegularExpression(u"(?<!\\\\)"_s + QRegularExpression::escape(previousSymbol)), quoted);
+        else
+            text.replace(previousSymbol, quoted);
+    }
     static const QRegularExpression bareDollar(QStringLiteral("(?<!\\\\)\\$"));
     if (symbol == u"$")
         text.replace(bareDollar, QStringLiteral("\\$"));

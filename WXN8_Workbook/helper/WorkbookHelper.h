@@ -98,6 +98,12 @@ bool DuplicateInsertTargets(qint32 row,
  */
 QVariant RangeValues(
     platform::sheet::View& view, const QString& rangeName, qint32 rowOffset, qint32 colOffset, bool valuesOnly = false);
+/**
+ * The formula text with "_<digit>" dropped from the name tokens that accept takes (the token and its stripped
+ * form): the numbered copies of names a paste adds are folded back. Texts in double quotes are left alone.
+ */
+QString StripUnderscoreDigits(const QString& formula,
+                              const std::function<bool(const QString& token, const QString& stripped)>& accept);
 /** Whether the text reads as a number in the user's locale or in the en-US form. */
 bool IsNumericText(const QString& text);
 /** The number a numeric text reads as (0 for an empty text). */

@@ -119,6 +119,55 @@ bool DuplicateInsertTargets(qint32 row, const TableDefItem& definition, View& vi
     return true;
 }
 
+QString StripUnderscoreDigits(const QString& formula,
+                              const std::function<bool(const QString& token, const QString& stripped)>& accept)
+{
+    auto startsName = [](QChar c) { return c.isLetter() || c == u'_' || c == u'\\'; };
+    auto continuesName = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; };
+    QString out;
+    out.reserve(formula.size());
+    qsizetype i = 0;
+    while (i < formula.size()) {
+        const QChar c = formula.at(i);
+        if (c == u'"' || c == u'\'') {
+            // A text or a quoted sheet name, with doubled quotes inside, is copied as it stands.
+            qsizetype end = i + 1;
+            while (end < formula.size()) {
+                if (formula.at(end) == c) {
+                    if (end + 1 < formula.size() && formula.at(end + 1) == c) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            out += formula.mid(i, end - i + 1);
+            i = end + 1;
+            continue;
+        }
+        if (!startsName(c) || (i > 0 && continuesName(formula.at(i - 1)))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < formula.size() && continuesName(formula.at(end)))
+            ++end;
+        const QString token = formula.mid(i, end - i);
+        QString stripped;
+        for (qsizetype k = 0; k < token.size(); ++k) {
+            if (token.at(k) == u'_' && k + 1 < token.size() && token.at(k + 1).isDigit())
+                ++k;
+            else
+                stripped += token.at(k);
+        }
+        out += stripped != token && !stripped.isEmpty() && accept(token, stripped) ? stripped : token;
+        i = end;
+    }
+    return out;
+}
+
 bool IsNumericText(const QString& text)
 {
     if (text.trimmed().isEmpty())

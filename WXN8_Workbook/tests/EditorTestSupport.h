@@ -27,6 +27,12 @@ struct MessageLog
             shown << message;
             return answers.isEmpty() ? WXN8_Workbook::EditorAnswer::Yes : answers.takeFirst();
         };
+        WXN8_Workbook::EditorHooks::current().input = [this](const WXN8_Workbook::EditorMessage& message,
+                                                             const QString& defaultAnswer) {
+            shown << message;
+            offered << defaultAnswer;
+            return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+        };
     }
     ~MessageLog() { WXN8_Workbook::EditorHooks::reset(); }
 
@@ -38,8 +44,20 @@ struct MessageLog
         return out;
     }
 
+    QStringList ids() const
+    {
+        QStringList out;
+        for (const auto& message : shown)
+            out << message.id;
+        return out;
+    }
+
     QList<WXN8_Workbook::EditorMessage> shown;
     QList<WXN8_Workbook::EditorAnswer> answers;
+    /** Answers of input boxes in turn; Cancel when it runs out. */
+    QList<std::optional<QString>> inputs;
+    /** The default answers the input boxes offered. */
+    QStringList offered;
 };
 
 /** The table editor bound to a master over a copy of the seed workbook, with every table in its title list. */

@@ -98,6 +98,36 @@ void CommandBar::commitValue(Item* item, const QVariant& value)
     emit valueCommitted(item);
 }
 
+void CommandBar::chooseValue(Item* item, const QVariant& value)
+{
+    if (!item || item->bar() != this || item->isDetached())
+        return;
+    const std::shared_ptr<Item> keep = item->shared_from_this();
+    item->setValue(value);
+    emit valueChosen(item);
+    if (!item->isDetached())
+        emit valueCommitted(item);
+}
+
+void CommandBar::notifyKey(Item* item, int key, int shift)
+{
+    if (!item || item->bar() != this || item->isDetached())
+        return;
+    setCurrentItem(item);
+    emit keyNotified(key, shift);
+}
+
+void CommandBar::endEdit(Item* item)
+{
+    if (item && item->bar() == this && !item->isDetached())
+        emit editEnded(item);
+}
+
+void CommandBar::receiveFocus()
+{
+    emit focusReceived();
+}
+
 void CommandBar::registerKey(Item* item)
 {
     if (!item->key().isEmpty())

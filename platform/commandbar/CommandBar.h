@@ -56,6 +56,14 @@ public:
     void editValue(Item* item, const QVariant& value);
     /** The user confirmed a box's value, by Enter, by leaving it, or by picking an entry. */
     void commitValue(Item* item, const QVariant& value);
+    /** The user picked an entry of a box: valueChosen, then valueCommitted. */
+    void chooseValue(Item* item, const QVariant& value);
+    /** A key went down in a box: the box becomes the current item, then keyNotified. */
+    void notifyKey(Item* item, int key, int shift);
+    /** The user left a box he was in. */
+    void endEdit(Item* item);
+    /** One of the bar's widgets received the focus. */
+    void receiveFocus();
 
 signals:
     void itemClicked(platform::commandbar::Item* item);
@@ -65,6 +73,11 @@ signals:
     void itemSelected(platform::commandbar::Item* item);
     void valueEdited(platform::commandbar::Item* item);
     void valueCommitted(platform::commandbar::Item* item);
+    void valueChosen(platform::commandbar::Item* item);
+    /** `key` a Qt key code, `shift` 1 Shift, 2 Ctrl, 4 Alt added up; the item is the bar's current item. */
+    void keyNotified(int key, int shift);
+    void editEnded(platform::commandbar::Item* item);
+    void focusReceived();
 
     // For views.
     void itemInserted(platform::commandbar::Item* item);

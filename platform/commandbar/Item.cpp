@@ -14,6 +14,17 @@ Item::Item(
 
 Item::~Item() = default;
 
+Item* Item::commandParent() const
+{
+    for (const Item* up = parentItem(); up; up = up->parentItem()) {
+        if (up->kind() == ItemKind::Menu)
+            return nullptr;
+        if (up->kind() != ItemKind::SubMenu)
+            break;
+    }
+    return parentItem();
+}
+
 template <class T> void Item::update(T& field, const T& value, const QString& property)
 {
     if (field == value)

@@ -34,6 +34,7 @@ class Item : public QObject, public std::enable_shared_from_this<Item>
     Q_PROPERTY(QVariant Value READ value WRITE setValue)
     Q_PROPERTY(float Size READ size WRITE setSize)
     Q_PROPERTY(qint32 Position READ position)
+    Q_PROPERTY(QObject* ParentItem READ commandParent)
 
 public:
     ~Item() override;
@@ -74,6 +75,11 @@ public:
     qint32 position() const;
     /** The item this one hangs under, nullptr for an item standing on the bar or removed from it. */
     Item* parentItem() const { return m_detached ? nullptr : m_parent; }
+    /**
+     * The item an entry reports to the commands it runs as the one it hangs under: its parent, except for the
+     * entries of a popup menu and of that menu's sub-menus, which act as the bar's own commands and report none.
+     */
+    Item* commandParent() const;
     /** Removed from its bar: changes no longer reach the bar. */
     bool isDetached() const { return m_detached; }
     CommandBar* bar() const { return m_bar; }

@@ -34,6 +34,9 @@ struct RecordingEditSurface::Recorder
             return answers.value(call);
         if (answers.contains(object + u'.' + member))
             return answers.value(object + u'.' + member);
+        // "range.member" answers every range.
+        if (object.startsWith(u"range"_s) && answers.contains(u"range."_s + member))
+            return answers.value(u"range."_s + member);
         const QString key = object + u'.' + member + (args.isEmpty() ? QString() : u'(' + args.first() + u')');
         return remembered.value(key);
     }

@@ -17,7 +17,7 @@ namespace platform::htmledit {
  *
  * Objects are named: "document", "body", "head", elements by the answer that produced them, ranges "range1",
  * "range2"... in the order they are made. Answers come from setAnswer(), by the whole call ("range2.inRange(range1)")
- * or by object and member ("range2.inRange"); an element is answered by its name (a QString), a list of elements
+ * or by object and member ("range2.inRange", or "range.inRange" for every range); an element is answered by its name (a QString), a list of elements
  * by a QStringList. A value set through a member is answered by its getter ("body.innerHTML"). Otherwise the
  * answer is neutral: empty text, false, 0, no element; execCommand, queryCommandSupported and queryCommandEnabled
  * answer true, designMode "on", selectionType "Text". setFailure() makes a call raise error 5. The signals are

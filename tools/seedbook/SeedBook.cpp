@@ -645,6 +645,142 @@ void writeBalance(Book& book)
     name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$14")));
 }
 
+/**
+ * The cash pilot: working capital tried out month by month, on a sheet for each of the first two years. Each
+ * sheet's table shows the pilot's balances; its input rows hold collection days, payment days and months of
+ * inventory on hand (the plan's own assumptions in column P); the plan's balances are copied to the "opened" rows
+ * when the pilot opens, and the pilot's cash is the plan's cash less what changed receivables and inventory tie
+ * up, plus what changed payables free.
+ */
+void writeCashPilot(Book& book)
+{
+    const QString first = QStringLiteral("Cash Pilot");
+    constexpr int kSources = 28;    // on the first sheet: the plan's balances, a row per year for each balance
+    constexpr int kTargets = 38;    // the same balances as the pilot found them when it opened
+    constexpr int kChart = 12;      // each sheet's chart block: a header row and twelve months
+    constexpr int kPlanColumn = 16; // P: the plan's own assumption of each input row
+    const char* const balances[] = {"AccountsReceivable", "Inventory", "AccountsPayable", "Cash"};
+    const char* const captions[] = {"Accounts receivable", "Inventory on hand", "Accounts payable", "Cash balance"};
+    Sheet shared(book, first);
+    auto at = [&](int c, int row) { return QStringLiteral("%1!%2%3").arg(quoted(first), col(c)).arg(row); };
+    shared.text(kSources - 1, 1, QStringLiteral("The plan's balances"));
+    shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
+    shared.bold(kSources - 1, 1, kSources - 1, 1);
+    shared.bold(kTargets - 1, 1, kTargets - 1, 1);
+    for (int year = 1; year <= 2; ++year) {
+        Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
+        s.width(1, 30);
+        s.width(2, 1);
+        s.width(kPlanColumn, 10);
+        const int offset = year - 1;
+        constexpr int collection = 7;
+        constexpr int payment = 8;
+        constexpr int inventory = 9;
+        auto sales = [year](int c) {
+            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(4)
+                             : QStringLiteral("'Sales Forecast'!$P$14/12");
+        };
+        auto cost = [year](int c) {
+            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(5)
+                             : QStringLiteral("'Sales Forecast'!$P$21/12");
+        };
+        // The table: a header row of months, then the pilot's four balances.
+        s.text(1, 1, QStringLiteral("Cash pilot, year %1").arg(year));
+        s.months(1, [&](int c) {
+            return QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth+%1,1)").arg(c - kFirstMonth + 12 * offset);
+        });
+        s.format(1, kFirstMonth, 1, kLastMonth, QStringLiteral("mmm yy"));
+        s.bold(1, 1, 1, kLastMonth);
+        s.text(2, 1, QString::fromLatin1(captions[3]));
+        s.text(3, 1, QString::fromLatin1(captions[0]));
+        s.text(4, 1, QString::fromLatin1(captions[1]));
+        s.text(5, 1, QString::fromLatin1(captions[2]));
+        s.months(3, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(sales(c), col(c)).arg(collection); });
+        s.months(4, [&](int c) { return QStringLiteral("=%1*%2%3").arg(cost(c), col(c)).arg(inventory); });
+        s.months(5, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(cost(c), col(c)).arg(payment); });
+        s.months(2, [&](int c) {
+            const QString m = col(c);
+            return QStringLiteral("=%1+(%2-%3%4)+(%5-%3%6)+(%3%7-%8)")
+                .arg(at(c, kTargets + 6 + offset), at(c, kTargets + offset), m)
+                .arg(3)
+                .arg(at(c, kTargets + 2 + offset))
+                .arg(4)
+                .arg(5)
+                .arg(at(c, kTargets + 4 + offset));
+        });
+        s.format(2, kFirstMonth, 5, kLastMonth, kMoney);
+        name(book,
+             year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),
+             s.ref(QStringLiteral("$A$1:$N$5")));
+        // Inputs: the plan's assumption in column P, each month following it until the pilot writes the row.
+        s.text(6, kPlanColumn, QStringLiteral("Plan"));
+        const struct
+        {
+            int row;
+            const char* label;
+            const char* name;
+            double value;
+        } inputs[] = {{collection, "Collection days", "CollectionDays", 30},
+                      {payment, "Payment days", "PaymentDays", 20},
+                      {inventory, "Months of inventory on hand", "InventoryTurns", 0.5}};
+        for (const auto& input : inputs) {
+            s.text(input.row, 1, QString::fromLatin1(input.label));
+            s.number(input.row, kPlanColumn, input.value);
+            s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
+            s.format(input.row, kFirstMonth, input.row, kPlanColumn, QStringLiteral("0.0"));
+            const QString stem = u"CP_" + QString::fromLatin1(input.name);
+            name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
+            name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
+        }
+        // The plan's balances, from its own assumptions, and the copies the pilot compares with.
+        const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
+        const int source = kSources + offset;
+        shared.months(source,
+                      [&](int c) { return QStringLiteral("=%1*%2/30").arg(sales(c), assumption.arg(collection)); });
+        shared.months(source + 2,
+                      [&](int c) { return QStringLiteral("=%1*%2").arg(cost(c), assumption.arg(inventory)); });
+        shared.months(source + 4,
+                      [&](int c) { return QStringLiteral("=%1*%2/30").arg(cost(c), assumption.arg(payment)); });
+        shared.months(source + 6, [&](int c) {
+            return year == 1
+                       ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(15)
+                       : QStringLiteral("='Cash Flow'!$N$15+%1*'Profit and Loss'!$O$19/12").arg(c - kFirstMonth + 1);
+        });
+        for (int i = 0; i < 4; ++i) {
+            const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);
+            shared.text(source + 2 * i, 1, label);
+            shared.text(kTargets + offset + 2 * i, 1, label);
+            shared.months(kTargets + offset + 2 * i,
+                          [&](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(source + 2 * i); });
+        }
+        // The chart block: a month per row, a balance per column.
+        s.text(kChart, 2, QString());
+        for (int i = 0; i < 4; ++i)
+            s.text(kChart, 3 + i, QString::fromLatin1(captions[(i + 3) % 4]));
+        for (int m = 0; m < 12; ++m) {
+            const QString month = col(kFirstMonth + m);
+            s.entry(kChart + 1 + m, 2, QStringLiteral("=%1%2").arg(month).arg(1));
+            for (int i = 0; i < 4; ++i)
+                s.entry(kChart + 1 + m, 3 + i, QStringLiteral("=%1%2").arg(month).arg(2 + i));
+        }
+        s.format(kChart + 1, 2, kChart + 12, 2, QStringLiteral("mmm"));
+        s.format(kChart + 1, 3, kChart + 12, 6, kMoney);
+        name(book,
+             year == 1 ? QStringLiteral("chart_cash_pilot") : QStringLiteral("chart_cash_pilot2"),
+             s.ref(QStringLiteral("$B$%1:$F$%2").arg(kChart).arg(kChart + 12)));
+    }
+    shared.format(kSources, kFirstMonth, kTargets + 7, kLastMonth, kMoney);
+    for (int i = 0; i < 4; ++i) {
+        const QString stem = u"CP_" + QString::fromLatin1(balances[i]);
+        name(book,
+             stem + QStringLiteral("_Source"),
+             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kSources + 2 * i).arg(kSources + 2 * i + 1)));
+        name(book,
+             stem + QStringLiteral("_Target"),
+             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kTargets + 2 * i).arg(kTargets + 2 * i + 1)));
+    }
+}
+
 void writeBreakEven(Book& book, Sheet& resets)
 {
     Sheet s(book, QStringLiteral("Break-even"));
@@ -1114,7 +1250,9 @@ std::shared_ptr<Book> buildSeedBook()
                                 QStringLiteral("Formula Resets"),
                                 QStringLiteral("Data Ranges"),
                                 QStringLiteral("Table Definitions"),
-                                QStringLiteral("Chart Definitions")};
+                                QStringLiteral("Chart Definitions"),
+                                QStringLiteral("Cash Pilot"),
+                                QStringLiteral("Cash Pilot Year 2")};
     book->setSheetName(1, sheets.first());
     for (const QString& sheet : sheets.mid(1))
         book->addSheet(sheet);
@@ -1125,6 +1263,7 @@ std::shared_ptr<Book> buildSeedBook()
     writeProfit(*book);
     writeCash(*book);
     writeBalance(*book);
+    writeCashPilot(*book);
     Sheet resets(*book, QStringLiteral("Formula Resets"));
     resets.text(1, 1, QStringLiteral("Formulas that the tables' formula resets put back"));
     writeBreakEven(*book, resets);

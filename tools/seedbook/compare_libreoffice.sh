@@ -21,18 +21,35 @@ cp "$book" "$work/theirs.xlsx"
     --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,false,false,false,-1' theirs.xlsx >/dev/null)
 
 python3 - "$work" <<'PY'
-import csv, glob, os, sys
+import csv, glob, os, re, sys, zipfile
 work = sys.argv[1]
 ours = sorted(glob.glob(os.path.join(work, "ours", "*.csv")), key=lambda p: int(os.path.basename(p)[:-4]))
-theirs = sorted(glob.glob(os.path.join(work, "theirs-*.csv")))
-if len(ours) != len(theirs):
-    sys.exit("sheet counts differ: %d here, %d in LibreOffice" % (len(ours), len(theirs)))
+# LibreOffice names each sheet's file after the sheet: put them in the workbook's sheet order.
+with zipfile.ZipFile(os.path.join(work, "theirs.xlsx")) as book:
+    names = re.findall(r'<sheet [^>]*name="([^"]*)"', book.read("xl/workbook.xml").decode("utf-8"))
+names = [n.replace("&amp;", "&").replace("&apos;", "'").replace("&quot;", '"') for n in names]
+theirs = [os.path.join(work, "theirs-%s.csv" % n) for n in names]
+missing = [t for t in theirs if not os.path.exists(t)]
+if len(ours) != len(theirs) or missing:
+    sys.exit("sheet counts differ: %d here, %d in LibreOffice %s" % (len(ours), len(theirs), missing))
 
 def rows(path):
     with open(path, newline="", encoding="utf-8") as f:
         return list(csv.reader(f))
 
+def serial(text):
+    # LibreOffice writes dates as shown: month/day/year back to the day count our engine holds.
+    import datetime
+    m = re.fullmatch(r"(\d\d)/(\d\d)/(\d{4})", text)
+    if not m:
+        # and percentages as shown to the fraction.
+        p = re.fullmatch(r"(-?[0-9.]+(?:E-?\d+)?)%", text)
+        return repr(float(p.group(1)) / 100) if p else text
+    day = datetime.date(int(m.group(3)), int(m.group(1)), int(m.group(2)))
+    return str((day - datetime.date(1899, 12, 30)).days)
+
 def same(a, b):
+    a, b = a.replace("\r\n", "\n"), serial(b.replace("\r\n", "\n"))
     if a == b:
         return True
     try:

@@ -60,6 +60,11 @@ struct ProgramInProcess
             prompts.asked << message.prompt;
             return WXN8_Workbook::EditorAnswer::Ok;
         };
+        WXN8_Workbook::EditorHooks::current().input = [this](const WXN8_Workbook::EditorMessage& message,
+                                                             const QString&) {
+            prompts.asked << message.prompt;
+            return std::optional<QString>(typedLabel);
+        };
         Q_UNUSED(machine);
         app = std::make_unique<WXN8_App::Application>();
         app->Init(QStringLiteral("SBP"));
@@ -106,6 +111,8 @@ struct ProgramInProcess
     }
 
     QuietPrompts prompts;
+    /** What the user types into the table editor's input box (a row label). */
+    QString typedLabel;
     std::unique_ptr<WXN8_App::Application> app;
 };
 

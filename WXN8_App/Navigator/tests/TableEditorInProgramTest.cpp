@@ -22,6 +22,8 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/Forecaster.h"
+#include "WXN8_Workbook/tools/ToolHooks.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -30,6 +32,8 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -261,4 +265,89 @@ TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
     EXPECT_EQ(program->editor()->DoAction(u"rowhelpstatus"_s), QVariant(false));
 }
 
+TEST_F(TableHostInTheProgram, ARowInsertedIntoTheSalesForecastIsCountedInTheTotalsBelowIt)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->typedLabel = u"Wholesale orders"_s;
+    program->clickCell(6, 3); // Catering orders, the last product of the unit sales
+    program->command(u"Insert_Rows"_s);
+
+    EXPECT_EQ(program->editor()->Workbook()->view().TextRC(6, 1), u"Wholesale orders"_s);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 7, 3), 20) << "catering moved down";
+    program->clickCell(6, 3);
+    QTest::keyClicks(program->editor()->Workbook(), u"150"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 8, 3), 900 + 150 + 20) << "total unit sales";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 6, 15), 150) << "the year total of the new row";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+    EXPECT_TRUE(program->app->Document()->IsDirty());
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(program->window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/sales-row-inserted.png")));
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+}
+
+TEST_F(TableHostInTheProgram, ABlockCopiedFromOneTableIsPastedIntoAnotherAndCountedInItsTotals)
+{
+    const auto program = start();
+    const QString profit = u"20000000000000000000000000001000"_s;
+    program->click(kSales);
+    program->clickCell(10, 3); // the catering price, January to March
+    program->editor()->Workbook()->view().SetSelection(10, 3, 10, 5);
+    program->command(u"Edit_Copy"_s);
+
+    program->click(profit);
+    ASSERT_EQ(program->editor()->CurrentID(), profit);
+    const double expenses = program->cell(u"Profit and Loss"_s, 15, 4);
+    program->clickCell(12, 3); // marketing, January
+    program->command(u"Edit_Paste"_s);
+    for (int col = 3; col <= 5; ++col)
+        EXPECT_EQ(program->cell(u"Profit and Loss"_s, 12, col), 220) << col;
+    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 15, 4), expenses - 400 + 220) << "total operating expenses";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
+}
+
 } // namespace
+
+TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackIntoTheTable)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->clickCell(5, 4); // Loaves and cakes, units in February
+    const double marchBefore = program->cell(u"Sales Forecast"_s, 5, 5);
+    const double yearBefore = program->cell(u"Sales Forecast"_s, 5, 15);
+    int shown = 0;
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        ++shown;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* forecaster = dialog.findChild<WXN8_Workbook::Forecaster*>(u"Forecaster1"_s);
+        ASSERT_NE(forecaster, nullptr);
+        ASSERT_EQ(forecaster->Columns(), 12);
+        QWidget* march = nullptr;
+        for (QWidget* point : forecaster->findChildren<QWidget*>(u"picPoint"_s)) {
+            if (point->property("Index").toInt() == 3)
+                march = point;
+        }
+        ASSERT_NE(march, nullptr);
+        const QPoint grab(march->width() / 2, march->height() / 2);
+        QTest::mousePress(march, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(march, grab - QPoint(0, 40));
+        QTest::mouseRelease(march, Qt::LeftButton, {}, grab - QPoint(0, 40));
+        EXPECT_GT(forecaster->month(3), marchBefore) << "dragged up";
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/forecaster-in-program.png")));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(u"cmdButton"_s)) {
+            if (button->property("Index").toInt() == 0)
+                button->click(); // OK
+        }
+    };
+    program->command(u"Edit_Forecaster"_s);
+    WXN8_Workbook::ToolHooks::reset();
+    ASSERT_EQ(shown, 1);
+    const double march = program->cell(u"Sales Forecast"_s, 5, 5);
+    EXPECT_GT(march, marchBefore) << "the table's March cell";
+    EXPECT_DOUBLE_EQ(program->cell(u"Sales Forecast"_s, 5, 15), yearBefore + march - marchBefore) << "the year";
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 940) << "the other months keep their numbers";
+    EXPECT_TRUE(program->tableHost()->HasChanged());
+}

@@ -2,9 +2,13 @@
 // sample edition, written in with the keyboard as a user would.
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/PageView/EditTextWrapper.h"
 #include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_EditText/EditText.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -14,8 +18,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +145,19 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
         EXPECT_TRUE(program.window()->grab().save(
             QStringLiteral(WXN8_BINARY_DIR "/screenshots/topic-editor-in-main-window.png")));
 
+        // The format bar's HTML button shows the source: the picture by its own name, without the private folder.
+        auto& format = *editor->Toolbars().at(1);
+        ASSERT_TRUE(format.click(&format.item(u"HTML"_s)));
+        ASSERT_TRUE(editor->rawViewShown());
+        const QString source = editor->rawHtmlBox()->toPlainText();
+        EXPECT_TRUE(source.contains(QRegularExpression(u"src=\"[0-9A-Fa-f]{32}\\.png\""_s))) << source.toStdString();
+        EXPECT_FALSE(source.contains(editor->TempPath())) << source.toStdString();
+        EXPECT_TRUE(program.window()->grab().save(
+            QStringLiteral(WXN8_BINARY_DIR "/screenshots/topic-editor-raw-in-main-window.png")));
+        ASSERT_TRUE(format.click(&format.item(u"HTML"_s)));
+        EXPECT_FALSE(editor->rawViewShown());
+        EXPECT_TRUE(program.shows(kPictureColour)) << "the picture shows again after the source view";
+
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         program.app->ClosePlan();
         EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
@@ -173,6 +192,113 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     EXPECT_TRUE(text.contains(u"<B>oven</B>"_s)) << text.toStdString();
     EXPECT_TRUE(again.shows(kPictureColour)) << "the picture shows again";
     EXPECT_FALSE(again.app->Document()->IsDirty()) << "a topic looked at is no change";
+}
+
+/** The plan file with the text items' texts and the changed settings left out, for comparing the rest. A page the
+ *  store writes takes its container's type, and every item written its time. */
+QString withoutTexts(const QString& path)
+{
+    platform::xml::XmlDocument document;
+    EXPECT_TRUE(document.load(path));
+    for (const QString& xpath : {u"//topicitem/text"_s,
+                                 u"//coverpage//value"_s,
+                                 u"//legalpage//value"_s,
+                                 u"//coverpage//type"_s,
+                                 u"//legalpage//type"_s,
+                                 u"//topicsettings"_s,
+                                 u"//lastmodified"_s})
+        for (const auto& node : document.documentElement().selectNodes(xpath))
+            node.parentNode().removeChild(node);
+    return document.documentElement().xml();
+}
+
+/** The stored HTML of every text item of the plan file, by id. */
+QMap<QString, QString> storedTexts(const QString& path)
+{
+    platform::xml::XmlDocument document;
+    EXPECT_TRUE(document.load(path));
+    QMap<QString, QString> texts;
+    for (const auto& topic : document.documentElement().selectNodes(u"//topicitem"_s))
+        texts.insert(topic.attribute(u"id"_s), topic.selectSingleNode(u"./text"_s).text());
+    for (const auto& page :
+         document.documentElement().selectNodes(u"//coverpage/planstringitem | //legalpage/planstringitem"_s))
+        texts.insert(page.attribute(u"id"_s), page.selectSingleNode(u"./value"_s).text());
+    return texts;
+}
+
+TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextItemAndNothingElse)
+{
+    ASSERT_TRUE(kEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.path("work") + u"/texts.sbp"_s;
+    // Every topic of the sample plan gets a paragraph of its own first.
+    QFile source(machine.sampleEdition() + u"/default.xml"_s);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(source.readAll());
+    int topics = 0;
+    const QString empty = u"<text><![CDATA[]]></text>"_s;
+    for (qsizetype at = xml.indexOf(empty); at >= 0; at = xml.indexOf(empty, at)) {
+        const QString text = u"<text><![CDATA[<P>Topic %1 says what the bakery does.</P>]]></text>"_s.arg(++topics);
+        xml.replace(at, empty.size(), text);
+        at += text.size();
+    }
+    ASSERT_GT(topics, 20);
+    QFile copy(plan);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(xml.toUtf8());
+    copy.close();
+
+    Program program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kMission);
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    const QString before = machine.path("work") + u"/before.sbp"_s;
+    ASSERT_TRUE(QFile::copy(plan, before));
+
+    // The options page's change: a new default font and paragraph format with double spacing; the user agrees to the
+    // font's question.
+    auto* binding = program.topicHost()->EditTextWrap();
+    ASSERT_NE(binding, nullptr);
+    QStringList questions;
+    binding->setQuestion([&](const QString& title, const QString&) {
+        questions << title;
+        return true;
+    });
+    program.app->Helper()->ApplyTextOptions(
+        u"<options><topicsettings><setting id=\"paradoublespace\"><type>11</type><value>True</value></setting>"
+        u"<setting id=\"formatParagraph\"><type>8</type><value>&lt;formatParagraph&gt;&lt;alignment&gt;justifyleft"
+        u"&lt;/alignment&gt;&lt;spacing&gt;margin: 0pt 0in "
+        u"24pt&lt;/spacing&gt;&lt;/formatParagraph&gt;</value></setting>"
+        u"<setting id=\"defaultfont\"><type>8</type><value>&lt;fontformat name=\"Georgia\" ptsize=\"14\"/&gt;</value>"
+        u"</setting></topicsettings></options>"_s);
+    EXPECT_EQ(questions, QStringList{u"Re-Apply Default Font"_s});
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+
+    const QMap<QString, QString> old = storedTexts(before);
+    const QMap<QString, QString> now = storedTexts(plan);
+    ASSERT_EQ(old.keys(), now.keys());
+    EXPECT_EQ(now.size(), topics + 2) << "every topic, the cover page and the legal page";
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        EXPECT_NE(it.value(), old.value(it.key())) << it.key().toStdString();
+        EXPECT_TRUE(it.value().contains(u"Georgia"_s, Qt::CaseInsensitive)) << it.value().toStdString();
+        EXPECT_TRUE(it.value().contains(u"size=4"_s, Qt::CaseInsensitive) || it.value().contains(u"size=\"4\""_s))
+            << it.value().toStdString();
+        EXPECT_TRUE(it.value().startsWith(u"<P style=\"MARGIN: 0in 0in 24pt\">"_s, Qt::CaseInsensitive))
+            << "the paragraph format starts every paragraph: " << it.value().toStdString();
+    }
+    EXPECT_TRUE(now.value(kMission).contains(u"says what the bakery does."_s)) << now.value(kMission).toStdString();
+    const QString rest = withoutTexts(plan);
+    const QString restBefore = withoutTexts(before);
+    qsizetype differs = 0;
+    while (differs < qMin(rest.size(), restBefore.size()) && rest.at(differs) == restBefore.at(differs))
+        ++differs;
+    EXPECT_EQ(rest, restBefore) << "nothing but the texts and the text settings changed; first difference: "
+                                << rest.mid(qMax(differs - 200, 0), 400).toStdString()
+                                << "\nwas: " << restBefore.mid(qMax(differs - 200, 0), 400).toStdString();
+    EXPECT_TRUE(program.editor()->Text().contains(u"Georgia"_s, Qt::CaseInsensitive)) << "the shown topic follows";
 }
 
 } // namespace

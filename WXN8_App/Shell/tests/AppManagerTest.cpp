@@ -164,7 +164,14 @@ TEST(AppManager, EditionsDescribeThemselvesAndRunStartsThemThroughTheirLauncherO
     window.Run();
     EXPECT_TRUE(QFileInfo::exists(folder + u"/started"_s) || waitForFile(folder + u"/started"_s));
 
-    // Without one, the program starts on the edition, as it says: here unattended, so that the run ends.
+    // The staged edition's own launcher starts the program that the machine records, on the edition, as the tab
+    // says: here unattended, so that the run ends.
+    common::RegAPI::SetValue(Hive::Machine,
+                             u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\WXN8_App.exe"_s,
+                             QString(),
+                             testsupport::built(u"WXN8_App/WXN8_App"_s),
+                             common::RegAPI::String);
+    machine.setMachine(u"Version"_s, QStringLiteral(WXN8_VERSION));
     window.ShowTab(u"SBP.standard"_s);
     EXPECT_EQ(window.findChild<QLabel*>(u"lblHeader"_s)->text(), "Small Business Plan");
     EXPECT_EQ(window.shownHtml(), "<p> WXN8 Plan Writer is installed on this computer. Click Run to start it.</p>");

@@ -148,7 +148,7 @@ TEST(Startup, AfterUpdateClearsTheUpdateFilesAndLaunches)
     machine.setMachine(u"RanOnce"_s, u"-1"_s);
     QDir().mkpath(machine.updatesFolder() + u"/kept"_s);
     QFile(machine.updatesFolder() + u"/setup-1.run"_s).open(QIODevice::WriteOnly);
-    QFile(machine.updatesFolder() + u"/InstallUpdates.bat"_s).open(QIODevice::WriteOnly);
+    QFile(machine.updatesFolder() + u"/InstallUpdates.queue"_s).open(QIODevice::WriteOnly);
 
     const RunResult result = machine.run({u"/id=SBP"_s, u"/afterupdate"_s});
 
@@ -529,7 +529,7 @@ TEST_P(PendingUpdate, NeverRunsOrMovesTheQueuedBatch)
     if (c.managerInstalled)
         machine.installUpdateManager();
     QDir().mkpath(machine.updatesFolder());
-    const QString batch = machine.updatesFolder() + u"/InstallUpdates.bat"_s;
+    const QString batch = machine.updatesFolder() + u"/InstallUpdates.queue"_s;
     QFile file(batch);
     file.open(QIODevice::WriteOnly);
     file.write("echo queued\n");
@@ -539,7 +539,7 @@ TEST_P(PendingUpdate, NeverRunsOrMovesTheQueuedBatch)
 
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.contains(u"prompt prompt_installupdate"_s), c.askedToInstall) << result.errors.toStdString();
-    EXPECT_EQ(machine.updateManagerStarts(c.handedOver), c.handedOver ? "started:/install /id=SBP" : "");
+    EXPECT_EQ(machine.updateManagerStarts(c.handedOver), c.handedOver ? "started:/installupdates /id=SBP" : "");
     EXPECT_EQ(result.contains(u"StartApp"_s), !c.handedOver);
     QFile kept(batch);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

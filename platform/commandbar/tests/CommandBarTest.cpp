@@ -338,6 +338,93 @@ TEST(CommandBar, BoxValuesTypedAndCommittedAreRaisedApart)
     EXPECT_EQ(title->value().toString(), "Set by program");
 }
 
+// A tool bar with a drop-down menu button and a hidden popup menu, each with a sub-menu.
+struct ParentCase
+{
+    const char* name;
+    const char* key;
+    const char* reported; // "" for none
+};
+
+const ParentCase kParentCases[] = {
+    {"ItemOnTheBarReportsNone", "Bold", ""},
+    {"EntryOfADropDownButtonReportsTheButton", "HDI_Navigate", "howdoi"},
+    {"EntryOfItsSubMenuReportsTheSubMenu", "HDI_Deep", "HDI_More"},
+    {"EntryOfAPopupMenuReportsNone", "PopupCut", ""},
+    {"EntryOfAPopupsSubMenuReportsNone", "PopupImage", ""},
+};
+
+class ParentItem : public ::testing::TestWithParam<ParentCase>
+{
+};
+
+TEST_P(ParentItem, EntriesReportTheItemTheyDropFromAndPopupEntriesActAsTheBarsOwn)
+{
+    CommandBar bar(QStringLiteral("SmartUI1"), Style::ToolBar);
+    bar.items().add("Bold", {}, ItemKind::ToggleButton);
+    Item* howDoI = bar.items().add("howdoi", "How Do I", ItemKind::DropDownButton);
+    howDoI->subItems().add("HDI_Navigate", "Navigate", ItemKind::Command);
+    howDoI->subItems()
+        .add("HDI_More", "More", ItemKind::SubMenu)
+        ->subItems()
+        .add("HDI_Deep", "Deep", ItemKind::Command);
+    Item* popup = bar.items().add("POPUP", {}, ItemKind::Menu);
+    popup->setVisibility(0);
+    popup->subItems().add("PopupCut", "Cut", ItemKind::Command);
+    popup->subItems()
+        .add("Popup_Insert", "Insert", ItemKind::SubMenu)
+        ->subItems()
+        .add("PopupImage", "Image...", ItemKind::Command);
+
+    const QVariant reported = com::Dispatch::get(bar.find(GetParam().key), QStringLiteral("ParentItem"));
+    auto* parent = qobject_cast<Item*>(reported.value<QObject*>());
+    EXPECT_EQ(parent ? parent->key() : QString(), QString::fromLatin1(GetParam().reported));
+    EXPECT_EQ(bar.find(GetParam().key)->commandParent(), parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandBar, ParentItem, ::testing::ValuesIn(kParentCases), testsupport::CaseName{});
+
+TEST(CommandBar, HiddenItemsKeepTheirPositionsAndListsSortOnlyTheirEntries)
+{
+    CommandBar bar(QStringLiteral("SmartUI1"), Style::ToolBar);
+    Item* title = bar.items().add("Title", {}, ItemKind::DropDownList);
+    Item* wizard = bar.items().add("wizard", {}, ItemKind::Button);
+    Item* cut = bar.items().add("Cut", {}, ItemKind::Button);
+    for (const char* caption : {"Zeta", "Alpha"})
+        title->subItems().add(caption, caption, ItemKind::ListEntry);
+    wizard->setVisibility(0);
+    title->subItems().sort();
+    EXPECT_EQ(cut->position(), 3);
+    EXPECT_EQ(bar.items().item(2), wizard);
+    EXPECT_EQ(title->subItems().item(1)->key(), "Alpha");
+    EXPECT_EQ(title->position(), 1);
+}
+
+TEST(CommandBar, KeysFocusAndLeavingABoxAreRaisedWithTheBoxAsCurrentItem)
+{
+    CommandBar bar(QStringLiteral("SmartUI1"), Style::ToolBar);
+    Item* title = bar.items().add("Title", "Topic", ItemKind::DropDownList);
+    title->subItems().add("7", "Mission", ItemKind::ListEntry);
+    QStringList events;
+    QObject::connect(&bar, &CommandBar::keyNotified, [&](int key, int shift) {
+        events << QStringLiteral("key %1 %2 in %3").arg(key).arg(shift).arg(bar.currentItem()->key());
+    });
+    QObject::connect(&bar, &CommandBar::focusReceived, [&] { events << "focus"; });
+    QObject::connect(&bar, &CommandBar::editEnded, [&](Item* i) { events << "left " + i->key(); });
+    QObject::connect(&bar, &CommandBar::valueChosen, [&](Item* i) { events << "chosen " + i->value().toString(); });
+    QObject::connect(&bar, &CommandBar::valueCommitted, [&](Item* i) { events << "commit " + i->value().toString(); });
+    bar.receiveFocus();
+    bar.notifyKey(title, Qt::Key_M, 1);
+    bar.chooseValue(title, QStringLiteral("Mission"));
+    bar.endEdit(title);
+    EXPECT_EQ(events,
+              (QStringList{"focus",
+                           QStringLiteral("key %1 1 in Title").arg(int(Qt::Key_M)),
+                           "chosen Mission",
+                           "commit Mission",
+                           "left Title"}));
+}
+
 TEST(CommandBar, SelectionByTheUserIsRaisedAndByProgramOnlyShown)
 {
     CommandBar bar(QStringLiteral("Tabs"), Style::TabStrip);

@@ -377,6 +377,31 @@ TEST(Views, BoxesReportTypedAndChosenValues)
     EXPECT_EQ(committed.size(), 2);
 }
 
+TEST(Views, ABoxReportsItsKeysFocusPickAndLeaving)
+{
+    Window w;
+    Item* topic = w.toolBar.items().add("Topic", {}, ItemKind::DropDownList);
+    for (const char* caption : {"Mission", "Keys to Success"})
+        topic->subItems().add({}, caption, ItemKind::ListEntry);
+    ASSERT_TRUE(w.show());
+    QStringList events;
+    QObject::connect(&w.toolBar, &CommandBar::keyNotified, [&](int key, int) {
+        events << QStringLiteral("key %1 in %2").arg(QChar(key)).arg(w.toolBar.currentItem()->key());
+    });
+    QObject::connect(&w.toolBar, &CommandBar::focusReceived, [&] { events << "focus"; });
+    QObject::connect(&w.toolBar, &CommandBar::editEnded, [&](Item* i) { events << "left " + i->key(); });
+    QObject::connect(
+        &w.toolBar, &CommandBar::valueChosen, [&](Item* i) { events << "chosen " + i->value().toString(); });
+    auto* box = qobject_cast<QComboBox*>(w.toolView->widgetOf("Topic"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Z);
+    w.toolView->widgetOf("Title")->setFocus();
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(events, (QStringList{"focus", "key Z in Topic", "left Topic", "focus", "chosen Keys to Success"}));
+}
+
 TEST(Views, ProgressShowsPercentAndTextAndHidesWithItsItem)
 {
     Window w;

@@ -7,6 +7,7 @@
 
 #include <QtCore/QDebug>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -107,11 +108,16 @@ void BarBinder::attachWidget(Item* item, QWidget* widget, bool ownVisibility)
         connect(edit, &QLineEdit::editingFinished, this, [this, item, edit] {
             guarded([&] { m_bar->commitValue(item, edit->text()); });
         });
+        m_boxEditors.insert(edit, item);
+        edit->installEventFilter(this);
     } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
         connect(box, &QComboBox::activated, this, [this, item, box](int index) {
             if (!m_syncing)
-                guarded([&] { m_bar->commitValue(item, box->itemText(index)); });
+                guarded([&] { m_bar->chooseValue(item, box->itemText(index)); });
         });
+        // An editable box passes its keys on to its line edit itself: the box sees them all.
+        m_boxEditors.insert(box, item);
+        box->installEventFilter(this);
         if (QLineEdit* boxEdit = box->lineEdit()) {
             connect(boxEdit, &QLineEdit::textEdited, this, [this, item](const QString& text) {
                 if (!m_syncing)
@@ -123,6 +129,32 @@ void BarBinder::attachWidget(Item* item, QWidget* widget, bool ownVisibility)
             });
         }
     }
+}
+
+bool BarBinder::eventFilter(QObject* watched, QEvent* event)
+{
+    Item* item = m_boxEditors.value(watched);
+    if (!item || !m_widgets.contains(item) || m_syncing)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        const int shift = (modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0) +
+                          (modifiers & Qt::AltModifier ? 4 : 0);
+        guarded([&] { m_bar->notifyKey(item, key->key(), shift); });
+        break;
+    }
+    case QEvent::FocusIn:
+        guarded([&] { m_bar->receiveFocus(); });
+        break;
+    case QEvent::FocusOut:
+        guarded([&] { m_bar->endEdit(item); });
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool BarBinder::isMine(const Item* item) const
@@ -246,6 +278,7 @@ void BarBinder::forget(const Item* item)
     m_menus.remove(item);
     m_widgets.remove(item);
     m_ownVisibility.remove(item);
+    m_boxEditors.removeIf([item](const auto& entry) { return entry.value() == item; });
     for (const auto& child : item->subItems().items())
         forget(child.get());
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QEvent;
 class QMenu;
 class QShortcut;
 class QWidget;
@@ -61,6 +62,10 @@ public:
     /** Runs a bar call made for the user, keeping handlers' errors out of Qt. */
     static void guarded(const std::function<void()>& call);
 
+protected:
+    /** Keys, focus and leaving in the boxes reach the bar. */
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     /** The user chose an item; raised just before the bar's click. */
     void itemTriggered(platform::commandbar::Item* item);
@@ -92,6 +97,7 @@ private:
     QHash<const Item*, QPointer<QMenu>> m_menus;
     QHash<const Item*, QPointer<QWidget>> m_widgets;
     QSet<const Item*> m_ownVisibility;
+    QHash<const QObject*, Item*> m_boxEditors; // the line edit of a box -> its item
     // Shortcuts live beside the actions, so that entries of a hidden submenu keep theirs.
     QHash<const Item*, QShortcut*> m_shortcuts;
     int m_syncing = 0;

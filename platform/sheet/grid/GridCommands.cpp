@@ -27,6 +27,19 @@ Area usedPart(const Book& book, int sheet, Area area)
 
 } // namespace
 
+bool GridWidget::isRangeShown(const Area& area) const
+{
+    if (area.row1 > m_view->MaxRow() || area.col1 > m_view->MaxCol())
+        return false;
+    bool row = false;
+    for (int r = area.row1; r <= qMin(area.row2, m_view->MaxRow()) && !row; ++r)
+        row = !m_view->RowHidden(r) && m_view->RowHeight(r) > 0;
+    bool column = false;
+    for (int c = area.col1; c <= qMin(area.col2, m_view->MaxCol()) && !column; ++c)
+        column = !m_view->ColHidden(c) && m_view->ColWidth(c) > 0;
+    return row && column;
+}
+
 void GridWidget::InsertRows()
 {
     m_view->InsertCells(2);

@@ -87,6 +87,8 @@ public:
     CellPos cellAt(const QPoint& point) const;
     /** The cell's rectangle in widget coordinates; empty when the cell is not shown. */
     QRect cellRect(int row, int col) const;
+    /** Whether a range can be shown: it starts inside the view's usable area and holds a shown row and column. */
+    bool isRangeShown(const Area& area) const;
     /** Scrolls so the active cell is shown. */
     Q_INVOKABLE void ShowActiveCell();
     Q_INVOKABLE void setTopRow(int row);

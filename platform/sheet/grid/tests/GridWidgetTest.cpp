@@ -561,3 +561,20 @@ TEST_F(GridWidgetTest, SeedWorkbookScreenshot)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridWidgetTest, ARangeIsShownWhenItStartsInTheUsableAreaAndHoldsAShownCell)
+{
+    view().setMaxRow(10);
+    view().setMaxCol(5);
+    view().setRowHidden(3, true);
+    view().setColWidth(4, 0);
+    EXPECT_TRUE(grid.isRangeShown(Area::range(2, 2, 3, 3)));
+    EXPECT_TRUE(grid.isRangeShown(Area::range(9, 5, 20, 9))) << "reaching past the area";
+    EXPECT_FALSE(grid.isRangeShown(Area::range(3, 1, 3, 5))) << "a hidden row";
+    EXPECT_FALSE(grid.isRangeShown(Area::range(1, 4, 9, 4))) << "a column of no width";
+    EXPECT_FALSE(grid.isRangeShown(Area::cell(11, 1))) << "below the usable area";
+}
+
+} // namespace

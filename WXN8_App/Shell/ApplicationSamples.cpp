@@ -1,0 +1,180 @@
+#include "WXN8_App/Shell/Application.h"
+
+#include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/Helper/AppCalls.h"
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/SampleTransfer.h"
+#include "WXN8_App/Library/Library.h"
+#include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_AppData/ResourceCollection.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_SamplePlans/Browser.h"
+#include "WXN8_SamplePlans/SampleLibrary.h"
+#include "WXN8_Template/Template.h"
+#include "common/SpecialFolder.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <QtWidgets/QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_App {
+
+namespace {
+
+const QString kSamplesFolder = u"/Quendral Software/8.0/#EditionID#/Samples"_s;
+
+// The browser's messages and questions go through the program's prompts, as every other window's do.
+class ShellSamplePrompts : public WXN8_SamplePlans::SamplePrompts
+{
+public:
+    void message(QWidget*, const QString& text, Icon icon, const QString&) override
+    {
+        ShellPrompts::current().Message(u"SamplePlans"_s, text,
+                                        icon == Icon::Critical ? ShellPrompts::Icon::Critical
+                                                               : ShellPrompts::Icon::Information);
+    }
+    bool question(QWidget*, const QString& text, const QString&) override
+    {
+        return ShellPrompts::current().Question(u"SamplePlans"_s, text);
+    }
+};
+
+void prepareSampleLibrary()
+{
+    if (!WXN8_SamplePlans::SampleLibrary::transport())
+        WXN8_SamplePlans::SampleLibrary::setTransport(std::make_shared<SampleTransfer>());
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    static ShellSamplePrompts prompts;
+    WXN8_SamplePlans::SampleLibrary::installPrompts(&prompts);
+    WXN8_SamplePlans::SampleLibrary::setHelpOpener(
+        [](int topic, const QString& helpFile) { HelpLib::ShowContext(topic, helpFile); });
+}
+
+struct SampleSource
+{
+    QString localPath;
+    QString commonPath;
+    QString url;
+};
+
+SampleSource sampleSource(const WXN8_Template::Template* running)
+{
+    SampleSource source;
+    if (!running)
+        return source;
+    const auto resource = running->Resources(u"Sampleplans"_s);
+    if (!resource)
+        return source;
+    const platform::xml::XmlNode root = resource->DomDocument().documentElement();
+    const QString type = root.attribute(u"type"_s);
+    if (type == u"local"_s) {
+        source.localPath = running->Path() + u"/Samples"_s;
+    } else if (type == u"remote"_s) {
+        source.localPath = common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) + kSamplesFolder;
+        source.commonPath = common::SpecialFolder::FolderPath(common::SpecialFolder::CommonAppData) + kSamplesFolder;
+        source.url = root.attribute(u"url"_s);
+    }
+    return source;
+}
+
+} // namespace
+
+void Application::OpenSamplesBrowser(const QString& ViewSample)
+{
+    prepareSampleLibrary();
+    if (!m_samplesBrowser) {
+        m_samplesBrowser =
+            com::ClassRegistry::createAs<WXN8_SamplePlans::Browser>(u"WXN8_SamplePlans.Browser"_s);
+        connectSamplesBrowser(*m_samplesBrowser);
+    }
+    const SampleSource source = sampleSource(m_template.get());
+    m_samplesBrowser->setAllowImport(m_document != nullptr);
+    QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
+    m_samplesBrowser->Go(source.localPath, source.commonPath, source.url, appLocale(), HelpLib::programHelpFile(),
+                         m_template ? m_template->EditionID() : QString(), owner);
+    if (!ViewSample.isEmpty())
+        m_samplesBrowser->ViewSample(ViewSample);
+}
+
+void Application::connectSamplesBrowser(WXN8_SamplePlans::Browser& browser)
+{
+    using WXN8_SamplePlans::Browser;
+    connect(&browser, &Browser::OpenSample, this, &Application::OpenSample);
+    connect(&browser, &Browser::ImportSample, this, &Application::ImportSample);
+    connect(&browser, &Browser::SampleViewed, this, [](const QString& Filename) {
+        AppCalls::log(u"SPB.ViewSample\t"_s + Library::GetFileName(Filename));
+    });
+    connect(&browser, &Browser::ChooseCategory, this,
+            [](const QString& Category) { AppCalls::log(u"SPB.ChooseCategory\t"_s + Category); });
+    // The words searched for stay out of the log.
+    connect(&browser, &Browser::SearchText, this, [] { AppCalls::log(u"SPB.SearchText"_s); });
+    connect(&browser, &Browser::RefreshList, this, [] { AppCalls::log(u"SPB.RefreshList"_s); });
+}
+
+void Application::OpenSample(const QString& Filename, bool& Cancel)
+{
+    AppCalls::log(u"SPB.OpenSample\t"_s + Library::GetFileName(Filename));
+    bool opened = false;
+    try {
+        opened = OpenPlan(Filename, false, true, std::shared_ptr<WXN8_Template::Template>(), Open_Sample);
+    } catch (const com::ComError& error) {
+        ShellPrompts::current().Message(u"OpenSample"_s, error.description(), ShellPrompts::Icon::Critical);
+    }
+    Cancel = !opened;
+    // The browser closes itself; the handler may run inside it, so the last reference goes later.
+    if (opened && m_samplesBrowser)
+        QMetaObject::invokeMethod(
+            this, [held = std::move(m_samplesBrowser)] {}, Qt::QueuedConnection);
+}
+
+void Application::ImportSample(const QString& Filename, bool& Cancel)
+{
+    AppCalls::log(u"SPB.ImportSample\t"_s + Library::GetFileName(Filename));
+    if (!m_document)
+        return;
+    try {
+        // The import goes through the application's import engine, reached by name.
+        const QVariant engineValue = property("PortEngine");
+        QObject* engine = com::objectOf(engineValue);
+        if (!engine) {
+            ShellPrompts::current().Message(u"ImportSample"_s, appText(u"misc"_s, u"prompt_noimport"_s),
+                                            ShellPrompts::Icon::Information);
+            Cancel = true;
+            return;
+        }
+        auto sample = std::make_shared<WXN8_PlanData::PlanData>();
+        if (!sample->OpenPlan(Filename))
+            com::raise(com::ComError::FileNotFound, u"WXN8_App.Application"_s, Filename);
+        sample->Outline()->RefreshOptimized();
+        Actions::LateBound::set(engineValue, u"SourcePlandata"_s, com::fromObject(sample));
+        // The open plan lives as long as its document.
+        Actions::LateBound::set(engineValue, u"TargetPlandata"_s,
+                                com::fromObject(com::ObjectRef(m_document, m_document->Plandata())));
+        Actions::LateBound::call(engine, u"Init"_s);
+        Actions::LateBound::call(engine, u"PopulateItems"_s, {0});
+        if (com::CBool(Actions::LateBound::call(engine, u"PromptUserMap"_s)))
+            Actions::LateBound::call(engine, u"ApplyItems"_s);
+        else
+            Cancel = true;
+        setProperty("PortEngine", QVariant());
+    } catch (const com::ComError& error) {
+        ShellPrompts::current().Message(u"ImportSample"_s, error.description(), ShellPrompts::Icon::Critical);
+        Cancel = true;
+    }
+    if (!Cancel && m_samplesBrowser)
+        QMetaObject::invokeMethod(
+            this, [held = std::move(m_samplesBrowser)] {}, Qt::QueuedConnection);
+}
+
+} // namespace WXN8_App

@@ -1,0 +1,429 @@
+#include "SampleServer.h"
+#include "ShellMachine.h"
+
+#include "WXN8_App/Helper/SampleTransfer.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_SamplePlans/Browser.h"
+#include "WXN8_SamplePlans/SampleLibrary.h"
+#include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
+#include "common/SpecialFolder.h"
+#include "testsupport/CaseNames.h"
+
+#include <gtest/gtest.h>
+
+#include <QtPdf/QPdfDocument>
+#include <QtPdfWidgets/QPdfView>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTreeWidget>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+using WXN8_SamplePlans::Browser;
+using WXN8_SamplePlans::frmSamplePlanBrowser;
+
+namespace {
+
+/** Records the messages by their text; questions are answered yes. */
+class Prompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString& text, Icon) override { messages << id + u": "_s + text; }
+    bool Question(const QString& id, const QString& text) override
+    {
+        messages << id + u"? "_s + text;
+        return true;
+    }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+
+    QStringList messages;
+};
+
+/** The browser's prompts as the program routes them, to the recorder above. */
+class RoutedPrompts : public WXN8_SamplePlans::SamplePrompts
+{
+public:
+    explicit RoutedPrompts(Prompts& target) : m_target(target) {}
+    void message(QWidget*, const QString& text, Icon, const QString&) override
+    {
+        m_target.Message(u"SamplePlans"_s, text, WXN8_App::ShellPrompts::Icon::Critical);
+    }
+    bool question(QWidget*, const QString& text, const QString&) override
+    {
+        return m_target.Question(u"SamplePlans"_s, text);
+    }
+
+private:
+    Prompts& m_target;
+};
+
+QByteArray bytes(char fill, int size)
+{
+    return QByteArray(size, fill);
+}
+
+QString plan(const QString& key, const QString& pdf, qint64 pdfSize, const QString& edition = u"SBP"_s,
+             const QString& workbook = QString())
+{
+    return u"<plan><PlanName>%1</PlanName><Desc>About %1.</Desc><Category>Food</Category>"
+           "<PDFURL>%2</PDFURL><PDFSize>%3</PDFSize><PlanURL>%4</PlanURL><SpreadsheetURL>%5</SpreadsheetURL>"
+           "<EditionID>%6</EditionID></plan>"_s.arg(key, pdf, QString::number(pdfSize), u"/files/"_s + key + u".sbp"_s,
+                                                   workbook, edition);
+}
+
+QString serverBase;
+
+// An index whose addresses "/files/..." lead to the test's server.
+QByteArray index(QString plans, const QString& modifiedId = u"m1"_s)
+{
+    plans.replace(u">/files/"_s, u">"_s + serverBase + u"/files/"_s);
+    return (u"<?xml version=\"1.0\"?><samples v=\"2\" modifiedid=\"%1\">%2</samples>"_s.arg(modifiedId.toHtmlEscaped(),
+                                                                                             plans))
+        .toUtf8();
+}
+
+QStringList listed(frmSamplePlanBrowser* form)
+{
+    auto* list = form->findChild<QTreeWidget*>(u"lstFiles"_s);
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    return names;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+class RemoteSamples : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WXN8_App::ShellPrompts::install(&prompts);
+        previousPrompts = WXN8_SamplePlans::SampleLibrary::installPrompts(&routed);
+        WXN8_SamplePlans::SampleLibrary::setTransport(std::make_shared<WXN8_App::SampleTransfer>());
+        serverBase = server.url(QString());
+    }
+    void TearDown() override
+    {
+        browser.Shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WXN8_SamplePlans::SampleLibrary::setTransport(nullptr);
+        WXN8_SamplePlans::SampleLibrary::installPrompts(previousPrompts);
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+
+    frmSamplePlanBrowser* go()
+    {
+        browser.Go(userFolder(u"#EditionID#"_s), QString(), server.url(u"/samples/index"_s), u"en-us"_s, QString(),
+                   u"SBP"_s, nullptr);
+        return browser.window();
+    }
+    QString userFolder(const QString& edition) const
+    {
+        return machine.path("home") + u"/data/Quendral Software/8.0/"_s + edition + u"/Samples"_s;
+    }
+    QString cached(const QString& name) const { return userFolder(u"SBP"_s) + u'/' + name; }
+
+    ShellMachine machine;
+    Prompts prompts;
+    RoutedPrompts routed{prompts};
+    WXN8_SamplePlans::SamplePrompts* previousPrompts = nullptr;
+    SampleServer server;
+    Browser browser;
+};
+
+TEST_F(RemoteSamples, AFirstIndexIsAskedForWithAnEmptyIdAndListsItsSamples)
+{
+    server.index = index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, 0) + plan(u"cafe"_s, u"/files/cafe.pdf"_s, 0),
+                         u"week 1&2"_s);
+    frmSamplePlanBrowser* form = go();
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.first(), u"/samples/index?ModifiedID="_s);
+    EXPECT_EQ(listed(form), QStringList({u"bakery"_s, u"cafe"_s}));
+    EXPECT_TRUE(QFile::exists(cached(u"sampleplans.xml"_s)));
+
+    // The id of the stored index goes back encoded; an answer that says "use the cache" changes nothing.
+    server.index = "<samples usecache=\"-1\"/>";
+    QSignalSpy refreshed(&browser, &Browser::RefreshList);
+    form->runCommand(u"refresh"_s);
+    EXPECT_EQ(server.requests.last(), u"/samples/index?ModifiedID=week%201%262"_s);
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(listed(form), QStringList({u"bakery"_s, u"cafe"_s}));
+    EXPECT_TRUE(fileBytes(cached(u"sampleplans.xml"_s)).contains("week 1&amp;2"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+
+TEST_F(RemoteSamples, AnIndexThatCannotBeFetchedSaysSoAndKeepsTheList)
+{
+    server.index = index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, 0));
+    frmSamplePlanBrowser* form = go();
+    server.index = "<html><body>Maintenance";
+    form->runCommand(u"refresh"_s);
+    EXPECT_EQ(listed(form), QStringList({u"bakery"_s}));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.first().contains(u"could not be downloaded"_s));
+}
+
+TEST_F(RemoteSamples, ASampleDownloadsWithProgressAndIsShown)
+{
+    const QByteArray pdf = fileBytes(testsupport::built(u"templates/SmallBusinessPlan/Samples/HarbourStreetBakery.pdf"_s));
+    ASSERT_GT(pdf.size(), 1000);
+    server.files.insert(u"bakery.pdf"_s, pdf);
+    server.index = index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, pdf.size()));
+    frmSamplePlanBrowser* form = go();
+    auto* list = form->findChild<QTreeWidget*>(u"lstFiles"_s);
+    EXPECT_TRUE(list->topLevelItem(0)->font(0).italic()) << "not downloaded yet";
+    QList<int> seen;
+    auto* progress = form->findChild<QProgressBar*>(u"progress"_s);
+    QObject::connect(progress, &QProgressBar::valueChanged, progress, [&](int value) { seen << value; });
+    QSignalSpy viewed(&browser, &Browser::SampleViewed);
+    browser.ViewSample(u"bakery"_s);
+    EXPECT_EQ(fileBytes(cached(u"bakery.pdf"_s)), pdf);
+    ASSERT_EQ(viewed.count(), 1);
+    EXPECT_EQ(viewed.at(0).at(0).toString(), cached(u"bakery.pdf"_s));
+    EXPECT_TRUE(seen.contains(100));
+    EXPECT_FALSE(list->topLevelItem(0)->font(0).italic());
+    EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->pageCount(), 3);
+    EXPECT_TRUE(form->centralWidget()->isEnabled());
+    EXPECT_EQ(server.requests.mid(1), QStringList({u"/samples/index?ModifiedID=m1"_s, u"/files/bakery.pdf"_s}))
+        << "every download refreshes the index first";
+
+    // The same size again: no question and no transfer.
+    browser.ViewSample(u"bakery"_s);
+    EXPECT_EQ(server.requests.size(), 3);
+    form->resize(900, 600);
+    QTest::qWait(100);
+    form->grab().save(testsupport::built(u"sample-browser-remote.png"_s));
+}
+
+TEST_F(RemoteSamples, CancelStopsASlowDownloadAndLeavesNoFile)
+{
+    server.files.insert(u"slow.pdf"_s, bytes('s', 200 * 1024));
+    server.index = index(plan(u"slow"_s, u"/files/slow.pdf"_s, 0));
+    frmSamplePlanBrowser* form = go();
+    bool sawProgress = false;
+    QTimer::singleShot(300, form, [&] {
+        auto* cancel = form->findChild<QPushButton*>(u"cmdCancel"_s);
+        sawProgress = cancel->isVisible() && !form->centralWidget()->isEnabled() &&
+                      form->findChild<QProgressBar*>(u"progress"_s)->value() > 0;
+        form->grab().save(testsupport::built(u"sample-browser-downloading.png"_s));
+        cancel->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    browser.ViewSample(u"slow"_s);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_LT(clock.elapsed(), 3000) << "the whole answer takes four seconds";
+    EXPECT_FALSE(QFile::exists(cached(u"slow.pdf"_s)));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << "a cancel is no failure";
+    EXPECT_TRUE(form->centralWidget()->isEnabled());
+    EXPECT_EQ(form->findChild<QStackedWidget*>(u"RightPane"_s)->currentWidget()->objectName(), u"pctIntro"_s);
+}
+
+struct FailureCase
+{
+    const char* name;
+    QString file;
+    int indexSize; // 0: the size of what is served
+};
+
+class FailedDownloads : public RemoteSamples, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(FailedDownloads, KeepTheCachedCopyAsItWas)
+{
+    const QByteArray served = bytes('n', 5000);
+    server.files.insert(GetParam().file, served);
+    const QString key = GetParam().file.section(u'.', 0, 0);
+    server.index = index(plan(key, u"/files/"_s + GetParam().file, GetParam().indexSize ? GetParam().indexSize
+                                                                                          : served.size()));
+    QDir().mkpath(userFolder(u"SBP"_s));
+    QFile old(cached(GetParam().file));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old copy");
+    old.close();
+    go();
+    browser.ViewSample(key);
+    EXPECT_EQ(fileBytes(cached(GetParam().file)), QByteArray("old copy"));
+    ASSERT_EQ(prompts.messages.size(), 2) << prompts.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(u"newer version"_s));
+    EXPECT_TRUE(prompts.messages[1].contains(u"could not be downloaded"_s));
+    EXPECT_EQ(browser.window()->findChild<QStackedWidget*>(u"RightPane"_s)->currentWidget()->objectName(),
+              u"pctIntro"_s);
+}
+
+const FailureCase kFailures[] = {
+    {"ServerError", u"broken.pdf"_s, 0},
+    {"NotFound", u"missing.pdf"_s, 0},
+    {"ShortAnswer", u"short.pdf"_s, 0},
+    {"OtherSizeThanTheIndexSays", u"plain.pdf"_s, 4000},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FailedDownloads, ::testing::ValuesIn(kFailures), testsupport::CaseName{});
+
+TEST_F(RemoteSamples, AnIndexNamingOtherFoldersWritesNothingOutsideTheCache)
+{
+    server.files.insert(u"x.pdf"_s, bytes('x', 100));
+    server.index = index(plan(u"x"_s, u"/files/x.pdf"_s, 0, u"../x"_s) +
+                         plan(u"y"_s, u"/files/y.pdf"_s, 0, uR"(..\..\y)"_s) +
+                         plan(u"z"_s, u"/files/../../z.pdf"_s, 0, u"SBP"_s) + plan(u"good"_s, u"/files/good.pdf"_s, 0));
+    const QString cacheRoot = machine.path("home") + u"/data/Quendral Software/8.0"_s;
+    frmSamplePlanBrowser* form = go();
+    EXPECT_EQ(listed(form), QStringList({u"z"_s, u"good"_s}));
+    EXPECT_EQ(QDir(cacheRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({u"SBP"_s}));
+    EXPECT_FALSE(QFileInfo::exists(machine.path("home") + u"/data/Quendral Software/x"_s));
+}
+
+TEST_F(RemoteSamples, OpeningFetchesThePlanWithItsWorkbookBesideIt)
+{
+    server.files.insert(u"bakery.sbp"_s, "<plan/>");
+    server.files.insert(u"book-2026.xlsx"_s, bytes('w', 3000));
+    server.index = index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, 0, u"SBP"_s, u"/files/book-2026.xlsx"_s));
+    frmSamplePlanBrowser* form = go();
+    QStringList opened;
+    QObject::connect(&browser, &Browser::OpenSample, [&](const QString& Filename, bool& Cancel) {
+        opened << Filename;
+        Cancel = true;
+    });
+    form->selectKey(u"bakery"_s);
+    form->runCommand(u"open"_s);
+    EXPECT_EQ(opened, QStringList({cached(u"bakery.sbp"_s)}));
+    EXPECT_EQ(fileBytes(cached(u"bakery.xlsx"_s)), bytes('w', 3000));
+}
+
+/** The program with the sample edition, whose samples come with it. */
+class SamplesInTheProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [this](const WXN8_Document::MessageRequest& request) {
+            prompts.messages << request.id;
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        app = std::make_unique<WXN8_App::Application>();
+        app->Init(u"SBP"_s);
+    }
+    void TearDown() override
+    {
+        if (app->SamplesBrowser())
+            app->SamplesBrowser()->Shutdown();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+
+    frmSamplePlanBrowser* window() const
+    {
+        return app->SamplesBrowser() ? app->SamplesBrowser()->window() : nullptr;
+    }
+
+    ShellMachine machine;
+    Prompts prompts;
+    std::unique_ptr<WXN8_App::Application> app;
+};
+
+TEST_F(SamplesInTheProgram, TheBrowserListsTheEditionsSamplesWithTheirDescriptions)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(app.get(), "OpenSamplesBrowser", Q_ARG(QString, QString())))
+        << "the start dialog and the menu reach it by name";
+    frmSamplePlanBrowser* form = window();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(listed(form), QStringList({u"Harbour Street Bakery"_s, u"Green Lane Garden Services"_s}));
+    EXPECT_EQ(form->cache().paths().LocalSamplesPath, machine.sampleEdition() + u"/Samples"_s);
+    form->selectKey(u"GreenLaneGardenServices"_s);
+    EXPECT_TRUE(form->findChild<QTextEdit*>(u"txtDescription"_s)->toPlainText().startsWith(u"A garden maintenance"_s));
+    EXPECT_FALSE(form->findChild<QAction*>(u"import"_s)->isEnabled()) << "no plan is open";
+
+    app->OpenSamplesBrowser(u"HarbourStreetBakery"_s);
+    EXPECT_EQ(window(), form);
+    EXPECT_EQ(form->selectedKey(), u"HarbourStreetBakery"_s);
+    EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->status(), QPdfDocument::Status::Ready);
+    form->resize(900, 620);
+    QTest::qWait(100);
+    form->grab().save(testsupport::built(u"sample-browser-edition.png"_s));
+}
+
+TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser)
+{
+    app->OpenSamplesBrowser(QString());
+    QPointer<frmSamplePlanBrowser> form = window();
+    form->selectKey(u"HarbourStreetBakery"_s);
+    form->runCommand(u"open"_s);
+    ASSERT_TRUE(app->Document());
+    EXPECT_TRUE(app->Document()->MasterDatabase().isEmpty()) << "a sample opens untitled";
+    QTest::qWait(250);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_FALSE(app->SamplesBrowser());
+    EXPECT_EQ(fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s).isEmpty(), false);
+}
+
+TEST_F(SamplesInTheProgram, ImportingIntoTheOpenPlanGoesThroughTheImportEngine)
+{
+    ASSERT_TRUE(app->NewPlan(u"SBP"_s, false));
+    app->OpenSamplesBrowser(QString());
+    frmSamplePlanBrowser* form = window();
+    ASSERT_TRUE(form->findChild<QAction*>(u"tool_import"_s) != nullptr);
+    form->selectKey(u"GreenLaneGardenServices"_s);
+    EXPECT_TRUE(form->findChild<QAction*>(u"import"_s)->isEnabled());
+    prompts.messages.clear();
+    form->runCommand(u"import"_s);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.first().startsWith(u"ImportSample: Importing a sample"_s))
+        << prompts.messages.first().toStdString();
+    QTest::qWait(250);
+    EXPECT_EQ(window(), form) << "a failed import leaves the browser open";
+}
+
+TEST_F(SamplesInTheProgram, AnEditionWithAServiceHandsTheBrowserItsAddressAndFoldersPerEdition)
+{
+    SampleServer server;
+    serverBase = server.url(QString());
+    server.index = index(plan(u"cafe"_s, u"/files/cafe.pdf"_s, 0));
+    const QString copy = machine.path("work") + u"/edition"_s;
+    QDir().mkpath(copy);
+    for (const QFileInfo& file : QDir(machine.sampleEdition()).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), copy + u'/' + file.fileName());
+    QFile::remove(copy + u"/Sampleplans.xml"_s);
+    QFile samples(copy + u"/Sampleplans.xml"_s);
+    ASSERT_TRUE(samples.open(QIODevice::WriteOnly));
+    samples.write((u"<?xml version=\"1.0\"?><sampleplans type=\"remote\" url=\"%1\"/>"_s
+                       .arg(server.url(u"/samples/index?list=sbp"_s)))
+                      .toUtf8());
+    samples.close();
+    app.reset();
+    machine.registerEdition(u"SBP"_s, copy);
+    WXN8_Template::GlobalTemplates::instance().setTemplates(nullptr);
+    app = std::make_unique<WXN8_App::Application>();
+    app->Init(u"SBP"_s);
+
+    app->OpenSamplesBrowser(QString());
+    frmSamplePlanBrowser* form = window();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->cache().paths().LocalSamplesPath,
+              common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) +
+                  u"/Quendral Software/8.0/#EditionID#/Samples"_s);
+    EXPECT_EQ(form->cache().paths().CommonSamplesPath,
+              machine.path("common") + u"/Quendral Software/8.0/#EditionID#/Samples"_s);
+    EXPECT_EQ(server.requests, QStringList({u"/samples/index?list=sbp&ModifiedID="_s}));
+    EXPECT_EQ(listed(form), QStringList({u"cafe"_s}));
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+#include "WXN8_SamplePlans/Browser.h"
+#include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
+
+#include "SampleFolders.h"
+
+#include "platform/com/ComError.h"
+#include "testsupport/CaseNames.h"
+#include "testsupport/ComErrors.h"
+
+#include <QtCore/QDir>
+#include <QtPdf/QPdfDocument>
+#include <QtPdfWidgets/QPdfView>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_SamplePlans {
+namespace {
+
+using tests::planXml;
+using tests::writeFile;
+
+// Four samples; "services" differs from "Services" only by case.
+QString fourSamples()
+{
+    return tests::indexXml(planXml(u"bakery"_s, u"Harbour Street Bakery"_s, u"Food"_s, u"bread cakes"_s, u"5461"_s) +
+                           planXml(u"garden"_s, u"Green Lane Garden Services"_s, u"Services"_s, u"lawn landscaping"_s) +
+                           planXml(u"cafe"_s, u"Corner Cafe"_s, u"Food"_s, u"coffee"_s) +
+                           planXml(u"consult"_s, u"Ledger Consulting"_s, u"services"_s, u"accounts"_s));
+}
+
+QStringList listedNames(const frmSamplePlanBrowser& form)
+{
+    auto* list = form.findChild<QTreeWidget*>(u"lstFiles"_s);
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    return names;
+}
+
+class BrowserWindow : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (Browser* browser : {&browser, &second})
+            browser->Shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    /** A browser for an edition of the service whose index is already in the user's cache. */
+    frmSamplePlanBrowser* goCached(const QString& index)
+    {
+        writeFile(folders.path(u"user/SBP/Samples/sampleplans.xml"_s), index.toUtf8());
+        browser.Go(folders.path(u"user/#EditionID#/Samples"_s), folders.path(u"all/#EditionID#/Samples"_s),
+                   u"http://127.0.0.1:9/samples/sampleplans.xml"_s, u"en-us"_s, QString(), u"SBP"_s, nullptr);
+        return browser.window();
+    }
+
+    /** A browser for samples that come with the edition, in a folder holding the plan and PDF of each. */
+    frmSamplePlanBrowser* goLocal(Browser& which)
+    {
+        const QString folder = folders.path(u"edition/Samples"_s);
+        writeFile(folder + u"/sampleplans.xml"_s, fourSamples().replace(u"files/"_s, QString()).toUtf8());
+        for (const QString& key : {u"bakery"_s, u"garden"_s, u"cafe"_s, u"consult"_s}) {
+            writeFile(folder + u'/' + key + u".pdf"_s, tests::pdfBytes(key));
+            writeFile(folder + u'/' + key + u".sbp"_s, "<plan/>");
+        }
+        which.Go(folder, QString(), QString(), u"en-us"_s, QString(), u"SBP"_s, nullptr);
+        return which.window();
+    }
+
+    tests::SampleFolders folders;
+    tests::RecordedPrompts prompts;
+    Browser browser;
+    Browser second;
+};
+
+struct SearchCase
+{
+    const char* name;
+    bool byKeyword;
+    QString text; // the keyword, or the category chosen
+    QStringList listed;
+};
+
+class BrowserSearch : public BrowserWindow, public testing::WithParamInterface<SearchCase>
+{
+};
+
+TEST_P(BrowserSearch, ListsTheSamplesThatMatch)
+{
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    ASSERT_NE(form, nullptr);
+    prompts.messages.clear();
+    const SearchCase& c = GetParam();
+    if (c.byKeyword) {
+        form->findChild<QRadioButton*>(u"optSearchKeyword"_s)->setChecked(true);
+        form->findChild<QLineEdit*>(u"txtSearch"_s)->setText(c.text);
+        QSignalSpy searched(&browser, &Browser::SearchText);
+        form->findChild<QPushButton*>(u"cmdSearch"_s)->click();
+        ASSERT_EQ(searched.count(), 1);
+        EXPECT_EQ(searched.at(0).at(0).toString(), c.text);
+    } else {
+        auto* box = form->findChild<QComboBox*>(u"cmbCategories"_s);
+        QSignalSpy chosen(&browser, &Browser::ChooseCategory);
+        box->setCurrentIndex(box->findText(c.text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        if (box->currentIndex() != 0) {
+            ASSERT_EQ(chosen.count(), 1);
+            EXPECT_EQ(chosen.at(0).at(0).toString(), c.text);
+        }
+    }
+    EXPECT_EQ(listedNames(*form), c.listed);
+    EXPECT_EQ(prompts.messages.size(), c.listed.isEmpty() ? 1 : 0) << "one message for an empty list";
+}
+
+const QStringList kAll = {u"Harbour Street Bakery"_s, u"Green Lane Garden Services"_s, u"Corner Cafe"_s,
+                          u"Ledger Consulting"_s};
+const SearchCase kSearches[] = {
+    {"AllCategories", false, u"All categories"_s, kAll},
+    {"OneCategory", false, u"Food"_s, {u"Harbour Street Bakery"_s, u"Corner Cafe"_s}},
+    {"CategoryTextMatchesExactly", false, u"Services"_s, {u"Green Lane Garden Services"_s}},
+    {"PluralOfAKeyword", true, u"cake"_s, {u"Harbour Street Bakery"_s}},
+    {"PluralInTheSearch", true, u"Gardens"_s, {u"Green Lane Garden Services"_s}},
+    {"CategoryWordInAnyCase", true, u"FOOD"_s, {u"Harbour Street Bakery"_s, u"Corner Cafe"_s}},
+    {"IndustryCodeExactly", true, u"5461"_s, {u"Harbour Street Bakery"_s}},
+    {"NoLetterOrDigitListsAll", true, u"!? -"_s, kAll},
+    {"NothingMatches", true, u"zebra"_s, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserSearch, testing::ValuesIn(kSearches), testsupport::CaseName{});
+
+TEST_F(BrowserWindow, CategoryBoxListsEachCategoryOnceAfterTheAllEntry)
+{
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    auto* box = form->findChild<QComboBox*>(u"cmbCategories"_s);
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    EXPECT_EQ(entries, QStringList({u"All categories"_s, u"Food"_s, u"Services"_s}));
+    EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST_F(BrowserWindow, HeaderClicksFlipTheCurrentColumnAndSortAnotherAscending)
+{
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    QHeaderView* header = form->findChild<QTreeWidget*>(u"lstFiles"_s)->header();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    click(0);
+    EXPECT_EQ(listedNames(*form).first(), u"Corner Cafe"_s);
+    click(0);
+    EXPECT_EQ(listedNames(*form).first(), u"Ledger Consulting"_s);
+    click(0);
+    EXPECT_EQ(listedNames(*form).first(), u"Corner Cafe"_s);
+    click(1);
+    QStringList food = listedNames(*form).mid(0, 2);
+    food.sort();
+    EXPECT_EQ(food, QStringList({u"Corner Cafe"_s, u"Harbour Street Bakery"_s})) << "by industry, ascending";
+}
+
+TEST_F(BrowserWindow, RebuildSelectsTheSampleAgainWithoutItsDescription)
+{
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    auto* list = form->findChild<QTreeWidget*>(u"lstFiles"_s);
+    auto* description = form->findChild<QTextEdit*>(u"txtDescription"_s);
+    ASSERT_TRUE(form->selectKey(u"cafe"_s));
+    EXPECT_EQ(description->toPlainText(), u"About Corner Cafe."_s);
+    auto* box = form->findChild<QComboBox*>(u"cmbCategories"_s);
+    box->setCurrentIndex(box->findText(u"Food"_s));
+    EXPECT_EQ(form->selectedKey(), u"cafe"_s);
+    EXPECT_TRUE(description->toPlainText().isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->currentItem()).center());
+    EXPECT_EQ(description->toPlainText(), u"About Corner Cafe."_s);
+}
+
+TEST_F(BrowserWindow, MarksSamplesWhosePdfIsNotCached)
+{
+    writeFile(folders.path(u"user/SBP/Samples/cafe.pdf"_s), tests::pdfBytes(u"Cafe"_s));
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    auto* list = form->findChild<QTreeWidget*>(u"lstFiles"_s);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        EXPECT_EQ(item->font(0).italic(), item->text(0) != u"Corner Cafe"_s) << item->text(0).toStdString();
+    }
+}
+
+TEST_F(BrowserWindow, CommandsFollowTheSelectionAndImportNeedsItsPermission)
+{
+    browser.setAllowImport(false);
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    const auto enabled = [&](const QString& key) {
+        return form->findChild<QAction*>(u"tool_"_s + key)->isEnabled() && form->findChild<QAction*>(key)->isEnabled();
+    };
+    EXPECT_FALSE(enabled(u"view"_s));
+    EXPECT_FALSE(enabled(u"open"_s));
+    form->selectKey(u"garden"_s);
+    EXPECT_TRUE(enabled(u"view"_s));
+    EXPECT_TRUE(enabled(u"open"_s));
+    EXPECT_FALSE(form->findChild<QAction*>(u"import"_s)->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>(u"tool_import"_s)->isEnabled());
+    browser.setAllowImport(true);
+    goCached(fourSamples());
+    form->selectKey(u"garden"_s);
+    EXPECT_TRUE(enabled(u"import"_s));
+    EXPECT_EQ(form->findChild<QAction*>(u"tool_open"_s)->text(), u"Open Sample"_s) << "no & and no ...";
+}
+
+TEST_F(BrowserWindow, SamplesOfTheEditionHideTheSearchAndTools)
+{
+    frmSamplePlanBrowser* form = goLocal(browser);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->findChild<QWidget*>(u"pctFiltering"_s)->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu*>(u"tools"_s)->menuAction()->isVisible());
+    EXPECT_EQ(listedNames(*form).size(), 4);
+    EXPECT_FALSE(form->findChild<QLabel*>(u"lblIntro"_s)->text().isEmpty());
+    EXPECT_EQ(form->windowTitle(), u"Sample Plan Browser"_s);
+}
+
+struct HandOverCase
+{
+    const char* name;
+    bool import;
+    bool cancel;
+};
+
+class BrowserHandOver : public BrowserWindow, public testing::WithParamInterface<HandOverCase>
+{
+};
+
+TEST_P(BrowserHandOver, RaisesThePlanFileAndClosesOnlyWhenAccepted)
+{
+    frmSamplePlanBrowser* form = goLocal(browser);
+    QPointer<frmSamplePlanBrowser> watched(form);
+    QStringList files;
+    const auto handler = [&](const QString& Filename, bool& Cancel) {
+        files << Filename;
+        Cancel = GetParam().cancel;
+    };
+    QObject::connect(&browser, &Browser::OpenSample, handler);
+    QObject::connect(&browser, &Browser::ImportSample, handler);
+    QSignalSpy opened(&browser, &Browser::OpenSample);
+    QSignalSpy imported(&browser, &Browser::ImportSample);
+    form->selectKey(u"bakery"_s);
+    form->runCommand(GetParam().import ? u"import"_s : u"open"_s);
+    EXPECT_EQ(files, QStringList({folders.path(u"edition/Samples/bakery.sbp"_s)}));
+    EXPECT_EQ(opened.count(), GetParam().import ? 0 : 1);
+    EXPECT_EQ(imported.count(), GetParam().import ? 1 : 0);
+    QTest::qWait(250);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(watched.isNull(), !GetParam().cancel);
+    if (GetParam().cancel) {
+        EXPECT_EQ(listedNames(*form).size(), 4);
+    }
+}
+
+const HandOverCase kHandOvers[] = {
+    {"OpenAccepted", false, false},
+    {"OpenCanceled", false, true},
+    {"ImportAccepted", true, false},
+    {"ImportCanceled", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserHandOver, testing::ValuesIn(kHandOvers), testsupport::CaseName{});
+
+TEST_F(BrowserWindow, TwoBrowsersShareTheWindowAndBothHearIt)
+{
+    frmSamplePlanBrowser* form = goLocal(browser);
+    EXPECT_EQ(goLocal(second), form);
+    QSignalSpy first(&browser, &Browser::SampleViewed);
+    QSignalSpy other(&second, &Browser::SampleViewed);
+    second.ViewSample(u"garden"_s);
+    ASSERT_EQ(first.count(), 1);
+    ASSERT_EQ(other.count(), 1);
+    EXPECT_EQ(first.at(0).at(0).toString(), folders.path(u"edition/Samples/garden.pdf"_s));
+}
+
+TEST_F(BrowserWindow, ViewSampleShowsThePdfInTheWindow)
+{
+    frmSamplePlanBrowser* form = goLocal(browser);
+    auto* pane = form->findChild<QStackedWidget*>(u"RightPane"_s);
+    EXPECT_EQ(pane->currentWidget()->objectName(), u"pctIntro"_s);
+    form->resize(900, 600);
+    QTest::qWait(50);
+    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/sample-browser-intro.png"));
+    browser.ViewSample(u"CAFE"_s);
+    EXPECT_EQ(form->selectedKey(), u"cafe"_s);
+    auto* view = form->findChild<QPdfView*>(u"WebBrowser"_s);
+    EXPECT_EQ(pane->currentWidget(), view);
+    EXPECT_EQ(view->document()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(view->document()->pageCount(), 1);
+    QTest::qWait(100);
+    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/sample-browser-pdf.png"));
+    browser.ViewSample(u"no-such-sample"_s);
+    EXPECT_EQ(form->selectedKey(), u"cafe"_s) << "an unknown sample changes nothing";
+}
+
+TEST_F(BrowserWindow, ViewSampleListsASampleTheSearchHid)
+{
+    frmSamplePlanBrowser* form = goCached(fourSamples());
+    writeFile(folders.path(u"user/SBP/Samples/garden.pdf"_s), tests::pdfBytes(u"Garden"_s));
+    auto* box = form->findChild<QComboBox*>(u"cmbCategories"_s);
+    box->setCurrentIndex(box->findText(u"Food"_s));
+    browser.ViewSample(u"garden"_s);
+    EXPECT_EQ(form->selectedKey(), u"garden"_s);
+    EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST_F(BrowserWindow, AnIndexFaultEndsGoWithItsErrorAndShowsNoWindow)
+{
+    const QString broken = tests::indexXml(u"<plan><PDFURL>files/noextension</PDFURL></plan>"_s);
+    EXPECT_EQ(testsupport::errorOf([&] { goCached(broken); }), com::ComError::InvalidProcedureCall);
+    ASSERT_NE(browser.window(), nullptr);
+    EXPECT_FALSE(browser.window()->isVisible());
+}
+
+TEST_F(BrowserWindow, HelpOpensTheHelpFileOfTheLastGoAtTheBrowsersTopic)
+{
+    QList<QPair<int, QString>> opened;
+    SampleLibrary::setHelpOpener([&](int topic, const QString& file) { opened.append({topic, file}); });
+    browser.Go(folders.path(u"edition/Samples"_s), QString(), QString(), u"en-us"_s, u"/help/plan.chm"_s, u"SBP"_s,
+               nullptr);
+    browser.window()->findChild<QAction*>(u"help"_s)->trigger();
+    SampleLibrary::setHelpOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first, 1104);
+    EXPECT_EQ(opened.first().second, u"/help/plan.chm"_s);
+}
+
+TEST_F(BrowserWindow, MissingFileOfAnEditionSampleSaysSo)
+{
+    frmSamplePlanBrowser* form = goLocal(browser);
+    QFile::remove(folders.path(u"edition/Samples/consult.sbp"_s));
+    QSignalSpy opened(&browser, &Browser::OpenSample);
+    form->selectKey(u"consult"_s);
+    form->runCommand(u"open"_s);
+    EXPECT_EQ(opened.count(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.first().contains(u"missing"_s));
+}
+
+} // namespace
+} // namespace WXN8_SamplePlans

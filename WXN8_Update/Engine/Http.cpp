@@ -1,0 +1,86 @@
+#include "WXN8_Update/Engine/Http.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_Update::Http {
+
+namespace {
+
+bool isLoopback(const QString& host)
+{
+    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs)
+{
+    HttpAnswer answer;
+    if (!isAllowedAddress(url)) {
+        answer.error = u"address not allowed"_s;
+        return answer;
+    }
+    static QNetworkAccessManager* network = new QNetworkAccessManager();
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    std::unique_ptr<QNetworkReply> reply;
+    if (form) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+        reply.reset(network->post(request, *form));
+    } else {
+        reply.reset(network->get(request));
+    }
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError && answer.status == 0)
+        answer.error = reply->errorString();
+    else if (answer.status < 200 || answer.status > 299)
+        answer.error = u"HTTP "_s + QString::number(answer.status);
+    else
+        answer.ok = true;
+    return answer;
+}
+
+} // namespace
+
+bool isAllowedAddress(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    if (url.scheme() == u"https"_s)
+        return true;
+    return url.scheme() == u"http"_s && isLoopback(url.host());
+}
+
+bool isSameService(const QUrl& url, const QUrl& service)
+{
+    return isAllowedAddress(url) && isAllowedAddress(service) && url.scheme() == service.scheme() &&
+           url.host().compare(service.host(), Qt::CaseInsensitive) == 0 && url.port() == service.port();
+}
+
+HttpAnswer get(const QUrl& url, int timeoutMs)
+{
+    return run(url, nullptr, timeoutMs);
+}
+
+HttpAnswer postForm(const QUrl& url, const QByteArray& form, int timeoutMs)
+{
+    return run(url, &form, timeoutMs);
+}
+
+} // namespace WXN8_Update::Http

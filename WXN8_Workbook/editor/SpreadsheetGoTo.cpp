@@ -1,0 +1,161 @@
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+
+#include "WXN8_Workbook/definitions/TableDefItem.h"
+#include "WXN8_Workbook/editor/frmFormulaBackstep.h"
+#include "WXN8_Workbook/editor/frmInsertFunction.h"
+
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+
+// Go to a range (on whichever table shows it), the formula back-step and inserting a function name.
+using namespace Qt::StringLiterals;
+using platform::sheet::Area;
+using platform::sheet::View;
+
+namespace WXN8_Workbook {
+
+namespace {
+
+template <typename Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+bool Spreadsheet::GoToRange(const QString& reference)
+{
+    const QString startID = CurrentID();
+    QString startSelection;
+    step([&] { startSelection = m_gridView->Selection(); });
+    QString target = reference;
+    if (!target.isEmpty()) {
+        step([&] { m_gridView->setSelection(target); });
+    } else {
+        bool chosen = false;
+        step([&] { chosen = m_grid->GotoDlg(); });
+        if (!chosen)
+            return true;
+        step([&] { target = m_gridView->Selection(); });
+    }
+    if (target == startSelection) {
+        m_grid->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    Area area;
+    QString sheetName;
+    step([&] {
+        area = m_gridView->selectionArea(0);
+        sheetName = m_gridView->SheetName(m_gridView->CurrentSheet());
+    });
+    TableDefPtr shownBy;
+    const QList<TableDefPtr> definitions(m_definitions.begin(), m_definitions.end());
+    for (const TableDefPtr& definition : definitions) {
+        if (definition->Worksheet.compare(sheetName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (definition == m_currentTable && m_grid->isRangeShown(area)) {
+            shownBy = definition;
+            break;
+        }
+        TableDefPtr candidate = definition;
+        // On the second-year tab the second-year member of a family shows the range.
+        if (m_currentTable && m_currentTable->PAVNumber == tbPlannedYear2) {
+            QString yearTwo = candidate->ID();
+            if (yearTwo.size() > 1)
+                yearTwo[1] = u'4';
+            if (m_definitions.contains(yearTwo))
+                candidate = m_definitions.item(yearTwo);
+        }
+        emit SelectedItemChange(candidate->ID());
+        Display(candidate->ID());
+        step([&] {
+            m_gridView->SetSelection(area.row1, area.col1, area.row2, area.col2);
+            m_grid->ShowActiveCell();
+        });
+        if (m_grid->isRangeShown(area)) {
+            shownBy = candidate;
+            break;
+        }
+    }
+    if (!shownBy) {
+        if (CurrentID() != startID ||
+            (m_currentTable && m_currentTable->Worksheet.compare(sheetName, Qt::CaseInsensitive)))
+            Display(startID);
+        step([&] { m_gridView->setSelection(startSelection); });
+        // Fixed texts: they are not looked up.
+        EditorMessage message;
+        message.title = u"Can't GoTo selected range"_s;
+        message.prompt = u"Sorry, this range is hidden and can't be displayed."_s;
+        message.owner = m_ownerForm ? m_ownerForm.data() : window();
+        EditorHooks::show(message);
+        return false;
+    }
+    step([&] {
+        m_gridView->setSelection(target);
+        Area selected = m_gridView->selectionArea(0);
+        if (selected.col2 > m_gridView->MaxCol() || selected.row2 > m_gridView->MaxRow())
+            m_gridView->SetSelection(selected.row1,
+                                     selected.col1,
+                                     qMin(selected.row2, m_gridView->MaxRow()),
+                                     qMin(selected.col2, m_gridView->MaxCol()));
+    });
+    step([&] {
+        m_gridView->setFixedRows(shownBy->FixedRows);
+        m_gridView->setFixedCols(1);
+    });
+    m_grid->setFocus(Qt::OtherFocusReason);
+    step([&] { m_grid->ShowActiveCell(); });
+    m_grid->Repaint();
+    return true;
+}
+
+void Spreadsheet::ShowFormulaBackstep()
+{
+    // The dialog tests names on a view of its own, so the grid's selection stays where it is.
+    View names(m_gridView->sharedBook());
+    frmFormulaBackstep dialog(m_ownerForm ? m_ownerForm.data() : this);
+    step([&] {
+        if (m_typeResources.contains(u"frmFormulaBackstep"_s))
+            dialog.DeserializeResources(m_typeResources.item(u"frmFormulaBackstep"_s));
+    });
+    connect(&dialog, &frmFormulaBackstep::ButtonClick, this, [&](const QString& id, bool& cancel) {
+        if (id.toLower() == u"goto"_s)
+            cancel = !GoToRange(dialog.SelectedRange());
+    });
+    step([&] {
+        names.setCurrentSheet(m_gridView->CurrentSheet());
+        dialog.Init(m_gridView->FormulaRC(m_gridView->SelStartRow(), m_gridView->SelStartCol()), names);
+    });
+    dialog.exec();
+}
+
+void Spreadsheet::InsertFunction()
+{
+    m_gridView->book().setModified(true);
+    QString tag;
+    QString name;
+    {
+        frmInsertFunction dialog(m_ownerForm ? m_ownerForm.data() : this);
+        connect(&dialog, &frmInsertFunction::ButtonClicked, this, [&](const QString& clicked, bool&) {
+            tag = clicked;
+            if (clicked == u"ok"_s)
+                name = dialog.FunctionName;
+        });
+        dialog.exec();
+    }
+    if (tag != u"ok"_s || name.isEmpty())
+        return;
+    // The name goes straight into the cell editor; the user's clipboard keeps what it held.
+    step([&] {
+        if (!m_inCellEdit)
+            m_grid->StartEdit(false, true, true);
+        if (m_inCellEdit || m_grid->isEditing())
+            m_grid->pasteIntoEditor(name);
+    });
+}
+
+} // namespace WXN8_Workbook

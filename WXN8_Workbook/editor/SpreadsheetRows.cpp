@@ -1,0 +1,417 @@
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+
+#include "WXN8_Workbook/definitions/TableDefItem.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+
+#include "platform/sheet/Book.h"
+#include "platform/sheet/Clip.h"
+#include "platform/sheet/SheetError.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+
+#include <QtCore/QHash>
+
+// Row rules: inserting rows under their insert-rule codes, duplicate insertion, deleting rows and row labels.
+using namespace Qt::StringLiterals;
+using platform::sheet::Area;
+using platform::sheet::Book;
+using platform::sheet::Clip;
+using platform::sheet::View;
+
+namespace WXN8_Workbook {
+
+namespace {
+
+template <typename Step> void step(Step&& run)
+{
+    try {
+        run();
+    } catch (const std::exception&) {
+    }
+}
+
+const QString kInsertedRow = u"Inserted Row"_s;
+const QString kPlannedSecondYear = u"24000000000000000000000000000400"_s;
+const QString kPlannedSales = u"20000000000000000000000000000400"_s;
+
+/** The number formats of dates: a cell of an inserted row in one of them keeps its value. */
+bool isDateFormat(const QString& format)
+{
+    static const QStringList dates{
+        u"m/d/yyyy"_s, u"m/d/yy"_s, u"m/d"_s, u"d-mmm-yy"_s, u"d-mmm"_s, u"mmm-yy"_s, u"m-d-yy"_s, u"yyyy-m-d"_s};
+    return dates.contains(format);
+}
+
+/** The rows of one target of a duplicate insertion or deletion. */
+struct TargetRows
+{
+    QString name;
+    qint32 first = 0;
+    qint32 last = 0;
+};
+
+} // namespace
+
+bool Spreadsheet::hasRuleNumber(qint32 row) const
+{
+    return WorkbookHelper::IsNumericText(m_gridView->TextRC(row, m_currentTable->InsertRulesCol));
+}
+
+Clip Spreadsheet::copyRow(qint32 row) const
+{
+    return m_gridView->book().copy(m_gridView->CurrentSheet(), Area::range(row, 1, row, platform::sheet::kMaxColumn));
+}
+
+void Spreadsheet::InsertTableRows(bool wizard)
+{
+    if (!m_currentTable)
+        return;
+    TableDefItem& table = *m_currentTable;
+    step([&] { MarkTableVariantsChanged(table.ID()); });
+    m_gridView->book().setModified(true);
+    if (structureRule()) {
+        step([&] {
+            const int first = m_gridView->SelStartRow();
+            const int last = m_gridView->SelEndRow();
+            m_gridView->book().insertRows(m_gridView->CurrentSheet(), first, last - first + 1);
+            m_gridView->setMaxRow(qMin(platform::sheet::kMaxRow, m_gridView->MaxRow() + last - first + 1));
+            m_gridView->book().recalc();
+            m_grid->Repaint();
+        });
+        return;
+    }
+    bool below = false;
+    step([&] {
+        const QString text = m_gridView->TextRC(m_gridView->SelStartRow(), table.InsertRulesCol);
+        below = !WorkbookHelper::IsNumericText(text) || WorkbookHelper::NumericValue(text) == 2;
+    });
+    step([&] { BorrowDuplicateRules(); });
+    qint32 first = 0;
+    qint32 last = 0;
+    step([&] {
+        first = m_gridView->SelStartRow();
+        last = m_gridView->SelEndRow();
+    });
+    const qint32 n = last - first + 1;
+    QStringList targets;
+    bool duplicate = false;
+    step([&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, targets); });
+    if (!duplicate) {
+        Clip templateRow;
+        QStringList saved;
+        step([&] { templateRow = copyRow(first); });
+        step([&] { m_gridView->SetSelection(first, -1, last, -1); });
+        if (below)
+            step([&] { saved = SSSaveRow(first); });
+        step([&] { InsertSelectedRows(below); });
+        step([&] { m_gridView->SetSelection(first, -1, last, -1); });
+        step([&] { MarkInsertedRows(below, saved, templateRow); });
+    } else {
+        qint32 offset = 0;
+        step([&] {
+            m_masterBook->setSelection(targets.first());
+            offset = first - m_masterBook->SelStartRow();
+        });
+        QHash<QString, QStringList> saved;
+        // Every target first grows, then its new rows are filled from the target's first row.
+        for (const QString& target : targets) {
+            step([&] {
+                m_gridView->setSelection(target);
+                const qint32 from = m_gridView->SelStartRow() + offset;
+                m_gridView->SetSelection(from, -1, from + n - 1, -1);
+                if (below)
+                    saved.insert(target, SSSaveRow(from));
+                InsertSelectedRows(below);
+            });
+        }
+        for (const QString& target : targets) {
+            step([&] {
+                m_gridView->setSelection(target);
+                const qint32 top = m_gridView->SelStartRow();
+                const Clip templateRow = copyRow(top);
+                m_gridView->SetSelection(top + offset, -1, top + offset + n - 1, -1);
+                MarkInsertedRows(below, saved.value(target), templateRow);
+            });
+        }
+    }
+    step([&] { m_gridView->book().recalc(); });
+    step([&] { m_grid->Repaint(); });
+    if (!wizard) {
+        if (first == last) {
+            step([&] {
+                m_gridView->SetSelection(first, -1, first, -1);
+                EditActiveRowLabel();
+            });
+        } else {
+            showMessage(u"editrowlabels"_s,
+                        u"Editing Row Labels"_s,
+                        u"To change the text for a row label select 'Row Label' from the 'Edit Menu', or double-click "
+                        u"on the label."_s,
+                        EditorMessage::Icon::Information);
+        }
+    }
+    ResetDisplayInitialized();
+}
+
+void Spreadsheet::BorrowDuplicateRules()
+{
+    TableDefItem& table = *m_currentTable;
+    if (table.DuplicateInsertCol == 0 || table.PAVNumber != tbPlannedYear2 || table.objInsertRules.isNull() ||
+        table.objInsertRules.hasChildNodes())
+        return;
+    if (table.ID() == kPlannedSecondYear && table.GroupID.isEmpty())
+        table.GroupID = kPlannedSales;
+    if (!table.GroupID.isEmpty() && m_definitions.contains(table.GroupID))
+        table.objInsertRules = m_definitions.item(table.GroupID)->objInsertRules;
+}
+
+void Spreadsheet::InsertSelectedRows(bool below)
+{
+    const qint32 first = m_gridView->SelStartRow();
+    const qint32 last = m_gridView->SelEndRow();
+    m_gridView->SetSelection(first, -1, last, -1);
+    const qint32 n = last - first + 1;
+    if (n < 1)
+        return;
+    m_gridView->setMaxRow(qMin(platform::sheet::kMaxRow, m_gridView->MaxRow() + n));
+    Book& book = m_gridView->book();
+    if (below) {
+        book.insertRows(m_gridView->CurrentSheet(), first + 1, n);
+        m_gridView->SetSelection(first, -1, last + 1, -1);
+    } else {
+        book.insertRows(m_gridView->CurrentSheet(), first, n);
+        m_gridView->SetSelection(first + n, -1, last + n, -1);
+    }
+}
+
+void Spreadsheet::MarkInsertedRows(bool below, const QStringList& savedRow, const Clip& templateRow)
+{
+    const qint32 first = m_gridView->SelStartRow();
+    const qint32 n = m_gridView->SelEndRow() - first + 1;
+    const qint32 pasteFrom = below ? first + 1 : first;
+    Book& book = m_gridView->book();
+    const int sheet = m_gridView->CurrentSheet();
+    // The new rows take the template row's formats and formulas.
+    for (qint32 row = pasteFrom; row < pasteFrom + n; ++row) {
+        step([&] {
+            book.paste(templateRow, sheet, row, 1, Book::PasteKind::Formats);
+            book.paste(templateRow, sheet, row, 1, Book::PasteKind::Formulas);
+        });
+    }
+    for (qint32 row = first; row < first + n; ++row) {
+        step([&] {
+            if (hasRuleNumber(row)) {
+                m_gridView->setNumberRC(row, m_currentTable->InsertRulesCol, below && row == first ? 2 : 3);
+                m_gridView->setTextRC(row, 1, kInsertedRow);
+            }
+        });
+        ZeroItOut(row);
+    }
+    if (below) {
+        step([&] { RestoreSavedRow(first + n, savedRow); });
+        step([&] {
+            if (hasRuleNumber(first + n))
+                m_gridView->setNumberRC(first + n, m_currentTable->InsertRulesCol, 3);
+        });
+        step([&] { m_gridView->SetSelection(first, -1, first + n - 1, -1); });
+    }
+}
+
+void Spreadsheet::ZeroItOut(qint32 row)
+{
+    QList<int> kept{1};
+    if (m_currentTable) {
+        const TableDefItem& t = *m_currentTable;
+        kept << t.InsertRulesCol << t.DuplicateInsertCol << t.QuartersRulesCol << t.RowHelpCol << t.RowIDCol;
+    }
+    // Formats are read through a second view, so the grid's selection stays still.
+    View formats(m_gridView->sharedBook());
+    std::optional<QString> failure;
+    int last = 0;
+    try {
+        formats.setCurrentSheet(m_gridView->CurrentSheet());
+        last = m_gridView->book().lastUsedColumn(m_gridView->CurrentSheet());
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    for (int col = 1; col <= last; ++col) {
+        if (kept.contains(col))
+            continue;
+        try {
+            if (!m_gridView->FormulaRC(row, col).isEmpty())
+                continue;
+            if (!WorkbookHelper::IsNumericText(m_gridView->TextRC(row, col)))
+                continue;
+            formats.SetSelection(row, col, row, col);
+            if (isDateFormat(formats.CellNumberFormat().toLower()))
+                continue;
+            m_gridView->setNumberRC(row, col, 0);
+        } catch (const std::exception& e) {
+            if (!failure)
+                failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (failure) {
+        // One message for the row, not one per cell.
+        EditorMessage message;
+        message.prompt = u"ZeroItOut Subroutine: (0)"_s + *failure;
+        message.owner = m_ownerForm ? m_ownerForm.data() : window();
+        EditorHooks::show(message);
+    }
+}
+
+QStringList Spreadsheet::SSSaveRow(qint32 targetRow)
+{
+    QStringList saved;
+    const int last = m_gridView->book().lastUsedColumn(m_gridView->CurrentSheet());
+    for (int col = 1; col <= last; ++col)
+        saved << (m_gridView->FormulaRC(targetRow, col).isEmpty() ? m_gridView->TextRC(targetRow, col) : QString());
+    return saved;
+}
+
+void Spreadsheet::RestoreSavedRow(qint32 row, const QStringList& savedRow)
+{
+    for (int col = 1; col <= savedRow.size(); ++col) {
+        const QString& entry = savedRow.at(col - 1);
+        if (entry.isEmpty())
+            continue;
+        step([&] {
+            if (WorkbookHelper::IsNumericText(entry))
+                m_gridView->setNumberRC(row, col, WorkbookHelper::NumericValue(entry));
+            else
+                m_gridView->setTextRC(row, col, entry);
+        });
+    }
+}
+
+void Spreadsheet::DeleteTableRows(bool suppress)
+{
+    if (!m_currentTable)
+        return;
+    TableDefItem& table = *m_currentTable;
+    step([&] { MarkTableVariantsChanged(table.ID()); });
+    step([&] { BorrowDuplicateRules(); });
+    const qint32 first = m_gridView->SelStartRow();
+    const qint32 last = m_gridView->SelEndRow();
+    const qint32 n = last - first + 1;
+    QStringList names;
+    bool duplicate = false;
+    step([&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, names); });
+    if (!duplicate) {
+        if (DeleteSelectedRows(suppress))
+            ResetDisplayInitialized();
+        return;
+    }
+    m_masterBook->setSelection(names.first());
+    const qint32 offset = first - m_masterBook->SelStartRow();
+    // Every target is checked before any is touched, so the ranges that keep the same rows stay in step.
+    QList<TargetRows> targets;
+    for (const QString& name : names) {
+        m_gridView->setSelection(name);
+        const qint32 from = m_gridView->SelStartRow() + offset;
+        targets << TargetRows{name, from, from + n - 1};
+        m_gridView->SetSelection(from, -1, from + n - 1, -1);
+        if (!DeletionAllowed())
+            return;
+    }
+    if (!suppress && !ConfirmDeletion())
+        return;
+    for (const TargetRows& target : targets) {
+        m_gridView->setSelection(target.name);
+        const qint32 from = m_gridView->SelStartRow() + offset;
+        m_gridView->SetSelection(from, -1, from + n - 1, -1);
+        DeleteSelectedRows(true);
+    }
+    ResetDisplayInitialized();
+}
+
+bool Spreadsheet::DeleteSelectedRows(bool suppress)
+{
+    const qint32 first = m_gridView->SelStartRow();
+    const qint32 last = m_gridView->SelEndRow();
+    m_gridView->SetSelection(first, -1, last, -1);
+    if (!DeletionAllowed())
+        return false;
+    if (!suppress && !ConfirmDeletion())
+        return false;
+    m_gridView->book().setModified(true);
+    m_gridView->book().deleteRows(m_gridView->CurrentSheet(), first, last - first + 1);
+    m_gridView->setMaxRow(qMax(1, m_gridView->MaxRow() - (last - first + 1)));
+    m_gridView->book().recalc();
+    m_grid->Repaint();
+    return true;
+}
+
+bool Spreadsheet::DeletionAllowed()
+{
+    const TableDefItem& table = *m_currentTable;
+    if (table.IsUserDefined || !table.colDataRanges)
+        return true;
+    for (qint32 row = m_gridView->SelStartRow(); row <= m_gridView->SelEndRow(); ++row) {
+        const double code = m_gridView->NumberRC(row, table.InsertRulesCol);
+        if (code == 1 || code == 2 || code == 4) {
+            showMessage(u"warning_hurtfinancials"_s,
+                        QString(),
+                        u"Sorry. Deleting the selected would hurt the financials, and is not allowed."_s,
+                        EditorMessage::Icon::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Spreadsheet::ConfirmDeletion()
+{
+    return showMessage(u"warning_deletingrows"_s,
+                       u"Deleting Rows"_s,
+                       u"There is no \"undo\" function. If you delete this row you can't get it back. Do you really "
+                       u"want to delete this row?"_s,
+                       EditorMessage::Icon::Critical,
+                       EditorMessage::Buttons::YesNo) == EditorAnswer::Yes;
+}
+
+void Spreadsheet::EditActiveRowLabel()
+{
+    if (!m_currentTable)
+        return;
+    const qint32 row = m_gridView->ActiveRow();
+    const double code = m_gridView->NumberRC(row, m_currentTable->InsertRulesCol);
+    const QString label = m_gridView->TextRC(row, 1);
+    if (code > 1) {
+        QString title = u"Row label"_s;
+        QString prompt = u"Please select the edit box below and type a new row label, or press Cancel to accept the "
+                         u"existing label instead."_s;
+        LookupMessage(u"ss_editlabel"_s, title, prompt);
+        EditorMessage message;
+        message.id = u"ss_editlabel"_s;
+        message.title = title;
+        message.prompt = prompt;
+        message.owner = m_ownerForm ? m_ownerForm.data() : window();
+        const std::optional<QString> answer = EditorHooks::ask(message, label);
+        if (answer && !answer->isEmpty()) {
+            m_gridView->book().setModified(true);
+            m_gridView->setTextRC(row, 1, *answer);
+        }
+    } else {
+        showMessage(u"err_editrowlabel"_s,
+                    QString(),
+                    u"Sorry. Unless the row labels are in green or italics, then editing them would hurt the logic of "
+                    u"the financial analysis."_s,
+                    EditorMessage::Icon::Information);
+    }
+    m_grid->setFocus(Qt::OtherFocusReason);
+    m_gridView->book().recalc();
+    m_grid->Repaint();
+    if (code > 1)
+        m_gridView->SetSelection(row, -1, row, -1);
+}
+
+void Spreadsheet::ResetDisplayInitialized()
+{
+    if (m_currentTable)
+        m_currentTable->IsDisplayInitialized = false;
+    for (const TableDefPtr& definition : m_definitions)
+        definition->IsDisplayInitialized = false;
+}
+
+} // namespace WXN8_Workbook

@@ -1,0 +1,86 @@
+#include "WXN8_Workbook/editor/frmInsertFunction.h"
+
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_Workbook {
+
+namespace {
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+} // namespace
+
+frmInsertFunction::frmInsertFunction(QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmInsertFunction"_s);
+    setWindowTitle(u"Insert Function"_s);
+    setFixedSize(4140 / 15, 2136 / 15);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"List1"_s);
+    m_list->setGeometry(twips(120, 120, 2520, 1890));
+    m_list->addItems(functionNames());
+
+    auto* ok = new QPushButton(u"&OK"_s, this);
+    ok->setObjectName(u"cmdButton0"_s);
+    ok->setGeometry(twips(2760, 120, 1260, 375));
+    ok->setDefault(true);
+
+    auto* cancel = new QPushButton(u"&Cancel"_s, this);
+    cancel->setObjectName(u"cmdButton1"_s);
+    cancel->setGeometry(twips(2760, 600, 1260, 375));
+
+    connect(m_list, &QListWidget::currentTextChanged, this, [this](const QString& text) { FunctionName = text; });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        FunctionName = item->text();
+        answer(u"ok"_s, QDialog::Accepted);
+    });
+    connect(ok, &QPushButton::clicked, this, [this] { answer(u"ok"_s, QDialog::Accepted); });
+    connect(cancel, &QPushButton::clicked, this, [this] { answer(u"cancel"_s, QDialog::Rejected); });
+}
+
+frmInsertFunction::~frmInsertFunction() = default;
+
+const QStringList& frmInsertFunction::functionNames()
+{
+    static const QStringList names{
+        u"ABS"_s,     u"AND"_s,        u"ASC"_s,     u"AVERAGE"_s,     u"CEILING"_s,    u"CHAR"_s,      u"CHOOSE"_s,
+        u"CLEAN"_s,   u"COLUMN"_s,     u"COLUMNS"_s, u"CONCATENATE"_s, u"COUNT"_s,      u"COUNTA"_s,    u"COUNTIF"_s,
+        u"DATE"_s,    u"DATEVALUE"_s,  u"DAY"_s,     u"DAYS360"_s,     u"DB"_s,         u"DBCS"_s,      u"DDB"_s,
+        u"DOLLAR"_s,  u"ERROR.TYPE"_s, u"EVEN"_s,    u"EXACT"_s,       u"EXP"_s,        u"FACT"_s,      u"FALSE"_s,
+        u"FIND"_s,    u"FINDB"_s,      u"FIXED"_s,   u"FLOOR"_s,       u"FV"_s,         u"HLOOKUP"_s,   u"HOUR"_s,
+        u"IF"_s,      u"INDIRECT"_s,   u"INT"_s,     u"IPMT"_s,        u"IRR"_s,        u"ISBLANK"_s,   u"ISERR"_s,
+        u"ISERROR"_s, u"ISLOGICAL"_s,  u"ISNA"_s,    u"ISNONTEXT"_s,   u"ISNUMBER"_s,   u"ISREF"_s,     u"ISTEXT"_s,
+        u"LEFT"_s,    u"LEN"_s,        u"LOOKUP"_s,  u"LOWER"_s,       u"MATCH"_s,      u"MAX"_s,       u"MID"_s,
+        u"MIN"_s,     u"MINUTE"_s,     u"MIRR"_s,    u"MOD"_s,         u"MONTH"_s,      u"N"_s,         u"NA"_s,
+        u"NOT"_s,     u"NOW"_s,        u"NPER"_s,    u"NPV"_s,         u"ODD"_s,        u"OFFSET"_s,    u"OR"_s,
+        u"PI"_s,      u"PMT"_s,        u"PPMT"_s,    u"PRODUCT"_s,     u"PROPER"_s,     u"PV"_s,        u"RAND"_s,
+        u"RATE"_s,    u"REPLACE"_s,    u"REPT"_s,    u"RIGHT"_s,       u"ROUND"_s,      u"ROUNDDOWN"_s, u"ROUNDUP"_s,
+        u"ROW"_s,     u"ROWS"_s,       u"SEARCH"_s,  u"SECOND"_s,      u"SIGN"_s,       u"SQRT"_s,      u"STDEV"_s,
+        u"STDEVP"_s,  u"SUBSTITUTE"_s, u"SUM"_s,     u"SUMIF"_s,       u"SUMPRODUCT"_s, u"SUMSQ"_s,     u"SYD"_s,
+        u"T"_s,       u"TEXT"_s,       u"TIME"_s,    u"TIMEVALUE"_s,   u"TODAY"_s,      u"TRIM"_s,      u"TRUE"_s,
+        u"TRUNC"_s,   u"TYPE"_s,       u"UPPER"_s,   u"USDOLLAR"_s,    u"VALUE"_s,      u"VAR"_s,       u"VARP"_s,
+        u"VDB"_s,     u"VLOOKUP"_s,    u"WEEKDAY"_s, u"YEAR"_s,
+    };
+    return names;
+}
+
+void frmInsertFunction::DeserializeResources(const platform::xml::XmlNode&) {}
+
+void frmInsertFunction::answer(const QString& tag, int result)
+{
+    bool cancel = false;
+    emit ButtonClicked(tag, cancel);
+    done(result);
+}
+
+} // namespace WXN8_Workbook
