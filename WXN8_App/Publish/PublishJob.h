@@ -48,6 +48,8 @@ struct PublishJob
     QVariant JobItemSet;
     qint32 JobDocType = 0;
     QString ExportFile;
+    /** Folder of the export's files, with a trailing separator; chart pictures of the publish XML go there. */
+    QString ExportFolder;
     QString WordTargetFile;
     QString PowerPointTargetFile;
     bool ConvertToWord = false;

@@ -2,8 +2,8 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
-#include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/PageView/TreeChartWrapper.h"
+#include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/TreeChartEditor.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -204,10 +204,8 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
     QList<QMetaObject::Connection> events;
     events << connect(window, SIGNAL(ButtonClick(QString)), this, SLOT(onDialogButton(QString)));
     if (control) {
-        events << connect(control,
-                          SIGNAL(GetPrintDevices(QVariant&, QString&)),
-                          this,
-                          SLOT(onGetPrintDevices(QVariant&, QString&)));
+        events << connect(
+            control, SIGNAL(GetPrintDevices(QVariant&, QString&)), this, SLOT(onGetPrintDevices(QVariant&, QString&)));
         events << connect(control, SIGNAL(ShowPrinterSetup()), this, SLOT(onShowPrinterSetup()));
         events << connect(control, SIGNAL(ShowSelectItems(QVariant&)), this, SLOT(onShowSelectItems(QVariant&)));
     }
@@ -333,6 +331,11 @@ void PublishWrapper::readDialogChoices(QObject* dialog, const QString& id)
 
 // The job.
 
+std::shared_ptr<IPrintExport> PublishWrapper::makePrintExport()
+{
+    return newPrintExport();
+}
+
 void PublishWrapper::Go(const QVariant& ItemsToPrint,
                         const QVariant& DocType,
                         const QVariant& ExportFile,
@@ -381,18 +384,18 @@ void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
     case pdtHTML:
         copyDefaultTableStyle();
         if (!m_job.ItemSetIsOutline) {
-            unavailable(u"single-item HTML"_s);
+            ExportItemHTML(itemSet, exportFile);
             return;
         }
         break;
     case pdtWorkbookXLS:
-        unavailable(u"workbook"_s);
+        ExportWorkbookXLS(exportFile);
         return;
     case pdtImageJPG:
     case pdtImageGIF:
     case pdtImageBMP:
     case pdtImageWMF:
-        unavailable(u"image"_s);
+        ExportImage(itemSet, docType, exportFile);
         return;
     default:
         break;

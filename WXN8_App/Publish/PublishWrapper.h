@@ -165,6 +165,36 @@ public:
     bool IsExportFileLocked(const QString& path, const QString& captionId);
     void PrintTableFitToPage(qint32 docType);
 
+    // The publish XML (PublishWrapperXML.cpp)
+    /** The publish XML of the item set (none: the whole outline); options 1024 are completed from the job. */
+    Q_INVOKABLE QString GetPublishXML(qint32 SerializeOptions, const QVariant& ItemsToPrint = QVariant());
+    /** The same with topics, cover and legal pages carrying their relations instead of content. */
+    Q_INVOKABLE QString GetPublishXMLNoTopicContent(const QVariant& ItemsToPrint = QVariant());
+    static QString Indent(qint16 n);
+    QString GetStylesXML(qint16 level);
+    static QString StyleXML(const QString& id,
+                            qint16 level,
+                            const QString& fontName,
+                            double size,
+                            bool bold,
+                            const QString& colour,
+                            bool underline,
+                            bool italic);
+    /** A text parsed, or an element, whose name is tagName (any when empty); a null node otherwise. */
+    static platform::xml::XmlNode AsXMLElement(const QVariant& value, const QString& tagName);
+    static void ReadEmbeddedText(const QVariant& value, QString& text, QString& blobsXML);
+    /** "&amp;", then "&lt;", then "&gt;" resolved; a number is left as it is. */
+    static QString UnescapeEntities(const QString& text);
+
+    // Exports written without the print engine (PublishWrapperExports.cpp)
+    void ExportImage(const QVariant& itemSet, qint32 docType, const QString& exportFile);
+    void ExportWorkbookXLS(const QString& exportFile);
+    void ExportItemHTML(const QVariant& itemSet, const QString& exportFile);
+    void ExportPublishXML();
+    void ExportHTML();
+    QString AppendixHTML();
+    QString TOCHTML();
+
     // What a job's parts share.
     const PublishJob& job() const { return m_job; }
     std::shared_ptr<WXN8_Publish::PrintSettings> DocPrintSettings() const { return m_docPrintSettings; }
@@ -203,6 +233,15 @@ private:
     void unavailable(const QString& what);
     QString text(const QString& id) const;
     void progress(qint16 percent, const QString& description);
+
+    // The publish XML
+    QString publishXML(qint32 SerializeOptions, const QVariant& ItemsToPrint, bool noTopicContent);
+    void onSerializePublishChart(const QVariant& ID, QString& DataString);
+    void onSerializePublishTable(const QVariant& ID, QVariant& ArrayDataString);
+    /** Writes a file whole through a temporary one: the target is replaced only once the text is written. */
+    static bool writeWhole(const QString& path, const QByteArray& bytes);
+    /** A print engine from the job's factory. */
+    static std::shared_ptr<WXN8_Publish::IPrintExport> makePrintExport();
 
     // The item set (PublishWrapperOptions.cpp)
     void TagJobItems(const platform::xml::XmlNode& body);
