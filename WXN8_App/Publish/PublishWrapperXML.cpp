@@ -249,6 +249,8 @@ void PublishWrapper::onSerializePublishChart(const QVariant& ID, QString& DataSt
         if (!item)
             return;
         const QString file = m_job.ExportFolder + u"SerChart.jpg"_s;
+        if (!m_job.TemporaryFiles.contains(file))
+            m_job.TemporaryFiles << file;
         if (qobject_cast<WXN8_PlanData::ChartItem*>(item.get()))
             DataString = need(ChartControl()).CreatePublishChart(ID, file, QString());
         else if (auto* tree = qobject_cast<WXN8_PlanData::TreechartItem*>(item.get()))

@@ -8,6 +8,8 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
+#include "platform/sheet/Book.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -18,6 +20,15 @@ using namespace Qt::StringLiterals;
 using namespace WXN8_App::Publish;
 
 namespace {
+
+/** Keeps a written file in the build folder for check_exports.sh. */
+void keep(const QString& file, const QString& name)
+{
+    const QString kept = testsupport::built(u"WXN8_App/Publish/tests/exports/"_s + name);
+    QDir().mkpath(QFileInfo(kept).path());
+    QFile::remove(kept);
+    QFile::copy(file, kept);
+}
 
 QString readText(const QString& path)
 {
@@ -215,6 +226,7 @@ TEST_F(SamplePlanExport, ThePublishXmlFileReplacesAnEarlierOneOnlyWhenWritten)
     const QString xml = readText(file);
     EXPECT_TRUE(xml.startsWith(u"<?xml version=\"1.0\"?><publishplan"_s));
     EXPECT_TRUE(xml.endsWith(u"</publishplan>\r\n"_s));
+    keep(file, u"plan.xml"_s);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u", "_s).toStdString();
 }
 
@@ -225,6 +237,8 @@ TEST_F(SamplePlanExport, TheWholePlanAsHtmlHasEveryHeadingAndItsPicturesBesideIt
     job->Go(com::fromObject(plan.plan.Outline()->Nodes()), pdtHTML, file, com::Missing(), true);
     const QString page = readText(file);
     ASSERT_FALSE(page.isEmpty());
+    for (const QFileInfo& written : QDir(out(QString())).entryInfoList({u"*.htm"_s, u"*.jpg"_s, u"*.png"_s}))
+        keep(written.filePath(), u"plan/"_s + written.fileName());
     qsizetype at = 0;
     for (const auto& item : plan.plan.Outline()->Nodes()->items()) {
         if (item->NodeType() == WXN8_PlanData::nodeAppendix || item->ParentID().startsWith(u"4000000"_s))
@@ -271,6 +285,9 @@ TEST_F(SamplePlanExport, EachKindOfItemExportsAsOneHtmlPageWithItsPictureBesideI
                 com::Missing(),
                 true);
         const QString page = readText(folder + u"item.htm"_s);
+        for (const QFileInfo& written : QDir(folder).entryInfoList(QDir::Files))
+            keep(written.filePath(),
+                 u"items/"_s + QFileInfo(folder.chopped(1)).fileName() + u"/"_s + written.fileName());
         EXPECT_TRUE(page.startsWith(u"<html><head><meta charset=\"utf-8\">"_s)) << c.name;
         EXPECT_TRUE(page.endsWith(u"</html>\r\n"_s)) << c.name;
         EXPECT_TRUE(page.contains(c.present)) << c.name << ": " << page.left(300).toStdString();
@@ -298,6 +315,31 @@ TEST_F(SamplePlanExport, AnImageExportTakesTheLastChartOfACollectionAndNothingEl
     ASSERT_FALSE(picture.isNull());
     job->Go(object(topic), pdtImageJPG, out(u"topic.jpg"_s), com::Missing(), true);
     EXPECT_FALSE(QFileInfo::exists(out(u"topic.jpg"_s)));
+}
+
+TEST_F(SamplePlanExport, TheWorkbookExportIsASpreadsheetFileWithTheTablesValues)
+{
+    QDir().mkpath(out(QString()));
+    const QString file = out(u"plan.xlsx"_s);
+    job->Go(com::fromObject(plan.plan.Outline()->Nodes()), pdtWorkbookXLS, file, com::Missing(), true);
+    const auto book = platform::sheet::io::WorkbookFile::load(file);
+    const int startup = book->sheetIndex(u"Start-up"_s);
+    ASSERT_GT(startup, 0);
+    EXPECT_EQ(book->sheetIndex(u"Table Definitions"_s), 0);
+    // The values the check script compares with what gnumeric reads from the file.
+    QString values;
+    for (int row = 1; row <= 40; ++row) {
+        for (int col = 1; col <= 4; ++col) {
+            const auto value = book->value(startup, row, col);
+            if (value.isNumber())
+                values += u"%1\t%2\t%3\n"_s.arg(row).arg(col).arg(value.toText());
+        }
+    }
+    EXPECT_FALSE(values.isEmpty());
+    keep(file, u"plan.xlsx"_s);
+    QFile expected(testsupport::built(u"WXN8_App/Publish/tests/exports/plan-startup-values.tsv"_s));
+    ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
+    expected.write(values.toUtf8());
 }
 
 } // namespace
