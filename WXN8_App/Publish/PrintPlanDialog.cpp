@@ -3,8 +3,8 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/Collection.h"
 
-#include "common/widgets/ResXMLDeserialize.h"
 #include "common/XmlElementOf.h"
+#include "common/widgets/ResXMLDeserialize.h"
 #include "platform/com/Variant.h"
 
 #include <QtGui/QKeyEvent>
@@ -195,6 +195,12 @@ void PrintPlanDialog::enterExportMode()
     for (const qint16 format : {3, 4, 5, 50, 6, 9})
         m_formats->addItem(text(u"format%1"_s.arg(format)), format);
     sortList(m_formats);
+    // PDF leads the sorted list and is chosen: the format most plans are sent in.
+    if (const int pdf = m_formats->findData(6); pdf > 0) {
+        const QString name = m_formats->itemText(pdf);
+        m_formats->removeItem(pdf);
+        m_formats->insertItem(0, name, 6);
+    }
     m_formats->setCurrentIndex(0);
     m_contents->clear();
     m_contents->addItems({text(u"contentdefault"_s), text(u"contentnotes"_s)});

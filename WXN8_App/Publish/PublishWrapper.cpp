@@ -1,4 +1,5 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
+#include "common/TempFolder.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
@@ -367,8 +368,12 @@ void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
     });
     m_job.GivenNodeList = ItemSet::nodeList(itemSet);
     if ((docType == pdtHTML || docType == pdtWord || docType == pdtPowerPoint || docType == pdtWordXML) &&
-        ItemSet::isObject(itemSet))
+        ItemSet::isObject(itemSet)) {
+        // A document made from publish XML takes a lone node as a list of one.
+        if (docType != pdtHTML && ItemSet::node(itemSet))
+            itemSet = QVariantList{itemSet};
         itemSet = NodeListFromCollection(itemSet);
+    }
     PrepareItemSet(itemSet);
     if (m_job.TOCOnly && docType != pdtHTML) {
         if (!ItemSet::nodeList(itemSet)) {
@@ -419,7 +424,8 @@ void PublishWrapper::runDocumentJob(const QVariant& itemSet, qint32 docType, con
             m_job.WordTargetFile = file;
         }
         docType = pdtPublishXML;
-        file = (ChartControl() ? ChartControl()->TempPath() : QString()) + u"tmppublish.xml"_s;
+        // Without a chart view the program's own temporary folder holds it, never the current folder.
+        file = (ChartControl() ? ChartControl()->TempPath() : common::TempFolder::path() + u'/') + u"tmppublish.xml"_s;
     }
     m_job.JobDocType = docType;
     if (!file.isEmpty())

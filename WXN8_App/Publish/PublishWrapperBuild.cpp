@@ -51,11 +51,8 @@ void PublishWrapper::BuildDocument(const QVariant& itemSet)
             locked = IsExportFileLocked(m_job.WordTargetFile, u"wordexportcancelled"_s);
         else if (m_job.ConvertToPowerPoint)
             locked = IsExportFileLocked(m_job.PowerPointTargetFile, u"presentationexportcancelled"_s);
-        if (!locked) {
+        if (!locked)
             ExportPublishXML();
-            if (m_job.ConvertToWord || m_job.ConvertToPowerPoint)
-                unavailable(m_job.ConvertToWord ? u"word processor"_s : u"presentation"_s);
-        }
     } else {
         if (const auto list = ItemSet::nodeList(itemSet)) {
             m_job.WholeOutline = true;

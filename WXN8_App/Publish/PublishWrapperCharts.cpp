@@ -126,8 +126,7 @@ void PublishWrapper::PrintTreeChart(const std::shared_ptr<QObject>& item, const 
             m_job.TemporaryFiles << picture;
     });
     skipping([&] {
-        QVariant args =
-            QVariantList{u"left"_s, treeChart().PublishChartHeight(), treeChart().PublishChartWidth()};
+        QVariant args = QVariantList{u"left"_s, treeChart().PublishChartHeight(), treeChart().PublishChartWidth()};
         engine.PrintImage(picture, false, &args);
     });
     if (descriptions)

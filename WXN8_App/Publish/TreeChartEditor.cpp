@@ -1,7 +1,7 @@
 #include "WXN8_App/Publish/TreeChartEditor.h"
 
-#include "WXN8_Treechart/control/TreeChart.h"
 #include "WXN8_App/Publish/PublishSteps.h"
+#include "WXN8_Treechart/control/TreeChart.h"
 
 namespace WXN8_App::Publish {
 

@@ -3,6 +3,7 @@
 // the sample plan's organisation chart for real.
 #include "PublishTestSupport.h"
 
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TableItem.h"
@@ -10,7 +11,6 @@
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
-#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "WXN8_Treechart/control/TreeChart.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -312,8 +312,7 @@ TEST_P(RealTreeChart, TheEditorDrawsTheOrganisationChartAsAJpegTheJobRemovesAfte
     EXPECT_GT(size.captured(2).toInt(), 1440) << "width in twips";
     EXPECT_TRUE(job.calls().contains(u"PrintParagraph Organizational Chart"_s)) << "the title holds its kind";
     EXPECT_EQ(editor.PublishChartHeight > 0, GetParam().hosted) << "the binding's editor drew it";
-    EXPECT_TRUE(QDir(job.plan.dir.path()).entryList({u"*.jpg"_s}).isEmpty())
-        << "the job removes its pictures";
+    EXPECT_TRUE(QDir(job.plan.dir.path()).entryList({u"*.jpg"_s}).isEmpty()) << "the job removes its pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors,

@@ -7,9 +7,9 @@
 #include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Publish/PrintPlanDialog.h"
 #include "WXN8_App/Publish/frmPrintPlanDialog.h"
+#include "common/ResourcesGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/xml/XmlDocument.h"
-#include "common/ResourcesGlobal.h"
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
@@ -43,12 +43,11 @@ struct Window
     explicit Window(qint32 mode, QStringList printers = {u"Office Laser"_s}, QString current = QString())
         : texts((useProgramTexts(), 0))
     {
-        QObject::connect(window.body(),
-                         &PrintPlanDialog::GetPrintDevices,
-                         [printers, current](QVariant& devices, QString& device) {
-                             devices = printers;
-                             device = current;
-                         });
+        QObject::connect(
+            window.body(), &PrintPlanDialog::GetPrintDevices, [printers, current](QVariant& devices, QString& device) {
+                devices = printers;
+                device = current;
+            });
         window.setMode(mode);
     }
     PrintPlanDialog& body() { return *window.body(); }
@@ -64,10 +63,7 @@ struct Window
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(box(which), &out);
     }
-    void choosePages(bool pages)
-    {
-        body().findChildren<QRadioButton*>(u"Option5"_s).at(pages ? 1 : 0)->click();
-    }
+    void choosePages(bool pages) { body().findChildren<QRadioButton*>(u"Option5"_s).at(pages ? 1 : 0)->click(); }
 
     frmPrintPlanDialog window;
 };
@@ -132,12 +128,12 @@ TEST(PrintPlanDialog, ExportModeOffersTheFormatsSortedWithPdfFirstAndChosen)
         values << w.body().formatList()->itemData(i).toInt();
     }
     EXPECT_EQ(formats,
-              (QStringList{u"Adobe Acrobat Reader (*.pdf)"_s,
+              (QStringList{u"PDF Document (*.pdf)"_s,
                            u"HTML (*.htm)"_s,
-                           u"PowerPoint (*.ppt)"_s,
+                           u"Presentation (*.ppt)"_s,
                            u"Rich Text Format (*.rtf)"_s,
-                           u"Word Document (*.doc)"_s,
-                           u"Word XML Document (*.xml)"_s}));
+                           u"Word-processor Document (*.doc)"_s,
+                           u"Word-processor XML Document (*.xml)"_s}));
     EXPECT_EQ(values, (QList<int>{6, 3, 9, 4, 5, 50}));
     EXPECT_EQ(w.body().ExportFormat(), 6);
     EXPECT_EQ(w.body().ContentType(), 0);
@@ -178,7 +174,11 @@ const BoxCase kBoxes[] = {
          w.leave(Box::FirstPage);
          w.choosePages(true);
      },
-     u"3"_s, QString(), u"3"_s, 3, -1},
+     u"3"_s,
+     QString(),
+     u"3"_s,
+     3,
+     -1},
     {"AFromBelowTheFirstPageIsRaised",
      [](Window& w) {
          w.type(Box::FirstPage, u"3"_s);
@@ -186,7 +186,11 @@ const BoxCase kBoxes[] = {
          w.type(Box::From, u"2"_s);
          w.leave(Box::From);
      },
-     u"3"_s, QString(), u"3"_s, 3, -1},
+     u"3"_s,
+     QString(),
+     u"3"_s,
+     3,
+     -1},
     {"AToBelowFromIsEmptied",
      [](Window& w) {
          w.choosePages(true);
@@ -195,7 +199,11 @@ const BoxCase kBoxes[] = {
          w.type(Box::To, u"5"_s);
          w.leave(Box::To);
      },
-     u"7"_s, QString(), u"1"_s, 7, -1},
+     u"7"_s,
+     QString(),
+     u"1"_s,
+     7,
+     -1},
     {"AToFromOnIsKept",
      [](Window& w) {
          w.choosePages(true);
@@ -203,7 +211,11 @@ const BoxCase kBoxes[] = {
          w.type(Box::To, u"09"_s);
          w.leave(Box::To);
      },
-     u"2"_s, u"9"_s, u"1"_s, 2, 9},
+     u"2"_s,
+     u"9"_s,
+     u"1"_s,
+     2,
+     9},
     {"ARaisedFirstPageMovesFromAndEmptiesTo",
      [](Window& w) {
          w.choosePages(true);
@@ -211,26 +223,42 @@ const BoxCase kBoxes[] = {
          w.type(Box::FirstPage, u"6"_s);
          w.leave(Box::FirstPage);
      },
-     u"6"_s, QString(), u"6"_s, 6, -1},
+     u"6"_s,
+     QString(),
+     u"6"_s,
+     6,
+     -1},
     {"AllEmptiesTheRange",
      [](Window& w) {
          w.choosePages(true);
          w.type(Box::To, u"4"_s);
          w.choosePages(false);
      },
-     QString(), QString(), u"1"_s, -1, -1},
+     QString(),
+     QString(),
+     u"1"_s,
+     -1,
+     -1},
     {"AFirstPageOfZeroBecomesOne",
      [](Window& w) {
          w.type(Box::FirstPage, u"0"_s);
          w.leave(Box::FirstPage);
      },
-     QString(), QString(), u"1"_s, -1, -1},
+     QString(),
+     QString(),
+     u"1"_s,
+     -1,
+     -1},
     {"LettersAreNotTyped",
      [](Window& w) {
          w.box(Box::FirstPage)->clear();
          QTest::keyClicks(w.box(Box::FirstPage), u"1a2-b"_s);
      },
-     QString(), QString(), u"12"_s, -1, -1},
+     QString(),
+     QString(),
+     u"12"_s,
+     -1,
+     -1},
     {"BackspaceIsTyped",
      [](Window& w) {
          QTest::keyClicks(w.box(Box::FirstPage), u"5"_s);
@@ -238,13 +266,21 @@ const BoxCase kBoxes[] = {
          QTest::keyClick(w.box(Box::FirstPage), Qt::Key_Backspace);
          QTest::keyClicks(w.box(Box::FirstPage), u"8"_s);
      },
-     QString(), QString(), u"8"_s, -1, -1},
+     QString(),
+     QString(),
+     u"8"_s,
+     -1,
+     -1},
     {"AHugeNumberStopsAtTheLargestPage",
      [](Window& w) {
          w.type(Box::FirstPage, u"99999"_s);
          w.leave(Box::FirstPage);
      },
-     QString(), QString(), u"32767"_s, -1, -1},
+     QString(),
+     QString(),
+     u"32767"_s,
+     -1,
+     -1},
 };
 
 class NumberBoxes : public testing::TestWithParam<BoxCase>
@@ -311,9 +347,9 @@ struct ButtonCase
     qint32 mode;
     frmPrintPlanDialog::Button button;
     QStringList printers;
-    QString event;     // empty: none
+    QString event; // empty: none
     bool closes;
-    QString message;   // empty: none
+    QString message; // empty: none
 };
 
 const ButtonCase kButtons[] = {
@@ -372,16 +408,36 @@ struct ExportFileCase
 };
 
 const ExportFileCase kExportFiles[] = {
-    {"Pdf", 6, u"Harbour Street Bakery"_s, u"Harbour Street Bakery.pdf"_s, u"pdf"_s, u"PDF File (*.pdf)|*.pdf"_s,
+    {"Pdf",
+     6,
+     u"Harbour Street Bakery"_s,
+     u"Harbour Street Bakery.pdf"_s,
+     u"pdf"_s,
+     u"PDF File (*.pdf)|*.pdf"_s,
      u"Save plan PDF file as..."_s},
     {"Html", 3, u"Plan"_s, u"Plan.htm"_s, u"htm"_s, u"HTM File (*.htm)|*.htm"_s, u"Save plan HTML file as..."_s},
     {"RichText", 4, u"Plan"_s, u"Plan.rtf"_s, u"rtf"_s, u"RTF File (*.rtf)|*.rtf"_s, u"Save plan RTF file as..."_s},
-    {"PublishXml", 7, u"Plan"_s, u"Plan.xml"_s, u"xml"_s, u"Publish XML File (*.xml)|*.xml"_s,
+    {"PublishXml",
+     7,
+     u"Plan"_s,
+     u"Plan.xml"_s,
+     u"xml"_s,
+     u"Publish XML File (*.xml)|*.xml"_s,
      u"Save plan XML file as..."_s},
-    {"WordXmlGetsItsOwnExtension", 50, u"Plan"_s, u"Plan.xml"_s, u"xml"_s, u"Word XML File (*.xml)|*.xml"_s,
-     u"Save plan Word XML file as..."_s},
+    {"WordXmlGetsItsOwnExtension",
+     50,
+     u"Plan"_s,
+     u"Plan.xml"_s,
+     u"xml"_s,
+     u"Word-processor XML File (*.xml)|*.xml"_s,
+     u"Save plan word-processor XML file as..."_s},
     {"UnknownFormat", 77, u"Plan"_s, QString(), QString(), QString(), QString()},
-    {"ATitleThatIsNoFileName", 6, u"Sales / Marketing"_s, QString(), u"pdf"_s, u"PDF File (*.pdf)|*.pdf"_s,
+    {"ATitleThatIsNoFileName",
+     6,
+     u"Sales / Marketing"_s,
+     QString(),
+     u"pdf"_s,
+     u"PDF File (*.pdf)|*.pdf"_s,
      u"Save plan PDF file as..."_s},
 };
 
@@ -553,8 +609,7 @@ TEST(PrintDialog, CancellingPrintsNothing)
     RecordedJob job;
     BoundWorkbook bound(job.plan);
     job.job.Init(&bound.workbook, nullptr, nullptr, nullptr);
-    DialogChoice choice(
-        job, [](frmPrintPlanDialog& dialog) { dialog.button(frmPrintPlanDialog::Cancel)->click(); });
+    DialogChoice choice(job, [](frmPrintPlanDialog& dialog) { dialog.button(frmPrintPlanDialog::Cancel)->click(); });
     job.job.ShowDialog(pdmPrint);
     EXPECT_TRUE(job.calls().isEmpty());
     EXPECT_EQ(job.prompts.messages, QStringList{u"frmPrintPlanDialog"_s});

@@ -54,7 +54,7 @@ TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
     const RunResult run = runWithSamplePlan(machine,
                                             u"<a type=\"showitem\" id=\""_s + kOrgChart +
                                                 u"\"/><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
-                                            u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
+                                                u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
                                                 pdf + u"\"\nSet Application.PrintObject = Nothing]]></a>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
@@ -111,12 +111,11 @@ TEST(RunningProgram, ThePrintDialogExportsTheWholePlanToThePdfFileChosen)
     ShellMachine machine;
     const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/dialog-plan.pdf"_s);
     QFile::remove(pdf);
-    const RunResult run =
-        runWithSamplePlan(machine,
-                          u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
-                          u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a>"_s,
-                          u"program"_s,
-                          u"export,file:"_s + pdf);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                                            u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a>"_s,
+                                            u"program"_s,
+                                            u"export,file:"_s + pdf);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
     QFile file(pdf);

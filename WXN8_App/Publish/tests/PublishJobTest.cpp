@@ -252,11 +252,10 @@ struct UnavailableCase
     qint32 docType;
 };
 
+// Made from the publish XML by conversions the program does not have yet.
 const UnavailableCase kUnavailable[] = {
-    {"SingleItemHtml", pdtHTML},
-    {"Workbook", pdtWorkbookXLS},
-    {"Jpeg", pdtImageJPG},
-    {"Metafile", pdtImageWMF},
+    {"WordProcessor", pdtWord},
+    {"Presentation", pdtPowerPoint},
 };
 
 class Unavailable : public testing::TestWithParam<UnavailableCase>
@@ -268,8 +267,9 @@ TEST_P(Unavailable, ExportsThatAreNotBuiltSaySoOnce)
     RecordedJob job;
     job.job.Go(com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kStartup))),
                GetParam().docType,
-               u"/plans/out.x"_s);
+               job.plan.dir.filePath(u"out.x"_s));
     EXPECT_EQ(job.prompts.messages, QStringList{u"publish_unavailable"_s});
+    EXPECT_FALSE(QFile::exists(u"tmppublish.xml"_s)) << "nothing is written into the current folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Go, Unavailable, testing::ValuesIn(kUnavailable), testsupport::CaseName{});
