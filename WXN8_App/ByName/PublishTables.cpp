@@ -22,14 +22,8 @@ const com::MemberContract& publisher()
                                                let("PrinterDevice"),
                                                call("LoadPrintSettings"),
                                                call("GetValue", 3),
+                                               call("GetPublishXML", 2),
                                            });
-    return table;
-}
-
-// The menu bar's publish XML command calls this; it moves to the table above once the job writes publish XML.
-const com::MemberContract& publisherToCome()
-{
-    static const com::MemberContract table(u"PublishWrapper"_s, {call("GetPublishXML", 2)});
     return table;
 }
 

@@ -7,8 +7,8 @@
 #include "WXN8_App/Navigator/Navigator_Outline.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
 #include "WXN8_App/Navigator/OutlineMembers.h"
-#include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
+#include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -124,13 +124,6 @@ TEST(MemberTables, MembersStillToComeAreNotOfferedYet)
     const com::MemberContract toCome = ByName::applicationToCome();
     EXPECT_EQ(toCome.missingFrom(WXN8_App::Application::staticMetaObject).size(), toCome.members().size())
         << "an application member still to come exists now: move it to the application's table";
-}
-
-TEST(MemberTables, PublishingMembersStillToComeAreNotOfferedYet)
-{
-    const com::MemberContract toCome = ByName::publisherToCome();
-    EXPECT_EQ(toCome.missingFrom(WXN8_App::Publish::PublishWrapper::staticMetaObject).size(), toCome.members().size())
-        << "a publishing member still to come exists now: move it to the publisher's table";
 }
 
 } // namespace
