@@ -194,6 +194,10 @@ public:
     void ExportHTML();
     QString AppendixHTML();
     QString TOCHTML();
+    /** Points the workbook and tree chart bindings at the plan of a node list from another plan. */
+    void SwitchPlanData(PlanDataSwitch& saved);
+    /** Points them back; a second call changes nothing. */
+    void RestorePlanData(PlanDataSwitch& saved);
 
     // What a job's parts share.
     const PublishJob& job() const { return m_job; }

@@ -1,5 +1,6 @@
 // Exports written without the print engine: chart pictures, the workbook as a spreadsheet file, one item as an
 // HTML page, the publish XML file and the whole outline as HTML pages.
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/PublishWrapper.h"
@@ -18,6 +19,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Publish/engine/PrintSettings.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -232,9 +234,44 @@ QString PublishWrapper::TOCHTML()
     return text + u"</table>"_s;
 }
 
+void PublishWrapper::SwitchPlanData(PlanDataSwitch& saved)
+{
+    saved.workbookSwitched = saved.treeChartSwitched = false;
+    const auto list = ItemSet::nodeList(m_job.JobItemSet);
+    if (!m_data || !list || !list->Parent())
+        return;
+    WXN8_PlanData::PlanData* other = list->Parent()->Parent();
+    if (!other)
+        return;
+    if (WXN8_Document::WorkbookWrapper* workbook = WorkBookWrapperObject();
+        workbook && workbook->PlanDataObject() != other && workbook->PlanDataObject()) {
+        saved.workbookPlan = workbook->PlanDataObject();
+        workbook->setPlanDataObject(other);
+        saved.workbookSwitched = true;
+    }
+    auto* tree = qobject_cast<PageView::TreeChartWrapper*>(m_treeChartWrapper.data());
+    if (tree && tree->PlanDataObject() != other && tree->PlanDataObject()) {
+        saved.treeChartPlan = tree->PlanDataObject();
+        tree->setPlanDataObject(other);
+        saved.treeChartSwitched = true;
+    }
+}
+
+void PublishWrapper::RestorePlanData(PlanDataSwitch& saved)
+{
+    if (saved.workbookSwitched && WorkBookWrapperObject())
+        WorkBookWrapperObject()->setPlanDataObject(saved.workbookPlan);
+    if (auto* tree = qobject_cast<PageView::TreeChartWrapper*>(m_treeChartWrapper.data());
+        saved.treeChartSwitched && tree)
+        tree->setPlanDataObject(saved.treeChartPlan);
+    saved = PlanDataSwitch();
+}
+
 void PublishWrapper::ExportPublishXML()
 {
     using namespace WXN8_PlanData;
+    PlanDataSwitch switched;
+    SwitchPlanData(switched);
     skipping([&] {
         if (UseAppendix && m_master)
             m_master->Execute(u"addappendixyearcolumns"_s, {m_job.IncludeYears ? QVariant(true) : QVariant(QString())});
@@ -248,6 +285,7 @@ void PublishWrapper::ExportPublishXML()
         options += sxmlImagesAsWMF;
     }
     const QString text = GetPublishXML(options, m_job.JobItemSet) + u"\r\n"_s;
+    RestorePlanData(switched);
     if (!writeWhole(m_job.ExportFile, text.toUtf8()))
         qCWarning(lcPublishJob) << "The publish XML could not be written:" << m_job.ExportFile;
 }
@@ -259,6 +297,8 @@ void PublishWrapper::ExportHTML()
         ShellPrompts::current().Message(
             u"publish_html"_s, u"HTML export failed...Error: "_s + reason, ShellPrompts::Icon::Information);
     };
+    PlanDataSwitch switched;
+    SwitchPlanData(switched);
     const QString file = m_job.ExportFile;
     m_job.ExportFolder = folderOf(file);
     const QString fileName = file.mid(m_job.ExportFolder.size());
@@ -271,6 +311,7 @@ void PublishWrapper::ExportHTML()
         options += sxmlTableQuarterlyView;
     options += m_job.NestedOutline ? qint32(sxmlNestOutline) : qint32(sxmlIncludePublishXML);
     QString xml = GetPublishXML(options, m_job.JobItemSet);
+    RestorePlanData(switched);
     if (!UseAppendix) {
         skipping([&] {
             const XmlNode root = AsXMLElement(xml, QString());

@@ -317,6 +317,17 @@ TEST_F(SamplePlanExport, AnImageExportTakesTheLastChartOfACollectionAndNothingEl
     EXPECT_FALSE(QFileInfo::exists(out(u"topic.jpg"_s)));
 }
 
+TEST_F(SamplePlanExport, AnotherPlansItemsAreReadThroughBindingsPointedAtItAndPointedBack)
+{
+    OpenedPlan other;
+    ASSERT_TRUE(other.opened);
+    QDir().mkpath(out(QString()));
+    const QString file = out(u"other.xml"_s);
+    job->Go(com::fromObject(other.plan.Outline()->Nodes()), pdtPublishXML, file, com::Missing(), true);
+    EXPECT_TRUE(readText(file).contains(u"<content class=\"annual\"><![CDATA["_s)) << "the other plan's tables";
+    EXPECT_EQ(bound.workbook.PlanDataObject(), &plan.plan);
+}
+
 TEST_F(SamplePlanExport, TheWorkbookExportIsASpreadsheetFileWithTheTablesValues)
 {
     QDir().mkpath(out(QString()));
