@@ -210,7 +210,8 @@ QString PublishWrapper::publishXML(qint32 SerializeOptions, const QVariant& Item
                          this,
                          [this](const QVariant& id, QVariant& texts) { onSerializePublishTable(id, texts); });
     }
-    // Pictures no binding of the program drew come from the job's own chart view and tree chart editor.
+    // Pictures and chart data no binding of the program gave come from the job's own chart view and tree chart
+    // editor.
     PlanData* plan = nodes && nodes->Parent() ? nodes->Parent()->Parent() : nullptr;
     if (plan) {
         const auto unanswered = [this](const QVariant& id, QString& path, qint32) {
@@ -219,6 +220,12 @@ QString PublishWrapper::publishXML(qint32 SerializeOptions, const QVariant& Item
         };
         bound << connect(plan, &PlanData::serializePublishChart, this, unanswered);
         bound << connect(plan, &PlanData::serializePublishTreeChart, this, unanswered);
+        bound << connect(
+            plan, &PlanData::serializePublishChartData, this, [this](const QVariant& id, QString& data, qint32) {
+                if (!data.isEmpty())
+                    return;
+                skipping([&] { data = com::CStr(need(ChartControl()).Execute(u"serializechartdata"_s, {id})); });
+            });
     }
     skipping([&] { ApplyPrintSettings(); });
 
