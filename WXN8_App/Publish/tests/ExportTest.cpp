@@ -10,6 +10,7 @@
 
 #include "platform/sheet/Book.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -148,6 +149,45 @@ TEST_F(SamplePlanExport, OptionsDecideTheLayoutAndWhatNodesCarry)
     }
     EXPECT_TRUE(job->GetPublishXMLNoTopicContent().contains(u"<parent>"_s)) << "relations instead of content";
 }
+
+struct OptionsCase
+{
+    const char* name;
+    qint32 given;
+    QString tableStyle;
+    bool quarters;
+    qint32 contentType;
+    qint32 expected;
+};
+
+class PublishOptions : public SamplePlanExport, public testing::WithParamInterface<OptionsCase>
+{
+};
+
+TEST_P(PublishOptions, NestedOutlineOptionsAreCompletedFromTheJobAndOthersKept)
+{
+    const OptionsCase& c = GetParam();
+    plan.setPrintSetting(u"defaultTableStyle"_s, c.tableStyle);
+    plan.setPrintSetting(u"includequarters"_s, c.quarters);
+    job->LoadPrintSettings();
+    job->setContentType(c.contentType);
+    QList<qint32> seen;
+    QObject::connect(&plan.plan,
+                     &WXN8_PlanData::PlanData::serializePublishTable,
+                     [&seen](const QVariant&, QVariant&, qint32 options) { seen << options; });
+    job->GetPublishXML(c.given);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), c.expected);
+}
+
+const OptionsCase kOptions[] = {
+    {"Nested", 1024, u"100"_s, false, ctDefault, 1024 + 65536},
+    {"NestedLikeTheWorkbook", 1024, u"1000"_s, false, ctDefault, 1024 + 524288},
+    {"NestedQuartersAndNotes", 1024, u"200"_s, true, ctNotes, 1024 + 65536 + 131072 + 1048576},
+    {"OtherOptionsKept", 1040, u"1000"_s, true, ctNotes, 1040},
+};
+
+INSTANTIATE_TEST_SUITE_P(GetPublishXML, PublishOptions, testing::ValuesIn(kOptions), testsupport::CaseName{});
 
 TEST_F(SamplePlanExport, AnItemSetOfAnotherKindShowsTheMessageAndWritesNoOutline)
 {
