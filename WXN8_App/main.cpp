@@ -1,3 +1,5 @@
+#include "WXN8_App/Collaborate/CollaborateTexts.h"
+#include "WXN8_App/Collaborate/frmCollaborate.h"
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
 #include "WXN8_App/Navigator/Navigator.h"
@@ -16,6 +18,7 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Template/TemplateHooks.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
+#include "Wxn8_Port/PortLibrary.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
@@ -176,6 +179,13 @@ int main(int argc, char** argv)
         [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
     WXN8_App::TaskWizard::install();
     WXN8_App::Publish::install();
+    // The import and collaboration windows are shown as the program's other dialogs are (answered in a test run).
+    WXN8_App::Collaborate::frmCollaborate::install();
+    const auto showDialog = [](QDialog& dialog) {
+        WXN8_App::ShellPrompts::current().ShowDialog(dialog.objectName(), dialog);
+    };
+    WXN8_App::Collaborate::setModalRunner(showDialog);
+    Wxn8_Port::PortLibrary::setModalRunner(showDialog);
 
     if (unattended) {
         // The plan document's boxes and the file dialogs take their answers from the same list.

@@ -29,6 +29,13 @@ const com::MemberContract& application()
                                                call("WebUpdate", 1),
                                                call("GetMRUList"),
                                                call("OpenSamplesBrowser", 1),
+                                               call("OpenPlanReview", 1),
+                                               call("OpenPlanReview"),
+                                               get("PortEngine"),
+                                               let("PortEngine"),
+                                               call("DoImport", 1),
+                                               call("ImportWizard"),
+                                               call("Collaborate"),
                                            });
     return table;
 }
@@ -38,12 +45,8 @@ const com::MemberContract& applicationToCome()
 {
     static const com::MemberContract table(u"Application"_s,
                                            {
-                                               call("OpenPlanReview", 1),
-                                               call("OpenPlanReview"),
-                                               call("ImportWizard"),
                                                call("ExportWizard", 1),
                                                call("SaveAsTemplate"),
-                                               call("Collaborate"),
                                            });
     return table;
 }

@@ -9,14 +9,15 @@
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
-#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
-#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
+#include "WXN8_PlanData/relationships/MyChildren.h"
 #include "WXN8_Template/Template.h"
+#include "Wxn8_Port/engine/Import.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/KeyedCollection.h"
@@ -75,11 +76,6 @@ QString exportFilterId(const QString& selected, qint32 itemType)
     default:
         return u"filter_exporttopic"_s;
     }
-}
-
-QVariant xmlValue(const XmlNode& node)
-{
-    return QVariant::fromValue(node);
 }
 
 } // namespace
@@ -208,39 +204,67 @@ void Navigator_Outline::SendTo(const QString& Address)
     if (selected.isEmpty())
         return;
     QObject* application = m_app.application();
+    const auto plan = m_app.plan();
     const auto data = m_app.planStore();
-    const QString path = sendToPath(
-        com::CStr(com::Dispatch::get(application, u"TempFolder"_s)), m_outline->outline()->GetTitle(), selected);
-    callHelper(application, u"CreateDirectory"_s, {QFileInfo(path).path()});
+    const auto outline = m_app.planOutline();
 
-    XmlDocument document;
-    XmlNode root = document.appendChild(document.createElement(u"items"_s));
-    const auto edition = data->OtherSettings()->Item(WXN8_PlanData::prefPlan, u"EditionID"_s);
-    root.setAttribute(u"editionid"_s, edition ? com::CStr(edition->Value()) : QString());
-    root.setAttribute(u"filter"_s, u"collab"_s);
-
-    auto serialize = [&](const QVariant& item, bool parentIds, qint32 options, bool children) {
-        callHelper(application, u"SerializeAll"_s, {item, xmlValue(root), parentIds, options, children});
+    // The items go as a plan-component document that the receiving plan imports: each with its children, under
+    // the running edition, each to replace its own copy there.
+    QStringList ids;
+    const std::function<void(const QString&)> withChildren = [&](const QString& id) {
+        ids.append(id);
+        const auto children = data->ParentChild() ? data->ParentChild()->GetChildren(id) : nullptr;
+        const qint32 count = children ? children->Count() : 0;
+        for (qint32 i = 1; i <= count; ++i)
+            withChildren(com::CStr(children->ItemByIndex(i)->IDValue()));
     };
     const bool group = m_outline->outline()->IsItemGroup();
     if (group && selected == u"plan"_s) {
         const auto rows = data->ParentChild()->GetRootOutline();
         for (qsizetype i = 0; rows && i < rows->count(); ++i)
-            serialize(rows->at(i).value(0), true, WXN8_PlanData::sxmlIncludeChildren, true);
+            withChildren(com::CStr(rows->at(i).value(0)));
     } else if (group && (selected == u"tables"_s || selected == u"charts"_s)) {
         const qint32 wanted = selected == u"tables"_s ? WXN8_PlanData::nodeTable : WXN8_PlanData::nodeChart;
-        const auto outline = m_app.planOutline();
         const auto placed = outline->Nodes();
         const auto qualified = outline->QualifiedItems();
         for (const auto& node :
              qualified ? qualified->items() : QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>>()) {
             if (node->NodeType() == wanted && !(placed && placed->Item(node->ID())))
-                serialize(com::fromObject(node->GetDataItem()), false, 0, false);
+                ids.append(node->ID());
         }
     } else if (!group) {
-        serialize(selected, false, WXN8_PlanData::sxmlIncludeChildren, true);
+        withChildren(selected);
     }
 
+    const QVariant engineValue = com::Dispatch::get(application, u"PortEngine"_s);
+    const auto release =
+        qScopeGuard([application] { com::Dispatch::set(application, u"PortEngine"_s, com::Nothing()); });
+    auto* engine = qobject_cast<Wxn8_Port::Import*>(com::objectOf(engineValue));
+    if (!engine)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    engine->setSourcePlandata(plan);
+    engine->setTargetPlandata(plan);
+    engine->Init();
+    engine->Items()->editions().Add(m_app.templ()->EditionID());
+    const auto qualified = outline->QualifiedItems();
+    const auto all = outline->GetNodeItems(WXN8_PlanData::nodeAll);
+    for (const QString& id : ids) {
+        std::shared_ptr<WXN8_PlanData::OutlineNodeItem> node = qualified ? qualified->Item(id) : nullptr;
+        if (!node && all && all->contains(id))
+            node = all->item(id);
+        if (!node || engine->Items()->Items().contains(id))
+            continue;
+        const auto entry = engine->Items()->Add(node, nullptr, false, true);
+        entry->setTargetItem(entry->SourceItem());
+        entry->setImport(true);
+    }
+    XmlDocument document;
+    if (!document.loadXML(engine->Serialize(WXN8_PlanData::sxmlDefault, 1, u"planitem"_s)))
+        com::raise(com::ComError::ObjectVariableNotSet);
+
+    const QString path = sendToPath(
+        com::CStr(com::Dispatch::get(application, u"TempFolder"_s)), m_outline->outline()->GetTitle(), selected);
+    callHelper(application, u"CreateDirectory"_s, {QFileInfo(path).path()});
     QString error;
     if (!document.save(path, &error))
         com::raise(com::ComError::PermissionDenied, u"Navigator_Outline.SendTo"_s, error);

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -22,18 +23,6 @@ namespace WXN8_App::PageView {
 
 namespace LateBound = Actions::LateBound;
 
-namespace {
-
-template <class Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
 ChartWrap::ChartWrap(QWidget* parent) : QWidget(parent), m_chart(new WXN8_Workbook::Chart(this))
 {
     setObjectName(QStringLiteral("ChartWrap"));
@@ -42,12 +31,7 @@ ChartWrap::ChartWrap(QWidget* parent) : QWidget(parent), m_chart(new WXN8_Workbo
         if (m_showing)
             return;
         log(QStringLiteral("Chart.Navigate\t") + key.toString());
-        m_navigating = true;
-        skipping([&] {
-            const QVariant helper = LateBound::call(m_application.data(), QStringLiteral("Helper"));
-            LateBound::call(helper, QStringLiteral("ShowItem"), {key.toString(), false});
-        });
-        m_navigating = false;
+        host::navigateTo(m_application.data(), key.toString(), m_navigating);
     });
     connect(m_chart, &WXN8_Workbook::Chart::ButtonClicked, this, [this](const QString& tag, bool&) {
         log(QStringLiteral("ChartEditor.Click\t") + tag);
@@ -65,18 +49,12 @@ void ChartWrap::log(const QString& line) const
 void ChartWrap::Init(Actions::ActionDispatcher* dispatcher)
 {
     m_dispatcher = dispatcher;
-    if (m_application)
-        disconnect(m_application, nullptr, this, nullptr);
-    m_application = dispatcher ? dispatcher->application() : nullptr;
+    host::follow(m_application, dispatcher ? dispatcher->application() : nullptr, this);
     if (!m_application)
         return;
-    // The Application's events by name: the host knows the object only as the engine hands it over.
-    connect(m_application, SIGNAL(AfterOpen()), this, SLOT(onAfterOpen()));
-    connect(m_application, SIGNAL(AfterClose()), this, SLOT(onAfterClose()));
-    connect(m_application, SIGNAL(BeforeSave()), this, SLOT(onBeforeSave()));
-    skipping([&] { m_chart->setLocaleID(templateLocale(m_application)); });
+    host::ignoringErrors([&] { m_chart->setLocaleID(templateLocale(m_application)); });
     qint32 viewMode = 0;
-    skipping([&] {
+    host::ignoringErrors([&] {
         const QVariant templ = LateBound::call(m_application.data(), QStringLiteral("Template"));
         const QVariant rules = LateBound::call(templ, QStringLiteral("ItemTypeRules"));
         if (com::CBool(LateBound::call(rules, QStringLiteral("AllowActualVariance"))))
@@ -90,16 +68,13 @@ void ChartWrap::Init(Actions::ActionDispatcher* dispatcher)
 
 void ChartWrap::onAfterOpen()
 {
-    skipping([&] {
-        QObject* document = com::objectOf(LateBound::call(m_application.data(), QStringLiteral("Document")));
-        m_document = qobject_cast<WXN8_Document::Document*>(document);
-    });
+    m_document = host::openDocument(m_application.data());
     if (!m_document)
         return;
     m_workbook = m_document->Workbook();
     connect(m_document, &WXN8_Document::Document::TestDirty, this, [this] {
         if (m_workbook)
-            skipping([&] { m_workbook->SaveChart(); });
+            host::ignoringErrors([&] { m_workbook->SaveChart(); });
     });
     connect(m_document, &WXN8_Document::Document::ResetDirty, this, [this] { m_chart->setIsDirty(false); });
     if (!m_workbook)
@@ -114,12 +89,15 @@ void ChartWrap::onAfterOpen()
                 if (propName.toLower() != u"title")
                     return;
                 log(QStringLiteral("Chart.Rename\t") + key);
-                skipping([&] { Actions::LateBound::call(Actions::PlanAccess(m_application.data()).outline(), QStringLiteral("Refresh")); });
+                host::ignoringErrors([&] {
+                    Actions::LateBound::call(Actions::PlanAccess(m_application.data()).outline(),
+                                             QStringLiteral("Refresh"));
+                });
             });
     connect(m_workbook, &WXN8_Document::WorkbookWrapper::AutoRefreshChart, this, [this](bool& cancel) {
         cancel = !isVisible();
     });
-    skipping([&] { m_workbook->InitChart(m_chart); });
+    host::ignoringErrors([&] { m_workbook->InitChart(m_chart); });
 }
 
 void ChartWrap::onAfterClose()
@@ -134,11 +112,10 @@ void ChartWrap::onAfterClose()
 
 void ChartWrap::onBeforeSave()
 {
-    skipping([&] {
+    host::ignoringErrors([&] {
         const QVariant settings = Actions::PlanAccess(m_application.data()).otherSettings();
-        LateBound::call(settings,
-                        QStringLiteral("Add"),
-                        {105, QStringLiteral("ChartID"), m_chart->CurrentID().toString()});
+        LateBound::call(
+            settings, QStringLiteral("Add"), {105, QStringLiteral("ChartID"), m_chart->CurrentID().toString()});
     });
 }
 
@@ -209,11 +186,11 @@ QVariantMap ChartWrap::AvailableItems()
 {
     QVariantMap items;
     if (m_workbook)
-        skipping([&] { m_workbook->RefreshChart(false); });
+        host::ignoringErrors([&] { m_workbook->RefreshChart(false); });
     const auto bars = m_chart->Toolbars();
     if (bars.isEmpty())
         return items;
-    skipping([&] {
+    host::ignoringErrors([&] {
         for (const auto& entry : bars.first()->item(QStringLiteral("Title")).subItems().items())
             items.insert(entry->key(), entry->caption());
     });
@@ -229,7 +206,7 @@ bool ChartWrap::ShowItem(const QVariant& item)
 {
     if (m_navigating || !com::isObject(item) || !com::objectOf(item))
         return true;
-    skipping([&] {
+    host::ignoringErrors([&] {
         if (!m_workbook)
             return;
         m_workbook->RefreshChart(false);

@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -39,23 +40,10 @@ namespace LateBound = Actions::LateBound;
 
 namespace {
 
-template <typename Step> void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 const QString kRowHelpSetting = u"rowbyrowhelp.visible"_s;
 constexpr qint32 kDesktopPreferences = 105;
 constexpr qint32 kForecasterHelp = 388;
 constexpr qint32 kCashPilotHelp = 915;
-
-bool hasSignal(QObject* object, const char* signature)
-{
-    return object && object->metaObject()->indexOfSignal(signature) >= 0;
-}
 
 } // namespace
 
@@ -81,20 +69,20 @@ void TableWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<comm
     m_menubar = std::move(menubar);
     QObject* application = dispatcher ? dispatcher->application() : nullptr;
     connectApplication(application);
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         const QString setting = common::AppGlobal::GetSetting(true, QString(), kRowHelpSetting, u"-1"_s);
         m_editor->DoAction(u"rowhelpinit"_s, setting.trimmed().toInt() != 0);
     });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         const XmlNode protect = templateResource(u"application"_s, u"protectcells"_s);
         // A template without the setting (or with no number there) lets the user protect cells.
         bool ok = false;
         const int value = protect.isNull() ? 0 : protect.text().trimmed().toInt(&ok);
         m_editor->setAllowFormatCellsProtection(!ok || value == 0);
     });
-    ignoringErrors([&] { m_editor->setLocaleID(templateLocale(application)); });
-    ignoringErrors([&] { m_editor->setHelpFile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] { m_editor->setLocaleID(templateLocale(application)); });
+    host::ignoringErrors([&] { m_editor->setHelpFile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
+    host::ignoringErrors([&] {
         auto* templ =
             qobject_cast<WXN8_Template::Template*>(com::objectOf(LateBound::call(application, u"Template"_s)));
         const auto rules = templ ? templ->ItemTypeRules() : nullptr;
@@ -110,17 +98,7 @@ void TableWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<comm
 
 void TableWrap::connectApplication(QObject* application)
 {
-    if (m_application == application)
-        return;
-    if (m_application)
-        m_application->disconnect(this);
-    m_application = application;
-    if (hasSignal(application, "AfterOpen()"))
-        connect(application, SIGNAL(AfterOpen()), this, SLOT(onAfterOpen()));
-    if (hasSignal(application, "AfterClose()"))
-        connect(application, SIGNAL(AfterClose()), this, SLOT(onAfterClose()));
-    if (hasSignal(application, "BeforeSave()"))
-        connect(application, SIGNAL(BeforeSave()), this, SLOT(onBeforeSave()));
+    host::follow(m_application, application, this);
 }
 
 WXN8_Document::WorkbookWrapper* TableWrap::Workbook() const
@@ -130,50 +108,40 @@ WXN8_Document::WorkbookWrapper* TableWrap::Workbook() const
 
 void TableWrap::onAfterOpen()
 {
-    ignoringErrors([&] {
-        m_document =
-            qobject_cast<WXN8_Document::Document*>(com::objectOf(LateBound::call(m_application.data(), u"Document"_s)));
-    });
+    m_document = host::openDocument(m_application.data());
     if (!Workbook())
         return;
     bindDocument();
-    ignoringErrors([&] { Workbook()->InitSpreadsheet(m_editor); });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] { Workbook()->InitSpreadsheet(m_editor); });
+    host::ignoringErrors([&] {
         const XmlNode embedded = templateResource(u"application"_s, u"embeddedcontrols"_s);
         m_editor->setUseEmbeddedControls(!embedded.isNull() && embedded.text().trimmed().toDouble() != 0);
     });
     // The open marked the plan clean before this host followed the document: what the open itself wrote into the
     // workbook (the plan's settings mirrored into a fresh book) is no table change.
     if (auto* master = m_editor->bookviewMaster())
-        ignoringErrors([&] { master->setIsDirty(false); });
+        host::ignoringErrors([&] { master->setIsDirty(false); });
 }
 
 void TableWrap::bindDocument()
 {
-    for (const auto& connection : m_planConnections)
-        disconnect(connection);
-    m_planConnections.clear();
+    host::dropConnections(m_planConnections);
     WXN8_Document::Document* document = m_document;
     WXN8_Document::WorkbookWrapper* workbook = Workbook();
     using WXN8_Document::WorkbookWrapper;
     m_planConnections << connect(document, &WXN8_Document::Document::TestDirty, this, [this] {
         if (Workbook())
-            ignoringErrors([&] { Workbook()->SaveTableData(); });
+            host::ignoringErrors([&] { Workbook()->SaveTableData(); });
     });
     m_planConnections << connect(document, &WXN8_Document::Document::ResetDirty, this, [this] {
         if (auto* master = m_editor->bookviewMaster())
-            ignoringErrors([&] { master->setIsDirty(false); });
+            host::ignoringErrors([&] { master->setIsDirty(false); });
     });
     m_planConnections << connect(workbook, &WorkbookWrapper::SelectedItemChange, this, [this](const QString& key) {
         if (m_showing)
             return;
         log(u"Spreadsheet.Navigate\t"_s + key);
-        m_navigating = true;
-        ignoringErrors([&] {
-            const QVariant helper = LateBound::call(m_application.data(), u"Helper"_s);
-            LateBound::call(helper, u"ShowItem"_s, {key, false});
-        });
-        m_navigating = false;
+        host::navigateTo(m_application.data(), key, m_navigating);
     });
     m_planConnections << connect(workbook,
                                  &WorkbookWrapper::SpreadsheetButtonClickedEvent,
@@ -187,7 +155,7 @@ void TableWrap::bindDocument()
                                          return;
                                      log(u"Spreadsheet.Rename\t"_s + key);
                                      if (m_document && m_document->Plandata())
-                                         ignoringErrors([&] { m_document->Plandata()->Outline()->Refresh(); });
+                                         host::ignoringErrors([&] { m_document->Plandata()->Outline()->Refresh(); });
                                  });
     m_planConnections << connect(
         workbook, &WorkbookWrapper::AutoRefreshTable, this, [this](bool& cancel) { cancel = !isVisible(); });
@@ -196,10 +164,8 @@ void TableWrap::bindDocument()
 void TableWrap::onAfterClose()
 {
     if (auto* workbook = Workbook())
-        ignoringErrors([&] { workbook->setItem(QString()); });
-    for (const auto& connection : m_planConnections)
-        disconnect(connection);
-    m_planConnections.clear();
+        host::ignoringErrors([&] { workbook->setItem(QString()); });
+    host::dropConnections(m_planConnections);
     m_document = nullptr;
 }
 
@@ -207,7 +173,7 @@ void TableWrap::onBeforeSave()
 {
     if (!m_document || !m_document->Plandata())
         return;
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         m_document->Plandata()->Data()->OtherSettings()->Add(
             WXN8_PlanData::PreferencesEnum(kDesktopPreferences), u"TableID"_s, m_editor->CurrentID());
     });
@@ -215,7 +181,7 @@ void TableWrap::onBeforeSave()
 
 void TableWrap::SelectRange(const QString& range)
 {
-    ignoringErrors([&] { m_editor->Workbook()->view().setSelection(range); });
+    host::ignoringErrors([&] { m_editor->Workbook()->view().setSelection(range); });
     m_editor->Workbook()->Repaint();
 }
 
@@ -223,7 +189,7 @@ QVariantMap TableWrap::AvailableItems()
 {
     QVariantMap items;
     if (auto* workbook = Workbook())
-        ignoringErrors([&] { workbook->LoadTableTitles(); });
+        host::ignoringErrors([&] { workbook->LoadTableTitles(); });
     for (const auto& entry : m_editor->Toolbars()->item(u"Title"_s).subItems().items())
         items.insert(entry->key(), entry->caption());
     return items;
@@ -295,10 +261,10 @@ bool TableWrap::ShowItem(const QVariant& item)
     if (m_navigating || !object) {
         // Leaving the table: an edit under way is committed first.
         if (!object)
-            ignoringErrors([&] { m_editor->Execute(u"endedit"_s); });
+            host::ignoringErrors([&] { m_editor->Execute(u"endedit"_s); });
         return true;
     }
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         auto* workbook = Workbook();
         if (!workbook)
             return;
@@ -307,7 +273,7 @@ bool TableWrap::ShowItem(const QVariant& item)
         if (m_editor->CurrentID() == id)
             return;
         m_showing = true;
-        ignoringErrors([&] { workbook->setItem(id); });
+        host::ignoringErrors([&] { workbook->setItem(id); });
         if (m_dispatcher)
             emit ShowContextHelpEvent(m_dispatcher->texts().misc(u"rowbyrow_noselection"_s));
         m_showing = false;
@@ -357,7 +323,7 @@ void TableWrap::BuildRowHelp()
 {
     m_timer->stop();
     XmlNode behavior;
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         qint32 row = 0;
         QString id = com::CStr(Workbook()->GetRowHelpID(row));
         id.replace(u' ', u'_');
@@ -365,7 +331,7 @@ void TableWrap::BuildRowHelp()
         behavior = templateResource(u"rowbyrow"_s, u"behavior."_s + id.toLower());
     });
     if (behavior.isNull()) {
-        ignoringErrors([&] {
+        host::ignoringErrors([&] {
             auto* table = qobject_cast<WXN8_PlanData::TableItem*>(currentItem());
             const bool userTable = table && table->IsAddedByUser();
             behavior = templateResource(u"rowbyrow"_s,
@@ -380,7 +346,7 @@ void TableWrap::BuildRowHelp()
     text.replace(u"#RowNo#"_s, QString::number(row));
     QString label;
     if (row > 0)
-        ignoringErrors([&] { label = grid.TextRC(row, m_editor->GetFirstColumn()); });
+        host::ignoringErrors([&] { label = grid.TextRC(row, m_editor->GetFirstColumn()); });
     text.replace(u"#RowLabel#"_s, label);
     // The menu caption without its access-key mark, as text of the page.
     QString caption = m_menubar ? m_menubar->ItemValue(u"Edit_FormulaBackstep"_s) : QString();

@@ -4,6 +4,7 @@
 #include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_EditText/EditText.h"
@@ -34,20 +35,7 @@ namespace LateBound = Actions::LateBound;
 
 namespace {
 
-template <typename Step> void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 constexpr qint32 kDesktopPreferences = 105;
-
-bool hasSignal(QObject* object, const char* signature)
-{
-    return object && object->metaObject()->indexOfSignal(signature) >= 0;
-}
 
 } // namespace
 
@@ -86,12 +74,7 @@ TopicWrap::TopicWrap(QWidget* parent) : QWidget(parent)
     });
     connect(m_binding, &EditTextWrapper::SelectedItemChange, this, [this](const QVariant& key) {
         log(u"Topic.Navigate\t"_s + key.toString());
-        m_navigating = true;
-        ignoringErrors([&] {
-            const QVariant helper = LateBound::call(m_application.data(), u"Helper"_s);
-            LateBound::call(helper, u"ShowItem"_s, {key, false});
-        });
-        m_navigating = false;
+        host::navigateTo(m_application.data(), key, m_navigating);
     });
     connect(m_editor, &WXN8_EditText::EditText::ButtonClicked, this, [this](const QString& tag, bool&) {
         log(u"TopicEditor.Click\t"_s + tag);
@@ -127,35 +110,20 @@ void TopicWrap::Init(Actions::ActionDispatcher* dispatcher, std::shared_ptr<comm
     connectApplication(application);
     m_binding->setApplication(application);
     if (edittext)
-        ignoringErrors([&] { m_binding->DeserializeResources(edittext->Root()); });
-    ignoringErrors([&] { m_binding->setHelpfile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
-    ignoringErrors([&] { m_binding->setLocaleID(templateLocale(application)); });
+        host::ignoringErrors([&] { m_binding->DeserializeResources(edittext->Root()); });
+    host::ignoringErrors([&] { m_binding->setHelpfile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
+    host::ignoringErrors([&] { m_binding->setLocaleID(templateLocale(application)); });
 }
 
 void TopicWrap::connectApplication(QObject* application)
 {
-    if (m_application == application)
-        return;
-    if (m_application)
-        m_application->disconnect(this);
-    m_application = application;
-    if (hasSignal(application, "AfterOpen()"))
-        connect(application, SIGNAL(AfterOpen()), this, SLOT(onAfterOpen()));
-    if (hasSignal(application, "AfterClose()"))
-        connect(application, SIGNAL(AfterClose()), this, SLOT(onAfterClose()));
-    if (hasSignal(application, "BeforeSave()"))
-        connect(application, SIGNAL(BeforeSave()), this, SLOT(onBeforeSave()));
+    host::follow(m_application, application, this);
 }
 
 void TopicWrap::onAfterOpen()
 {
-    ignoringErrors([&] {
-        m_document =
-            qobject_cast<WXN8_Document::Document*>(com::objectOf(LateBound::call(m_application.data(), u"Document"_s)));
-    });
-    for (const auto& connection : std::as_const(m_documentConnections))
-        disconnect(connection);
-    m_documentConnections.clear();
+    m_document = host::openDocument(m_application.data());
+    host::dropConnections(m_documentConnections);
     if (!m_document)
         return;
     m_documentConnections << connect(
@@ -167,17 +135,15 @@ void TopicWrap::onAfterOpen()
     m_binding->Init(plan, m_editor);
     // Setting the editor up writes the default font into a plan that has none: no change the user made.
     if (plan && plan->Data() && !wasDirty)
-        ignoringErrors([&] { plan->Data()->setIsDirty(false); });
+        host::ignoringErrors([&] { plan->Data()->setIsDirty(false); });
 }
 
 void TopicWrap::onAfterClose()
 {
     // An editor that never showed an item of this plan holds nothing to save or empty.
     if (m_binding->item() || m_editor->IsDirty())
-        ignoringErrors([&] { m_binding->setItem(nullptr); });
-    for (const auto& connection : std::as_const(m_documentConnections))
-        disconnect(connection);
-    m_documentConnections.clear();
+        host::ignoringErrors([&] { m_binding->setItem(nullptr); });
+    host::dropConnections(m_documentConnections);
     m_document = nullptr;
 }
 
@@ -186,7 +152,7 @@ void TopicWrap::onBeforeSave()
     const std::shared_ptr<QObject> item = m_binding->item();
     if (!item || !m_document || !m_document->Plandata())
         return;
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         m_document->Plandata()->Data()->OtherSettings()->Add(
             WXN8_PlanData::PreferencesEnum(kDesktopPreferences), u"TopicID"_s, com::Dispatch::get(item.get(), u"ID"_s));
     });
@@ -248,7 +214,7 @@ void TopicWrap::EditProperties()
 
 QVariantMap TopicWrap::AvailableItems()
 {
-    ignoringErrors([&] { m_binding->RefreshEditTextCtl(false); });
+    host::ignoringErrors([&] { m_binding->RefreshEditTextCtl(false); });
     QVariantMap items;
     const auto bars = m_editor->Toolbars();
     if (bars.isEmpty())
@@ -294,8 +260,8 @@ bool TopicWrap::ShowItem(const QVariant& item)
     const com::ObjectRef object = item.isValid() && com::isObject(item) ? com::objectRefOf(item) : nullptr;
     if (m_navigating || !object)
         return true;
-    ignoringErrors([&] { m_binding->RefreshEditTextCtl(false); });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] { m_binding->RefreshEditTextCtl(false); });
+    host::ignoringErrors([&] {
         const std::shared_ptr<QObject> shown = m_binding->item();
         const QString id = com::CStr(com::Dispatch::get(object.get(), u"ID"_s));
         if (!shown || com::CStr(com::Dispatch::get(shown.get(), u"ID"_s)) != id)
@@ -330,7 +296,7 @@ void TopicWrap::focusChanged(QWidget* old, QWidget* now)
     if (!inside(old) || inside(now))
         return;
     m_changed = HasChanged();
-    ignoringErrors([&] { m_binding->Save(); });
+    host::ignoringErrors([&] { m_binding->Save(); });
 }
 
 void TopicWrap::log(const QString& line) const

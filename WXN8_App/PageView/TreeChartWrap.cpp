@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/LateBound.h"
+#include "WXN8_App/PageView/HostSupport.h"
 #include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_Document/Document.h"
@@ -31,21 +32,8 @@ namespace LateBound = Actions::LateBound;
 
 namespace {
 
-template <typename Step> void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 constexpr qint32 OrgChartHelp = 1044;
 constexpr qint32 PyramidHelp = 731;
-
-bool hasSignal(QObject* object, const char* signature)
-{
-    return object && object->metaObject()->indexOfSignal(signature) >= 0;
-}
 
 std::shared_ptr<WXN8_PlanData::TreechartItem> chartOf(const QVariant& item)
 {
@@ -80,12 +68,7 @@ TreeChartWrap::TreeChartWrap(QWidget* parent) : QWidget(parent)
             });
     connect(m_binding, &TreeChartWrapper::SelectedItemChange, this, [this](const QString& key) {
         log(u"Treechart.Navigate\t"_s + key);
-        m_navigating = true;
-        ignoringErrors([&] {
-            const QVariant helper = LateBound::call(m_application.data(), u"Helper"_s);
-            LateBound::call(helper, u"ShowItem"_s, {key, false});
-        });
-        m_navigating = false;
+        host::navigateTo(m_application.data(), key, m_navigating);
     });
     connect(m_editor, &WXN8_Treechart::TreeChart::ButtonClicked, this, [this](const QString& tag, bool&) {
         log(u"TreechartEditor.Click\t"_s + tag);
@@ -115,59 +98,43 @@ void TreeChartWrap::Init(Actions::ActionDispatcher* dispatcher)
     m_dispatcher = dispatcher;
     QObject* application = dispatcher ? dispatcher->application() : nullptr;
     connectApplication(application);
-    ignoringErrors([&] { m_binding->setHelpfile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
-    ignoringErrors([&] { m_binding->setLocaleID(templateLocale(application)); });
+    host::ignoringErrors([&] { m_binding->setHelpfile(com::CStr(LateBound::call(application, u"Helpfile"_s))); });
+    host::ignoringErrors([&] { m_binding->setLocaleID(templateLocale(application)); });
 }
 
 void TreeChartWrap::connectApplication(QObject* application)
 {
-    if (m_application == application)
-        return;
-    if (m_application)
-        m_application->disconnect(this);
-    m_application = application;
-    if (hasSignal(application, "AfterOpen()"))
-        connect(application, SIGNAL(AfterOpen()), this, SLOT(onAfterOpen()));
-    if (hasSignal(application, "AfterClose()"))
-        connect(application, SIGNAL(AfterClose()), this, SLOT(onAfterClose()));
-    if (hasSignal(application, "BeforeSave()"))
-        connect(application, SIGNAL(BeforeSave()), this, SLOT(onBeforeSave()));
+    host::follow(m_application, application, this);
 }
 
 void TreeChartWrap::onAfterOpen()
 {
-    ignoringErrors([&] {
-        m_document =
-            qobject_cast<WXN8_Document::Document*>(com::objectOf(LateBound::call(m_application.data(), u"Document"_s)));
-    });
-    for (const auto& connection : m_documentConnections)
-        disconnect(connection);
-    m_documentConnections.clear();
+    m_document = host::openDocument(m_application.data());
+    host::dropConnections(m_documentConnections);
     if (!m_document)
         return;
     m_binding->Init(m_document->Plandata(), m_editor);
-    m_documentConnections << connect(
-        m_document, &WXN8_Document::Document::TestDirty, this, [this] { ignoringErrors([&] { m_binding->Save(); }); });
+    m_documentConnections << connect(m_document, &WXN8_Document::Document::TestDirty, this, [this] {
+        host::ignoringErrors([&] { m_binding->Save(); });
+    });
     m_documentConnections << connect(
         m_document, &WXN8_Document::Document::ResetDirty, this, [this] { m_editor->setIsDirty(false); });
 }
 
 void TreeChartWrap::onAfterClose()
 {
-    ignoringErrors([&] { m_binding->setItem(nullptr); });
-    for (const auto& connection : m_documentConnections)
-        disconnect(connection);
-    m_documentConnections.clear();
+    host::ignoringErrors([&] { m_binding->setItem(nullptr); });
+    host::dropConnections(m_documentConnections);
     m_document = nullptr;
 }
 
 void TreeChartWrap::onBeforeSave()
 {
     // The program writes the plan without asking whether it changed: pending edits go to the store first.
-    ignoringErrors([&] { m_binding->Save(); });
+    host::ignoringErrors([&] { m_binding->Save(); });
     if (!m_document || !m_document->Plandata() || !m_binding->item())
         return;
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         m_document->Plandata()->Data()->OtherSettings()->Add(
             WXN8_PlanData::prefDesktop, u"TreeChartID"_s, m_binding->item()->ID());
     });
@@ -176,7 +143,7 @@ void TreeChartWrap::onBeforeSave()
 QVariantMap TreeChartWrap::AvailableItems()
 {
     QVariantMap items;
-    ignoringErrors([&] { m_binding->RefreshTreeChart(false); });
+    host::ignoringErrors([&] { m_binding->RefreshTreeChart(false); });
     for (const auto& entry : m_editor->Toolbars()->item(u"Title"_s).subItems().items())
         items.insert(entry->key(), entry->caption());
     return items;
@@ -184,7 +151,7 @@ QVariantMap TreeChartWrap::AvailableItems()
 
 void TreeChartWrap::EditProperties()
 {
-    ignoringErrors([&] {
+    host::ignoringErrors([&] {
         if (const auto item = m_binding->item())
             m_binding->ShowPropertiesDialog(QVariant::fromValue(static_cast<QObject*>(item.get())));
     });
@@ -257,8 +224,8 @@ bool TreeChartWrap::ShowItem(const QVariant& item)
     const auto chart = chartOf(item);
     if (m_navigating || !chart)
         return true;
-    ignoringErrors([&] { m_binding->RefreshTreeChart(false); });
-    ignoringErrors([&] {
+    host::ignoringErrors([&] { m_binding->RefreshTreeChart(false); });
+    host::ignoringErrors([&] {
         if (!m_binding->item() || m_binding->item()->ID() != chart->ID())
             m_binding->setItem(chart);
     });
@@ -308,7 +275,7 @@ void TreeChartWrap::focusMoved(QWidget* old, QWidget* now)
     if (!old || !m_editor->isAncestorOf(old) || (now && m_editor->isAncestorOf(now)))
         return;
     m_changed = m_editor->IsDirty().toBool() || m_changed;
-    ignoringErrors([&] { m_binding->Save(); });
+    host::ignoringErrors([&] { m_binding->Save(); });
 }
 
 void TreeChartWrap::log(const QString& line) const

@@ -277,6 +277,7 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
         m_desktop.reset();
     setPrintObject(nullptr);
     m_samplesBrowser.reset();
+    m_review.reset();
     if (m_document)
         ClosePlan();
     m_document.reset();

@@ -7,7 +7,9 @@
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace WXN8_Template {
 class Template;
@@ -19,6 +21,13 @@ class Document;
 
 namespace WXN8_SamplePlans {
 class Browser;
+}
+namespace WXN8_Review {
+class Wizard;
+}
+
+namespace Wxn8_Port {
+class Import;
 }
 
 namespace WXN8_App::Actions {
@@ -53,6 +62,7 @@ class Application : public QObject
     Q_PROPERTY(QObject* Desktop READ desktopObject)
     Q_PROPERTY(QObject* Document READ documentObject)
     Q_PROPERTY(QVariant PrintObject READ printObjectValue WRITE setPrintObjectValue)
+    Q_PROPERTY(QVariant PortEngine READ portEngineValue WRITE setPortEngineValue)
 
 public:
     /** Makes the id and the temporary folder and loads the registered templates. */
@@ -134,6 +144,10 @@ public:
     Q_INVOKABLE void OpenSamplesBrowser(const QString& ViewSample);
     /** The sample browser the application holds; null when it holds none. */
     std::shared_ptr<WXN8_SamplePlans::Browser> SamplesBrowser() const { return m_samplesBrowser; }
+    /** Opens the plan review of the open plan beside the main window; the filter has no effect. */
+    Q_INVOKABLE void OpenPlanReview(const QString& Filter = QString());
+    /** The plan review the application holds; null before the first review. */
+    std::shared_ptr<WXN8_Review::Wizard> PlanReview() const { return m_review; }
     /** Lets the user pick a backup of the edition and opens it untitled. */
     Q_INVOKABLE void Restore();
     /** True when the template's version compares equal to 2.00. */
@@ -153,6 +167,23 @@ public:
     Q_INVOKABLE bool ExitApp(const QVariant& Cancel, const QVariant& CloseDesktop, const QVariant& PromptIfDirty);
     /** Starts the program again with this process's command line and ends this application. */
     Q_INVOKABLE void RestartApp();
+
+    /**
+     * The import engine of the job in hand, made on first use with the program's locale and help file and with
+     * its events answered here; each job sets it back to nothing when done, so the next job gets a new one.
+     */
+    std::shared_ptr<Wxn8_Port::Import> PortEngine();
+    void setPortEngine(const std::shared_ptr<Wxn8_Port::Import>& engine) { m_portEngine = engine; }
+    /** Applies the plan component held by the element (a received file's root) to the open plan. */
+    void DoImport(const platform::xml::XmlNode& Data);
+    Q_INVOKABLE void DoImport(const QVariant& Data);
+    /** Runs the import wizard on the open plan; raises 429 while no wizard is installed. */
+    Q_INVOKABLE void ImportWizard();
+    /** Shows the collaboration dialog, then drops the port engine; raises 429 while no dialog is installed. */
+    Q_INVOKABLE void Collaborate();
+    /** The collaboration dialog, shown modally for an application; the program installs it. */
+    using CollaborateDialog = std::function<void(QObject* application)>;
+    static void installCollaborate(CollaborateDialog dialog);
 
 signals:
     void BeforeClose();
@@ -185,6 +216,10 @@ private:
     void connectSamplesBrowser(WXN8_SamplePlans::Browser& browser);
     void OpenSample(const QString& Filename, bool& Cancel);
     void ImportSample(const QString& Filename, bool& Cancel);
+    void ShowReviewedItem(const QString& ID);
+    QVariant portEngineValue();
+    void setPortEngineValue(const QVariant& value);
+    void connectPortEngine(Wxn8_Port::Import& engine);
 
     QString m_id;
     QString m_tempFolder;
@@ -199,6 +234,9 @@ private:
     std::unique_ptr<Actions::ActionDispatcher> m_dispatcher;
     std::shared_ptr<WXN8_Template::Template> m_template;
     std::shared_ptr<WXN8_SamplePlans::Browser> m_samplesBrowser;
+    std::shared_ptr<WXN8_Review::Wizard> m_review;
+    std::shared_ptr<Wxn8_Port::Import> m_portEngine;
+    std::optional<bool> m_dirtyBeforeSerialize;
 };
 
 } // namespace WXN8_App

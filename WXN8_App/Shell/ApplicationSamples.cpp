@@ -1,9 +1,9 @@
 #include "WXN8_App/Shell/Application.h"
 
-#include "WXN8_App/Actions/LateBound.h"
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/Helper/Helper.h"
 #include "WXN8_App/Helper/SampleTransfer.h"
 #include "WXN8_App/Library/Library.h"
 #include "WXN8_App/Shell/IDesktop.h"
@@ -13,13 +13,18 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Review/Wizard.h"
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/SampleLibrary.h"
 #include "WXN8_Template/Template.h"
+#include "Wxn8_Port/PlanRef.h"
+#include "Wxn8_Port/engine/Import.h"
 #include "common/SpecialFolder.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <QtWidgets/QWidget>
 
@@ -37,7 +42,8 @@ class ShellSamplePrompts : public WXN8_SamplePlans::SamplePrompts
 public:
     void message(QWidget*, const QString& text, Icon icon, const QString&) override
     {
-        ShellPrompts::current().Message(u"SamplePlans"_s, text,
+        ShellPrompts::current().Message(u"SamplePlans"_s,
+                                        text,
                                         icon == Icon::Critical ? ShellPrompts::Icon::Critical
                                                                : ShellPrompts::Icon::Information);
     }
@@ -94,15 +100,19 @@ void Application::OpenSamplesBrowser(const QString& ViewSample)
 {
     prepareSampleLibrary();
     if (!m_samplesBrowser) {
-        m_samplesBrowser =
-            com::ClassRegistry::createAs<WXN8_SamplePlans::Browser>(u"WXN8_SamplePlans.Browser"_s);
+        m_samplesBrowser = com::ClassRegistry::createAs<WXN8_SamplePlans::Browser>(u"WXN8_SamplePlans.Browser"_s);
         connectSamplesBrowser(*m_samplesBrowser);
     }
     const SampleSource source = sampleSource(m_template.get());
     m_samplesBrowser->setAllowImport(m_document != nullptr);
     QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
-    m_samplesBrowser->Go(source.localPath, source.commonPath, source.url, appLocale(), HelpLib::programHelpFile(),
-                         m_template ? m_template->EditionID() : QString(), owner);
+    m_samplesBrowser->Go(source.localPath,
+                         source.commonPath,
+                         source.url,
+                         appLocale(),
+                         HelpLib::programHelpFile(),
+                         m_template ? m_template->EditionID() : QString(),
+                         owner);
     if (!ViewSample.isEmpty())
         m_samplesBrowser->ViewSample(ViewSample);
 }
@@ -115,8 +125,9 @@ void Application::connectSamplesBrowser(WXN8_SamplePlans::Browser& browser)
     connect(&browser, &Browser::SampleViewed, this, [](const QString& Filename) {
         AppCalls::log(u"SPB.ViewSample\t"_s + Library::GetFileName(Filename));
     });
-    connect(&browser, &Browser::ChooseCategory, this,
-            [](const QString& Category) { AppCalls::log(u"SPB.ChooseCategory\t"_s + Category); });
+    connect(&browser, &Browser::ChooseCategory, this, [](const QString& Category) {
+        AppCalls::log(u"SPB.ChooseCategory\t"_s + Category);
+    });
     // The words searched for stay out of the log.
     connect(&browser, &Browser::SearchText, this, [] { AppCalls::log(u"SPB.SearchText"_s); });
     connect(&browser, &Browser::RefreshList, this, [] { AppCalls::log(u"SPB.RefreshList"_s); });
@@ -143,31 +154,21 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
     AppCalls::log(u"SPB.ImportSample\t"_s + Library::GetFileName(Filename));
     if (!m_document)
         return;
+    const auto done = qScopeGuard([this] { m_portEngine.reset(); });
     try {
-        // The import goes through the application's import engine, reached by name.
-        const QVariant engineValue = property("PortEngine");
-        QObject* engine = com::objectOf(engineValue);
-        if (!engine) {
-            ShellPrompts::current().Message(u"ImportSample"_s, appText(u"misc"_s, u"prompt_noimport"_s),
-                                            ShellPrompts::Icon::Information);
-            Cancel = true;
-            return;
-        }
         auto sample = std::make_shared<WXN8_PlanData::PlanData>();
         if (!sample->OpenPlan(Filename))
             com::raise(com::ComError::FileNotFound, u"WXN8_App.Application"_s, Filename);
         sample->Outline()->RefreshOptimized();
-        Actions::LateBound::set(engineValue, u"SourcePlandata"_s, com::fromObject(sample));
-        // The open plan lives as long as its document.
-        Actions::LateBound::set(engineValue, u"TargetPlandata"_s,
-                                com::fromObject(com::ObjectRef(m_document, m_document->Plandata())));
-        Actions::LateBound::call(engine, u"Init"_s);
-        Actions::LateBound::call(engine, u"PopulateItems"_s, {0});
-        if (com::CBool(Actions::LateBound::call(engine, u"PromptUserMap"_s)))
-            Actions::LateBound::call(engine, u"ApplyItems"_s);
+        const auto engine = PortEngine();
+        engine->setSourcePlandata(sample);
+        engine->setTargetPlandata(Wxn8_Port::borrowed(m_document->Plandata()));
+        engine->Init();
+        engine->PopulateItems(Wxn8_Port::AddCommonTypes);
+        if (engine->PromptUserMap())
+            engine->ApplyItems();
         else
             Cancel = true;
-        setProperty("PortEngine", QVariant());
     } catch (const com::ComError& error) {
         ShellPrompts::current().Message(u"ImportSample"_s, error.description(), ShellPrompts::Icon::Critical);
         Cancel = true;
@@ -175,6 +176,34 @@ void Application::ImportSample(const QString& Filename, bool& Cancel)
     if (!Cancel && m_samplesBrowser)
         QMetaObject::invokeMethod(
             this, [held = std::move(m_samplesBrowser)] {}, Qt::QueuedConnection);
+}
+
+void Application::OpenPlanReview(const QString& Filter)
+{
+    Q_UNUSED(Filter);
+    if (!m_document)
+        return;
+    if (!m_review) {
+        m_review = com::ClassRegistry::createAs<WXN8_Review::Wizard>(u"WXN8_Review.Wizard"_s);
+        connect(m_review.get(), &WXN8_Review::Wizard::ShowItem, this, &Application::ShowReviewedItem);
+    }
+    QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
+    try {
+        m_review->Init(m_document, owner);
+    } catch (const com::ComError& error) {
+        ShellPrompts::current().Message(u"OpenPlanReview"_s, error.description(), ShellPrompts::Icon::Critical);
+    }
+}
+
+void Application::ShowReviewedItem(const QString& ID)
+{
+    AppCalls::log(u"Review.Navigate\t"_s + ID);
+    try {
+        if (m_helper)
+            m_helper->ShowItem(ID, true);
+    } catch (const std::exception&) {
+        // An item the plan no longer shows stays where the workspace is.
+    }
 }
 
 } // namespace WXN8_App

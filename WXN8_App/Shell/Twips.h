@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QtCore/QRect>
+#include "common/widgets/Twips.h"
 
 namespace WXN8_App {
 
-/** A control's place given in twips (1/1440 inch), in pixels at 96 dots per inch. */
-inline QRect twips(int x, int y, int width, int height)
-{
-    return QRect(x / 15, y / 15, width / 15, height / 15);
-}
+using common::twips;
 
 } // namespace WXN8_App

@@ -1,5 +1,6 @@
 #include "WXN8_Treechart/control/TreeChart.h"
 
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_Treechart/DrawTree.h"
 #include "WXN8_Treechart/Outline.h"
 #include "WXN8_Treechart/TreeChartItem.h"
@@ -12,6 +13,8 @@
 #include "common/XmlElementOf.h"
 #include "common/widgets/ResXMLDeserialize.h"
 #include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemCollection.h"
 #include "platform/commandbar/widgets/ImageList.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/draw/Drawing.h"
@@ -33,6 +36,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <exception>
+
+using namespace Qt::StringLiterals;
 
 namespace WXN8_Treechart {
 
@@ -125,6 +130,7 @@ TreeChart::TreeChart(QWidget* parent)
     m_drawView->setDrawing(m_screenDrawing);
     m_drawFrame->setWidget(m_drawView);
     m_editText = new NodeTextEditor;
+    SetupTextToolbar();
     m_tabs->addTab(m_drawFrame, QString());
     m_tabs->addTab(m_editText, QString());
     m_splitter->setStretchFactor(0, 0);
@@ -183,6 +189,39 @@ void TreeChart::setMode(qint16 mode)
         SetupOrgMode();
     else if (mode == modeStrategy)
         SetupStrategyMode();
+}
+
+void TreeChart::SetupTextToolbar()
+{
+    try {
+        const auto bars = m_editText->editor()->Toolbars();
+        if (bars.isEmpty())
+            return;
+        platform::commandbar::ItemCollection& items = bars.first()->items();
+        static const QStringList hidden{u"PREVIOUS"_s, u"NEXT"_s, u"WIZARD"_s, u"HOWDOI"_s, u"PROPERTIES"_s};
+        bool beforeCut = true;
+        for (qsizetype slot = 0; slot < items.items().size(); ++slot) {
+            platform::commandbar::Item* item = items.at(slot);
+            const QString key = item->key().toUpper();
+            if (hidden.contains(key)) {
+                item->setVisibility(0);
+            } else if (key == u"TITLE"_s) {
+                // The node's name stands in its place as a caption only; the editor keeps its own box, hidden.
+                item->setVisibility(0);
+                items.add(NodeTextEditor::kNameItem,
+                          u"Name/ Title"_s,
+                          platform::commandbar::ItemKind::Label,
+                          QString(),
+                          qint32(slot) + 2);
+                ++slot;
+            } else if (key == u"CUT"_s) {
+                beforeCut = false;
+            } else if (beforeCut && platform::commandbar::isSeparatorKind(item->kind())) {
+                item->setVisibility(0);
+            }
+        }
+    } catch (const std::exception&) {
+    }
 }
 
 void TreeChart::SetupOrgMode()
@@ -487,6 +526,7 @@ void TreeChart::setLocaleID(const QString& locale)
 {
     if (!locale.isEmpty() && locale != m_localeId) {
         m_localeId = locale;
+        m_editText->setLocaleID(locale);
         // The locale becomes part of a file name: only a language tag is taken.
         static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$"));
         if (tag.match(locale).hasMatch()) {

@@ -188,6 +188,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /** Adapts the embedded editor's main tool bar to node descriptions, once. */
+    void SetupTextToolbar();
     void SetupOrgMode();
     void SetupStrategyMode();
     std::shared_ptr<common::ResXMLMessageItem> messageItem(const QString& id) const;

@@ -1,3 +1,5 @@
+#include "NodeText.h"
+
 #include "WXN8_Treechart/Outline.h"
 #include "WXN8_Treechart/TreeChartItem.h"
 #include "WXN8_Treechart/TreeChartXML.h"
@@ -7,6 +9,7 @@
 #include "WXN8_Treechart/control/TreeChart.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
@@ -18,12 +21,15 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace WXN8_Treechart;
+using namespace treecharttest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -44,6 +50,19 @@ const QString TopOnly = QStringLiteral(
     "<node id=\"T\"><title><![CDATA[Ada]]></title><subtitle><![CDATA[Owner]]></subtitle><text><![CDATA[]]></text>"
     "</node></nodes></treechart>");
 
+// Runs `answer` on the next modal window of that kind once it shows (the editor may wait on its page first).
+template <typename Window> void whenModal(std::function<void(Window*)> answer, int triesLeft = 1000)
+{
+    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [=] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window && triesLeft > 0) {
+            whenModal<Window>(answer, triesLeft - 1);
+            return;
+        }
+        answer(window);
+    });
+}
+
 // Answers the next modal window: fills the name dialog and accepts it, or presses a message box button.
 void answerNameDialog(bool accept,
                       const QString& title = QString(),
@@ -51,8 +70,7 @@ void answerNameDialog(bool accept,
                       QString* caption = nullptr,
                       QString* label1 = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<EditNameDialog*>(QApplication::activeModalWidget());
+    whenModal<EditNameDialog>([=](EditNameDialog* dialog) {
         ASSERT_TRUE(dialog);
         if (caption)
             *caption = dialog->windowTitle();
@@ -66,8 +84,7 @@ void answerNameDialog(bool accept,
 
 void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    whenModal<QMessageBox>([=](QMessageBox* box) {
         ASSERT_TRUE(box);
         if (text)
             *text = box->text();
@@ -171,17 +188,18 @@ TEST(TreeChartCommands, RenameChangesTheNodeAndALaterTextStoreKeepsTheNewName)
     Loaded loaded;
     loaded.chart.SSTab1()->setCurrentIndex(1);
     loaded.select(QStringLiteral("B"));
-    QTest::keyClicks(loaded.chart.EditText()->textBox(), QStringLiteral("Runs sales"));
+    typeInto(loaded.chart, QStringLiteral("Runs sales"));
     answerNameDialog(true, QStringLiteral("Cyrus"), QStringLiteral("Sales Lead"));
     loaded.chart.RenameSelectedNode();
     EXPECT_EQ(loaded.chart.TreeView1()->currentItem()->text(0), QStringLiteral("Cyrus/ Sales Lead"));
-    QTest::keyClicks(loaded.chart.EditText()->textBox(), QStringLiteral(" well"));
+    typeInto(loaded.chart, QStringLiteral(" well"));
     loaded.select(QStringLiteral("T"));
 
     const auto item = loaded.chart.ChartDocument().GetTreeChartItem(QStringLiteral("B"));
     EXPECT_EQ(item->Title, QStringLiteral("Cyrus"));
     EXPECT_EQ(item->Subtitle, QStringLiteral("Sales Lead"));
-    EXPECT_TRUE(item->Text.contains(u"Runs sales well"));
+    // The editor keeps a space typed at the end of a line as a no-break space.
+    EXPECT_TRUE(item->Text.contains(QRegularExpression(u"Runs sales(&nbsp;| )well"_s))) << item->Text.toStdString();
 }
 
 TEST(TreeChartCommands, CancelledRenameOrRemoveChangesNothingButMarksTheChartDirty)
@@ -286,8 +304,8 @@ TEST(TreeChartCommands, EditorCommandsPassOnlyWhileTheDescriptionIsShown)
 {
     Loaded loaded;
     loaded.chart.SSTab1()->setCurrentIndex(1);
-    QTest::keyClicks(loaded.chart.EditText()->textBox(), QStringLiteral("hello"));
-    loaded.chart.EditText()->textBox()->selectAll();
+    typeInto(loaded.chart, QStringLiteral("hello"));
+    loaded.chart.EditText()->DoAction(QStringLiteral("SelectAll"));
     EXPECT_TRUE(loaded.chart.ActionEnabled(QStringLiteral("Cut")));
     loaded.chart.SSTab1()->setCurrentIndex(0);
     EXPECT_FALSE(loaded.chart.ActionEnabled(QStringLiteral("Cut")));
@@ -348,8 +366,7 @@ TEST(TreeChartCommands, TheLocalesResourcesNameTheCommandsAndTheDialog)
 
     QString label;
     QString ok;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<EditNameDialog*>(QApplication::activeModalWidget());
+    whenModal<EditNameDialog>([&](EditNameDialog* dialog) {
         ASSERT_TRUE(dialog);
         label = dialog->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         ok = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton"))->text();

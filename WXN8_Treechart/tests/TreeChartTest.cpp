@@ -1,10 +1,13 @@
 #include "WXN8_Treechart/control/TreeChart.h"
+
+#include "NodeText.h"
 #include "WXN8_Treechart/Outline.h"
 #include "WXN8_Treechart/TreeChartItem.h"
 #include "WXN8_Treechart/TreeChartXML.h"
 #include "WXN8_Treechart/control/ChartTreeView.h"
 #include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "platform/draw/Drawing.h"
+#include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
@@ -13,18 +16,22 @@
 #include <QtGui/QPdfWriter>
 #include <QtTest/QTest>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/ItemCollection.h"
 
 #include <gtest/gtest.h>
 
 using namespace WXN8_Treechart;
+using namespace treecharttest;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The description page embeds the topic editor, which runs on the browser engine.
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 // A chart of a top node with two children; the first child's text is "<p>Old</p>".
 const QString TwoReports = QStringLiteral(
@@ -57,13 +64,6 @@ QTreeWidgetItem* treeNode(const QTreeWidget& tree, const QString& id)
         if ((*it)->data(0, Qt::UserRole).toString() == id)
             return *it;
     return nullptr;
-}
-
-void typeInto(TreeChart& chart, const QString& text)
-{
-    QTextEdit* box = chart.EditText()->textBox();
-    box->moveCursor(QTextCursor::End);
-    QTest::keyClicks(box, text);
 }
 
 struct SeedCase
@@ -144,6 +144,24 @@ TEST(TreeChart, SeedNamesFollowTheLocale)
     }
 }
 
+TEST(TreeChart, TheDescriptionEditorsBarShowsTheNodesNameAndKeepsOnlyItsEditingCommands)
+{
+    TreeChart chart;
+    chart.setTreeXML(TwoReports);
+    chart.SSTab1()->setCurrentIndex(1);
+    chart.TreeView1()->setCurrentItem(treeNode(*chart.TreeView1(), QStringLiteral("A")));
+    platform::commandbar::CommandBar* bar = chart.EditText()->editor()->Toolbars().first();
+    QStringList shown;
+    for (const auto& item : bar->items().items())
+        if (item->isShown())
+            shown << (item->key().isEmpty() ? QStringLiteral("|") : item->key());
+    EXPECT_EQ(shown.mid(0, 4), (QStringList{NodeTextEditor::kNameItem, u"Cut"_s, u"Copy"_s, u"Paste"_s}));
+    EXPECT_TRUE(shown.contains(u"Spellcheck"_s));
+    EXPECT_TRUE(shown.contains(u"sep3"_s)) << "separators after Cut stay";
+    EXPECT_EQ(bar->item(NodeTextEditor::kNameItem).kind(), platform::commandbar::ItemKind::Label);
+    EXPECT_EQ(bar->item(NodeTextEditor::kNameItem).caption(), u"Ben"_s);
+}
+
 TEST(TreeChart, TypedTextMakesTheChartDirtyAndIsInTheXml)
 {
     TreeChart chart;
@@ -151,7 +169,7 @@ TEST(TreeChart, TypedTextMakesTheChartDirtyAndIsInTheXml)
     chart.setIsDirty(false);
     chart.SSTab1()->setCurrentIndex(1);
     chart.TreeView1()->setCurrentItem(treeNode(*chart.TreeView1(), QStringLiteral("A")));
-    EXPECT_TRUE(chart.EditText()->textBox()->toPlainText().contains(QStringLiteral("Old")));
+    EXPECT_TRUE(shownText(chart).contains(QStringLiteral("Old")));
     EXPECT_EQ(chart.EditText()->TitleCaption(), QStringLiteral("Ben"));
 
     typeInto(chart, QStringLiteral(" and new"));
@@ -176,7 +194,7 @@ TEST(TreeChart, ShowingAnotherNodeStoresTheTextOfTheNodeShownBefore)
     typeInto(chart, QStringLiteral("Leads sales"));
     chart.TreeView1()->setCurrentItem(treeNode(*chart.TreeView1(), QStringLiteral("T")));
     EXPECT_TRUE(chart.ChartDocument().GetTreeChartItem(QStringLiteral("B"))->Text.contains(u"Leads sales"));
-    EXPECT_FALSE(chart.EditText()->textBox()->toPlainText().contains(u"Leads sales"));
+    EXPECT_FALSE(shownText(chart).contains(u"Leads sales"));
     EXPECT_EQ(chart.EditText()->TitleCaption(), QStringLiteral("Ada/ Owner"));
     EXPECT_TRUE(chart.IsDirty().toBool());
 
@@ -184,7 +202,7 @@ TEST(TreeChart, ShowingAnotherNodeStoresTheTextOfTheNodeShownBefore)
     chart.SSTab1()->setCurrentIndex(0);
     chart.TreeView1()->setCurrentItem(treeNode(*chart.TreeView1(), QStringLiteral("B")));
     chart.SSTab1()->setCurrentIndex(1);
-    EXPECT_TRUE(chart.EditText()->textBox()->toPlainText().contains(u"Leads sales"));
+    EXPECT_TRUE(shownText(chart).contains(u"Leads sales"));
 }
 
 TEST(TreeChart, TextHoldingTheSectionEndSurvivesTheRoundTrip)

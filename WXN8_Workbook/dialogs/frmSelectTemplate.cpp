@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/dialogs/frmSelectTemplate.h"
 
+#include "common/widgets/Twips.h"
+
 #include "WXN8_Workbook/definitions/Builder.h"
 #include "WXN8_Workbook/definitions/TableTemplates.h"
 
@@ -11,14 +13,7 @@
 
 namespace WXN8_Workbook {
 
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
+using common::twips;
 
 frmSelectTemplate::frmSelectTemplate(QWidget* parent)
     : QDialog(parent,

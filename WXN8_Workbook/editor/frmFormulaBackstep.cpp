@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/editor/frmFormulaBackstep.h"
 
+#include "common/widgets/Twips.h"
+
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 
@@ -12,14 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_Workbook {
 
+using common::twips;
+
 namespace {
 
 const QString kNoName = u"No range name in formula"_s;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 } // namespace
 

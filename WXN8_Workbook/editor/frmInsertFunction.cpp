@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/editor/frmInsertFunction.h"
 
+#include "common/widgets/Twips.h"
+
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
@@ -7,14 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_Workbook {
 
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
+using common::twips;
 
 frmInsertFunction::frmInsertFunction(QWidget* parent)
     : QDialog(parent,

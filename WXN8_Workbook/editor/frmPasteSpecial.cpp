@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/editor/frmPasteSpecial.h"
 
+#include "common/widgets/Twips.h"
+
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 
 #include "common/widgets/Divider.h"
@@ -13,14 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_Workbook {
 
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
+using common::twips;
 
 frmPasteSpecial::frmPasteSpecial(QWidget* parent)
     : QDialog(parent,

@@ -1,5 +1,7 @@
 #include "platform/htmledit/HtmlPasteCleaner.h"
 
+#include "platform/html/HtmlEscape.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -72,35 +74,6 @@ bool isScriptAddress(const QString& value)
     return script.match(compact).hasMatch();
 }
 
-QString escapeText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += u"&amp;"_s;
-            break;
-        case '<':
-            out += u"&lt;"_s;
-            break;
-        case '>':
-            out += u"&gt;"_s;
-            break;
-        case '"':
-            out += u"&quot;"_s;
-            break;
-        case 0xa0:
-            out += u"&nbsp;"_s;
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
-
 class Writer
 {
 public:
@@ -117,7 +90,7 @@ public:
         switch (n->type) {
         case XML_TEXT_NODE:
         case XML_CDATA_SECTION_NODE:
-            m_out += escapeText(fromXml(n->content));
+            m_out += platform::html::escapeStoredText(fromXml(n->content));
             return;
         case XML_ELEMENT_NODE:
             break;
@@ -181,13 +154,13 @@ public:
                 return;
         }
         Q_UNUSED(element)
-        m_out += u' ' + name + u"=\""_s + escapeText(value) + u'"';
+        m_out += u' ' + name + u"=\""_s + platform::html::escapeStoredText(value) + u'"';
     }
 
     void textOnly(xmlNodePtr n)
     {
         xmlChar* text = xmlNodeGetContent(n);
-        m_out += escapeText(fromXml(text));
+        m_out += platform::html::escapeStoredText(fromXml(text));
         xmlFree(text);
     }
 

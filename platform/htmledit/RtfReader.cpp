@@ -1,5 +1,7 @@
 #include "platform/htmledit/RtfReader.h"
 
+#include "platform/html/HtmlEscape.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
@@ -220,34 +222,16 @@ int codePageOfCharset(int charset)
     }
 }
 
+/** The run's text in stored form; control characters other than tab do not show and are dropped. */
 QString escape(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString shown;
+    shown.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += u"&amp;"_s;
-            break;
-        case '<':
-            out += u"&lt;"_s;
-            break;
-        case '>':
-            out += u"&gt;"_s;
-            break;
-        case '"':
-            out += u"&quot;"_s;
-            break;
-        case 0xa0:
-            out += u"&nbsp;"_s;
-            break;
-        default:
-            if (c.unicode() >= 0x20 || c == u'\t')
-                out += c;
-            break;
-        }
+        if (c.unicode() >= 0x20 || c == u'\t')
+            shown += c;
     }
-    return out;
+    return platform::html::escapeStoredText(shown);
 }
 
 // The size bands of the HTML font sizes 1 to 7 by whole points.

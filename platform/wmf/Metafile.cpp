@@ -32,24 +32,6 @@ quint32 u32(const QByteArray& data, qsizetype at)
     return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
-int metricUnitsPerInch(quint16 mapMode)
-{
-    switch (mapMode) {
-    case wmfc::MmLoMetric:
-        return 254;
-    case wmfc::MmHiMetric:
-        return 2540;
-    case wmfc::MmLoEnglish:
-        return 100;
-    case wmfc::MmHiEnglish:
-        return 1000;
-    case wmfc::MmTwips:
-        return 1440;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 Metafile::Metafile() = default;
@@ -143,7 +125,7 @@ void Metafile::findPlainBounds()
             originSet = true;
             break;
         case Record::SetWindowExt:
-            if (word(0) != 0 && word(1) != 0 && !metricUnitsPerInch(mapMode)) {
+            if (word(0) != 0 && word(1) != 0 && !wmfc::metricUnitsPerInch(mapMode)) {
                 m_bounds = QRect(origin, QSize(qAbs(word(1)), qAbs(word(0))));
                 m_unitsPerInch = 1440;
                 return;
@@ -191,7 +173,7 @@ void Metafile::findPlainBounds()
             break;
         }
     }
-    const int metric = metricUnitsPerInch(mapMode);
+    const int metric = wmfc::metricUnitsPerInch(mapMode);
     m_unitsPerInch = metric ? metric : 96;
     if (metric) // metric modes count y upward
         extent = QRect(extent.left(), -extent.bottom(), extent.width(), extent.height());

@@ -20,24 +20,6 @@ constexpr int kMaxObjects = 65535;
 constexpr qreal kMaxFontPixels = 4096;
 constexpr qreal kMaxTextStretch = 16;
 
-int metricUnitsPerInch(quint16 mapMode)
-{
-    switch (mapMode) {
-    case wmfc::MmLoMetric:
-        return 254;
-    case wmfc::MmHiMetric:
-        return 2540;
-    case wmfc::MmLoEnglish:
-        return 100;
-    case wmfc::MmHiEnglish:
-        return 1000;
-    case wmfc::MmTwips:
-        return 1440;
-    default:
-        return 0;
-    }
-}
-
 Qt::BrushStyle hatchStyle(quint16 hatch)
 {
     switch (hatch) {
@@ -170,7 +152,7 @@ void MetafilePlayer::updateTransform()
 {
     const QRect frame = m_metafile.bounds();
     QTransform logical;
-    const int metric = metricUnitsPerInch(m_dc.mapMode);
+    const int metric = wmfc::metricUnitsPerInch(m_dc.mapMode);
     if (metric) {
         const qreal k = qreal(m_metafile.unitsPerInch()) / metric;
         logical = QTransform::fromTranslate(-m_dc.windowOrg.x(), -m_dc.windowOrg.y()) * QTransform::fromScale(k, -k);

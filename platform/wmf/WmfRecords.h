@@ -118,6 +118,25 @@ constexpr quint16 MmTwips = 6;
 constexpr quint16 MmIsotropic = 7;
 constexpr quint16 MmAnisotropic = 8;
 
+/** Logical units per inch of a metric or English map mode; 0 for the others. */
+constexpr int metricUnitsPerInch(quint16 mapMode)
+{
+    switch (mapMode) {
+    case MmLoMetric:
+        return 254;
+    case MmHiMetric:
+        return 2540;
+    case MmLoEnglish:
+        return 100;
+    case MmHiEnglish:
+        return 1000;
+    case MmTwips:
+        return 1440;
+    default:
+        return 0;
+    }
+}
+
 // Pen styles and flags.
 constexpr quint16 PsSolid = 0;
 constexpr quint16 PsDash = 1;

@@ -1229,6 +1229,18 @@ void writeChartDefinitions(Book& book)
     }
 }
 
+// The plan review's checks read the first year's months of these rows by name.
+void writeReviewNames(Book& book)
+{
+    const auto months = [](const QString& sheet, int row) -> QString {
+        return quoted(sheet) + QStringLiteral("!$%1$%3:$%2$%3").arg(col(kFirstMonth), col(kLastMonth)).arg(row);
+    };
+    name(book, QStringLiteral("Sales"), months(QStringLiteral("Sales Forecast"), 14));
+    name(book, QStringLiteral("GrossMarginPercent"), months(QStringLiteral("Sales Forecast"), 23));
+    name(book, QStringLiteral("NetProfit"), months(QStringLiteral("Profit and Loss"), 19));
+    name(book, QStringLiteral("CashBalance"), months(QStringLiteral("Cash Flow"), 15));
+}
+
 } // namespace
 
 std::shared_ptr<Book> buildSeedBook()
@@ -1272,6 +1284,7 @@ std::shared_ptr<Book> buildSeedBook()
     Sheet dataRanges(*book, QStringLiteral("Data Ranges"));
     writeTableDefinitions(*book, dataRanges);
     writeChartDefinitions(*book);
+    writeReviewNames(*book);
     for (const QString& hidden : {QStringLiteral("Formula Resets"),
                                   QStringLiteral("Data Ranges"),
                                   QStringLiteral("Table Definitions"),

@@ -1,6 +1,6 @@
 // Charts in the running program: the real application, main window, navigator and plan document on the sample
 // edition, each chart opened from the outline, and the chart host answering the workspace for its chart.
-#include "../../Shell/tests/ShellMachine.h"
+#include "ProgramInProcess.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
@@ -63,26 +63,6 @@ const SampleChart kCharts[] = {
     {"Cash", "30000000000000000000000000001100", "Cash"},
 };
 
-/** Answers every question of the program with Yes. */
-class QuietPrompts : public WXN8_App::ShellPrompts
-{
-public:
-    void Message(const QString& id, const QString&, Icon) override { asked << id; }
-    bool Question(const QString& id, const QString&) override
-    {
-        asked << id;
-        return true;
-    }
-    Reply YesNoCancel(const QString& id, const QString&) override
-    {
-        asked << id;
-        return Reply::Yes;
-    }
-    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList asked;
-};
-
 /** The sample edition's program with its main window, on a fresh machine, over a plan file of the sample edition. */
 class ChartsInTheProgram : public testing::Test
 {
@@ -94,39 +74,19 @@ protected:
         plan = machine.path("work") + u"/bakery.sbp"_s;
         QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
-        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
-        WXN8_App::DesktopPanes::installNavigator(
-            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
-        WXN8_App::ShellPrompts::install(&prompts);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        WXN8_Workbook::EditorHooks::current().message = [this](const WXN8_Workbook::EditorMessage& message) {
-            prompts.asked << message.prompt;
-            return WXN8_Workbook::EditorAnswer::Ok;
-        };
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-        ASSERT_TRUE(
-            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        program = std::make_unique<programtest::ProgramInProcess>(machine);
+        app = program->app.get();
+        ASSERT_TRUE(program->open(plan));
         window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
     }
     void TearDown() override
     {
-        app.reset();
-        WXN8_Workbook::EditorHooks::reset();
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
-        WXN8_App::DesktopPanes::installNavigator(nullptr);
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
+        app = nullptr;
+        program.reset();
     }
 
-    WXN8_App::Desktop::frmMain* window() const
-    {
-        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
-    }
+    WXN8_App::Desktop::frmMain* window() const { return program->window(); }
     WXN8_App::PageView::Workspace* workspace() const { return window()->PageView()->GetWorkspace(); }
     WXN8_App::PageView::ChartWrap* chartHost() const
     {
@@ -134,16 +94,7 @@ protected:
     }
     WXN8_Workbook::Chart* chart() const { return chartHost()->ChartEditor(); }
     platform::chart::ChartControl* drawn() const { return chart()->chartControl(); }
-    /** The navigator's plan outline, clicked on an item. */
-    void click(const QString& id)
-    {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        ASSERT_NE(pane, nullptr);
-        pane->setNavigationMode(1);
-        bool cancel = false;
-        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
-        QApplication::processEvents();
-    }
+    void click(const QString& id) { program->click(id); }
     std::shared_ptr<WXN8_PlanData::ChartItem> chartItem(const QString& id) const
     {
         return app->Document()->Plandata()->Data()->Charts()->Item(id);
@@ -159,8 +110,8 @@ protected:
 
     shelltest::ShellMachine machine;
     QString plan;
-    QuietPrompts prompts;
-    std::unique_ptr<Application> app;
+    std::unique_ptr<programtest::ProgramInProcess> program;
+    Application* app = nullptr;
 };
 
 class EachSampleChart : public ChartsInTheProgram, public testing::WithParamInterface<SampleChart>

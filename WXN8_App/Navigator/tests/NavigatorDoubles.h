@@ -8,6 +8,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "Wxn8_Port/engine/Import.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlNode.h"
 #include "testsupport/Fixtures.h"
@@ -319,6 +320,7 @@ class FakeApplication : public QObject
     Q_PROPERTY(QObject* Helper READ Helper)
     Q_PROPERTY(QString TempFolder READ TempFolder)
     Q_PROPERTY(QVariant PrintObject READ PrintObject WRITE setPrintObject)
+    Q_PROPERTY(QVariant PortEngine READ PortEngine WRITE setPortEngine)
 public:
     FakeApplication() { helper.setApplication(this); }
     QObject* Template() { return templ.get(); }
@@ -335,6 +337,21 @@ public:
     {
         if (com::isNothing(value))
             held.reset();
+    }
+    /** The real import engine, made on first use; setting it to Nothing drops it. */
+    QVariant PortEngine()
+    {
+        if (!engine) {
+            engine = std::make_shared<Wxn8_Port::Import>();
+            engine->setLocaleID(QStringLiteral("en-us"));
+            ++engines;
+        }
+        return com::fromObject(std::static_pointer_cast<QObject>(engine));
+    }
+    void setPortEngine(const QVariant& value)
+    {
+        if (com::isNothing(value))
+            engine.reset();
     }
     Q_INVOKABLE QVariant DoAction(const QVariant& SourceXML, const QVariant& Request)
     {
@@ -360,6 +377,8 @@ public:
     WXN8_App::Helper helper;
     QTemporaryDir temp;
     std::shared_ptr<FakePublisher> held;
+    std::shared_ptr<Wxn8_Port::Import> engine;
+    int engines = 0;
     QStringList published;
     QStringList actions;
 };

@@ -653,11 +653,14 @@ protected:
         }
         return document;
     }
+    /** The source ids of the component's entries, in order. */
     QStringList itemIds(const platform::xml::XmlDocument& document)
     {
         QStringList ids;
-        for (XmlNode item = document.documentElement().firstChild(); !item.isNull(); item = item.nextSibling())
-            ids.append(item.attribute(QStringLiteral("id")));
+        for (XmlNode item = document.documentElement().firstChild(); !item.isNull(); item = item.nextSibling()) {
+            if (item.nodeName() == QStringLiteral("importitem"))
+                ids.append(item.attribute(QStringLiteral("sourceid")));
+        }
         return ids;
     }
 
@@ -684,13 +687,21 @@ TEST_F(SendToTest, AnItemIsMailedWithItsChildrenAsASharedDataFile)
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("Executive Summary.pdc"));
     EXPECT_EQ(QFileInfo(QFileInfo(file).path()).path(), app.temp.path());
 
+    // The plan-component form the receiving plan imports: each entry replaces its own copy there.
     const auto document = attachment(args);
     const XmlNode root = document.documentElement();
-    EXPECT_EQ(root.nodeName(), QStringLiteral("items"));
-    EXPECT_EQ(root.attribute(QStringLiteral("filter")), QStringLiteral("collab"));
-    EXPECT_EQ(root.attribute(QStringLiteral("editionid")), QStringLiteral("SBP8"));
+    EXPECT_EQ(root.nodeName(), QStringLiteral("importitems"));
+    EXPECT_EQ(root.attribute(QStringLiteral("Version")), QStringLiteral("8"));
+    EXPECT_EQ(root.attribute(QStringLiteral("EditionID")), QStringLiteral("SBP8"));
+    EXPECT_EQ(root.selectSingleNode(QStringLiteral("editions/edition/@id")).nodeValue(), QStringLiteral("SBP"));
     EXPECT_EQ(itemIds(document).first(), QStringLiteral("10000000000000000000000000000100"));
     EXPECT_TRUE(itemIds(document).contains(kObjectives)); // the children follow
+    const XmlNode first = root.firstChild();
+    EXPECT_EQ(first.attribute(QStringLiteral("targetid")), first.attribute(QStringLiteral("sourceid")));
+    EXPECT_EQ(first.attribute(QStringLiteral("import")), QStringLiteral("-1"));
+    EXPECT_EQ(first.firstChild().nodeName(), QStringLiteral("planitem"));
+    EXPECT_FALSE(app.engine); // the job's engine is dropped
+    EXPECT_EQ(app.engines, 1);
 }
 
 TEST_F(SendToTest, ThePlanSendsEveryTopLevelEntryWithItsChildren)
@@ -705,7 +716,7 @@ TEST_F(SendToTest, ThePlanSendsEveryTopLevelEntryWithItsChildren)
     EXPECT_EQ(ids.removeDuplicates(), 0);
 }
 
-TEST_F(SendToTest, TheTopicsGroupSendsOnlyTheTwoAttributes)
+TEST_F(SendToTest, TheTopicsGroupSendsNoItems)
 {
     app.templ->ItemTypeRules()->setAllowOtherTopics(true);
     data()->ParentChild()->RemoveRelationship(kMission);
@@ -714,8 +725,8 @@ TEST_F(SendToTest, TheTopicsGroupSendsOnlyTheTwoAttributes)
     ASSERT_EQ(outline().SelectedItem(), QStringLiteral("topics"));
     pane->planOutline()->SendTo(QStringLiteral("ann@example.org"));
     const auto document = attachment(mailed());
-    EXPECT_TRUE(document.documentElement().firstChild().isNull());
-    EXPECT_EQ(document.documentElement().attributes().length(), 2);
+    EXPECT_TRUE(itemIds(document).isEmpty());
+    EXPECT_EQ(document.documentElement().firstChild().nodeName(), QStringLiteral("editions"));
 }
 
 TEST_F(SendToTest, TheTablesGroupSendsOnlyTablesOutsideTheOutline)

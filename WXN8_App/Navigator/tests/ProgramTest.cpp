@@ -12,6 +12,7 @@
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Shell/AppPool.h"
+#include "WXN8_App/Shell/AppPoolPlans.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -21,8 +22,17 @@
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_WordWizards/RefreshContent.h"
+#include "Wxn8_WordWizards/frmRefreshWizard.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
 
 #include "WXN8_Document/DocumentHooks.h"
@@ -32,7 +42,10 @@
 
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -279,6 +292,45 @@ TEST_F(Program, TheWindowTitleNamesTheProductOnce)
     EXPECT_EQ(shown.count(u"WXN8 Plan Writer"_s), 1) << shown.toStdString();
     // Boxes and dialogs still carry the product's name.
     EXPECT_EQ(common::AppGlobal::ProgramTitle(), u"WXN8 Plan Writer"_s);
+}
+
+TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)
+{
+    // A plan made with an older version of the edition's content, held by a caller outside the program.
+    const QString older = machine.path("work") + u"/older.sbp"_s;
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(WXN8_FIXTURES_DIR "/../../../../Wxn8_WordWizards/tests/fixtures/older-content.sbp"), older));
+    QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner);
+    auto target = std::make_shared<WXN8_PlanData::PlanData>();
+    ASSERT_TRUE(target->OpenPlan(older));
+    target->Outline()->Refresh();
+    const QString sales = u"20000000000000000000000000000400"_s;
+    const QString usersSummary = target->Data()->Topics()->Item(u"10000000000000000000000000000100"_s)->Text();
+    ASSERT_EQ(target->Data()->Tables()->Item(sales)->Title(), u"Sales Plan"_s);
+
+    Wxn8_WordWizards::RefreshContent refresh;
+    refresh.setTargetPlandata(target);
+    refresh.setApplicationPool(std::make_shared<WXN8_App::AppPoolPlans>());
+    Wxn8_WordWizards::frmRefreshWizard form;
+    form.setParentClass(&refresh);
+    form.Init();
+    form.show();
+    auto* plans = form.findChild<QListWidget*>(u"List1"_s);
+    ASSERT_EQ(plans->count(), 1);
+    EXPECT_EQ(plans->item(0)->text(), u"Business Plan"_s);
+    auto* next = form.findChild<QPushButton*>(u"cmdNext"_s);
+    QTest::mouseClick(next, Qt::LeftButton); // the running plan
+    QTest::mouseClick(next, Qt::LeftButton); // refresh by kind
+    // Tables and charts only: the topics hold the user's own text.
+    QTest::mouseClick(form.findChild<QCheckBox*>(u"chkByType(2)"_s), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(form.Wizard1()->CurrentStep()->ID(), u"Finish"_s);
+    QTest::mouseClick(next, Qt::LeftButton);
+
+    EXPECT_EQ(refresh.SourcePlanData().get(), app->Document()->Plandata());
+    EXPECT_EQ(target->Data()->Tables()->Item(sales)->Title(), u"Sales Forecast"_s);
+    EXPECT_EQ(target->Data()->Topics()->Item(u"10000000000000000000000000000100"_s)->Text(), usersSummary);
+    EXPECT_FALSE(usersSummary.isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The organisation chart editor in the running program: the real application, main window, navigator and plan
 // document on the sample edition, driven as a user would.
-#include "../../Shell/tests/ShellMachine.h"
+#include "ProgramInProcess.h"
 
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
@@ -14,12 +14,16 @@
 #include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_Treechart/control/ChartTreeView.h"
 #include "WXN8_Treechart/control/EditNameDialog.h"
+#include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
 #include "platform/html/WebEngineSetup.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
@@ -38,59 +42,16 @@ namespace {
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
-class QuietPrompts : public WXN8_App::ShellPrompts
+/** The program, its window sized for the organisation chart editor. */
+struct Program : programtest::ProgramInProcess
 {
-public:
-    void Message(const QString& id, const QString&, Icon) override { asked << id; }
-    bool Question(const QString& id, const QString&) override
-    {
-        asked << id;
-        return true;
-    }
-    Reply YesNoCancel(const QString& id, const QString&) override
-    {
-        asked << id;
-        return Reply::Yes;
-    }
-    void ShowDialog(const QString& id, QDialog&) override { asked << id; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList asked;
-};
-
-struct Program
-{
-    Program()
-    {
-        WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);
-        WXN8_App::DesktopPanes::installNavigator(
-            [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
-        WXN8_App::ShellPrompts::install(&prompts);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-    }
-    ~Program()
-    {
-        app.reset();
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
-        WXN8_App::DesktopPanes::installNavigator(nullptr);
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-    }
+    using ProgramInProcess::ProgramInProcess;
 
     bool open(const QString& plan)
     {
-        const bool opened =
-            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal);
+        const bool opened = ProgramInProcess::open(plan);
         window()->resize(1100, 760);
         return opened && QTest::qWaitForWindowExposed(window());
-    }
-    WXN8_App::Desktop::frmMain* window() const
-    {
-        return dynamic_cast<WXN8_App::Desktop::frmMain*>(app->Desktop().get());
     }
     WXN8_App::PageView::TreeChartWrap* host() const
     {
@@ -98,15 +59,6 @@ struct Program
             window()->PageView()->GetWorkspace()->GetOrgchartEditor());
     }
     WXN8_Treechart::TreeChart* editor() const { return host()->TreeChartEditor(); }
-    void click(const QString& id)
-    {
-        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
-        ASSERT_NE(pane, nullptr);
-        pane->setNavigationMode(1);
-        bool cancel = false;
-        emit pane->planOutline()->superOutline()->outline()->itemClick(id, cancel);
-        QApplication::processEvents();
-    }
     QStringList labels() const
     {
         QStringList labels;
@@ -128,9 +80,6 @@ struct Program
             if (action->objectName() == key)
                 action->trigger();
     }
-
-    QuietPrompts prompts;
-    std::unique_ptr<Application> app;
 };
 
 } // namespace
@@ -147,7 +96,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     const QStringList after{
         u"Managing Director"_s, u"Rosa Vale/ Head Baker"_s, u"Production"_s, u"Sales and Service"_s};
     {
-        Program program;
+        Program program(machine);
         ASSERT_TRUE(program.open(plan));
         program.click(kOrgChart);
         ASSERT_NE(program.host(), nullptr);
@@ -164,6 +113,18 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
         program.nameCommand(u"rename"_s, u"Rosa Vale"_s, u"Head Baker"_s);
         EXPECT_EQ(program.labels(), after);
         EXPECT_TRUE(program.host()->HasChanged());
+
+        // Her description, written on the description page in the embedded topic editor.
+        program.editor()->SSTab1()->setCurrentIndex(1);
+        WXN8_EditText::EditText* text = program.editor()->EditText()->editor();
+        auto range = text->Document()->bodyRange();
+        range->collapse(false);
+        range->select();
+        text->setSelText(u"Runs the ovens from five each morning."_s);
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(program.window()->grab().save(
+            QStringLiteral(WXN8_BINARY_DIR "/screenshots/org-chart-description-in-main-window.png")));
+        program.editor()->SSTab1()->setCurrentIndex(0);
         QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
         EXPECT_TRUE(
             program.window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/org-chart-in-main-window.png")));
@@ -173,7 +134,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
         program.app->ClosePlan();
     }
 
-    Program again;
+    Program again(machine);
     ASSERT_TRUE(again.open(plan));
     again.click(kOrgChart);
     EXPECT_EQ(again.labels(), after);
@@ -184,4 +145,5 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     platform::xml::XmlDocument chart;
     ASSERT_TRUE(chart.loadXML(charts.item(0).selectSingleNode(u"./value"_s).text().replace(u"]]&gt;"_s, u"]]>"_s)));
     EXPECT_EQ(chart.documentElement().selectNodes(u"//node"_s).size(), 4);
+    EXPECT_TRUE(charts.item(0).xml().contains(u"Runs the ovens from five each morning."_s));
 }

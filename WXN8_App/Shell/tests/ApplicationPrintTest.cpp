@@ -1,6 +1,6 @@
+#include "ProgressDesktop.h"
 #include "ShellMachine.h"
 
-#include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/IDesktop.h"
@@ -39,49 +39,6 @@ public:
     void setUseOutlineNumbers(bool) override {}
 
     QStringList calls;
-};
-
-class RecordedProgress : public WXN8_App::Actions::IProgress
-{
-public:
-    bool InProgress() const override { return running; }
-    void setStatus(const QString& status) override { calls << u"status "_s + status; }
-    void setPercentFinished(qint16 percent) override { calls << u"percent %1"_s.arg(percent); }
-    void Start() override
-    {
-        running = true;
-        calls << u"start"_s;
-    }
-    void Finish() override
-    {
-        running = false;
-        calls << u"finish"_s;
-    }
-
-    bool running = false;
-    QStringList calls;
-};
-
-class ProgressDesktop : public WXN8_App::IDesktop
-{
-public:
-    explicit ProgressDesktop(RecordedProgress& progress) : m_progress(progress) {}
-    WXN8_App::PageView::PageView* PageView() const override { return nullptr; }
-    QObject* CDialog() const override { return nullptr; }
-    WXN8_App::Actions::IComponent* ActiveComponent() const override { return nullptr; }
-    void Init(Application*) override {}
-    void AutoSave(qint16) override {}
-    WXN8_App::Actions::IProgress* ProgressBar() const override { return &m_progress; }
-    void Restore() override {}
-    void Show() override {}
-    WXN8_App::INavigator* Navigator() const override { return nullptr; }
-    WXN8_App::PageView::Instructions* Instructions() const override { return nullptr; }
-    WXN8_App::IMenuBar* MenuBar() const override { return nullptr; }
-    WId hwnd() const override { return 0; }
-    void ShowPlan() override {}
-
-private:
-    RecordedProgress& m_progress;
 };
 
 class PrintObject : public ::testing::Test

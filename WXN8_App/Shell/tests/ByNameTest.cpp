@@ -236,9 +236,11 @@ TEST_F(ByName, SendToMailsTheSelectedTableAsASharedDataFile)
     EXPECT_EQ(arguments.last(), u"ann@example.org"_s);
     XmlDocument sent;
     ASSERT_TRUE(sent.load(arguments.at(attach + 1)));
-    EXPECT_EQ(sent.documentElement().nodeName(), u"items"_s);
-    EXPECT_EQ(sent.documentElement().selectSingleNode(u"item/tableitem/@id"_s).text(), kSales)
+    // The plan-component form that a receiving plan imports.
+    EXPECT_EQ(sent.documentElement().nodeName(), u"importitems"_s);
+    EXPECT_EQ(sent.documentElement().selectSingleNode(u"importitem/tableitem/@id"_s).text(), kSales)
         << sent.xml().toStdString();
+    EXPECT_EQ(sent.documentElement().selectSingleNode(u"editions/edition/@id"_s).text(), u"SBP"_s);
 }
 
 TEST_F(ByName, TableOptionsReachThePlanWhileNoTableIsShown)

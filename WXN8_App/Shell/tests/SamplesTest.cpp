@@ -7,18 +7,23 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/SampleLibrary.h"
 #include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
+#include "Wxn8_Port/PortLibrary.h"
 #include "common/SpecialFolder.h"
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -70,13 +75,16 @@ QByteArray bytes(char fill, int size)
     return QByteArray(size, fill);
 }
 
-QString plan(const QString& key, const QString& pdf, qint64 pdfSize, const QString& edition = u"SBP"_s,
+QString plan(const QString& key,
+             const QString& pdf,
+             qint64 pdfSize,
+             const QString& edition = u"SBP"_s,
              const QString& workbook = QString())
 {
     return u"<plan><PlanName>%1</PlanName><Desc>About %1.</Desc><Category>Food</Category>"
            "<PDFURL>%2</PDFURL><PDFSize>%3</PDFSize><PlanURL>%4</PlanURL><SpreadsheetURL>%5</SpreadsheetURL>"
-           "<EditionID>%6</EditionID></plan>"_s.arg(key, pdf, QString::number(pdfSize), u"/files/"_s + key + u".sbp"_s,
-                                                   workbook, edition);
+           "<EditionID>%6</EditionID></plan>"_s.arg(
+               key, pdf, QString::number(pdfSize), u"/files/"_s + key + u".sbp"_s, workbook, edition);
 }
 
 QString serverBase;
@@ -86,7 +94,7 @@ QByteArray index(QString plans, const QString& modifiedId = u"m1"_s)
 {
     plans.replace(u">/files/"_s, u">"_s + serverBase + u"/files/"_s);
     return (u"<?xml version=\"1.0\"?><samples v=\"2\" modifiedid=\"%1\">%2</samples>"_s.arg(modifiedId.toHtmlEscaped(),
-                                                                                             plans))
+                                                                                            plans))
         .toUtf8();
 }
 
@@ -126,8 +134,13 @@ protected:
 
     frmSamplePlanBrowser* go()
     {
-        browser.Go(userFolder(u"#EditionID#"_s), QString(), server.url(u"/samples/index"_s), u"en-us"_s, QString(),
-                   u"SBP"_s, nullptr);
+        browser.Go(userFolder(u"#EditionID#"_s),
+                   QString(),
+                   server.url(u"/samples/index"_s),
+                   u"en-us"_s,
+                   QString(),
+                   u"SBP"_s,
+                   nullptr);
         return browser.window();
     }
     QString userFolder(const QString& edition) const
@@ -146,8 +159,8 @@ protected:
 
 TEST_F(RemoteSamples, AFirstIndexIsAskedForWithAnEmptyIdAndListsItsSamples)
 {
-    server.index = index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, 0) + plan(u"cafe"_s, u"/files/cafe.pdf"_s, 0),
-                         u"week 1&2"_s);
+    server.index =
+        index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, 0) + plan(u"cafe"_s, u"/files/cafe.pdf"_s, 0), u"week 1&2"_s);
     frmSamplePlanBrowser* form = go();
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests.first(), u"/samples/index?ModifiedID="_s);
@@ -178,7 +191,8 @@ TEST_F(RemoteSamples, AnIndexThatCannotBeFetchedSaysSoAndKeepsTheList)
 
 TEST_F(RemoteSamples, ASampleDownloadsWithProgressAndIsShown)
 {
-    const QByteArray pdf = fileBytes(testsupport::built(u"templates/SmallBusinessPlan/Samples/HarbourStreetBakery.pdf"_s));
+    const QByteArray pdf =
+        fileBytes(testsupport::built(u"templates/SmallBusinessPlan/Samples/HarbourStreetBakery.pdf"_s));
     ASSERT_GT(pdf.size(), 1000);
     server.files.insert(u"bakery.pdf"_s, pdf);
     server.index = index(plan(u"bakery"_s, u"/files/bakery.pdf"_s, pdf.size()));
@@ -248,8 +262,8 @@ TEST_P(FailedDownloads, KeepTheCachedCopyAsItWas)
     const QByteArray served = bytes('n', 5000);
     server.files.insert(GetParam().file, served);
     const QString key = GetParam().file.section(u'.', 0, 0);
-    server.index = index(plan(key, u"/files/"_s + GetParam().file, GetParam().indexSize ? GetParam().indexSize
-                                                                                          : served.size()));
+    server.index =
+        index(plan(key, u"/files/"_s + GetParam().file, GetParam().indexSize ? GetParam().indexSize : served.size()));
     QDir().mkpath(userFolder(u"SBP"_s));
     QFile old(cached(GetParam().file));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -276,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedDownloads, ::testing::ValuesIn(kFailures),
 TEST_F(RemoteSamples, AnIndexNamingOtherFoldersWritesNothingOutsideTheCache)
 {
     server.files.insert(u"x.pdf"_s, bytes('x', 100));
-    server.index = index(plan(u"x"_s, u"/files/x.pdf"_s, 0, u"../x"_s) +
-                         plan(u"y"_s, u"/files/y.pdf"_s, 0, uR"(..\..\y)"_s) +
-                         plan(u"z"_s, u"/files/../../z.pdf"_s, 0, u"SBP"_s) + plan(u"good"_s, u"/files/good.pdf"_s, 0));
+    server.index =
+        index(plan(u"x"_s, u"/files/x.pdf"_s, 0, u"../x"_s) + plan(u"y"_s, u"/files/y.pdf"_s, 0, uR"(..\..\y)"_s) +
+              plan(u"z"_s, u"/files/../../z.pdf"_s, 0, u"SBP"_s) + plan(u"good"_s, u"/files/good.pdf"_s, 0));
     const QString cacheRoot = machine.path("home") + u"/data/Quendral Software/8.0"_s;
     frmSamplePlanBrowser* form = go();
     EXPECT_EQ(listed(form), QStringList({u"z"_s, u"good"_s}));
@@ -328,10 +342,7 @@ protected:
         WXN8_App::ShellPrompts::install(nullptr);
     }
 
-    frmSamplePlanBrowser* window() const
-    {
-        return app->SamplesBrowser() ? app->SamplesBrowser()->window() : nullptr;
-    }
+    frmSamplePlanBrowser* window() const { return app->SamplesBrowser() ? app->SamplesBrowser()->window() : nullptr; }
 
     ShellMachine machine;
     Prompts prompts;
@@ -375,22 +386,51 @@ TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser
     EXPECT_EQ(fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s).isEmpty(), false);
 }
 
-TEST_F(SamplesInTheProgram, ImportingIntoTheOpenPlanGoesThroughTheImportEngine)
+struct ImportAnswer
+{
+    const char* name;
+    const char* button; // the item map's button pressed
+    bool imported;
+};
+
+class SampleImportInTheProgram : public SamplesInTheProgram, public testing::WithParamInterface<ImportAnswer>
+{
+};
+
+TEST_P(SampleImportInTheProgram, GoesThroughTheImportEnginesItemMap)
 {
     ASSERT_TRUE(app->NewPlan(u"SBP"_s, false));
+    const QString before = app->Document()->Plandata()->Outline()->Serialize();
     app->OpenSamplesBrowser(QString());
-    frmSamplePlanBrowser* form = window();
+    QPointer<frmSamplePlanBrowser> form = window();
     ASSERT_TRUE(form->findChild<QAction*>(u"tool_import"_s) != nullptr);
     form->selectKey(u"GreenLaneGardenServices"_s);
     EXPECT_TRUE(form->findChild<QAction*>(u"import"_s)->isEnabled());
+    QStringList shown;
+    Wxn8_Port::PortLibrary::setModalRunner([&](QDialog& dialog) {
+        shown << dialog.windowTitle();
+        dialog.findChild<QPushButton*>(QString::fromLatin1(GetParam().button))->click();
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+    });
+    const auto restore = qScopeGuard([] { Wxn8_Port::PortLibrary::setModalRunner({}); });
     prompts.messages.clear();
     form->runCommand(u"import"_s);
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages.first().startsWith(u"ImportSample: Importing a sample"_s))
-        << prompts.messages.first().toStdString();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    ASSERT_FALSE(shown.isEmpty()) << "the item map is shown";
+    const bool changed = app->Document()->Plandata()->Outline()->Serialize() != before;
+    EXPECT_EQ(changed, GetParam().imported);
     QTest::qWait(250);
-    EXPECT_EQ(window(), form) << "a failed import leaves the browser open";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.isNull(), GetParam().imported) << "a cancelled import leaves the browser open";
 }
+
+const ImportAnswer kImportAnswers[] = {
+    {"Import", "Command1", true},
+    {"Cancel", "Command2", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, SampleImportInTheProgram, testing::ValuesIn(kImportAnswers), testsupport::CaseName{});
 
 TEST_F(SamplesInTheProgram, AnEditionWithAServiceHandsTheBrowserItsAddressAndFoldersPerEdition)
 {
@@ -404,8 +444,8 @@ TEST_F(SamplesInTheProgram, AnEditionWithAServiceHandsTheBrowserItsAddressAndFol
     QFile::remove(copy + u"/Sampleplans.xml"_s);
     QFile samples(copy + u"/Sampleplans.xml"_s);
     ASSERT_TRUE(samples.open(QIODevice::WriteOnly));
-    samples.write((u"<?xml version=\"1.0\"?><sampleplans type=\"remote\" url=\"%1\"/>"_s
-                       .arg(server.url(u"/samples/index?list=sbp"_s)))
+    samples.write((u"<?xml version=\"1.0\"?><sampleplans type=\"remote\" url=\"%1\"/>"_s.arg(
+                       server.url(u"/samples/index?list=sbp"_s)))
                       .toUtf8());
     samples.close();
     app.reset();

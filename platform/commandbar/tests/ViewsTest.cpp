@@ -379,12 +379,13 @@ TEST(Views, BoxesReportTypedAndChosenValues)
 
 TEST(Views, ABoxReportsItsKeysFocusPickAndLeaving)
 {
+    // The list outlives the window: closing it makes the box report its leaving once more.
+    QStringList events;
     Window w;
     Item* topic = w.toolBar.items().add("Topic", {}, ItemKind::DropDownList);
     for (const char* caption : {"Mission", "Keys to Success"})
         topic->subItems().add({}, caption, ItemKind::ListEntry);
     ASSERT_TRUE(w.show());
-    QStringList events;
     QObject::connect(&w.toolBar, &CommandBar::keyNotified, [&](int key, int) {
         events << QStringLiteral("key %1 in %2").arg(QChar(key)).arg(w.toolBar.currentItem()->key());
     });

@@ -1,0 +1,217 @@
+// The plan review in the running program: Tools, Plan Review on the real application, main window and plan of the
+// sample edition, its window walked with Next as a user would.
+#include "ProgramInProcess.h"
+
+#include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Review/Info.h"
+#include "WXN8_Review/Test.h"
+#include "WXN8_Review/UnModified.h"
+#include "WXN8_Review/Wizard.h"
+#include "WXN8_Review/frmWizard.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+#include "platform/com/Variant.h"
+#include "platform/html/HtmlObject.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using testsupport::PrintTo;
+
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kExecutiveSummary = u"10000000000000000000000000000100"_s;
+
+/** What one step of the review shows. */
+struct Shown
+{
+    QString step;
+    QString heading;
+    QString text;
+    QString item; // the item the workspace shows then
+};
+
+QString pageText(WXN8_HTMLViewer::HTMLViewer* viewer)
+{
+    QString text;
+    [[maybe_unused]] const bool loaded = QTest::qWaitFor(
+        [&] {
+            const auto body = viewer->view()->document()->object(u"body"_s);
+            text = body ? com::CStr(body->get(u"innerText"_s)).simplified() : QString();
+            return !text.isEmpty();
+        },
+        10000);
+    return text;
+}
+
+struct ReviewCase
+{
+    const char* name;
+    const char* executiveSummary;
+    bool othersWritten; // every other topic of the plan holds text
+    bool listed;        // the executive summary among the topics still to write
+    const char16_t* lastHeading;
+};
+
+const ReviewCase kCases[] = {
+    {"EmptyExecutiveSummary", "", false, true, u"Some topics are still blank"},
+    {"WrittenExecutiveSummary",
+     "<P>Harbour Street Bakery bakes bread and cakes for the harbour district.</P>",
+     false,
+     false,
+     u"Some topics are still blank"},
+    {"OnlyTheExecutiveSummaryBlank", "<P> </P>\r\n", true, true, u"Some topics are still blank"},
+    {"EveryTopicWritten", "<P>Fresh bread every morning.</P>", true, false, u"Every topic has text"},
+};
+
+class ReviewInTheProgram : public testing::TestWithParam<ReviewCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.path("work") + u"/bakery.sbp"_s;
+        ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
+        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        // Tools, Plan Review is a command of the menu bar.
+        WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+    }
+    void TearDown() override { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
+
+    /** Runs Tools, Plan Review and walks the review with Next to its last page, noting what each step shows. */
+    QList<Shown> walk(programtest::ProgramInProcess& program, WXN8_Review::frmWizard*& form)
+    {
+        platform::xml::XmlDocument action;
+        action.loadXML(u"<a type=\"invoke\">Tools_Review</a>"_s);
+        program.app->DoAction(action.documentElement());
+        form = program.app->PlanReview() ? program.app->PlanReview()->form() : nullptr;
+        QList<Shown> steps;
+        if (!form || !form->isVisible())
+            return steps;
+        auto* framework = form->WizardFramework();
+        auto* next = form->findChild<QPushButton*>(u"cmdNext"_s);
+        for (int guard = 0; guard < 20; ++guard) {
+            QApplication::processEvents();
+            const auto step = framework->CurrentStep();
+            QWidget* page = step->Control();
+            Shown shown{step->Title(),
+                        page->findChild<QLabel*>(u"lblTitle"_s)->text(),
+                        QString(),
+                        program.window()->PageView()->GetWorkspace()->currentId()};
+            if (auto* test = qobject_cast<WXN8_Review::Test*>(page)) {
+                shown.text = pageText(test->viewer());
+                if (!test->succeeded()) {
+                    QTest::qWait(300);
+                    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+                    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/review-in-program-warning.png"));
+                }
+            } else if (auto* info = qobject_cast<WXN8_Review::Info*>(page))
+                shown.text = pageText(info->viewer());
+            else if (auto* list = page->findChild<QListWidget*>(u"lstItems"_s); list && list->isVisibleTo(page)) {
+                for (int row = 0; row < list->count(); ++row)
+                    shown.text += list->item(row)->text() + u'|';
+            }
+            steps << shown;
+            if (qobject_cast<WXN8_Review::UnModified*>(page))
+                break;
+            QTest::mouseClick(next, Qt::LeftButton);
+        }
+        return steps;
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+};
+
+TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopicsStillToWrite)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    auto* planData = program.app->Document()->Plandata();
+    auto topics = planData->Data()->Topics();
+    if (GetParam().othersWritten) {
+        for (qint32 i = 1; i <= topics->Count(); ++i) {
+            auto other = topics->ItemByIndex(i);
+            other->setText(u"<P>What "_s + other->Title() + u" says about the bakery.</P>"_s);
+            topics->Save(other);
+        }
+    }
+    auto topic = topics->Item(kExecutiveSummary);
+    topic->setText(QString::fromLatin1(GetParam().executiveSummary));
+    planData->Data()->Topics()->Save(topic);
+
+    WXN8_Review::frmWizard* form = nullptr;
+    const QList<Shown> steps = walk(program, form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parentWidget(), program.window());
+    ASSERT_EQ(steps.size(), 6);
+
+    EXPECT_EQ(steps[0].step, u"Before you start"_s);
+    EXPECT_EQ(steps[0].heading, u"How the review works"_s);
+    EXPECT_TRUE(steps[0].text.startsWith(u"The review reads your plan the way a lender"_s))
+        << steps[0].text.toStdString();
+
+    // The seed plan's bakery sells at a margin and keeps cash, but loses money in its first year: three checks
+    // pass and the profit check warns. Each check shows its table in the workspace.
+    const struct
+    {
+        QString step;
+        QString heading;
+        QString item;
+    } checks[] = {
+        {u"Sales and margins"_s, u"Looks good: Sales are forecast"_s, u"20000000000000000000000000000400"_s},
+        {u"Gross margin"_s, u"Looks good: Gross margin"_s, u"20000000000000000000000000000400"_s},
+        {u"Cash and profit"_s, u"Looks good: The cash balance stays positive"_s, u"20000000000000000000000000001100"_s},
+        {u"The business makes a profit"_s,
+         u"Worth a look: The business makes a profit"_s,
+         u"20000000000000000000000000001000"_s},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(steps[i + 1].step, checks[i].step);
+        EXPECT_EQ(steps[i + 1].heading, checks[i].heading);
+        EXPECT_EQ(steps[i + 1].item, checks[i].item) << checks[i].step.toStdString();
+        EXPECT_FALSE(steps[i + 1].text.isEmpty());
+    }
+
+    EXPECT_EQ(steps[5].step, u"Topics still to write"_s);
+    EXPECT_EQ(steps[5].heading, QString::fromUtf16(GetParam().lastHeading));
+    EXPECT_EQ(steps[5].text.contains(u"Executive Summary|"_s), GetParam().listed) << steps[5].text.toStdString();
+    if (GetParam().othersWritten)
+        EXPECT_EQ(steps[5].text, GetParam().listed ? u"Executive Summary|"_s : QString());
+    else
+        EXPECT_TRUE(steps[5].text.contains(u"Mission|"_s));
+
+    // The review stays open beside the main window; Plan Review again brings the same window forward.
+    EXPECT_TRUE(program.window()->isVisible());
+    platform::xml::XmlDocument again;
+    again.loadXML(u"<a type=\"invoke\">Tools_Review</a>"_s);
+    program.app->DoAction(again.documentElement());
+    EXPECT_EQ(program.app->PlanReview()->form(), form);
+    EXPECT_EQ(form->WizardFramework()->CurrentStep()->Title(), u"Topics still to write"_s);
+    QTest::qWait(300);
+    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/review-in-program-last-page-") +
+                      QString::fromLatin1(GetParam().name) + u".png"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, ReviewInTheProgram, testing::ValuesIn(kCases), testsupport::CaseName{});
+
+} // namespace

@@ -1,0 +1,329 @@
+#include "WXN8_App/Shell/Application.h"
+
+#include "WXN8_App/Actions/IProgress.h"
+#include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Log/Logger.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "Wxn8_Port/SafeNames.h"
+#include "Wxn8_Port/document/PlanItems.h"
+#include "Wxn8_Port/engine/Import.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XsltTransform.h"
+#include <QtCore/QScopeGuard>
+
+// The hosting of the import engine: its jobs' engine, the handlers of its events, and applying a received plan
+// component.
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+using Wxn8_Port::PlanRef;
+
+namespace WXN8_App {
+
+namespace {
+
+WXN8_Log::Logger& logger()
+{
+    return WXN8_Log::Logger::instance();
+}
+
+Application::CollaborateDialog& collaborateDialog()
+{
+    static Application::CollaborateDialog installed;
+    return installed;
+}
+
+/** A member of an editor's binding called by name; an editor that lacks it is passed over. */
+void callBinding(QWidget* host, const char* binding, const QString& member, const QVariantList& args = {})
+{
+    if (!host)
+        return;
+    QVariant value;
+    if (!QMetaObject::invokeMethod(host, binding, Qt::DirectConnection, Q_RETURN_ARG(QVariant, value)))
+        return;
+    QObject* object = com::objectOf(value);
+    if (!object)
+        return;
+    try {
+        QVariantList arguments = args;
+        com::Dispatch::call(object, member, arguments);
+    } catch (const com::ComError&) {
+        // An editor without the member has nothing to re-read.
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Wxn8_Port::Import> Application::PortEngine()
+{
+    if (!m_portEngine) {
+        m_portEngine = std::make_shared<Wxn8_Port::Import>();
+        m_portEngine->setLocaleID(appLocale());
+        m_portEngine->setHelpfile(HelpLib::programHelpFile());
+        connectPortEngine(*m_portEngine);
+    }
+    return m_portEngine;
+}
+
+QVariant Application::portEngineValue()
+{
+    return com::fromObject(std::static_pointer_cast<QObject>(PortEngine()));
+}
+
+void Application::setPortEngineValue(const QVariant& value)
+{
+    m_portEngine = std::dynamic_pointer_cast<Wxn8_Port::Import>(com::objectRefOf(value));
+}
+
+void Application::connectPortEngine(Wxn8_Port::Import& engine)
+{
+    using Wxn8_Port::Import;
+    Import* source = &engine;
+
+    connect(source, &Import::afterImport, this, [this] {
+        if (!m_document)
+            return;
+        if (auto* workbook = m_document->Workbook())
+            workbook->LoadTableData();
+        m_document->ReassertTitles();
+    });
+
+    connect(source, &Import::afterOtherItems, this, [this](qint32& group) {
+        if (!m_document)
+            return;
+        PageView::PageView* pageView = m_desktop ? m_desktop->PageView() : nullptr;
+        PageView::Workspace* workspace = pageView ? pageView->GetWorkspace() : nullptr;
+        WXN8_Document::WorkbookWrapper* workbook = m_document->Workbook();
+        switch (group) {
+        case Wxn8_Port::EnumTopicSettings:
+            if (workspace) {
+                callBinding(workspace->GetTopicEditor(), "EditTextWrap", u"InitParagraphFormat"_s);
+                callBinding(workspace->GetTopicEditor(), "EditTextWrap", u"InitDefaultFont"_s);
+            }
+            break;
+        case Wxn8_Port::EnumChartSettings:
+            if (workbook)
+                workbook->InitChartFonts();
+            break;
+        case Wxn8_Port::EnumTableSettings: {
+            if (!workbook)
+                break;
+            workbook->InitCurrencySymbol();
+            const auto settings = m_document->Plandata()->Data()->OtherSettings();
+            const std::pair<const char16_t*, const char16_t*> formats[] = {
+                {u"tablefont", u"Format_ApplyTableFont"},
+                {u"entrycellformat2", u"Format_ApplyDataEntryFormat2"},
+            };
+            for (const auto& [key, action] : formats) {
+                const auto setting = settings->Item(WXN8_PlanData::prefTables, QString::fromUtf16(key));
+                if (setting && workbook->Spreadsheet())
+                    workbook->Spreadsheet()->Execute(QString::fromUtf16(action), setting->Value());
+            }
+            break;
+        }
+        case Wxn8_Port::EnumOrganizationalChartSettings:
+            if (workspace)
+                callBinding(workspace->GetOrgchartEditor(), "TreeChartWrapper", u"InitFont"_s);
+            break;
+        case Wxn8_Port::EnumPyramidChartSettings:
+            if (workspace)
+                callBinding(workspace->GetPyramidEditor(), "TreeChartWrapper", u"InitFont"_s);
+            break;
+        default:
+            break;
+        }
+    });
+
+    connect(source, &Import::attemptConversion, this, [this](PlanRef& plan) {
+        if (!plan || !m_template)
+            return;
+        auto document = std::make_shared<WXN8_Document::Document>();
+        document->setTemplate(m_template);
+        const QString edition = document->GetEditionIDFromPlandata(*plan);
+        logger().LogEntry(u"Import.AttemptConversion\t"_s + edition);
+        if (edition.compare(m_template->EditionID() + u'8', Qt::CaseInsensitive) == 0)
+            return;
+        if (!m_template->TemplateSupported(edition, true))
+            return;
+        if (!document->OpenPlan(plan->PlanFile(), false, true) || !document->Plandata())
+            return;
+        // The converted plan lives as long as its document.
+        plan = PlanRef(document, document->Plandata());
+        plan->Outline()->RefreshOptimized();
+    });
+
+    connect(source, &Import::beforeSerialize, this, [this] {
+        const auto data = m_document && m_document->Plandata() ? m_document->Plandata()->Data() : nullptr;
+        if (!data)
+            return;
+        // The tables' own changes go into the plan as a change; writing all of them afterwards is none.
+        WXN8_Document::WorkbookWrapper* workbook = m_document->Workbook();
+        if (workbook)
+            workbook->SaveTableData();
+        const bool dirty = data->IsDirty();
+        m_dirtyBeforeSerialize = dirty;
+        if (!workbook)
+            return;
+        // Every table, changed or not, goes into the plan.
+        workbook->setUseLoadSaveOptimization(false);
+        workbook->SaveTableData();
+        workbook->setUseLoadSaveOptimization(true);
+        data->setIsDirty(dirty);
+    });
+
+    // Writing the items reads them through the store, which may count as a change: the flag is put back again.
+    connect(source, &Import::afterSerialize, this, [this] {
+        const auto data = m_document && m_document->Plandata() ? m_document->Plandata()->Data() : nullptr;
+        if (data && m_dirtyBeforeSerialize)
+            data->setIsDirty(*m_dirtyBeforeSerialize);
+        m_dirtyBeforeSerialize.reset();
+    });
+
+    connect(source, &Import::getAppDataXML, this, [this](QString& name, XmlDocument& document) {
+        document = XmlDocument();
+        if (!m_template)
+            return;
+        try {
+            // The engine names resources with backslashes; the template's folders use slashes.
+            if (auto found = m_template->ResourceDom(QString(name).replace(u'\\', u'/')))
+                document = *found;
+        } catch (const com::ComError&) {
+            // A name that would leave the template's folder names nothing.
+        }
+    });
+
+    connect(source, &Import::validateEditionID, this, [this](QStringList& editions, bool& allow) {
+        allow = false;
+        for (const QString& edition : editions) {
+            if (m_template && m_template->TemplateSupported(edition, false)) {
+                allow = true;
+                return;
+            }
+        }
+    });
+
+    connect(source, &Import::beforeOverwrite, this, [this, source](Import::Entry& item) {
+        const QString edition = source->SourceEditionID();
+        if (edition.isEmpty() || !m_template || !item || !item->SourceItem())
+            return;
+        const QString itemId = item->SourceItem()->ID();
+        // Only plain ids name a template file.
+        if (!Wxn8_Port::SafeNames::isEditionId(edition) || !Wxn8_Port::SafeNames::isItemId(itemId))
+            return;
+        PlanRef origin = source->SourcePlandata();
+        const QString key =
+            u"Import/"_s + edition + QString::number(origin->MajorVersion()) + u'_' + itemId + u".xsl"_s;
+        std::optional<XmlDocument> sheet;
+        try {
+            sheet = m_template->ResourceDom(key);
+        } catch (const com::ComError&) {
+            return;
+        }
+        if (!sheet)
+            return;
+        platform::xml::XsltTransform transform;
+        const auto data = item->SourceItem()->GetDataItem();
+        if (!data || !transform.loadDocument(*sheet))
+            return;
+        XmlDocument input;
+        if (!input.loadXML(Wxn8_Port::PlanItems::serialize(data.get())))
+            return;
+        const XmlDocument output = transform.transformToDocument(input);
+        if (output.documentElement().isNull())
+            return;
+        Wxn8_Port::PlanItems::deserialize(data.get(), output.documentElement().xml());
+        PlanRef store = Wxn8_Port::hasData(origin) ? origin : source->Items()->Stage();
+        std::shared_ptr<QObject> saved = data;
+        store->Data()->Save(saved);
+    });
+
+    connect(source, &Import::progressBar, this, [this](qint32& first, qint32& second, QString&) {
+        Actions::IProgress* bar = m_desktop ? m_desktop->ProgressBar() : nullptr;
+        if (!bar)
+            return;
+        if (!bar->InProgress())
+            bar->Start();
+        if (first != -1 && second != -1)
+            bar->setPercentFinished(qint16(first));
+        else if (bar->InSubTask())
+            bar->EndSubTask();
+        else
+            bar->Finish();
+    });
+}
+
+void Application::DoImport(const XmlNode& Data)
+{
+    logger().LogEntry(u"DoImport"_s);
+    setProperty("JobRunning", true);
+    const auto done = qScopeGuard([this] {
+        setProperty("JobRunning", false);
+        m_portEngine.reset();
+    });
+    const auto engine = PortEngine();
+    engine->setTargetPlandata(Wxn8_Port::borrowed(m_document ? m_document->Plandata() : nullptr));
+    engine->Init();
+    QString text = Data.xml();
+    engine->Deserialize(text);
+    if (engine->Error()) {
+        logger().LogEntry(u"Import.Error"_s + engine->ErrorReason());
+        ShellPrompts::current().Message(u"Import.Error"_s, engine->ErrorReason(), ShellPrompts::Icon::Critical);
+        return;
+    }
+    engine->MapPrompt();
+    engine->ApplyItems();
+    engine->Items()->otherItems().ApplyOtherItems();
+}
+
+void Application::DoImport(const QVariant& Data)
+{
+    XmlNode element = Data.value<XmlNode>();
+    if (element.isNull() && Data.canConvert<XmlDocument>())
+        element = Data.value<XmlDocument>().documentElement();
+    if (element.isNull())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    DoImport(element);
+}
+
+void Application::ImportWizard()
+{
+    logger().LogEntry(u"ImportWizard"_s);
+    m_portEngine.reset();
+    // The wizard comes with a library of its own, which this program does not hold yet.
+    com::raise(
+        com::ComError::CannotCreateObject, u"WXN8_App.Application"_s, appText(u"misc"_s, u"prompt_noimportwizard"_s));
+}
+
+void Application::installCollaborate(CollaborateDialog dialog)
+{
+    collaborateDialog() = std::move(dialog);
+}
+
+void Application::Collaborate()
+{
+    const auto done = qScopeGuard([this] { m_portEngine.reset(); });
+    if (!collaborateDialog())
+        com::raise(com::ComError::CannotCreateObject);
+    collaborateDialog()(this);
+}
+
+} // namespace WXN8_App

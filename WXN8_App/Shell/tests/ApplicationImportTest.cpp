@@ -1,0 +1,198 @@
+// The application's hosting of the import engine: a job's engine, its event handlers and applying a received
+// plan component to the open plan, on the sample edition.
+
+#include "ProgressDesktop.h"
+#include "ShellMachine.h"
+
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+#include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/dialogs/OverwritePrompt.h"
+#include "Wxn8_Port/document/PlanItems.h"
+#include "Wxn8_Port/engine/Import.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+
+namespace {
+
+const QString kSummary = u"10000000000000000000000000000100"_s;
+const QString kStartup = u"20000000000000000000000000000100"_s;
+
+class Messages : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
+    bool Question(const QString&, const QString&) override { return false; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList shown;
+};
+
+class PortHosting : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        WXN8_App::ShellPrompts::install(&messages);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
+        app = std::make_unique<Application>();
+        app->Init(u"SBP"_s);
+        app->ShowDesktop();
+        const QString file = machine.path("work") + u"/plan.sbp"_s;
+        QFile::copy(machine.sampleEdition() + u"/default.xml"_s, file);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(
+            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        Wxn8_Port::PortLibrary::setModalRunner({});
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
+    QString itemXml(const QString& id)
+    {
+        const auto item = plan().Data()->Item(id, WXN8_PlanData::nodePlansetting);
+        return item ? Wxn8_Port::PlanItems::serialize(item.get()) : QString();
+    }
+
+    ShellMachine machine;
+    Messages messages;
+    RecordedProgress progress;
+    std::unique_ptr<Application> app;
+};
+
+/** A plan's text without the save ids, which each writing of a table renews. */
+QString withoutSaveIds(QString text)
+{
+    static const QRegularExpression id(u"<lastsavedid>[^<]*</lastsavedid>"_s);
+    return text.replace(id, QString());
+}
+
+const QString kComponent = uR"(<importitems EditionID="SBP8" Version="8">
+<importitem sourceid="10000000000000000000000000000100" targetid="10000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" nodetype="12">
+<planitem id="10000000000000000000000000000100"><title><![CDATA[Executive Summary]]></title><text><![CDATA[<P>Sent by Ann.</P>]]></text></planitem></importitem>
+<importitem sourceid="20000000000000000000000000000100" targetid="20000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" nodetype="13">
+<tableitem id="20000000000000000000000000000100"><title><![CDATA[Start-up]]></title><tableblocks><columns><w>12</w></columns><block id="StartupRange"><r><c>Oven</c><c>18000</c></r></block></tableblocks></tableitem></importitem>
+<editions><edition id="SBP"/></editions></importitems>)"_s;
+
+TEST_F(PortHosting, AReceivedComponentIsAskedAboutAndApplied)
+{
+    QStringList asked;
+    Wxn8_Port::PortLibrary::setModalRunner([&](QDialog& dialog) {
+        auto& prompt = static_cast<Wxn8_Port::OverwritePrompt&>(dialog);
+        asked << prompt.findChild<QLabel*>(u"lblTargetTitle"_s)->text();
+        prompt.button("btnYestoAll")->click();
+    });
+    const auto engine = app->PortEngine();
+    platform::xml::XmlDocument component;
+    ASSERT_TRUE(component.loadXML(kComponent));
+    progress.calls.clear();
+    app->DoImport(component.documentElement());
+
+    EXPECT_EQ(asked.size(), 1); // Yes to All answers the table too
+    EXPECT_TRUE(itemXml(kSummary).contains(u"Sent by Ann."_s));
+    EXPECT_TRUE(itemXml(kStartup).contains(u"18000"_s));
+    // The engine's reports, among those of the workbook loading the tables afterwards.
+    const QStringList reports{u"start"_s, u"percent 50"_s, u"percent 100"_s, u"finish"_s};
+    QStringList steps = progress.calls;
+    steps.removeIf([](const QString& call) { return call.startsWith(u"status "_s); });
+    const qsizetype at = steps.indexOf(reports.first());
+    EXPECT_EQ(steps.mid(at, reports.size()), reports) << progress.calls.join(u' ').toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_NE(app->PortEngine(), engine); // the job dropped its engine
+}
+
+TEST_F(PortHosting, ARefusedComponentIsReportedAndChangesNothing)
+{
+    const QString before = plan().Data()->Serialize();
+    platform::xml::XmlDocument component;
+    ASSERT_TRUE(component.loadXML(
+        u"<importitems EditionID=\"XYZ8\" Version=\"8\"><editions><edition id=\"XYZ\"/></editions></importitems>"_s));
+    app->DoImport(component.documentElement());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().startsWith(u"Import.Error "_s));
+    EXPECT_TRUE(messages.shown.first().contains(u"edition"_s));
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), withoutSaveIds(before));
+}
+
+TEST_F(PortHosting, WritingAComponentKeepsThePlansChangeFlag)
+{
+    app->Document()->Workbook()->SaveTableData(); // no table has changes of its own
+    const auto engine = app->PortEngine();
+    engine->setSourcePlandata(Wxn8_Port::borrowed(&plan()));
+    engine->setTargetPlandata(Wxn8_Port::borrowed(&plan()));
+    engine->Init();
+    for (bool dirty : {false, true}) {
+        plan().Data()->setIsDirty(dirty);
+        engine->Serialize(0, 1, u"planitem"_s);
+        EXPECT_EQ(plan().Data()->IsDirty(), dirty);
+    }
+}
+
+TEST_F(PortHosting, TheEditionAndTemplateResourcesAreTheRunningTemplates)
+{
+    const auto engine = app->PortEngine();
+    struct Check
+    {
+        QStringList editions;
+        bool allowed;
+    };
+    for (const Check& check : {Check{{u"XYZ"_s, u"SBP"_s}, true}, Check{{u"XYZ"_s}, false}}) {
+        QStringList editions = check.editions;
+        bool allow = !check.allowed;
+        emit engine->validateEditionID(editions, allow);
+        EXPECT_EQ(allow, check.allowed) << editions.join(u',').toStdString();
+    }
+    for (const auto& [name, found] : {std::pair{u"help\\contextmap.xml"_s, true},
+                                      std::pair{u"..\\..\\etc\\x.xml"_s, false},
+                                      std::pair{u"Import\\sbp88.xml"_s, false}}) {
+        QString asked = name;
+        platform::xml::XmlDocument document;
+        emit engine->getAppDataXML(asked, document);
+        EXPECT_EQ(!document.documentElement().isNull(), found) << name.toStdString();
+    }
+}
+
+TEST_F(PortHosting, ThePortEngineIsReachedByName)
+{
+    const auto held = app->PortEngine(); // kept, so that a new engine cannot take its address
+    QObject* first = com::objectOf(com::Dispatch::get(app.get(), u"PortEngine"_s));
+    ASSERT_TRUE(qobject_cast<Wxn8_Port::Import*>(first));
+    EXPECT_EQ(com::objectOf(com::Dispatch::get(app.get(), u"PortEngine"_s)), first);
+    com::Dispatch::set(app.get(), u"PortEngine"_s, com::Nothing());
+    EXPECT_NE(com::objectOf(com::Dispatch::get(app.get(), u"PortEngine"_s)), first);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// Reading plan-component documents: the refusals with their reasons, and the upgrades of older forms.
+
+#include "PortTestSupport.h"
+
+#include "Wxn8_Port/PortTexts.h"
+#include "Wxn8_Port/engine/Import.h"
+
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
+#include "testsupport/Fixtures.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace porttest;
+using namespace Wxn8_Port;
+
+QString readFixture(const QString& name)
+{
+    QFile file(testsupport::fixture(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+/** An engine into the target fixture plan whose host accepts the editions "SBP..." only. */
+struct Receiver
+{
+    Receiver()
+    {
+        engine.setTargetPlandata(target.plan);
+        engine.setLocaleID(QStringLiteral("en-us"));
+        QObject::connect(&engine, &Import::validateEditionID, [this](QStringList& editions, bool& allow) {
+            asked.append(editions);
+            allow = false;
+            for (const QString& edition : editions)
+                allow = allow || edition.startsWith(QStringLiteral("SBP"), Qt::CaseInsensitive);
+        });
+        engine.Init();
+    }
+    PlanCopy target{QStringLiteral("target-plan.xml")};
+    Import engine;
+    QList<QStringList> asked;
+};
+
+const QString kEntry = QStringLiteral(
+    R"(<importitem sourceid="10000000000000000000000000000700" addasnew="-1" allowmap="0" allowadd="-1" import="-1" nodetype="12"><planitem id="10000000000000000000000000000700"><title><![CDATA[Suppliers]]></title></planitem></importitem>)");
+
+struct Refusal
+{
+    const char* name;
+    QString document;
+    const char* reason; // "" for a document that is read
+};
+
+const Refusal kRefusals[] = {
+    {"NotXml", QStringLiteral("<importitems"), "cannot-invalid-pdp"},
+    {"SharedByAnOlderVersion",
+     QStringLiteral("<items filter=\"collab\" editionid=\"SBP8\"/>"),
+     "cannot-older-version-pdc"},
+    {"AnotherRoot", QStringLiteral("<plandata ver=\"8.00.00\"/>"), "cannot-older-version"},
+    {"NewerVersion",
+     QStringLiteral("<importitems EditionID=\"SBP9\" Version=\"9\"><editions/></importitems>"),
+     "cannot-newer-version"},
+    {"AnotherEdition",
+     QStringLiteral(
+         "<importitems EditionID=\"XYZ8\" Version=\"8\"><editions><edition id=\"XYZ\"/></editions></importitems>"),
+     "cannot-edition-mismatch"},
+    {"EditionIdOutsideThePattern",
+     QStringLiteral("<importitems Version=\"8\"><editions><edition id=\"../SBP\"/></editions></importitems>"),
+     "cannot-edition-mismatch"},
+    {"VersionNotANumber", QStringLiteral("<importitems Version=\"eight\"/>"), "cannot-invalid-pdp"},
+    {"VersionEight",
+     QStringLiteral("<importitems EditionID=\"SBP8\" Version=\"8\">") + kEntry +
+         QStringLiteral("<editions><edition id=\"SBP\"/></editions></importitems>"),
+     ""},
+    {"NoEditionsIsNotChecked",
+     QStringLiteral("<importitems Version=\"8\">") + kEntry + QStringLiteral("<editions/></importitems>"),
+     ""},
+};
+
+class Refusals : public testing::TestWithParam<Refusal>
+{
+};
+
+TEST_P(Refusals, GiveTheirReasonAndKeepTheList)
+{
+    const Refusal& r = GetParam();
+    Receiver receiver;
+    QString text = r.document;
+    receiver.engine.Deserialize(text);
+    const bool refused = *r.reason != 0;
+    EXPECT_EQ(receiver.engine.Error(), refused);
+    EXPECT_EQ(receiver.engine.ErrorReason(),
+              refused ? portText(QStringLiteral("deserialize"), QString::fromUtf8(r.reason)) : QString());
+    EXPECT_EQ(receiver.engine.Items()->Count(), refused ? 0 : 1);
+    if (refused) {
+        EXPECT_FALSE(receiver.engine.ErrorReason().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refusals, testing::ValuesIn(kRefusals), testsupport::CaseName{});
+
+TEST(ComponentReading, OnlyEditionIdsOfThePlainPatternReachTheHost)
+{
+    Receiver receiver;
+    QString text = QStringLiteral("<importitems Version=\"8\"><editions><edition id=\"a'b\"/><edition id=\"SBP\"/>"
+                                  "<edition id=\"\"/></editions></importitems>");
+    receiver.engine.Deserialize(text);
+    EXPECT_FALSE(receiver.engine.Error());
+    EXPECT_EQ(receiver.asked, (QList<QStringList>{{QStringLiteral("SBP")}}));
+}
+
+/** The output of xsltproc for a style sheet beside the library, or nothing when xsltproc is missing. */
+std::optional<QString> xsltproc(const QString& styleSheet, const QString& input)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xsltproc"));
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program,
+                  {QStringLiteral("--nonet"),
+                   QStringLiteral("--nowrite"),
+                   QDir(PortTexts::libraryFolder()).filePath(styleSheet),
+                   QStringLiteral("-")});
+    process.write(input.toUtf8());
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/** A document's markup as this layer writes it, so two texts of one tree compare equal. */
+QString canonical(const QString& text)
+{
+    platform::xml::XmlDocument document;
+    EXPECT_TRUE(document.loadXML(text)) << text.toStdString();
+    return document.documentElement().xml();
+}
+
+struct Upgrade
+{
+    const char* name;
+    const char* fixture;
+    QStringList styleSheets; // run by xsltproc one after the other
+    QStringList items;
+    QString edition;
+};
+
+const Upgrade kUpgrades[] = {
+    {"VersionSixThroughBothStyleSheets",
+     "component-v6.xml",
+     {QStringLiteral("v6ComponentTrans.xsl"), QStringLiteral("v7ComponentTrans.xsl")},
+     {id(1, 110), id(2, 100)},
+     QStringLiteral("SBP6")},
+    {"VersionSevenThroughItsStyleSheet",
+     "component-v7.xml",
+     {QStringLiteral("v7ComponentTrans.xsl")},
+     {id(1, 110)},
+     QStringLiteral("SBP7")},
+};
+
+class Upgrades : public testing::TestWithParam<Upgrade>
+{
+};
+
+TEST_P(Upgrades, GiveWhatXsltprocGivesAndAreRead)
+{
+    const Upgrade& u = GetParam();
+    Receiver receiver;
+    const QString original = readFixture(QString::fromUtf8(u.fixture));
+    QString text = original;
+    receiver.engine.Deserialize(text);
+    ASSERT_FALSE(receiver.engine.Error()) << receiver.engine.ErrorReason().toStdString();
+    EXPECT_NE(text, original); // the caller's text is replaced by the upgraded document
+    EXPECT_EQ(receiver.engine.SourceEditionID(), u.edition);
+    EXPECT_EQ(receiver.asked, (QList<QStringList>{{QStringLiteral("SBP")}}));
+    QStringList read;
+    for (const auto& entry : receiver.engine.Items()->Items()) {
+        read.append(entry->SourceItem()->ID());
+        EXPECT_TRUE(entry->Import());
+        EXPECT_EQ(entry->TargetItem() ? entry->TargetItem()->ID() : QString(), entry->SourceItem()->ID());
+    }
+    EXPECT_EQ(read, u.items);
+
+    QString expected = original;
+    for (const QString& styleSheet : u.styleSheets) {
+        const auto output = xsltproc(styleSheet, expected);
+        if (!output)
+            GTEST_SKIP() << "xsltproc is not installed";
+        expected = *output;
+    }
+    EXPECT_EQ(canonical(text), canonical(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Upgrades, testing::ValuesIn(kUpgrades), testsupport::CaseName{});
+
+TEST(ComponentReading, ASharedListIsReadBackByAnotherPlan)
+{
+    PlanCopy source(QStringLiteral("source-plan.xml"));
+    Import writer;
+    writer.setSourcePlandata(source.plan);
+    writer.setTargetPlandata(source.plan);
+    writer.setLocaleID(QStringLiteral("en-us"));
+    QStringList events;
+    QObject::connect(&writer, &Import::beforeSerialize, [&] { events.append(QStringLiteral("before")); });
+    QObject::connect(&writer, &Import::afterSerialize, [&] { events.append(QStringLiteral("after")); });
+    writer.Init();
+    writer.Items()->editions().Add(QStringLiteral("SBP"));
+    for (const QString& itemId : {id(1, 110), id(2, 100)}) {
+        auto entry = writer.Items()->Add(source.plan->Outline()->QualifiedItems()->Item(itemId), nullptr, false, true);
+        entry->setTargetItem(entry->SourceItem());
+        entry->setImport(true);
+    }
+    qint32 team = EnumMyTeamSettings;
+    writer.Items()->otherItems().IncludeSetting(team);
+    QString text = writer.Serialize(0, 1, QStringLiteral("planitem"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+
+    Receiver receiver;
+    receiver.engine.Deserialize(text);
+    ASSERT_FALSE(receiver.engine.Error());
+    EXPECT_EQ(receiver.engine.SourceEditionID(), QStringLiteral("SBP8"));
+    ASSERT_EQ(receiver.engine.Items()->Count(), 2);
+    EXPECT_FALSE(receiver.engine.Items()->otherItems().element(EnumMyTeamSettings).isNull());
+}
+
+} // namespace
