@@ -273,7 +273,8 @@ private:
 
     // Spreadsheet files opened for import (MasterExcel.cpp).
     bool OpenExcelWorkbook(const QString& path);
-    QVariantList ExcelSheetNames();
+    /** The names of the open file's sheets in its order; none without a file. */
+    QStringList ExcelSheetNames();
     QString ImportExcelSheet(const QString& sheetName);
     void CloseExcelWorkbook();
     void ExportWorkbookFile(const QString& path);

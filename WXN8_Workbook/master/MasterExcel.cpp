@@ -74,10 +74,10 @@ bool BookviewMaster::OpenExcelWorkbook(const QString& path)
     return true;
 }
 
-QVariantList BookviewMaster::ExcelSheetNames()
+QStringList BookviewMaster::ExcelSheetNames()
 {
     m_excelError.clear();
-    QVariantList names{QString()};
+    QStringList names;
     if (!m_excelBook)
         return names;
     for (int sheet = 1; sheet <= m_excelBook->sheetCount(); ++sheet)

@@ -47,8 +47,7 @@ TEST(SpreadsheetFiles, SheetsOfXlsxAndOdsFilesAreListedAndImportedWithTheirValue
         ASSERT_TRUE(host.seed.ok);
         ASSERT_TRUE(host.run(u"open_excel_workbook"_s, {QString(kFixtures + file)}).toBool());
         EXPECT_EQ(host.run(u"get_excel_error"_s).toString(), QString());
-        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toList(),
-                  (QVariantList{QString(), u"Inputs"_s, u"Model Data"_s}));
+        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), (QStringList{u"Inputs"_s, u"Model Data"_s}));
         const QString id = host.run(u"import_excel_sheet"_s, {u"Model Data"_s}).toString();
         EXPECT_EQ(id, u"AAAA0000000000000000000000000001"_s);
         host.run(u"import_excel_sheet"_s, {u"Inputs"_s});
@@ -63,7 +62,7 @@ TEST(SpreadsheetFiles, SheetsOfXlsxAndOdsFilesAreListedAndImportedWithTheirValue
         EXPECT_EQ(host.seed.book().formula(sheet, 1, 3), u"SUM(A1:B1)"_s);
         EXPECT_FALSE(host.seed.book().format(sheet, 1, 1).locked);
         host.run(u"close_excel_workbook"_s);
-        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toList(), QVariantList{QString()});
+        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), QStringList());
     }
 }
 
@@ -77,12 +76,12 @@ TEST(SpreadsheetFiles, ACsvFileIsOneSheetAndAMissingSheetLeavesTheTableEmpty)
     file.close();
     ImportingMaster host;
     ASSERT_TRUE(host.run(u"open_excel_workbook"_s, {csv}).toBool());
-    const QVariantList names = host.run(u"get_excel_sheetnames"_s).toList();
-    ASSERT_EQ(names.size(), 2);
-    host.run(u"import_excel_sheet"_s, {names.at(1)});
+    const QStringList names = host.run(u"get_excel_sheetnames"_s).toStringList();
+    ASSERT_EQ(names.size(), 1);
+    host.run(u"import_excel_sheet"_s, {names.at(0)});
     EXPECT_EQ(host.cell(u"Table 1"_s, 3, 2), u"135"_s);
     // A name differing only in letter case is not the sheet: the table is made and stays empty.
-    const QString upper = names.at(1).toString().toUpper();
+    const QString upper = names.at(0).toUpper();
     EXPECT_FALSE(host.run(u"import_excel_sheet"_s, {upper}).toString().isEmpty());
     EXPECT_EQ(host.cell(u"Table 2"_s, 1, 1), QString());
     EXPECT_EQ(host.run(u"import_excel_sheet"_s, {QString()}).toString(), QString());
@@ -105,7 +104,7 @@ TEST(SpreadsheetFiles, AFileThatCannotBeOpenedGivesFalseAndAClearError)
                                      "could not be opened: "_s))
             << error.toStdString();
         EXPECT_GT(error.size(), 120) << "the reason follows";
-        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toList(), QVariantList{QString()});
+        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), QStringList());
         EXPECT_EQ(host.run(u"get_excel_error"_s).toString(), QString()) << "listing empties the error";
     }
 }
