@@ -33,8 +33,7 @@ constexpr qint32 kPlannedYear2View = 4;
 constexpr qint32 kConvertedDatabasePlanType = 100;
 
 /** Runs one step whose failure is ignored. */
-template<typename Step>
-void ignoringErrors(Step step)
+template <typename Step> void ignoringErrors(Step step)
 {
     try {
         step();
@@ -54,10 +53,7 @@ std::shared_ptr<WXN8_PlanData::OutlineNodeItem> nodeOf(const std::shared_ptr<WXN
 
 } // namespace
 
-WorkbookWrapper::WorkbookWrapper(QObject* parent)
-    : QObject(parent)
-{
-}
+WorkbookWrapper::WorkbookWrapper(QObject* parent) : QObject(parent) {}
 
 WorkbookWrapper::~WorkbookWrapper() = default;
 
@@ -86,8 +82,10 @@ void WorkbookWrapper::followOutline(std::shared_ptr<WXN8_PlanData::PlanOutline> 
     disconnect(m_outlineConnection);
     m_planOutline = std::move(outline);
     if (m_planOutline)
-        m_outlineConnection = connect(
-            m_planOutline.get(), &WXN8_PlanData::PlanOutline::afterRefresh, this, &WorkbookWrapper::OutlineAfterRefresh);
+        m_outlineConnection = connect(m_planOutline.get(),
+                                      &WXN8_PlanData::PlanOutline::afterRefresh,
+                                      this,
+                                      &WorkbookWrapper::OutlineAfterRefresh);
     connectPlanRequests();
 }
 
@@ -187,10 +185,7 @@ void WorkbookWrapper::connectMaster()
     connect(master, &BookviewMaster::SaveTableDataBlocks, this, &WorkbookWrapper::onSaveTableDataBlocks);
     connect(master, &BookviewMaster::SaveTableVerify, this, &WorkbookWrapper::onSaveTableVerify);
     connect(master, &BookviewMaster::UpdateLastSavedID, this, &WorkbookWrapper::onUpdateLastSavedID);
-    connect(master, &BookviewMaster::NewSheet, this, [this](const QString& sheetName) {
-        QString name = sheetName;
-        NewSheet(name);
-    });
+    connect(master, &BookviewMaster::NewSheet, this, [this](QString& sheetName) { NewSheet(sheetName); });
     connect(master, &BookviewMaster::TablesLoadedPercent, this, [this](qint16 percent) {
         emit ProgressBarChange(percent, DocumentTexts::text(u"loadingtables"_s, u"loading tables"_s));
     });
@@ -569,9 +564,8 @@ void WorkbookWrapper::OutlineAfterRefresh()
     emit AutoRefreshChart(cancel);
 }
 
-QVariant WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group,
-                                      const QString& name,
-                                      const QVariant& defaultValue)
+QVariant
+WorkbookWrapper::viewSetting(WXN8_PlanData::PreferencesEnum group, const QString& name, const QVariant& defaultValue)
 {
     QVariant value;
     ignoringErrors([&] {

@@ -19,11 +19,9 @@ const com::MemberContract& session();
 
 // The publishing object (PublishTables.cpp)
 const com::MemberContract& publisher();
-/** Members callers use that the publishing object does not offer yet: it must still lack them. */
-const com::MemberContract& publisherToCome();
 /** The print dialog window and its dialog control, which the publishing job reads by name; still to come. */
-const com::MemberContract& printDialogToCome();
-const com::MemberContract& printDialogControlToCome();
+const com::MemberContract& printDialog();
+const com::MemberContract& printDialogControl();
 
 // The plan document and its workbook (DocumentTables.cpp)
 const com::MemberContract& document();

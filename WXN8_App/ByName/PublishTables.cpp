@@ -22,33 +22,27 @@ const com::MemberContract& publisher()
                                                let("PrinterDevice"),
                                                call("LoadPrintSettings"),
                                                call("GetValue", 3),
+                                               call("GetPublishXML", 2),
                                            });
     return table;
 }
 
-// The menu bar's publish XML command calls this; it moves to the table above once the job writes publish XML.
-const com::MemberContract& publisherToCome()
-{
-    static const com::MemberContract table(u"PublishWrapper"_s, {call("GetPublishXML", 2)});
-    return table;
-}
-
-// The print dialog that the publishing job shows and reads (the window and its dialog control): still to come, so
-// only the job's tests' stand-in is checked against these.
-const com::MemberContract& printDialogToCome()
+// The print dialog that the publishing job shows and reads: the window and the choices inside it.
+const com::MemberContract& printDialog()
 {
     static const com::MemberContract table(u"frmPrintPlanDialog"_s,
                                            {
                                                call("DeserializeResources", 1),
                                                get("ExportFileName"),
                                                let("ExportFileName"),
+                                               let("Data"),
                                                let("Mode"),
                                                get("PrintPlanDialog1"),
                                            });
     return table;
 }
 
-const com::MemberContract& printDialogControlToCome()
+const com::MemberContract& printDialogControl()
 {
     static const com::MemberContract table(u"PrintPlanDialog"_s,
                                            {

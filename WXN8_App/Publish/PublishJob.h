@@ -3,6 +3,7 @@
 #include "WXN8_App/Publish/PublishWrapperEnums.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -12,7 +13,8 @@
 
 namespace WXN8_PlanData {
 class OutlineNodes;
-}
+class PlanData;
+} // namespace WXN8_PlanData
 
 namespace WXN8_App::Publish {
 
@@ -23,6 +25,15 @@ struct AppendixTable
     QVariant content;
     QString id;
     QString styleId;
+};
+
+/** The bindings pointed at the plan of an item set from another plan while an export reads it. */
+struct PlanDataSwitch
+{
+    QPointer<WXN8_PlanData::PlanData> workbookPlan;
+    QPointer<WXN8_PlanData::PlanData> treeChartPlan;
+    bool workbookSwitched = false;
+    bool treeChartSwitched = false;
 };
 
 /**
@@ -48,6 +59,8 @@ struct PublishJob
     QVariant JobItemSet;
     qint32 JobDocType = 0;
     QString ExportFile;
+    /** Folder of the export's files, with a trailing separator; chart pictures of the publish XML go there. */
+    QString ExportFolder;
     QString WordTargetFile;
     QString PowerPointTargetFile;
     bool ConvertToWord = false;

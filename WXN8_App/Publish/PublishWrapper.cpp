@@ -1,8 +1,12 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
+#include "common/TempFolder.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/HelpLib.h"
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_App/Publish/ItemSet.h"
 #include "WXN8_App/Publish/PublishSteps.h"
+#include "WXN8_App/Publish/TreeChartEditor.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "WXN8_Document/WorkbookWrapper.h"
@@ -121,6 +125,12 @@ void PublishWrapper::setOutline(const std::shared_ptr<WXN8_PlanData::PlanOutline
 void PublishWrapper::setTreechartWrapperObject(QObject* wrapper)
 {
     m_treeChartWrapper = wrapper;
+    // The binding's editor draws the pictures when it hosts one.
+    auto* binding = qobject_cast<PageView::TreeChartWrapper*>(wrapper);
+    if (binding && binding->TreeChartControl()) {
+        m_ownTreeChart = std::make_unique<TreeChartEditor>(binding->TreeChartControl());
+        m_treeChart = m_ownTreeChart.get();
+    }
 }
 
 void PublishWrapper::setWorkBookWrapperObject(WXN8_Document::WorkbookWrapper* workbook)
@@ -190,22 +200,30 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
             QVariantList args{QVariant::fromValue(m_publishResources)};
             com::Dispatch::call(window, u"DeserializeResources"_s, args);
         });
+    // The window's buttons and the choices' requests come to the job while the dialog is open.
+    QObject* control = nullptr;
+    skipping([&] { control = com::objectOf(com::Dispatch::get(window, u"PrintPlanDialog1"_s)); });
+    QList<QMetaObject::Connection> events;
+    events << connect(window, SIGNAL(ButtonClick(QString)), this, SLOT(onDialogButton(QString)));
+    if (control) {
+        events << connect(
+            control, SIGNAL(GetPrintDevices(QVariant&, QString&)), this, SLOT(onGetPrintDevices(QVariant&, QString&)));
+        events << connect(control, SIGNAL(ShowPrinterSetup()), this, SLOT(onShowPrinterSetup()));
+        events << connect(control, SIGNAL(ShowSelectItems(QVariant&)), this, SLOT(onShowSelectItems(QVariant&)));
+    }
+    m_dialog = window;
     skipping([&] {
         QString title;
         skipping([&] { title = com::CStr(need(need(need(m_data).PlanSettings()).Item(u"PlanTitle"_s)).Value()); });
         com::Dispatch::set(window, u"ExportFileName"_s, title);
+        com::Dispatch::set(window, u"Data"_s, com::fromObject(std::dynamic_pointer_cast<QObject>(m_data)));
         com::Dispatch::set(window, u"Mode"_s, com::CLng(Mode));
     });
-    QObject* control = nullptr;
-    skipping([&] { control = com::objectOf(com::Dispatch::get(window, u"PrintPlanDialog1"_s)); });
-    QMetaObject::Connection clicks;
-    if (control)
-        clicks = connect(control, SIGNAL(ButtonClick(QString)), this, SLOT(onDialogButton(QString)));
-    m_dialog = window;
     if (auto* owner = qobject_cast<QWidget*>(com::isObject(Ownerform) ? com::objectOf(Ownerform) : nullptr))
         window->setParent(owner, window->windowFlags());
     ShellPrompts::current().ShowDialog(u"frmPrintPlanDialog"_s, *window);
-    disconnect(clicks);
+    for (const QMetaObject::Connection& connection : std::as_const(events))
+        disconnect(connection);
     m_dialog = nullptr;
     if (m_job.DialogResult == puiCancel)
         return;
@@ -228,9 +246,49 @@ void PublishWrapper::ShowDialog(const QVariant& Mode, const QVariant& Ownerform)
 
 void PublishWrapper::onDialogButton(const QString& id)
 {
-    if (!m_dialog || id == u"cancel"_s || id == u"options"_s)
+    if (!m_dialog || id == u"cancel"_s)
         return;
+    if (id == u"options"_s) {
+        skipping([&] { showPrintOptions(); });
+        return;
+    }
     skipping([&] { readDialogChoices(m_dialog, id); });
+    if (id == u"help"_s)
+        skipping([&] { HelpLib::ShowContext(2, QString()); });
+}
+
+void PublishWrapper::onGetPrintDevices(QVariant& colDevices, QString& CurrDevice)
+{
+    skipping([&] {
+        PreparePrintExport(false, 0, QString());
+        IPrintExport& engine = need(m_printExport);
+        colDevices = engine.GetPrinterDevices();
+        CurrDevice = engine.GetCurrentPrinter();
+    });
+}
+
+void PublishWrapper::onShowPrinterSetup()
+{
+    skipping([&] { need(m_printExport).ShowPrinterSetup(); });
+}
+
+void PublishWrapper::onShowSelectItems(QVariant& colSelectedItems)
+{
+    skipping([&] { emit ShowSelectItems(colSelectedItems); });
+}
+
+void PublishWrapper::showPrintOptions()
+{
+    const QString optionsClass = u"WXN8_App.frmPropsPrinting"_s;
+    if (!com::ClassRegistry::isRegistered(optionsClass)) {
+        qCInfo(lcPublishJob) << "The printing options window is not part of the program";
+        return;
+    }
+    const std::shared_ptr<QObject> options = com::ClassRegistry::create(optionsClass);
+    QVariantList init{QVariant::fromValue(m_application.data())};
+    com::Dispatch::call(options.get(), u"Init"_s, init);
+    if (auto* window = qobject_cast<QDialog*>(options.get()))
+        ShellPrompts::current().ShowDialog(u"frmPropsPrinting"_s, *window);
 }
 
 void PublishWrapper::readDialogChoices(QObject* dialog, const QString& id)
@@ -275,6 +333,11 @@ void PublishWrapper::readDialogChoices(QObject* dialog, const QString& id)
 
 // The job.
 
+std::shared_ptr<IPrintExport> PublishWrapper::makePrintExport()
+{
+    return newPrintExport();
+}
+
 void PublishWrapper::Go(const QVariant& ItemsToPrint,
                         const QVariant& DocType,
                         const QVariant& ExportFile,
@@ -306,8 +369,12 @@ void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
     });
     m_job.GivenNodeList = ItemSet::nodeList(itemSet);
     if ((docType == pdtHTML || docType == pdtWord || docType == pdtPowerPoint || docType == pdtWordXML) &&
-        ItemSet::isObject(itemSet))
+        ItemSet::isObject(itemSet)) {
+        // A document made from publish XML takes a lone node as a list of one.
+        if (docType != pdtHTML && ItemSet::node(itemSet))
+            itemSet = QVariantList{itemSet};
         itemSet = NodeListFromCollection(itemSet);
+    }
     PrepareItemSet(itemSet);
     if (m_job.TOCOnly && docType != pdtHTML) {
         if (!ItemSet::nodeList(itemSet)) {
@@ -323,18 +390,18 @@ void PublishWrapper::runGo(QVariant itemSet, qint32 docType, QString exportFile)
     case pdtHTML:
         copyDefaultTableStyle();
         if (!m_job.ItemSetIsOutline) {
-            unavailable(u"single-item HTML"_s);
+            ExportItemHTML(itemSet, exportFile);
             return;
         }
         break;
     case pdtWorkbookXLS:
-        unavailable(u"workbook"_s);
+        ExportWorkbookXLS(exportFile);
         return;
     case pdtImageJPG:
     case pdtImageGIF:
     case pdtImageBMP:
     case pdtImageWMF:
-        unavailable(u"image"_s);
+        ExportImage(itemSet, docType, exportFile);
         return;
     default:
         break;
@@ -358,10 +425,10 @@ void PublishWrapper::runDocumentJob(const QVariant& itemSet, qint32 docType, con
             m_job.WordTargetFile = file;
         }
         docType = pdtPublishXML;
-        file = (ChartControl() ? ChartControl()->TempPath() : QString()) + u"tmppublish.xml"_s;
+        // Without a chart view the program's own temporary folder holds it, never the current folder.
+        file = (ChartControl() ? ChartControl()->TempPath() : common::TempFolder::path() + u'/') + u"tmppublish.xml"_s;
         // A publish XML file of an earlier job must not be converted in place of this job's.
-        if (QFileInfo(file).isAbsolute())
-            QFile::remove(file);
+        QFile::remove(file);
     }
     m_job.JobDocType = docType;
     if (!file.isEmpty())

@@ -137,7 +137,8 @@ public:
     qint32 ContentType() const { return m_contentType; }
     void setContentType(qint32 type) { m_contentType = type; }
 
-    /** The tree chart editor of the tree chart binding; none prints tree charts without their picture. */
+    /** The tree chart editor that draws tree chart pictures: the one handed over, else the tree chart binding's,
+     *  else a hidden editor of the job's own, made when the first tree chart prints. */
     TreeChartControl* treeChartControl() const { return m_treeChart; }
     void setTreeChartControl(TreeChartControl* control) { m_treeChart = control; }
     /** Makes every job's print engine; none restores the print engine of the publishing library. */
@@ -183,6 +184,40 @@ public:
     bool IsExportFileLocked(const QString& path, const QString& captionId);
     void PrintTableFitToPage(qint32 docType);
 
+    // The publish XML (PublishWrapperXML.cpp)
+    /** The publish XML of the item set (none: the whole outline); options 1024 are completed from the job. */
+    Q_INVOKABLE QString GetPublishXML(qint32 SerializeOptions, const QVariant& ItemsToPrint = QVariant());
+    /** The same with topics, cover and legal pages carrying their relations instead of content. */
+    Q_INVOKABLE QString GetPublishXMLNoTopicContent(const QVariant& ItemsToPrint = QVariant());
+    static QString Indent(qint16 n);
+    QString GetStylesXML(qint16 level);
+    static QString StyleXML(const QString& id,
+                            qint16 level,
+                            const QString& fontName,
+                            double size,
+                            bool bold,
+                            const QString& colour,
+                            bool underline,
+                            bool italic);
+    /** A text parsed, or an element, whose name is tagName (any when empty); a null node otherwise. */
+    static platform::xml::XmlNode AsXMLElement(const QVariant& value, const QString& tagName);
+    static void ReadEmbeddedText(const QVariant& value, QString& text, QString& blobsXML);
+    /** "&amp;", then "&lt;", then "&gt;" resolved; a number is left as it is. */
+    static QString UnescapeEntities(const QString& text);
+
+    // Exports written without the print engine (PublishWrapperExports.cpp)
+    void ExportImage(const QVariant& itemSet, qint32 docType, const QString& exportFile);
+    void ExportWorkbookXLS(const QString& exportFile);
+    void ExportItemHTML(const QVariant& itemSet, const QString& exportFile);
+    void ExportPublishXML();
+    void ExportHTML();
+    QString AppendixHTML();
+    QString TOCHTML();
+    /** Points the workbook and tree chart bindings at the plan of a node list from another plan. */
+    void SwitchPlanData(PlanDataSwitch& saved);
+    /** Points them back; a second call changes nothing. */
+    void RestorePlanData(PlanDataSwitch& saved);
+
     // What a job's parts share.
     const PublishJob& job() const { return m_job; }
     std::shared_ptr<WXN8_Publish::PrintSettings> DocPrintSettings() const { return m_docPrintSettings; }
@@ -196,6 +231,9 @@ public:
 
 private slots:
     void onDialogButton(const QString& id);
+    void onGetPrintDevices(QVariant& colDevices, QString& CurrDevice);
+    void onShowPrinterSetup();
+    void onShowSelectItems(QVariant& colSelectedItems);
     void onBuildDocument();
     void onNotifyEvent(const QString& NotifyEventID);
     void onPrintError(const QVariant& ErrCode);
@@ -210,12 +248,23 @@ private:
     void FinishPrintExport(bool cancelled);
     void bindPrintExport(bool bind);
     void readDialogChoices(QObject* dialog, const QString& id);
+    /** The printing options window, when the program has one. */
+    void showPrintOptions();
     void copyDefaultTableStyle();
     void failed(const QString& what, const QString& reason);
     /** A target whose export is not part of the program yet: logged and shown once. */
     void unavailable(const QString& what);
     QString text(const QString& id) const;
     void progress(qint16 percent, const QString& description);
+
+    // The publish XML
+    QString publishXML(qint32 SerializeOptions, const QVariant& ItemsToPrint, bool noTopicContent);
+    void onSerializePublishChart(const QVariant& ID, QString& DataString);
+    void onSerializePublishTable(const QVariant& ID, QVariant& ArrayDataString);
+    /** Writes a file whole through a temporary one: the target is replaced only once the text is written. */
+    static bool writeWhole(const QString& path, const QByteArray& bytes);
+    /** A print engine from the job's factory. */
+    static std::shared_ptr<WXN8_Publish::IPrintExport> makePrintExport();
 
     // The item set (PublishWrapperOptions.cpp)
     void TagJobItems(const platform::xml::XmlNode& body);
@@ -237,6 +286,7 @@ private:
     void PrintChart(const std::shared_ptr<QObject>& item, const QString& prefix);
     void PrintTreeChart(const std::shared_ptr<QObject>& item, const QString& prefix);
     void PrintTreeChartDescriptions(const QString& treeChartXML);
+    TreeChartControl& treeChart();
 
     // Tables and the appendix (PublishWrapperTables.cpp, PublishWrapperAppendix.cpp)
     void PrintTable(const QVariant& item, const QString& prefix);
@@ -261,6 +311,7 @@ private:
     QPointer<QObject> m_editTextWrapper;
     QPointer<QObject> m_treeChartWrapper;
     TreeChartControl* m_treeChart = nullptr;
+    std::unique_ptr<TreeChartControl> m_ownTreeChart;
     WXN8_Document::WorkbookWrapper* m_workbook = nullptr;
     QPointer<QObject> m_workbookAlive;
     WXN8_Workbook::BookviewMaster* m_master = nullptr;

@@ -46,14 +46,14 @@ void PublishWrapper::BuildDocument(const QVariant& itemSet)
     m_job.WholeOutline = false;
     bool locked = false;
     if (m_job.JobDocType == pdtHTML) {
-        unavailable(u"plan HTML"_s);
+        ExportHTML();
     } else if (m_job.JobDocType == pdtPublishXML) {
         if (m_job.ConvertToWord)
             locked = IsExportFileLocked(m_job.WordTargetFile, u"wordexportcancelled"_s);
         else if (m_job.ConvertToPowerPoint)
             locked = IsExportFileLocked(m_job.PowerPointTargetFile, u"presentationexportcancelled"_s);
         if (!locked)
-            unavailable(u"publish XML"_s);
+            ExportPublishXML();
     } else {
         if (const auto list = ItemSet::nodeList(itemSet)) {
             m_job.WholeOutline = true;

@@ -1,7 +1,7 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
 
 #include "WXN8_App/Publish/PublishSteps.h"
-#include "WXN8_App/Publish/TreeChartControl.h"
+#include "WXN8_App/Publish/TreeChartEditor.h"
 
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
@@ -92,7 +92,7 @@ void PublishWrapper::PrintTreeChart(const std::shared_ptr<QObject>& item, const 
     QString lead;
     skipping([&] {
         if (organisation) {
-            const QString kind = com::CStr(need(m_treeChart).Execute(u"GetOrgChartTitle"_s));
+            const QString kind = com::CStr(treeChart().Execute(u"GetOrgChartTitle"_s));
             if (!chart->Title().contains(kind, Qt::CaseInsensitive))
                 lead = kind + u":  "_s;
         } else if (chart->TypeID() == WXN8_PlanData::nodeStrategyPyramid) {
@@ -114,24 +114,32 @@ void PublishWrapper::PrintTreeChart(const std::shared_ptr<QObject>& item, const 
 
     skipping([&] {
         if (chart->Value().isEmpty())
-            chart->setValue(com::CStr(need(m_treeChart).Execute(u"getseedxml"_s, organisation)));
+            chart->setValue(com::CStr(treeChart().Execute(u"getseedxml"_s, organisation)));
     });
     QString picture;
     skipping([&] {
         const platform::print::PrintFont& font = need(organisation ? m_orgChartFont : m_pyramidFont);
         // A JPEG in the job's folder, for the same reason as charts.
         const QString file = engine.TempPath() + chart->ID() + u".jpg"_s;
-        picture = need(m_treeChart).CreatePublishChart(chart->Value(), file, font.Name, qint16(font.Size));
+        picture = treeChart().CreatePublishChart(chart->Value(), file, font.Name, qint16(font.Size));
         if (!picture.isEmpty())
             m_job.TemporaryFiles << picture;
     });
     skipping([&] {
-        QVariant args =
-            QVariantList{u"left"_s, need(m_treeChart).PublishChartHeight(), m_treeChart->PublishChartWidth()};
+        QVariant args = QVariantList{u"left"_s, treeChart().PublishChartHeight(), treeChart().PublishChartWidth()};
         engine.PrintImage(picture, false, &args);
     });
     if (descriptions)
         skipping([&] { PrintTreeChartDescriptions(chart->Value()); });
+}
+
+TreeChartControl& PublishWrapper::treeChart()
+{
+    if (!m_treeChart) {
+        m_ownTreeChart = std::make_unique<TreeChartEditor>(nullptr, m_localeID);
+        m_treeChart = m_ownTreeChart.get();
+    }
+    return *m_treeChart;
 }
 
 void PublishWrapper::PrintTreeChartDescriptions(const QString& treeChartXML)

@@ -7,9 +7,12 @@
 #include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "common/AppGlobal.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QInputDialog>
 
 using namespace Qt::StringLiterals;
@@ -132,9 +135,18 @@ QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title,
     return dialog.result() == QDialog::Accepted ? QVariant(dialog.textValue()) : QVariant();
 }
 
-void ApplicationHooks::showReports(QObject*, const QString&)
+void ApplicationHooks::showReports(QObject* application, const QString& report)
 {
-    throw com::ComError::object(0, kSource, appText(u"misc"_s, u"prompt_noreports"_s));
+    if (!com::ClassRegistry::isRegistered(u"WXN8_App.frmReports"_s))
+        throw com::ComError::object(0, kSource, appText(u"misc"_s, u"prompt_noreports"_s));
+    const auto window = com::ClassRegistry::create(u"WXN8_App.frmReports"_s);
+    QVariantList args{QVariant::fromValue(application), report};
+    com::Dispatch::call(window.get(), u"Init"_s, args);
+    if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
+        if (QWidget* owner = QApplication::activeWindow(); owner && !dialog->parentWidget())
+            dialog->setParent(owner, dialog->windowFlags() | Qt::Dialog);
+        dialog->exec();
+    }
 }
 
 } // namespace WXN8_App

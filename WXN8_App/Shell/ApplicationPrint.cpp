@@ -34,11 +34,14 @@ IPublisher::Factory& factory()
     return installed;
 }
 
-// The object a workspace host offers as its chart or text binding, asked by name; null when it has none.
+// The object a workspace host offers as its chart or text binding, read by name as a property or a method; null
+// when it has none.
 QObject* binding(QWidget* host, const char* member)
 {
     if (!host)
         return nullptr;
+    if (host->metaObject()->indexOfProperty(member) >= 0)
+        return com::objectOf(host->property(member));
     QVariant value;
     if (!QMetaObject::invokeMethod(host, member, Qt::DirectConnection, Q_RETURN_ARG(QVariant, value)))
         return nullptr;

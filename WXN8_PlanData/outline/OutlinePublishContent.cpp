@@ -190,19 +190,20 @@ QString dataBehind(const QString& data)
     return u"<databehind>"_s + inner + u"</databehind>"_s;
 }
 
+/** The chart's data, then its picture. */
 QString chartContent(OutlineNodeItem& node, const Hosts& hosts, qint32 options)
 {
     QString content;
     try {
-        if (!(options & sxmlExcludeChartBinaryImage))
-            content = pictureElement(node, hosts, options);
+        const QString data = chartData(node, hosts, options);
+        if (!data.isEmpty())
+            content = dataBehind(data);
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"chartContent"_s);
     }
     try {
-        const QString data = chartData(node, hosts, options);
-        if (!data.isEmpty())
-            content += dataBehind(data);
+        if (!(options & sxmlExcludeChartBinaryImage))
+            content += pictureElement(node, hosts, options);
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"chartContent"_s);
     }

@@ -230,7 +230,8 @@ signals:
     void RefreshChartTitlesEvent();
     void RefreshTableDefinitionEvent(const QString& tableID);
     void RefreshChartDefinitionEvent(const QString& chartID);
-    void NewSheet(const QString& sheetName);
+    /** A sheet is being imported: the host adds a table titled sheetName and answers with its item XML. */
+    void NewSheet(QString& sheetName);
     void GetTableTitle(const QString& tableID, QString& title);
 
 private:
@@ -270,7 +271,17 @@ private:
                         qint16 rulesColumn,
                         bool writeLocked);
 
+    // Spreadsheet files opened for import (MasterExcel.cpp).
+    bool OpenExcelWorkbook(const QString& path);
+    /** The names of the open file's sheets in its order; none without a file. */
+    QStringList ExcelSheetNames();
+    QString ImportExcelSheet(const QString& sheetName);
+    void CloseExcelWorkbook();
+    void ExportWorkbookFile(const QString& path);
+
     std::shared_ptr<platform::sheet::View> m_view;
+    std::shared_ptr<platform::sheet::Book> m_excelBook;
+    QString m_excelError;
     qint16 m_fileType = 0;
     QString m_workbookPath;
     TableRegistry m_registry;

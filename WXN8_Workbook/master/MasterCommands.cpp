@@ -59,21 +59,23 @@ QVariant BookviewMaster::runCommand(const QString& action, const QVariantList& a
     } else if (action == u"tabledatadeserializetorange") {
         step([&] { writeBlock(arg(0)); });
     } else if (action == u"xlsexport") {
-        // Waits for the spreadsheet file export.
+        step([&] { ExportWorkbookFile(arg(0).toString()); });
     } else if (action == u"applytabletemplate") {
         step([&] { ApplyTemplateBlocks(arg(0).toString(), arg(1).toString(), arg(2).toString()); });
     } else if (action == u"definetemplatetableblocks") {
         result = QString();
         step([&] { result = TemplateBlocksXML(arg(0).toString()); });
     } else if (action == u"open_excel_workbook") {
-        result = false;
+        result = OpenExcelWorkbook(arg(0).toString());
     } else if (action == u"close_excel_workbook") {
+        CloseExcelWorkbook();
     } else if (action == u"import_excel_sheet") {
         result = QString();
+        step([&] { result = ImportExcelSheet(arg(0).toString()); });
     } else if (action == u"get_excel_sheetnames") {
-        result = QStringList();
+        result = ExcelSheetNames();
     } else if (action == u"get_excel_error") {
-        result = QString();
+        result = m_excelError;
     } else if (action == u"deserializetablestyleitem") {
         step([&] { setTableStyleText(arg(0).toString()); });
     } else if (action == u"serializedtablestyleitem") {

@@ -167,11 +167,22 @@ TEST_P(SelectionBoxOpening, FailsWithAMessageAndAnEmptyList)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionBoxOpening, testing::ValuesIn(kOpenFailures), testsupport::CaseName{});
 
-TEST(SelectionBox, TheRealWorkbookMasterCannotOpenSpreadsheetFilesYet)
+TEST(SelectionBox, TheRealWorkbookMasterListsAFilesSheetsAndSaysWhyAFileDoesNotOpen)
 {
     PlanCopy target(QStringLiteral("target-plan.xml"));
     WXN8_Workbook::BookviewMaster master;
     ScriptedUser user;
+    {
+        SelectionBox box;
+        box.setsFileName(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx"));
+        box.setoBookview(&master);
+        box.setPlanData(target.plan);
+        box.Init();
+        EXPECT_TRUE(box.Success());
+        ASSERT_EQ(box.list()->count(), 2);
+        EXPECT_EQ(box.list()->item(1)->text(), QStringLiteral("Model Data"));
+    }
+    EXPECT_TRUE(user.messages.isEmpty());
     {
         SelectionBox box;
         box.setsFileName(QStringLiteral("/home/ann/bakery.xlsx"));
@@ -182,8 +193,9 @@ TEST(SelectionBox, TheRealWorkbookMasterCannotOpenSpreadsheetFilesYet)
         EXPECT_EQ(box.list()->count(), 0);
     }
     ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_TRUE(
-        user.messages.first().startsWith(portText(QStringLiteral("selectionbox"), QStringLiteral("error-prefix"))));
+    EXPECT_TRUE(user.messages.first().startsWith(portText(QStringLiteral("selectionbox"), QStringLiteral("error")) +
+                                                 QStringLiteral("The workbook could not be opened: ")))
+        << user.messages.first().toStdString();
 }
 
 TEST(SelectionBox, TheSheetWindowListsTheSheets)

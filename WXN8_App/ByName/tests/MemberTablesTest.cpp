@@ -7,12 +7,14 @@
 #include "WXN8_App/Navigator/Navigator_Outline.h"
 #include "WXN8_App/Navigator/Navigator_Wizard.h"
 #include "WXN8_App/Navigator/OutlineMembers.h"
-#include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/EditTextWrapper.h"
+#include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TopicWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
+#include "WXN8_App/Publish/PrintPlanDialog.h"
 #include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_AppData/ResourceCollection.h"
@@ -52,6 +54,8 @@ const Case kCases[] = {
     {"Helper", &ByName::helper, &WXN8_App::Helper::staticMetaObject},
     {"Session", &ByName::session, &WXN8_App::SessionValues::staticMetaObject},
     {"Publisher", &ByName::publisher, &WXN8_App::Publish::PublishWrapper::staticMetaObject},
+    {"PrintDialog", &ByName::printDialog, &WXN8_App::Publish::frmPrintPlanDialog::staticMetaObject},
+    {"PrintDialogChoices", &ByName::printDialogControl, &WXN8_App::Publish::PrintPlanDialog::staticMetaObject},
     {"Document", &ByName::document, &WXN8_Document::Document::staticMetaObject},
     {"WorkbookWrapper", &ByName::workbookWrapper, &WXN8_Document::WorkbookWrapper::staticMetaObject},
     {"BookviewMaster", &ByName::bookviewMaster, &WXN8_Workbook::BookviewMaster::staticMetaObject},
@@ -120,13 +124,6 @@ TEST(MemberTables, MembersStillToComeAreNotOfferedYet)
     const com::MemberContract toCome = ByName::applicationToCome();
     EXPECT_EQ(toCome.missingFrom(WXN8_App::Application::staticMetaObject).size(), toCome.members().size())
         << "an application member still to come exists now: move it to the application's table";
-}
-
-TEST(MemberTables, PublishingMembersStillToComeAreNotOfferedYet)
-{
-    const com::MemberContract toCome = ByName::publisherToCome();
-    EXPECT_EQ(toCome.missingFrom(WXN8_App::Publish::PublishWrapper::staticMetaObject).size(), toCome.members().size())
-        << "a publishing member still to come exists now: move it to the publisher's table";
 }
 
 } // namespace

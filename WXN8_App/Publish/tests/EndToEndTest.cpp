@@ -147,8 +147,28 @@ TEST_F(SamplePlanPdf, PrintsTheTablesWithTheirValuesAndTheChartsAsPictures)
     qsizetype shown = 0;
     for (const auto& page : run->pages)
         shown += pictures(page);
-    EXPECT_GE(shown, 4) << "one picture for each of the plan's four charts";
-    EXPECT_TRUE(text.contains(u"Organizational Chart"_s));
+    EXPECT_GE(shown, 5) << "one picture for each of the plan's four charts and one for its organisation chart";
+}
+
+TEST_F(SamplePlanPdf, PrintsTheOrganisationChartAsAPictureUnderItsTitleLine)
+{
+    bool titled = false;
+    bool drawn = false;
+    for (const auto& page : run->pages) {
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Text && item.text.contains(u"Organizational Chart"_s))
+                titled = true;
+            else if (titled && item.kind == PageItem::Picture) {
+                drawn = true;
+                EXPECT_GE(item.bounds().width(), 1440) << "at least an inch wide";
+                break;
+            }
+        }
+        if (drawn)
+            break;
+    }
+    EXPECT_TRUE(titled);
+    EXPECT_TRUE(drawn) << "no picture after the organisation chart's title line";
 }
 
 TEST_F(SamplePlanPdf, PrintsTheAppendixTablesOnLandscapePagesWithTheirLeads)

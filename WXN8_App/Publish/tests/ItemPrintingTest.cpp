@@ -1,7 +1,9 @@
 // Topics, charts, tree charts and tables as the job prints them on a recording engine, from the sample plan with its
-// real workbook, table editor and chart view; the tree chart editor answers through a recording stand-in.
+// real workbook, table editor and chart view; the tree chart editor answers through a recording stand-in, and draws
+// the sample plan's organisation chart for real.
 #include "PublishTestSupport.h"
 
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TableItem.h"
@@ -10,6 +12,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_Publish/engine/PrintSettings.h"
+#include "WXN8_Treechart/control/TreeChart.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "testsupport/CaseNames.h"
@@ -271,6 +274,52 @@ TEST(TreeChartPrinting, BoxDescriptionsFollowThePictureAndTheMarginsComeBack)
     EXPECT_EQ(matching(calls.mid(picture), {u"CurrentX"_s}).value(0), u"CurrentX 2520"_s)
         << "descriptions stand one and a half indents in";
 }
+
+struct RealTreeChartCase
+{
+    const char* name;
+    bool hosted; // the tree chart binding hosts the editor; else the job makes its own
+};
+
+class RealTreeChart : public testing::TestWithParam<RealTreeChartCase>
+{
+};
+
+TEST_P(RealTreeChart, TheEditorDrawsTheOrganisationChartAsAJpegTheJobRemovesAfterwards)
+{
+    const QString orgChart = u"50000000000000000000000000000100"_s;
+    RecordedJob job;
+    // Pictures go to the engine's folder.
+    PublishWrapper::setPrintExportFactory([&job] {
+        auto made = std::make_shared<RecordingPrintExport>();
+        made->setTempPath(job.plan.dir.path() + u'/');
+        job.engines.push_back(made);
+        return made;
+    });
+    WXN8_Treechart::TreeChart editor;
+    WXN8_App::PageView::TreeChartWrapper binding;
+    if (GetParam().hosted) {
+        binding.Init(&job.plan.plan, &editor);
+        job.job.Init(nullptr, &binding, &job.plan.plan, nullptr);
+    }
+    job.job.Go(node(job.plan, orgChart), pdtPreview);
+    const QStringList printed = matching(job.calls(), {u"PrintImage"_s});
+    ASSERT_EQ(printed.size(), 1) << job.calls().join(u'\n').toStdString();
+    const QRegularExpressionMatch size =
+        QRegularExpression(u"^PrintImage "_s + orgChart + u"\\.jpg 0 left,(\\d+),(\\d+)$"_s).match(printed.at(0));
+    ASSERT_TRUE(size.hasMatch()) << printed.at(0).toStdString();
+    EXPECT_GT(size.captured(1).toInt(), 720) << "height in twips";
+    EXPECT_GT(size.captured(2).toInt(), 1440) << "width in twips";
+    EXPECT_TRUE(job.calls().contains(u"PrintParagraph Organizational Chart"_s)) << "the title holds its kind";
+    EXPECT_EQ(editor.PublishChartHeight > 0, GetParam().hosted) << "the binding's editor drew it";
+    EXPECT_TRUE(QDir(job.plan.dir.path()).entryList({u"*.jpg"_s}).isEmpty()) << "the job removes its pictures";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors,
+                         RealTreeChart,
+                         testing::Values(RealTreeChartCase{"HostedByTheBinding", true},
+                                         RealTreeChartCase{"TheJobsOwn", false}),
+                         testsupport::CaseName{});
 
 TEST(TablePrinting, ATableComesFromTheWorkbookWithItsTitleLineOnceHoweverOftenItIsListed)
 {

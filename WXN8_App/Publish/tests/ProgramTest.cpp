@@ -1,8 +1,11 @@
 // The publishing job in the running program, offscreen: Print Preview of the whole plan, a PDF of it, the File
-// menu's Print, the outline's Print and the "print" action all reach the publishing object the program installs.
+// menu's Print through the print dialog, the outline's Print and the "print" action all reach the publishing object
+// the program installs.
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
 #include "testsupport/CaseNames.h"
+
+#include <QtPrintSupport/QPrinterInfo>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kObjectives = u"10000000000000000000000000000110"_s;
+const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
-/** The sample plan opened in the running program with `actions`; pictures of its windows go to `pictures`. */
+/** The sample plan opened in the running program with `actions` and prompts given `answers`; pictures of its
+ *  windows go to `pictures`. */
 RunResult runWithSamplePlan(ShellMachine& machine,
                             const QString& actions,
                             const QString& pictures = u"program"_s,
@@ -44,9 +49,11 @@ TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
     ShellMachine machine;
     const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/program-plan.pdf"_s);
     QFile::remove(pdf);
+    // The organisation chart shown first: its host's editor draws the chart's picture.
     const RunResult run = runWithSamplePlan(machine,
-                                            u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
-                                            u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
+                                            u"<a type=\"showitem\" id=\""_s + kOrgChart +
+                                                u"\"/><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                                                u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
                                                 pdf + u"\"\nSet Application.PrintObject = Nothing]]></a>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
@@ -77,12 +84,43 @@ TEST(RunningProgram, ThePrintActionPreviewsItsPrintJob)
     EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
 }
 
-TEST(RunningProgram, FilePrintSaysThePrintDialogIsStillToCome)
+TEST(RunningProgram, FilePrintShowsThePrintDialogWhosePreviewShowsThePlan)
 {
     ShellMachine machine;
-    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s);
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s, u"dialog-preview"_s, u"preview"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(run.contains(u"prompt publish_nodialog"_s)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
+}
+
+TEST(RunningProgram, FilePrintWithoutAPrinterSaysSoAndPrintsNothing)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    ShellMachine machine;
+    const RunResult run = runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s, u"program"_s, u"print"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt publish_noprinter"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
+}
+
+TEST(RunningProgram, ThePrintDialogExportsTheWholePlanToThePdfFileChosen)
+{
+    ShellMachine machine;
+    const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/dialog-plan.pdf"_s);
+    QFile::remove(pdf);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                                            u"job.ShowDialog 2\nSet Application.PrintObject = Nothing]]></a>"_s,
+                                            u"program"_s,
+                                            u"export,file:"_s + pdf);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_GT(file.size(), 20000);
 }
 
 struct WizardExportCase
@@ -96,6 +134,10 @@ struct WizardExportCase
 const WizardExportCase kWizardExports[] = {
     {"pdf", "pdf", "wizard-plan.pdf", "%PDF"},
     {"rtf", "rtf", "wizard-plan.rtf", "{\\rtf"},
+    {"docx", "doc", "wizard-plan.docx", "PK"},
+    {"pptx", "ppt", "wizard-plan.pptx", "PK"},
+    {"html", "htm", "wizard-plan.htm", "<"},
+    {"xlsx", "xls", "wizard-plan.xlsx", "PK"},
 };
 
 class ExportCommand : public testing::TestWithParam<WizardExportCase>

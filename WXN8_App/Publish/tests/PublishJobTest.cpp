@@ -246,33 +246,38 @@ TEST(PublishJob, ATableFittedToThePageGoesToTheTableEditorWithoutAnEngine)
     EXPECT_TRUE(job.engines.empty());
 }
 
-struct UnavailableCase
+struct ConversionCase
 {
     const char* name;
     qint32 docType;
+    const char* file;
 };
 
-const UnavailableCase kUnavailable[] = {
-    {"SingleItemHtml", pdtHTML},
-    {"Workbook", pdtWorkbookXLS},
-    {"Jpeg", pdtImageJPG},
-    {"Metafile", pdtImageWMF},
+// Made from the publish XML the job writes first.
+const ConversionCase kConversions[] = {
+    {"WordProcessor", pdtWord, "out.docx"},
+    {"Presentation", pdtPowerPoint, "out.pptx"},
 };
 
-class Unavailable : public testing::TestWithParam<UnavailableCase>
+class Conversion : public testing::TestWithParam<ConversionCase>
 {
 };
 
-TEST_P(Unavailable, ExportsThatAreNotBuiltSaySoOnce)
+TEST_P(Conversion, WritesTheTargetFromTheJobsPublishXml)
 {
     RecordedJob job;
+    const QString target = job.plan.dir.filePath(QString::fromLatin1(GetParam().file));
     job.job.Go(com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kStartup))),
                GetParam().docType,
-               u"/plans/out.x"_s);
-    EXPECT_EQ(job.prompts.messages, QStringList{u"publish_unavailable"_s});
+               target);
+    EXPECT_TRUE(job.prompts.messages.isEmpty()) << job.prompts.messages.join(u' ').toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("PK"));
+    EXPECT_FALSE(QFile::exists(u"tmppublish.xml"_s)) << "nothing is written into the current folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Go, Unavailable, testing::ValuesIn(kUnavailable), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Go, Conversion, testing::ValuesIn(kConversions), testsupport::CaseName{});
 
 TEST(PublishJob, AFailingEngineIsReportedOnceAndLetGo)
 {

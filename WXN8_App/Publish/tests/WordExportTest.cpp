@@ -1,6 +1,7 @@
 #include "PublishTestSupport.h"
 
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "platform/sheet/io/ZipReader.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -146,4 +147,23 @@ TEST(WordExport, PresentationIsWrittenFromTheSamePublishXml)
 
     job.job.CreatePowerPointDocFromPublishXML(job.plan.dir.filePath(u"missing.xml"_s), target);
     EXPECT_EQ(job.prompts.messages, QStringList({u"publish_conversion"_s}));
+}
+
+TEST(WordExport, TheSamplePlansTopicsCarryTheirTextOntoTheirSlides)
+{
+    RecordedJob job;
+    const QString target = job.plan.dir.filePath(u"sample.pptx"_s);
+    job.job.CreatePowerPointDocFromPublishXML(
+        QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Publish/tests/fixtures/sample-plan.publish.xml"), target);
+    ASSERT_TRUE(job.prompts.messages.isEmpty()) << job.prompts.messages.join(u' ').toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(file.readAll())) << zip.error().toStdString();
+    QString slides;
+    for (const QString& name : zip.entries())
+        if (name.startsWith(u"ppt/slides/slide"_s))
+            slides += QString::fromUtf8(zip.read(name).value_or(QByteArray()));
+    EXPECT_TRUE(slides.contains(u"Reach sales of 310,000"_s));
+    EXPECT_TRUE(slides.contains(u"1.1  Objectives"_s));
 }

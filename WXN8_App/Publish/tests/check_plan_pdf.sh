@@ -2,7 +2,7 @@
 # Reads the sample plan printed to PDF with poppler: the plan as the publishing job prints it in process, and the
 # same plan printed from the running program (when a second file is given). Checks the cover page first, the
 # contents with page numbers, the headings in outline order with their numbers, every topic's first words, the
-# tables' values, the charts as pictures and the landscape appendix pages with their leads.
+# tables' values, the charts and the organisation chart as pictures and the landscape appendix pages with their leads.
 # Usage: check_plan_pdf.sh BUILD_DIR [PDF ...]. Needs poppler-utils; CI does not run it.
 set -eu
 build=${1:?build folder}
@@ -60,7 +60,18 @@ check() {
     pdftotext -layout -f 4 "$pdf" - | grep -Eq 'Total start-up expenses +\$3,950$' ||
         fail "the start-up table lost its values"
     images=$(pdfimages -list "$pdf" | awk 'NR > 2' | wc -l)
-    [ "$images" -ge 4 ] || fail "only $images pictures: the four charts are missing"
+    [ "$images" -ge 5 ] || fail "only $images pictures: the four charts and the organisation chart are missing"
+    # The organisation chart: a picture on the page of its title line.
+    orgpage=
+    for page in $(seq 4 "$pages"); do
+        if pdftotext -f "$page" -l "$page" "$pdf" - | grep -q '^Organizational Chart$'; then
+            orgpage=$page
+            break
+        fi
+    done
+    [ -n "$orgpage" ] || fail "no organisation chart title line"
+    pdfimages -f "$orgpage" -l "$orgpage" -list "$pdf" | awk 'NR > 2' | grep -q image ||
+        fail "the organisation chart on page $orgpage has no picture"
 
     # The appendix: landscape pages, each led by its table's title.
     landscape=0

@@ -102,8 +102,8 @@ TEST_F(PublishPlan, HoldersOfThePlanAnswerAndTheListsOwnHolderIsNotAsked)
     EXPECT_TRUE(pipeline.calls.isEmpty());
     EXPECT_EQ(binding.calls,
               QStringList({"SerializePublishTable:5151515151515151515151515151515A",
-                           "SerializePublishChart:" + kChart,
                            "SerializePublishChartData:" + kChart,
+                           "SerializePublishChart:" + kChart,
                            "SerializePublishTreeChart:" + kOrgChart,
                            "SerializePublishTreeChart:" + kPyramid,
                            "SerializePublishTable:5252525252525252525252525252525B"}));

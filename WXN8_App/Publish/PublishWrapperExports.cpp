@@ -1,0 +1,332 @@
+// Exports written without the print engine: chart pictures, the workbook as a spreadsheet file, one item as an
+// HTML page, the publish XML file and the whole outline as HTML pages.
+#include "WXN8_App/PageView/TreeChartWrapper.h"
+#include "WXN8_App/Publish/ItemSet.h"
+#include "WXN8_App/Publish/PublishSteps.h"
+#include "WXN8_App/Publish/PublishWrapper.h"
+#include "WXN8_App/Publish/TreeChartControl.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/BlobItem.h"
+#include "WXN8_PlanData/items/PlanPictureFolder.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Publish/engine/PrintSettings.h"
+#include "WXN8_Workbook/chart/Chart.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/com/Variant.h"
+#include "platform/print/PrintFont.h"
+#include "platform/publishxml/PublishXML.h"
+#include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_App::Publish {
+
+namespace {
+
+/** The folder part of a path, with its separator; either separator counts. */
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString fontHead(const QString& fontName, bool bold)
+{
+    return u"<head><style> .default, .default font, .default p, .default div, .default ol, .default ul, "
+           ".default b, .default table, .default tr, .default td{font-family : "_s +
+           platform::xml::escapeText(fontName) + u"; color : navy; font-weight : "_s + (bold ? u"True"_s : u"False"_s) +
+           u";}</style></head>"_s;
+}
+
+} // namespace
+
+bool PublishWrapper::writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+void PublishWrapper::ExportImage(const QVariant& itemSet, qint32, const QString& exportFile)
+{
+    using namespace WXN8_PlanData;
+    const auto picture = [](const QVariant& member) -> OutlineNodeItem* {
+        OutlineNodeItem* node = ItemSet::node(member);
+        if (node && (node->NodeType() == nodeChart || node->NodeType() == nodeOrgChart ||
+                     node->NodeType() == nodeStrategyPyramid))
+            return node;
+        return nullptr;
+    };
+    OutlineNodeItem* found = picture(itemSet);
+    if (!found) {
+        for (const QVariant& member : ItemSet::members(itemSet).value_or(QVariantList())) {
+            if (const auto node = picture(member))
+                found = node;
+        }
+    }
+    if (!found || exportFile.isEmpty())
+        return;
+    skipping([&] {
+        if (found->NodeType() == nodeChart) {
+            need(ChartControl()).CreatePublishChart(found->ID(), exportFile, QString(), true);
+        } else {
+            auto* chart = qobject_cast<TreechartItem*>(need(m_data).Item(found->ID(), nodePlansetting).get());
+            treeChart().CreatePublishChart(need(chart).Value(), exportFile);
+        }
+    });
+}
+
+void PublishWrapper::ExportWorkbookXLS(const QString& exportFile)
+{
+    skipping([&] {
+        if (m_master)
+            m_master->Execute(u"xlsexport"_s, {exportFile});
+    });
+}
+
+void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& exportFile)
+{
+    using namespace WXN8_PlanData;
+    if (!ItemSet::isObject(itemSet) || exportFile.isEmpty())
+        return;
+    QVariant item = itemSet;
+    if (const auto members = ItemSet::members(itemSet); members && !members->isEmpty())
+        item = members->first();
+    QString body;
+    OutlineNodeItem* node = ItemSet::node(item);
+    const QString folder = folderOf(exportFile);
+    if (node) {
+        skipping([&] { ApplyPrintSettings(); });
+        QString fontName = u"Arial"_s;
+        skipping([&] { fontName = need(need(m_docPrintSettings).DefaultFont).Name; });
+        const QString fontOpen = u"<font face=\""_s + platform::xml::escapeAttribute(fontName) + u"\">"_s;
+        const QString id = node->ID();
+        const auto pictureBody = [&](const QString& written) {
+            // The page refers to the picture beside it by its bare name.
+            return written.isEmpty() ? QString() : u"<img src=\""_s + QFileInfo(written).fileName() + u"\">"_s;
+        };
+        skipping([&] {
+            switch (node->NodeType()) {
+            case nodeTable: {
+                qint32 options = m_job.DefaultTableStyle == u"1000"_s ? WXN8_Workbook::BookviewMaster::pubWysiwig : 0;
+                const bool appendixView = m_master && com::CBool(m_master->Execute(u"appendixview"_s, {id}));
+                options += appendixView ? 20 : 36;
+                body = com::CStr(
+                    need(WorkBookWrapperObject()).PublishGetTable(id, options, m_docTablePrintSettings.get(), 0));
+                break;
+            }
+            case nodeTopic: {
+                const std::shared_ptr<TopicItem> topic = need(need(m_data).Topics()).Item(id);
+                body = fontOpen + u"<P><strong>"_s + platform::xml::escapeText(node->Title()) + u"</strong></P>"_s +
+                       need(topic).Text() + u"</font>"_s;
+                break;
+            }
+            case nodeCoverPage:
+            case nodeLegalPage: {
+                auto* page = qobject_cast<PlanStringItem*>(need(m_data).Item(id, nodePlansetting).get());
+                body = fontOpen + need(page).Value() + u"</font>"_s;
+                break;
+            }
+            case nodeAppendix:
+                body = AppendixHTML();
+                break;
+            case nodeChart:
+                body =
+                    pictureBody(need(ChartControl())
+                                    .CreatePublishChart(id, folder + PlanPictureFolder::checkedFileName(id, u"jpg"_s)));
+                break;
+            case nodeOrgChart:
+            case nodeStrategyPyramid: {
+                auto* chart = qobject_cast<TreechartItem*>(need(m_data).Item(id, nodePlansetting).get());
+                body = pictureBody(treeChart().CreatePublishChart(
+                    need(chart).Value(), folder + PlanPictureFolder::checkedFileName(id, u"jpg"_s)));
+                break;
+            }
+            case nodeTOC:
+                body = TOCHTML();
+                break;
+            default:
+                break;
+            }
+        });
+        // The pictures of a topic or page go beside the page under their stored names.
+        if (node->NodeType() == nodeTopic || node->NodeType() == nodeCoverPage || node->NodeType() == nodeLegalPage) {
+            skipping([&] {
+                const auto blobs = need(need(m_data).Blobs()).GetAllBlobs(NodeTypeEnum(node->NodeType()), QVariant(id));
+                for (const std::shared_ptr<BlobItem>& blob : need(blobs)) {
+                    skipping([&] {
+                        const QString name = PlanPictureFolder::checkedFileName(blob->ID(), blob->extension());
+                        writeWhole(folder + name, blob->pictureBytes());
+                    });
+                }
+            });
+        }
+    }
+    QString head = u"<head><meta charset=\"utf-8\"></head>"_s;
+    if (body.startsWith(u"<head>"_s)) {
+        head.clear();
+        body.insert(6, u"<meta charset=\"utf-8\">"_s);
+    }
+    const QString page = u"<html>"_s + head + body + u"</html>\r\n"_s;
+    if (!writeWhole(exportFile, page.toUtf8()))
+        qCWarning(lcPublishJob) << "The page could not be written:" << exportFile;
+}
+
+QString PublishWrapper::AppendixHTML()
+{
+    m_job.AppendixTables = QList<AppendixTable>();
+    // Tables with a style of their own take it from a print engine; a page export has none of its own.
+    const bool ownEngine = !m_printExport;
+    if (ownEngine)
+        skipping([&] { m_printExport = makePrintExport(); });
+    skipping([&] { PreprocessTableAppendixes(true); });
+    if (ownEngine)
+        m_printExport.reset();
+    auto font = std::make_shared<platform::print::PrintFont>();
+    skipping([&] {
+        font = XMLToFont(com::CStr(GetValue(u"fonttoc"_s, MakeFontXML(u"Times New Roman"_s, 10, false), 104)));
+    });
+    QString text = fontHead(need(font).Name, font->Bold);
+    for (const AppendixTable& table : m_job.AppendixTables.value_or(QList<AppendixTable>())) {
+        text += u"<DIV align=\"center\"><font class=\"default\" size=\"-1\"><b>Planned Appendix Table</b><br></font>"
+                "</DIV>"_s +
+                com::CStr(table.content) + u"<P>"_s;
+    }
+    m_job.AppendixTables.reset();
+    return text;
+}
+
+QString PublishWrapper::TOCHTML()
+{
+    auto font = std::make_shared<platform::print::PrintFont>();
+    skipping([&] {
+        font = XMLToFont(com::CStr(GetValue(u"fonttoc"_s, MakeFontXML(u"Times New Roman"_s, 10, false), 104)));
+    });
+    QString text = fontHead(need(font).Name, font->Bold) + u"<table>"_s;
+    skipping([&] {
+        for (const auto& node : need(need(m_outline).Nodes()).items()) {
+            if (node->NodeType() != WXN8_PlanData::nodeTopic)
+                continue;
+            const QString indent = u"&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"_s.repeated(qMax(0, int(node->Level()) - 1));
+            text += u"<tr><td>"_s + indent + u"<font class=\"default\" size=\"-1\">"_s + node->OutlineNumber() +
+                    u" "_s + platform::xml::escapeText(node->Title()) + u"</font></td></tr>"_s;
+        }
+    });
+    return text + u"</table>"_s;
+}
+
+void PublishWrapper::SwitchPlanData(PlanDataSwitch& saved)
+{
+    saved.workbookSwitched = saved.treeChartSwitched = false;
+    const auto list = ItemSet::nodeList(m_job.JobItemSet);
+    if (!m_data || !list || !list->Parent())
+        return;
+    WXN8_PlanData::PlanData* other = list->Parent()->Parent();
+    if (!other)
+        return;
+    if (WXN8_Document::WorkbookWrapper* workbook = WorkBookWrapperObject();
+        workbook && workbook->PlanDataObject() != other && workbook->PlanDataObject()) {
+        saved.workbookPlan = workbook->PlanDataObject();
+        workbook->setPlanDataObject(other);
+        saved.workbookSwitched = true;
+    }
+    auto* tree = qobject_cast<PageView::TreeChartWrapper*>(m_treeChartWrapper.data());
+    if (tree && tree->PlanDataObject() != other && tree->PlanDataObject()) {
+        saved.treeChartPlan = tree->PlanDataObject();
+        tree->setPlanDataObject(other);
+        saved.treeChartSwitched = true;
+    }
+}
+
+void PublishWrapper::RestorePlanData(PlanDataSwitch& saved)
+{
+    if (saved.workbookSwitched && WorkBookWrapperObject())
+        WorkBookWrapperObject()->setPlanDataObject(saved.workbookPlan);
+    if (auto* tree = qobject_cast<PageView::TreeChartWrapper*>(m_treeChartWrapper.data());
+        saved.treeChartSwitched && tree)
+        tree->setPlanDataObject(saved.treeChartPlan);
+    saved = PlanDataSwitch();
+}
+
+void PublishWrapper::ExportPublishXML()
+{
+    using namespace WXN8_PlanData;
+    PlanDataSwitch switched;
+    SwitchPlanData(switched);
+    skipping([&] {
+        if (UseAppendix && m_master)
+            m_master->Execute(u"addappendixyearcolumns"_s, {m_job.IncludeYears ? QVariant(true) : QVariant(QString())});
+    });
+    skipping([&] { m_job.ExportFolder = need(ChartControl()).TempPath(); });
+    qint32 options = sxmlNestOutline;
+    if (m_job.ConvertToWord) {
+        options += m_job.DefaultTableStyle == u"1000"_s ? qint32(sxmlWysiwig) : qint32(sxmlExcludeTableFormatting);
+        if (m_job.IncludeQuarters)
+            options += sxmlTableQuarterlyView;
+        options += sxmlImagesAsWMF;
+    }
+    const QString text = GetPublishXML(options, m_job.JobItemSet) + u"\r\n"_s;
+    RestorePlanData(switched);
+    if (!writeWhole(m_job.ExportFile, text.toUtf8()))
+        qCWarning(lcPublishJob) << "The publish XML could not be written:" << m_job.ExportFile;
+}
+
+void PublishWrapper::ExportHTML()
+{
+    using namespace WXN8_PlanData;
+    const auto reportFailure = [](const QString& reason) {
+        ShellPrompts::current().Message(
+            u"publish_html"_s, u"HTML export failed...Error: "_s + reason, ShellPrompts::Icon::Information);
+    };
+    PlanDataSwitch switched;
+    SwitchPlanData(switched);
+    const QString file = m_job.ExportFile;
+    m_job.ExportFolder = folderOf(file);
+    const QString fileName = file.mid(m_job.ExportFolder.size());
+    skipping([&] {
+        if (UseAppendix && m_master)
+            m_master->Execute(u"addappendixyearcolumns"_s, {m_job.IncludeYears ? QVariant(true) : QVariant(QString())});
+    });
+    qint32 options = m_job.DefaultTableStyle == u"1000"_s ? qint32(sxmlWysiwig) : 0;
+    if (m_job.IncludeQuarters)
+        options += sxmlTableQuarterlyView;
+    options += m_job.NestedOutline ? qint32(sxmlNestOutline) : qint32(sxmlIncludePublishXML);
+    QString xml = GetPublishXML(options, m_job.JobItemSet);
+    RestorePlanData(switched);
+    if (!UseAppendix) {
+        skipping([&] {
+            const XmlNode root = AsXMLElement(xml, QString());
+            if (root.isNull())
+                return;
+            const XmlNode appendix = root.selectSingleNode(u"//planitem[@type=\"appendix\"]"_s);
+            if (appendix.isNull())
+                return;
+            appendix.parentNode().removeChild(appendix);
+            xml = root.xml();
+        });
+    }
+    QString error;
+    if (!platform::publishxml::PublishXML::Go(xml, m_transform, m_job.ExportFolder, fileName, &error))
+        reportFailure(error);
+}
+
+} // namespace WXN8_App::Publish

@@ -1,0 +1,132 @@
+// Spreadsheet files through the master's commands: an xlsx, an ods and a csv file opened, their sheets listed and
+// imported into new tables, a damaged or missing file refused with its error text, and the workbook exported
+// without its definition sheets.
+#include "MasterTestSupport.h"
+
+#include "platform/sheet/io/WorkbookFile.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+using namespace mastertest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/");
+
+/** The master with a host that answers NewSheet as the plan does: a user table titled by the sheet. */
+struct ImportingMaster
+{
+    ImportingMaster()
+    {
+        QObject::connect(&seed.master, &WXN8_Workbook::BookviewMaster::NewSheet, [this](QString& name) {
+            const QString id = u"AAAA00000000000000000000000000%1"_s.arg(++tables, 2, 10, QChar(u'0'));
+            const QString title = u"Table %1"_s.arg(tables);
+            seed.master.AddToDBRangesCollection(id, title, QString());
+            asked << name;
+            name = u"<tableitem id=\""_s + id + u"\"><title>"_s + title + u"</title></tableitem>"_s;
+        });
+    }
+    QVariant run(const QString& command, const QVariantList& args = {}) { return seed.master.Execute(command, args); }
+    QString cell(const QString& sheet, int row, int col)
+    {
+        return seed.book().value(seed.sheet(sheet), row, col).toText();
+    }
+
+    SeedMaster seed;
+    int tables = 0;
+    QStringList asked;
+};
+
+TEST(SpreadsheetFiles, SheetsOfXlsxAndOdsFilesAreListedAndImportedWithTheirValues)
+{
+    for (const QString& file : {u"libreoffice-made.xlsx"_s, u"libreoffice-made.ods"_s}) {
+        SCOPED_TRACE(file.toStdString());
+        ImportingMaster host;
+        ASSERT_TRUE(host.seed.ok);
+        ASSERT_TRUE(host.run(u"open_excel_workbook"_s, {QString(kFixtures + file)}).toBool());
+        EXPECT_EQ(host.run(u"get_excel_error"_s).toString(), QString());
+        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), (QStringList{u"Inputs"_s, u"Model Data"_s}));
+        const QString id = host.run(u"import_excel_sheet"_s, {u"Model Data"_s}).toString();
+        EXPECT_EQ(id, u"AAAA0000000000000000000000000001"_s);
+        host.run(u"import_excel_sheet"_s, {u"Inputs"_s});
+        EXPECT_EQ(host.asked, (QStringList{u"Model Data"_s, u"Inputs"_s}));
+        EXPECT_EQ(host.cell(u"Table 2"_s, 1, 1), u"Price"_s);
+        EXPECT_EQ(host.cell(u"Table 2"_s, 2, 2), u"40"_s);
+        // Formulas reading another sheet or a name of the file keep the file's values; the others keep working.
+        EXPECT_EQ(host.cell(u"Table 1"_s, 1, 1), u"500"_s);
+        EXPECT_EQ(host.cell(u"Table 1"_s, 1, 3), u"1025"_s);
+        const int sheet = host.seed.sheet(u"Table 1"_s);
+        EXPECT_EQ(host.seed.book().formula(sheet, 1, 1), QString());
+        EXPECT_EQ(host.seed.book().formula(sheet, 1, 3), u"SUM(A1:B1)"_s);
+        EXPECT_FALSE(host.seed.book().format(sheet, 1, 1).locked);
+        host.run(u"close_excel_workbook"_s);
+        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), QStringList());
+    }
+}
+
+TEST(SpreadsheetFiles, ACsvFileIsOneSheetAndAMissingSheetLeavesTheTableEmpty)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(u"sales.csv"_s);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Month,Units\nJanuary,120\nFebruary,135\n");
+    file.close();
+    ImportingMaster host;
+    ASSERT_TRUE(host.run(u"open_excel_workbook"_s, {csv}).toBool());
+    const QStringList names = host.run(u"get_excel_sheetnames"_s).toStringList();
+    ASSERT_EQ(names.size(), 1);
+    host.run(u"import_excel_sheet"_s, {names.at(0)});
+    EXPECT_EQ(host.cell(u"Table 1"_s, 3, 2), u"135"_s);
+    // A name differing only in letter case is not the sheet: the table is made and stays empty.
+    const QString upper = names.at(0).toUpper();
+    EXPECT_FALSE(host.run(u"import_excel_sheet"_s, {upper}).toString().isEmpty());
+    EXPECT_EQ(host.cell(u"Table 2"_s, 1, 1), QString());
+    EXPECT_EQ(host.run(u"import_excel_sheet"_s, {QString()}).toString(), QString());
+    EXPECT_EQ(host.asked.size(), 2) << "an empty name raises no event";
+}
+
+TEST(SpreadsheetFiles, AFileThatCannotBeOpenedGivesFalseAndAClearError)
+{
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(u"damaged.xlsx"_s);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 this is not a workbook");
+    file.close();
+    for (const QString& path : {damaged, dir.filePath(u"missing.xlsx"_s)}) {
+        ImportingMaster host;
+        EXPECT_FALSE(host.run(u"open_excel_workbook"_s, {path}).toBool());
+        const QString error = host.run(u"get_excel_error"_s).toString();
+        EXPECT_TRUE(error.startsWith(u"<excelError><number>-2147219504</number><description><![CDATA[The workbook "
+                                     "could not be opened: "_s))
+            << error.toStdString();
+        EXPECT_GT(error.size(), 120) << "the reason follows";
+        EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), QStringList());
+        EXPECT_EQ(host.run(u"get_excel_error"_s).toString(), QString()) << "listing empties the error";
+    }
+}
+
+TEST(SpreadsheetFiles, TheExportLeavesOutTheDefinitionSheetsAndKeepsTheMastersBook)
+{
+    ImportingMaster host;
+    ASSERT_TRUE(host.seed.ok);
+    auto& book = host.seed.book();
+    book.setSheetName(host.seed.sheet(u"Table Definitions"_s), u"table DEFINITIONS"_s);
+    const int sheets = book.sheetCount();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"plan.xlsx"_s);
+    host.run(u"XLSExport"_s, {target});
+    const auto exported = platform::sheet::io::WorkbookFile::load(target);
+    EXPECT_EQ(exported->sheetCount(), sheets - 2);
+    EXPECT_EQ(exported->sheetIndex(u"table DEFINITIONS"_s), 0);
+    EXPECT_EQ(exported->sheetIndex(u"Chart Definitions"_s), 0);
+    const int startup = exported->sheetIndex(u"Start-up"_s);
+    ASSERT_GT(startup, 0);
+    EXPECT_EQ(exported->value(startup, 5, 2).toText(), book.value(host.seed.sheet(u"Start-up"_s), 5, 2).toText());
+    EXPECT_EQ(book.sheetCount(), sheets);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "platform/publishxml/PublishXML.h"
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XsltTransform.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace platform::publishxml {
+
+namespace {
+
+/** A picture's file name, only when id and extension are plain (no folder, no dots, nothing hidden). */
+QString pictureName(const QString& id, const QString& extension)
+{
+    static const QRegularExpression plainId(u"^[A-Za-z0-9_-]{1,64}$"_s);
+    static const QRegularExpression plainExtension(u"^[A-Za-z0-9]{1,5}$"_s);
+    if (!plainId.match(id).hasMatch() || !plainExtension.match(extension).hasMatch())
+        return QString();
+    return id + u'.' + extension.toLower();
+}
+
+/** A style value fit for a style sheet: no characters that end a declaration or the element. */
+QString cssValue(const QString& value)
+{
+    QString clean = value;
+    clean.remove(QRegularExpression(u"[;{}<>\\\\]"_s));
+    return clean.trimmed();
+}
+
+QString child(const XmlNode& node, const QString& name)
+{
+    const XmlNode found = node.selectSingleNode(u"./"_s + name);
+    return found.isNull() ? QString() : found.text();
+}
+
+class PageWriter
+{
+public:
+    explicit PageWriter(const QString& folder) : m_folder(folder) {}
+
+    QString styleSheet(const XmlNode& styles) const
+    {
+        QString css;
+        for (const XmlNode& style : styles.selectNodes(u"./style"_s)) {
+            const QString id = style.attribute(u"id"_s);
+            if (!QRegularExpression(u"^[A-Za-z0-9_-]+$"_s).match(id).hasMatch())
+                continue;
+            css += u"."_s + id + u" {"_s;
+            for (const XmlNode& prop : style.selectNodes(u"./prop"_s)) {
+                const QString name = cssValue(prop.attribute(u"name"_s));
+                QString value = cssValue(prop.text());
+                if (name == u"font-family"_s)
+                    value = u"\""_s + value.remove(u'"') + u"\""_s;
+                css += u" "_s + name + u": "_s + value + u";"_s;
+            }
+            css += u" }\n"_s;
+        }
+        return css;
+    }
+
+    QString item(const XmlNode& planitem, int depth)
+    {
+        const QString type = planitem.attribute(u"type"_s);
+        const XmlNode title = planitem.selectSingleNode(u"./title"_s);
+        const QString heading = QString::number(qBound(2, depth + 1, 6));
+        const QString label = child(planitem, u"label"_s).trimmed();
+        QString html = u"<div class=\"planitem "_s + platform::xml::escapeAttribute(type) + u"\">\n"_s;
+        html += u"<h"_s + heading + u" class=\""_s +
+                platform::xml::escapeAttribute(title.isNull() ? u"header1"_s : title.attribute(u"class"_s)) + u"\">"_s;
+        if (!label.isEmpty())
+            html += platform::xml::escapeText(label) + u" "_s;
+        html += platform::xml::escapeText(title.isNull() ? QString() : title.text()) + u"</h"_s + heading + u">\n"_s;
+        writeEmbedded(planitem);
+        for (const XmlNode& text : planitem.selectNodes(u"./content/text"_s))
+            html += u"<div class=\""_s + platform::xml::escapeAttribute(text.attribute(u"class"_s)) + u"\">"_s +
+                    text.text() + u"</div>\n"_s;
+        for (const XmlNode& table : planitem.selectNodes(u"./content[@class] | ./appendix"_s))
+            html += u"<div class=\""_s + platform::xml::escapeAttribute(table.attribute(u"class"_s)) + u"\">"_s +
+                    table.text() + u"</div>\n"_s;
+        const XmlNode image = planitem.selectSingleNode(u"./image"_s);
+        if (!image.isNull()) {
+            const QString name = pictureName(planitem.attribute(u"id"_s), image.attribute(u"extension"_s));
+            if (!name.isEmpty() && write(name, QByteArray::fromBase64(image.text().toLatin1())))
+                html += u"<p><img src=\""_s + name + u"\" alt=\""_s +
+                        platform::xml::escapeAttribute(title.isNull() ? QString() : title.text()) + u"\"></p>\n"_s;
+        }
+        for (const XmlNode& nested : planitem.selectNodes(u"./children/planitem"_s))
+            html += item(nested, depth + 1);
+        return html + u"</div>\n"_s;
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    void writeEmbedded(const XmlNode& planitem)
+    {
+        for (const XmlNode& image : planitem.selectNodes(u"./content/embeddedimages/image"_s)) {
+            const QString name = pictureName(image.attribute(u"id"_s), image.attribute(u"extension"_s));
+            if (!name.isEmpty())
+                write(name, QByteArray::fromBase64(image.text().toLatin1()));
+        }
+    }
+
+    bool write(const QString& name, const QByteArray& bytes)
+    {
+        if (m_folder.isEmpty())
+            return true;
+        QSaveFile file(m_folder + name);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        m_failed = true;
+        return false;
+    }
+
+    QString m_folder;
+    bool m_failed = false;
+};
+
+QString layout(const XmlDocument& document, const QString& folder)
+{
+    const XmlNode root = document.documentElement();
+    const QString title = child(root, u"planheader/title"_s);
+    PageWriter writer(folder);
+    QString html = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"_s +
+                   platform::xml::escapeText(title) + u"</title>\n<style>\n"_s +
+                   writer.styleSheet(root.selectSingleNode(u"planheader/styles"_s)) +
+                   u"img { max-width: 100%; }\n</style>\n</head>\n<body class=\"default\">\n<h1 class=\"header1\">"_s +
+                   platform::xml::escapeText(title) + u"</h1>\n"_s;
+    for (const XmlNode& planitem : root.selectNodes(u"planoutline/planitem"_s))
+        html += writer.item(planitem, 1);
+    return html + u"</body>\n</html>\n"_s;
+}
+
+bool readDocument(XmlDocument& document, const QString& publishXml, QString* error)
+{
+    if (document.loadXML(publishXml) && !document.documentElement().isNull() &&
+        document.documentElement().nodeName() == u"publishplan"_s)
+        return true;
+    if (error)
+        *error = u"The publish XML does not read: "_s + document.parseError().reason();
+    return false;
+}
+
+} // namespace
+
+QString PublishXML::page(const QString& publishXml, QString* error)
+{
+    XmlDocument document;
+    if (!readDocument(document, publishXml, error))
+        return QString();
+    return layout(document, QString());
+}
+
+bool PublishXML::Go(
+    const QString& publishXml, const QString& transform, const QString& folder, const QString& fileName, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    XmlDocument document;
+    if (!readDocument(document, publishXml, error))
+        return false;
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\'))
+        return fail(u"No page file name was given"_s);
+    QString folderPath = folder;
+    if (!folderPath.isEmpty() && !folderPath.endsWith(u'/') && !folderPath.endsWith(u'\\'))
+        folderPath += u'/';
+    QString html;
+    if (!transform.isEmpty() && QFileInfo(transform).isFile()) {
+        platform::xml::XsltTransform stylesheet;
+        if (!stylesheet.load(transform))
+            return fail(u"The transform does not read: "_s + stylesheet.error().reason());
+        html = stylesheet.transformToText(document);
+        PageWriter pictures(folderPath);
+        for (const XmlNode& planitem : document.selectNodes(u"/publishplan/planoutline/planitem"_s))
+            pictures.item(planitem, 1);
+    } else {
+        html = layout(document, folderPath);
+    }
+    QSaveFile page(folderPath + fileName);
+    if (!page.open(QIODevice::WriteOnly) || page.write(html.toUtf8()) < 0 || !page.commit())
+        return fail(u"The page could not be written: "_s + page.errorString());
+    return true;
+}
+
+} // namespace platform::publishxml

@@ -1,0 +1,82 @@
+// The HTML page made from a publish XML document: headings in outline order with their numbers, nested children,
+// texts and tables as given, pictures written beside the page, and documents or names that must not be used.
+#include "platform/publishxml/PublishXML.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using platform::publishxml::PublishXML;
+
+namespace {
+
+const QString kPlan =
+    u"<?xml version=\"1.0\"?><publishplan version=\"1.0\"><planheader><title>Smith &amp; Sons</title>"
+    "<styles><style id=\"body\" ><prop name=\"font-family\">Georgia</prop><prop name=\"font-size\">11pt</prop>"
+    "</style><style id=\"bad;x\" ><prop name=\"color\">red</prop></style></styles></planheader>"
+    "<planoutline><planitem type=\"topic\" id=\"T1\"><label>1.0</label><title class=\"header1\">"
+    "<![CDATA[Summary <draft>]]></title><content><text class=\"body\"><![CDATA[<p>We bake bread.</p>]]></text>"
+    "<embeddedimages xmlns:dt=\"urn:schemas-microsoft-com:datatypes\"><image id=\"P1\" extension=\"png\" "
+    "dt:dt=\"bin.base64\">aGVsbG8=</image><image id=\"../evil\" extension=\"png\" dt:dt=\"bin.base64\">aGVsbG8=</image>"
+    "</embeddedimages></content><children><planitem type=\"chart\" id=\"C1\"><label>1.1</label>"
+    "<title class=\"charttitle\"><![CDATA[Sales]]></title><image extension=\"jpg\" "
+    "xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">/9j/</image></planitem>"
+    "<planitem type=\"table\" id=\"B1\"><label>1.2</label><title class=\"header1\"><![CDATA[Start-up]]></title>"
+    "<content class=\"annual\"><![CDATA[<table><tr><td>42</td></tr></table>]]></content></planitem></children>"
+    "</planitem></planoutline></publishplan>"_s;
+
+TEST(PublishXMLPage, ShowsTitleHeadingsTextTablesAndPicturesInOutlineOrder)
+{
+    QTemporaryDir folder;
+    QString error;
+    ASSERT_TRUE(PublishXML::Go(kPlan, QString(), folder.path(), u"plan.htm"_s, &error)) << error.toStdString();
+    QFile file(folder.filePath(u"plan.htm"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(page.contains(u"<meta charset=\"utf-8\">"_s));
+    EXPECT_TRUE(page.contains(u"<title>Smith &amp; Sons</title>"_s));
+    EXPECT_TRUE(page.contains(u".body { font-family: \"Georgia\"; font-size: 11pt; }"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(u"bad;x"_s)) << "a style id that is not plain is left out";
+    const qsizetype summary = page.indexOf(u"<h2 class=\"header1\">1.0 Summary &lt;draft&gt;</h2>"_s);
+    const qsizetype text = page.indexOf(u"<p>We bake bread.</p>"_s);
+    const qsizetype chart = page.indexOf(u"<h3 class=\"charttitle\">1.1 Sales</h3>"_s);
+    const qsizetype picture = page.indexOf(u"<img src=\"C1.jpg\" alt=\"Sales\">"_s);
+    const qsizetype table = page.indexOf(u"<td>42</td>"_s);
+    EXPECT_TRUE(summary >= 0 && summary < text && text < chart && chart < picture && picture < table)
+        << page.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"C1.jpg"_s, u"P1.png"_s, u"plan.htm"_s}));
+    QFile image(folder.filePath(u"P1.png"_s));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_EQ(image.readAll(), QByteArray("hello"));
+}
+
+TEST(PublishXMLPage, RefusesWhatItCannotUseAndKeepsAnEarlierPage)
+{
+    struct Case
+    {
+        const char* name;
+        QString xml;
+        QString fileName;
+    };
+    for (const Case& c : {Case{"not XML", u"<publishplan"_s, u"plan.htm"_s},
+                          Case{"another document", u"<plan/>"_s, u"plan.htm"_s},
+                          Case{"a path for a name", kPlan, u"../plan.htm"_s},
+                          Case{"no name", kPlan, QString()}}) {
+        QTemporaryDir folder;
+        QFile earlier(folder.filePath(u"plan.htm"_s));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        QString error;
+        EXPECT_FALSE(PublishXML::Go(c.xml, QString(), folder.path(), c.fileName, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier")) << c.name;
+    }
+}
+
+} // namespace
