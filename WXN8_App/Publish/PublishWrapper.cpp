@@ -1,4 +1,6 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
+
+#include "WXN8_App/Options/OptionDialog.h"
 #include "common/TempFolder.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
@@ -279,16 +281,7 @@ void PublishWrapper::onShowSelectItems(QVariant& colSelectedItems)
 
 void PublishWrapper::showPrintOptions()
 {
-    const QString optionsClass = u"WXN8_App.frmPropsPrinting"_s;
-    if (!com::ClassRegistry::isRegistered(optionsClass)) {
-        qCInfo(lcPublishJob) << "The printing options window is not part of the program";
-        return;
-    }
-    const std::shared_ptr<QObject> options = com::ClassRegistry::create(optionsClass);
-    QVariantList init{QVariant::fromValue(m_application.data())};
-    com::Dispatch::call(options.get(), u"Init"_s, init);
-    if (auto* window = qobject_cast<QDialog*>(options.get()))
-        ShellPrompts::current().ShowDialog(u"frmPropsPrinting"_s, *window);
+    Options::showPrintOptions(m_application.data(), QString());
 }
 
 void PublishWrapper::readDialogChoices(QObject* dialog, const QString& id)

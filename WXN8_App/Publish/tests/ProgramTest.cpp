@@ -94,6 +94,16 @@ TEST(RunningProgram, FilePrintShowsThePrintDialogWhosePreviewShowsThePlan)
     EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
 }
 
+TEST(RunningProgram, ThePrintDialogsOptionsOpenThePrintOptions)
+{
+    ShellMachine machine;
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Print</a>"_s, u"program"_s, u"options,cancel,cancel"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmPrintPlanDialog"_s)) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt frmPropsPrinting"_s)) << run.errors.toStdString();
+}
+
 TEST(RunningProgram, FilePrintWithoutAPrinterSaysSoAndPrintsNothing)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
