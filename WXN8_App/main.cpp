@@ -105,7 +105,8 @@ void reportWindows()
 
 /**
  * In an unattended run, a window shown modally (a print preview) would wait for a user: once it has been open
- * and quiet for a while, it is named like the windows left open and closed.
+ * and quiet for a while, it is named like the windows left open and closed. A window that says it is busy (the
+ * wait window while a document is built) closes by itself and is left alone.
  */
 void closeModalWindowsWhenQuiet(QTimer& timer)
 {
@@ -113,7 +114,7 @@ void closeModalWindowsWhenQuiet(QTimer& timer)
     static int quietTicks = 0;
     QObject::connect(&timer, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal != seen) {
+        if (!modal || modal != seen || modal->property("busy").toBool()) {
             seen = modal;
             quietTicks = 0;
             return;

@@ -1,5 +1,7 @@
 #include "WXN8_Document/WorkbookWrapper.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_Document/DocumentTexts.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -27,19 +29,12 @@ using WXN8_PlanData::TableItem;
 
 namespace WXN8_Document {
 
+using common::ignoringErrors;
+
 namespace {
 
 constexpr qint32 kPlannedYear2View = 4;
 constexpr qint32 kConvertedDatabasePlanType = 100;
-
-/** Runs one step whose failure is ignored. */
-template <typename Step> void ignoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 /** The node held under the key, or none. */
 std::shared_ptr<WXN8_PlanData::OutlineNodeItem> nodeOf(const std::shared_ptr<WXN8_PlanData::OutlineNodes>& nodes,

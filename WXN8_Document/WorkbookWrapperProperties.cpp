@@ -1,6 +1,8 @@
 // The property dialogs of a plan's table and chart items: title, notes, last change and print style.
+
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "common/IgnoringErrors.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
@@ -22,15 +24,9 @@ using WXN8_Workbook::frmPropsItem;
 
 namespace WXN8_Document {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 /** The last-change date as the dialog shows it: "n/a" for day zero. */
 QString lastModifiedText(com::Date date)
@@ -56,14 +52,14 @@ void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
     if (!table && !chart)
         return;
     if (chart)
-        skipping([&] { SaveChart(); });
+        ignoringErrors([&] { SaveChart(); });
     const auto& surface = DocumentHooks::current().notesSurface;
     frmPropsItem dialog(
         table ? frmPropsItem::Kind::Table : frmPropsItem::Kind::Chart, Ownerform(), surface ? surface() : nullptr);
     connect(&dialog, &frmPropsItem::ButtonClick, this, [this, isTable = bool(table)](const QString& tag, bool& cancel) {
         onPropertiesButtonClick(tag, cancel, isTable);
     });
-    skipping([&] {
+    ignoringErrors([&] {
         dialog.DeserializeResources(table ? m_tableDialogResources : m_chartDialogResources);
         if (table)
             dialog.selectStyle(table->PublishStyle());
@@ -71,19 +67,20 @@ void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
 
     const QString id = table ? table->ID() : chart->ID();
     const QString oldTitle = table ? table->Title() : chart->Title();
-    skipping([&] {
+    ignoringErrors([&] {
         dialog.setTitle(oldTitle);
         dialog.setNotes(table ? table->Notes() : chart->Notes());
     });
     m_lastPropertiesButton = u"cancel"_s;
-    skipping([&] { dialog.setLastModified(lastModifiedText(table ? table->LastModified() : chart->LastModified())); });
+    ignoringErrors(
+        [&] { dialog.setLastModified(lastModifiedText(table ? table->LastModified() : chart->LastModified())); });
     dialog.setIsDirty(false);
-    skipping([&] { DocumentHooks::current().showProperties(dialog); });
+    ignoringErrors([&] { DocumentHooks::current().showProperties(dialog); });
 
     if (m_lastPropertiesButton == u"ok"_s && dialog.IsDirty()) {
         const QString title = dialog.Title();
         const com::Date now = com::Date::fromDateTime(QDateTime::currentDateTime());
-        skipping([&] {
+        ignoringErrors([&] {
             if (table) {
                 table->setTitle(title);
                 table->setNotes(dialog.Notes());
@@ -99,22 +96,23 @@ void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
             }
         });
         if (title != oldTitle) {
-            skipping([&] {
+            ignoringErrors([&] {
                 if (chart)
                     onChartItemChanged(id, u"title"_s, title);
                 else
                     SpreadsheetItemChanged(id, u"title"_s, title);
             });
             if (m_item == id)
-                skipping([&] { setItem(id); });
+                ignoringErrors([&] { setItem(id); });
         }
     }
 
     if (table) {
         if (table->IsAddedByUser() && m_master)
-            skipping([&] { m_master->AddToDBRangesCollection(table->ID(), table->Title(), table->PrintRange()); });
+            ignoringErrors(
+                [&] { m_master->AddToDBRangesCollection(table->ID(), table->Title(), table->PrintRange()); });
     } else if (m_chart) {
-        skipping([&] { m_chart->setIsDirty(false); });
+        ignoringErrors([&] { m_chart->setIsDirty(false); });
     }
 }
 

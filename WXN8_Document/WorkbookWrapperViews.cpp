@@ -1,5 +1,7 @@
 #include "WXN8_Document/WorkbookWrapper.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
@@ -27,15 +29,9 @@ using WXN8_Workbook::BookviewMaster;
 
 namespace WXN8_Document {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void ignoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 // Options the plan's serialisation passes.
 constexpr qint32 sxmlValuesOnly = 4096;
@@ -302,10 +298,10 @@ void WorkbookWrapper::connectPlanRequests()
         return;
     using WXN8_PlanData::PlanData;
     PlanData* plan = m_planData;
-    m_planConnections
-        << connect(plan, &PlanData::serializePlanComponent, this, &WorkbookWrapper::SerializePlanComponent)
-        << connect(plan, &PlanData::serializePublishTable, this, &WorkbookWrapper::SerializePublishTable)
-        << connect(plan, &PlanData::beforeItemRemove, this, &WorkbookWrapper::BeforeItemRemove);
+    m_planConnections << connect(
+                             plan, &PlanData::serializePlanComponent, this, &WorkbookWrapper::SerializePlanComponent)
+                      << connect(plan, &PlanData::serializePublishTable, this, &WorkbookWrapper::SerializePublishTable)
+                      << connect(plan, &PlanData::beforeItemRemove, this, &WorkbookWrapper::BeforeItemRemove);
 }
 
 void WorkbookWrapper::SerializePlanComponent(XmlNode& element, qint32 serializeOptions)

@@ -1,5 +1,7 @@
 #include "WXN8_EditText/EditText.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/MetafilePictures.h"
 #include "WXN8_EditText/Spelling.h"
@@ -37,18 +39,12 @@
 
 namespace WXN8_EditText {
 
+using common::ignoringErrors;
+
 using platform::commandbar::CommandBar;
 using platform::commandbar::ItemKind;
 
 namespace {
-
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 /** The body's font size for a point size: whole points, halves to the even one. The page is in standards mode,
  *  where the size keywords run one step smaller than in older engines; points keep the default font's size. */
@@ -110,13 +106,13 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
             m_dirty = true;
     });
 
-    skipping([&] {
+    ignoringErrors([&] {
         m_surface->navigate(QStringLiteral("about:blank"));
         m_surface->waitWhileBusy();
     });
-    skipping([&] { m_surface->setPictureFolder(TempPath()); });
+    ignoringErrors([&] { m_surface->setPictureFolder(TempPath()); });
     bindDocument();
-    skipping([&] { m_document->setDesignMode(QStringLiteral("on")); });
+    ignoringErrors([&] { m_document->setDesignMode(QStringLiteral("on")); });
     connectSurface();
     applyDefaultFontAndZoom();
     setLocaleID(QStringLiteral("en-us"));
@@ -162,7 +158,7 @@ EditText::~EditText()
 
 void EditText::bindDocument()
 {
-    skipping([&] {
+    ignoringErrors([&] {
         m_document = m_surface->document();
         m_body = m_document ? m_document->body() : nullptr;
     });
@@ -192,7 +188,7 @@ void EditText::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (!m_surface)
         return;
-    skipping([&] {
+    ignoringErrors([&] {
         if (auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(m_surface))
             web->editorWidget()->setFocus();
         else
@@ -208,7 +204,7 @@ QString EditText::bodyHtml() const
 QString EditText::Text() const
 {
     QString html;
-    skipping([&] { html = m_raw->isVisible() || m_raw->isVisibleTo(this) ? m_raw->toPlainText() : bodyHtml(); });
+    ignoringErrors([&] { html = m_raw->isVisible() || m_raw->isVisibleTo(this) ? m_raw->toPlainText() : bodyHtml(); });
     html = removeAll(html, m_baselineUrl);
     return StripImgSRCTempPath(html, const_cast<EditText*>(this)->TempPath());
 }
@@ -241,13 +237,13 @@ void EditText::setText(const QString& value)
         m_body->setInnerHTML(html);
     } catch (const std::exception&) {
         refused = true;
-        skipping([&] { m_body->setInnerHTML(StripHTMLTags(html)); });
+        ignoringErrors([&] { m_body->setInnerHTML(StripHTMLTags(html)); });
     }
-    skipping([&] { m_surface->waitWhileBusy(); });
+    ignoringErrors([&] { m_surface->waitWhileBusy(); });
     if (refused)
         showResourceMessage(QStringLiteral("invalidformatting"));
     loadPictures();
-    skipping([&] {
+    ignoringErrors([&] {
         auto range = m_document->bodyRange();
         range->collapse(true);
         range->select();
@@ -264,11 +260,11 @@ void EditText::loadPictures()
 {
     if (!m_document)
         return;
-    skipping([&] {
+    ignoringErrors([&] {
         const auto images = m_document->elementsByTagName(QStringLiteral("IMG"));
         const QString prefix = QString::fromLatin1(kPicturePrefix);
         for (const auto& image : images) {
-            skipping([&] {
+            ignoringErrors([&] {
                 const QString id = image->id();
                 if (!id.startsWith(prefix, Qt::CaseInsensitive))
                     return;
@@ -294,15 +290,15 @@ void EditText::loadPictures()
 QString EditText::TextEmbedded()
 {
     if (m_dirty)
-        skipping([&] { ReconcileImageBlobs(); });
+        ignoringErrors([&] { ReconcileImageBlobs(); });
     QString xml = QStringLiteral("<textEmbedded>\r\n");
-    skipping([&] {
+    ignoringErrors([&] {
         QString text = Text();
         // A CDATA section cannot hold its own end marker.
         text.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
         xml += Indent(1) + QStringLiteral("<text><![CDATA[") + text + QStringLiteral("]]></text>");
     });
-    skipping([&] { xml += Indent(1) + Blobs()->Serialize(1, QStringLiteral("blobs")); });
+    ignoringErrors([&] { xml += Indent(1) + Blobs()->Serialize(1, QStringLiteral("blobs")); });
     return xml + QStringLiteral("</textEmbedded>\r\n");
 }
 
@@ -316,7 +312,7 @@ void EditText::setTextEmbedded(const QVariant& value)
         setText(QString());
         return;
     }
-    skipping([&] {
+    ignoringErrors([&] {
         const platform::xml::XmlNode part = element.selectSingleNode(QStringLiteral("blobs"));
         if (!part.isNull())
             m_blobs->Deserialize(part.xml());
@@ -375,7 +371,7 @@ void EditText::ReconcileImageBlobs()
         blob->SaveThisBlob = false;
     const auto images = m_document->elementsByTagName(QStringLiteral("IMG"));
     for (const auto& image : images) {
-        skipping([&] {
+        ignoringErrors([&] {
             const QString fullId = image->id();
             const QString id = fullId.size() > 6 ? fullId.mid(6) : QString();
             if (!id.isEmpty()) {
@@ -431,7 +427,7 @@ bool EditText::InsertImageFile(const QString& path)
     }
     WriteFileBytes(target, bytes);
     bool placed = false;
-    skipping([&] {
+    ignoringErrors([&] {
         auto image = m_document->createElement(QStringLiteral("image"));
         image->setId(QString::fromLatin1(kPicturePrefix) + blob->ID);
         image->setSrc(TempPathURL() + blob->ID + QLatin1Char('.') + blob->Extension);
@@ -446,7 +442,7 @@ bool EditText::InsertImageFile(const QString& path)
 
 void EditText::InsertEmbeddedImage()
 {
-    skipping([&] {
+    ignoringErrors([&] {
         auto range = m_document->selectionRange();
         for (auto element = range->parentElement(); element; element = element->parentElement()) {
             if (element->tagName() == u"TABLE") {
@@ -564,7 +560,7 @@ void EditText::setDefaultFont(const std::shared_ptr<QFont>& font)
 
 void EditText::applyDefaultFontAndZoom()
 {
-    skipping([&] {
+    ignoringErrors([&] {
         if (!m_body)
             return;
         if (m_defaultFont) {
@@ -599,7 +595,7 @@ void EditText::setTempPath(const QString& path)
 {
     m_tempPath = path;
     // The surface shows its page again for another folder: its body is bound anew.
-    skipping([&] { m_surface->setPictureFolder(TempPath()); });
+    ignoringErrors([&] { m_surface->setPictureFolder(TempPath()); });
     bindDocument();
     applyDefaultFontAndZoom();
 }
@@ -614,7 +610,7 @@ void EditText::setLocaleID(const QString& locale)
     if (locale.isEmpty() || locale.compare(m_locale, Qt::CaseInsensitive) == 0)
         return;
     m_locale = locale;
-    skipping([&] {
+    ignoringErrors([&] {
         // The texts lie beside the library: the locale's own file, else the English one for an English locale.
         const QDir folder(platform::xml::ModuleTexts::moduleFolder(&kLibraryAnchor));
         QString path = folder.filePath(QStringLiteral("EditText-") + locale + QStringLiteral(".xml"));
@@ -657,27 +653,27 @@ void EditText::showResourceMessage(const QString& id)
 QString EditText::SelText() const
 {
     QString text;
-    skipping([&] { text = m_document->selectionRange()->text(); });
+    ignoringErrors([&] { text = m_document->selectionRange()->text(); });
     return text;
 }
 
 void EditText::setSelText(const QString& text)
 {
     m_dirty = true;
-    skipping([&] { m_document->selectionRange()->setText(text); });
+    ignoringErrors([&] { m_document->selectionRange()->setText(text); });
 }
 
 QString EditText::SelTextHTML() const
 {
     QString html;
-    skipping([&] { html = m_document->selectionRange()->htmlText(); });
+    ignoringErrors([&] { html = m_document->selectionRange()->htmlText(); });
     return html;
 }
 
 void EditText::setSelTextHTML(const QString& html)
 {
     m_dirty = true;
-    skipping([&] { m_document->selectionRange()->pasteHTML(html); });
+    ignoringErrors([&] { m_document->selectionRange()->pasteHTML(html); });
 }
 
 void EditText::showMessage(const QString& title, const QString& text)

@@ -1,6 +1,8 @@
 #include "WXN8_EditText/EditText.h"
+
 #include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/SymbolPicker.h"
+#include "common/IgnoringErrors.h"
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -21,17 +23,11 @@
 
 namespace WXN8_EditText {
 
+using common::ignoringErrors;
+
 using platform::commandbar::Item;
 
 namespace {
-
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 bool clipboardHasText()
 {
@@ -360,7 +356,7 @@ void EditText::onKeyDown(platform::htmledit::EditEvent& event)
         return;
     }
     if (event.keyCode == kTabKey && !event.ctrlKey && !event.altKey) {
-        skipping(
+        ignoringErrors(
             [&] { m_document->execCommand(event.shiftKey ? QStringLiteral("Outdent") : QStringLiteral("Indent")); });
         event.keyCode = 0;
         m_keepFocus = true;
@@ -407,7 +403,7 @@ void EditText::showSymbols()
         auto* picker = new SymbolPicker(this);
         connect(picker, &SymbolPicker::symbolChosen, this, [this](const QString& symbol) {
             m_dirty = true;
-            skipping([&] {
+            ignoringErrors([&] {
                 auto range = m_document->selectionRange();
                 range->setText(symbol);
                 range->collapse(false);

@@ -1,8 +1,10 @@
 // Character formats and styles: styles from the host's sheet, the font and colour dialogs, paragraph spacing.
+
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/FormatParagraph.h"
 #include "WXN8_EditText/Helpers.h"
 #include "WXN8_EditText/StyleDialog.h"
+#include "common/IgnoringErrors.h"
 
 #include "common/widgets/PropsFont.h"
 #include "platform/commandbar/CommandBar.h"
@@ -21,17 +23,11 @@
 
 namespace WXN8_EditText {
 
+using common::ignoringErrors;
+
 using platform::xml::XmlNode;
 
 namespace {
-
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 /** The whole number nearest, halves to the even one. */
 qint64 wholeEven(double value)
@@ -113,12 +109,12 @@ XmlNode EditText::styleSheet()
     emit GetData(QStringLiteral("styles"), answer);
     XmlNode sheet;
     if (!(answer.typeId() == QMetaType::QString && answer.toString().isEmpty()))
-        skipping([&] { sheet = GetXMLElement(answer); });
+        ignoringErrors([&] { sheet = GetXMLElement(answer); });
     if (sheet.isNull()) {
         QString title;
         QString prompt;
         if (message(QStringLiteral("styles"), title, prompt))
-            skipping([&] { sheet = GetXMLElement(prompt); });
+            ignoringErrors([&] { sheet = GetXMLElement(prompt); });
     }
     return sheet;
 }
@@ -138,7 +134,7 @@ void EditText::ApplyStyle(const QVariant& style)
     const QString value = style.toString();
     XmlNode element;
     if (value.startsWith(u'<')) {
-        skipping([&] { element = GetXMLElement(value); });
+        ignoringErrors([&] { element = GetXMLElement(value); });
     } else {
         const XmlNode sheet = styleSheet();
         if (sheet.isNull())
@@ -156,9 +152,9 @@ void EditText::ApplyStyle(const QVariant& style)
     const auto has = [&](const char* name) { return element.hasAttribute(QLatin1String(name)); };
     const auto text = [&](const char* name) { return element.attribute(QLatin1String(name)); };
     if (has("name"))
-        skipping([&] { m_document->execCommand(QStringLiteral("fontname"), false, text("name")); });
+        ignoringErrors([&] { m_document->execCommand(QStringLiteral("fontname"), false, text("name")); });
     if (has("ptsize"))
-        skipping([&] {
+        ignoringErrors([&] {
             bool ok = false;
             const double size = text("ptsize").trimmed().toDouble(&ok);
             if (!ok)
@@ -170,9 +166,9 @@ void EditText::ApplyStyle(const QVariant& style)
         });
     for (const char* toggle : {"bold", "italic", "underline"})
         if (has(toggle))
-            skipping([&] { setCommandState(QLatin1String(toggle), readBoolean(text(toggle))); });
+            ignoringErrors([&] { setCommandState(QLatin1String(toggle), readBoolean(text(toggle))); });
     if (has("fcolor"))
-        skipping([&] { m_document->execCommand(QStringLiteral("forecolor"), false, text("fcolor")); });
+        ignoringErrors([&] { m_document->execCommand(QStringLiteral("forecolor"), false, text("fcolor")); });
 }
 
 void EditText::ModifyStyles()
@@ -192,17 +188,17 @@ void EditText::ModifyStyles()
 void EditText::ShowFontDialog()
 {
     common::FontChoice choice;
-    skipping([&] { choice.font.setFamily(m_formatBar->item(QStringLiteral("FontName")).value().toString()); });
-    skipping([&] {
+    ignoringErrors([&] { choice.font.setFamily(m_formatBar->item(QStringLiteral("FontName")).value().toString()); });
+    ignoringErrors([&] {
         bool ok = false;
         const double size = m_formatBar->item(QStringLiteral("FontSize")).value().toString().toDouble(&ok);
         if (ok && size > 0)
             choice.font.setPointSizeF(size);
     });
-    skipping([&] { choice.font.setItalic(m_document->queryCommandState(QStringLiteral("italic"))); });
-    skipping([&] { choice.font.setBold(m_document->queryCommandState(QStringLiteral("bold"))); });
-    skipping([&] { choice.font.setUnderline(m_document->queryCommandState(QStringLiteral("underline"))); });
-    skipping([&] {
+    ignoringErrors([&] { choice.font.setItalic(m_document->queryCommandState(QStringLiteral("italic"))); });
+    ignoringErrors([&] { choice.font.setBold(m_document->queryCommandState(QStringLiteral("bold"))); });
+    ignoringErrors([&] { choice.font.setUnderline(m_document->queryCommandState(QStringLiteral("underline"))); });
+    ignoringErrors([&] {
         const QVariant colour = m_document->queryCommandValue(QStringLiteral("ForeColor"));
         if (colour.isValid() && !colour.isNull())
             choice.colour = colour.toUInt();
@@ -281,7 +277,7 @@ void EditText::ShowParagraphDialog()
 {
     m_dirty = true;
     ParagraphDialog dialog(this, window());
-    skipping([&] { dialog.Init(); });
+    ignoringErrors([&] { dialog.Init(); });
     runDialog(&dialog);
 }
 

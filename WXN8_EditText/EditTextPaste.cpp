@@ -1,4 +1,6 @@
 // Pasting: word processors' markup recognised and offered the paste-special choices, vector-markup pictures made
+
+#include "common/IgnoringErrors.h"
 // plain pictures, and pastes of the clipboard's rich text or plain text alone.
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/PasteSpecialDialog.h"
@@ -16,15 +18,9 @@
 
 namespace WXN8_EditText {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 const char* const kRtfFormats[] = {"text/rtf", "application/rtf", "text/richtext"};
 
@@ -69,7 +65,7 @@ bool EditText::ClipboardHasWordHTML(bool& hasPictures)
         if (count == 0 || !clipboard.ClipboardOpen(owner))
             return false;
         for (qint32 at = 1; at <= count; ++at)
-            skipping([&] {
+            ignoringErrors([&] {
                 if (!clipboard.GetCurrentFormatName(at).toString().contains(u"html", Qt::CaseInsensitive))
                     return;
                 QString text;
@@ -130,12 +126,12 @@ void EditText::PasteStripVML()
         return;
     }
     std::shared_ptr<platform::htmledit::TextRange> start;
-    skipping([&] {
+    ignoringErrors([&] {
         start = m_document->selectionRange();
         start->collapse(true);
     });
-    skipping([&] { surfaceCommand(QStringLiteral("paste")); });
-    skipping([&] {
+    ignoringErrors([&] { surfaceCommand(QStringLiteral("paste")); });
+    ignoringErrors([&] {
         auto pasted = m_document->selectionRange();
         pasted->setEndPoint(QStringLiteral("StartToStart"), *start);
         pasted->pasteHTML(StripVML(pasted->htmlText()));
@@ -159,7 +155,7 @@ void EditText::ShowPasteSpecial(bool fromWordProcessor)
         RefreshToolbars();
         break;
     case PasteSpecialDialog::Unformatted:
-        skipping([&] {
+        ignoringErrors([&] {
             const QString text = QGuiApplication::clipboard()->text();
             if (text.isEmpty())
                 return;

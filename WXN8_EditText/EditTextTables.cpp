@@ -1,6 +1,8 @@
 // Tables in the text: the table dialog, and rows and columns inserted or deleted at the selected cell.
+
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/InsertTableDialog.h"
+#include "common/IgnoringErrors.h"
 
 #include "platform/com/KeyedCollection.h"
 #include "platform/htmledit/EditDocument.h"
@@ -12,17 +14,7 @@
 
 namespace WXN8_EditText {
 
-namespace {
-
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
+using common::ignoringErrors;
 
 bool EditText::IsSelectionInTable()
 {
@@ -50,7 +42,7 @@ void showTableDialog(EditText& editor,
     InsertTableDialog dialog(editor.window());
     dialog.setMessageHandler(message);
     // The caption from the editor's "InsertTableDlg" resources, when they have one.
-    skipping([&] {
+    ignoringErrors([&] {
         if (!resources || !resources->contains(QStringLiteral("InsertTableDlg")))
             return;
         const platform::xml::XmlNode block = resources->item(QStringLiteral("InsertTableDlg"));
@@ -100,12 +92,12 @@ void EditText::InsertDeleteRowColumn(const QString& key)
 {
     using platform::htmledit::EditElement;
     std::shared_ptr<EditElement> table;
-    skipping([&] { table = InsertTableDialog::selectedTable(*m_document); });
+    ignoringErrors([&] { table = InsertTableDialog::selectedTable(*m_document); });
     if (!table)
         return;
     // The cell where the selection starts: the innermost element there, whose content becomes the selection.
     std::shared_ptr<EditElement> cell;
-    skipping([&] {
+    ignoringErrors([&] {
         auto range = m_document->selectionRange();
         range->collapse(true);
         const auto element = range->parentElement();
@@ -119,14 +111,14 @@ void EditText::InsertDeleteRowColumn(const QString& key)
         return;
     std::shared_ptr<platform::htmledit::TextRange> selection;
     std::shared_ptr<platform::htmledit::TextRange> work;
-    skipping([&] {
+    ignoringErrors([&] {
         selection = m_document->selectionRange();
         work = selection->duplicate();
     });
     int column = -1;
     int cellWidth = 0;
-    skipping([&] { column = cell->cellIndex(); });
-    skipping([&] {
+    ignoringErrors([&] { column = cell->cellIndex(); });
+    ignoringErrors([&] {
         bool ok = false;
         const int width = cell->attribute(QStringLiteral("width")).trimmed().toInt(&ok);
         if (ok)
@@ -134,8 +126,8 @@ void EditText::InsertDeleteRowColumn(const QString& key)
     });
     int row = -1;
     QList<std::shared_ptr<EditElement>> rows;
-    skipping([&] { rows = table->rows(); });
-    skipping([&] {
+    ignoringErrors([&] { rows = table->rows(); });
+    ignoringErrors([&] {
         for (qsizetype at = 0; at < rows.size(); ++at) {
             work->moveToElementText(*rows[at]);
             if (work->inRange(*selection)) {
@@ -148,7 +140,7 @@ void EditText::InsertDeleteRowColumn(const QString& key)
     const QString lower = key.toLower();
     if (lower == u"insert_row" || lower == u"insert_rows" || lower == u"delete_row" || lower == u"delete_rows") {
         if (insert) {
-            skipping([&] {
+            ignoringErrors([&] {
                 if (row < 0)
                     return;
                 const qsizetype cells = rows.at(row)->cells().size();
@@ -157,12 +149,12 @@ void EditText::InsertDeleteRowColumn(const QString& key)
                     fresh->insertCell(-1);
             });
         } else {
-            skipping([&] { table->deleteRow(row); });
+            ignoringErrors([&] { table->deleteRow(row); });
         }
     } else if (lower == u"insert_column" || lower == u"insert_columns" || lower == u"delete_column" ||
                lower == u"delete_columns") {
         for (const auto& each : std::as_const(rows))
-            skipping([&] {
+            ignoringErrors([&] {
                 if (insert)
                     each->insertCell(column)->setAttribute(QStringLiteral("width"), QString::number(cellWidth));
                 else

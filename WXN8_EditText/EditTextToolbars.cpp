@@ -1,5 +1,7 @@
 #include "WXN8_EditText/EditText.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/ItemCollection.h"
@@ -23,19 +25,13 @@
 
 namespace WXN8_EditText {
 
+using common::ignoringErrors;
+
 using platform::commandbar::CommandBar;
 using platform::commandbar::Item;
 using platform::commandbar::ItemKind;
 
 namespace {
-
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 struct BarItem
 {
@@ -297,8 +293,8 @@ void EditText::SetupToolbars()
 {
     for (CommandBar* bar : {m_formatBar.get(), m_mainBar.get()})
         for (const auto& item : bar->items().items())
-            skipping([&] { SetupToolbarItem(item.get()); });
-    skipping([&] {
+            ignoringErrors([&] { SetupToolbarItem(item.get()); });
+    ignoringErrors([&] {
         if (QPrinterInfo::availablePrinterNames().isEmpty()) {
             LoadDefaultFontNames();
             return;
@@ -314,7 +310,7 @@ void EditText::SetupToolbars()
             names.add(QString(), family, ItemKind::ListEntry);
         names.sort();
     });
-    skipping([&] {
+    ignoringErrors([&] {
         auto& sizes = m_formatBar->item(QStringLiteral("FontSize")).subItems();
         for (const auto& [key, caption] : kFontSizes)
             sizes.add(QString::fromLatin1(key), QString::fromLatin1(caption), ItemKind::ListEntry);
@@ -345,7 +341,7 @@ void EditText::BuildPopupMenu()
         if (entry.kind == ItemKind::SubMenu)
             subMenu = item;
         else if (entry.kind == ItemKind::Command)
-            skipping([&] { SetupToolbarItem(item); });
+            ignoringErrors([&] { SetupToolbarItem(item); });
     }
 }
 
@@ -439,7 +435,7 @@ void EditText::formatBoxChosen(Item* item)
 {
     if (m_refreshing || !item)
         return;
-    skipping([&] {
+    ignoringErrors([&] {
         const QString value = item->value().toString().trimmed();
         item->setValue(value);
         const QString tag = item->tag().toLower();
@@ -472,12 +468,12 @@ void EditText::formatBoxChosen(Item* item)
 void EditText::EnableClipboardButtons(bool enabled)
 {
     for (const char* key : {"Cut", "Paste", "Copy"})
-        skipping([&] { m_mainBar->item(QString::fromLatin1(key)).setEnabled(enabled); });
+        ignoringErrors([&] { m_mainBar->item(QString::fromLatin1(key)).setEnabled(enabled); });
 }
 
 void EditText::showContextMenu(platform::htmledit::EditEvent& event)
 {
-    skipping([&] {
+    ignoringErrors([&] {
         const bool inTable = IsSelectionInTable();
         Item& popup = m_mainBar->item(QStringLiteral("POPUP"));
         popup.subItems().item(QStringLiteral("PopupEditTable"))->setVisibility(inTable ? 1 : 0);
@@ -485,7 +481,7 @@ void EditText::showContextMenu(platform::htmledit::EditEvent& event)
         for (const char* key : {"PopupInsertColumn", "PopupInsertRow", "PopupDeleteColumn", "PopupDeleteRow"})
             popup.subItems().item(QString::fromLatin1(key))->setEnabled(inTable);
         bool canPaste = false;
-        skipping([&] { canPaste = m_document->queryCommandEnabled(QStringLiteral("Paste")); });
+        ignoringErrors([&] { canPaste = m_document->queryCommandEnabled(QStringLiteral("Paste")); });
         popup.subItems().item(QStringLiteral("PopupPaste"))->setEnabled(canPaste);
         event.returnValue = false;
         const QPoint at = m_surface->mapToGlobal(QPoint(event.clientX, event.clientY));
@@ -532,10 +528,10 @@ void EditText::RefreshToolbars()
                     item->setEnabled(false);
             }
         };
-        skipping([&] { rawState(mainItems, 9); });
-        skipping([&] { rawState(formatItems, 4); });
-        skipping([&] { m_formatBar->item(QStringLiteral("FontName")).setValue(m_raw->font().family()); });
-        skipping([&] {
+        ignoringErrors([&] { rawState(mainItems, 9); });
+        ignoringErrors([&] { rawState(formatItems, 4); });
+        ignoringErrors([&] { m_formatBar->item(QStringLiteral("FontName")).setValue(m_raw->font().family()); });
+        ignoringErrors([&] {
             m_formatBar->item(QStringLiteral("FontSize")).setValue(QString::number(qRound(m_raw->font().pointSizeF())));
         });
         m_refreshing = false;
@@ -544,7 +540,7 @@ void EditText::RefreshToolbars()
     // Each answer of the surface waits on the engine, and while it waits the window holding the editor may go.
     const QPointer<EditText> alive(this);
     const std::shared_ptr<platform::htmledit::EditDocument> document = m_document;
-    skipping([&] {
+    ignoringErrors([&] {
         for (const auto& item : mainItems) {
             const QString tag = item->tag().toLower();
             if (tag == u"html")
@@ -552,7 +548,7 @@ void EditText::RefreshToolbars()
             else if (tag == u"previous" || tag == u"next")
                 continue;
             else if (tag == u"paste")
-                skipping([&] { item->setEnabled(document->queryCommandEnabled(item->tag())); });
+                ignoringErrors([&] { item->setEnabled(document->queryCommandEnabled(item->tag())); });
             else
                 item->setEnabled(true);
             if (!alive)
@@ -573,7 +569,7 @@ void EditText::RefreshToolbars()
             asked << item->tag();
     }
     QHash<QString, bool> states;
-    skipping([&] { states = document->queryCommandStates(asked); });
+    ignoringErrors([&] { states = document->queryCommandStates(asked); });
     if (!alive)
         return;
     for (const auto& item : formatItems)
@@ -581,14 +577,14 @@ void EditText::RefreshToolbars()
             item->setChecked(states.value(item->tag()));
     QVariant face;
     QVariant size;
-    skipping([&] { face = document->queryCommandValue(QStringLiteral("fontname")); });
+    ignoringErrors([&] { face = document->queryCommandValue(QStringLiteral("fontname")); });
     if (alive && !face.isNull() && !face.toString().isEmpty())
-        skipping([&] { size = document->queryCommandValue(QStringLiteral("fontsize")); });
+        ignoringErrors([&] { size = document->queryCommandValue(QStringLiteral("fontsize")); });
     if (!alive)
         return;
     if (!face.isNull() && !face.toString().isEmpty()) {
-        skipping([&] { m_formatBar->item(QStringLiteral("FontName")).setValue(face.toString()); });
-        skipping([&] {
+        ignoringErrors([&] { m_formatBar->item(QStringLiteral("FontName")).setValue(face.toString()); });
+        ignoringErrors([&] {
             bool whole = false;
             const int position = int(std::lround(size.toDouble(&whole)));
             const auto& sizes = m_formatBar->item(QStringLiteral("FontSize")).subItems();

@@ -1,5 +1,7 @@
 #include "WXN8_EditText/FormatParagraph.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/Helpers.h"
 
@@ -20,15 +22,9 @@
 
 namespace WXN8_EditText {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 constexpr qint32 kTypeMismatch = 13;
 constexpr qint32 kInvalidValue = 380;
@@ -124,7 +120,7 @@ QString FormatParagraph::Serialize(const QString& RootTagName) const
 QVariant FormatParagraph::Deserialize(const QVariant& SerialData)
 {
     platform::xml::XmlNode root;
-    skipping([&] { root = GetXMLElement(SerialData); });
+    ignoringErrors([&] { root = GetXMLElement(SerialData); });
     if (root.isNull())
         return QVariant();
     const platform::xml::XmlNode alignment = root.selectSingleNode(QStringLiteral("./alignment"));
@@ -135,7 +131,7 @@ QVariant FormatParagraph::Deserialize(const QVariant& SerialData)
     const platform::xml::XmlNode spacing = root.selectSingleNode(QStringLiteral("./spacing"));
     if (spacing.isNull())
         return QVariant();
-    skipping([&] { setDefaultSpacingAfter(m_defaultSpacingAfter); });
+    ignoringErrors([&] { setDefaultSpacingAfter(m_defaultSpacingAfter); });
     const QString text = spacing.text();
     const QStringList parts = text.split(u';');
     QStringList words = (text.contains(u';') ? parts.first().trimmed() : text).split(u' ');
@@ -273,11 +269,11 @@ std::shared_ptr<TextRange> paragraphRange(platform::htmledit::EditDocument& docu
             range->setEndPoint(QStringLiteral("StartToStart"), *start);
             range->setEndPoint(QStringLiteral("EndToEnd"), *start);
         } catch (const std::exception&) {
-            skipping([&] { range->moveToElementText(*parent); });
+            ignoringErrors([&] { range->moveToElementText(*parent); });
         }
         return range;
     }
-    skipping([&] {
+    ignoringErrors([&] {
         for (const auto& child : children) {
             try {
                 start->moveToElementText(*child);
@@ -290,7 +286,7 @@ std::shared_ptr<TextRange> paragraphRange(platform::htmledit::EditDocument& docu
             }
         }
     });
-    skipping([&] {
+    ignoringErrors([&] {
         const auto again = range->parentElement();
         const auto kids = again->children();
         if (kids.size() == 1) {
@@ -376,14 +372,14 @@ void ParagraphDialog::ok()
 {
     std::shared_ptr<TextRange> range;
     QString html;
-    skipping([&] {
+    ignoringErrors([&] {
         range = paragraphRange(*m_editor->Document());
         html = range->htmlText();
     });
     // A FONT around the whole text stays: it keeps the font of the selection.
-    skipping([&] { html = m_editor->ApplyParagraphFormatToString(html, m_page->Serialize()); });
+    ignoringErrors([&] { html = m_editor->ApplyParagraphFormatToString(html, m_page->Serialize()); });
     std::shared_ptr<TextRange> old;
-    skipping([&] {
+    ignoringErrors([&] {
         auto probe = range->duplicate();
         probe->collapse(false);
         probe->move(QStringLiteral("word"), 1);
@@ -395,10 +391,10 @@ void ParagraphDialog::ok()
             range->setText(QString());
         }
     });
-    skipping([&] { range->pasteHTML(html); });
+    ignoringErrors([&] { range->pasteHTML(html); });
     if (old)
-        skipping([&] { old->setText(QString()); });
-    skipping([&] {
+        ignoringErrors([&] { old->setText(QString()); });
+    ignoringErrors([&] {
         const auto parent = range->parentElement();
         if (!parent)
             return;

@@ -1,5 +1,7 @@
 #include "WXN8_App/PageView/EditTextWrapper.h"
+
 #include "WXN8_App/PageView/frmPropsItem.h"
+#include "common/IgnoringErrors.h"
 
 #include "WXN8_EditText/EditText.h"
 #include "WXN8_EditText/ParagraphTag.h"
@@ -36,15 +38,9 @@ using platform::xml::XmlNode;
 
 namespace WXN8_App::PageView {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 const QString kProgressText = u"applying default font"_s;
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/IgnoringErrors.h"
+
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
-
-#include <exception>
 
 namespace WXN8_Document {
 class Document;
@@ -14,14 +14,7 @@ class Document;
 // What the editor hosts share: the application they follow by name, its plan events and its open document.
 namespace WXN8_App::PageView::host {
 
-/** Runs one step of a host's work; an error ends that step only (the editors report their own). */
-template <typename Step> void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+using common::ignoringErrors;
 
 /**
  * Makes `application` the one the host follows: its AfterOpen, AfterClose and BeforeSave events, where it has

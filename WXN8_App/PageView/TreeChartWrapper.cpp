@@ -1,5 +1,7 @@
 #include "WXN8_App/PageView/TreeChartWrapper.h"
+
 #include "WXN8_App/PageView/frmPropsItem.h"
+#include "common/IgnoringErrors.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -25,15 +27,9 @@ using WXN8_PlanData::TreechartItem;
 
 namespace WXN8_App::PageView {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void ignoringErrors(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 struct ChartFont
 {

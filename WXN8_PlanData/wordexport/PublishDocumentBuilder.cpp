@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
@@ -19,6 +21,8 @@ using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
 
+using common::ignoringErrors;
+
 /** What one build remembers: the appendix flags and where the appendix section starts. */
 struct PublishDocumentBuilder::Build
 {
@@ -28,15 +32,6 @@ struct PublishDocumentBuilder::Build
 };
 
 namespace {
-
-/** Runs one step whose failure is skipped. */
-template <class Step> void skipping(Step&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 QString keyText(const XmlNode& item)
 {
@@ -138,7 +133,7 @@ void PublishDocumentBuilder::BuildDocumentFromPublishXML(const XmlNode& root)
         ++count;
         emit ProgressBarChange(qint16(count * 100 / number), u"deserialize"_s);
         QCoreApplication::processEvents();
-        skipping([&] { placeItem(build, item); });
+        ignoringErrors([&] { placeItem(build, item); });
     }
     if (build.appendixStart)
         setAppendixPages(*build.appendixStart);
@@ -148,9 +143,9 @@ void PublishDocumentBuilder::BuildDocumentFromPublishXML(const XmlNode& root)
     const XmlNode footer = root.selectSingleNode(u"footer"_s);
     const XmlNode appendixFooter = root.selectSingleNode(u"appendixfooter"_s);
     if (!header.isNull() || !appendixHeader.isNull() || !footer.isNull() || !appendixFooter.isNull())
-        skipping([&] { ApplyHeadersAndFooters(header, appendixHeader, footer, appendixFooter); });
+        ignoringErrors([&] { ApplyHeadersAndFooters(header, appendixHeader, footer, appendixFooter); });
     if (!root.selectSingleNode(u"createtoc"_s).isNull())
-        skipping([&] { InsertTableOfContents(); });
+        ignoringErrors([&] { InsertTableOfContents(); });
 
     QCoreApplication::processEvents();
     emit ProgressBarChange(-1, QString());

@@ -72,11 +72,14 @@ void frmWait::showEvent(QShowEvent* event)
         if (!isVisible())
             return;
         repaint();
+        // Busy while the document is built: it closes by itself when done.
+        setProperty("busy", true);
         try {
             emit BuildDocument();
         } catch (const std::exception& error) {
             qCWarning(lcPublish) << "The document build failed:" << error.what();
         }
+        setProperty("busy", false);
         m_closingByItself = true;
         if (isVisible())
             accept();

@@ -1,5 +1,9 @@
 #include "WXN8_Workbook/dialogs/frmChartDefProps.h"
 
+#include "common/widgets/Twips.h"
+
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_Workbook/definitions/Builder.h"
 #include "WXN8_Workbook/definitions/ChartDefItem.h"
 #include "WXN8_Workbook/definitions/ChartDefinitions.h"
@@ -24,20 +28,11 @@ using Kind = WXN8_Workbook::PropertyList::Kind;
 
 namespace WXN8_Workbook {
 
+using common::twips;
+
+using common::ignoringErrors;
+
 namespace {
-
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 bool isNumber(const QString& text, int& number)
 {
@@ -177,7 +172,7 @@ void frmChartDefProps::fill()
         return;
     const ChartDefItem& d = *m_definition;
     const auto add = [this](const QString& key, Kind kind, const QStringList& entries, const auto& shown) {
-        skipping([&] {
+        ignoringErrors([&] {
             m_list->addEntry(key, kind, entries);
             m_list->setValue(key, shown());
         });
@@ -209,7 +204,7 @@ void frmChartDefProps::fill()
     if (!d.FormatSettings)
         return;
     for (const QStringList& setting : *d.FormatSettings) {
-        skipping([&] {
+        ignoringErrors([&] {
             QString name = setting.value(0);
             const QString value = setting.value(1);
             if (name.compare(u"legend"_s, Qt::CaseInsensitive) == 0)
@@ -280,7 +275,7 @@ void frmChartDefProps::writeBack()
         const QVariant value = m_list->value(key);
         const QString text = com::CStr(value);
         const QString lower = key.toLower();
-        skipping([&] {
+        ignoringErrors([&] {
             if (lower == u"id"_s)
                 d.setID(text);
             else if (lower == u"title"_s)
@@ -341,7 +336,7 @@ void frmChartDefProps::entryButton(const QString& key)
             const int position = dialog.selectedNumber();
             if (tag != u"ok"_s || position <= 0 || !BuilderObject)
                 return;
-            skipping([&] {
+            ignoringErrors([&] {
                 m_list->setValue(u"GroupID"_s, BuilderObject->chartDefinitions()->ItemByIndex(position)->ID());
             });
         });

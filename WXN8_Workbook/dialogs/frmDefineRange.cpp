@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/dialogs/frmDefineRange.h"
 
+#include "common/widgets/Twips.h"
+
 #include "platform/sheet/View.h"
 
 #include <QtCore/QTimer>
@@ -14,14 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_Workbook {
 
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
+using common::twips;
 
 frmDefineRange::frmDefineRange(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -1,5 +1,9 @@
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
 
+#include "common/widgets/Twips.h"
+
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_Workbook/definitions/Builder.h"
 #include "WXN8_Workbook/definitions/ChartDefinitions.h"
 #include "WXN8_Workbook/definitions/TableDefinitions.h"
@@ -20,22 +24,13 @@ using namespace Qt::StringLiterals;
 
 namespace WXN8_Workbook {
 
+using common::twips;
+
+using common::ignoringErrors;
+
 namespace {
 
 constexpr int kNumberRole = Qt::UserRole + 1;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 /** Window caption, list label and box label of each mode; other modes filter range names. */
 struct ModeTexts
@@ -186,20 +181,20 @@ void frmGoToRange::FillList()
     const bool templates = m_mode == u"newtemplate"_s || m_mode == u"edittemplates"_s;
     if (m_mode == u"worksheet"_s) {
         for (int n = 1; n <= m_book->SheetCount(); ++n)
-            skipping([&] { addEntry(m_book->SheetName(n), 0); });
+            ignoringErrors([&] { addEntry(m_book->SheetName(n), 0); });
     } else if (templates) {
-        skipping([&] {
+        ignoringErrors([&] {
             const auto collection = BuilderObject->tableTemplates();
             for (int n = 1; n <= collection->Count(); ++n)
-                skipping([&] { addEntry(collection->ItemByIndex(n)->Title(), n); });
+                ignoringErrors([&] { addEntry(collection->ItemByIndex(n)->Title(), n); });
         });
         m_delete->setEnabled(false);
         m_rename->setEnabled(false);
     } else if (m_mode == u"selectgroupidtable"_s) {
-        skipping([&] {
+        ignoringErrors([&] {
             const auto definitions = BuilderObject->tableDefinitions();
             for (int n = 1; n <= definitions->Count(); ++n) {
-                skipping([&] {
+                ignoringErrors([&] {
                     const auto definition = definitions->ItemByIndex(n);
                     if (definition->PAVNumber == 1)
                         addEntry(definition->Title(), n);
@@ -207,10 +202,10 @@ void frmGoToRange::FillList()
             }
         });
     } else if (m_mode == u"selectgroupidchart"_s) {
-        skipping([&] {
+        ignoringErrors([&] {
             const auto definitions = BuilderObject->chartDefinitions();
             for (int n = 1; n <= definitions->Count(); ++n) {
-                skipping([&] {
+                ignoringErrors([&] {
                     const auto definition = definitions->ItemByIndex(n);
                     if (definition->PAVNumber == 1)
                         addEntry(definition->Title(), n);
@@ -219,7 +214,7 @@ void frmGoToRange::FillList()
         });
     } else {
         for (int n = 1; n <= m_book->DefinedNameCount(); ++n) {
-            skipping([&] {
+            ignoringErrors([&] {
                 const QString name = m_book->DefinedNameByIndex(n);
                 if (m_mode.isEmpty() || name.contains(m_mode, Qt::CaseInsensitive))
                     addEntry(name, 0);
@@ -256,7 +251,7 @@ void frmGoToRange::deleteTemplate()
     const int number = selectedNumber();
     if (number <= 0 || !BuilderObject)
         return;
-    skipping([&] {
+    ignoringErrors([&] {
         const auto templates = BuilderObject->tableTemplates();
         templates->Remove(templates->ItemByIndex(number)->ID());
     });
@@ -268,7 +263,7 @@ void frmGoToRange::renameTemplate()
     const int number = selectedNumber();
     if (number <= 0 || !BuilderObject)
         return;
-    skipping([&] {
+    ignoringErrors([&] {
         const auto templates = BuilderObject->tableTemplates();
         const auto item = templates->ItemByIndex(number);
         EditorMessage message;

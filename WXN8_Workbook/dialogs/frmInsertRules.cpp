@@ -1,5 +1,7 @@
 #include "WXN8_Workbook/dialogs/frmInsertRules.h"
 
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_Workbook/dialogs/PropertyList.h"
 #include "WXN8_Workbook/dialogs/frmBuilderRange.h"
 #include "WXN8_Workbook/dialogs/frmGoToRange.h"
@@ -20,15 +22,9 @@ using platform::xml::XmlNode;
 
 namespace WXN8_Workbook {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 /** The go-to list as a range picker: its caption, list label and entries. */
 QString pickRange(QWidget* owner,
@@ -98,14 +94,15 @@ RuleListDialog::RuleListDialog(const QString& name, const QString& caption, cons
     layout->addWidget(m_list, 1);
     layout->addLayout(bottom);
 
-    connect(m_insert, &QPushButton::clicked, this, [this] { skipping([&] { insertRule(); }); });
+    connect(m_insert, &QPushButton::clicked, this, [this] { ignoringErrors([&] { insertRule(); }); });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         const QString key = m_list->currentKey();
         if (!key.isEmpty())
-            skipping([&] { deleteRule(key); });
+            ignoringErrors([&] { deleteRule(key); });
     });
-    connect(
-        m_list, &PropertyList::buttonClicked, this, [this](const QString& key) { skipping([&] { editRule(key); }); });
+    connect(m_list, &PropertyList::buttonClicked, this, [this](const QString& key) {
+        ignoringErrors([&] { editRule(key); });
+    });
     connect(m_save, &QPushButton::clicked, this, [this] {
         bool cancel = false;
         emit ButtonClicked(u"save"_s, cancel);
@@ -160,7 +157,7 @@ void frmInsertRules::setInsertRules(const XmlNode& rules)
         return;
     for (const XmlNode& rule : m_rules.childNodes()) {
         if (rule.nodeName() == u"duplicateInsertRule"_s)
-            skipping([&] { addRule(rule.attribute(u"id"_s), rule.text()); });
+            ignoringErrors([&] { addRule(rule.attribute(u"id"_s), rule.text()); });
     }
 }
 
@@ -246,7 +243,7 @@ void frmFormulaResets::fill()
     for (const auto& item : *m_resets) {
         // The header's key is "FormulaResets": a reset of that target gets no entry.
         if (item && item->TargetRange != u"FormulaResets"_s)
-            skipping([&] { addRule(item->TargetRange, item->FormulaResetRange); });
+            ignoringErrors([&] { addRule(item->TargetRange, item->FormulaResetRange); });
     }
 }
 

@@ -1,5 +1,9 @@
 #include "WXN8_Workbook/dialogs/frmSeriesFormats.h"
 
+#include "common/widgets/Twips.h"
+
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_Workbook/dialogs/PropertyList.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
@@ -18,20 +22,11 @@ using platform::xml::XmlNode;
 
 namespace WXN8_Workbook {
 
+using common::twips;
+
+using common::ignoringErrors;
+
 namespace {
-
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // Red, green and blue of the colours Add offers, in the order tried; all but the last carry 2 in the top byte.
 constexpr std::array<std::array<int, 3>, 26> kPalette{
@@ -95,7 +90,7 @@ frmSeriesFormats::frmSeriesFormats(QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (m_element.isNull())
             return;
-        skipping([&] {
+        ignoringErrors([&] {
             const QString text =
                 u"<seriesformat><fillcolor>"_s + QString::number(NextFillColor()) + u"</fillcolor></seriesformat>"_s;
             const XmlNode series = WorkbookHelper::GetXMLElement(text, QString());
@@ -108,7 +103,7 @@ frmSeriesFormats::frmSeriesFormats(QWidget* parent)
         const int n = seriesOf(m_list->currentKey());
         if (n <= 0 || m_element.isNull() || n > m_element.childCount())
             return;
-        skipping([&] { m_element.removeChild(m_element.childAt(n - 1)); });
+        ignoringErrors([&] { m_element.removeChild(m_element.childAt(n - 1)); });
         FillSeriesList();
     });
     connect(m_deleteAll, &QPushButton::clicked, this, [this] {
@@ -165,7 +160,7 @@ void frmSeriesFormats::FillSeriesList()
         for (qsizetype i = 0; i < all.length(); ++i) {
             ++count;
             const QString key = u"fillcolor"_s + QString::number(count);
-            skipping([&] {
+            ignoringErrors([&] {
                 m_list->addGroup(u"Series "_s + QString::number(count));
                 m_list->addEntry(key, PropertyList::Kind::Button);
                 m_list->setLabel(key, u"FillColor"_s);
@@ -200,7 +195,7 @@ void frmSeriesFormats::pickColour(const QString& key)
     m_list->setValue(key, text);
     const int n = seriesOf(key);
     if (n > 0 && !m_element.isNull() && n <= m_element.childCount())
-        skipping([&] {
+        ignoringErrors([&] {
             XmlNode fill = fillColourOf(m_element.childAt(n - 1));
             if (!fill.isNull())
                 fill.setText(text);

@@ -1,5 +1,9 @@
 #include "WXN8_Workbook/dialogs/frmTableDefProps.h"
 
+#include "common/widgets/Twips.h"
+
+#include "common/IgnoringErrors.h"
+
 #include "WXN8_Workbook/definitions/Builder.h"
 #include "WXN8_Workbook/definitions/TableDefItem.h"
 #include "WXN8_Workbook/definitions/TableDefinitions.h"
@@ -22,20 +26,11 @@ using Kind = WXN8_Workbook::PropertyList::Kind;
 
 namespace WXN8_Workbook {
 
+using common::twips;
+
+using common::ignoringErrors;
+
 namespace {
-
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 QString dataChoice(qint32 number)
 {
@@ -147,7 +142,7 @@ void frmTableDefProps::fill()
         return;
     const TableDefItem& d = *m_definition;
     const auto add = [this](const QString& key, Kind kind, const QStringList& choices, const auto& shown) {
-        skipping([&] {
+        ignoringErrors([&] {
             m_list->addEntry(key, kind, choices);
             m_list->setValue(key, shown());
         });
@@ -173,7 +168,7 @@ void frmTableDefProps::fill()
         return WorkbookHelper::ColumnLetters(d.DuplicateInsertCol);
     });
     add(u"DupInsertRules"_s, Kind::Button, none, [] { return u"Duplicate Insert Rules"_s; });
-    skipping([&] { m_list->setEntryEnabled(u"DupInsertRules"_s, d.DuplicateInsertCol != 0); });
+    ignoringErrors([&] { m_list->setEntryEnabled(u"DupInsertRules"_s, d.DuplicateInsertCol != 0); });
     m_rules = d.objInsertRules;
     add(u"FormulaResets"_s, Kind::Button, none, [] { return u"Formula Resets"_s; });
     m_list->addGroup(u"Table View"_s);
@@ -195,7 +190,7 @@ void frmTableDefProps::writeBack()
         const QVariant value = m_list->value(key);
         const QString text = com::CStr(value);
         const QString lower = key.toLower();
-        skipping([&] {
+        ignoringErrors([&] {
             if (lower == u"id"_s)
                 d.setID(text);
             else if (lower == u"title"_s)
@@ -255,7 +250,7 @@ void frmTableDefProps::entryButton(const QString& key)
             const int position = dialog.selectedNumber();
             if (position <= 0)
                 return;
-            skipping([&] {
+            ignoringErrors([&] {
                 m_list->setValue(u"GroupID"_s, BuilderObject->tableDefinitions()->ItemByIndex(position)->ID());
             });
         });
@@ -293,7 +288,7 @@ void frmTableDefProps::entryButton(const QString& key)
         frmFormulaResets dialog(this);
         dialog.setFormulaResets(m_definition->colFormulaResets);
         auto names = std::make_shared<StringCollection>();
-        skipping([&] {
+        ignoringErrors([&] {
             for (int n = 1; BookViewObject && n <= BookViewObject->DefinedNameCount(); ++n)
                 names->add(BookViewObject->DefinedNameByIndex(n));
         });
@@ -314,7 +309,7 @@ void frmTableDefProps::entryButton(const QString& key)
         m_list->setValue(key, value);
         if (key.toLower() != u"displayrange"_s || value.isEmpty() || !BookViewObject)
             return;
-        skipping([&] {
+        ignoringErrors([&] {
             const auto names = WorkbookHelper::ListToCollection(value);
             if (!names || names->isEmpty())
                 return;

@@ -1,4 +1,6 @@
 // Builder mode's commands: the display ranges, print and appendix columns and database ranges of a table
+
+#include "common/IgnoringErrors.h"
 // definition, chart ranges, defined names, and table templates defined, applied and edited.
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 
@@ -27,15 +29,9 @@ using platform::sheet::View;
 
 namespace WXN8_Workbook {
 
-namespace {
+using common::ignoringErrors;
 
-template <typename Step> void skipping(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+namespace {
 
 /** Asks one of the four define questions; only OK goes on. */
 bool confirmDefine(const QString& what, QWidget* owner)
@@ -201,28 +197,28 @@ void Spreadsheet::SetTableRanges(bool database)
     if (!list)
         list = std::make_shared<StringCollection>();
     for (qsizetype n = list->count(); n >= 1; --n) {
-        skipping([&] { m_masterBook->DeleteDefinedName(list->item(int(n))); });
+        ignoringErrors([&] { m_masterBook->DeleteDefinedName(list->item(int(n))); });
         if (!database)
-            skipping([&] { list->remove(int(n)); });
+            ignoringErrors([&] { list->remove(int(n)); });
     }
     if (database)
         list = std::make_shared<StringCollection>();
     const QString base = (database ? u"db_"_s : u"table_"_s) + table.ID();
     QString sheet;
     QString selection;
-    skipping([&] {
+    ignoringErrors([&] {
         sheet = m_gridView->SheetName(m_gridView->CurrentSheet());
         selection = m_gridView->Selection();
     });
     const QStringList areas = selection.split(u',', Qt::SkipEmptyParts);
     for (qsizetype k = 0; k < areas.size(); ++k) {
         const QString name = areas.size() == 1 ? base : base + u"_"_s + QString::number(k + 1);
-        skipping([&] {
+        ignoringErrors([&] {
             m_masterBook->setDefinedName(name, u"'"_s + sheet + u"'!"_s + areas[k]);
             list->add(name);
         });
     }
-    skipping([&] { builderOf().tableDefinitions()->Save(m_currentTable); });
+    ignoringErrors([&] { builderOf().tableDefinitions()->Save(m_currentTable); });
 }
 
 void Spreadsheet::ShowDefineRange(const QString& prefix)
@@ -231,7 +227,7 @@ void Spreadsheet::ShowDefineRange(const QString& prefix)
     View* book = m_masterBook;
     connect(&dialog, &frmDefineRange::ButtonClicked, &dialog, [&dialog, book](const QString& tag, bool& cancel) {
         const QString lower = tag.toLower();
-        skipping([&] {
+        ignoringErrors([&] {
             if (lower == u"add"_s || lower == u"ok"_s)
                 book->setDefinedName(dialog.RangeName(), dialog.RefersTo());
             else if (lower == u"delete"_s)
@@ -240,7 +236,7 @@ void Spreadsheet::ShowDefineRange(const QString& prefix)
         cancel = true;
     });
     connect(&dialog, &frmDefineRange::GetRefersTo, &dialog, [book](const QString& name, QString& refersTo) {
-        skipping([&] {
+        ignoringErrors([&] {
             book->setSelection(name);
             refersTo = book->SheetName(book->CurrentSheet()) + u"!"_s + book->Selection();
         });
@@ -293,7 +289,7 @@ void Spreadsheet::DefineTableTemplate()
     m_masterBook->setDefinedName(
         name, u"'"_s + m_gridView->SheetName(m_gridView->CurrentSheet()) + u"'!"_s + m_gridView->Selection());
     item->setTableBlocks(m_master->Execute(u"DefineTemplateTableBlocks"_s, QVariantList{name}));
-    skipping([&] { m_masterBook->DeleteDefinedName(name); });
+    ignoringErrors([&] { m_masterBook->DeleteDefinedName(name); });
     templates->Save(item);
 }
 
