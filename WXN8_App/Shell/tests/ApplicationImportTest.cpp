@@ -18,6 +18,7 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_Port/document/PlanItems.h"
@@ -27,10 +28,19 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -192,5 +202,138 @@ TEST_F(PortHosting, ThePortEngineIsReachedByName)
     com::Dispatch::set(app.get(), u"PortEngine"_s, com::Nothing());
     EXPECT_NE(com::objectOf(com::Dispatch::get(app.get(), u"PortEngine"_s)), first);
 }
+
+
+/** File, Import: runs the wizard, whose window the script drives; the window is closed after it when still open. */
+class ImportWizardRun : public PortHosting
+{
+protected:
+    void SetUp() override
+    {
+        PortHosting::SetUp();
+        Wxn8_Port::PortLibrary::setMessageHook(
+            [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        Wxn8_Port::PortLibrary::setModalRunner(
+            [](QDialog& dialog) { static_cast<Wxn8_Port::OverwritePrompt&>(dialog).button("btnYestoAll")->click(); });
+    }
+    void TearDown() override
+    {
+        Wxn8_Port::PortLibrary::setMessageHook({});
+        PortHosting::TearDown();
+    }
+    void run(const std::function<void(QDialog&)>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            ran = true;
+            script(*window);
+            if (window->isVisible())
+                window->reject();
+        });
+        app->ImportWizard();
+        EXPECT_TRUE(ran);
+    }
+    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
+    template <class Page> static Page* shown(QDialog& window)
+    {
+        for (Page* page : window.findChildren<Page*>()) {
+            if (page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
+    static void snap(QDialog& window, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+        QDir().mkpath(folder);
+        window.grab().save(folder + u"/import-"_s + name + u".png"_s);
+    }
+    /** Another plan of the edition, whose summary says something of its own. */
+    QString otherPlan(const QString& summary)
+    {
+        QFile sample(machine.sampleEdition() + u"/default.xml"_s);
+        if (!sample.open(QIODevice::ReadOnly))
+            return {};
+        QString text = QString::fromUtf8(sample.readAll());
+        const QString anchor = u"<topicitem id=\""_s + kSummary + u"\">"_s;
+        const qsizetype at = text.indexOf(u"<text><![CDATA[]]></text>"_s, text.indexOf(anchor));
+        text.replace(at, 25, u"<text><![CDATA[<P>"_s + summary + u"</P>]]></text>"_s);
+        const QString path = machine.path("work") + u"/older.sbp"_s;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text.toUtf8());
+        return path;
+    }
+    QStringList boxes;
+};
+
+TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
+{
+    const QString source = otherPlan(u"Written in the older plan."_s);
+    ASSERT_FALSE(source.isEmpty());
+    run([&](QDialog& window) {
+        auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
+        ASSERT_NE(kinds, nullptr);
+        EXPECT_EQ(kinds->Listbox()->count(), 2);
+        snap(window, u"1-kind"_s);
+        next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        next(window); // nothing chosen yet
+        EXPECT_EQ(boxes.size(), 1);
+        file->Text()->setText(source);
+        snap(window, u"2-file"_s);
+        next(window);
+        auto* map = shown<Wxn8_ImportWizard::ShowMapStep>(window);
+        ASSERT_NE(map, nullptr) << boxes.join(u'\n').toStdString();
+        snap(window, u"3-map"_s);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::FinishMapStep>(window), nullptr);
+        snap(window, u"4-finish"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(itemXml(kSummary).contains(u"Written in the older plan."_s)) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    QByteArray content;
+};
+
+class ImportWizardDamaged : public ImportWizardRun, public testing::WithParamInterface<DamagedCase>
+{};
+
+TEST_P(ImportWizardDamaged, AFileThatIsNoPlanIsReportedAndChangesNothing)
+{
+    const QString path = machine.path("work") + u"/damaged.sbp"_s;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    run([&](QDialog& window) {
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr); // still on the file page
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"could not be opened"_s)) << boxes.first().toStdString();
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const DamagedCase kDamaged[] = {
+    {"Truncated", QByteArray("<?xml version=\"1.0\"?><plan><planinfo>")},
+    {"NotXml", QByteArray("PK\x03\x04 not a plan")},
+    {"Empty", QByteArray()},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardDamaged, testing::ValuesIn(kDamaged), testsupport::CaseName{});
 
 } // namespace
