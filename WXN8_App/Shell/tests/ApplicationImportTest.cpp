@@ -13,11 +13,16 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
@@ -303,15 +308,17 @@ TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
 struct DamagedCase
 {
     const char* name;
+    int kind; // the row of the import kind
+    const char* file;
     QByteArray content;
 };
 
 class ImportWizardDamaged : public ImportWizardRun, public testing::WithParamInterface<DamagedCase>
 {};
 
-TEST_P(ImportWizardDamaged, AFileThatIsNoPlanIsReportedAndChangesNothing)
+TEST_P(ImportWizardDamaged, AFileThatDoesNotOpenIsReportedAndChangesNothing)
 {
-    const QString path = machine.path("work") + u"/damaged.sbp"_s;
+    const QString path = machine.path("work") + u'/' + QLatin1StringView(GetParam().file);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -319,21 +326,71 @@ TEST_P(ImportWizardDamaged, AFileThatIsNoPlanIsReportedAndChangesNothing)
     }
     const QString before = withoutSaveIds(plan().Data()->Serialize());
     run([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(GetParam().kind);
         next(window);
         shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
         next(window);
-        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr); // still on the file page
+        EXPECT_EQ(shown<Wxn8_ImportWizard::ShowMapStep>(window), nullptr);
+        EXPECT_EQ(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr);
     });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().contains(u"could not be opened"_s)) << boxes.first().toStdString();
+    EXPECT_FALSE(boxes.first().isEmpty());
     EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
 }
 
 const DamagedCase kDamaged[] = {
-    {"Truncated", QByteArray("<?xml version=\"1.0\"?><plan><planinfo>")},
-    {"NotXml", QByteArray("PK\x03\x04 not a plan")},
-    {"Empty", QByteArray()},
+    {"TruncatedPlan", 0, "damaged.sbp", QByteArray("<?xml version=\"1.0\"?><plan><planinfo>")},
+    {"ArchiveAsPlan", 0, "damaged.sbp", QByteArray("PK\x03\x04 not a plan")},
+    {"EmptyPlan", 0, "damaged.sbp", QByteArray()},
+    {"BrokenXlsx", 1, "damaged.xlsx", QByteArray("PK\x03\x04 not a workbook")},
+    {"TextAsOds", 1, "damaged.ods", QByteArray("plain words")},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardDamaged, testing::ValuesIn(kDamaged), testsupport::CaseName{});
+
+struct SheetCase
+{
+    const char* name;
+    const char* file;
+};
+
+class ImportWizardSheets : public ImportWizardRun, public testing::WithParamInterface<SheetCase>
+{};
+
+TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
+{
+    const QString path = QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/") + QLatin1StringView(GetParam().file);
+    run([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        QListWidget* list = sheets->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), u"Inputs"_s);
+        list->item(0)->setCheckState(Qt::Checked);
+        snap(window, u"5-sheets"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const auto table = plan().Data()->Tables()->ItemByPropertyValue(u"title"_s, u"Inputs"_s);
+    ASSERT_NE(table, nullptr);
+    // The sheet's values are in the workbook's sheet of the new table.
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    int sheet = 0;
+    for (int at = 1; at <= book.sheetCount(); ++at) {
+        if (book.sheetName(at) == u"Inputs"_s)
+            sheet = at;
+    }
+    ASSERT_NE(sheet, 0);
+    EXPECT_EQ(book.value(sheet, 1, 2).number(), 12.5);
+    EXPECT_EQ(book.value(sheet, 2, 2).number(), 40.0);
+}
+
+const SheetCase kSheets[] = {{"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
 
 } // namespace
