@@ -72,13 +72,8 @@ XmlNode option(const XmlDocument& options, qint32 index)
 
 ImportEnum kind(const XmlNode& option)
 {
-    static const std::array<QString, 7> names{u"plandata"_s,
-                                              u"excel"_s,
-                                              u"deserialize"_s,
-                                              u"transform"_s,
-                                              u"custom"_s,
-                                              u"quickbooks"_s,
-                                              u"dataexchange"_s};
+    static const std::array<QString, 7> names{
+        u"plandata"_s, u"excel"_s, u"deserialize"_s, u"transform"_s, u"custom"_s, u"quickbooks"_s, u"dataexchange"_s};
     const XmlNode first = firstElement(option);
     if (first.isNull())
         return EnumPlandata;
@@ -115,9 +110,7 @@ QString refusal(const XmlNode& option, const PlanKey& plan, qint32 targetVersion
     const QList<XmlNode> plandata = children(option, u"plandata"_s);
     const QList<XmlNode> templates = plandata.isEmpty() ? QList<XmlNode>() : children(plandata.first(), u"template"_s);
     // The values are compared here rather than put into a query: they come from the plan file.
-    const auto any = [&](const auto& test) {
-        return std::any_of(templates.begin(), templates.end(), test);
-    };
+    const auto any = [&](const auto& test) { return std::any_of(templates.begin(), templates.end(), test); };
     const auto is = [](const XmlNode& node, const QString& name, const QString& value) {
         return node.attribute(name) == value;
     };

@@ -43,7 +43,7 @@ QString filter(const platform::xml::XmlNode& option);
 /** The numbers a plan file's acceptance is decided by. */
 struct PlanKey
 {
-    QString editionId; // the plan's "EditionID" setting, as stored
+    QString editionId;  // the plan's "EditionID" setting, as stored
     qint32 version = 0; // its major version, 0 when its type is unknown
 };
 

@@ -25,8 +25,7 @@ TEST(ChoiceStore, ASecondAddUnderAKeyFailsAndKeepsTheFirst)
 {
     UserSet store;
     store.Add(u"/tmp/a.sbp"_s, FilePath);
-    EXPECT_EQ(testsupport::errorOf([&] { store.Add(u"/tmp/b.sbp"_s, FilePath); }),
-              com::ComError::KeyAlreadyAssociated);
+    EXPECT_EQ(testsupport::errorOf([&] { store.Add(u"/tmp/b.sbp"_s, FilePath); }), com::ComError::KeyAlreadyAssociated);
     EXPECT_EQ(store.item(FilePath).toString(), u"/tmp/a.sbp"_s);
 }
 

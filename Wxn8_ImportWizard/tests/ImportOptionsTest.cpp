@@ -32,7 +32,8 @@ struct LoadCase
 };
 
 class OptionsLoading : public testing::TestWithParam<LoadCase>
-{};
+{
+};
 
 TEST_P(OptionsLoading, GivesTheCaptionsOfAValidDocumentAndNothingOtherwise)
 {
@@ -60,7 +61,8 @@ struct KindCase
 };
 
 class OptionKind : public testing::TestWithParam<KindCase>
-{};
+{
+};
 
 TEST_P(OptionKind, ComesFromTheFirstChild)
 {
@@ -86,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionKind, testing::ValuesIn(kKinds), testsuppo
 TEST(OptionFilter, IsTheFirstFilterUnderAnyChild)
 {
     platform::xml::XmlDocument document;
-    ASSERT_TRUE(document.loadXML(
-        u"<options><option><excel/><caption>c<filter>no</filter></caption><description/></option>"
-        "<option><plandata><filter>Plans|*.sbp</filter></plandata></option></options>"_s));
+    ASSERT_TRUE(
+        document.loadXML(u"<options><option><excel/><caption>c<filter>no</filter></caption><description/></option>"
+                         "<option><plandata><filter>Plans|*.sbp</filter></plandata></option></options>"_s));
     EXPECT_EQ(ImportOptions::filter(ImportOptions::option(document, 0)), u"no"_s);
     EXPECT_EQ(ImportOptions::filter(ImportOptions::option(document, 1)), u"Plans|*.sbp"_s);
     EXPECT_TRUE(ImportOptions::option(document, 2).isNull());
@@ -105,13 +107,14 @@ struct AcceptCase
 };
 
 class PlanAcceptance : public testing::TestWithParam<AcceptCase>
-{};
+{
+};
 
 TEST_P(PlanAcceptance, NamesTheMessageThatRefusesAPlan)
 {
     platform::xml::XmlDocument document;
-    ASSERT_TRUE(document.loadXML(u"<options><option><plandata>"_s + GetParam().templates
-                                 + u"</plandata><caption>c</caption></option></options>"_s));
+    ASSERT_TRUE(document.loadXML(u"<options><option><plandata>"_s + GetParam().templates +
+                                 u"</plandata><caption>c</caption></option></options>"_s));
     const ImportOptions::PlanKey key{GetParam().editionId, GetParam().version};
     EXPECT_EQ(ImportOptions::refusal(ImportOptions::option(document, 0), key, GetParam().targetVersion),
               GetParam().refusal);

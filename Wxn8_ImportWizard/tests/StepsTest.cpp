@@ -1,8 +1,9 @@
 // The kind and file pages and the month names of the driver.
 
+#include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/ImportOptions.h"
 #include "Wxn8_ImportWizard/ImportWizard.h"
-#include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_Port/PortLibrary.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -10,6 +11,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -139,5 +142,35 @@ TEST(MonthNames, AreBroughtIntoTheYearFirst)
         EXPECT_EQ(month, c.after) << c.month;
     }
 }
+
+struct NoOptionsCase
+{
+    const char* name;
+    QString text;
+};
+
+class NoOptions : public testing::TestWithParam<NoOptionsCase>
+{
+};
+
+TEST_P(NoOptions, AListWithoutOptionsIsReportedAndNoWindowOpens)
+{
+    QStringList shown;
+    Wxn8_Port::PortLibrary::setMessageHook([&](const QString& prompt, qint32, const QString&) { shown << prompt; });
+    ImportWizard wizard;
+    wizard.Go(nullptr, nullptr, GetParam().text, u"en-us"_s, QString());
+    Wxn8_Port::PortLibrary::setMessageHook({});
+    EXPECT_EQ(shown, QStringList{u"This edition offers nothing to import."_s});
+    EXPECT_EQ(wizard.host(), nullptr);
+    wizard.Dispose();
+    wizard.Dispose();
+}
+
+const NoOptionsCase kNoOptions[] = {
+    {"Empty", QString()},
+    {"NoOption", u"<options/>"_s},
+    {"Broken", u"<options><option><plandata/>"_s},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NoOptions, testing::ValuesIn(kNoOptions), testsupport::CaseName{});
 
 } // namespace

@@ -21,8 +21,6 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
-#include "platform/sheet/Book.h"
-#include "platform/sheet/View.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
@@ -31,18 +29,20 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtCore/QRegularExpression>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include "testsupport/CaseNames.h"
@@ -208,7 +208,6 @@ TEST_F(PortHosting, ThePortEngineIsReachedByName)
     EXPECT_NE(com::objectOf(com::Dispatch::get(app.get(), u"PortEngine"_s)), first);
 }
 
-
 /** File, Import: runs the wizard, whose window the script drives; the window is closed after it when still open. */
 class ImportWizardRun : public PortHosting
 {
@@ -256,7 +255,7 @@ protected:
         window.grab().save(folder + u"/import-"_s + name + u".png"_s);
     }
     /** Another plan of the edition, whose summary says something of its own. */
-    QString otherPlan(const QString& summary)
+    QString otherPlan(const QString& summary, const QString& edition = u"SBP8"_s)
     {
         QFile sample(machine.sampleEdition() + u"/default.xml"_s);
         if (!sample.open(QIODevice::ReadOnly))
@@ -265,6 +264,8 @@ protected:
         const QString anchor = u"<topicitem id=\""_s + kSummary + u"\">"_s;
         const qsizetype at = text.indexOf(u"<text><![CDATA[]]></text>"_s, text.indexOf(anchor));
         text.replace(at, 25, u"<text><![CDATA[<P>"_s + summary + u"</P>]]></text>"_s);
+        text.replace(u"<setting id=\"EditionID\">\n\t\t\t\t<type>8</type><value>SBP8</value>"_s,
+                     u"<setting id=\"EditionID\">\n\t\t\t\t<type>8</type><value>"_s + edition + u"</value>"_s);
         const QString path = machine.path("work") + u"/older.sbp"_s;
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -314,7 +315,8 @@ struct DamagedCase
 };
 
 class ImportWizardDamaged : public ImportWizardRun, public testing::WithParamInterface<DamagedCase>
-{};
+{
+};
 
 TEST_P(ImportWizardDamaged, AFileThatDoesNotOpenIsReportedAndChangesNothing)
 {
@@ -347,6 +349,38 @@ const DamagedCase kDamaged[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardDamaged, testing::ValuesIn(kDamaged), testsupport::CaseName{});
 
+struct RefusedCase
+{
+    const char* name;
+    QString edition;
+    QString message;
+};
+
+class ImportWizardRefused : public ImportWizardRun, public testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(ImportWizardRefused, APlanOfAnotherEditionIsRefusedOnTheFilePage)
+{
+    const QString source = otherPlan(u"Not for this plan."_s, GetParam().edition);
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    run([&](QDialog& window) {
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(GetParam().message)) << boxes.first().toStdString();
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const RefusedCase kRefused[] = {
+    {"OtherRegion", u"SBPFRA"_s, u"another country"_s},
+    {"OtherProduct", u"XYZBP8"_s, u"another edition"_s},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardRefused, testing::ValuesIn(kRefused), testsupport::CaseName{});
+
 struct SheetCase
 {
     const char* name;
@@ -354,11 +388,13 @@ struct SheetCase
 };
 
 class ImportWizardSheets : public ImportWizardRun, public testing::WithParamInterface<SheetCase>
-{};
+{
+};
 
 TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
 {
-    const QString path = QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/") + QLatin1StringView(GetParam().file);
+    const QString path =
+        QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/") + QLatin1StringView(GetParam().file);
     run([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
         next(window);
