@@ -19,6 +19,8 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "Wxn8_ImportWizard/ImportWizard.h"
 #include "Wxn8_Port/SafeNames.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
@@ -308,9 +310,26 @@ void Application::ImportWizard()
 {
     logger().LogEntry(u"ImportWizard"_s);
     m_portEngine.reset();
-    // The wizard comes with a library of its own, which this program does not hold yet.
-    com::raise(
-        com::ComError::CannotCreateObject, u"WXN8_App.Application"_s, appText(u"misc"_s, u"prompt_noimportwizard"_s));
+    const auto done = qScopeGuard([this] { m_portEngine.reset(); });
+    if (!m_document || !m_document->Plandata() || !m_template)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    // The edition's own list of what it imports.
+    QString options;
+    try {
+        if (const auto found = m_template->ResourceDom(u"ImportWizard.xml"_s))
+            options = found->xml();
+    } catch (const com::ComError&) {
+        // No list: the wizard says there is nothing to import.
+    }
+    Wxn8_ImportWizard::ImportWizard wizard;
+    WXN8_Document::WorkbookWrapper* workbook = m_document->Workbook();
+    wizard.setBookview(workbook ? static_cast<QObject*>(workbook->BookViewMaster()) : nullptr);
+    wizard.setImport(PortEngine());
+    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::LogEvent, this, [](const QString& data) {
+        logger().LogEntry(data);
+    });
+    wizard.Go(m_document->Plandata(), m_template->ItemTypeRules(), options, appLocale(), HelpLib::programHelpFile());
+    wizard.Dispose();
 }
 
 void Application::installCollaborate(CollaborateDialog dialog)

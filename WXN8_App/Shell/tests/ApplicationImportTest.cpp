@@ -13,11 +13,15 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_Port/document/PlanItems.h"
@@ -25,12 +29,23 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+
+#include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -192,5 +207,226 @@ TEST_F(PortHosting, ThePortEngineIsReachedByName)
     com::Dispatch::set(app.get(), u"PortEngine"_s, com::Nothing());
     EXPECT_NE(com::objectOf(com::Dispatch::get(app.get(), u"PortEngine"_s)), first);
 }
+
+/** File, Import: runs the wizard, whose window the script drives; the window is closed after it when still open. */
+class ImportWizardRun : public PortHosting
+{
+protected:
+    void SetUp() override
+    {
+        PortHosting::SetUp();
+        Wxn8_Port::PortLibrary::setMessageHook(
+            [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        Wxn8_Port::PortLibrary::setModalRunner(
+            [](QDialog& dialog) { static_cast<Wxn8_Port::OverwritePrompt&>(dialog).button("btnYestoAll")->click(); });
+    }
+    void TearDown() override
+    {
+        Wxn8_Port::PortLibrary::setMessageHook({});
+        PortHosting::TearDown();
+    }
+    void run(const std::function<void(QDialog&)>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            ran = true;
+            script(*window);
+            if (window->isVisible())
+                window->reject();
+        });
+        app->ImportWizard();
+        EXPECT_TRUE(ran);
+    }
+    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
+    template <class Page> static Page* shown(QDialog& window)
+    {
+        for (Page* page : window.findChildren<Page*>()) {
+            if (page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
+    static void snap(QDialog& window, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+        QDir().mkpath(folder);
+        window.grab().save(folder + u"/import-"_s + name + u".png"_s);
+    }
+    /** Another plan of the edition, whose summary says something of its own. */
+    QString otherPlan(const QString& summary, const QString& edition = u"SBP8"_s)
+    {
+        QFile sample(machine.sampleEdition() + u"/default.xml"_s);
+        if (!sample.open(QIODevice::ReadOnly))
+            return {};
+        QString text = QString::fromUtf8(sample.readAll());
+        const QString anchor = u"<topicitem id=\""_s + kSummary + u"\">"_s;
+        const qsizetype at = text.indexOf(u"<text><![CDATA[]]></text>"_s, text.indexOf(anchor));
+        text.replace(at, 25, u"<text><![CDATA[<P>"_s + summary + u"</P>]]></text>"_s);
+        text.replace(u"<setting id=\"EditionID\">\n\t\t\t\t<type>8</type><value>SBP8</value>"_s,
+                     u"<setting id=\"EditionID\">\n\t\t\t\t<type>8</type><value>"_s + edition + u"</value>"_s);
+        const QString path = machine.path("work") + u"/older.sbp"_s;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text.toUtf8());
+        return path;
+    }
+    QStringList boxes;
+};
+
+TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
+{
+    const QString source = otherPlan(u"Written in the older plan."_s);
+    ASSERT_FALSE(source.isEmpty());
+    run([&](QDialog& window) {
+        auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
+        ASSERT_NE(kinds, nullptr);
+        EXPECT_EQ(kinds->Listbox()->count(), 2);
+        snap(window, u"1-kind"_s);
+        next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        next(window); // nothing chosen yet
+        EXPECT_EQ(boxes.size(), 1);
+        file->Text()->setText(source);
+        snap(window, u"2-file"_s);
+        next(window);
+        auto* map = shown<Wxn8_ImportWizard::ShowMapStep>(window);
+        ASSERT_NE(map, nullptr) << boxes.join(u'\n').toStdString();
+        snap(window, u"3-map"_s);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::FinishMapStep>(window), nullptr);
+        snap(window, u"4-finish"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(itemXml(kSummary).contains(u"Written in the older plan."_s)) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    int kind; // the row of the import kind
+    const char* file;
+    QByteArray content;
+};
+
+class ImportWizardDamaged : public ImportWizardRun, public testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(ImportWizardDamaged, AFileThatDoesNotOpenIsReportedAndChangesNothing)
+{
+    const QString path = machine.path("work") + u'/' + QLatin1StringView(GetParam().file);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    run([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(GetParam().kind);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
+        next(window);
+        EXPECT_EQ(shown<Wxn8_ImportWizard::ShowMapStep>(window), nullptr);
+        EXPECT_EQ(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(boxes.first().isEmpty());
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const DamagedCase kDamaged[] = {
+    {"TruncatedPlan", 0, "damaged.sbp", QByteArray("<?xml version=\"1.0\"?><plan><planinfo>")},
+    {"ArchiveAsPlan", 0, "damaged.sbp", QByteArray("PK\x03\x04 not a plan")},
+    {"EmptyPlan", 0, "damaged.sbp", QByteArray()},
+    {"BrokenXlsx", 1, "damaged.xlsx", QByteArray("PK\x03\x04 not a workbook")},
+    {"TextAsOds", 1, "damaged.ods", QByteArray("plain words")},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardDamaged, testing::ValuesIn(kDamaged), testsupport::CaseName{});
+
+struct RefusedCase
+{
+    const char* name;
+    QString edition;
+    QString message;
+};
+
+class ImportWizardRefused : public ImportWizardRun, public testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(ImportWizardRefused, APlanOfAnotherEditionIsRefusedOnTheFilePage)
+{
+    const QString source = otherPlan(u"Not for this plan."_s, GetParam().edition);
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    run([&](QDialog& window) {
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(GetParam().message)) << boxes.first().toStdString();
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const RefusedCase kRefused[] = {
+    {"OtherRegion", u"SBPFRA"_s, u"another country"_s},
+    {"OtherProduct", u"XYZBP8"_s, u"another edition"_s},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardRefused, testing::ValuesIn(kRefused), testsupport::CaseName{});
+
+struct SheetCase
+{
+    const char* name;
+    const char* file;
+};
+
+class ImportWizardSheets : public ImportWizardRun, public testing::WithParamInterface<SheetCase>
+{
+};
+
+TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
+{
+    const QString path =
+        QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/") + QLatin1StringView(GetParam().file);
+    run([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        QListWidget* list = sheets->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), u"Inputs"_s);
+        list->item(0)->setCheckState(Qt::Checked);
+        snap(window, u"5-sheets"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const auto table = plan().Data()->Tables()->ItemByPropertyValue(u"title"_s, u"Inputs"_s);
+    ASSERT_NE(table, nullptr);
+    // The sheet's values are in the workbook's sheet of the new table.
+    const platform::sheet::Book& book = app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    int sheet = 0;
+    for (int at = 1; at <= book.sheetCount(); ++at) {
+        if (book.sheetName(at) == u"Inputs"_s)
+            sheet = at;
+    }
+    ASSERT_NE(sheet, 0);
+    EXPECT_EQ(book.value(sheet, 1, 2).number(), 12.5);
+    EXPECT_EQ(book.value(sheet, 2, 2).number(), 40.0);
+}
+
+const SheetCase kSheets[] = {{"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
 
 } // namespace

@@ -1,0 +1,395 @@
+#include "Wxn8_ImportWizard/ImportWizard.h"
+
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_Wizard/Wizard.h"
+#include "WXN8_Wizard/frmWizard.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/document/PlanItems.h"
+#include "Wxn8_Port/engine/Import.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <QtCore/QDir>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace Wxn8_ImportWizard {
+
+namespace {
+
+const QString kNextClick = u"next-click"_s;
+
+} // namespace
+
+ImportWizard::ImportWizard(QObject* parent) : QObject(parent), m_import(std::make_shared<Wxn8_Port::Import>()) {}
+
+ImportWizard::~ImportWizard()
+{
+    Dispose();
+}
+
+void ImportWizard::setImport(const std::shared_ptr<Wxn8_Port::Import>& engine)
+{
+    m_import = engine;
+}
+
+std::shared_ptr<UserSet> ImportWizard::userSet()
+{
+    if (!m_store)
+        m_store = std::make_shared<UserSet>();
+    return m_store;
+}
+
+void ImportWizard::Go(WXN8_PlanData::PlanData* Plandata,
+                      const std::shared_ptr<WXN8_Template::ItemTypeRules>& ItemTypeRules,
+                      const QString& ImportXML,
+                      const QString& LocaleID,
+                      const QString& Helpfile)
+{
+    m_options = ImportOptions::load(ImportXML, QDir(WizardTexts::libraryFolder()).filePath(u"Import.xsd"_s));
+    m_target = Plandata;
+    m_rules = ItemTypeRules;
+    m_locale = LocaleID;
+    WizardTexts::setLocale(LocaleID);
+    if (m_import) {
+        m_import->setLocaleID(LocaleID);
+        m_import->setHelpfile(Helpfile);
+    }
+    // A broken or empty list offers nothing to choose: say so instead of opening an empty window.
+    if (ImportOptions::captions(m_options).isEmpty()) {
+        WizardTexts::inform(kNextClick, u"no-options"_s);
+        return;
+    }
+    m_wizard = std::make_unique<WXN8_Wizard::Wizard>();
+    connect(m_wizard.get(), &WXN8_Wizard::Wizard::OnNext, this, [this] { guarded(&ImportWizard::next); });
+    connect(m_wizard.get(), &WXN8_Wizard::Wizard::OnBack, this, [this] { guarded(&ImportWizard::back); });
+    m_wizard->Init(LocaleID, Helpfile);
+    next();
+    m_wizard->Show(WizardTexts::title());
+}
+
+void ImportWizard::Dispose()
+{
+    if (m_store)
+        m_store->KillChildren();
+    if (m_import) {
+        m_import->SourcePlandata()->ClosePlan();
+        m_import->setSourcePlandata(nullptr);
+    }
+    m_import.reset();
+    m_bookview = nullptr;
+    m_target = nullptr;
+    m_rules.reset();
+    m_options = {};
+    m_currentStep.reset();
+    m_store.reset();
+    m_wizard.reset();
+}
+
+QString ImportWizard::GetMonth(qint16& Month)
+{
+    static const char* const names[] = {"January",
+                                        "February",
+                                        "March",
+                                        "April",
+                                        "May",
+                                        "June",
+                                        "July",
+                                        "August",
+                                        "September",
+                                        "October",
+                                        "November",
+                                        "December"};
+    while (Month > 12)
+        Month -= 12;
+    return Month >= 1 ? QString::fromLatin1(names[Month - 1]) : QString();
+}
+
+void ImportWizard::guarded(void (ImportWizard::*handler)())
+{
+    // No error leaves a handler: the user reads it and stays on the page.
+    try {
+        (this->*handler)();
+    } catch (const com::ComError& error) {
+        QString caption = WizardTexts::title();
+        Wxn8_Port::PortLibrary::ShowMessage(error.description(), Wxn8_Port::PortLibrary::Critical, caption);
+    } catch (const std::exception& error) {
+        QString caption = WizardTexts::title();
+        Wxn8_Port::PortLibrary::ShowMessage(
+            QString::fromLocal8Bit(error.what()), Wxn8_Port::PortLibrary::Critical, caption);
+    }
+}
+
+template <class Page> Page* ImportWizard::page() const
+{
+    return m_wizard ? qobject_cast<Page*>(m_wizard->currentPage()) : nullptr;
+}
+
+void ImportWizard::showPage() const
+{
+    if (QWidget* control = m_wizard ? m_wizard->currentPage() : nullptr)
+        control->setVisible(true);
+}
+
+bool ImportWizard::EnterStep(const QString& control, const QString& title, qint16 number)
+{
+    if (number == m_currentId)
+        return false;
+    const QString id = StepKey(number);
+    if (!m_wizard->StepExists(id)) {
+        m_wizard->AddControl(u"Wxn8_ImportWizard."_s + control, title, id, false);
+        if (auto* list = page<ImportTypeStep>()) {
+            connect(list, &ImportTypeStep::OnNext, m_wizard.get(), &WXN8_Wizard::Wizard::GoNext);
+            connect(list, &ImportTypeStep::LogEvent, this, &ImportWizard::LogEvent);
+        }
+    }
+    m_currentStep = m_wizard->CurrentStep();
+    if (QWidget* shown = m_wizard->currentPage())
+        shown->setVisible(false);
+    m_currentId = m_currentStep ? StepNumber(m_currentStep->ID()) : number;
+    return true;
+}
+
+bool ImportWizard::RejectStep(bool condition, const QString& group, const QString& key, qint16 number)
+{
+    if (!condition)
+        return false;
+    if (number >= 0)
+        m_currentId = number;
+    else
+        --m_currentId;
+    if (!group.isEmpty() && !key.isEmpty())
+        WizardTexts::inform(group, key);
+    return true;
+}
+
+void ImportWizard::showImportType()
+{
+    const QString group = u"step-import-type"_s;
+    if (EnterStep(u"ImportType"_s, WizardTexts::text(group, u"title"_s), 1)) {
+        auto* step = page<ImportTypeStep>();
+        step->Listbox()->clear();
+        step->Listbox()->addItems(ImportOptions::captions(m_options));
+        step->Title()->setText(WizardTexts::text(group, u"sub-title"_s));
+        step->setUserSet(userSet());
+        step->setUserSetID(ImportType);
+        step->setImportOptions(m_options);
+        step->Listbox()->setCurrentRow(-1);
+        step->Listbox()->setCurrentRow(0);
+    }
+    showPage();
+}
+
+void ImportWizard::next()
+{
+    if (m_currentId == 0) {
+        showImportType();
+        return;
+    }
+    if (RejectStep(!userSet()->Exists(ImportType), kNextClick, u"select-option"_s, 1))
+        return;
+    const XmlNode option = ImportOptions::option(m_options, userSet()->item(ImportType).toInt());
+    const ImportEnum kind = ImportOptions::kind(option);
+    if (kind != m_lastKind) {
+        qint32 last = m_lastKind;
+        Q_EMIT ClickLog(last);
+    }
+    const QString caption = ImportOptions::childText(option, u"caption"_s);
+    if (caption != m_lastCaption) {
+        m_lastCaption = caption;
+        Q_EMIT LogEvent(u"Import.ImportTypeSelect\t"_s + caption);
+    }
+    m_lastKind = kind;
+    switch (kind) {
+    case EnumPlandata:
+        planNext(option);
+        break;
+    case EnumExcel:
+        excelNext();
+        break;
+    default:
+        // The other kinds come with their own sequences, which this program does not hold yet.
+        WizardTexts::inform(kNextClick, u"unhandled"_s);
+        break;
+    }
+}
+
+void ImportWizard::back()
+{
+    --m_currentId;
+    if (m_wizard)
+        m_wizard->setNextEnabled(true);
+}
+
+void ImportWizard::showGetFile(const QString& group)
+{
+    if (EnterStep(u"GetFile"_s, WizardTexts::text(group, u"title"_s), 2)) {
+        auto* step = page<GetFileStep>();
+        step->Title()->setText(WizardTexts::text(group, u"sub-title"_s));
+        step->Command()->setText(WizardTexts::text(group, u"browse-button"_s));
+        step->Instruction()->setText(WizardTexts::text(group, u"browse-instructions"_s));
+        step->setFilter(ImportOptions::filter(ImportOptions::option(m_options, userSet()->item(ImportType).toInt())));
+        step->setUserSet(userSet());
+        step->setUserSetID(FilePath);
+        step->Text()->clear();
+        if (userSet()->Exists(FilePath))
+            userSet()->Remove(FilePath);
+    }
+    showPage();
+}
+
+void ImportWizard::planNext(const XmlNode& option)
+{
+    switch (m_currentId) {
+    case 1:
+        showGetFile(u"step-get-file"_s);
+        break;
+    case 2: {
+        const bool chosen = userSet()->Exists(FilePath) && !userSet()->item(FilePath).toString().isEmpty();
+        if (RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
+            return;
+        const Wxn8_Port::PlanRef source = m_import->SourcePlandata();
+        source->ClosePlan();
+        if (RejectStep(!source->OpenPlan(userSet()->item(FilePath).toString()), kNextClick, u"cannot-load"_s, 2))
+            return;
+        if (accepted(option))
+            showMap();
+        break;
+    }
+    case 3:
+        if (userSet()->Exists(ItemMap))
+            showFinishMap();
+        else
+            m_currentId = 2;
+        break;
+    case 4:
+        if (userSet()->Exists(ItemMap))
+            applyImport();
+        else
+            m_currentId = 3;
+        break;
+    default:
+        break;
+    }
+}
+
+bool ImportWizard::accepted(const XmlNode& option)
+{
+    m_import->setSourcePlandata(m_import->AttemptConversion(m_import->SourcePlandata()));
+    const Wxn8_Port::PlanRef source = m_import->SourcePlandata();
+    ImportOptions::PlanKey key;
+    key.editionId = Wxn8_Port::PlanItems::GetOtherSetting(WXN8_PlanData::prefPlan, u"EditionID"_s, source.get());
+    key.version = ImportOptions::planVersion(source->PlanType());
+    const qint32 target = m_target ? ImportOptions::planVersion(m_target->PlanType()) : 0;
+    const QString refused = ImportOptions::refusal(option, key, target);
+    return !RejectStep(!refused.isEmpty(), kNextClick, refused, 2);
+}
+
+void ImportWizard::showMap()
+{
+    const QString group = u"step-show-map"_s;
+    if (EnterStep(u"ShowMap"_s, WizardTexts::text(group, u"title"_s), 3)) {
+        if (userSet()->Exists(ItemMap))
+            userSet()->Remove(ItemMap);
+        m_import->setTargetRules(m_rules);
+        m_import->setTargetPlandata(Wxn8_Port::borrowed(m_target));
+        m_import->SourcePlandata()->Outline()->Refresh();
+        m_import->TargetPlandata()->Outline()->Refresh();
+        m_import->Init();
+        m_import->PopulateItems(Wxn8_Port::AddCommonTypes);
+        userSet()->Add(com::fromObject(std::static_pointer_cast<QObject>(m_import)), ItemMap);
+        auto* step = page<ShowMapStep>();
+        step->setUserSet(userSet());
+        step->setUserSetID(ItemMap);
+        step->setLocaleID(m_locale);
+        step->Init();
+    }
+    showPage();
+}
+
+void ImportWizard::showFinishMap()
+{
+    const QString group = u"step-finish-map"_s;
+    if (EnterStep(u"FinishMap"_s, WizardTexts::text(group, u"title"_s), 4)) {
+        auto* step = page<FinishMapStep>();
+        step->Title()->setText(WizardTexts::text(group, u"sub-title"_s));
+        step->Instruction()->setText(WizardTexts::text(group, u"instructions"_s));
+        m_wizard->setAtEnd(true);
+    }
+    showPage();
+}
+
+void ImportWizard::applyImport()
+{
+    m_import->MapPrompt();
+    m_wizard->setEnabled(false);
+    m_import->ApplyItems();
+    m_wizard->setEnabled(true);
+    const bool failed = m_import->Error();
+    m_import->SourcePlandata()->ClosePlan();
+    m_import->setSourcePlandata(nullptr);
+    if (failed) {
+        // Nothing is reported as a success after a failure; the user reads why.
+        QString caption = WizardTexts::title();
+        Wxn8_Port::PortLibrary::ShowMessage(m_import->ErrorReason(), Wxn8_Port::PortLibrary::Critical, caption);
+        m_currentId = 3;
+        return;
+    }
+    Q_EMIT LogEvent(u"Import.Success"_s);
+    m_wizard->Finish();
+}
+
+void ImportWizard::excelNext()
+{
+    switch (m_currentId) {
+    case 1:
+        showGetFile(u"step-excel-get-file"_s);
+        break;
+    case 2: {
+        const bool chosen = userSet()->Exists(FilePath) && !userSet()->item(FilePath).toString().isEmpty();
+        if (RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
+            return;
+        showSheets();
+        break;
+    }
+    default:
+        if (auto* step = page<ShowXlsStep>()) {
+            step->Import();
+            step->setVisible(true);
+        }
+        Q_EMIT LogEvent(u"Import.Success"_s);
+        m_wizard->Finish();
+        break;
+    }
+}
+
+void ImportWizard::showSheets()
+{
+    const QString group = u"step-excel-show"_s;
+    if (EnterStep(u"ShowXLS"_s, WizardTexts::text(group, u"title"_s), 3)) {
+        auto* step = page<ShowXlsStep>();
+        step->setUserSet(userSet());
+        step->setBookview(m_bookview);
+        step->setPlandata(m_target);
+        step->setLocaleID(m_locale);
+        step->OpenFile();
+        if (!step->Success()) {
+            m_currentId = 2;
+            return;
+        }
+        m_wizard->setAtEnd(true);
+    }
+    showPage();
+}
+
+} // namespace Wxn8_ImportWizard

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Wxn8_ImportWizard/ImportOptions.h"
+#include "Wxn8_ImportWizard/UserSet.h"
+#include "Wxn8_Port/PlanRef.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace WXN8_PlanData {
+class PlanData;
+}
+namespace WXN8_Template {
+class ItemTypeRules;
+}
+namespace WXN8_Wizard {
+class Wizard;
+}
+namespace WXN8_WizardFramework {
+class Step;
+}
+namespace Wxn8_Port {
+class Import;
+}
+
+namespace Wxn8_ImportWizard {
+
+/**
+ * Leads the user through one import in a modal wizard: the list of import options, then the steps of the chosen
+ * kind, answers kept in a choice store. Plan files and spreadsheet files are imported here. Set Bookview and Import,
+ * call Go, then Dispose.
+ */
+class ImportWizard : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ImportWizard(QObject* parent = nullptr);
+    ~ImportWizard() override;
+
+    QObject* Bookview() const { return m_bookview; }
+    void setBookview(QObject* bookview) { m_bookview = bookview; }
+    std::shared_ptr<Wxn8_Port::Import> Import() const { return m_import; }
+    void setImport(const std::shared_ptr<Wxn8_Port::Import>& engine);
+    WXN8_PlanData::PlanData* TargetPlandata() const { return m_target; }
+    const platform::xml::XmlDocument& ImportOptions() const { return m_options; }
+    qint16 CurrentID() const { return m_currentId; }
+    std::shared_ptr<UserSet> userSet();
+
+    /** Runs the wizard; returns when its window has closed. An options text without options shows a message. */
+    void Go(WXN8_PlanData::PlanData* Plandata,
+            const std::shared_ptr<WXN8_Template::ItemTypeRules>& ItemTypeRules,
+            const QString& ImportXML,
+            const QString& LocaleID,
+            const QString& Helpfile);
+    void Dispose();
+    /** The month's name, the number first brought into 1..12 by taking 12 off; empty for 0 and below. */
+    static QString GetMonth(qint16& Month);
+
+    static QString StepKey(qint16 number) { return QStringLiteral("key_%1").arg(number); }
+    static qint16 StepNumber(const QString& id) { return qint16(id.mid(4).toInt()); }
+
+    /** The window while it runs (tests drive it through this). */
+    WXN8_Wizard::Wizard* host() const { return m_wizard.get(); }
+
+Q_SIGNALS:
+    void ClickLog(qint32& ID);
+    void LogEvent(const QString& Data);
+
+private:
+    bool EnterStep(const QString& control, const QString& title, qint16 number);
+    bool RejectStep(bool condition, const QString& group, const QString& key, qint16 number);
+    template <class Page> Page* page() const;
+    void showPage() const;
+
+    void next();
+    void back();
+    void showImportType();
+    void showGetFile(const QString& group);
+    void planNext(const platform::xml::XmlNode& option);
+    void excelNext();
+    bool accepted(const platform::xml::XmlNode& option);
+    void showMap();
+    void showFinishMap();
+    void applyImport();
+    void showSheets();
+    void guarded(void (ImportWizard::*handler)());
+
+    QPointer<QObject> m_bookview;
+    std::shared_ptr<Wxn8_Port::Import> m_import;
+    WXN8_PlanData::PlanData* m_target = nullptr;
+    std::shared_ptr<WXN8_Template::ItemTypeRules> m_rules;
+    platform::xml::XmlDocument m_options;
+    std::shared_ptr<WXN8_WizardFramework::Step> m_currentStep;
+    std::unique_ptr<WXN8_Wizard::Wizard> m_wizard;
+    std::shared_ptr<UserSet> m_store;
+    qint16 m_currentId = 0;
+    ImportEnum m_lastKind = EnumPlandata;
+    QString m_lastCaption;
+    QString m_locale;
+};
+
+} // namespace Wxn8_ImportWizard
