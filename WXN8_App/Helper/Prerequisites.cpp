@@ -29,8 +29,7 @@ struct HtmlEngineCheck::Probe
     std::unique_ptr<platform::html::WebBrowser> browser;
 };
 
-HtmlEngineCheck::HtmlEngineCheck()
-    : m_probe(std::make_unique<Probe>())
+HtmlEngineCheck::HtmlEngineCheck() : m_probe(std::make_unique<Probe>())
 {
     m_probe->started.start();
     // The page is a file of its own: the browser loads it without waiting, like any page it is sent to.
