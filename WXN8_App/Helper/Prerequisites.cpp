@@ -2,25 +2,78 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/PdfViewer.h"
-#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "platform/com/ComError.h"
 #include "platform/html/HtmlObject.h"
+#include "platform/html/WebBrowser.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace WXN8_App::Prerequisites {
 
+namespace {
+
+// As long as a synchronous load may take, counted from the start of the probe.
+constexpr int kProbeTimeoutMs = 20000;
+
+} // namespace
+
+struct HtmlEngineCheck::Probe
+{
+    QElapsedTimer started;
+    QTemporaryDir folder;
+    std::unique_ptr<platform::html::WebBrowser> browser;
+};
+
+HtmlEngineCheck::HtmlEngineCheck() : m_probe(std::make_unique<Probe>())
+{
+    m_probe->started.start();
+    // The page is a file of its own: the browser loads it without waiting, like any page it is sent to.
+    const QString page = m_probe->folder.filePath(u"probe.htm"_s);
+    QFile file(page);
+    if (!m_probe->folder.isValid() || !file.open(QIODevice::WriteOnly))
+        return;
+    file.write(R"(<html><body><p id="probe">1</p></body></html>)");
+    file.close();
+    try {
+        m_probe->browser = std::make_unique<platform::html::WebBrowser>();
+        m_probe->browser->resize(64, 64);
+        m_probe->browser->navigate(QUrl::fromLocalFile(page).toString());
+    } catch (const std::exception&) {
+        m_probe->browser.reset();
+    }
+}
+
+HtmlEngineCheck::~HtmlEngineCheck() = default;
+
+bool HtmlEngineCheck::result()
+{
+    if (m_result)
+        return *m_result;
+    bool shown = false;
+    try {
+        platform::html::WebBrowser* browser = m_probe->browser.get();
+        const int left = static_cast<int>(qMax<qint64>(0, kProbeTimeoutMs - m_probe->started.elapsed()));
+        if (browser && (!browser->isBusy() || browser->waitWhileBusy(left))) {
+            const auto element = browser->document()->object(u"getElementById"_s, {u"probe"_s});
+            shown = element && element->get(u"innerText"_s).toString() == u"1"_s;
+        }
+    } catch (const std::exception&) {
+        shown = false;
+    }
+    m_probe.reset();
+    m_result = shown;
+    return shown;
+}
+
 bool HtmlEngineOK()
 {
-    try {
-        WXN8_HTMLViewer::HTMLViewerBasic probe;
-        probe.resize(64, 64);
-        probe.LoadHTML(u"<p id=\"probe\">1</p>"_s);
-        const auto element = probe.element(u"probe"_s);
-        return element && element->get(u"innerText"_s).toString() == u"1"_s;
-    } catch (const std::exception&) {
-        return false;
-    }
+    HtmlEngineCheck check;
+    return check.result();
 }
 
 bool IsPDFReaderInstalled()

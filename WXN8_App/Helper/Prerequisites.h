@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 namespace WXN8_App {
 
 /** What the program needs of the machine, checked each time an application object is made. */
@@ -13,6 +16,27 @@ bool IsPDFReaderInstalled();
 bool HasAccessibility();
 /** The script engine is the program's own: never a known bad version. */
 bool IsBadScriptVersion();
+
+/**
+ * The HTML engine's test run alongside other work: the probe page starts loading when the object is made, and
+ * result() waits (bounded, as a synchronous load does) for the answer. HtmlEngineOK() is one made and asked at once.
+ */
+class HtmlEngineCheck
+{
+public:
+    HtmlEngineCheck();
+    ~HtmlEngineCheck();
+    HtmlEngineCheck(const HtmlEngineCheck&) = delete;
+    HtmlEngineCheck& operator=(const HtmlEngineCheck&) = delete;
+
+    /** True when the engine showed the probe page; the first call waits for it and frees the probe. */
+    bool result();
+
+private:
+    struct Probe;
+    std::unique_ptr<Probe> m_probe;
+    std::optional<bool> m_result;
+};
 
 /** Runs the tests in order; the first that fails raises the object error (0x80040000) with its message. */
 void Check();

@@ -63,12 +63,10 @@ void removeTree(const QString& folder)
 }
 
 // The machine's prerequisites, in their order. A missing PDF viewer does not stop the program: it is asked
-// for when a PDF is opened.
+// for when a PDF is opened. The HTML engine's test runs while the main window is made (Launch).
 void checkPrerequisites()
 {
     const auto fail = [](const QString& id) { throw com::ComError::object(0, kSource, appText(u"startup"_s, id)); };
-    if (!Prerequisites::HtmlEngineOK())
-        fail(u"prerequisite_htmlengine"_s);
     if (Prerequisites::IsBadScriptVersion())
         fail(u"prerequisite_script"_s);
     if (!Prerequisites::HasAccessibility())
@@ -232,6 +230,7 @@ void Application::ShowDesktop()
     if (m_desktop) {
         m_desktop->Init(this);
         m_desktop->Show();
+        qCInfo(lcShell) << "DesktopShown";
     }
 
     splash.close();

@@ -1,6 +1,7 @@
 #include "WXN8_App/Shell/Application.h"
 
 #include "WXN8_App/Helper/AppTexts.h"
+#include "WXN8_App/Helper/Prerequisites.h"
 #include "WXN8_App/Shell/AppPool.h"
 #include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -65,6 +66,9 @@ void storeChoice(const QString& name, bool value)
 
 void Application::Launch(QString& TemplateID, const QString& Filename)
 {
+    // The engine loads its probe page while the edition is read and the main window is made; its answer is
+    // awaited once the window shows, and a failure ends the start as before.
+    Prerequisites::HtmlEngineCheck htmlEngine;
     auto& global = WXN8_Template::GlobalTemplates::instance();
     if (!Filename.isEmpty()) {
         if (!QFileInfo::exists(Filename))
@@ -101,7 +105,19 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     logger().LogEntry(u"CoreVersion\t"_s + common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString()));
     logger().LogEntry(u"AppdataVersion\t"_s + m_template->GetSetting(false, u"Version"_s, QString()));
 
-    ShowDesktop();
+    const auto engineFailed = [] {
+        return com::ComError::object(0, kSource, appText(u"startup"_s, u"prerequisite_htmlengine"_s));
+    };
+    try {
+        ShowDesktop();
+    } catch (const com::ComError&) {
+        // A window that could not show its pages is the engine's fault when the probe failed too.
+        if (!htmlEngine.result())
+            throw engineFailed();
+        throw;
+    }
+    if (!htmlEngine.result())
+        throw engineFailed();
     PrepareTemplate();
 
     const bool ranOnce = common::AppGlobal::GetBoolSetting(false, QString(), u"RanOnce"_s, false);

@@ -5,6 +5,8 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,35 @@ TEST_F(PdfDesktop, PrerequisitesAskForAPdfViewerAndAWorkingHtmlEngine)
         EXPECT_EQ(error.number(), com::ComError::ObjectErrorBase);
         EXPECT_TRUE(error.description().startsWith(QStringLiteral("No program for viewing PDF files")));
     }
+}
+
+// The engine's test runs beside the caller's work: started first, asked later, the same answer every time.
+TEST(HtmlEngineCheck, AnswersOnceItsPageHasLoadedAndKeepsTheAnswer)
+{
+    Prerequisites::HtmlEngineCheck check;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(check.result());
+    EXPECT_TRUE(check.result());
+}
+
+TEST(HtmlEngineCheck, FailsWhenItsProbePageCannotBeWritten)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    // A file where the temporary folder should be: nothing can be made inside it.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString notAFolder = root.filePath(QStringLiteral("plain"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("TMPDIR", notAFolder.toUtf8());
+    Prerequisites::HtmlEngineCheck check;
+    if (saved.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    EXPECT_FALSE(check.result());
+    EXPECT_FALSE(check.result());
 }
 
 } // namespace
