@@ -362,6 +362,15 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
         m_document->addBookmark(prefixes.item + key, title->section, title->first, body->last);
 }
 
+int MovingCollectionWordDoc::titleLevel(const QString& Key) const
+{
+    const auto title = m_document ? m_document->bookmark(u"WxnTitle"_s + Key) : std::nullopt;
+    if (!title)
+        return 0;
+    const Block& block = m_document->sections()[title->section].blocks[title->first];
+    return block.kind == Block::Kind::Paragraph ? WordDocHelper::OutlineLevel(*m_document, block.paragraph) : 0;
+}
+
 void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle)
 {
     const Prefixes prefixes = GetBookmarkPrefixes(m_current ? m_current->Basename() : QString(), sKeyPrefix);

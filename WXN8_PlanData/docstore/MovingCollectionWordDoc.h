@@ -58,6 +58,9 @@ public:
     void setKeyPrefix(const QString& value);
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const { return ProposedTitle; }
 
+    /** The outline level of the item's title paragraph (1 for the first heading level), 0 without a title. */
+    int titleLevel(const QString& Key) const;
+
     QString defaultTableStyle() const { return m_defaultTableStyle; }
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
 
