@@ -5,6 +5,7 @@
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,9 @@ TEST(WordDocTopics, TopicsLoadedFromPlanXmlSurviveASavedAndReopenedDocument)
     const QString path = folder.filePath(u"plan.docx"_s);
     QString error;
     ASSERT_TRUE(platform::wordproc::DocxWriter::save(*document, path, &error)) << error.toStdString();
+    // check_docstore_files.sh has LibreOffice read the document.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty())
+        QFile::copy(path, samples + u"/docstore-plan.docx"_s);
     platform::wordproc::DocxReader reader;
     const auto read = reader.load(path);
     ASSERT_TRUE(read) << reader.error().toStdString();
