@@ -4,6 +4,7 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
 
 #include "platform/wordproc/HtmlImport.h"
 #include "platform/wordproc/WordDocument.h"
@@ -135,7 +136,8 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::Item(const QVariant& Ke
     const QString key = Key.toString();
     if (!ItemExists(key, sKeyPrefix) || !newObject())
         return nullptr;
-    const QString xml = BuildItemXML(key);
+    const QString xml =
+        std::dynamic_pointer_cast<AttachedItem>(m_current) ? BuildRelationshipXML(key) : BuildItemXML(key);
     if (xml.isEmpty())
         return nullptr;
     m_current->Deserialize(xml);
@@ -362,25 +364,123 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
         m_document->addBookmark(prefixes.item + key, title->section, title->first, body->last);
 }
 
-int MovingCollectionWordDoc::titleLevel(const QString& Key) const
+std::optional<int> MovingCollectionWordDoc::levelAt(const QString& name) const
 {
-    const auto title = m_document ? m_document->bookmark(u"WxnTitle"_s + Key) : std::nullopt;
-    if (!title)
-        return 0;
-    const Block& block = m_document->sections()[title->section].blocks[title->first];
+    const auto bookmark = m_document ? m_document->bookmark(name) : std::nullopt;
+    if (!bookmark)
+        return std::nullopt;
+    const Block& block = m_document->sections()[bookmark->section].blocks[bookmark->first];
     return block.kind == Block::Kind::Paragraph ? WordDocHelper::OutlineLevel(*m_document, block.paragraph) : 0;
+}
+
+qint16
+MovingCollectionWordDoc::GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const
+{
+    if (!m_document)
+        return 0;
+    if (ParentKey.isEmpty()) {
+        if (!m_document->bookmarkExists(u"WxnTitle"_s + Key))
+            return 1;
+        return qint16(levelAt(sPrefix + Key).value_or(0));
+    }
+    if (ParentKey != Key) {
+        const auto level = levelAt(sPrefix + ParentKey);
+        return qint16(level ? *level + 1 : 2);
+    }
+    return 1;
 }
 
 void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle)
 {
-    const Prefixes prefixes = GetBookmarkPrefixes(m_current ? m_current->Basename() : QString(), sKeyPrefix);
-    const auto title = m_document->bookmark(prefixes.title + Key.toString());
-    if (!title)
+    QString styles = sStyle;
+    if (styles.toLower() == u"defaulttablestyle"_s)
+        styles = m_defaultTableStyle;
+    if (styles.isEmpty() || !m_document)
         return;
-    Block& block = m_document->sections()[title->section].blocks[title->first];
-    const platform::wordproc::Style* style = m_document->style(sStyle);
-    if (block.kind == Block::Kind::Paragraph && style)
-        block.paragraph.style = style->id;
+    const auto range = m_document->bookmark(sKeyPrefix + Key.toString());
+    if (!range)
+        return;
+    QList<Block>& blocks = m_document->sections()[range->section].blocks;
+    for (const QString& name : styles.split(u',')) {
+        if (name.contains(u"wysiwig"_s, Qt::CaseInsensitive))
+            continue;
+        const platform::wordproc::Style* style = m_document->style(name);
+        if (!style)
+            continue;
+        for (int i = range->first; i <= range->last && i < blocks.size(); ++i) {
+            Block& block = blocks[i];
+            if (style->type == platform::wordproc::Style::Type::Table) {
+                if (block.kind == Block::Kind::Table)
+                    block.table.style = style->id;
+            } else if (block.kind == Block::Kind::Paragraph &&
+                       style->type == platform::wordproc::Style::Type::Paragraph) {
+                block.paragraph.style = style->id;
+            }
+        }
+    }
+}
+
+QString MovingCollectionWordDoc::BuildRelationshipXML(const QString& Key) const
+{
+    QString name;
+    const auto item = FindItemRange(Key, &name);
+    if (!item)
+        return {};
+    const qint16 level = GetOutlineLevel(WordDocHelper::KeyPrefixFromBookmarkName(name), Key, QString());
+
+    // Headings before the item, last first: one of its level is an earlier sibling, a higher one the parent.
+    const QList<Bookmark> bookmarks = m_document->bookmarks();
+    qint16 order = 1;
+    QString parentId;
+    bool parentFound = false;
+    std::optional<std::pair<int, int>> firstHeading;
+    for (int s = 0; s < m_document->sections().size(); ++s) {
+        const QList<Block>& blocks = m_document->sections()[s].blocks;
+        for (int b = 0; b < blocks.size() && !firstHeading; ++b) {
+            if (blocks[b].kind == Block::Kind::Paragraph &&
+                WordDocHelper::OutlineLevel(*m_document, blocks[b].paragraph) > 0)
+                firstHeading = std::pair(s, b);
+        }
+    }
+    for (int s = item->section; s >= 0 && !parentFound; --s) {
+        const QList<Block>& blocks = m_document->sections()[s].blocks;
+        for (int b = (s == item->section ? item->first : int(blocks.size())) - 1; b >= 0; --b) {
+            if (blocks[b].kind != Block::Kind::Paragraph)
+                continue;
+            const int paragraphLevel = WordDocHelper::OutlineLevel(*m_document, blocks[b].paragraph);
+            if (paragraphLevel == 0 || paragraphLevel > level)
+                continue;
+            if (paragraphLevel == level) {
+                ++order;
+                continue;
+            }
+            for (const Bookmark& bookmark : bookmarks) {
+                if (bookmark.section == s && bookmark.first <= b && bookmark.last >= b) {
+                    parentId = WordDocHelper::KeyFromBookmarkName(bookmark.name);
+                    break;
+                }
+            }
+            parentFound = true;
+            break;
+        }
+    }
+    // Cover and legal pages ahead of the first heading come before the first top-level item.
+    if (level == 1) {
+        for (const Bookmark& bookmark : bookmarks) {
+            if (firstHeading && !before(bookmark, firstHeading->first, firstHeading->second))
+                continue;
+            if (bookmark.name.contains(u"wxncover"_s, Qt::CaseInsensitive) ||
+                bookmark.name.contains(u"wxnlegal"_s, Qt::CaseInsensitive))
+                ++order;
+        }
+    }
+
+    AttachedItem row;
+    row.setID(Key);
+    row.setOrder(order);
+    row.setParentID(parentId);
+    row.setTypeID(WordDocHelper::NodeTypeFromKeyPrefix(name));
+    return row.Serialize(0, 1, u"parentchild"_s);
 }
 
 } // namespace WXN8_PlanData

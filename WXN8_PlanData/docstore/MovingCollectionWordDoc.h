@@ -35,8 +35,13 @@ public:
                                            const QString& sKeyPrefix = QString(),
                                            const QVariant& sParentKey = QVariant(),
                                            QVariant* nOrder = nullptr);
-    /** Gives the item's title paragraph the style. */
+    /**
+     * Gives the blocks of the bookmark `sKeyPrefix` + key the styles of the comma-separated list in turn
+     * ("DefaultTableStyle" stands for the collection's table style); list paragraphs stay in their lists.
+     */
     void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle);
+    /** The item's outline level from its text's heading level, or that of a new item under the parent. */
+    qint16 GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const;
     /** Item bookmarks of the collection's prefixes. */
     qint32 Count() const;
     /** "DefaultTableStyle" takes the first argument; always an empty result. */
@@ -57,9 +62,6 @@ public:
     QString KeyPrefix() const;
     void setKeyPrefix(const QString& value);
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const { return ProposedTitle; }
-
-    /** The outline level of the item's title paragraph (1 for the first heading level), 0 without a title. */
-    int titleLevel(const QString& Key) const;
 
     QString defaultTableStyle() const { return m_defaultTableStyle; }
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
@@ -87,6 +89,10 @@ private:
     std::optional<platform::wordproc::Bookmark> FindItemRange(const QString& Key, QString* name = nullptr) const;
     std::optional<Place> GetInsertionRange(const QString& ParentKey, qint32 Order) const;
     QString BuildItemXML(const QString& Key) const;
+    /** The item's relationship row, worked out from the headings before it. */
+    QString BuildRelationshipXML(const QString& Key) const;
+    /** The heading level at the start of the bookmark; none when it is missing. */
+    std::optional<int> levelAt(const QString& name) const;
     std::shared_ptr<IXMLObjectLoad> newObject();
 
     std::shared_ptr<platform::wordproc::WordDocument> m_document;

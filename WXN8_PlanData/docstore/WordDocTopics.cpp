@@ -46,8 +46,8 @@ WordDocTopics::Add(const QVariant& Key, const QVariant& ParentKey, const QVarian
     // A child's title is one heading level below its parent's.
     int level = kFirstHeadingLevel;
     if (!ParentKey.toString().isEmpty())
-        level = qMin(kDeepestHeadingLevel, m_moving->titleLevel(ParentKey.toString()) + 1);
-    m_moving->ApplyStyle(key, kKeyPrefix, u"Heading "_s + QString::number(level));
+        level = qMin(kDeepestHeadingLevel, int(m_moving->GetOutlineLevel(kKeyPrefix, key, ParentKey.toString())));
+    m_moving->ApplyStyle(key, u"WxnTitle"_s, u"Heading "_s + QString::number(level));
     m_current = item;
     return item;
 }

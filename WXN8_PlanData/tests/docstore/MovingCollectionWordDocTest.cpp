@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
 
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
@@ -10,6 +11,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace WXN8_PlanData;
+using platform::wordproc::Paragraph;
 using platform::wordproc::WordDocument;
 
 namespace {
@@ -69,6 +71,10 @@ protected:
         collection = std::make_unique<MovingCollectionWordDoc>();
         QObject::connect(
             collection.get(), &MovingCollectionWordDoc::GetNewObject, [this](std::shared_ptr<IXMLObjectLoad>& item) {
+                if (rows) {
+                    item = std::make_shared<AttachedItem>();
+                    return;
+                }
                 auto topic = std::make_shared<TopicItem>();
                 topic->setTitle(nextTitle);
                 item = topic;
@@ -88,7 +94,7 @@ protected:
         auto item = collection->AddNew(QVariant(), QString(), parent, &place);
         item->setBody(body);
         collection->Save(item->ID(), item);
-        collection->ApplyStyle(item->ID(), u"WxnTopic"_s, u"Heading "_s + QString::number(level));
+        collection->ApplyStyle(item->ID(), u"WxnTitle"_s, u"Heading "_s + QString::number(level));
         return item->ID();
     }
 
@@ -106,6 +112,8 @@ protected:
     std::shared_ptr<WordDocument> document;
     std::unique_ptr<MovingCollectionWordDoc> collection;
     QString nextTitle;
+    /** Whether the collection reads relationship rows instead of topics. */
+    bool rows = false;
 };
 
 TEST_F(TopicsInDocument, NewItemIsTitledWithThePlaceholderBodyAndThreeBookmarks)
@@ -241,6 +249,64 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"ChildOfLastTopic", u"Two"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}},
         PlacementCase{"MissingParent", u"Gone"_s, 1, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.label); });
+
+TEST_F(TopicsInDocument, RelationshipRowsComeFromTheHeadingsBeforeTheItem)
+{
+    const QString one = add(u"One"_s, u"<p>1</p>"_s, 1);
+    const QString child1 = add(u"Child1"_s, u"<p>1.1</p>"_s, 2, one);
+    const QString child2 = add(u"Child2"_s, u"<p>1.2</p>"_s, 2, one);
+    const QString two = add(u"Two"_s, u"<ul><li>a list that is no heading</li></ul>"_s, 1);
+    // A cover page ahead of the first heading counts before the top-level items.
+    document->insertBlocks(0, 0, {platform::wordproc::Block::of(Paragraph{})});
+    document->addBookmark(u"WxnCover1"_s, 0, 0, 0);
+
+    rows = true;
+    const auto row = [this](const QString& key) {
+        const auto item = std::dynamic_pointer_cast<AttachedItem>(collection->Item(key));
+        return item ? u"%1/%2/%3"_s.arg(item->ParentID().toString()).arg(item->Order()).arg(item->TypeID()) : u"none"_s;
+    };
+    EXPECT_EQ(row(one), u"/2/12"_s);
+    EXPECT_EQ(row(child1), one + u"/1/12"_s);
+    EXPECT_EQ(row(child2), one + u"/2/12"_s);
+    EXPECT_EQ(row(two), u"/3/12"_s);
+    EXPECT_EQ(row(u"Gone"_s), u"none"_s);
+}
+
+TEST_F(TopicsInDocument, OutlineLevelsComeFromTheHeadingsOfTheText)
+{
+    const QString one = add(u"One"_s, u"<p>1</p>"_s, 1);
+    const QString child = add(u"Child"_s, u"<p>1.1</p>"_s, 2, one);
+    bind(document, u"WxnTable"_s);
+    const QString table = collection->AddNew(QVariant(), u"WxnTable"_s)->ID();
+
+    EXPECT_EQ(collection->GetOutlineLevel(u"WxnTopic"_s, child, QString()), 2);
+    EXPECT_EQ(collection->GetOutlineLevel(u"WxnTable"_s, table, QString()), 1);
+    EXPECT_EQ(collection->GetOutlineLevel(u"WxnTopic"_s, u"New"_s, child), 3);
+    EXPECT_EQ(collection->GetOutlineLevel(u"WxnTopic"_s, u"New"_s, u"Gone"_s), 2);
+    EXPECT_EQ(collection->GetOutlineLevel(u"WxnTopic"_s, one, one), 1);
+    EXPECT_EQ(collection->GetOutlineLevel(u"WxnChart"_s, one, QString()), 0);
+}
+
+TEST_F(TopicsInDocument, ApplyStyleSetsEachNamedStyleAndSkipsWhatItCannot)
+{
+    const QString id = add(u"One"_s, u"<p>1</p><ul><li>point</li></ul>"_s, 1);
+    const auto styles = [this] {
+        QStringList result;
+        for (const auto& block : document->sections()[0].blocks)
+            result << block.paragraph.style;
+        return result;
+    };
+    const QStringList before = styles();
+    collection->ApplyStyle(id, u"WxnBody"_s, QString());
+    collection->ApplyStyle(u"Gone"_s, u"WxnBody"_s, u"Heading 3"_s);
+    collection->ApplyStyle(id, u"WxnBody"_s, u"DefaultTableStyle"_s);
+    EXPECT_EQ(styles(), before);
+
+    collection->ApplyStyle(id, u"WxnBody"_s, u"Heading 4,No Such Style,WysiwigBody"_s);
+    EXPECT_EQ(styles(), (QStringList{u"Heading1"_s, u"Heading4"_s, u"Heading4"_s}));
+    // The list paragraph keeps its list.
+    EXPECT_GT(document->sections()[0].blocks[2].paragraph.list, 0);
+}
 
 TEST_F(TopicsInDocument, UntitledTableHasItsItemBookmarkOverTheBody)
 {
