@@ -77,6 +77,8 @@ protected:
                 }
                 auto topic = std::make_shared<TopicItem>();
                 topic->setTitle(nextTitle);
+                if (!nextBasename.isEmpty())
+                    topic->setBasename(nextBasename);
                 item = topic;
             });
         collection->InitCollection(document, prefixes, QString(), std::make_shared<TopicItem>());
@@ -114,6 +116,8 @@ protected:
     QString nextTitle;
     /** Whether the collection reads relationship rows instead of topics. */
     bool rows = false;
+    /** The base name of new item objects; empty keeps the item's own. */
+    QString nextBasename;
 };
 
 TEST_F(TopicsInDocument, NewItemIsTitledWithThePlaceholderBodyAndThreeBookmarks)
@@ -319,6 +323,64 @@ TEST_F(TopicsInDocument, UntitledTableHasItsItemBookmarkOverTheBody)
     EXPECT_FALSE(document->bookmarkExists(u"WxnTitle"_s + item->ID()));
     EXPECT_EQ(std::pair(table->first, table->last), std::pair(body->first, body->last));
     EXPECT_EQ(texts(), QStringList{u"Item body here"_s});
+}
+
+struct AppendixCase
+{
+    const char* label;
+    QString keyPrefix;
+    QString basename;
+    QStringList bookmarks;
+};
+
+class AppendixForms : public TopicsInDocument, public testing::WithParamInterface<AppendixCase>
+{
+};
+
+TEST_P(AppendixForms, NameTheBookmarksOfAnAppendixItem)
+{
+    const AppendixCase& c = GetParam();
+    bind(document, c.keyPrefix);
+    nextBasename = c.basename;
+    const QString id = collection->AddNew(QVariant(), c.keyPrefix)->ID();
+    QStringList names;
+    for (const auto& bookmark : document->bookmarks())
+        names << bookmark.name.chopped(id.size());
+    names.sort();
+    EXPECT_EQ(names, c.bookmarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovingCollectionWordDoc,
+    AppendixForms,
+    testing::Values(
+        AppendixCase{"AppendixPrefix", u"WxnAppdx"_s, QString(), {u"WxnABody"_s, u"WxnAppdx"_s}},
+        AppendixCase{
+            "AppendixItemIsTitled", u"WxnTopic"_s, u"appendix"_s, {u"WxnABody"_s, u"WxnATitl"_s, u"WxnAppdx"_s}},
+        AppendixCase{"AppendixTableIsUntitled", u"WxnTable"_s, u"appendix"_s, {u"WxnABody"_s, u"WxnAppdx"_s}},
+        AppendixCase{"ContentTable", u"WxnTable"_s, u"content"_s, {u"WxnBody"_s, u"WxnTable"_s}}),
+    [](const testing::TestParamInfo<AppendixCase>& info) { return std::string(info.param.label); });
+
+TEST_F(TopicsInDocument, AnItemWithOnlyItsBodyBookmarkIsFoundUnderTheFirstPrefix)
+{
+    Paragraph body;
+    body.runs.append(platform::wordproc::Run::plain(u"Loose text"_s));
+    document->appendParagraph(body);
+    document->addBookmark(u"WxnBodyLOOSE"_s, 0, 0, 0);
+    const auto item = std::dynamic_pointer_cast<TopicItem>(collection->Item(u"LOOSE"_s));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Title(), QString());
+    EXPECT_EQ(item->Text(), u"<p>Loose text</p>"_s);
+    EXPECT_FALSE(collection->Item(u"LOOSE"_s, u"WxnTopic"_s));
+    EXPECT_EQ(collection->Count(), 0);
+}
+
+TEST_F(TopicsInDocument, ExecuteTakesTheDefaultTableStyleAndAnswersNothing)
+{
+    EXPECT_FALSE(collection->Execute(u"DefaultTableStyle"_s, QVariantList{u"Table Classic 1"_s}).isValid());
+    EXPECT_EQ(collection->defaultTableStyle(), u"Table Classic 1"_s);
+    EXPECT_FALSE(collection->Execute(u"TableFontSize"_s, QVariantList{8}).isValid());
+    EXPECT_EQ(collection->defaultTableStyle(), u"Table Classic 1"_s);
 }
 
 TEST_F(TopicsInDocument, ItemsSurviveASaveAndReadOfTheDocxPackage)
