@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace platform::wordproc {
+class WordDocument;
+struct Paragraph;
+} // namespace platform::wordproc
+
+namespace WXN8_PlanData {
+
+/** Routines the classes of the document plan store share: storage mode, bookmark names, node types. */
+namespace WordDocHelper {
+
+/** The namespace of the plan's own markup in a document. */
+QString PlanNamespace();
+
+/** "xmlmarkup" when the document carries markup of the namespace, else "bookmarks". */
+QString GetDocumentStorageMode(const platform::wordproc::WordDocument& document, const QString& vNamespace);
+/** The node type of the first key prefix found anywhere in the name, letter case ignored; 0 for none. */
+qint16 NodeTypeFromKeyPrefix(const QString& Name);
+/** The node type of a markup element name; 0 for any other name. */
+qint16 NodeTypeFromElementName(const QString& Name);
+/** The key prefix found in the name, spelled as the store spells it; empty for none. */
+QString KeyPrefixFromBookmarkName(const QString& Name);
+/** The name with every occurrence of its first known prefix (title prefix included) removed; empty for none. */
+QString KeyFromBookmarkName(const QString& Name);
+
+/** The paragraph's outline level from its style: 1 for the first heading level, 0 for body text. */
+int OutlineLevel(const platform::wordproc::WordDocument& document, const platform::wordproc::Paragraph& paragraph);
+
+} // namespace WordDocHelper
+
+} // namespace WXN8_PlanData
