@@ -27,8 +27,8 @@ struct Cell
     qint32 row = 0;
     qint32 col = 0;
     qint32 format = 0;
-    qint32 group = -1; // position of the cell's evaluation group in the cached order
-    quint32 stamp = 0; // visit mark of the last dirty walk
+    qint32 group = -1;  // position of the cell's evaluation group in the cached order
+    quint32 stamp = 0;  // visit mark of the last dirty walk
     bool used = false;
 };
 
@@ -43,7 +43,7 @@ struct Sheet
     std::map<int, int> columnWidths;
     std::set<int> hiddenRows;
     std::set<int> hiddenColumns;
-    quint8 visibility = 0; // a Book::SheetVisibility
+    quint8 visibility = 0;  // a Book::SheetVisibility
     bool isProtected = false;
 
     int cellId(int row, int col) const
@@ -100,10 +100,10 @@ public:
     std::vector<Sheet*> sheetsById;
     std::vector<Cell> cells;
     std::vector<qint32> freeCells;
-    std::vector<NameEntry> names;     // by name id
-    QHash<QString, int> nameIdsByKey; // upper-case text -> id
-    std::vector<int> nameOrder;       // defined names, oldest first
-    std::vector<CellFormat> formats;  // formats[0] is the default
+    std::vector<NameEntry> names;      // by name id
+    QHash<QString, int> nameIdsByKey;  // upper-case text -> id
+    std::vector<int> nameOrder;        // defined names, oldest first
+    std::vector<CellFormat> formats;   // formats[0] is the default
     QHash<CellFormat, int> formatIds;
 
     // Recalculation state.
@@ -112,8 +112,8 @@ public:
     std::vector<qint32> changed;        // cells written since the last recalculation
     std::vector<qint32> dependentStart; // CSR of dependents by node: cells first, then pieces of large areas
     std::vector<qint32> dependents;
-    qint32 graphCells = 0;     // cells when the graph was built; later nodes are pieces
-    std::vector<qint32> order; // formula cells in evaluation order
+    qint32 graphCells = 0;              // cells when the graph was built; later nodes are pieces
+    std::vector<qint32> order;          // formula cells in evaluation order
     struct Group
     {
         qint32 first;
@@ -122,12 +122,6 @@ public:
         bool unconverged;
     };
     std::vector<Group> groups;
-    // Groups by rank: a group's precedents all stand in lower ranks, so the groups of one rank are independent.
-    // Rank r holds rankGroups[rankStart[r] .. rankStart[r + 1]), first those any thread may evaluate (up to
-    // rankShared[r]), then those the calling thread evaluates after them (cycles, volatile and run-time references).
-    std::vector<qint32> rankStart;
-    std::vector<qint32> rankShared;
-    std::vector<qint32> rankGroups;
     std::vector<qint32> volatileCells;
     std::vector<qint32> dynamicCells; // read references found at run time
     bool anyUnconverged = false;

@@ -4,12 +4,9 @@
 #include "platform/sheet/Evaluator.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <latch>
-#include <memory>
 
 namespace platform::sheet {
 
@@ -127,39 +124,6 @@ private:
     QHash<quint64, qint64> m_columns; // (sheet, column) -> leaves of its tree
 };
 
-/** Whether any thread may evaluate the group: one formula that reads only what the graph knows, at once. */
-bool sharedGroup(const BookData& book, const BookData::Group& group)
-{
-    if (group.cyclic)
-        return false;
-    const Formula& formula = *book.cells[book.order[group.first]].formula;
-    return !formula.isVolatile() && !formula.hasDynamicReferences();
-}
-
-void buildRanks(BookData& book, const std::vector<qint32>& groupRank)
-{
-    const qint32 ranks = groupRank.empty() ? 0 : *std::max_element(groupRank.begin(), groupRank.end()) + 1;
-    book.rankStart.assign(size_t(ranks) + 1, 0);
-    book.rankShared.assign(size_t(ranks), 0);
-    for (const qint32 r : groupRank)
-        ++book.rankStart[size_t(r) + 1];
-    for (qint32 r = 0; r < ranks; ++r)
-        book.rankStart[size_t(r) + 1] += book.rankStart[size_t(r)];
-    book.rankGroups.assign(groupRank.size(), 0);
-    std::vector<qint32> sharedFill(book.rankStart.begin(), book.rankStart.end() - 1);
-    for (size_t g = 0; g < groupRank.size(); ++g) {
-        if (sharedGroup(book, book.groups[g]))
-            book.rankGroups[size_t(sharedFill[size_t(groupRank[g])]++)] = qint32(g);
-    }
-    std::vector<qint32> ownFill(sharedFill);
-    for (qint32 r = 0; r < ranks; ++r)
-        book.rankShared[size_t(r)] = sharedFill[size_t(r)];
-    for (size_t g = 0; g < groupRank.size(); ++g) {
-        if (!sharedGroup(book, book.groups[g]))
-            book.rankGroups[size_t(ownFill[size_t(groupRank[g])]++)] = qint32(g);
-    }
-}
-
 void buildGraph(BookData& book)
 {
     const int cellCount = int(book.cells.size());
@@ -260,21 +224,7 @@ void buildGraph(BookData& book)
     book.order.reserve(emitted.size());
     book.groups.clear();
     book.groups.reserve(reversed.size());
-    // Ranks, precedents first: a cell stands one rank above the cells it reads; a piece of an area passes its
-    // highest cell's rank on.
-    std::vector<qint32> rank(n, 0);
-    std::vector<qint32> groupRank;
-    groupRank.reserve(reversed.size());
     for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
-        qint32 componentRank = 0;
-        for (int k = it->first; k < it->first + it->count; ++k)
-            componentRank = qMax(componentRank, rank[emitted[k]]);
-        for (int k = it->first; k < it->first + it->count; ++k) {
-            const int node = emitted[k];
-            const qint32 next = componentRank + (node < cellCount ? 1 : 0);
-            for (int e = start[node]; e < start[node + 1]; ++e)
-                rank[deps[e]] = qMax(rank[deps[e]], next);
-        }
         BookData::Group g{int(book.order.size()), 0, it->cyclic, false};
         // Inside a cycle, evaluate in the order the cells were first reached; pieces of areas are no cells.
         for (int k = it->first + it->count - 1; k >= it->first; --k) {
@@ -284,12 +234,9 @@ void buildGraph(BookData& book)
             book.order.push_back(emitted[k]);
             ++g.count;
         }
-        if (g.count > 0) {
+        if (g.count > 0)
             book.groups.push_back(g);
-            groupRank.push_back(componentRank);
-        }
     }
-    buildRanks(book, groupRank);
     book.graphValid = true;
 }
 
@@ -315,8 +262,7 @@ void evaluateGroup(BookData& book, Evaluator& evaluator, int groupIndex)
         // Without iteration a cycle stays unresolved: its cells hold 0 and the book names the first of them.
         for (int k = 0; k < group.count; ++k)
             book.cells[book.order[group.first + k]].value = Value::fromNumber(0);
-        // The first cycle in dependency order is named, whatever order the groups ran in.
-        if (book.cycleCell < 0 || groupIndex < book.cells[book.cycleCell].group)
+        if (book.cycleCell < 0)
             book.cycleCell = book.order[group.first];
         return;
     }
@@ -383,8 +329,10 @@ void recalculateFrom(BookData& book, Evaluator& evaluator, const std::vector<qin
 namespace {
 
 // Every group once, in dependency order.
-void evaluateInOrder(BookData& book, Evaluator& evaluator)
+void evaluateAll(BookData& book, Evaluator& evaluator)
 {
+    book.anyUnconverged = false;
+    book.cycleCell = -1;
     // The order jumps about the cells and their formulas: fetch those a few steps ahead into the cache, the cell
     // first, its formula once the cell is there.
     constexpr int kCellAhead = 16;
@@ -405,58 +353,6 @@ void evaluateInOrder(BookData& book, Evaluator& evaluator)
         }
         evaluateGroup(book, evaluator, g);
     }
-}
-
-// Fewer formulas than this in a rank are not worth handing to other threads, nor to one more thread.
-constexpr qint32 kSharedRankMin = 1024;
-constexpr qint32 kSharedPartMin = 256;
-// Nor is a book with fewer formulas than this.
-constexpr qsizetype kSharedBookMin = 20000;
-
-// Rank by rank: each rank's shared groups on the pool's threads and this one, then the rest here.
-void evaluateByRank(BookData& book, Evaluator& evaluator, int threads)
-{
-    for (size_t r = 0; r + 1 < book.rankStart.size(); ++r) {
-        const qint32 first = book.rankStart[r];
-        const qint32 shared = book.rankShared[r];
-        const qint32 total = shared - first;
-        if (total >= kSharedRankMin) {
-            const int parts = int(qMin<qint32>(threads, total / kSharedPartMin));
-            // Held by every task too: a task may still be leaving count_down when the wait below returns.
-            const auto done = std::make_shared<std::latch>(parts - 1);
-            const auto run = [&book, first, total, parts](int part) {
-                Evaluator own(book);
-                const qint32 from = first + qint32(qint64(total) * part / parts);
-                const qint32 to = first + qint32(qint64(total) * (part + 1) / parts);
-                for (qint32 k = from; k < to; ++k)
-                    evaluateGroup(book, own, book.rankGroups[size_t(k)]);
-            };
-            for (int part = 1; part < parts; ++part) {
-                QThreadPool::globalInstance()->start([&run, done, part] {
-                    run(part);
-                    done->count_down();
-                });
-            }
-            run(0);
-            done->wait();
-        } else {
-            for (qint32 k = first; k < shared; ++k)
-                evaluateGroup(book, evaluator, book.rankGroups[size_t(k)]);
-        }
-        for (qint32 k = shared; k < book.rankStart[r + 1]; ++k)
-            evaluateGroup(book, evaluator, book.rankGroups[size_t(k)]);
-    }
-}
-
-void evaluateAll(BookData& book, Evaluator& evaluator)
-{
-    book.anyUnconverged = false;
-    book.cycleCell = -1;
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
-    if (threads > 1 && qsizetype(book.order.size()) >= kSharedBookMin)
-        evaluateByRank(book, evaluator, threads);
-    else
-        evaluateInOrder(book, evaluator);
     book.changed.clear();
     book.fullPassPending = false;
 }

@@ -1,8 +1,5 @@
 #include "platform/sheet/Book.h"
-#include "platform/sheet/bench/MonthlyModel.h"
 #include "testsupport/CaseNames.h"
-
-#include <QtCore/QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -297,73 +294,5 @@ const HostileFormula kHostileFormulas[] = {
 };
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Recalc, HostileFormulas, testing::ValuesIn(kHostileFormulas), testsupport::CaseName{});
-
-} // namespace
-
-namespace {
-
-// Every value of the model's two sheets, as text.
-QStringList valuesOf(const Book& book, int rows, int cols)
-{
-    QStringList values;
-    for (int sheet = 1; sheet <= 2; ++sheet)
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= cols; ++c)
-                values << book.value(sheet, r, c).toText();
-    return values;
-}
-
-class ThreadCount
-{
-public:
-    explicit ThreadCount(int threads) : m_before(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
-    }
-    ~ThreadCount() { QThreadPool::globalInstance()->setMaxThreadCount(m_before); }
-
-private:
-    int m_before;
-};
-
-TEST(LargeRecalc, SeveralThreadsGiveTheValuesOfOne)
-{
-    using namespace platform::sheet::bench;
-    std::unique_ptr<Book> book = makeMonthlyModel();
-    // Beside the model: two cycles (the first in dependency order is the one named), a run-time reference and
-    // what reads them.
-    book->setIteration(false);
-    book->setFormula(1, 300, 1, "A301+1");
-    book->setFormula(1, 301, 1, "A300+Model!C5");
-    book->setFormula(1, 302, 1, "Model!BH7+A303");
-    book->setFormula(1, 303, 1, "A302*2");
-    book->setFormula(1, 304, 1, "INDIRECT(\"Model!BI\" & 9)+A300");
-    book->setFormula(1, 305, 1, "SUM(Model!B1:BI1668)");
-    const int rows = kBlocks * kRowsPerBlock;
-    const int cols = kMonths + 1;
-
-    QStringList one;
-    QString cycleOne;
-    {
-        ThreadCount threads(1);
-        book->recalcAll();
-        one = valuesOf(*book, rows + 10, cols);
-        cycleOne = book->circularReference();
-    }
-    ASSERT_FALSE(cycleOne.isEmpty());
-    for (const int count : {2, 4, 8}) {
-        ThreadCount threads(count);
-        book->recalcAll();
-        EXPECT_EQ(valuesOf(*book, rows + 10, cols), one) << count << " threads";
-        EXPECT_EQ(book->circularReference(), cycleOne) << count << " threads";
-    }
-    // An input changed after the full pass reaches every dependent the same way.
-    book->setValue(1, 10, 1, Value::fromNumber(5000));
-    book->recalc();
-    const QStringList changed = valuesOf(*book, rows + 10, cols);
-    ThreadCount threads(4);
-    book->recalcAll();
-    EXPECT_EQ(valuesOf(*book, rows + 10, cols), changed);
-}
 
 } // namespace
