@@ -98,18 +98,9 @@ void frmFormulaBackstep::cancelClicked()
 
 void frmFormulaBackstep::setLocaleID(const QString& locale)
 {
-    if (locale.isEmpty() || locale == m_localeID)
-        return;
-    m_localeID = locale;
-    try {
-        const QString path = localeResourceFile(locale);
-        if (path.isEmpty())
-            return;
-        platform::xml::XmlDocument document;
-        if (document.load(path))
-            DeserializeResources(document.documentElement());
-    } catch (const std::exception&) {
-    }
+    // The dialog's texts are its own; the locale is kept for the callers that read it back.
+    if (!locale.isEmpty())
+        m_localeID = locale;
 }
 
 QString frmFormulaBackstep::HelpFile() const
