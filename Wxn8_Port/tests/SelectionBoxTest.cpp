@@ -10,9 +10,14 @@
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 
@@ -25,182 +30,179 @@ namespace {
 using namespace porttest;
 using namespace Wxn8_Port;
 
-/**
- * The workbook master's spreadsheet-file commands, which the master does not run yet: a file of sheets, the new
- * table made for an imported sheet as the master's owner makes it, and the calls recorded.
- */
-class SheetsBookview : public QObject
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE QVariant Execute(const QString& action, const QVariantList& args)
-    {
-        calls.append(args.isEmpty() ? action : action + u' ' + args.first().toString());
-        if (action == QStringLiteral("open_excel_workbook"))
-            return opens;
-        if (action == QStringLiteral("get_excel_sheetnames"))
-            return sheets;
-        if (action == QStringLiteral("get_excel_error"))
-            return error;
-        if (action == QStringLiteral("import_excel_sheet")) {
-            auto table = plan->Data()->Tables()->Add();
-            table->setTitle(args.first().toString());
-            std::shared_ptr<QObject> item = table;
-            plan->Data()->Save(item);
-            return table->ID();
-        }
-        return QVariant();
-    }
-    bool opens = true;
-    QStringList sheets{QStringLiteral("Start-up"), QStringLiteral("Prices"), QStringLiteral("Notes")};
-    QString error;
-    Wxn8_Port::PlanRef plan;
-    QStringList calls;
-};
+const QString kFixtures = QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/");
 
+/** The sample plan bound to a copy of the seed workbook, as the program binds them, and the picker over both. */
 struct Picker
 {
     Picker()
     {
-        bookview.plan = target.plan;
-        QObject::connect(target.plan.get(),
+        const QString edition = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/");
+        const QString planPath = dir.filePath(QStringLiteral("plan.sbp"));
+        const QString bookPath = dir.filePath(QStringLiteral("plan.xlsx"));
+        EXPECT_TRUE(QFile::copy(edition + QStringLiteral("Samples/HarbourStreetBakery.sbp"), planPath));
+        EXPECT_TRUE(QFile::copy(edition + QStringLiteral("default.xlsx"), bookPath));
+        for (const QString& path : {planPath, bookPath})
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        opened = plan->OpenPlan(planPath) && wrapper.InitBookviewMaster(bookPath, plan.get());
+        plan->Outline()->Refresh();
+        QObject::connect(plan.get(),
                          &WXN8_PlanData::PlanData::forceEvent,
                          [this](const QString& action, std::shared_ptr<QObject>&) { events.append(action); });
-        QObject::connect(target.plan->Outline().get(), &WXN8_PlanData::PlanOutline::afterRefresh, [this] {
+        QObject::connect(plan->Outline().get(), &WXN8_PlanData::PlanOutline::afterRefresh, [this] {
             events.append(QStringLiteral("refresh"));
         });
-        box = std::make_unique<SelectionBox>();
-        box->setsFileName(QStringLiteral("/home/ann/bakery.xlsx"));
-        box->setoBookview(&bookview);
-        box->setPlanData(target.plan);
-        box->setLocaleID(QStringLiteral("en-us"));
     }
-    QStringList listed() const
+    std::unique_ptr<SelectionBox> open(const QString& file)
+    {
+        auto box = std::make_unique<SelectionBox>();
+        box->setsFileName(file);
+        box->setoBookview(wrapper.BookViewMaster());
+        box->setPlanData(plan);
+        box->setLocaleID(QStringLiteral("en-us"));
+        box->Init();
+        return box;
+    }
+    static QStringList listed(const SelectionBox& box)
     {
         QStringList names;
-        for (int i = 0; i < box->list()->count(); ++i)
-            names.append(box->list()->item(i)->text());
+        for (int i = 0; i < box.list()->count(); ++i)
+            names.append(box.list()->item(i)->text());
         return names;
     }
-    PlanCopy target{QStringLiteral("target-plan.xml")};
-    SheetsBookview bookview;
-    std::unique_ptr<SelectionBox> box;
+    QStringList titles() const
+    {
+        QStringList titles;
+        const auto tables = plan->Data()->Tables();
+        for (qint32 i = 1; i <= tables->Count(); ++i)
+            titles.append(tables->ItemByIndex(i)->Title());
+        return titles;
+    }
+    /** The text of a cell on the workbook sheet of the plan's table titled `title`. */
+    QString cell(const QString& title, int row, int col)
+    {
+        const auto table = plan->Data()->Tables()->ItemByPropertyValue(QStringLiteral("title"), title);
+        if (!table)
+            return QStringLiteral("(no table)");
+        platform::sheet::Book& book = wrapper.BookViewMaster()->BookView()->book();
+        for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+            if (book.sheetName(sheet).compare(title, Qt::CaseInsensitive) == 0)
+                return book.value(sheet, row, col).toText();
+        }
+        return QStringLiteral("(no sheet)");
+    }
+
+    QTemporaryDir dir;
+    Wxn8_Port::PlanRef plan = std::make_shared<WXN8_PlanData::PlanData>();
+    WXN8_Document::WorkbookWrapper wrapper;
+    bool opened = false;
     QStringList events;
     ScriptedUser user;
 };
 
-TEST(SelectionBox, TickedSheetsBecomeTablesInListOrder)
+TEST(SelectionBox, TickedSheetsBecomeTablesWithTheirValuesInListOrder)
+{
+    for (const QString& file : {QStringLiteral("libreoffice-made.xlsx"), QStringLiteral("libreoffice-made.ods")}) {
+        SCOPED_TRACE(file.toStdString());
+        Picker p;
+        ASSERT_TRUE(p.opened);
+        const QStringList before = p.titles();
+        auto box = p.open(kFixtures + file);
+        ASSERT_TRUE(box->Success());
+        EXPECT_EQ(Picker::listed(*box), (QStringList{QStringLiteral("Inputs"), QStringLiteral("Model Data")}));
+        box->list()->item(0)->setCheckState(Qt::Checked);
+        box->list()->item(1)->setCheckState(Qt::Checked);
+        p.events.clear();
+        box->Import();
+        EXPECT_TRUE(box->Success());
+        EXPECT_EQ(p.titles(), before + QStringList({QStringLiteral("Inputs"), QStringLiteral("Model Data")}));
+        EXPECT_EQ(p.events.count(QStringLiteral("TableItemChanged")), 2);
+        EXPECT_EQ(p.events.last(), QStringLiteral("TableItemChanged"));
+        EXPECT_EQ(p.cell(QStringLiteral("Inputs"), 1, 1), QStringLiteral("Price"));
+        EXPECT_EQ(p.cell(QStringLiteral("Inputs"), 2, 2), QStringLiteral("40"));
+        EXPECT_EQ(p.cell(QStringLiteral("Model Data"), 1, 3), QStringLiteral("1025"));
+        EXPECT_TRUE(p.user.messages.isEmpty()) << p.user.messages.join(u'|').toStdString();
+    }
+}
+
+TEST(SelectionBox, ASheetNamedLikeATableOfThePlanBecomesANewTableAndLeavesThatTableAlone)
 {
     Picker p;
-    p.box->Init();
-    ASSERT_TRUE(p.box->Success());
-    EXPECT_EQ(p.listed(), p.bookview.sheets);
-    p.box->list()->item(0)->setCheckState(Qt::Checked);
-    p.box->list()->item(2)->setCheckState(Qt::Checked);
-    p.box->Import();
-    EXPECT_TRUE(p.box->Success());
-    EXPECT_EQ(p.bookview.calls,
-              (QStringList{QStringLiteral("open_excel_workbook /home/ann/bakery.xlsx"),
-                           QStringLiteral("get_excel_sheetnames"),
-                           QStringLiteral("import_excel_sheet Start-up"),
-                           QStringLiteral("import_excel_sheet Notes")}));
-    EXPECT_EQ(p.events,
-              (QStringList{QStringLiteral("refresh"),
-                           QStringLiteral("TableItemChanged"),
-                           QStringLiteral("refresh"),
-                           QStringLiteral("TableItemChanged")}));
-    QStringList titles;
-    const auto tables = p.target.plan->Data()->Tables();
-    for (qint32 i = 1; i <= tables->Count(); ++i)
-        titles.append(tables->ItemByIndex(i)->Title());
-    // A sheet named like a table of the plan takes a unique title; the other keeps its name.
-    EXPECT_TRUE(titles.contains(QStringLiteral("Notes")));
-    EXPECT_EQ(titles.count(QStringLiteral("Start-up")), 1);
-    EXPECT_EQ(titles.size(), 3);
-    p.box.reset();
-    EXPECT_EQ(p.bookview.calls.last(), QStringLiteral("close_excel_workbook"));
-    EXPECT_TRUE(p.user.messages.isEmpty());
+    ASSERT_TRUE(p.opened);
+    const QStringList before = p.titles();
+    const QString personnel = p.cell(QStringLiteral("Personnel"), 1, 1);
+    ASSERT_FALSE(personnel.startsWith(u'(')) << personnel.toStdString();
+    const QString csv = p.dir.filePath(QStringLiteral("Personnel.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Role,Pay\nBaker,2400\n");
+    file.close();
+    auto box = p.open(csv);
+    ASSERT_TRUE(box->Success());
+    box->list()->item(0)->setCheckState(Qt::Checked);
+    box->Import();
+    EXPECT_TRUE(box->Success());
+    EXPECT_EQ(p.titles().count(QStringLiteral("Personnel")), 1);
+    EXPECT_EQ(p.cell(QStringLiteral("Personnel"), 1, 1), personnel) << personnel.toStdString();
+    const QStringList added = p.titles().mid(before.size());
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(p.cell(added.first(), 2, 1), QStringLiteral("Baker")) << added.first().toStdString();
 }
 
 TEST(SelectionBox, NothingTickedImportsNothing)
 {
     Picker p;
-    p.box->Init();
-    p.box->Import();
-    EXPECT_TRUE(p.box->Success());
+    ASSERT_TRUE(p.opened);
+    const QStringList before = p.titles();
+    auto box = p.open(kFixtures + QStringLiteral("libreoffice-made.xlsx"));
+    p.events.clear();
+    box->Import();
+    EXPECT_TRUE(box->Success());
     EXPECT_TRUE(p.events.isEmpty());
+    EXPECT_EQ(p.titles(), before);
 }
 
 struct OpenFailure
 {
     const char* name;
-    QString reply;
-    QString message; // "%error%" and "%prefix%" stand for the two resource texts
+    QByteArray content; // written as the file; null: no file at all
+    QString reason;     // what the message says after the library's error text
 };
 
 const OpenFailure kOpenFailures[] = {
-    {"TheMastersReason",
-     QStringLiteral("<excelError><number>1</number><description><![CDATA[There are no worksheets in the "
-                    "workbook]]></description></excelError>"),
-     QStringLiteral("%error%There are no worksheets in the workbook")},
-    {"AReplyThatIsNoXml", QStringLiteral("broken"), QStringLiteral("%prefix%broken")},
+    {"AMissingFile", QByteArray(), QStringLiteral("The workbook could not be opened: ")},
+    {"ADamagedWorkbook", QByteArray("PK\x03\x04 not a workbook"), QStringLiteral("The workbook could not be opened: ")},
 };
 
 class SelectionBoxOpening : public testing::TestWithParam<OpenFailure>
 {
 };
 
-TEST_P(SelectionBoxOpening, FailsWithAMessageAndAnEmptyList)
+TEST_P(SelectionBoxOpening, FailsWithTheMastersReasonAndAnEmptyList)
 {
     Picker p;
-    p.bookview.opens = false;
-    p.bookview.error = GetParam().reply;
-    p.box->Init();
-    EXPECT_FALSE(p.box->Success());
-    EXPECT_EQ(p.box->list()->count(), 0);
-    QString expected = GetParam().message;
-    expected.replace(QStringLiteral("%error%"), portText(QStringLiteral("selectionbox"), QStringLiteral("error")));
-    expected.replace(QStringLiteral("%prefix%"),
-                     portText(QStringLiteral("selectionbox"), QStringLiteral("error-prefix")));
-    EXPECT_EQ(p.user.messages, QStringList{expected});
+    ASSERT_TRUE(p.opened);
+    const QString path = p.dir.filePath(QStringLiteral("bakery.xlsx"));
+    if (!GetParam().content.isNull()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    auto box = p.open(path);
+    EXPECT_FALSE(box->Success());
+    EXPECT_EQ(box->list()->count(), 0);
+    ASSERT_EQ(p.user.messages.size(), 1);
+    EXPECT_TRUE(p.user.messages.first().startsWith(portText(QStringLiteral("selectionbox"), QStringLiteral("error")) +
+                                                   GetParam().reason))
+        << p.user.messages.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionBoxOpening, testing::ValuesIn(kOpenFailures), testsupport::CaseName{});
 
-TEST(SelectionBox, TheRealWorkbookMasterListsAFilesSheetsAndSaysWhyAFileDoesNotOpen)
-{
-    PlanCopy target(QStringLiteral("target-plan.xml"));
-    WXN8_Workbook::BookviewMaster master;
-    ScriptedUser user;
-    {
-        SelectionBox box;
-        box.setsFileName(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx"));
-        box.setoBookview(&master);
-        box.setPlanData(target.plan);
-        box.Init();
-        EXPECT_TRUE(box.Success());
-        ASSERT_EQ(box.list()->count(), 2);
-        EXPECT_EQ(box.list()->item(1)->text(), QStringLiteral("Model Data"));
-    }
-    EXPECT_TRUE(user.messages.isEmpty());
-    {
-        SelectionBox box;
-        box.setsFileName(QStringLiteral("/home/ann/bakery.xlsx"));
-        box.setoBookview(&master);
-        box.setPlanData(target.plan);
-        box.Init();
-        EXPECT_FALSE(box.Success());
-        EXPECT_EQ(box.list()->count(), 0);
-    }
-    ASSERT_EQ(user.messages.size(), 1);
-    EXPECT_TRUE(user.messages.first().startsWith(portText(QStringLiteral("selectionbox"), QStringLiteral("error")) +
-                                                 QStringLiteral("The workbook could not be opened: ")))
-        << user.messages.first().toStdString();
-}
-
 TEST(SelectionBox, TheSheetWindowListsTheSheets)
 {
-    SheetsBookview bookview;
+    Picker p;
+    ASSERT_TRUE(p.opened);
     QStringList listed;
     PortLibrary::setModalRunner([&](QDialog& dialog) {
         auto& window = static_cast<frmSelectionBox&>(dialog);
@@ -212,12 +214,13 @@ TEST(SelectionBox, TheSheetWindowListsTheSheets)
         EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/port-sheet-picker.png")));
         dialog.close();
     });
-    ImportXLS::OpenFile(QStringLiteral("/home/ann/bakery.xlsx"), &bookview);
+    ImportXLS::OpenFile(kFixtures + QStringLiteral("libreoffice-made.xlsx"), p.wrapper.BookViewMaster());
     PortLibrary::setModalRunner({});
-    EXPECT_EQ(listed, bookview.sheets);
-    EXPECT_EQ(bookview.calls.last(), QStringLiteral("close_excel_workbook"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Inputs"), QStringLiteral("Model Data")}));
+    // The window closes the file behind it.
+    EXPECT_EQ(p.wrapper.BookViewMaster()->Execute(QStringLiteral("get_excel_sheetnames"), {}).toStringList(),
+              QStringList());
 }
 
 } // namespace
 
-#include "SelectionBoxTest.moc"
