@@ -8,6 +8,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
@@ -215,7 +216,10 @@ void ImportWizard::next()
         planNext(option);
         break;
     case EnumExcel:
-        excelNext();
+        if (SheetToTable::applies(option))
+            SheetToTable(*this, option).StepCase();
+        else
+            excelNext();
         break;
     default:
         // The other kinds come with their own sequences, which this program does not hold yet.

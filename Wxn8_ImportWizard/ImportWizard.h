@@ -70,6 +70,8 @@ Q_SIGNALS:
     void LogEvent(const QString& Data);
 
 private:
+    friend class SheetToTable;
+
     bool EnterStep(const QString& control, const QString& title, qint16 number);
     bool RejectStep(bool condition, const QString& group, const QString& key, qint16 number);
     template <class Page> Page* page() const;

@@ -42,7 +42,16 @@ TEST_P(OptionsLoading, GivesTheCaptionsOfAValidDocumentAndNothingOtherwise)
 }
 
 const LoadCase kLoads[] = {
-    {"TheEditionsOwn", editionOptions(), {u"Another business plan"_s, u"Figures from a spreadsheet"_s}},
+    {"TheEditionsOwn",
+     editionOptions(),
+     {u"Another business plan"_s, u"Figures from a spreadsheet"_s, u"Unit sales from a spreadsheet"_s}},
+    {"SheetIntoATable",
+     u"<options><option><excel><table range=\"db_units\" firstcolumn=\"3\" columns=\"12\"/></excel>"
+     "<caption>A</caption></option></options>"_s,
+     {u"A"_s}},
+    {"TableWithoutItsColumns",
+     u"<options><option><excel><table range=\"db_units\"/></excel><caption>A</caption></option></options>"_s,
+     {}},
     {"CaptionFirst",
      u"<options><option><caption>A</caption><excel/></option></options>"_s,
      {}}, // the schema wants the kind first
