@@ -377,9 +377,8 @@ void ImportWizard::excelNext()
     }
 }
 
-void ImportWizard::showSheets()
+void ImportWizard::showSheets(const QString& group)
 {
-    const QString group = u"step-excel-show"_s;
     if (EnterStep(u"ShowXLS"_s, WizardTexts::text(group, u"title"_s), 3)) {
         auto* step = page<ShowXlsStep>();
         step->setUserSet(userSet());

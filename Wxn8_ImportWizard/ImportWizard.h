@@ -87,7 +87,7 @@ private:
     void showMap();
     void showFinishMap();
     void applyImport();
-    void showSheets();
+    void showSheets(const QString& group = QStringLiteral("step-excel-show"));
     void guarded(void (ImportWizard::*handler)());
 
     QPointer<QObject> m_bookview;

@@ -167,6 +167,7 @@ void MultiCheckBox::layOut()
         return;
     m_title->resize(width(), m_title->height());
     m_footer->resize(width(), m_footer->height());
+    fitHeight(m_footer, 375);
     for (QAbstractButton* box : m_buttons)
         box->resize(px(tw(width()) - 600), box->height());
 }
@@ -196,6 +197,7 @@ void MultiRadio::layOut()
     m_title->resize(width(), m_title->height());
     fitHeight(m_title, 195);
     m_footer->resize(width(), m_footer->height());
+    fitHeight(m_footer, 375);
     m_nextTop = topOf(m_title) + heightOf(m_title) + 200;
     for (QAbstractButton* button : m_buttons) {
         button->setGeometry(px(300), px(m_nextTop), px(tw(width()) - 600), button->height());

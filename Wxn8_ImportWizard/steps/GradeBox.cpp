@@ -150,7 +150,10 @@ void GradeBox::resizeEvent(QResizeEvent* event)
 void GradeBox::layOut()
 {
     m_instruction->resize(width(), m_instruction->height());
+    // A longer instruction takes the lines it needs rather than being cut off.
+    fitHeight(m_instruction, 375);
     m_footer->resize(width(), m_footer->height());
+    fitHeight(m_footer, 375);
     for (const Row& row : m_rows) {
         row.caption->resize(px(tw(width()) - 600), row.caption->height());
         // A row follows its caption: a hidden caption hides its box and bar.

@@ -63,6 +63,7 @@ void MenuDropdown::layOut()
     m_instruction->resize(width(), m_instruction->height());
     fitHeight(m_instruction, 195);
     m_footer->resize(width(), m_footer->height());
+    fitHeight(m_footer, 375);
     m_dropdown->move(m_dropdown->x(), px(topOf(m_instruction) + heightOf(m_instruction) + 200));
 }
 

@@ -131,7 +131,26 @@ ShowRange::ShowRange(QWidget* parent)
     connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_store)
             m_store->replace(text.trimmed(), m_key);
+        highlight(text);
     });
+}
+
+void ShowRange::highlight(const QString& text)
+{
+    if (m_selecting)
+        return;
+    // Typed or proposed cells show selected in the sheet.
+    const QSignalBlocker quiet(m_grid);
+    m_grid->clearSelection();
+    Area area;
+    qsizetype pos = 0;
+    const QString upper = text.trimmed().toUpper();
+    if (!platform::sheet::parseAreaAt(upper, pos, area) || pos != upper.size() ||
+        (area.kind != Area::Kind::Cell && area.kind != Area::Kind::Range))
+        return;
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(area.row1 - 1, area.col1 - 1, area.row2 - 1, area.col2 - 1),
+                             true);
+    m_grid->viewport()->update();
 }
 
 void ShowRange::showSheet(const Book& book, int sheet)
@@ -168,7 +187,9 @@ void ShowRange::selected()
     QString text = cellName(range.topRow() + 1, range.leftColumn() + 1);
     if (range.rowCount() > 1 || range.columnCount() > 1)
         text += u':' + cellName(range.bottomRow() + 1, range.rightColumn() + 1);
+    m_selecting = true;
     m_text->setText(text);
+    m_selecting = false;
 }
 
 } // namespace Wxn8_ImportWizard

@@ -58,6 +58,7 @@ public:
 
 private:
     void selected();
+    void highlight(const QString& text);
 
     std::shared_ptr<UserSet> m_store;
     UserSetEnum m_key = Useless;
@@ -66,6 +67,7 @@ private:
     QTableWidget* m_grid;
     QLabel* m_caption;
     QLineEdit* m_text;
+    bool m_selecting = false;
 };
 
 } // namespace Wxn8_ImportWizard

@@ -84,7 +84,7 @@ void SheetToTable::StepCase()
         const bool chosen = store->Exists(FilePath) && !store->item(FilePath).toString().isEmpty();
         if (driver.RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
             return;
-        driver.showSheets();
+        driver.showSheets(u"step-excel-sheet"_s);
         // The sheet picker is not the last page here.
         if (driver.m_currentId == 3)
             driver.m_wizard->setAtEnd(false);

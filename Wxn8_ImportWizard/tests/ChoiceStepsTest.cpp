@@ -5,6 +5,8 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
+#include "PageShots.h"
+
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -27,8 +29,11 @@ std::shared_ptr<ChoiceSet> stored(const UserSet& store, UserSetEnum key)
 TEST(InstructionPage, ItsTextFillsTheResizedPageBelowItsTopMargin)
 {
     InstructionStep page;
+    page.Instruction()->setText(u"The wizard reads your accounts and fills the tables you chose. Your own figures "
+                                "in other tables stay as they are.\n\nClick Next to begin."_s);
     page.resize(px(6000), px(4000));
     page.show();
+    snapPage(page, u"instruction"_s);
     const QRect text = page.Instruction()->geometry();
     EXPECT_EQ(text.top(), px(120));
     EXPECT_EQ(text.size(), QSize(px(6000), px(4000)));
@@ -40,10 +45,16 @@ TEST(CheckBoxPage, ChoicesStackBelowTheTitleAndTakeThePageWidthLessTheirMargins)
     MultiCheckBox page;
     page.setUserSet(store);
     page.setUserSetID(QBForecastType);
-    for (const char* key : {"a", "b", "c", "d", "e"})
-        page.AddChoice(QString::fromLatin1(key), u"Choice "_s + QString::fromLatin1(key));
+    page.Title()->setText(u"Which tables should the forecast fill?"_s);
+    page.Footer()->setText(u"Tables you leave unticked keep their figures."_s);
+    const char* captions[] = {"Sales forecast", "Cost of sales", "Expenses", "Personnel plan", "Past performance"};
+    for (int i = 0; i < 5; ++i)
+        page.AddChoice(QString(QChar(u'a' + i)), QString::fromLatin1(captions[i]));
     page.resize(px(4800), px(3600));
     page.Init();
+    page.choice(u"a"_s)->setChecked(true);
+    page.show();
+    snapPage(page, u"check-boxes"_s);
     const int tops[] = {695, 1045, 1395, 1745, 2095};
     for (int i = 0; i < 5; ++i) {
         const QAbstractButton* box = page.choice(QString(QChar(u'a' + i)));
@@ -115,6 +126,11 @@ TEST(OptionPage, AWrappedTitlePushesTheFirstChoiceBelowItsLastLine)
     const int oneLine = page.choice(u"one"_s)->y();
     page.Title()->setText(QString(u"A title long enough to wrap onto a second line of this page. "_s).repeated(2));
     page.Init();
+    page.Footer()->setText(u"You can change this later in the plan's settings."_s);
+    page.AddChoice(u"two"_s, u"Two"_s);
+    page.show();
+    page.Init();
+    snapPage(page, u"options"_s);
     const int lines = page.Title()->height();
     EXPECT_GT(lines, page.Title()->fontMetrics().height());
     EXPECT_EQ(page.choice(u"one"_s)->y(), page.Title()->y() + lines + px(200));

@@ -3,6 +3,8 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "platform/com/ComError.h"
 
+#include "PageShots.h"
+
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -42,7 +44,15 @@ TEST_F(GrowthPage, TheUpArrowRaisesAStoredRateByOne)
 {
     store->Add(u"12"_s, DEGrowthCogs);
     store->Add(u"999"_s, DEGrowthExpenses);
+    page.Instruction()->setText(u"How much do you expect each to grow a year?"_s);
+    page.GrowthSales()->setText(u"Sales"_s);
+    page.GrowthCogs()->setText(u"Cost of sales"_s);
+    page.GrowthExpenses()->setText(u"Expenses"_s);
+    page.GrowthPersonnel()->setText(u"Personnel"_s);
+    page.Footer()->setText(u"The rates apply to every month after the last one imported."_s);
     page.Init();
+    page.show();
+    snapPage(page, u"growth"_s);
     EXPECT_EQ(page.rateBox(1)->text(), u"12%"_s);
     EXPECT_EQ(page.scrollBar(1)->value(), 987);
     EXPECT_EQ(page.scrollBar(2)->value(), 0);

@@ -4,6 +4,8 @@
 #include "Wxn8_ImportWizard/steps/StepLayout.h"
 #include "platform/com/Variant.h"
 
+#include "PageShots.h"
+
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -39,9 +41,13 @@ TEST(DropdownPage, TheListSitsBelowTheInstructionHoweverLongItIs)
 {
     MenuDropdown page;
     page.Instruction()->setText(u"Choose the first month of your fiscal year."_s);
+    page.Footer()->setText(u"Your plan's tables start in this month."_s);
+    page.Dropdown()->addItems({u"January"_s, u"April"_s, u"July"_s, u"October"_s});
+    page.Dropdown()->setCurrentIndex(1);
     page.resize(px(4800), px(3600));
     page.show();
     QCoreApplication::processEvents();
+    snapPage(page, u"dropdown"_s);
     const QLabel* instruction = page.Instruction();
     EXPECT_EQ(instruction->width(), page.width());
     EXPECT_EQ(page.Dropdown()->y(), instruction->y() + instruction->height() + px(200));
@@ -61,6 +67,9 @@ TEST(ListPage, TheStoreReportsTheEntriesPickedWithControlHeld)
     };
     click(1, Qt::NoModifier);
     click(3, Qt::ControlModifier);
+    page.Instruction()->setText(u"Which expense accounts should the plan show?"_s);
+    page.Footer()->setText(u"Hold Ctrl to pick more than one."_s);
+    snapPage(page, u"list"_s);
     std::shared_ptr<ListSelection> chosen;
     {
         const auto list = std::dynamic_pointer_cast<ListSelection>(com::objectRefOf(store->item(QBRzSelectedExpenses)));
@@ -114,6 +123,11 @@ TEST(LoginPage, EveryKeystrokeIsStoredAndAClearedBoxLeavesAnEmptyText)
     QTest::keyClicks(page.Password(), u"s3cret"_s);
     EXPECT_EQ(store->item(DEPassword).toString(), u"s3cret"_s);
     EXPECT_EQ(page.Password()->echoMode(), QLineEdit::Password); // shown as stars only
+    QTest::keyClicks(page.Username(), u"pat"_s);
+    page.Instruction()->setText(u"Type the name and password you open your accounts with."_s);
+    page.Footer()->setText(u"The password is used for this import only and is not kept."_s);
+    QCoreApplication::processEvents();
+    snapPage(page, u"login"_s);
     EXPECT_EQ(page.Password()->displayText().size(), 6);
     EXPECT_FALSE(page.Password()->displayText().contains(u"s3cret"_s));
 }

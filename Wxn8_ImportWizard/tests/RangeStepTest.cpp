@@ -7,6 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
+#include "PageShots.h"
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,15 @@ TEST(RangePage, ASelectionInTheSheetNamesTheCellsAndStoresThem)
     page.Grid()->setRangeSelected(QTableWidgetSelectionRange(4, 2, 5, 5), true);
     EXPECT_EQ(page.Text()->text(), u"C5:F6"_s);
     EXPECT_EQ(store->item(UserSetEnum(28)).toString(), u"C5:F6"_s);
-    page.Text()->setText(u" D5:G6 "_s);
-    EXPECT_EQ(store->item(UserSetEnum(28)).toString(), u"D5:G6"_s);
+    page.Text()->setText(u" D5:F6 "_s);
+    EXPECT_EQ(store->item(UserSetEnum(28)).toString(), u"D5:F6"_s);
+    // Typed cells show selected in the sheet.
+    ASSERT_EQ(page.Grid()->selectedRanges().size(), 1);
+    EXPECT_EQ(page.Grid()->selectedRanges().first().leftColumn(), 3);
+    EXPECT_EQ(page.Grid()->selectedRanges().first().columnCount(), 3);
+    page.resize(576, 270);
+    page.show();
+    snapPage(page, u"range"_s);
 }
 
 } // namespace
