@@ -1,5 +1,6 @@
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Wizard/Wizard.h"
 #include "WXN8_Wizard/frmWizard.h"
@@ -286,6 +287,9 @@ void SheetToTable::import()
         return;
     }
     if (driver.m_target) {
+        // The plan has changed: closing it asks to save the figures.
+        if (const auto data = driver.m_target->Data())
+            data->setIsDirty(true);
         std::shared_ptr<QObject> none;
         driver.m_target->ForceEvent(u"TableItemChanged"_s, none);
     }

@@ -542,6 +542,19 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
         app->Document()->Workbook()->BookViewMaster()->GetRangeValues(u"PS_SalesGrowth"_s, 1, 1, true).toDouble(),
         0.2,
         1e-12);
+    // The plan asks to be saved, and keeps the figures when it is.
+    EXPECT_TRUE(app->Document()->IsDirty());
+    const QList<double> imported = salesFigures();
+    const QString file = machine.path("work") + u"/with-units.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    // A new run of the program opens the saved plan.
+    app.reset();
+    app = std::make_unique<Application>();
+    app->Init(u"SBP"_s);
+    app->ShowDesktop();
+    ASSERT_TRUE(app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+    ASSERT_NE(app->Document()->Workbook()->BookViewMaster(), nullptr);
+    EXPECT_EQ(salesFigures(), imported);
 }
 
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
