@@ -45,6 +45,7 @@ GradeBox::GradeBox(QWidget* parent)
         row.bar->setPageStep(1);
         // Only a finished move counts: a dragged thumb is taken where it is let go.
         row.bar->setTracking(false);
+        row.bar->setFocusPolicy(Qt::StrongFocus);
         row.caption = label(this, "lblGrowth");
         row.caption->setObjectName(u"lblGrowth%1"_s.arg(i + 1));
         place(row.box, 120, tops[i], 615, 285);
