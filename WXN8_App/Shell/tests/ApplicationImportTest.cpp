@@ -542,6 +542,15 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
         app->Document()->Workbook()->BookViewMaster()->GetRangeValues(u"PS_SalesGrowth"_s, 1, 1, true).toDouble(),
         0.2,
         1e-12);
+    {
+        // A picture of the forecast's cells as they now stand, to be looked at.
+        Wxn8_ImportWizard::ShowRange cells;
+        cells.showSheet(book(), sheet);
+        cells.resize(1000, 420);
+        cells.show();
+        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+        cells.grab().save(folder + u"/import-10-forecast-"_s + QLatin1StringView(GetParam().name) + u".png"_s);
+    }
     // The plan asks to be saved, and keeps the figures when it is.
     EXPECT_TRUE(app->Document()->IsDirty());
     const QList<double> imported = salesFigures();
