@@ -567,6 +567,30 @@ TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLa
 }
 
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
+TEST_P(ImportWizardUnitSales, BackFromTheLastPageLeadsOnAgainAndTheImportStillWorks)
+{
+    run([&](QDialog& window) {
+        auto* cells = toCells(window);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        auto* nextButton = window.findChild<QPushButton*>(u"cmdNext"_s);
+        const QString nextCaption = nextButton->text();
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr);
+        EXPECT_NE(nextButton->text(), nextCaption); // the finish button
+        window.findChild<QPushButton*>(u"cmdBack"_s)->click();
+        ASSERT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr);
+        EXPECT_EQ(nextButton->text(), nextCaption);
+        next(window);
+        auto* growth = shown<Wxn8_ImportWizard::GradeBox>(window);
+        ASSERT_NE(growth, nullptr);
+        EXPECT_EQ(growth->rateBox(0)->text(), u"10%"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(book().value(forecast(), 6, 14).number(), 63);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardUnitSales, testing::ValuesIn(kUnitSalesFiles), testsupport::CaseName{});
 
 struct MisfitCase
