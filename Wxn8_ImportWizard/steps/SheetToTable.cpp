@@ -20,6 +20,7 @@
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -100,16 +101,8 @@ void SheetToTable::StepCase()
         const auto book = openBook(sheet);
         if (!book)
             return;
-        const auto store = driver.userSet();
-        const QString text = store->Exists(ExcelRange) ? store->item(ExcelRange).toString() : QString();
-        const RangeFit fit = RangeFit::check(*book, sheet, text, targetRows(), m_target.columns);
-        if (!fit.refusal.isEmpty()) {
-            tell(WizardTexts::text(kNextClick, fit.refusal)
-                     .replace(u"%rows%"_s, QString::number(targetRows()))
-                     .replace(u"%columns%"_s, QString::number(m_target.columns))
-                     .replace(u"%cell%"_s, fit.cell));
+        if (!checkedCells(*book, sheet, targetRows()).refusal.isEmpty())
             return;
-        }
         if (m_target.growth.isEmpty())
             import();
         else
@@ -243,6 +236,20 @@ void SheetToTable::showGrowth()
     driver.showPage();
 }
 
+RangeFit SheetToTable::checkedCells(const platform::sheet::Book& book, int sheet, int rows)
+{
+    const auto store = m_parent.userSet();
+    const QString text = store->Exists(ExcelRange) ? store->item(ExcelRange).toString() : QString();
+    const RangeFit fit = RangeFit::check(book, sheet, text, rows, m_target.columns);
+    if (!fit.refusal.isEmpty()) {
+        tell(WizardTexts::text(kNextClick, fit.refusal)
+                 .replace(u"%rows%"_s, QString::number(rows))
+                 .replace(u"%columns%"_s, QString::number(m_target.columns))
+                 .replace(u"%cell%"_s, fit.cell));
+    }
+    return fit;
+}
+
 void SheetToTable::import()
 {
     ImportWizard& driver = m_parent;
@@ -256,32 +263,37 @@ void SheetToTable::import()
         tell(WizardTexts::text(kNextClick, u"table-missing"_s));
         return;
     }
-    const QString text = store->Exists(ExcelRange) ? store->item(ExcelRange).toString() : QString();
-    const RangeFit fit = RangeFit::check(*book, sheet, text, rows, m_target.columns);
-    if (!fit.refusal.isEmpty()) {
-        tell(WizardTexts::text(kNextClick, fit.refusal)
-                 .replace(u"%rows%"_s, QString::number(rows))
-                 .replace(u"%columns%"_s, QString::number(m_target.columns))
-                 .replace(u"%cell%"_s, fit.cell));
+    const RangeFit fit = checkedCells(*book, sheet, rows);
+    if (!fit.refusal.isEmpty())
         return;
-    }
-    // Every check has passed: only now does the plan change.
+    // Every check has passed: only now does the plan change, and a write that fails puts back what was there.
     const QList<QList<double>> values = fit.values(*book, sheet);
+    const auto before = callBook(u"GetRangeValues"_s, {m_target.range, -1, -1, true}).value<com::VariantArray>();
+    const bool growth = !m_target.growth.isEmpty() && store->Exists(DEGrowthSales);
+    const QVariant rateBefore = growth ? callBook(u"GetRangeValues"_s, {m_target.growth, 1, 1, true}) : QVariant();
     driver.m_wizard->setEnabled(false);
+    const auto enable = qScopeGuard([&driver] { driver.m_wizard->setEnabled(true); });
+    const auto write = [this](const QVariant& value, const QString& range, int row, int col) {
+        return callBook(u"SetRangeValues"_s, {value, range, row, col}).toBool();
+    };
     bool written = true;
     for (int row = 0; row < values.size() && written; ++row) {
-        for (int col = 0; col < values[row].size() && written; ++col) {
-            written =
-                callBook(u"SetRangeValues"_s, {values[row][col], m_target.range, row + 1, m_target.firstColumn + col})
-                    .toBool();
-        }
+        for (int col = 0; col < values[row].size() && written; ++col)
+            written = write(values[row][col], m_target.range, row + 1, m_target.firstColumn + col);
     }
-    if (written && !m_target.growth.isEmpty() && store->Exists(DEGrowthSales)) {
-        const double rate = store->item(DEGrowthSales).toString().toInt() / 100.0;
-        written = callBook(u"SetRangeValues"_s, {rate, m_target.growth, 1, 1}).toBool();
+    if (written && growth)
+        written = write(store->item(DEGrowthSales).toString().toInt() / 100.0, m_target.growth, 1, 1);
+    if (!written) {
+        for (int row = 1; row <= values.size(); ++row) {
+            for (int col = m_target.firstColumn; col < m_target.firstColumn + m_target.columns; ++col) {
+                const qint32 at[2] = {row, col};
+                write(before.at(at, 2), m_target.range, row, col);
+            }
+        }
+        if (growth)
+            write(rateBefore, m_target.growth, 1, 1);
     }
     callBook(u"Recalc"_s, {});
-    driver.m_wizard->setEnabled(true);
     if (!written) {
         tell(WizardTexts::text(kNextClick, u"table-missing"_s));
         return;

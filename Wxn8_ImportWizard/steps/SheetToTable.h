@@ -14,6 +14,7 @@ class Book;
 namespace Wxn8_ImportWizard {
 
 class ImportWizard;
+struct RangeFit;
 
 /** The sheet chosen for a plan table and the cells named on the range page. */
 inline constexpr UserSetEnum ExcelSheet = UserSetEnum(27);
@@ -48,6 +49,8 @@ private:
     void showRange();
     void showGrowth();
     void import();
+    /** The stored cells checked against the block; a refusal is told to the user. */
+    RangeFit checkedCells(const platform::sheet::Book& book, int sheet, int rows);
     std::shared_ptr<platform::sheet::Book> openBook(int& sheet);
     int targetRows();
     QVariant callBook(const QString& member, QVariantList args);
