@@ -52,6 +52,11 @@ GradeBox::GradeBox(QWidget* parent)
         place(row.bar, 720, tops[i], 255, 255);
         place(row.caption, 1080, tops[i], 3615, 255);
         row.box->installEventFilter(this);
+        // Enter takes the entry too: it may finish the wizard without the box losing the focus first.
+        connect(row.box, &QLineEdit::returnPressed, this, [this, i] {
+            if (!m_loading)
+                takeEntry(i);
+        });
         connect(row.bar, &QScrollBar::valueChanged, this, [this, i] { refresh(i); });
     }
     // The scroll bars from the last row up, then the boxes from the first row down.

@@ -84,6 +84,20 @@ TEST_F(GrowthPage, ATypedRateCountsWhenTheBoxLosesTheFocus)
     EXPECT_EQ(page.rateBox(0)->text(), u"15%"_s);
 }
 
+TEST_F(GrowthPage, EnterTakesATypedRateWhereTheFocusStays)
+{
+    page.Init();
+    page.show();
+    QApplication::setActiveWindow(&page);
+    page.rateBox(2)->setFocus();
+    page.rateBox(2)->selectAll();
+    QTest::keyClicks(page.rateBox(2), u"7%"_s);
+    QTest::keyClick(page.rateBox(2), Qt::Key_Return);
+    EXPECT_TRUE(page.rateBox(2)->hasFocus());
+    EXPECT_EQ(rate(DEGrowthExpenses), u"7"_s);
+    EXPECT_EQ(page.rateBox(2)->text(), u"7%"_s);
+}
+
 TEST_F(GrowthPage, AHiddenRowShowsNeitherBoxNorBarButItsKeyStillGetsZero)
 {
     page.GrowthPersonnel()->setVisible(false);
