@@ -87,9 +87,15 @@ void SheetToTable::StepCase()
         if (driver.RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
             return;
         driver.showSheets(u"step-excel-sheet"_s);
-        // The sheet picker is not the last page here.
-        if (driver.m_currentId == 3)
-            driver.m_wizard->setAtEnd(false);
+        if (driver.m_currentId != 3)
+            break;
+        // The sheet picker is not the last page here, and a file's only sheet is the one.
+        driver.m_wizard->setAtEnd(false);
+        if (auto* page = qobject_cast<ShowXlsStep*>(driver.m_wizard->currentPage())) {
+            QListWidget* list = page->picker()->list();
+            if (list->count() == 1)
+                list->item(0)->setCheckState(Qt::Checked);
+        }
         break;
     }
     case 3:
