@@ -8,6 +8,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
@@ -215,7 +216,10 @@ void ImportWizard::next()
         planNext(option);
         break;
     case EnumExcel:
-        excelNext();
+        if (SheetToTable::applies(option))
+            SheetToTable(*this, option).StepCase();
+        else
+            excelNext();
         break;
     default:
         // The other kinds come with their own sequences, which this program does not hold yet.
@@ -373,9 +377,8 @@ void ImportWizard::excelNext()
     }
 }
 
-void ImportWizard::showSheets()
+void ImportWizard::showSheets(const QString& group)
 {
-    const QString group = u"step-excel-show"_s;
     if (EnterStep(u"ShowXLS"_s, WizardTexts::text(group, u"title"_s), 3)) {
         auto* step = page<ShowXlsStep>();
         step->setUserSet(userSet());

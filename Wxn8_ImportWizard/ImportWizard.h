@@ -70,6 +70,8 @@ Q_SIGNALS:
     void LogEvent(const QString& Data);
 
 private:
+    friend class SheetToTable;
+
     bool EnterStep(const QString& control, const QString& title, qint16 number);
     bool RejectStep(bool condition, const QString& group, const QString& key, qint16 number);
     template <class Page> Page* page() const;
@@ -85,7 +87,7 @@ private:
     void showMap();
     void showFinishMap();
     void applyImport();
-    void showSheets();
+    void showSheets(const QString& group = QStringLiteral("step-excel-show"));
     void guarded(void (ImportWizard::*handler)());
 
     QPointer<QObject> m_bookview;

@@ -2,6 +2,7 @@
 // a plan option accepts.
 
 #include "Wxn8_ImportWizard/ImportOptions.h"
+#include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "testsupport/CaseNames.h"
 
 #include <QtCore/QFile>
@@ -42,7 +43,16 @@ TEST_P(OptionsLoading, GivesTheCaptionsOfAValidDocumentAndNothingOtherwise)
 }
 
 const LoadCase kLoads[] = {
-    {"TheEditionsOwn", editionOptions(), {u"Another business plan"_s, u"Figures from a spreadsheet"_s}},
+    {"TheEditionsOwn",
+     editionOptions(),
+     {u"Another business plan"_s, u"Figures from a spreadsheet"_s, u"Unit sales from a spreadsheet"_s}},
+    {"SheetIntoATable",
+     u"<options><option><excel><table range=\"db_units\" firstcolumn=\"3\" columns=\"12\"/></excel>"
+     "<caption>A</caption></option></options>"_s,
+     {u"A"_s}},
+    {"TableWithoutItsColumns",
+     u"<options><option><excel><table range=\"db_units\"/></excel><caption>A</caption></option></options>"_s,
+     {}},
     {"CaptionFirst",
      u"<options><option><caption>A</caption><excel/></option></options>"_s,
      {}}, // the schema wants the kind first
@@ -145,5 +155,60 @@ TEST(PlanVersion, ComesFromThePlanType)
     EXPECT_EQ(ImportOptions::planVersion(98), 0);
     EXPECT_EQ(ImportOptions::planVersion(104), 0);
 }
+
+struct TargetCase
+{
+    const char* name;
+    QString option;
+    bool intoATable;
+    QString range;
+    int firstColumn;
+    int columns;
+    QString growth;
+};
+
+class SheetTarget : public testing::TestWithParam<TargetCase>
+{
+};
+
+TEST_P(SheetTarget, DecidesWhetherASheetGoesIntoATableAndWhere)
+{
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(
+        document.loadXML(u"<options><option>"_s + GetParam().option + u"<caption>c</caption></option></options>"_s));
+    const auto option = ImportOptions::option(document, 0);
+    EXPECT_EQ(SheetToTable::applies(option), GetParam().intoATable);
+    const SheetToTable::Target target = SheetToTable::target(option);
+    EXPECT_EQ(target.range, GetParam().range);
+    EXPECT_EQ(target.firstColumn, GetParam().firstColumn);
+    EXPECT_EQ(target.columns, GetParam().columns);
+    EXPECT_EQ(target.growth, GetParam().growth);
+}
+
+const TargetCase kTargets[] = {
+    {"SheetsAsNewTables", u"<excel><filter>x|*.xlsx</filter></excel>"_s, false, QString(), 1, 0, QString()},
+    {"IntoTheForecast",
+     u"<excel><table range=\"db_sales_units\" firstcolumn=\"3\" columns=\"12\" growth=\"PS_SalesGrowth\"/></excel>"_s,
+     true,
+     u"db_sales_units"_s,
+     3,
+     12,
+     u"PS_SalesGrowth"_s},
+    {"FromTheFirstColumnWithoutGrowth",
+     u"<excel><table range=\"db_a\" columns=\"4\"/></excel>"_s,
+     true,
+     u"db_a"_s,
+     1,
+     4,
+     QString()},
+    {"TableUnderAnotherKind",
+     u"<plandata><table range=\"db_a\" columns=\"4\"/></plandata>"_s,
+     false,
+     QString(),
+     1,
+     0,
+     QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SheetTarget, testing::ValuesIn(kTargets), testsupport::CaseName{});
 
 } // namespace

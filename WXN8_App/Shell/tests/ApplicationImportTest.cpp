@@ -22,6 +22,8 @@
 #include "WXN8_Template/Template.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_ImportWizard/steps/GradeBox.h"
+#include "Wxn8_ImportWizard/steps/RangeStep.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_Port/document/PlanItems.h"
@@ -44,6 +46,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 
 #include "testsupport/CaseNames.h"
 
@@ -235,6 +238,8 @@ protected:
             script(*window);
             if (window->isVisible())
                 window->reject();
+            // A window closed from inside a nested loop leaves the dialog's own loop asleep: wake it.
+            QTimer::singleShot(0, qApp, [] {});
         });
         app->ImportWizard();
         EXPECT_TRUE(ran);
@@ -283,7 +288,7 @@ TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
     run([&](QDialog& window) {
         auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
         ASSERT_NE(kinds, nullptr);
-        EXPECT_EQ(kinds->Listbox()->count(), 2);
+        EXPECT_EQ(kinds->Listbox()->count(), 3);
         snap(window, u"1-kind"_s);
         next(window);
         auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
@@ -346,6 +351,8 @@ const DamagedCase kDamaged[] = {
     {"EmptyPlan", 0, "damaged.sbp", QByteArray()},
     {"BrokenXlsx", 1, "damaged.xlsx", QByteArray("PK\x03\x04 not a workbook")},
     {"TextAsOds", 1, "damaged.ods", QByteArray("plain words")},
+    {"BrokenXlsxForTheSales", 2, "damaged.xlsx", QByteArray("PK\x03\x04 not a workbook")},
+    {"EmptyOdsForTheSales", 2, "damaged.ods", QByteArray()},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardDamaged, testing::ValuesIn(kDamaged), testsupport::CaseName{});
 
@@ -428,5 +435,221 @@ TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
 
 const SheetCase kSheets[] = {{"Xlsx", "libreoffice-made.xlsx"}, {"Ods", "libreoffice-made.ods"}};
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardSheets, testing::ValuesIn(kSheets), testsupport::CaseName{});
+
+/** The edition's unit sales option: a sheet's monthly figures into the sales forecast, through the sheet, cells and
+ * growth pages, from files LibreOffice wrote (fixtures/unitsales). */
+class ImportWizardUnitSales : public ImportWizardRun, public testing::WithParamInterface<SheetCase>
+{
+protected:
+    static constexpr int kUnitSales = 2;  // the option's row
+    static constexpr int kFirstMonth = 3; // column C of the forecast
+    QString workbookFile() const
+    {
+        return QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/") +
+               QLatin1StringView(GetParam().file);
+    }
+    const platform::sheet::Book& book() const
+    {
+        return app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    }
+    int forecast() const
+    {
+        for (int at = 1; at <= book().sheetCount(); ++at) {
+            if (book().sheetName(at) == u"Sales Forecast"_s)
+                return at;
+        }
+        return 0;
+    }
+    /** The two unit lines' months and years, and the growth rate. */
+    QList<double> salesFigures() const
+    {
+        QList<double> figures;
+        for (int row : {5, 6}) {
+            for (int col = kFirstMonth; col <= 17; ++col)
+                figures << book().value(forecast(), row, col).number();
+        }
+        figures << app->Document()
+                       ->Workbook()
+                       ->BookViewMaster()
+                       ->GetRangeValues(u"PS_SalesGrowth"_s, 1, 1, true)
+                       .toDouble();
+        return figures;
+    }
+    /** Through the file and sheet pages to the cells page. */
+    Wxn8_ImportWizard::ShowRange* toCells(QDialog& window)
+    {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(kUnitSales);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(workbookFile());
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        if (!sheets)
+            return nullptr;
+        QListWidget* list = sheets->findChild<QListWidget*>();
+        if (!list || list->count() != 2)
+            return nullptr;
+        list->item(1)->setCheckState(Qt::Checked);
+        next(window);
+        return shown<Wxn8_ImportWizard::ShowRange>(window);
+    }
+};
+
+TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLaterYears)
+{
+    ASSERT_NE(forecast(), 0);
+    run([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(kUnitSales);
+        snap(window, u"6-unit-sales-kind"_s);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(workbookFile());
+        next(window);
+        auto* sheets = shown<Wxn8_ImportWizard::ShowXlsStep>(window);
+        ASSERT_NE(sheets, nullptr) << boxes.join(u'\n').toStdString();
+        QListWidget* list = sheets->findChild<QListWidget*>();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), u"Monthly units"_s);
+        next(window); // no sheet ticked yet
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr);
+        list->item(1)->setCheckState(Qt::Checked);
+        snap(window, u"7-unit-sales-sheet"_s);
+        next(window);
+        auto* cells = shown<Wxn8_ImportWizard::ShowRange>(window);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s); // proposed from the sheet's first figure
+        snap(window, u"8-unit-sales-cells"_s);
+        next(window);
+        auto* growth = shown<Wxn8_ImportWizard::GradeBox>(window);
+        ASSERT_NE(growth, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(growth->rateBox(0)->text(), u"10%"_s); // the plan's rate now
+        EXPECT_FALSE(growth->rateBox(1)->isVisible());
+        growth->scrollBar(0)->setValue(999 - 20);
+        snap(window, u"9-unit-sales-growth"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    // The real workbook's cells (unit-sales-check.txt), the first catering month computed by LibreOffice.
+    const int sheet = forecast();
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(book().value(sheet, 5, kFirstMonth + month).number(), 1000 + 25 * month) << month;
+        EXPECT_EQ(book().value(sheet, 6, kFirstMonth + month).number(), 30 + 3 * month) << month;
+    }
+    EXPECT_EQ(book().value(sheet, 5, 15).number(), 13650); // the year's total
+    EXPECT_EQ(book().value(sheet, 5, 16).number(), 16380); // the next year grows by 20%
+    EXPECT_EQ(book().value(sheet, 6, 16).number(), std::round(558 * 1.2));
+    EXPECT_NEAR(
+        app->Document()->Workbook()->BookViewMaster()->GetRangeValues(u"PS_SalesGrowth"_s, 1, 1, true).toDouble(),
+        0.2,
+        1e-12);
+    {
+        // A picture of the forecast's cells as they now stand, to be looked at.
+        Wxn8_ImportWizard::ShowRange cells;
+        cells.showSheet(book(), sheet);
+        cells.resize(1000, 420);
+        cells.show();
+        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+        cells.grab().save(folder + u"/import-10-forecast-"_s + QLatin1StringView(GetParam().name) + u".png"_s);
+    }
+    // The plan asks to be saved, and keeps the figures when it is.
+    EXPECT_TRUE(app->Document()->IsDirty());
+    const QList<double> imported = salesFigures();
+    const QString file = machine.path("work") + u"/with-units.sbp"_s;
+    ASSERT_TRUE(app->SavePlan(file, true));
+    // A new run of the program opens the saved plan.
+    app.reset();
+    app = std::make_unique<Application>();
+    app->Init(u"SBP"_s);
+    app->ShowDesktop();
+    ASSERT_TRUE(app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+    ASSERT_NE(app->Document()->Workbook()->BookViewMaster(), nullptr);
+    EXPECT_EQ(salesFigures(), imported);
+}
+
+TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
+{
+    const QString file =
+        QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/unit-sales-single.xlsx");
+    run([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::ShowXlsStep>(window), nullptr) << boxes.join(u'\n').toStdString();
+        next(window); // nothing ticked by the user
+        auto* cells = shown<Wxn8_ImportWizard::ShowRange>(window);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(cells->Text()->text(), u"B2:M3"_s);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
+TEST_P(ImportWizardUnitSales, BackFromTheLastPageLeadsOnAgainAndTheImportStillWorks)
+{
+    run([&](QDialog& window) {
+        auto* cells = toCells(window);
+        ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+        auto* nextButton = window.findChild<QPushButton*>(u"cmdNext"_s);
+        const QString nextCaption = nextButton->text();
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::GradeBox>(window), nullptr);
+        EXPECT_NE(nextButton->text(), nextCaption); // the finish button
+        window.findChild<QPushButton*>(u"cmdBack"_s)->click();
+        ASSERT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr);
+        EXPECT_EQ(nextButton->text(), nextCaption);
+        next(window);
+        auto* growth = shown<Wxn8_ImportWizard::GradeBox>(window);
+        ASSERT_NE(growth, nullptr);
+        EXPECT_EQ(growth->rateBox(0)->text(), u"10%"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(book().value(forecast(), 6, 14).number(), 63);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardUnitSales, testing::ValuesIn(kUnitSalesFiles), testsupport::CaseName{});
+
+struct MisfitCase
+{
+    const char* name;
+    QString cells;
+    QString message;
+};
+
+class ImportWizardMisfit : public ImportWizardUnitSales
+{
+};
+
+TEST_P(ImportWizardMisfit, CellsThatDoNotFitAreRefusedAndTheForecastStaysAsItWas)
+{
+    static const MisfitCase kMisfits[] = {
+        {"OneRow", u"B2:M2"_s, u"choose 2 rows and 12 columns"_s},
+        {"Labels", u"A2:L3"_s, u"Cell A2 holds text"_s},
+        {"Words", u"the sales"_s, u"not a reference"_s},
+        {"Nothing", QString(), u"Type the cells"_s},
+    };
+    const QList<double> before = salesFigures();
+    const QString plan = withoutSaveIds(this->plan().Data()->Serialize());
+    for (const MisfitCase& misfit : kMisfits) {
+        boxes.clear();
+        run([&](QDialog& window) {
+            auto* cells = toCells(window);
+            ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
+            cells->Text()->setText(misfit.cells);
+            next(window);
+            EXPECT_NE(shown<Wxn8_ImportWizard::ShowRange>(window), nullptr) << misfit.name;
+            if (QLatin1StringView(misfit.name) == "OneRow")
+                snap(window, u"8-unit-sales-misfit"_s);
+        });
+        ASSERT_EQ(boxes.size(), 1) << misfit.name;
+        EXPECT_TRUE(boxes.first().contains(misfit.message)) << misfit.name << ": " << boxes.first().toStdString();
+    }
+    EXPECT_EQ(salesFigures(), before);
+    EXPECT_EQ(withoutSaveIds(this->plan().Data()->Serialize()), plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardMisfit, testing::ValuesIn(kUnitSalesFiles), testsupport::CaseName{});
 
 } // namespace

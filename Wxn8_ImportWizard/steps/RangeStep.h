@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Wxn8_ImportWizard/UserSet.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace platform::sheet {
+class Book;
+}
+
+namespace Wxn8_ImportWizard {
+
+/** Whether cells of a sheet fit a block of a plan table: the cells, or the message key that refuses them. */
+struct RangeFit
+{
+    QString refusal; // empty when the cells fit
+    QString cell;    // the first cell that refused, as "D7"
+    int row1 = 0, col1 = 0, rows = 0, columns = 0;
+
+    /**
+     * Reads a reference such as "C5:N6" or "$C$5:$N$6" (no sheet part) and checks it against a block of `rows` by
+     * `columns`: "no-range" when empty, "not-a-range" when no reference, "range-size" when its shape differs,
+     * "range-text" when a cell holds text or an error (`cell` names it), "range-empty" when every cell is empty.
+     */
+    static RangeFit check(const platform::sheet::Book& book, int sheet, const QString& text, int rows, int columns);
+    /** The numbers of the cells, row by row; an empty cell gives 0. Only for cells that fit. */
+    QList<QList<double>> values(const platform::sheet::Book& book, int sheet) const;
+    /** A first proposal: the block's shape from the sheet's first number, when it lies inside the used cells. */
+    static QString propose(const platform::sheet::Book& book, int sheet, int rows, int columns);
+};
+
+/**
+ * The page on which the user names the cells of the chosen sheet that go into the plan table: the sheet shown as a
+ * grid, in which a selection names the cells, and the reference in a text box, stored under UserSetID.
+ */
+class ShowRange : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShowRange(QWidget* parent = nullptr);
+
+    void setUserSet(const std::shared_ptr<UserSet>& store) { m_store = store; }
+    void setUserSetID(UserSetEnum key) { m_key = key; }
+    QLabel* Title() const { return m_title; }
+    QLabel* Instruction() const { return m_instruction; }
+    QLabel* Caption() const { return m_caption; }
+    QLineEdit* Text() const { return m_text; }
+    QTableWidget* Grid() const { return m_grid; }
+    /** Shows the sheet's used cells (at most 200 rows and 52 columns). */
+    void showSheet(const platform::sheet::Book& book, int sheet);
+
+private:
+    void selected();
+    void highlight(const QString& text);
+
+    std::shared_ptr<UserSet> m_store;
+    UserSetEnum m_key = Useless;
+    QLabel* m_title;
+    QLabel* m_instruction;
+    QTableWidget* m_grid;
+    QLabel* m_caption;
+    QLineEdit* m_text;
+    bool m_selecting = false;
+};
+
+} // namespace Wxn8_ImportWizard

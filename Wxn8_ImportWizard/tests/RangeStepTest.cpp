@@ -1,0 +1,116 @@
+// The cells of a sheet that go into a block of a plan table, and the page that names them.
+
+#include "Wxn8_ImportWizard/steps/RangeStep.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/Value.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include "PageShots.h"
+#include "testsupport/CaseNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace Wxn8_ImportWizard;
+using platform::sheet::Value;
+
+namespace {
+
+/** A sheet of two product lines by four months from C5, a label column, a text cell at E7 and nothing beyond. */
+std::shared_ptr<platform::sheet::Book> figures()
+{
+    auto book = std::make_shared<platform::sheet::Book>();
+    book->addSheet(u"Units"_s);
+    book->setValue(1, 5, 1, Value::fromText(u"Bread"_s));
+    book->setValue(1, 6, 1, Value::fromText(u"Cakes"_s));
+    for (int col = 3; col <= 6; ++col) {
+        book->setValue(1, 5, col, Value::fromNumber(100 * col));
+        book->setValue(1, 6, col, Value::fromNumber(10 * col));
+    }
+    book->setValue(1, 7, 5, Value::fromText(u"n/a"_s));
+    return book;
+}
+
+struct FitCase
+{
+    const char* name;
+    QString text;
+    QString refusal;
+    QString cell;
+};
+
+class CellsForABlock : public testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(CellsForABlock, FitOrAreRefusedWithTheirReason)
+{
+    const auto book = figures();
+    const RangeFit fit = RangeFit::check(*book, 1, GetParam().text, 2, 4);
+    EXPECT_EQ(fit.refusal, GetParam().refusal);
+    EXPECT_EQ(fit.cell, GetParam().cell);
+}
+
+const FitCase kFits[] = {
+    {"Fits", u"C5:F6"_s, QString(), QString()},
+    {"AbsoluteAndLowerCase", u" $c$5:$f$6 "_s, QString(), QString()},
+    {"TextInside", u"D6:G7"_s, u"range-text"_s, u"E7"_s},
+    {"Nothing", u"  "_s, u"no-range"_s, QString()},
+    {"Words", u"the sales"_s, u"not-a-range"_s, QString()},
+    {"WithSheet", u"Units!C5:F6"_s, u"not-a-range"_s, QString()},
+    {"WholeColumns", u"C:F"_s, u"not-a-range"_s, QString()},
+    {"TrailingText", u"C5:F6 x"_s, u"not-a-range"_s, QString()},
+    {"TooFewColumns", u"C5:E6"_s, u"range-size"_s, QString()},
+    {"TooManyRows", u"C5:F7"_s, u"range-size"_s, QString()},
+    {"OneCell", u"C5"_s, u"range-size"_s, QString()},
+    {"Labels", u"A5:D6"_s, u"range-text"_s, u"A5"_s},
+    {"AllEmpty", u"C20:F21"_s, u"range-empty"_s, QString()},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CellsForABlock, testing::ValuesIn(kFits), testsupport::CaseName{});
+
+TEST(CellsForABlock, GiveTheirNumbersRowByRowWithZeroForEmptyCells)
+{
+    const auto book = figures();
+    const RangeFit fit = RangeFit::check(*book, 1, u"E6:F7"_s, 2, 2);
+    ASSERT_EQ(fit.refusal, u"range-text"_s);
+    const RangeFit good = RangeFit::check(*book, 1, u"E5:G6"_s, 2, 3);
+    ASSERT_TRUE(good.refusal.isEmpty());
+    const QList<QList<double>> values = good.values(*book, 1);
+    EXPECT_EQ(values, (QList<QList<double>>{{500, 600, 0}, {50, 60, 0}}));
+}
+
+TEST(CellsForABlock, TheProposalStartsAtTheFirstNumberWhenTheBlockFits)
+{
+    const auto book = figures();
+    EXPECT_EQ(RangeFit::propose(*book, 1, 2, 4), u"C5:F6"_s);
+    EXPECT_EQ(RangeFit::propose(*book, 1, 2, 12), QString()); // runs past the used cells
+}
+
+TEST(RangePage, ASelectionInTheSheetNamesTheCellsAndStoresThem)
+{
+    auto store = std::make_shared<UserSet>();
+    ShowRange page;
+    page.setUserSet(store);
+    page.setUserSetID(UserSetEnum(28));
+    const auto book = figures();
+    page.showSheet(*book, 1);
+    EXPECT_EQ(page.Grid()->rowCount(), 7);
+    EXPECT_EQ(page.Grid()->columnCount(), 6);
+    EXPECT_EQ(page.Grid()->item(4, 0)->text(), u"Bread"_s);
+    page.Grid()->setRangeSelected(QTableWidgetSelectionRange(4, 2, 5, 5), true);
+    EXPECT_EQ(page.Text()->text(), u"C5:F6"_s);
+    EXPECT_EQ(store->item(UserSetEnum(28)).toString(), u"C5:F6"_s);
+    page.Text()->setText(u" D5:F6 "_s);
+    EXPECT_EQ(store->item(UserSetEnum(28)).toString(), u"D5:F6"_s);
+    // Typed cells show selected in the sheet.
+    ASSERT_EQ(page.Grid()->selectedRanges().size(), 1);
+    EXPECT_EQ(page.Grid()->selectedRanges().first().leftColumn(), 3);
+    EXPECT_EQ(page.Grid()->selectedRanges().first().columnCount(), 3);
+    page.resize(576, 270);
+    page.show();
+    snapPage(page, u"range"_s);
+}
+
+} // namespace
