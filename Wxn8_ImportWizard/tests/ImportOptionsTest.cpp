@@ -42,7 +42,13 @@ TEST_P(OptionsLoading, GivesTheCaptionsOfAValidDocumentAndNothingOtherwise)
 }
 
 const LoadCase kLoads[] = {
-    {"TheEditionsOwn", editionOptions(), {u"Another business plan"_s, u"Figures from a spreadsheet"_s}},
+    {"TheEditionsOwn",
+     editionOptions(),
+     {u"Another business plan"_s,
+      u"Figures from a spreadsheet"_s,
+      u"Plan components from a file"_s,
+      u"Your product list"_s,
+      u"Your mini-plan"_s}},
     {"CaptionFirst",
      u"<options><option><caption>A</caption><excel/></option></options>"_s,
      {}}, // the schema wants the kind first

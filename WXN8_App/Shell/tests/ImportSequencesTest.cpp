@@ -26,9 +26,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -94,7 +96,7 @@ protected:
         qunsetenv("XDG_DOCUMENTS_DIR");
         QDir().mkpath(home + u"/Documents"_s);
 
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        machine.registerEdition(u"SBP"_s, edition());
         WXN8_App::ShellPrompts::install(&messages);
         WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
             return WXN8_Document::MessageAnswer::Ok;
@@ -130,6 +132,8 @@ protected:
                 qputenv(name, value);
         }
     }
+    /** The edition folder the program runs. */
+    virtual QString edition() { return machine.sampleEdition(); }
     WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
     QString itemXml(const QString& id)
     {
@@ -438,14 +442,105 @@ const BadMiniplanCase kBadMiniplans[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BadMiniplan, testing::ValuesIn(kBadMiniplans), testsupport::CaseName{});
 
+/** Options of a transform over a copy of the sample edition: its source and style sheets as the case gives them. */
+struct TransformCase
+{
+    const char* name;
+    const char* transform; // the option's transform element
+    const char* expected;  // words of the message, or of the topic added when empty of a message
+    bool noSourcePage = false;
+};
+
+class TransformOptions : public ImportSequences, public testing::WithParamInterface<TransformCase>
+{
+protected:
+    QString edition() override
+    {
+        const QString from = machine.sampleEdition();
+        const QString to = machine.path("edition");
+        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString copy = to + file.mid(from.size());
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            QFile::copy(file, copy);
+        }
+        write(to + u"/Import/products.xml"_s, kProducts);
+        write(to + u"/Import/shout.xsl"_s, R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:template match="/"><rows><xsl:for-each select="rows/row"><row name="{translate(@name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')}" price="{@price}"/></xsl:for-each></rows></xsl:template>
+</xsl:stylesheet>)");
+        write(home + u"/Documents/shout.xsl"_s, "<never-read/>");
+        QFile::remove(to + u"/ImportWizard.xml"_s);
+        write(to + u"/ImportWizard.xml"_s,
+              "<options><option><transform>" + QByteArray(GetParam().transform) +
+                  "</transform><caption>Products</caption></option></options>");
+        return to;
+    }
+};
+
+TEST_P(TransformOptions, ImportOrSayWhyNot)
+{
+    const QString before = planText();
+    const bool message = GetParam().noSourcePage || !QByteArray(GetParam().expected).startsWith("topic:");
+    run([&](QDialog& window) {
+        next(window);
+        auto* page = shown<FinishMapStep>(window);
+        ASSERT_NE(page, nullptr);
+        if (GetParam().noSourcePage) {
+            EXPECT_FALSE(nextButton(window)->isEnabled());
+            EXPECT_TRUE(page->Instruction()->text().contains(QLatin1StringView(GetParam().expected)));
+            snap(window, u"transform-none"_s);
+            return;
+        }
+        next(window);
+        EXPECT_EQ(window.isVisible(), message);
+    });
+    if (GetParam().noSourcePage) {
+        EXPECT_TRUE(boxes.isEmpty());
+    } else if (message) {
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(QLatin1StringView(GetParam().expected))) << boxes.first().toStdString();
+    } else {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+        const auto added = plan().Data()->Topics()->ItemByPropertyValue(u"title"_s, u"Product List"_s);
+        ASSERT_NE(added, nullptr);
+        const QString text = Wxn8_Port::PlanItems::serialize(added.get());
+        EXPECT_TRUE(text.contains(QLatin1StringView(GetParam().expected).mid(6))) << text.toStdString();
+        return;
+    }
+    EXPECT_EQ(planText(), before);
+}
+
+const TransformCase kTransforms[] = {
+    {"FromTheTemplateInOrder",
+     R"(<source path="Import\products.xml"/><trans path="Import\productlist-rows.xsl"/><trans path="Import\shout.xsl"/><trans path="Import\productlist-topic.xsl"/>)",
+     "topic:ALMOND CROISSANT"},
+    {"MissingTemplateSource", R"(<source path="Import\nothing.xml"/><trans path="Import\productlist-topic.xsl"/>)",
+     "does not hold the document", true},
+    {"SourceOutsideTheTemplate", R"(<source path="..\..\..\etc\hostname.xml"/>)", "does not hold the document", true},
+    {"StyleSheetOfTheUsers",
+     R"(<source path="Import\products.xml"/><trans specialfolder="5" path="\shout.xsl"/>)",
+     "conversion for that document is missing"},
+    {"MissingStyleSheet", R"(<source path="Import\products.xml"/><trans path="Import\none.xsl"/>)",
+     "conversion for that document is missing"},
+    // What the engine says of a document that is not a plan component.
+    {"NoStyleSheetNoComponent", R"(<source path="Import\products.xml"/>)", "older version"},
+    {"SourceClimbingOutOfDocuments", R"(<source specialfolder="5" path="\..\.config\x.xml"/>)",
+     "could not be read"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TransformOptions, testing::ValuesIn(kTransforms), testsupport::CaseName{});
+
 TEST_F(ImportSequences, HelpOpensTheImportTopicInTheProgramsHelpWindow)
 {
     QString page;
     run([&](QDialog& window) {
         window.findChild<QPushButton*>(u"cmdHelp"_s)->click();
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* help = qobject_cast<WXN8_App::frmHelp*>(top); help && help->isVisible())
+            if (auto* help = qobject_cast<WXN8_App::frmHelp*>(top); help && help->isVisible()) {
                 page = help->currentPage();
+                QTest::qWait(300); // the page is drawn
+                snap(*help, u"help"_s);
+            }
         }
     });
     EXPECT_EQ(page, u"importing.htm"_s);
