@@ -126,6 +126,9 @@ bool ImportSequence::transform(XmlDocument& document, const std::optional<XmlDoc
     if (rejected)
         return false;
     const QString text = styleSheet.transformToText(document);
+    // A style sheet that stops, or tries what it may not (writing files, the network), imports nothing.
+    if (Parent()->RejectStep(styleSheet.error().isError(), m_stepsGroup, u"transform-failed"_s, CurrentID()))
+        return false;
     // A text that is not a document leaves an empty one, which the engine refuses with its reason.
     document.loadXML(text);
     return true;

@@ -470,6 +470,12 @@ protected:
 <xsl:template match="/"><rows><xsl:for-each select="rows/row"><row name="{translate(@name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')}" price="{@price}"/></xsl:for-each></rows></xsl:template>
 </xsl:stylesheet>)");
         write(home + u"/Documents/shout.xsl"_s, "<never-read/>");
+        // A style sheet that tries to write a file beside the user's documents and to read from the network.
+        write(to + u"/Import/writer.xsl"_s,
+              R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:exsl="http://exslt.org/common" extension-element-prefixes="exsl">
+<xsl:template match="/"><exsl:document href=")" + (home + u"/written.txt"_s).toUtf8() +
+                  R"X(" method="text">written</exsl:document><xsl:copy-of select="document('http://127.0.0.1:9/x.xml')"/><xsl:copy-of select="."/></xsl:template>
+</xsl:stylesheet>)X");
         QFile::remove(to + u"/ImportWizard.xml"_s);
         write(to + u"/ImportWizard.xml"_s,
               "<options><option><transform>" + QByteArray(GetParam().transform) +
@@ -509,6 +515,7 @@ TEST_P(TransformOptions, ImportOrSayWhyNot)
         return;
     }
     EXPECT_EQ(planText(), before);
+    EXPECT_FALSE(QFile::exists(home + u"/written.txt"_s));
 }
 
 const TransformCase kTransforms[] = {
@@ -521,6 +528,9 @@ const TransformCase kTransforms[] = {
     {"StyleSheetOfTheUsers",
      R"(<source path="Import\products.xml"/><trans specialfolder="5" path="\shout.xsl"/>)",
      "conversion for that document is missing"},
+    {"StyleSheetThatWritesAFile",
+     R"(<source path="Import\products.xml"/><trans path="Import\writer.xsl"/>)",
+     "conversion for that document is missing or does not work"},
     {"MissingStyleSheet", R"(<source path="Import\products.xml"/><trans path="Import\none.xsl"/>)",
      "conversion for that document is missing"},
     // What the engine says of a document that is not a plan component.
