@@ -75,7 +75,9 @@ void callBinding(QWidget* host, const char* binding, const QString& member, cons
 }
 
 /** The template's document of that name for the engine and the wizard; a document without a root when none. */
-void templateDocument(const std::shared_ptr<WXN8_Template::Template>& source, const QString& name, XmlDocument& document)
+void templateDocument(const std::shared_ptr<WXN8_Template::Template>& source,
+                      const QString& name,
+                      XmlDocument& document)
 {
     document = XmlDocument();
     if (!source)

@@ -56,7 +56,12 @@ TEST_P(HelpRouting, ReachesTheViewerWithTheRuntimeFileWhenNoneIsNamed)
 }
 
 const HelpCase kHelp[] = {
-    {"TopicIdOpensTheTopic", [] { HTMLHelp().DisplayTopicID(434); }, Command::Context, u"/editions/sbp/help"_s, 434, {}},
+    {"TopicIdOpensTheTopic",
+     [] { HTMLHelp().DisplayTopicID(434); },
+     Command::Context,
+     u"/editions/sbp/help"_s,
+     434,
+     {}},
     {"TopicIdAsPopup", [] { HTMLHelp().DisplayTopicID(801, true); }, Command::Popup, u"/editions/sbp/help"_s, 801, {}},
     {"TopicIdOfAnotherFile",
      [] { HTMLHelp().DisplayTopicID(12, false, u"/other/help"_s); },

@@ -108,8 +108,10 @@ protected:
         const QString file = machine.copySamplePlan(u"plan.sbp"_s);
         ASSERT_TRUE(
             app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
-        Wxn8_Port::PortLibrary::setMessageHook(
-            [this](const QString& prompt, qint32 style, const QString&) { boxes << prompt; styles << style; });
+        Wxn8_Port::PortLibrary::setMessageHook([this](const QString& prompt, qint32 style, const QString&) {
+            boxes << prompt;
+            styles << style;
+        });
         Wxn8_Port::PortLibrary::setModalRunner([this](QDialog& dialog) {
             if (auto* prompt = qobject_cast<Wxn8_Port::OverwritePrompt*>(&dialog)) {
                 ++prompts;
@@ -286,7 +288,8 @@ const DamagedCase kDamaged[] = {
     {"Truncated", kComponent.left(200), "not a plan component"},
     {"Empty", QByteArray(), "not a plan component"},
     {"PlainText", QByteArray("Dear Ann, here are the figures."), "not a plan component"},
-    {"Newer", R"(<importitems EditionID="SBP9" Version="9"><editions><edition id="SBP"/></editions></importitems>)",
+    {"Newer",
+     R"(<importitems EditionID="SBP9" Version="9"><editions><edition id="SBP"/></editions></importitems>)",
      "newer version"},
     {"OtherEdition",
      R"(<importitems EditionID="XYZ8" Version="8"><editions><edition id="XYZ"/></editions></importitems>)",
@@ -466,15 +469,18 @@ protected:
             QFile::copy(file, copy);
         }
         write(to + u"/Import/products.xml"_s, kProducts);
-        write(to + u"/Import/shout.xsl"_s, R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+        write(to + u"/Import/shout.xsl"_s,
+              R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:template match="/"><rows><xsl:for-each select="rows/row"><row name="{translate(@name, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')}" price="{@price}"/></xsl:for-each></rows></xsl:template>
 </xsl:stylesheet>)");
         write(home + u"/Documents/shout.xsl"_s, "<never-read/>");
         // A style sheet that tries to write a file beside the user's documents and to read from the network.
-        write(to + u"/Import/writer.xsl"_s,
-              R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:exsl="http://exslt.org/common" extension-element-prefixes="exsl">
-<xsl:template match="/"><exsl:document href=")" + (home + u"/written.txt"_s).toUtf8() +
-                  R"X(" method="text">written</exsl:document><xsl:copy-of select="document('http://127.0.0.1:9/x.xml')"/><xsl:copy-of select="."/></xsl:template>
+        write(
+            to + u"/Import/writer.xsl"_s,
+            R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:exsl="http://exslt.org/common" extension-element-prefixes="exsl">
+<xsl:template match="/"><exsl:document href=")" +
+                (home + u"/written.txt"_s).toUtf8() +
+                R"X(" method="text">written</exsl:document><xsl:copy-of select="document('http://127.0.0.1:9/x.xml')"/><xsl:copy-of select="."/></xsl:template>
 </xsl:stylesheet>)X");
         QFile::remove(to + u"/ImportWizard.xml"_s);
         write(to + u"/ImportWizard.xml"_s,
@@ -522,8 +528,10 @@ const TransformCase kTransforms[] = {
     {"FromTheTemplateInOrder",
      R"(<source path="Import\products.xml"/><trans path="Import\productlist-rows.xsl"/><trans path="Import\shout.xsl"/><trans path="Import\productlist-topic.xsl"/>)",
      "topic:ALMOND CROISSANT"},
-    {"MissingTemplateSource", R"(<source path="Import\nothing.xml"/><trans path="Import\productlist-topic.xsl"/>)",
-     "does not hold the document", true},
+    {"MissingTemplateSource",
+     R"(<source path="Import\nothing.xml"/><trans path="Import\productlist-topic.xsl"/>)",
+     "does not hold the document",
+     true},
     {"SourceOutsideTheTemplate", R"(<source path="..\..\..\etc\hostname.xml"/>)", "does not hold the document", true},
     {"StyleSheetOfTheUsers",
      R"(<source path="Import\products.xml"/><trans specialfolder="5" path="\shout.xsl"/>)",
@@ -531,12 +539,12 @@ const TransformCase kTransforms[] = {
     {"StyleSheetThatWritesAFile",
      R"(<source path="Import\products.xml"/><trans path="Import\writer.xsl"/>)",
      "conversion for that document is missing or does not work"},
-    {"MissingStyleSheet", R"(<source path="Import\products.xml"/><trans path="Import\none.xsl"/>)",
+    {"MissingStyleSheet",
+     R"(<source path="Import\products.xml"/><trans path="Import\none.xsl"/>)",
      "conversion for that document is missing"},
     // What the engine says of a document that is not a plan component.
     {"NoStyleSheetNoComponent", R"(<source path="Import\products.xml"/>)", "older version"},
-    {"SourceClimbingOutOfDocuments", R"(<source specialfolder="5" path="\..\.config\x.xml"/>)",
-     "could not be read"},
+    {"SourceClimbingOutOfDocuments", R"(<source specialfolder="5" path="\..\.config\x.xml"/>)", "could not be read"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TransformOptions, testing::ValuesIn(kTransforms), testsupport::CaseName{});
 
