@@ -8,6 +8,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/document/PlanItems.h"
@@ -32,11 +33,16 @@ const QString kNextClick = u"next-click"_s;
 
 } // namespace
 
-ImportWizard::ImportWizard(QObject* parent) : QObject(parent), m_import(std::make_shared<Wxn8_Port::Import>()) {}
+ImportWizard::ImportWizard(QObject* parent) : QObject(parent), m_import(std::make_shared<Wxn8_Port::Import>())
+{
+    HelpLib::Initialize();
+}
 
 ImportWizard::~ImportWizard()
 {
     Dispose();
+    HelpLib::Uninitialize();
+    HelpLib::CloseAll(QString());
 }
 
 void ImportWizard::setImport(const std::shared_ptr<Wxn8_Port::Import>& engine)
@@ -61,6 +67,7 @@ void ImportWizard::Go(WXN8_PlanData::PlanData* Plandata,
     m_target = Plandata;
     m_rules = ItemTypeRules;
     m_locale = LocaleID;
+    HelpLib::setRuntimeHelpFile(Helpfile);
     WizardTexts::setLocale(LocaleID);
     if (m_import) {
         m_import->setLocaleID(LocaleID);
@@ -74,6 +81,7 @@ void ImportWizard::Go(WXN8_PlanData::PlanData* Plandata,
     m_wizard = std::make_unique<WXN8_Wizard::Wizard>();
     connect(m_wizard.get(), &WXN8_Wizard::Wizard::OnNext, this, [this] { guarded(&ImportWizard::next); });
     connect(m_wizard.get(), &WXN8_Wizard::Wizard::OnBack, this, [this] { guarded(&ImportWizard::back); });
+    connect(m_wizard.get(), &WXN8_Wizard::Wizard::OnHelp, this, [] { HTMLHelp().DisplayTopicID(434); });
     m_wizard->Init(LocaleID, Helpfile);
     next();
     m_wizard->Show(WizardTexts::title());
@@ -94,6 +102,7 @@ void ImportWizard::Dispose()
     m_options = {};
     m_currentStep.reset();
     m_store.reset();
+    m_sequence.reset();
     m_wizard.reset();
 }
 
@@ -220,6 +229,11 @@ void ImportWizard::next()
             SheetToTable(*this, option).StepCase();
         else
             excelNext();
+        break;
+    case EnumDeserialize:
+    case EnumTransform:
+    case EnumCustom:
+        runSequence(kind, option);
         break;
     default:
         // The other kinds come with their own sequences, which this program does not hold yet.

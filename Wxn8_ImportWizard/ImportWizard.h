@@ -28,6 +28,8 @@ class Import;
 
 namespace Wxn8_ImportWizard {
 
+class ImportSequence;
+
 /**
  * Leads the user through one import in a modal wizard: the list of import options, then the steps of the chosen
  * kind, answers kept in a choice store. Plan files and spreadsheet files are imported here. Set Bookview and Import,
@@ -65,15 +67,24 @@ public:
     /** The window while it runs (tests drive it through this). */
     WXN8_Wizard::Wizard* host() const { return m_wizard.get(); }
 
+    // What the sequences of the other kinds use of the driver.
+    std::shared_ptr<WXN8_Template::ItemTypeRules> Rules() const { return m_rules; }
+    std::shared_ptr<WXN8_WizardFramework::Step> CurrentStep() const { return m_currentStep; }
+    QString LocaleID() const { return m_locale; }
+    /** Makes the numbered page current, adding it when missing; false when it already is the current one. */
+    bool EnterStep(const QString& control, const QString& title, qint16 number);
+    /** When the condition holds: the page number becomes `number`, the message of group and key is shown. */
+    bool RejectStep(bool condition, const QString& group, const QString& key, qint16 number);
+
 Q_SIGNALS:
     void ClickLog(qint32& ID);
     void LogEvent(const QString& Data);
+    /** A sequence asks for the template's document of that name; it stays without a root when there is none. */
+    void GetAppDataXML(QString& Name, platform::xml::XmlDocument& TargetXmlDoc);
 
 private:
     friend class SheetToTable;
 
-    bool EnterStep(const QString& control, const QString& title, qint16 number);
-    bool RejectStep(bool condition, const QString& group, const QString& key, qint16 number);
     template <class Page> Page* page() const;
     void showPage() const;
 
@@ -89,6 +100,7 @@ private:
     void applyImport();
     void showSheets(const QString& group = QStringLiteral("step-excel-show"));
     void guarded(void (ImportWizard::*handler)());
+    void runSequence(ImportEnum kind, const platform::xml::XmlNode& option);
 
     QPointer<QObject> m_bookview;
     std::shared_ptr<Wxn8_Port::Import> m_import;
@@ -98,6 +110,7 @@ private:
     std::shared_ptr<WXN8_WizardFramework::Step> m_currentStep;
     std::unique_ptr<WXN8_Wizard::Wizard> m_wizard;
     std::shared_ptr<UserSet> m_store;
+    std::shared_ptr<ImportSequence> m_sequence;
     qint16 m_currentId = 0;
     ImportEnum m_lastKind = EnumPlandata;
     QString m_lastCaption;

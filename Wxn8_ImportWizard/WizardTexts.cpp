@@ -42,6 +42,11 @@ QString text(const QString& group, const QString& id)
     return resources->resources(group)->ItemValue(id);
 }
 
+QString text(const QString& group, const QString& inner, const QString& id)
+{
+    return global().GetResources()->resources(group)->resources(inner)->ItemValue(id);
+}
+
 QString title()
 {
     return text(QString(), u"title"_s);

@@ -12,6 +12,8 @@ QString locale();
 QString libraryFolder();
 /** A text of a group ("" for the top level), empty when missing. */
 QString text(const QString& group, const QString& id);
+/** A text of a group inside a group, empty when missing. */
+QString text(const QString& group, const QString& inner, const QString& id);
 /** The caption of the wizard and of its message boxes. */
 QString title();
 /** An information box under the library's title. */

@@ -3,9 +3,13 @@
 #include "WXN8_App/Helper/frmHelp.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
+#include <QtGui/QCursor>
+#include <QtGui/QTextDocumentFragment>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWhatsThis>
 
 namespace WXN8_App::HelpLib {
 
@@ -17,10 +21,21 @@ QString& programFile()
     return file;
 }
 
-frmHelp* windowFor(const QString& helpFile)
+QList<QPointer<frmHelp>>& openWindows()
 {
     static QList<QPointer<frmHelp>> windows;
-    const QString folder = QDir::cleanPath(HelpProject::folderOf(helpFile.isEmpty() ? programFile() : helpFile));
+    return windows;
+}
+
+QString folderFor(const QString& helpFile)
+{
+    return QDir::cleanPath(HelpProject::folderOf(helpFile.isEmpty() ? programFile() : helpFile));
+}
+
+frmHelp* windowFor(const QString& helpFile)
+{
+    QList<QPointer<frmHelp>>& windows = openWindows();
+    const QString folder = folderFor(helpFile);
     windows.removeAll(nullptr);
     frmHelp* window = nullptr;
     for (const QPointer<frmHelp>& open : std::as_const(windows)) {
@@ -73,6 +88,37 @@ frmHelp* ShowContext(qint32 contextId, const QString& helpFile)
     frmHelp* window = windowFor(helpFile);
     window->showContext(contextId);
     return window;
+}
+
+frmHelp* ShowTopic(const QString& page, const QString& helpFile)
+{
+    frmHelp* window = windowFor(helpFile);
+    if (!window->showPage(page))
+        window->showContext(-1);
+    return window;
+}
+
+void ShowPopup(qint32 contextId, const QString& helpFile)
+{
+    HelpProject project;
+    if (!project.load(folderFor(helpFile)))
+        return;
+    QFile page(project.pagePath(project.pageOf(contextId)));
+    if (page.fileName().isEmpty() || !page.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText().trimmed();
+    if (!text.isEmpty())
+        QWhatsThis::showText(QCursor::pos(), text);
+}
+
+void CloseAll()
+{
+    const QList<QPointer<frmHelp>> windows = openWindows();
+    openWindows().clear();
+    for (const QPointer<frmHelp>& window : windows) {
+        if (window)
+            window->close();
+    }
 }
 
 QString programHelpFile()

@@ -17,6 +17,12 @@ frmHelp* ShowContents(const QString& helpFile);
 frmHelp* ShowIndex(const QString& helpFile);
 frmHelp* ShowSearch(const QString& helpFile);
 frmHelp* ShowContext(qint32 contextId, const QString& helpFile);
+/** One page of the help folder by its name; the window notes it when the folder has no such page. */
+frmHelp* ShowTopic(const QString& page, const QString& helpFile);
+/** The text of the context id's page in a pop-up at the mouse pointer; nothing for an id without a page. */
+void ShowPopup(qint32 contextId, const QString& helpFile);
+/** Closes every help window. */
+void CloseAll();
 
 /** The help file that calls without one use; the application sets it from its template. */
 QString programHelpFile();

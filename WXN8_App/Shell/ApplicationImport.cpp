@@ -21,6 +21,7 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "Wxn8_ImportWizard/ImportWizard.h"
+#include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_Port/SafeNames.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
@@ -70,6 +71,52 @@ void callBinding(QWidget* host, const char* binding, const QString& member, cons
         com::Dispatch::call(object, member, arguments);
     } catch (const com::ComError&) {
         // An editor without the member has nothing to re-read.
+    }
+}
+
+/** The template's document of that name for the engine and the wizard; a document without a root when none. */
+void templateDocument(const std::shared_ptr<WXN8_Template::Template>& source,
+                      const QString& name,
+                      XmlDocument& document)
+{
+    document = XmlDocument();
+    if (!source)
+        return;
+    try {
+        // Resources are named with backslashes; the template's folders use slashes.
+        if (auto found = source->ResourceDom(QString(name).replace(u'\\', u'/')))
+            document = *found;
+    } catch (const com::ComError&) {
+        // A name that would leave the template's folder names nothing.
+    }
+}
+
+/** The wizard's help goes to the program's help viewer. */
+void showWizardHelp(const Wxn8_ImportWizard::HelpLib::Request& request)
+{
+    using Command = Wxn8_ImportWizard::HelpLib::Command;
+    switch (request.command) {
+    case Command::Contents:
+        HelpLib::ShowContents(request.helpFile);
+        break;
+    case Command::Index:
+        HelpLib::ShowIndex(request.helpFile);
+        break;
+    case Command::Search:
+        HelpLib::ShowSearch(request.helpFile);
+        break;
+    case Command::Context:
+        HelpLib::ShowContext(request.contextId, request.helpFile);
+        break;
+    case Command::Topic:
+        HelpLib::ShowTopic(request.topic, request.helpFile);
+        break;
+    case Command::Popup:
+        HelpLib::ShowPopup(request.contextId, request.helpFile);
+        break;
+    case Command::CloseAll:
+        HelpLib::CloseAll();
+        break;
     }
 }
 
@@ -201,16 +248,7 @@ void Application::connectPortEngine(Wxn8_Port::Import& engine)
     });
 
     connect(source, &Import::getAppDataXML, this, [this](QString& name, XmlDocument& document) {
-        document = XmlDocument();
-        if (!m_template)
-            return;
-        try {
-            // The engine names resources with backslashes; the template's folders use slashes.
-            if (auto found = m_template->ResourceDom(QString(name).replace(u'\\', u'/')))
-                document = *found;
-        } catch (const com::ComError&) {
-            // A name that would leave the template's folder names nothing.
-        }
+        templateDocument(m_template, name, document);
     });
 
     connect(source, &Import::validateEditionID, this, [this](QStringList& editions, bool& allow) {
@@ -328,6 +366,11 @@ void Application::ImportWizard()
     connect(&wizard, &Wxn8_ImportWizard::ImportWizard::LogEvent, this, [](const QString& data) {
         logger().LogEntry(data);
     });
+    connect(&wizard,
+            &Wxn8_ImportWizard::ImportWizard::GetAppDataXML,
+            this,
+            [this](QString& name, XmlDocument& document) { templateDocument(m_template, name, document); });
+    Wxn8_ImportWizard::HelpLib::setViewer(showWizardHelp);
     wizard.Go(m_document->Plandata(), m_template->ItemTypeRules(), options, appLocale(), HelpLib::programHelpFile());
     wizard.Dispose();
 }
