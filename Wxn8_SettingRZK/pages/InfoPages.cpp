@@ -283,10 +283,35 @@ void SummaryPage::Init()
         {"ExpenseBreakdown1", "stepSetExpenseB1"},
         {"ExpenseBreakdown2", "stepSetExpenseB2"},
         {"ExpenseBreakdown3", "stepSetExpenseB3"},
+        {"Accrual", "stepSetAccrual1"},
+        {"Receivables", "stepSetReceivables1"},
+        {"Inventory", "stepSetInventory1"},
+        {"ExpenseCategories", "stepSetFunctional1"},
+        {"PersonnelbyPeople", "stepSetbyPeople1"},
+        {"NetOtherIncome", "stepSetOtherIncome1"},
+    };
+    // The figures and labels asked for after a Yes, listed after that answer.
+    const Pair following[] = {
+        {"Accrual", "stepSetPaymentDelay"},
+        {"Receivables", "stepSetReceivPercent"},
+        {"Receivables", "stepSetReceivCollect"},
+        {"Inventory", "stepSetInvenPurchase"},
+        {"Inventory", "stepSetInvenOnhand"},
+        {"ExpenseCategories", "stepSetFuncLabel1"},
+        {"ExpenseCategories", "stepSetFuncLabel2"},
+        {"ExpenseCategories", "stepSetFuncLabel3"},
+        {"ExpenseCategories", "stepSetFuncLabel4"},
     };
     for (const Pair& pair : financial) {
-        if (answered(latin(pair.setting)))
-            addLine(latin(pair.page), true, false);
+        if (!answered(latin(pair.setting)))
+            continue;
+        addLine(latin(pair.page), true, false);
+        if (!PlanValues::isTrue(PlanValues::setting(latin(pair.setting))))
+            continue;
+        for (const Pair& next : following) {
+            if (qstrcmp(next.setting, pair.setting) == 0)
+                addLine(latin(next.page), true, false);
+        }
     }
 
     qDeleteAll(m_labels);

@@ -16,8 +16,10 @@ struct StepEntry
 
 /**
  * The setup wizard's steps in order, grouped in seven sections. Besides the pages every edition sees, the
- * financial section holds the VAT page and the receivables and inventory pages; like the other question pages
- * they are offered only to plans whose template makes their question ready.
+ * financial section holds the VAT page and the further questions of the financial tables (accrual basis,
+ * receivables, inventory, expense categories, personnel, other income) with the pages of the workbook figures and
+ * category labels that follow a Yes; like the other question pages they are offered only to plans whose template
+ * makes their question ready.
  */
 const QList<StepEntry>& stepSequence();
 

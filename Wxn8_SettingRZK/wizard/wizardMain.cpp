@@ -50,6 +50,19 @@ constexpr Question kBusiness[] = {
     {"Startup", "stepSetStartup1"},
 };
 
+// Pages shown while their question is ready and answered Yes.
+constexpr Question kFollowing[] = {
+    {"Accrual", "stepSetPaymentDelay"},
+    {"Receivables", "stepSetReceivPercent"},
+    {"Receivables", "stepSetReceivCollect"},
+    {"Inventory", "stepSetInvenPurchase"},
+    {"Inventory", "stepSetInvenOnhand"},
+    {"ExpenseCategories", "stepSetFuncLabel1"},
+    {"ExpenseCategories", "stepSetFuncLabel2"},
+    {"ExpenseCategories", "stepSetFuncLabel3"},
+    {"ExpenseCategories", "stepSetFuncLabel4"},
+};
+
 QString latin(const char* text)
 {
     return QString::fromLatin1(text);
@@ -197,6 +210,10 @@ void wizardMain::applyRules()
             {"SalesByUnits", {"stepSetSbUnits1", "stepSetSbUnits2", "stepSetSbUnits3"}, {3, 2}},
             {"Receivables", {"stepSetReceivables1", "stepSetReceivables2"}, {3}},
             {"Inventory", {"stepSetInventory1", "stepSetInventory2"}, {3}},
+            {"Accrual", {"stepSetAccrual1", "stepSetAccrual2", "stepSetAccrual3", "stepSetAccrual4"}, {3, 3, 3}},
+            {"ExpenseCategories", {"stepSetFunctional1", "stepSetFunctional2"}, {3}},
+            {"PersonnelbyPeople", {"stepSetbyPeople1", "stepSetbyPeople2", "stepSetbyPeople3"}, {3, 2}},
+            {"NetOtherIncome", {"stepSetOtherIncome1", "stepSetOtherIncome2"}, {3}},
         };
         for (const auto& chain : chains) {
             if (!PlanValues::isReady(latin(chain.setting)))
@@ -220,6 +237,12 @@ void wizardMain::applyRules()
         };
         for (const Question& question : breakdowns) {
             if (PlanValues::isReady(latin(question.setting)))
+                makeAvailable(latin(question.page), true);
+        }
+        // The workbook figures and labels that a Yes asks for.
+        for (const Question& question : kFollowing) {
+            if (PlanValues::isReady(latin(question.setting)) &&
+                PlanValues::isTrue(PlanValues::setting(latin(question.setting))))
                 makeAvailable(latin(question.page), true);
         }
     }

@@ -250,6 +250,8 @@ void writeStartup(Book& book)
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
+    // The stock held on the plan's first day, which plan setup asks for.
+    name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }
 
 /** Sales forecast layout, shared by the planned and the actual table. */
@@ -702,7 +704,12 @@ void writeCashPilot(Book& book)
         s.text(3, 1, QString::fromLatin1(captions[0]));
         s.text(4, 1, QString::fromLatin1(captions[1]));
         s.text(5, 1, QString::fromLatin1(captions[2]));
-        s.months(3, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(sales(c), col(c)).arg(collection); });
+        // Only the share of sales made on credit waits to be collected.
+        constexpr int creditShare = 10;
+        const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
+        s.months(3, [&](int c) {
+            return QStringLiteral("=%1*%2%3/30*%4").arg(sales(c), col(c)).arg(collection).arg(share);
+        });
         s.months(4, [&](int c) { return QStringLiteral("=%1*%2%3").arg(cost(c), col(c)).arg(inventory); });
         s.months(5, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(cost(c), col(c)).arg(payment); });
         s.months(2, [&](int c) {
@@ -739,11 +746,18 @@ void writeCashPilot(Book& book)
             name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
             name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
         }
+        if (year == 1) {
+            s.text(creditShare, 1, QStringLiteral("Share of sales on credit"));
+            s.number(creditShare, kPlanColumn, 1);
+            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0%"));
+            name(book, QStringLiteral("CP_CreditShare_Variable1"), s.ref(QStringLiteral("$P$%1").arg(creditShare)));
+        }
         // The plan's balances, from its own assumptions, and the copies the pilot compares with.
         const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
         const int source = kSources + offset;
-        shared.months(source,
-                      [&](int c) { return QStringLiteral("=%1*%2/30").arg(sales(c), assumption.arg(collection)); });
+        shared.months(source, [&](int c) {
+            return QStringLiteral("=%1*%2/30*%3").arg(sales(c), assumption.arg(collection), share);
+        });
         shared.months(source + 2,
                       [&](int c) { return QStringLiteral("=%1*%2").arg(cost(c), assumption.arg(inventory)); });
         shared.months(source + 4,
