@@ -201,6 +201,7 @@ SummaryPage::SummaryPage(const QString& name, QWidget* parent)
     m_outer->setFrameShape(QFrame::Box);
     m_inner->setObjectName(QStringLiteral("Picture2"));
     m_bar->setObjectName(QStringLiteral("VScroll1"));
+    m_bar->resize(m_bar->sizeHint().width(), m_bar->height());
     connect(m_bar, &QScrollBar::valueChanged, this, [this] { ScrollInner(m_bar, m_inner); });
 }
 

@@ -130,7 +130,7 @@ protected:
     double cell(const QString& range) { return com::CDbl(document->Workbook()->GetRangeValues(range, 1, 1)); }
 
     const QHash<QString, QString> figures = {{QStringLiteral("stepSetPaymentDelay"), QStringLiteral("14")},
-                                             {QStringLiteral("stepSetReceivPercent"), QStringLiteral("0.25")},
+                                             {QStringLiteral("stepSetReceivPercent"), QStringLiteral("25")},
                                              {QStringLiteral("stepSetReceivCollect"), QStringLiteral("35")},
                                              {QStringLiteral("stepSetInvenOnhand"), QStringLiteral("0.25")}};
     QStringList summary;
@@ -200,7 +200,7 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_TRUE(PlanValues::isTrue(setting(QStringLiteral("NetOtherIncome_IsModified"))));
     EXPECT_EQ(setting(QStringLiteral("ExpenseCategory4")).toString(), QStringLiteral("Deliveries"));
     EXPECT_EQ(cell(QStringLiteral("CP_PaymentDays_Variable1")), 14);
-    EXPECT_EQ(cell(QStringLiteral("CP_CreditShare_Variable1")), 0.25);
+    EXPECT_EQ(cell(QStringLiteral("CP_CreditShare_Variable1")), 25);
     EXPECT_EQ(cell(QStringLiteral("CP_CollectionDays_Variable1")), 35);
     EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
     for (const char* id : {"10000000000000000000000000000340",
@@ -226,7 +226,7 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
                                "Sales group 3: Wholesale to cafes",
                                "Yes, use the accrual basis",
                                "Days to pay suppliers: 14",
-                               "Sales on credit: 0.25",
+                               "Per cent of sales on credit: 25",
                                "Days customers take to pay: 35",
                                "Yes, we keep stock",
                                "Opening inventory: 3000",

@@ -704,11 +704,11 @@ void writeCashPilot(Book& book)
         s.text(3, 1, QString::fromLatin1(captions[0]));
         s.text(4, 1, QString::fromLatin1(captions[1]));
         s.text(5, 1, QString::fromLatin1(captions[2]));
-        // Only the share of sales made on credit waits to be collected.
+        // Only the share of sales made on credit waits to be collected (in whole per cent, as plan setup asks).
         constexpr int creditShare = 10;
         const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
         s.months(3, [&](int c) {
-            return QStringLiteral("=%1*%2%3/30*%4").arg(sales(c), col(c)).arg(collection).arg(share);
+            return QStringLiteral("=%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share);
         });
         s.months(4, [&](int c) { return QStringLiteral("=%1*%2%3").arg(cost(c), col(c)).arg(inventory); });
         s.months(5, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(cost(c), col(c)).arg(payment); });
@@ -747,16 +747,16 @@ void writeCashPilot(Book& book)
             name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
         }
         if (year == 1) {
-            s.text(creditShare, 1, QStringLiteral("Share of sales on credit"));
-            s.number(creditShare, kPlanColumn, 1);
-            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0%"));
+            s.text(creditShare, 1, QStringLiteral("Per cent of sales on credit"));
+            s.number(creditShare, kPlanColumn, 100);
+            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0"));
             name(book, QStringLiteral("CP_CreditShare_Variable1"), s.ref(QStringLiteral("$P$%1").arg(creditShare)));
         }
         // The plan's balances, from its own assumptions, and the copies the pilot compares with.
         const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
         const int source = kSources + offset;
         shared.months(source, [&](int c) {
-            return QStringLiteral("=%1*%2/30*%3").arg(sales(c), assumption.arg(collection), share);
+            return QStringLiteral("=%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share);
         });
         shared.months(source + 2,
                       [&](int c) { return QStringLiteral("=%1*%2").arg(cost(c), assumption.arg(inventory)); });
