@@ -741,7 +741,12 @@ void writeCashPilot(Book& book)
             s.text(input.row, 1, QString::fromLatin1(input.label));
             s.number(input.row, kPlanColumn, input.value);
             s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
-            s.format(input.row, kFirstMonth, input.row, kPlanColumn, QStringLiteral("0.0"));
+            // Days are whole numbers; months of inventory may be a fraction.
+            s.format(input.row,
+                     kFirstMonth,
+                     input.row,
+                     kPlanColumn,
+                     input.row == inventory ? QStringLiteral("0.0") : QStringLiteral("0"));
             const QString stem = u"CP_" + QString::fromLatin1(input.name);
             name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
             name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
