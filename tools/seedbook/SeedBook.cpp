@@ -187,6 +187,16 @@ void writeLogistics(Book& book)
         {"PS_ShowPercentRows", QStringLiteral("TRUE"), "true or false"},
         {"PS_SalesBreakdown1", QStringLiteral("Loaves and cakes"), "text"},
         {"PS_SalesBreakdown2", QStringLiteral("Catering orders"), "text"},
+        {"PS_Accrual", QStringLiteral("TRUE"), "true or false"},
+        {"PS_Receivables", QStringLiteral("FALSE"), "true or false"},
+        {"PS_Inventory", QStringLiteral("FALSE"), "true or false"},
+        {"PS_NetOtherIncome", QStringLiteral("FALSE"), "true or false"},
+        {"PS_PersonnelbyPeople", QStringLiteral("FALSE"), "true or false"},
+        {"PS_ExpenseCategories", QStringLiteral("FALSE"), "true or false"},
+        {"PS_ExpenseCategory1", QStringLiteral("Sales and marketing"), "text"},
+        {"PS_ExpenseCategory2", QStringLiteral("Operations"), "text"},
+        {"PS_ExpenseCategory3", QStringLiteral("General and administrative"), "text"},
+        {"PS_ExpenseCategory4", QStringLiteral("Other"), "text"},
     };
     int row = 5;
     for (const Setting& setting : settings) {

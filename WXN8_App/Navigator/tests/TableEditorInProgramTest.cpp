@@ -312,6 +312,9 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         EXPECT_EQ(number(u"CP_CollectionDays_Variable1"_s), 36);
         EXPECT_EQ(number(u"CP_InventoryTurns_Variable1"_s), 0.25);
         EXPECT_EQ(program->cell(u"Start-up"_s, 13, 2), 2500) << "the opening inventory of the start-up table";
+        EXPECT_EQ(workbook->GetRangeValues(u"PS_ExpenseCategory3"_s, 1, 1).toString(), u"Administration"_s)
+            << "the plan's values reach the workbook";
+        EXPECT_TRUE(com::CBool(workbook->GetRangeValues(u"PS_ExpenseCategories"_s, 1, 1)));
         const double firstMonthSales = program->cell(u"Profit and Loss"_s, 4, 3);
         ASSERT_GT(firstMonthSales, 0);
         EXPECT_NEAR(number(u"CP_AccountsReceivable_Source"_s), firstMonthSales * 36 / 30 * 0.25, 0.01);
