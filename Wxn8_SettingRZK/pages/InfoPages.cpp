@@ -3,6 +3,7 @@
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
+#include "Wxn8_SettingRZK/wizard/StepSequence.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
 #include "WXN8_Document/Document.h"
@@ -291,27 +292,16 @@ void SummaryPage::Init()
         {"PersonnelbyPeople", "stepSetbyPeople1"},
         {"NetOtherIncome", "stepSetOtherIncome1"},
     };
-    // The figures and labels asked for after a Yes, listed after that answer.
-    const Pair following[] = {
-        {"Accrual", "stepSetPaymentDelay"},
-        {"Receivables", "stepSetReceivPercent"},
-        {"Receivables", "stepSetReceivCollect"},
-        {"Inventory", "stepSetInvenPurchase"},
-        {"Inventory", "stepSetInvenOnhand"},
-        {"ExpenseCategories", "stepSetFuncLabel1"},
-        {"ExpenseCategories", "stepSetFuncLabel2"},
-        {"ExpenseCategories", "stepSetFuncLabel3"},
-        {"ExpenseCategories", "stepSetFuncLabel4"},
-    };
     for (const Pair& pair : financial) {
         if (!answered(latin(pair.setting)))
             continue;
         addLine(latin(pair.page), true, false);
         if (!PlanValues::isTrue(PlanValues::setting(latin(pair.setting))))
             continue;
-        for (const Pair& next : following) {
-            if (qstrcmp(next.setting, pair.setting) == 0)
-                addLine(latin(next.page), true, false);
+        // The figures and names asked for after a Yes are listed after that answer.
+        for (const FollowingPage& next : followingPages()) {
+            if (next.setting == latin(pair.setting))
+                addLine(next.page, true, false);
         }
     }
 

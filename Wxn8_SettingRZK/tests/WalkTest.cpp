@@ -18,9 +18,9 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
-#include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
 #include "platform/com/Variant.h"
 
@@ -106,8 +106,8 @@ protected:
                 current<OptionPage>(form)->body()->setPOptionIndex(1); // each person by name
             } else if (id == u"stepSetOtherIncome1") {
                 current<OptionPage>(form)->body()->setPOptionIndex(2); // no
-            } else if (id == u"stepSetPaymentDelay" || id == u"stepSetReceivPercent" ||
-                       id == u"stepSetReceivCollect" || id == u"stepSetInvenOnhand") {
+            } else if (id == u"stepSetPaymentDelay" || id == u"stepSetReceivPercent" || id == u"stepSetReceivCollect" ||
+                       id == u"stepSetInvenOnhand") {
                 type(current<ColumnPage>(form)->body()->dataBox(1), figures.value(id));
             } else if (id == u"stepSetFuncLabel4") {
                 current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Deliveries"));
@@ -144,41 +144,17 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     form.show();
     const QStringList visited = answerEveryPage(form);
 
-    EXPECT_EQ(visited,
-              QStringList({"stepIntro",
-                           "stepSetStartdate1",
-                           "stepSetTitle1",
-                           "stepSetLocation1",
-                           "stepSetLocation2",
-                           "stepSetServices1",
-                           "stepSetStartup1",
-                           "stepSetOutlineType1",
-                           "stepSetAddSettings1",
-                           "stepSetAccounting1",
-                           "stepSetAccrual1",
-                           "stepSetPaymentDelay",
-                           "stepSetVAT",
-                           "stepSetReceivables1",
-                           "stepSetReceivPercent",
-                           "stepSetReceivCollect",
-                           "stepSetInventory1",
-                           "stepSetInvenPurchase",
-                           "stepSetInvenOnhand",
-                           "stepSetSalesBreakdown",
-                           "stepSetSalesB1",
-                           "stepSetSalesB2",
-                           "stepSetSalesB3",
-                           "stepSetFunctional1",
-                           "stepSetFuncLabel1",
-                           "stepSetFuncLabel2",
-                           "stepSetFuncLabel3",
-                           "stepSetFuncLabel4",
-                           "stepSetbyPeople1",
-                           "stepSetbyPeople2",
-                           "stepSetbyPeople3",
-                           "stepSetOtherIncome1",
-                           "stepSummaryIntro",
-                           "stepConcludeIntro"}));
+    EXPECT_EQ(
+        visited,
+        QStringList({"stepIntro",           "stepSetStartdate1",    "stepSetTitle1",        "stepSetLocation1",
+                     "stepSetLocation2",    "stepSetServices1",     "stepSetStartup1",      "stepSetOutlineType1",
+                     "stepSetAddSettings1", "stepSetAccounting1",   "stepSetAccrual1",      "stepSetPaymentDelay",
+                     "stepSetVAT",          "stepSetReceivables1",  "stepSetReceivPercent", "stepSetReceivCollect",
+                     "stepSetInventory1",   "stepSetInvenPurchase", "stepSetInvenOnhand",   "stepSetSalesBreakdown",
+                     "stepSetSalesB1",      "stepSetSalesB2",       "stepSetSalesB3",       "stepSetFunctional1",
+                     "stepSetFuncLabel1",   "stepSetFuncLabel2",    "stepSetFuncLabel3",    "stepSetFuncLabel4",
+                     "stepSetbyPeople1",    "stepSetbyPeople2",     "stepSetbyPeople3",     "stepSetOtherIncome1",
+                     "stepSummaryIntro",    "stepConcludeIntro"}));
     ASSERT_TRUE(form.IsFinished);
     EXPECT_EQ(setting(QStringLiteral("StartingMonth")).toInt(), 9);
     EXPECT_EQ(setting(QStringLiteral("StartingYear")).toInt(), 2027);
@@ -203,9 +179,8 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_EQ(cell(QStringLiteral("CP_CreditShare_Variable1")), 25);
     EXPECT_EQ(cell(QStringLiteral("CP_CollectionDays_Variable1")), 35);
     EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
-    for (const char* id : {"10000000000000000000000000000340",
-                           "10000000000000000000000000000760",
-                           "10000000000000000000000000000780"})
+    for (const char* id :
+         {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
         EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;
     EXPECT_FALSE(outlineHolds(QStringLiteral("10000000000000000000000000000770"))) << "no other income";
     // The sections ticked stand in the outline; the history offered to an established business among them.

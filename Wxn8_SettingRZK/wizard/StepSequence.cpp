@@ -88,6 +88,28 @@ const QStringList& bodyPages()
     return pages;
 }
 
+const QList<FollowingPage>& followingPages()
+{
+    static const QList<FollowingPage> pages = [] {
+        const char* pairs[][2] = {
+            {"Accrual", "stepSetPaymentDelay"},
+            {"Receivables", "stepSetReceivPercent"},
+            {"Receivables", "stepSetReceivCollect"},
+            {"Inventory", "stepSetInvenPurchase"},
+            {"Inventory", "stepSetInvenOnhand"},
+            {"ExpenseCategories", "stepSetFuncLabel1"},
+            {"ExpenseCategories", "stepSetFuncLabel2"},
+            {"ExpenseCategories", "stepSetFuncLabel3"},
+            {"ExpenseCategories", "stepSetFuncLabel4"},
+        };
+        QList<FollowingPage> list;
+        for (const auto& pair : pairs)
+            list.append({QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])});
+        return list;
+    }();
+    return pages;
+}
+
 QString questionOf(const QString& page)
 {
     static const QHash<QString, QString> questions = [] {

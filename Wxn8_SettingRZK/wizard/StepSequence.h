@@ -26,6 +26,16 @@ const QList<StepEntry>& stepSequence();
 /** Every page the wizard's body carries, steps first, then the pages no sequence shows. */
 const QStringList& bodyPages();
 
+/** A page offered while its question is ready and answered Yes: the figures or names the answer asks for. */
+struct FollowingPage
+{
+    QString setting;
+    QString page;
+};
+
+/** The pages that follow a Yes, in the order of the steps. */
+const QList<FollowingPage>& followingPages();
+
 /** The question setting a page answers ("ProductsServices" for stepSetServices1); empty for other pages. */
 QString questionOf(const QString& page);
 

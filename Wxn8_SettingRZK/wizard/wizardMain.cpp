@@ -50,19 +50,6 @@ constexpr Question kBusiness[] = {
     {"Startup", "stepSetStartup1"},
 };
 
-// Pages shown while their question is ready and answered Yes.
-constexpr Question kFollowing[] = {
-    {"Accrual", "stepSetPaymentDelay"},
-    {"Receivables", "stepSetReceivPercent"},
-    {"Receivables", "stepSetReceivCollect"},
-    {"Inventory", "stepSetInvenPurchase"},
-    {"Inventory", "stepSetInvenOnhand"},
-    {"ExpenseCategories", "stepSetFuncLabel1"},
-    {"ExpenseCategories", "stepSetFuncLabel2"},
-    {"ExpenseCategories", "stepSetFuncLabel3"},
-    {"ExpenseCategories", "stepSetFuncLabel4"},
-};
-
 QString latin(const char* text)
 {
     return QString::fromLatin1(text);
@@ -240,10 +227,9 @@ void wizardMain::applyRules()
                 makeAvailable(latin(question.page), true);
         }
         // The workbook figures and labels that a Yes asks for.
-        for (const Question& question : kFollowing) {
-            if (PlanValues::isReady(latin(question.setting)) &&
-                PlanValues::isTrue(PlanValues::setting(latin(question.setting))))
-                makeAvailable(latin(question.page), true);
+        for (const FollowingPage& following : followingPages()) {
+            if (PlanValues::isReady(following.setting) && PlanValues::isTrue(PlanValues::setting(following.setting)))
+                makeAvailable(following.page, true);
         }
     }
 

@@ -19,12 +19,17 @@
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
@@ -38,17 +43,12 @@
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
-#include "WXN8_PlanData/items/ValueItem.h"
-#include "WXN8_PlanData/outline/OutlineNodes.h"
-#include "WXN8_PlanData/outline/PlanOutline.h"
-#include "WXN8_WizardFramework/Step.h"
-#include "WXN8_WizardFramework/Wizard.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "common/AppGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
-#include "common/AppGlobal.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
@@ -299,7 +299,8 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
 
         auto document = program->app->Document();
         auto settings = document->Plandata()->Data()->PlanSettings();
-        for (const char* yes : {"Accrual", "Receivables", "Inventory", "ExpenseCategories", "PersonnelbyPeople", "NetOtherIncome"})
+        for (const char* yes :
+             {"Accrual", "Receivables", "Inventory", "ExpenseCategories", "PersonnelbyPeople", "NetOtherIncome"})
             EXPECT_TRUE(settings->Item(QString::fromLatin1(yes))->Value().toBool()) << yes;
         EXPECT_EQ(settings->Item(u"ExpenseCategory3"_s)->Value().toString(), u"Administration"_s);
         // The figures stand in the workbook and the plan's working capital follows them.
@@ -333,7 +334,10 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
     const auto again = start();
     runPlanSetup(*again, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
-        for (const char* first : {"stepSetAccrual1", "stepSetReceivables1", "stepSetInventory1", "stepSetFunctional1",
+        for (const char* first : {"stepSetAccrual1",
+                                  "stepSetReceivables1",
+                                  "stepSetInventory1",
+                                  "stepSetFunctional1",
                                   "stepSetOtherIncome1"}) {
             body->Navigate(QString::fromLatin1(first));
             EXPECT_EQ(qobject_cast<OptionPage*>(body->page(QString::fromLatin1(first)))->body()->pOptionIndex(), 1)
