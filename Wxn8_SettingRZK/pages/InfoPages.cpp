@@ -3,6 +3,7 @@
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/pages/PageSupport.h"
+#include "Wxn8_SettingRZK/wizard/StepSequence.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
 #include "WXN8_Document/Document.h"
@@ -201,6 +202,7 @@ SummaryPage::SummaryPage(const QString& name, QWidget* parent)
     m_outer->setFrameShape(QFrame::Box);
     m_inner->setObjectName(QStringLiteral("Picture2"));
     m_bar->setObjectName(QStringLiteral("VScroll1"));
+    m_bar->resize(m_bar->sizeHint().width(), m_bar->height());
     connect(m_bar, &QScrollBar::valueChanged, this, [this] { ScrollInner(m_bar, m_inner); });
 }
 
@@ -283,10 +285,24 @@ void SummaryPage::Init()
         {"ExpenseBreakdown1", "stepSetExpenseB1"},
         {"ExpenseBreakdown2", "stepSetExpenseB2"},
         {"ExpenseBreakdown3", "stepSetExpenseB3"},
+        {"Accrual", "stepSetAccrual1"},
+        {"Receivables", "stepSetReceivables1"},
+        {"Inventory", "stepSetInventory1"},
+        {"ExpenseCategories", "stepSetFunctional1"},
+        {"PersonnelbyPeople", "stepSetbyPeople1"},
+        {"NetOtherIncome", "stepSetOtherIncome1"},
     };
     for (const Pair& pair : financial) {
-        if (answered(latin(pair.setting)))
-            addLine(latin(pair.page), true, false);
+        if (!answered(latin(pair.setting)))
+            continue;
+        addLine(latin(pair.page), true, false);
+        if (!PlanValues::isTrue(PlanValues::setting(latin(pair.setting))))
+            continue;
+        // The figures and names asked for after a Yes are listed after that answer.
+        for (const FollowingPage& next : followingPages()) {
+            if (next.setting == latin(pair.setting))
+                addLine(next.page, true, false);
+        }
     }
 
     qDeleteAll(m_labels);

@@ -34,6 +34,23 @@ bool stored(const QString& setting)
     return PlanValues::isTrue(PlanValues::requiredSetting(setting));
 }
 
+// Yes (`yes`) when the stored value is true, No (`no`) when it is false or empty, nothing for a null value.
+qint16 byStoredValue(const QString& setting, qint16 yes, qint16 no)
+{
+    const QVariant value = PlanValues::requiredSetting(setting);
+    if (com::isNull(value))
+        return 0;
+    return PlanValues::isTrue(value) ? yes : no;
+}
+
+// Pages that propose again on every Reset, whatever is chosen.
+bool proposesAlways(OptionPage::Rule rule)
+{
+    using Rule = OptionPage::Rule;
+    return rule == Rule::SalesByUnits1 || rule == Rule::FirstPage || rule == Rule::FirstPageAll ||
+           rule == Rule::PeopleFirst;
+}
+
 } // namespace
 
 OptionPage::OptionPage(const QString& name, Rule rule, const QString& setting, QWidget* parent)
@@ -82,13 +99,25 @@ void OptionPage::Init()
         m_body->setPHelpID(com::CLng(item->ItemValue(QStringLiteral("helpid"))));
         m_body->setPHelpFile(SettingSteps::helpFile());
     }
-    m_body->setPStringArray(PageSupport::textArray(PageSupport::regionalTexts(item->item(QStringLiteral("options")))));
+    const XmlNode options = item->item(QStringLiteral("options"));
+    if (m_rule == Rule::FirstPageAll) {
+        QStringList texts;
+        if (options.isNull())
+            com::raise(com::ComError::ObjectVariableNotSet);
+        for (const XmlNode& child : PageSupport::elements(options))
+            texts.append(child.text());
+        if (texts.isEmpty())
+            com::raise(com::ComError::SubscriptOutOfRange);
+        m_body->setPStringArray(PageSupport::textArray(texts));
+    } else {
+        m_body->setPStringArray(PageSupport::textArray(PageSupport::regionalTexts(options)));
+    }
     Reset();
 }
 
 void OptionPage::Reset()
 {
-    if (m_rule != Rule::SalesByUnits1 && m_body->pOptionIndex() != 0)
+    if (!proposesAlways(m_rule) && m_body->pOptionIndex() != 0)
         return;
     qint16 proposed = 0;
     switch (m_rule) {
@@ -137,6 +166,26 @@ void OptionPage::Reset()
         proposed = PlanValues::text(value).isEmpty() ? 1 : com::CInt(value);
         break;
     }
+    case Rule::FirstPage:
+    case Rule::FirstPageAll:
+    case Rule::GuardedFirst:
+        proposed = !modified(m_setting) ? 3 : byStoredValue(m_setting, 1, 2);
+        break;
+    case Rule::GuardedYes:
+        proposed = !modified(m_setting) ? 1 : byStoredValue(m_setting, 1, 2);
+        break;
+    case Rule::FollowUp:
+        proposed = stored(m_setting) ? 1 : 2;
+        break;
+    case Rule::PeopleFirst:
+        proposed = !modified(m_setting) ? 3 : byStoredValue(m_setting, 2, 1);
+        break;
+    case Rule::PeopleSecond:
+        proposed = stored(m_setting) ? 2 : 1;
+        break;
+    case Rule::Review:
+        proposed = 1;
+        break;
     }
     if (proposed > 0)
         setPOptionIndex(proposed);
@@ -145,6 +194,8 @@ void OptionPage::Reset()
 void OptionPage::Validate()
 {
     m_wrote = false;
+    if (m_rule == Rule::Review)
+        return;
     const qint16 chosen = pOptionIndex();
     QVariant value;
     switch (m_rule) {
@@ -156,6 +207,11 @@ void OptionPage::Validate()
     case Rule::StartupYes:
     case Rule::SalesByUnits3:
     case Rule::Stored:
+    case Rule::FirstPage:
+    case Rule::FirstPageAll:
+    case Rule::FollowUp:
+    case Rule::GuardedFirst:
+    case Rule::GuardedYes:
         if (chosen == 1 || chosen == 2)
             value = chosen == 1;
         break;
@@ -168,9 +224,16 @@ void OptionPage::Validate()
             value = chosen == 1;
         break;
     case Rule::SalesByUnits2:
+    case Rule::PeopleSecond:
         if (chosen == 1)
             value = false;
         break;
+    case Rule::PeopleFirst:
+        if (chosen == 1 || chosen == 2)
+            value = chosen == 2;
+        break;
+    case Rule::Review:
+        return;
     case Rule::Cover:
         if (chosen == 1) {
             writeCover();

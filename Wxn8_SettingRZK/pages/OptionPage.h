@@ -11,7 +11,8 @@ namespace Wxn8_SettingRZK {
 /**
  * A question answered with one of a short list of options (the option body fills the page). The page's rule says
  * which answer it proposes from the plan and what each option writes: one plan setting, the cover page, or the
- * remembered position of the financial section.
+ * remembered position of the financial section. A "help me decide" option (Guide) writes nothing; the wizard then
+ * shows the next page of the question's chain. The review question writes nothing at all: its host reads the choice.
  */
 class OptionPage : public SetupPage
 {
@@ -31,6 +32,14 @@ public:
         SalesByUnits3,     // Yes, No by the stored value
         Stored,            // proposes the stored true or false
         FinancialSection,  // remembers the position in the plan's other settings
+        FirstPage,         // Yes, No, Guide; proposes again on every Reset, a null value leaves the choice
+        FirstPageAll,      // as FirstPage, every option variant listed
+        FollowUp,          // Yes, No by the stored value while nothing is chosen
+        PeopleFirst,       // No, Yes, Guide; proposes again on every Reset
+        PeopleSecond,      // No, Guide; Guide writes nothing
+        GuardedFirst,      // as FirstPage, but only while nothing is chosen
+        GuardedYes,        // Yes, No; Yes while unanswered, only while nothing is chosen
+        Review,            // Yes, No; writes nothing
     };
 
     OptionPage(const QString& name, Rule rule, const QString& setting, QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "Wxn8_SettingRZK/pages/PageFactory.h"
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/pages/InfoPages.h"
 #include "Wxn8_SettingRZK/pages/ListPages.h"
 #include "Wxn8_SettingRZK/pages/LocationPage.h"
@@ -40,6 +41,11 @@ Creator option(OptionPage::Rule rule, const char* setting)
 Creator text(TextPage::Mode mode)
 {
     return [mode](const QString& page, QWidget* parent) -> SetupPage* { return new TextPage(page, mode, parent); };
+}
+
+Creator column(ColumnPage::Mode mode)
+{
+    return [mode](const QString& page, QWidget* parent) -> SetupPage* { return new ColumnPage(page, mode, parent); };
 }
 
 QStringList names(std::initializer_list<const char*> list)
@@ -84,6 +90,26 @@ const QList<Family>& families()
         {names({"stepSetB2B"}), option(Rule::YesUnlessAnswered, "ConsumerOrCompany")},
         {names({"stepSetChannels"}), option(Rule::YesUnlessAnswered, "Channels")},
         {names({"stepFinancialSection"}), option(Rule::FinancialSection, "")},
+        {names({"stepSetInventory1"}), option(Rule::FirstPage, "Inventory")},
+        {names({"stepSetInventory2"}), option(Rule::FollowUp, "Inventory")},
+        {names({"stepSetReceivables1"}), option(Rule::FirstPageAll, "Receivables")},
+        {names({"stepSetReceivables2"}), option(Rule::FollowUp, "Receivables")},
+        {names({"stepSetFunctional1"}), option(Rule::FirstPage, "ExpenseCategories")},
+        {names({"stepSetFunctional2"}), option(Rule::FollowUp, "ExpenseCategories")},
+        {names({"stepSetbyPeople1"}), option(Rule::PeopleFirst, "PersonnelbyPeople")},
+        {names({"stepSetbyPeople2"}), option(Rule::PeopleSecond, "PersonnelbyPeople")},
+        {names({"stepSetbyPeople3"}), option(Rule::FollowUp, "PersonnelbyPeople")},
+        {names({"stepSetOtherIncome1"}), option(Rule::FirstPage, "NetOtherIncome")},
+        {names({"stepSetOtherIncome2"}), option(Rule::FollowUp, "NetOtherIncome")},
+        {names({"stepSetAccrual1"}), option(Rule::FirstPage, "Accrual")},
+        {names({"stepSetAccrual2", "stepSetAccrual3"}), option(Rule::GuardedFirst, "Accrual")},
+        {names({"stepSetAccrual4"}), option(Rule::GuardedYes, "Accrual")},
+        {names({"stepReviewSetting"}), option(Rule::Review, "")},
+        {names({"stepSetFuncLabel1", "stepSetFuncLabel2", "stepSetFuncLabel3", "stepSetFuncLabel4"}),
+         text(TextPage::Mode::Reload)},
+        {names({"stepSetPaymentDelay", "stepSetInvenOnhand", "stepSetReceivCollect"}), column(ColumnPage::Mode::Once)},
+        {names({"stepSetReceivPercent"}), column(ColumnPage::Mode::OnceWithSuffix)},
+        {names({"stepSetInvenPurchase"}), column(ColumnPage::Mode::EveryTime)},
         {names({"stepSetVAT"}), make<VatPage>()},
         {names({"stepSetOutlineType1"}), make<OutlineTypePage>()},
         {names({"stepSetAddSettings1"}), make<AddSectionsPage>()},
@@ -94,7 +120,9 @@ const QList<Family>& families()
 
 // Each page is creatable by class name, as "Wxn8_SettingRZK." and its name.
 const bool registered = [] {
-    for (const QString& name : bodyPages())
+    QStringList classes = bodyPages();
+    classes.append(QStringLiteral("stepReviewSetting"));
+    for (const QString& name : classes)
         com::ClassRegistry::registerClass(QStringLiteral("Wxn8_SettingRZK.") + name,
                                           [name] { return std::shared_ptr<QObject>(createPage(name)); });
     return true;

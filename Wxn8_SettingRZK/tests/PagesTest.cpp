@@ -1,5 +1,6 @@
 #include "SetupFixture.h"
 
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/pages/InfoPages.h"
 #include "Wxn8_SettingRZK/pages/ListPages.h"
 #include "Wxn8_SettingRZK/pages/LocationPage.h"
@@ -11,6 +12,7 @@
 #include "Wxn8_SettingRZK/wizard/ModifyAllSettings.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
@@ -22,11 +24,15 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/BodyWorkbook.h"
+#include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
@@ -160,6 +166,117 @@ const OptionCase kOptionCases[] = {
      1,
      "ConsumerOrCompany",
      "True"},
+    {"InventoryUnansweredProposesGuideWhichWritesNothing",
+     "stepSetInventory1",
+     "Inventory=True;Inventory_IsModified=False",
+     3,
+     3,
+     "Inventory",
+     nullptr},
+    {"InventoryAnsweredTrueProposesYes",
+     "stepSetInventory1",
+     "Inventory=True;Inventory_IsModified=True",
+     1,
+     2,
+     "Inventory",
+     "False"},
+    {"InventoryAnsweredEmptyProposesNo",
+     "stepSetInventory1",
+     "Inventory=;Inventory_IsModified=True",
+     2,
+     1,
+     "Inventory",
+     "True"},
+    {"InventoryFollowUpEmptyProposesNo", "stepSetInventory2", "Inventory=", 2, 2, "Inventory", "False"},
+    {"ReceivablesUnansweredProposesGuide",
+     "stepSetReceivables1",
+     "Receivables=False;Receivables_IsModified=False",
+     3,
+     1,
+     "Receivables",
+     "True"},
+    {"ReceivablesFollowUpTrueProposesYes", "stepSetReceivables2", "Receivables=True", 1, 1, "Receivables", "True"},
+    {"ExpenseCategoriesAnsweredFalseProposesNo",
+     "stepSetFunctional1",
+     "ExpenseCategories=False;ExpenseCategories_IsModified=True",
+     2,
+     1,
+     "ExpenseCategories",
+     "True"},
+    {"ExpenseCategoriesFollowUpEmptyProposesNo",
+     "stepSetFunctional2",
+     "ExpenseCategories=",
+     2,
+     2,
+     "ExpenseCategories",
+     "False"},
+    {"PeopleAnsweredTrueProposesYesInSecondPlace",
+     "stepSetbyPeople1",
+     "PersonnelbyPeople=True;PersonnelbyPeople_IsModified=True",
+     2,
+     1,
+     "PersonnelbyPeople",
+     "False"},
+    {"PeopleAnsweredFalseProposesNoInFirstPlace",
+     "stepSetbyPeople1",
+     "PersonnelbyPeople=False;PersonnelbyPeople_IsModified=True",
+     1,
+     2,
+     "PersonnelbyPeople",
+     "True"},
+    {"PeopleUnansweredProposesGuide",
+     "stepSetbyPeople1",
+     "PersonnelbyPeople=True;PersonnelbyPeople_IsModified=False",
+     3,
+     3,
+     "PersonnelbyPeople",
+     nullptr},
+    {"PeopleSecondPageTrueProposesGuideWhichKeepsIt",
+     "stepSetbyPeople2",
+     "PersonnelbyPeople=True",
+     2,
+     2,
+     "PersonnelbyPeople",
+     nullptr},
+    {"PeopleSecondPageEmptyProposesNo", "stepSetbyPeople2", "PersonnelbyPeople=", 1, 1, "PersonnelbyPeople", "False"},
+    {"PeopleThirdPageEmptyProposesNo", "stepSetbyPeople3", "PersonnelbyPeople=", 2, 1, "PersonnelbyPeople", "True"},
+    {"OtherIncomeAnsweredTrueProposesYes",
+     "stepSetOtherIncome1",
+     "NetOtherIncome=True;NetOtherIncome_IsModified=True",
+     1,
+     2,
+     "NetOtherIncome",
+     "False"},
+    {"OtherIncomeFollowUpEmptyProposesNo", "stepSetOtherIncome2", "NetOtherIncome=", 2, 2, "NetOtherIncome", "False"},
+    {"AccrualUnansweredProposesGuide",
+     "stepSetAccrual1",
+     "Accrual=True;Accrual_IsModified=False",
+     3,
+     3,
+     "Accrual",
+     nullptr},
+    {"AccrualSecondPageAnsweredFalseProposesNo",
+     "stepSetAccrual2",
+     "Accrual=False;Accrual_IsModified=True",
+     2,
+     1,
+     "Accrual",
+     "True"},
+    {"AccrualThirdPageAnsweredTrueProposesYes",
+     "stepSetAccrual3",
+     "Accrual=True;Accrual_IsModified=True",
+     1,
+     2,
+     "Accrual",
+     "False"},
+    {"AccrualLastPageUnansweredProposesYes",
+     "stepSetAccrual4",
+     "Accrual=False;Accrual_IsModified=False",
+     1,
+     1,
+     "Accrual",
+     "True"},
+    {"ReviewProposesYesAndWritesNothing", "stepReviewSetting", "Accrual=False", 1, 2, "Accrual", nullptr},
 };
 
 class OptionRules : public Pages, public ::testing::WithParamInterface<OptionCase>
@@ -196,6 +313,232 @@ TEST_F(Pages, AChoiceMadeOnThePageSurvivesInitAndReset)
     page->Init();
     page->Reset();
     EXPECT_EQ(page->body()->pOptionIndex(), 2);
+}
+
+// ---- further questions: which pages propose again on Reset, and which keep the user's choice
+
+struct ResetCase
+{
+    const char* name;
+    const char* page;
+    const char* settings;
+    qint16 picked;     // what the user chooses after Init
+    qint16 afterReset; // what a further Reset leaves chosen
+};
+
+const ResetCase kResetCases[] = {
+    {"FirstPageProposesAgain", "stepSetInventory1", "Inventory=True;Inventory_IsModified=True", 2, 1},
+    {"FirstPageUnansweredGoesBackToGuide", "stepSetAccrual1", "Accrual=True;Accrual_IsModified=False", 2, 3},
+    {"PeopleFirstPageProposesAgain",
+     "stepSetbyPeople1",
+     "PersonnelbyPeople=False;PersonnelbyPeople_IsModified=True",
+     2,
+     1},
+    {"SecondAccrualPageKeepsTheChoice", "stepSetAccrual2", "Accrual=True;Accrual_IsModified=False", 2, 2},
+    {"LastAccrualPageKeepsTheChoice", "stepSetAccrual4", "Accrual=True;Accrual_IsModified=True", 2, 2},
+    {"FollowUpKeepsTheChoice", "stepSetReceivables2", "Receivables=False", 1, 1},
+    {"PeopleSecondPageKeepsTheChoice", "stepSetbyPeople2", "PersonnelbyPeople=False", 2, 2},
+    {"ReviewKeepsTheChoice", "stepReviewSetting", "", 2, 2},
+};
+
+class ResetRules : public Pages, public ::testing::WithParamInterface<ResetCase>
+{
+};
+
+TEST_P(ResetRules, FirstPagesProposeAgainWhileTheOthersKeepAChoiceMade)
+{
+    const ResetCase& c = GetParam();
+    apply(c.settings);
+    auto page = make<OptionPage>(QString::fromLatin1(c.page));
+    page->Init();
+    page->body()->setPOptionIndex(c.picked);
+    page->Reset();
+    EXPECT_EQ(page->pOptionIndex(), c.afterReset);
+    EXPECT_EQ(page->pSummary(), page->body()->optionLabel(c.afterReset)->text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResetRules, ::testing::ValuesIn(kResetCases), testsupport::CaseName{});
+
+TEST_F(Pages, AnsweringAFirstPageRefreshesTheOutlineSoThatItsSectionAppears)
+{
+    const QString inventory = QStringLiteral("10000000000000000000000000000340");
+    const auto nodes = [&] { return document->Plandata()->Outline()->Nodes(); };
+    ASSERT_TRUE(nodes());
+    EXPECT_EQ(nodes()->Item(inventory), nullptr) << "the seed plan holds no stock";
+    auto page = make<OptionPage>(QStringLiteral("stepSetInventory1"));
+    page->Init();
+    page->body()->setPOptionIndex(1);
+    page->Validate();
+    EXPECT_TRUE(PlanValues::isTrue(setting(QStringLiteral("Inventory"))));
+    EXPECT_FALSE(PlanValues::isTrue(setting(QStringLiteral("Inventory_IsModified")))) << "the page marks nothing";
+    EXPECT_NE(nodes()->Item(inventory), nullptr);
+    page->body()->setPOptionIndex(2);
+    page->Validate();
+    EXPECT_EQ(nodes()->Item(inventory), nullptr);
+}
+
+TEST_F(Pages, AFirstPageThatReadsAMissingSettingFailsAfterFillingItsList)
+{
+    document->Plandata()->Data()->PlanSettings()->Remove(QStringLiteral("Receivables_IsModified"));
+    auto page = make<OptionPage>(QStringLiteral("stepSetReceivables1"));
+    EXPECT_THROW(page->Init(), com::ComError);
+    EXPECT_TRUE(page->Initialized());
+    EXPECT_EQ(page->body()->pOptionIndex(), 0);
+    EXPECT_NO_THROW(page->Init()) << "a second Init does nothing";
+}
+
+// Two options that share an id: the receivables question lists both, the others only the first.
+struct DuplicateCase
+{
+    const char* name;
+    const char* page;
+    const char* expected;
+};
+
+const DuplicateCase kDuplicateCases[] = {
+    {"ReceivablesListsEveryOption", "stepSetReceivables1", "Yes|Yes, on account|No|Guide"},
+    {"InventoryListsOneOptionPerId", "stepSetInventory1", "Yes|No|Guide"},
+};
+
+class DuplicateOptions : public Pages, public ::testing::WithParamInterface<DuplicateCase>
+{
+};
+
+TEST_P(DuplicateOptions, AreListedByThePagesRule)
+{
+    const QString options = QStringLiteral("<resource id=\"options\"><resource id=\"1\">Yes</resource>"
+                                           "<resource id=\"1\">Yes, on account</resource>"
+                                           "<resource id=\"2\">No</resource><resource id=\"3\">Guide</resource>"
+                                           "</resource>");
+    QString resources = QStringLiteral("<resources>");
+    for (const char* page : {"stepSetReceivables1", "stepSetInventory1"})
+        resources += QStringLiteral("<resource id=\"%1\"><resource id=\"title\">T</resource>%2</resource>")
+                         .arg(QString::fromLatin1(page), options);
+    useEditionWith(resources + QStringLiteral("</resources>"));
+    apply("Inventory_IsModified=False;Receivables_IsModified=False");
+    auto page = make<OptionPage>(QString::fromLatin1(GetParam().page));
+    page->Init();
+    QStringList labels;
+    for (int i = 1; page->body()->optionLabel(i); ++i)
+        labels.append(page->body()->optionLabel(i)->text());
+    EXPECT_EQ(labels.join(u'|'), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateOptions, ::testing::ValuesIn(kDuplicateCases), testsupport::CaseName{});
+
+TEST_F(Pages, ExpenseCategoryLabelsEditATextSettingNamedByTheirTexts)
+{
+    auto page = make<TextPage>(QStringLiteral("stepSetFuncLabel2"));
+    page->Init();
+    EXPECT_EQ(page->body()->textBox()->text(), QStringLiteral("Operations"));
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Category 2: Operations"));
+    page->body()->textBox()->setText(QStringLiteral(" Production "));
+    page->Validate();
+    EXPECT_EQ(setting(QStringLiteral("ExpenseCategory2")).toString(), QStringLiteral(" Production "));
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Category 2:  Production "));
+    page->body()->textBox()->setText(QStringLiteral("typed, not kept"));
+    page->Reset();
+    EXPECT_EQ(page->body()->textBox()->text(), QStringLiteral(" Production "));
+}
+
+// ---- workbook figures
+
+struct MaskCase
+{
+    const char* name;
+    const char* mask;
+    double value;
+    const char* shown;
+};
+
+const MaskCase kMaskCases[] = {
+    {"BracketedNegativesKeepTheirFirstSection", "#,##0_);(#,##0)", 1234, "1,234"},
+    {"CanadianDollarBecomesADollarSign", "[$$-1009]#,##0", 1234, "$1,234"},
+    {"Percent", "0%", 0.25, "25%"},
+    {"NegativeReadsWithAMinusSign", "#,##0;(#,##0)", -1234, "-1,234"},
+    {"BritishLocaleTagDropped", "[$-809]#,##0.00", 12.5, "12.50"},
+    {"NoMaskShowsThePlainValue", "", 1234.5, "1234.5"},
+};
+
+class SummaryMasks : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(SummaryMasks, ShowTheValueInTheCellsFirstFormatSection)
+{
+    const MaskCase& c = GetParam();
+    EXPECT_EQ(
+        Wxn8_TableWizard2::BodyWorkbook::formatByMask(c.value, ColumnPage::reducedMask(QString::fromLatin1(c.mask))),
+        QString::fromLatin1(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SummaryMasks, ::testing::ValuesIn(kMaskCases), testsupport::CaseName{});
+
+TEST_F(Pages, AColumnPageShowsItsCellAndWritesWhatIsTypedStraightIntoTheWorkbook)
+{
+    auto* workbook = document->Workbook();
+    ASSERT_NE(workbook, nullptr);
+    const QString range = QStringLiteral("CP_CollectionDays_Variable1");
+    auto page = make<ColumnPage>(QStringLiteral("stepSetReceivCollect"));
+    EXPECT_EQ(page->pTitle(), QStringLiteral("Collection days"));
+    page->Init();
+    auto* body = page->body();
+    ASSERT_EQ(body->rowCount(), 1);
+    EXPECT_EQ(body->nameLabel(1)->toolTip(), QStringLiteral("Days customers take to pay:"));
+    EXPECT_EQ(body->dataBox(1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Days customers take to pay: 30"));
+    page->show();
+    body->dataBox(1)->setFocus();
+    body->dataBox(1)->selectAll();
+    QTest::keyClicks(body->dataBox(1), QStringLiteral("45"));
+    EXPECT_EQ(com::CDbl(workbook->GetRangeValues(range, 1, 1)), 45);
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Days customers take to pay: 45"));
+    page->Reset();
+    EXPECT_EQ(body->dataBox(1)->text(), QStringLiteral("45")) << "Reset changes nothing";
+}
+
+struct RefillCase
+{
+    const char* name;
+    const char* page;
+    const char* range;
+    bool refilled;
+};
+
+const RefillCase kRefillCases[] = {
+    {"CollectionDaysFillOnce", "stepSetReceivCollect", "CP_CollectionDays_Variable1", false},
+    {"CreditShareFillsOnce", "stepSetReceivPercent", "CP_CreditShare_Variable1", false},
+    {"OpeningInventoryFillsOnEveryInit", "stepSetInvenPurchase", "setup_opening_inventory", true},
+};
+
+class ColumnRefill : public Pages, public ::testing::WithParamInterface<RefillCase>
+{
+};
+
+TEST_P(ColumnRefill, ASecondInitShowsTheWorkbookAgainOnlyOnTheOpeningInventory)
+{
+    const RefillCase& c = GetParam();
+    auto page = make<ColumnPage>(QString::fromLatin1(c.page));
+    page->Init();
+    const QString first = page->body()->dataBox(1)->text();
+    document->Workbook()->SetRangeValues(7, QString::fromLatin1(c.range), 1, 1);
+    page->Init();
+    EXPECT_EQ(page->body()->dataBox(1)->text(), c.refilled ? QStringLiteral("7") : first);
+    EXPECT_EQ(page->Initialized(), !c.refilled);
+    EXPECT_TRUE(page->pSummary().endsWith(QStringLiteral(": 7"))) << page->pSummary().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnRefill, ::testing::ValuesIn(kRefillCases), testsupport::CaseName{});
+
+TEST_F(Pages, AColumnPageWithoutItsTextsFailsInTheBodyAndStaysInitialized)
+{
+    useEditionWith(QStringLiteral("<resources><resource id=\"stepSetPaymentDelay\">"
+                                  "<resource id=\"header\">How long?</resource></resource></resources>"));
+    auto page = make<ColumnPage>(QStringLiteral("stepSetPaymentDelay"));
+    EXPECT_THROW(page->Init(), com::ComError);
+    EXPECT_TRUE(page->Initialized());
+    EXPECT_NO_THROW(page->Init());
+    EXPECT_THROW(page->pSummary(), com::ComError);
 }
 
 TEST_F(Pages, CoverPageYesWritesTheCoverFromTheCompanyDetails)
@@ -593,7 +936,29 @@ TEST_P(EditionPages, InitFromTheEditionsTexts)
 
 INSTANTIATE_TEST_SUITE_P(Pages,
                          EditionPages,
-                         ::testing::Values("stepManufacturer1",
+                         ::testing::Values("stepSetAccrual1",
+                                           "stepSetAccrual2",
+                                           "stepSetAccrual3",
+                                           "stepSetAccrual4",
+                                           "stepSetPaymentDelay",
+                                           "stepSetReceivables1",
+                                           "stepSetReceivables2",
+                                           "stepSetReceivPercent",
+                                           "stepSetReceivCollect",
+                                           "stepSetInventory1",
+                                           "stepSetInventory2",
+                                           "stepSetInvenOnhand",
+                                           "stepSetFunctional1",
+                                           "stepSetFunctional2",
+                                           "stepSetFuncLabel1",
+                                           "stepSetFuncLabel4",
+                                           "stepSetbyPeople1",
+                                           "stepSetbyPeople2",
+                                           "stepSetbyPeople3",
+                                           "stepSetOtherIncome1",
+                                           "stepSetOtherIncome2",
+                                           "stepReviewSetting",
+                                           "stepManufacturer1",
                                            "stepRetail1",
                                            "stepSetB2B",
                                            "stepSetNonprofit1",

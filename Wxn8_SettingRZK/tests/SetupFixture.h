@@ -69,6 +69,21 @@ protected:
         Wxn8_SettingRZK::SettingSteps::refreshResourceContext();
     }
 
+    /** Reads the wizard's texts from `resources` instead, in a copy of the edition's description. */
+    void useEditionWith(const QString& resources)
+    {
+        const QString folder = m_editionDir.path();
+        QFile::copy(kEdition + QStringLiteral("/appdata.xml"), folder + QStringLiteral("/appdata.xml"));
+        QFile file(folder + QStringLiteral("/SettingRZK.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(resources.toUtf8());
+        file.close();
+        auto copy = std::make_shared<WXN8_Template::Template>();
+        ASSERT_TRUE(copy->Init(QStringLiteral("SBP"), folder));
+        document->setTemplate(copy);
+        Wxn8_SettingRZK::SettingSteps::refreshResourceContext();
+    }
+
     void set(const QString& name, const QVariant& value) { Wxn8_SettingRZK::PlanValues::setSetting(name, value); }
     QVariant setting(const QString& name) { return Wxn8_SettingRZK::PlanValues::setting(name); }
 
@@ -82,6 +97,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_editionDir;
     std::shared_ptr<WXN8_Template::Template> edition;
     std::shared_ptr<WXN8_Document::Document> document = std::make_shared<WXN8_Document::Document>();
     QStringList log;

@@ -1,5 +1,6 @@
 #include "SetupFixture.h"
 
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/pages/InfoPages.h"
 #include "Wxn8_SettingRZK/pages/ListPages.h"
 #include "Wxn8_SettingRZK/pages/LocationPage.h"
@@ -10,15 +11,21 @@
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonList.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "platform/com/Variant.h"
+
+#include <QtCore/QHash>
+#include <QtTest/QTest>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -90,6 +97,20 @@ protected:
                 current<BreakdownPage>(form)->control()->pullDown()->setCurrentIndex(2); // three groups
             } else if (id == u"stepSetSalesB3") {
                 current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Wholesale to cafes"));
+            } else if (id == u"stepSetAccrual1" || id == u"stepSetReceivables1" || id == u"stepSetInventory1" ||
+                       id == u"stepSetFunctional1") {
+                current<OptionPage>(form)->body()->setPOptionIndex(1); // yes
+            } else if (id == u"stepSetbyPeople2") {
+                current<OptionPage>(form)->body()->setPOptionIndex(2); // still not sure
+            } else if (id == u"stepSetbyPeople3") {
+                current<OptionPage>(form)->body()->setPOptionIndex(1); // each person by name
+            } else if (id == u"stepSetOtherIncome1") {
+                current<OptionPage>(form)->body()->setPOptionIndex(2); // no
+            } else if (id == u"stepSetPaymentDelay" || id == u"stepSetReceivPercent" || id == u"stepSetReceivCollect" ||
+                       id == u"stepSetInvenOnhand") {
+                type(current<ColumnPage>(form)->body()->dataBox(1), figures.value(id));
+            } else if (id == u"stepSetFuncLabel4") {
+                current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Deliveries"));
             } else if (id == u"stepSummaryIntro") {
                 summary = current<SummaryPage>(form)->lines();
             }
@@ -98,6 +119,20 @@ protected:
         return visited;
     }
 
+    /** Types a figure into a column page's box as the user would, replacing what it shows. */
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    double cell(const QString& range) { return com::CDbl(document->Workbook()->GetRangeValues(range, 1, 1)); }
+
+    const QHash<QString, QString> figures = {{QStringLiteral("stepSetPaymentDelay"), QStringLiteral("14")},
+                                             {QStringLiteral("stepSetReceivPercent"), QStringLiteral("25")},
+                                             {QStringLiteral("stepSetReceivCollect"), QStringLiteral("35")},
+                                             {QStringLiteral("stepSetInvenOnhand"), QStringLiteral("0.25")}};
     QStringList summary;
 };
 
@@ -109,24 +144,17 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     form.show();
     const QStringList visited = answerEveryPage(form);
 
-    EXPECT_EQ(visited,
-              QStringList({"stepIntro",
-                           "stepSetStartdate1",
-                           "stepSetTitle1",
-                           "stepSetLocation1",
-                           "stepSetLocation2",
-                           "stepSetServices1",
-                           "stepSetStartup1",
-                           "stepSetOutlineType1",
-                           "stepSetAddSettings1",
-                           "stepSetAccounting1",
-                           "stepSetVAT",
-                           "stepSetSalesBreakdown",
-                           "stepSetSalesB1",
-                           "stepSetSalesB2",
-                           "stepSetSalesB3",
-                           "stepSummaryIntro",
-                           "stepConcludeIntro"}));
+    EXPECT_EQ(
+        visited,
+        QStringList({"stepIntro",           "stepSetStartdate1",    "stepSetTitle1",        "stepSetLocation1",
+                     "stepSetLocation2",    "stepSetServices1",     "stepSetStartup1",      "stepSetOutlineType1",
+                     "stepSetAddSettings1", "stepSetAccounting1",   "stepSetAccrual1",      "stepSetPaymentDelay",
+                     "stepSetVAT",          "stepSetReceivables1",  "stepSetReceivPercent", "stepSetReceivCollect",
+                     "stepSetInventory1",   "stepSetInvenPurchase", "stepSetInvenOnhand",   "stepSetSalesBreakdown",
+                     "stepSetSalesB1",      "stepSetSalesB2",       "stepSetSalesB3",       "stepSetFunctional1",
+                     "stepSetFuncLabel1",   "stepSetFuncLabel2",    "stepSetFuncLabel3",    "stepSetFuncLabel4",
+                     "stepSetbyPeople1",    "stepSetbyPeople2",     "stepSetbyPeople3",     "stepSetOtherIncome1",
+                     "stepSummaryIntro",    "stepConcludeIntro"}));
     ASSERT_TRUE(form.IsFinished);
     EXPECT_EQ(setting(QStringLiteral("StartingMonth")).toInt(), 9);
     EXPECT_EQ(setting(QStringLiteral("StartingYear")).toInt(), 2027);
@@ -139,6 +167,22 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_EQ(setting(QStringLiteral("SalesBreakdownKind")).toInt(), 3);
     EXPECT_EQ(setting(QStringLiteral("SalesBreakdown3")).toString(), QStringLiteral("Wholesale to cafes"));
     EXPECT_TRUE(PlanValues::isTrue(setting(QStringLiteral("PSComplete"))));
+    // The further questions: their answers, their figures in the workbook and their sections in the outline.
+    for (const char* yes : {"Accrual", "Receivables", "Inventory", "ExpenseCategories", "PersonnelbyPeople"}) {
+        EXPECT_TRUE(PlanValues::isTrue(setting(QString::fromLatin1(yes)))) << yes;
+        EXPECT_TRUE(PlanValues::isTrue(setting(QString::fromLatin1(yes) + QStringLiteral("_IsModified")))) << yes;
+    }
+    EXPECT_FALSE(PlanValues::isTrue(setting(QStringLiteral("NetOtherIncome"))));
+    EXPECT_TRUE(PlanValues::isTrue(setting(QStringLiteral("NetOtherIncome_IsModified"))));
+    EXPECT_EQ(setting(QStringLiteral("ExpenseCategory4")).toString(), QStringLiteral("Deliveries"));
+    EXPECT_EQ(cell(QStringLiteral("CP_PaymentDays_Variable1")), 14);
+    EXPECT_EQ(cell(QStringLiteral("CP_CreditShare_Variable1")), 25);
+    EXPECT_EQ(cell(QStringLiteral("CP_CollectionDays_Variable1")), 35);
+    EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
+    for (const char* id :
+         {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
+        EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;
+    EXPECT_FALSE(outlineHolds(QStringLiteral("10000000000000000000000000000770"))) << "no other income";
     // The sections ticked stand in the outline; the history offered to an established business among them.
     EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000240")));
     EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000550")));
@@ -154,7 +198,17 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
                                "Additional sections",
                                "Sales tax: paid quarterly from January",
                                "Break sales into groups",
-                               "Sales group 3: Wholesale to cafes"})
+                               "Sales group 3: Wholesale to cafes",
+                               "Yes, use the accrual basis",
+                               "Days to pay suppliers: 14",
+                               "Per cent of sales on credit: 25",
+                               "Days customers take to pay: 35",
+                               "Yes, we keep stock",
+                               "Opening inventory: 3000",
+                               "Yes, group expenses into categories",
+                               "Category 4: Deliveries",
+                               "List each person by name",
+                               "No, only our sales"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(answer))) << answer << " in " << listed.toStdString();
 }
 
@@ -181,6 +235,19 @@ TEST_F(Walk, RunningTheWizardAgainShowsTheAnswers)
     EXPECT_EQ(qobject_cast<OptionPage*>(body->page(QStringLiteral("stepSetServices1")))->body()->pOptionIndex(), 1);
     body->Navigate(QStringLiteral("stepSetVAT"));
     EXPECT_EQ(qobject_cast<VatPage*>(body->page(QStringLiteral("stepSetVAT")))->body()->pOptionIndex(), 2);
+    for (const char* first : {"stepSetAccrual1", "stepSetReceivables1", "stepSetInventory1", "stepSetFunctional1"}) {
+        body->Navigate(QString::fromLatin1(first));
+        EXPECT_EQ(qobject_cast<OptionPage*>(body->page(QString::fromLatin1(first)))->body()->pOptionIndex(), 1)
+            << first;
+    }
+    body->Navigate(QStringLiteral("stepSetbyPeople1"));
+    EXPECT_EQ(qobject_cast<OptionPage*>(body->page(QStringLiteral("stepSetbyPeople1")))->body()->pOptionIndex(), 2);
+    body->Navigate(QStringLiteral("stepSetReceivCollect"));
+    EXPECT_EQ(qobject_cast<ColumnPage*>(body->page(QStringLiteral("stepSetReceivCollect")))->body()->dataBox(1)->text(),
+              QStringLiteral("35"));
+    body->Navigate(QStringLiteral("stepSetFuncLabel4"));
+    EXPECT_EQ(qobject_cast<TextPage*>(body->page(QStringLiteral("stepSetFuncLabel4")))->body()->textBox()->text(),
+              QStringLiteral("Deliveries"));
     body->Navigate(QStringLiteral("stepSummaryIntro"));
     screenshot(&again, QStringLiteral("page-stepSummaryIntro-again"));
     EXPECT_TRUE(qobject_cast<SummaryPage*>(body->page(QStringLiteral("stepSummaryIntro")))

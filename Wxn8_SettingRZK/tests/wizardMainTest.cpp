@@ -106,6 +106,25 @@ const RuleCase kRuleCases[] = {
     {"ReadyManufactureIsListedEvenWithoutItsSectionOpener",
      "ProductsServices_IsReady=False;Manufacture_IsReady=True",
      "stepSetServices1:h stepManufacturer1:o stepSetOutlineType1:g"},
+    {"FurtherFinancialQuestionsAskTheirFirstPage",
+     "ProductsServices_IsModified=True;Startup_IsModified=True;Accrual=False",
+     "stepSetAccrual1:o stepSetAccrual2:h stepSetAccrual4:h stepSetPaymentDelay:h stepSetReceivables1:o "
+     "stepSetReceivables2:h stepSetReceivPercent:h stepSetReceivCollect:h stepSetInventory1:o stepSetInventory2:h "
+     "stepSetInvenPurchase:h stepSetInvenOnhand:h stepSetFunctional1:o stepSetFunctional2:h stepSetFuncLabel1:h "
+     "stepSetbyPeople1:o stepSetbyPeople2:h stepSetbyPeople3:h stepSetOtherIncome1:o stepSetOtherIncome2:h"},
+    {"AYesAsksForItsFiguresAndLabels",
+     "ProductsServices_IsModified=True;Startup_IsModified=True;Accrual=True;Receivables=True;Inventory=True;"
+     "ExpenseCategories=True;NetOtherIncome=True",
+     "stepSetPaymentDelay:o stepSetReceivPercent:o stepSetReceivCollect:o stepSetInvenPurchase:o "
+     "stepSetInvenOnhand:o stepSetFuncLabel1:o stepSetFuncLabel2:o stepSetFuncLabel3:o stepSetFuncLabel4:o "
+     "stepSetOtherIncome2:h"},
+    {"QuestionsTheEditionDoesNotAskStayHiddenWithTheirFigures",
+     "ProductsServices_IsModified=True;Startup_IsModified=True;Receivables=True;Receivables_IsReady=False;"
+     "Accrual_IsReady=False",
+     "stepSetReceivables1:h stepSetReceivPercent:h stepSetReceivCollect:h stepSetAccrual1:h stepSetPaymentDelay:h"},
+    {"FurtherQuestionsWaitForTheBusinessQuestions",
+     "Receivables=True",
+     "stepSetReceivables1:h stepSetReceivPercent:h stepSetAccrual1:h stepSetbyPeople1:h"},
 };
 
 class Rules : public Body, public ::testing::WithParamInterface<RuleCase>
@@ -135,6 +154,66 @@ TEST_P(Rules, OfferThePagesThePlanAsks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rules, ::testing::ValuesIn(kRuleCases), testsupport::CaseName{});
+
+// A "help me decide" answer shows the next page of its question; any other answer hides it again.
+struct ChainCase
+{
+    const char* name;
+    QList<const char*> pages;
+    QList<qint16> guides;
+};
+
+const ChainCase kChainCases[] = {
+    {"Accrual", {"stepSetAccrual1", "stepSetAccrual2", "stepSetAccrual3", "stepSetAccrual4"}, {3, 3, 3}},
+    {"Receivables", {"stepSetReceivables1", "stepSetReceivables2"}, {3}},
+    {"Inventory", {"stepSetInventory1", "stepSetInventory2"}, {3}},
+    {"ExpenseCategories", {"stepSetFunctional1", "stepSetFunctional2"}, {3}},
+    {"PeopleWhoseSecondPageGuidesWithItsSecondOption",
+     {"stepSetbyPeople1", "stepSetbyPeople2", "stepSetbyPeople3"},
+     {3, 2}},
+    {"OtherIncome", {"stepSetOtherIncome1", "stepSetOtherIncome2"}, {3}},
+};
+
+class Chains : public Body, public ::testing::WithParamInterface<ChainCase>
+{
+};
+
+TEST_P(Chains, GuideShowsTheNextPageOfTheQuestion)
+{
+    const ChainCase& c = GetParam();
+    set(QStringLiteral("ProductsServices_IsModified"), true);
+    set(QStringLiteral("Startup_IsModified"), true);
+    body.Init(document, 0);
+    for (qsizetype i = 0; i < c.guides.size(); ++i) {
+        const QString page = QString::fromLatin1(c.pages.at(i));
+        const QString next = QString::fromLatin1(c.pages.at(i + 1));
+        EXPECT_EQ(stateOf(next), QStringLiteral("h")) << next.toStdString();
+        body.page(page)->Init();
+        body.page(page)->setProperty("pOptionIndex", c.guides.at(i));
+        body.applyRules();
+        EXPECT_EQ(stateOf(next), QStringLiteral("o")) << next.toStdString();
+    }
+    body.page(QString::fromLatin1(c.pages.first()))->setProperty("pOptionIndex", 1);
+    body.applyRules();
+    EXPECT_EQ(stateOf(QString::fromLatin1(c.pages.at(1))), QStringLiteral("h"));
+    EXPECT_EQ(stateOf(QString::fromLatin1(c.pages.last())), QStringLiteral("h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Chains, ::testing::ValuesIn(kChainCases), testsupport::CaseName{});
+
+TEST_F(Body, NextOnAFurtherQuestionWritesItMarksItAnsweredAndOffersItsFigures)
+{
+    set(QStringLiteral("ProductsServices_IsModified"), true);
+    set(QStringLiteral("Startup_IsModified"), true);
+    body.Init(document, 0);
+    body.Navigate(QStringLiteral("stepSetReceivables1"));
+    body.page(QStringLiteral("stepSetReceivables1"))->setProperty("pOptionIndex", 1);
+    body.wizard()->Nav_Next();
+    EXPECT_TRUE(Wxn8_SettingRZK::PlanValues::isTrue(setting(QStringLiteral("Receivables"))));
+    EXPECT_TRUE(Wxn8_SettingRZK::PlanValues::isTrue(setting(QStringLiteral("Receivables_IsModified"))));
+    EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepSetReceivPercent"));
+    EXPECT_EQ(stateOf(QStringLiteral("stepSetReceivCollect")), QStringLiteral("o"));
+}
 
 TEST_F(Body, StepWhoseSectionOpenerIsHiddenCannotBeReached)
 {

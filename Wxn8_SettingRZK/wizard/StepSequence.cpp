@@ -32,6 +32,11 @@ const QList<StepEntry>& stepSequence()
         entry("Outlinesetup", "stepSetSimplePlan1"),
         entry("Outlinesetup", "stepSetAddSettings1"),
         entry("Financialssetup", "stepSetAccounting1", true),
+        entry("Financialssetup", "stepSetAccrual1"),
+        entry("Financialssetup", "stepSetAccrual2"),
+        entry("Financialssetup", "stepSetAccrual3"),
+        entry("Financialssetup", "stepSetAccrual4"),
+        entry("Financialssetup", "stepSetPaymentDelay"),
         entry("Financialssetup", "stepSetAnnualDetail1"),
         entry("Financialssetup", "stepSetLongterm1"),
         entry("Financialssetup", "stepSetVAT"),
@@ -40,8 +45,12 @@ const QList<StepEntry>& stepSequence()
         entry("Financialssetup", "stepSetSbUnits3"),
         entry("Financialssetup", "stepSetReceivables1"),
         entry("Financialssetup", "stepSetReceivables2"),
+        entry("Financialssetup", "stepSetReceivPercent"),
+        entry("Financialssetup", "stepSetReceivCollect"),
         entry("Financialssetup", "stepSetInventory1"),
         entry("Financialssetup", "stepSetInventory2"),
+        entry("Financialssetup", "stepSetInvenPurchase"),
+        entry("Financialssetup", "stepSetInvenOnhand"),
         entry("Financialssetup", "stepSetSalesBreakdown"),
         entry("Financialssetup", "stepSetSalesB1"),
         entry("Financialssetup", "stepSetSalesB2"),
@@ -50,6 +59,17 @@ const QList<StepEntry>& stepSequence()
         entry("Financialssetup", "stepSetExpenseB1"),
         entry("Financialssetup", "stepSetExpenseB2"),
         entry("Financialssetup", "stepSetExpenseB3"),
+        entry("Financialssetup", "stepSetFunctional1"),
+        entry("Financialssetup", "stepSetFunctional2"),
+        entry("Financialssetup", "stepSetFuncLabel1"),
+        entry("Financialssetup", "stepSetFuncLabel2"),
+        entry("Financialssetup", "stepSetFuncLabel3"),
+        entry("Financialssetup", "stepSetFuncLabel4"),
+        entry("Financialssetup", "stepSetbyPeople1"),
+        entry("Financialssetup", "stepSetbyPeople2"),
+        entry("Financialssetup", "stepSetbyPeople3"),
+        entry("Financialssetup", "stepSetOtherIncome1"),
+        entry("Financialssetup", "stepSetOtherIncome2"),
         entry("PlanSetupSummary", "stepSummaryIntro", true),
         entry("Congratulations", "stepConcludeIntro", true),
     };
@@ -64,6 +84,28 @@ const QStringList& bodyPages()
             names.append(step.id);
         names << QStringLiteral("stepFinancialSection") << QStringLiteral("stepSetFinancials1");
         return names;
+    }();
+    return pages;
+}
+
+const QList<FollowingPage>& followingPages()
+{
+    static const QList<FollowingPage> pages = [] {
+        const char* pairs[][2] = {
+            {"Accrual", "stepSetPaymentDelay"},
+            {"Receivables", "stepSetReceivPercent"},
+            {"Receivables", "stepSetReceivCollect"},
+            {"Inventory", "stepSetInvenPurchase"},
+            {"Inventory", "stepSetInvenOnhand"},
+            {"ExpenseCategories", "stepSetFuncLabel1"},
+            {"ExpenseCategories", "stepSetFuncLabel2"},
+            {"ExpenseCategories", "stepSetFuncLabel3"},
+            {"ExpenseCategories", "stepSetFuncLabel4"},
+        };
+        QList<FollowingPage> list;
+        for (const auto& pair : pairs)
+            list.append({QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])});
+        return list;
     }();
     return pages;
 }
@@ -90,6 +132,19 @@ QString questionOf(const QString& page)
             {"stepSetSbUnits3", "SalesByUnits"},
             {"stepSetReceivables1", "Receivables"},
             {"stepSetInventory1", "Inventory"},
+            {"stepSetReceivables2", "Receivables"},
+            {"stepSetInventory2", "Inventory"},
+            {"stepSetAccrual1", "Accrual"},
+            {"stepSetAccrual2", "Accrual"},
+            {"stepSetAccrual3", "Accrual"},
+            {"stepSetAccrual4", "Accrual"},
+            {"stepSetFunctional1", "ExpenseCategories"},
+            {"stepSetFunctional2", "ExpenseCategories"},
+            {"stepSetbyPeople1", "PersonnelbyPeople"},
+            {"stepSetbyPeople2", "PersonnelbyPeople"},
+            {"stepSetbyPeople3", "PersonnelbyPeople"},
+            {"stepSetOtherIncome1", "NetOtherIncome"},
+            {"stepSetOtherIncome2", "NetOtherIncome"},
             {"stepSetSalesBreakdown", "SalesBreakdown"},
             {"stepSetSalesB1", "SalesBreakdown1"},
             {"stepSetSalesB2", "SalesBreakdown2"},

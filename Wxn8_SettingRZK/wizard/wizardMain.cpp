@@ -197,6 +197,10 @@ void wizardMain::applyRules()
             {"SalesByUnits", {"stepSetSbUnits1", "stepSetSbUnits2", "stepSetSbUnits3"}, {3, 2}},
             {"Receivables", {"stepSetReceivables1", "stepSetReceivables2"}, {3}},
             {"Inventory", {"stepSetInventory1", "stepSetInventory2"}, {3}},
+            {"Accrual", {"stepSetAccrual1", "stepSetAccrual2", "stepSetAccrual3", "stepSetAccrual4"}, {3, 3, 3}},
+            {"ExpenseCategories", {"stepSetFunctional1", "stepSetFunctional2"}, {3}},
+            {"PersonnelbyPeople", {"stepSetbyPeople1", "stepSetbyPeople2", "stepSetbyPeople3"}, {3, 2}},
+            {"NetOtherIncome", {"stepSetOtherIncome1", "stepSetOtherIncome2"}, {3}},
         };
         for (const auto& chain : chains) {
             if (!PlanValues::isReady(latin(chain.setting)))
@@ -221,6 +225,11 @@ void wizardMain::applyRules()
         for (const Question& question : breakdowns) {
             if (PlanValues::isReady(latin(question.setting)))
                 makeAvailable(latin(question.page), true);
+        }
+        // The workbook figures and labels that a Yes asks for.
+        for (const FollowingPage& following : followingPages()) {
+            if (PlanValues::isReady(following.setting) && PlanValues::isTrue(PlanValues::setting(following.setting)))
+                makeAvailable(following.page, true);
         }
     }
 

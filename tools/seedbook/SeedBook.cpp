@@ -187,6 +187,16 @@ void writeLogistics(Book& book)
         {"PS_ShowPercentRows", QStringLiteral("TRUE"), "true or false"},
         {"PS_SalesBreakdown1", QStringLiteral("Loaves and cakes"), "text"},
         {"PS_SalesBreakdown2", QStringLiteral("Catering orders"), "text"},
+        {"PS_Accrual", QStringLiteral("TRUE"), "true or false"},
+        {"PS_Receivables", QStringLiteral("FALSE"), "true or false"},
+        {"PS_Inventory", QStringLiteral("FALSE"), "true or false"},
+        {"PS_NetOtherIncome", QStringLiteral("FALSE"), "true or false"},
+        {"PS_PersonnelbyPeople", QStringLiteral("FALSE"), "true or false"},
+        {"PS_ExpenseCategories", QStringLiteral("FALSE"), "true or false"},
+        {"PS_ExpenseCategory1", QStringLiteral("Sales and marketing"), "text"},
+        {"PS_ExpenseCategory2", QStringLiteral("Operations"), "text"},
+        {"PS_ExpenseCategory3", QStringLiteral("General and administrative"), "text"},
+        {"PS_ExpenseCategory4", QStringLiteral("Other"), "text"},
     };
     int row = 5;
     for (const Setting& setting : settings) {
@@ -250,6 +260,8 @@ void writeStartup(Book& book)
     name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
     name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
     name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
+    // The stock held on the plan's first day, which plan setup asks for.
+    name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }
 
 /** Sales forecast layout, shared by the planned and the actual table. */
@@ -702,7 +714,12 @@ void writeCashPilot(Book& book)
         s.text(3, 1, QString::fromLatin1(captions[0]));
         s.text(4, 1, QString::fromLatin1(captions[1]));
         s.text(5, 1, QString::fromLatin1(captions[2]));
-        s.months(3, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(sales(c), col(c)).arg(collection); });
+        // Only the share of sales made on credit waits to be collected (in whole per cent, as plan setup asks).
+        constexpr int creditShare = 10;
+        const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
+        s.months(3, [&](int c) {
+            return QStringLiteral("=%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share);
+        });
         s.months(4, [&](int c) { return QStringLiteral("=%1*%2%3").arg(cost(c), col(c)).arg(inventory); });
         s.months(5, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(cost(c), col(c)).arg(payment); });
         s.months(2, [&](int c) {
@@ -734,16 +751,28 @@ void writeCashPilot(Book& book)
             s.text(input.row, 1, QString::fromLatin1(input.label));
             s.number(input.row, kPlanColumn, input.value);
             s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
-            s.format(input.row, kFirstMonth, input.row, kPlanColumn, QStringLiteral("0.0"));
+            // Days are whole numbers; months of inventory may be a fraction.
+            s.format(input.row,
+                     kFirstMonth,
+                     input.row,
+                     kPlanColumn,
+                     input.row == inventory ? QStringLiteral("0.0") : QStringLiteral("0"));
             const QString stem = u"CP_" + QString::fromLatin1(input.name);
             name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
             name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
         }
+        if (year == 1) {
+            s.text(creditShare, 1, QStringLiteral("Per cent of sales on credit"));
+            s.number(creditShare, kPlanColumn, 100);
+            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0"));
+            name(book, QStringLiteral("CP_CreditShare_Variable1"), s.ref(QStringLiteral("$P$%1").arg(creditShare)));
+        }
         // The plan's balances, from its own assumptions, and the copies the pilot compares with.
         const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
         const int source = kSources + offset;
-        shared.months(source,
-                      [&](int c) { return QStringLiteral("=%1*%2/30").arg(sales(c), assumption.arg(collection)); });
+        shared.months(source, [&](int c) {
+            return QStringLiteral("=%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share);
+        });
         shared.months(source + 2,
                       [&](int c) { return QStringLiteral("=%1*%2").arg(cost(c), assumption.arg(inventory)); });
         shared.months(source + 4,

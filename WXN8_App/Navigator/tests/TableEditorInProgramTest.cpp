@@ -19,12 +19,17 @@
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
@@ -32,10 +37,18 @@
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
+#include "Wxn8_SettingRZK/pages/OptionPage.h"
+#include "Wxn8_SettingRZK/pages/TextPage.h"
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
+#include "Wxn8_SettingRZK/wizard/frmWizard.h"
+#include "Wxn8_SettingRZK/wizard/wizardMain.h"
+#include "Wxn8_TableWizard2/commonEditColumn.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
+#include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "common/AppGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
-#include "common/AppGlobal.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
@@ -44,6 +57,7 @@
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QHash>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -52,6 +66,8 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using WXN8_App::Application;
@@ -203,6 +219,141 @@ TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)
     EXPECT_EQ(book.value(sheet, 5, 1).toText(), u"Bread and rolls"_s);
     EXPECT_EQ(book.value(sheet, 12, 1).toText(), u"Bread and rolls"_s);
     EXPECT_EQ(book.formattedText(sheet, 3, 3).left(3), u"Sep"_s) << book.formattedText(sheet, 3, 3).toStdString();
+}
+
+/** Runs Plan Setup on the program's plan, handing its window to `drive`. */
+void runPlanSetup(Program& program, const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive)
+{
+    Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
+        auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        form->resize(760, 520);
+        form->show();
+        drive(*form);
+    });
+    const auto wizard = com::ClassRegistry::create(u"Wxn8_SettingRZK.Wizard"_s);
+    QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
+    com::Dispatch::call(wizard.get(), u"Init"_s, args);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+}
+
+TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWorkbook)
+{
+    using Wxn8_SettingRZK::ColumnPage;
+    using Wxn8_SettingRZK::OptionPage;
+    using Wxn8_SettingRZK::TextPage;
+    const QString shots = QStringLiteral(WXN8_BINARY_DIR "/screenshots/setup-in-program/");
+    QDir().mkpath(shots);
+    const QHash<QString, QString> figures = {{u"stepSetPaymentDelay"_s, u"14"_s},
+                                             {u"stepSetReceivPercent"_s, u"25"_s},
+                                             {u"stepSetReceivCollect"_s, u"36"_s},
+                                             {u"stepSetInvenPurchase"_s, u"2500"_s},
+                                             {u"stepSetInvenOnhand"_s, u"0.25"_s}};
+    QStringList visited;
+    {
+        const auto program = start();
+        runPlanSetup(*program, [&](Wxn8_SettingRZK::frmWizard& form) {
+            auto* body = form.body();
+            for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
+                const QString id = body->wizard()->CurrentStep()->ID();
+                visited << id;
+                QWidget* page = body->page(id);
+                if (id == u"stepSetAccrual1" || id == u"stepSetReceivables1" || id == u"stepSetInventory1" ||
+                    id == u"stepSetFunctional1" || id == u"stepSetOtherIncome1")
+                    qobject_cast<OptionPage*>(page)->body()->setPOptionIndex(1);
+                else if (id == u"stepSetbyPeople1")
+                    qobject_cast<OptionPage*>(page)->body()->setPOptionIndex(2);
+                if (auto* column = qobject_cast<ColumnPage*>(page)) {
+                    QLineEdit* box = column->body()->dataBox(1);
+                    box->setFocus();
+                    box->selectAll();
+                    QTest::keyClicks(box, figures.value(id));
+                } else if (id == u"stepSetFuncLabel3") {
+                    qobject_cast<TextPage*>(page)->body()->textBox()->setText(u"Administration"_s);
+                }
+                if (id.contains(u"Accrual"_s) || id.contains(u"Receiv"_s) || id.contains(u"Inven"_s) ||
+                    id.contains(u"Func"_s) || id.contains(u"byPeople"_s) || id.contains(u"OtherIncome"_s) ||
+                    id == u"stepSetPaymentDelay"_s || id == u"stepSummaryIntro"_s) {
+                    QTest::qWait(300);
+                    form.grab().save(shots + id + u".png"_s);
+                }
+                body->wizard()->Nav_Next();
+            }
+            EXPECT_TRUE(form.IsFinished);
+            form.close();
+        });
+        for (const char* id : {"stepSetAccrual1",
+                               "stepSetPaymentDelay",
+                               "stepSetReceivables1",
+                               "stepSetReceivPercent",
+                               "stepSetReceivCollect",
+                               "stepSetInventory1",
+                               "stepSetInvenPurchase",
+                               "stepSetInvenOnhand",
+                               "stepSetFunctional1",
+                               "stepSetFuncLabel1",
+                               "stepSetFuncLabel4",
+                               "stepSetbyPeople1",
+                               "stepSetOtherIncome1"})
+            EXPECT_TRUE(visited.contains(QString::fromLatin1(id))) << id << " in " << visited.join(u' ').toStdString();
+
+        auto document = program->app->Document();
+        auto settings = document->Plandata()->Data()->PlanSettings();
+        for (const char* yes :
+             {"Accrual", "Receivables", "Inventory", "ExpenseCategories", "PersonnelbyPeople", "NetOtherIncome"})
+            EXPECT_TRUE(settings->Item(QString::fromLatin1(yes))->Value().toBool()) << yes;
+        EXPECT_EQ(settings->Item(u"ExpenseCategory3"_s)->Value().toString(), u"Administration"_s);
+        // The figures stand in the workbook and the plan's working capital follows them.
+        auto* workbook = document->Workbook();
+        const auto number = [&](const QString& range, int col = 1) {
+            return com::CDbl(workbook->GetRangeValues(range, 1, col));
+        };
+        EXPECT_EQ(number(u"CP_PaymentDays_Variable1"_s), 14);
+        EXPECT_EQ(number(u"CP_CreditShare_Variable1"_s), 25);
+        EXPECT_EQ(number(u"CP_CollectionDays_Variable1"_s), 36);
+        EXPECT_EQ(number(u"CP_InventoryTurns_Variable1"_s), 0.25);
+        EXPECT_EQ(program->cell(u"Start-up"_s, 13, 2), 2500) << "the opening inventory of the start-up table";
+        EXPECT_EQ(workbook->GetRangeValues(u"PS_ExpenseCategory3"_s, 1, 1).toString(), u"Administration"_s)
+            << "the plan's values reach the workbook";
+        EXPECT_TRUE(com::CBool(workbook->GetRangeValues(u"PS_ExpenseCategories"_s, 1, 1)));
+        const double firstMonthSales = program->cell(u"Profit and Loss"_s, 4, 3);
+        ASSERT_GT(firstMonthSales, 0);
+        EXPECT_NEAR(number(u"CP_AccountsReceivable_Source"_s), firstMonthSales * 36 / 30 * 0.25, 0.01);
+        // Each yes brought its section into the outline.
+        const auto nodes = document->Plandata()->Outline()->Nodes();
+        for (const char* id : {"10000000000000000000000000000340",
+                               "10000000000000000000000000000760",
+                               "10000000000000000000000000000770",
+                               "10000000000000000000000000000780"})
+            EXPECT_NE(nodes->Item(QString::fromLatin1(id)), nullptr) << id;
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+
+    // Opened again: Plan Setup shows the answers given.
+    const auto again = start();
+    runPlanSetup(*again, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        for (const char* first : {"stepSetAccrual1",
+                                  "stepSetReceivables1",
+                                  "stepSetInventory1",
+                                  "stepSetFunctional1",
+                                  "stepSetOtherIncome1"}) {
+            body->Navigate(QString::fromLatin1(first));
+            EXPECT_EQ(qobject_cast<OptionPage*>(body->page(QString::fromLatin1(first)))->body()->pOptionIndex(), 1)
+                << first;
+        }
+        body->Navigate(u"stepSetReceivCollect"_s);
+        EXPECT_EQ(qobject_cast<ColumnPage*>(body->page(u"stepSetReceivCollect"_s))->body()->dataBox(1)->text(),
+                  u"36"_s);
+        body->Navigate(u"stepSetFuncLabel3"_s);
+        EXPECT_EQ(qobject_cast<TextPage*>(body->page(u"stepSetFuncLabel3"_s))->body()->textBox()->text(),
+                  u"Administration"_s);
+        body->Navigate(u"stepSummaryIntro"_s);
+        QTest::qWait(300);
+        form.grab().save(shots + u"stepSummaryIntro-again.png"_s);
+        form.applyAnswer(u"finish"_s);
+    });
 }
 
 TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)

@@ -233,9 +233,11 @@ QMap<QString, QString> storedTexts(const QString& path)
     QSet<QString> placed;
     for (const auto& row : document.documentElement().selectNodes(u"//relationships/parentchild"_s))
         placed.insert(row.attribute(u"id"_s));
-    // Optional sections that stand in no outline yet are not among the plan's text items.
+    // Optional sections that stand in no outline yet are not among the plan's text items, nor are the sections
+    // that only Plan Setup's answers bring in (the seed plan answers none of them yes).
     for (const auto& topic : document.documentElement().selectNodes(u"//topicitem"_s)) {
-        if (placed.contains(topic.attribute(u"id"_s)))
+        if (placed.contains(topic.attribute(u"id"_s)) &&
+            topic.selectSingleNode(u"./otherproperties/prop[@qualify='True']"_s).isNull())
             texts.insert(topic.attribute(u"id"_s), topic.selectSingleNode(u"./text"_s).text());
     }
     for (const auto& page :
@@ -298,8 +300,9 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     const QMap<QString, QString> old = storedTexts(before);
     const QMap<QString, QString> now = storedTexts(plan);
     ASSERT_EQ(old.keys(), now.keys());
-    // The edition's three optional sections stand in no outline until Plan Setup adds them.
-    EXPECT_EQ(now.size(), topics - 3 + 2) << "every topic of the outline, the cover page and the legal page";
+    // The edition's three optional sections stand in no outline until Plan Setup adds them, and four more until its
+    // answers qualify them.
+    EXPECT_EQ(now.size(), topics - 3 - 4 + 2) << "every topic of the outline, the cover page and the legal page";
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         EXPECT_NE(it.value(), old.value(it.key())) << it.key().toStdString();
         EXPECT_TRUE(it.value().contains(u"Georgia"_s, Qt::CaseInsensitive)) << it.value().toStdString();

@@ -1,0 +1,79 @@
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
+
+#include "Wxn8_SettingRZK/context/SettingSteps.h"
+#include "Wxn8_SettingRZK/pages/PageSupport.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "Wxn8_TableWizard2/BodyWorkbook.h"
+#include "Wxn8_TableWizard2/commonEditColumn.h"
+#include "common/Resources.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <QtGui/QResizeEvent>
+
+namespace Wxn8_SettingRZK {
+
+ColumnPage::ColumnPage(const QString& name, Mode mode, QWidget* parent)
+    : SetupPage(name, parent), m_mode(mode), m_body(new Wxn8_TableWizard2::commonEditColumn(this))
+{
+    m_body->setObjectName(QStringLiteral("commonEditColumn1"));
+}
+
+QString ColumnPage::pTitle() const
+{
+    SettingSteps::refreshResourceContext();
+    return SettingSteps::pageItem(objectName())->ItemValue(QStringLiteral("title"));
+}
+
+QString ColumnPage::reducedMask(const QString& mask)
+{
+    QString reduced = mask;
+    reduced.remove(QStringLiteral("[$-809]"));
+    reduced.replace(QStringLiteral("[$$-1009]"), QStringLiteral("$"));
+    reduced = reduced.section(u';', 0, 0);
+    return reduced.section(u'_', 0, 0);
+}
+
+QString ColumnPage::pSummary()
+{
+    const auto item = PageSupport::evaluatedItem(objectName(), false);
+    const QString range = item->ItemValue(QStringLiteral("data-rangeid"));
+    const qint32 row = com::CLng(item->ItemValue(QStringLiteral("data-row")));
+    const qint32 column = com::CLng(item->ItemValue(QStringLiteral("name-column")));
+    auto* workbook = SettingSteps::document().Workbook();
+    if (!workbook)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const QString mask = reducedMask(workbook->GetFormatMask(range, row, column));
+    const QVariant value = workbook->GetRangeValues(range, row, column);
+    return item->ItemValue(QStringLiteral("name")) + u' ' + Wxn8_TableWizard2::BodyWorkbook::formatByMask(value, mask);
+}
+
+void ColumnPage::Init()
+{
+    if (m_mode != Mode::EveryTime) {
+        if (m_initialized)
+            return;
+        m_initialized = true;
+    }
+    const auto item = PageSupport::evaluatedItem(objectName());
+    PageSupport::enter(item);
+    m_body->setPHeader(item->ItemValue(QStringLiteral("header")));
+    if (m_mode == Mode::OnceWithSuffix)
+        m_body->setPSuffix(item->ItemValue(QStringLiteral("suffix")));
+    m_body->setPName(item->ItemValue(QStringLiteral("name")));
+    m_body->Init(item->ItemValue(QStringLiteral("name-rangeid")),
+                 com::CInt(item->ItemValue(QStringLiteral("name-column"))),
+                 item->ItemValue(QStringLiteral("data-rangeid")),
+                 com::CInt(item->ItemValue(QStringLiteral("data-column"))),
+                 com::CDbl(item->ItemValue(QStringLiteral("display-factor"))));
+}
+
+void ColumnPage::resizeEvent(QResizeEvent* event)
+{
+    SetupPage::resizeEvent(event);
+    m_body->setGeometry(rect());
+}
+
+} // namespace Wxn8_SettingRZK
