@@ -44,7 +44,7 @@ QString ColumnPage::pSummary()
     const qint32 column = com::CLng(item->ItemValue(QStringLiteral("name-column")));
     auto* workbook = SettingSteps::document().Workbook();
     if (!workbook)
-        com::raise(com::ComError::ObjectVariableNotSet);
+        return item->ItemValue(QStringLiteral("name")); // a plan without its workbook still shows its summary
     const QString mask = reducedMask(workbook->GetFormatMask(range, row, column));
     const QVariant value = workbook->GetRangeValues(range, row, column);
     return item->ItemValue(QStringLiteral("name")) + u' ' + Wxn8_TableWizard2::BodyWorkbook::formatByMask(value, mask);

@@ -530,6 +530,17 @@ TEST_P(ColumnRefill, ASecondInitShowsTheWorkbookAgainOnlyOnTheOpeningInventory)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnRefill, ::testing::ValuesIn(kRefillCases), testsupport::CaseName{});
 
+TEST_F(Pages, AColumnPageOfAPlanWithoutItsWorkbookSummarisesByItsLabel)
+{
+    auto bare = std::make_shared<WXN8_Document::Document>();
+    bare->setTemplate(document->Template());
+    ASSERT_EQ(bare->Workbook(), nullptr);
+    Wxn8_SettingRZK::SettingSteps::setPSettingStepsDocument(bare);
+    auto page = make<ColumnPage>(QStringLiteral("stepSetReceivCollect"));
+    EXPECT_EQ(page->pSummary(), QStringLiteral("Days customers take to pay:"));
+    Wxn8_SettingRZK::SettingSteps::setPSettingStepsDocument(document);
+}
+
 TEST_F(Pages, AColumnPageWithoutItsTextsFailsInTheBodyAndStaysInitialized)
 {
     useEditionWith(QStringLiteral("<resources><resource id=\"stepSetPaymentDelay\">"
