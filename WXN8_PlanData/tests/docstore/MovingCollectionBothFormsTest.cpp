@@ -10,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include "testsupport/PrintQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -6,6 +6,8 @@
 
 #include "platform/wordproc/WordDocument.h"
 
+#include "testsupport/PrintQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
