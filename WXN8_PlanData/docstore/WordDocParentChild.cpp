@@ -55,18 +55,19 @@ WordDocParentChild::WordDocParentChild() = default;
 
 WordDocParentChild::~WordDocParentChild() = default;
 
-void WordDocParentChild::Init(IData* Data, const std::shared_ptr<WordDocument>& Document,
+void WordDocParentChild::Init(IData* Data,
+                              const std::shared_ptr<WordDocument>& Document,
                               const QString& DefaultTableStyle)
 {
     m_data = Data;
     m_document = Document;
     m_current = std::make_shared<AttachedItem>();
     m_moving = std::make_unique<MovingCollectionWordDoc>();
-    connect(m_moving.get(), &MovingCollectionWordDoc::GetNewObject, this,
-            [this](std::shared_ptr<IXMLObjectLoad>& item) {
-                m_current = std::make_shared<AttachedItem>();
-                item = m_current;
-            });
+    connect(
+        m_moving.get(), &MovingCollectionWordDoc::GetNewObject, this, [this](std::shared_ptr<IXMLObjectLoad>& item) {
+            m_current = std::make_shared<AttachedItem>();
+            item = m_current;
+        });
     m_moving->InitCollection(Document,
                              u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram"_s,
                              DefaultTableStyle.startsWith(u'<') ? QString() : DefaultTableStyle,
@@ -128,11 +129,8 @@ QString WordDocParentChild::GetStyleName(const QString& Prefix, const QString& P
     return key.isEmpty() ? key : m_styles.translate(key);
 }
 
-void WordDocParentChild::SetRelationship(NodeTypeEnum NodeType,
-                                         const QVariant& Key,
-                                         QVariant& ParentKey,
-                                         const QVariant& Order,
-                                         bool)
+void WordDocParentChild::SetRelationship(
+    NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool)
 {
     bool styling = true;
     if (ParentKey.toString() == u"cancelapplystyle"_s) {
@@ -196,7 +194,8 @@ DeserXMLStatus WordDocParentChild::Deserialize(const QVariant& SerialData)
 {
     markDirty();
     DeserializeDocumentRelationships(
-        SerialData, *this,
+        SerialData,
+        *this,
         [this](const QString& action, const QVariant& args) {
             if (m_moving)
                 m_moving->Execute(action, args);
@@ -260,10 +259,9 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                 if (const auto heading = m_document->bookmark(u"WxnTitle"_s + currentKey)) {
                     title = m_document->bookmarkText(heading->name);
                     const Block& block = m_document->sections().at(heading->section).blocks.at(heading->first);
-                    const int headingLevel =
-                        block.kind == Block::Kind::Paragraph
-                            ? qMax(1, WordDocHelper::OutlineLevel(*m_document, block.paragraph))
-                            : 1;
+                    const int headingLevel = block.kind == Block::Kind::Paragraph
+                                                 ? qMax(1, WordDocHelper::OutlineLevel(*m_document, block.paragraph))
+                                                 : 1;
                     if (headingLevel < level)
                         parents.resize(headingLevel);
                     if (headingLevel > level) {

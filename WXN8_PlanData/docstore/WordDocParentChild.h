@@ -33,7 +33,8 @@ public:
     ~WordDocParentChild() override;
 
     /** Binds the store (may be null), the document and the store's table style. */
-    void Init(IData* Data, const std::shared_ptr<platform::wordproc::WordDocument>& Document,
+    void Init(IData* Data,
+              const std::shared_ptr<platform::wordproc::WordDocument>& Document,
               const QString& DefaultTableStyle);
     /** The template whose style names the document uses. */
     void setAttachedTemplate(const std::shared_ptr<const platform::wordproc::WordDocument>& document);
@@ -53,7 +54,9 @@ public:
                          QVariant& ParentKey,
                          const QVariant& Order = QString(),
                          bool RemoveRelationships = false) override;
-    void SetRelationship2(std::shared_ptr<QObject>&, const QVariant& = QString(), const QVariant& = QString(),
+    void SetRelationship2(std::shared_ptr<QObject>&,
+                          const QVariant& = QString(),
+                          const QVariant& = QString(),
                           bool = false) override
     {
     }

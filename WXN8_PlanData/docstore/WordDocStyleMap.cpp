@@ -86,8 +86,8 @@ void DeserializeDocumentRelationships(const QVariant& SerialData,
             return;
         }
         if (element.baseName() == u"parentchild"_s)
-            element = Helper::GetXMLElement(QString(u"<relationships>"_s + element.xml() + u"</relationships>"_s),
-                                            QString());
+            element =
+                Helper::GetXMLElement(QString(u"<relationships>"_s + element.xml() + u"</relationships>"_s), QString());
         QList<XmlNode> rows;
         for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (child.isElement() && child.nodeName() == u"parentchild"_s)
@@ -98,8 +98,7 @@ void DeserializeDocumentRelationships(const QVariant& SerialData,
                 AttachedItem row;
                 row.Deserialize(QVariant::fromValue(child));
                 QVariant parentKey = row.ParentID();
-                relationships.SetRelationship(
-                    NodeTypeEnum(row.TypeID()), row.IDValue(), parentKey, row.Order(), true);
+                relationships.SetRelationship(NodeTypeEnum(row.TypeID()), row.IDValue(), parentKey, row.Order(), true);
             } catch (const com::ComError&) {
                 // A row that cannot be read or placed is skipped.
             }

@@ -53,11 +53,11 @@ void WordDocXMLParentChild::Init(IData* Data, const std::shared_ptr<WordDocument
     m_document = Document;
     m_current = std::make_shared<AttachedItem>();
     m_moving = std::make_unique<MovingCollectionWordDocXML>();
-    connect(m_moving.get(), &MovingCollectionWordDocXML::GetNewObject, this,
-            [this](std::shared_ptr<IXMLObjectLoad>& item) {
-                m_current = std::make_shared<AttachedItem>();
-                item = m_current;
-            });
+    connect(
+        m_moving.get(), &MovingCollectionWordDocXML::GetNewObject, this, [this](std::shared_ptr<IXMLObjectLoad>& item) {
+            m_current = std::make_shared<AttachedItem>();
+            item = m_current;
+        });
     m_moving->InitCollection(
         Document,
         u"topic,table,chart,coverPage,legalPage,orgChart,strategyPyramid,appendix,toc,appdxTable"_s,
@@ -135,11 +135,8 @@ QString WordDocXMLParentChild::GetStyleName(const QString& Element, const QStrin
     return key.isEmpty() ? key : m_styles.translate(key);
 }
 
-void WordDocXMLParentChild::SetRelationship(NodeTypeEnum NodeType,
-                                            const QVariant& Key,
-                                            QVariant& ParentKey,
-                                            const QVariant& Order,
-                                            bool)
+void WordDocXMLParentChild::SetRelationship(
+    NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool)
 {
     bool styling = true;
     if (ParentKey.toString() == u"cancelapplystyle"_s) {
@@ -151,8 +148,7 @@ void WordDocXMLParentChild::SetRelationship(NodeTypeEnum NodeType,
         return;
     const QString element = GetElementName(NodeType, ParentKey.toString());
     QVariant key = Key;
-    const bool exists =
-        m_moving->Execute(u"itemexists"_s, QVariantList{Key.toString(), element, true}).toBool();
+    const bool exists = m_moving->Execute(u"itemexists"_s, QVariantList{Key.toString(), element, true}).toBool();
     bool restyle = true;
     if (exists) {
         if (!m_disabled)
@@ -308,7 +304,8 @@ DeserXMLStatus WordDocXMLParentChild::Deserialize(const QVariant& SerialData)
 {
     markDirty();
     DeserializeDocumentRelationships(
-        SerialData, *this,
+        SerialData,
+        *this,
         [this](const QString& action, const QVariant& args) {
             if (m_moving)
                 m_moving->Execute(action, args);
@@ -317,11 +314,8 @@ DeserXMLStatus WordDocXMLParentChild::Deserialize(const QVariant& SerialData)
     return dxmlFailed;
 }
 
-QString WordDocXMLParentChild::SerializeNode(const PlanMarkupTree& tree,
-                                             int node,
-                                             const QString& parentId,
-                                             qint16 level,
-                                             qint16 order)
+QString WordDocXMLParentChild::SerializeNode(
+    const PlanMarkupTree& tree, int node, const QString& parentId, qint16 level, qint16 order)
 {
     AttachedItem row;
     row.setID(tree.id(node));

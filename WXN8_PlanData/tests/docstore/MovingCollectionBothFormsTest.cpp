@@ -101,7 +101,9 @@ protected:
     }
 
     /** Adds a topic and writes its body. */
-    QString add(const QString& title, const QString& body, const QString& parent = QString(),
+    QString add(const QString& title,
+                const QString& body,
+                const QString& parent = QString(),
                 const QVariant& order = QVariant())
     {
         collection->nextTitle = title;

@@ -1,9 +1,12 @@
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 
 #include "testsupport/PrintQt.h"
@@ -27,19 +30,18 @@ protected:
     void bind(const QString& prefixes)
     {
         collection = std::make_unique<MovingCollectionWordDocXML>();
-        QObject::connect(collection.get(),
-                         &MovingCollectionWordDocXML::GetNewObject,
-                         [this](std::shared_ptr<IXMLObjectLoad>& item) {
-                             if (rows) {
-                                 item = std::make_shared<AttachedItem>();
-                                 return;
-                             }
-                             auto topic = std::make_shared<TopicItem>();
-                             topic->setTitle(u"Title"_s);
-                             if (!basename.isEmpty())
-                                 topic->setBasename(basename);
-                             item = topic;
-                         });
+        QObject::connect(
+            collection.get(), &MovingCollectionWordDocXML::GetNewObject, [this](std::shared_ptr<IXMLObjectLoad>& item) {
+                if (rows) {
+                    item = std::make_shared<AttachedItem>();
+                    return;
+                }
+                auto topic = std::make_shared<TopicItem>();
+                topic->setTitle(u"Title"_s);
+                if (!basename.isEmpty())
+                    topic->setBasename(basename);
+                item = topic;
+            });
         collection->InitCollection(document, prefixes, QString(), std::make_shared<TopicItem>());
     }
 
@@ -54,7 +56,7 @@ protected:
     QString shape() const
     {
         const PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
-        std::function<QString(int)> of = [&](int n) {
+        std::function<QString(int)> of = [&](int n) -> QString {
             QStringList inner;
             for (int child : tree.children(n))
                 inner << of(child);
@@ -116,8 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
     MovingCollectionWordDocXML,
     NewElements,
     testing::Values(
-        NewElementCase{"Topic", u"WxnTopic"_s, u"plan(mainBody(topic(title,body)))"_s, {u"Title"_s, u"Item body here"_s}},
-        NewElementCase{"Pyramid", u"strategyPyramid"_s, u"plan(mainBody(strategyPyramid(title,body)))"_s,
+        NewElementCase{
+            "Topic", u"WxnTopic"_s, u"plan(mainBody(topic(title,body)))"_s, {u"Title"_s, u"Item body here"_s}},
+        NewElementCase{"Pyramid",
+                       u"strategyPyramid"_s,
+                       u"plan(mainBody(strategyPyramid(title,body)))"_s,
                        {u"Title"_s, u"Item body here"_s}},
         NewElementCase{"Table", u"WxnTable"_s, u"plan(mainBody(table(body)))"_s, {u"Item body here"_s}},
         NewElementCase{"CoverPage", u"WxnCover"_s, u"plan(mainBody(coverPage(body)))"_s, {u"Item body here"_s}},
@@ -332,8 +337,27 @@ INSTANTIATE_TEST_SUITE_P(
     TableStyleKeywords,
     testing::Values(TableStyleCase{"DefaultFilledIn", QString(), u"DefaultTableStyle"_s, u"Table Classic 1"_s},
                     TableStyleCase{"Default", u"Table List 6"_s, u"defaulttablestyle"_s, u"Table List 6"_s},
-                    TableStyleCase{"AppendixForm", u"Table List 6"_s, u"DefaultTableAppdxStyle"_s,
-                                   u"Table Appdx List 6"_s}),
+                    TableStyleCase{
+                        "AppendixForm", u"Table List 6"_s, u"DefaultTableAppdxStyle"_s, u"Table Appdx List 6"_s}),
     [](const testing::TestParamInfo<TableStyleCase>& info) { return std::string(info.param.label); });
+
+TEST_F(MarkupItems, ThePlanTemplatesDecideTheFormAndTheMarkupOneTakesItsFirstItemInPlace)
+{
+    platform::wordproc::DocxReader reader;
+    const auto bookmarks = reader.read(platform::wordproc::DocxWriter::package(PlanDocumentTemplate(false)));
+    ASSERT_TRUE(bookmarks);
+    EXPECT_EQ(WordDocHelper::GetDocumentStorageMode(*bookmarks, WordDocHelper::PlanNamespace()), u"bookmarks"_s);
+    const auto markup = reader.read(platform::wordproc::DocxWriter::package(PlanDocumentTemplate(true)));
+    ASSERT_TRUE(markup);
+    EXPECT_EQ(WordDocHelper::GetDocumentStorageMode(*markup, WordDocHelper::PlanNamespace()), u"xmlmarkup"_s);
+    EXPECT_TRUE(markup->style(u"WXNBody2"_s));
+    EXPECT_TRUE(markup->style(u"Table Appdx Classic 1"_s));
+
+    document = std::make_shared<WordDocument>(*markup);
+    bind(u"WxnTopic"_s);
+    add(u"WxnTopic"_s);
+    EXPECT_EQ(shape(), u"plan(mainBody(topic(title,body)))"_s);
+    EXPECT_EQ(texts(), (QStringList{u"Title"_s, u"Item body here"_s}));
+}
 
 } // namespace

@@ -254,10 +254,13 @@ class MarkupRelationships : public testing::Test
 protected:
     void SetUp() override { relationships.Init(nullptr, document); }
 
-    QString place(NodeTypeEnum type, const QString& parent = QString(), const QVariant& order = 999999)
+    QString place(NodeTypeEnum type,
+                  const QString& parent = QString(),
+                  const QVariant& order = 999999,
+                  const QString& id = QString())
     {
         QVariant parentKey = parent;
-        const QString key = WXN8_PlanData::Helper::NewItemID();
+        const QString key = id.isEmpty() ? WXN8_PlanData::Helper::NewItemID() : id;
         relationships.SetRelationship(type, key, parentKey, order);
         return key;
     }
@@ -325,11 +328,9 @@ TEST_F(MarkupRelationships, PlacingAnItemThatIsThereMovesItsElementWithItsConten
     EXPECT_EQ(rows.at(1), b + u' ' + a + u" 1 2 topic Moving"_s);
     EXPECT_EQ(rows.at(2), child + u' ' + b + u" 1 3 topic Comes along"_s);
     const PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
-    EXPECT_EQ(tree.blocks(tree.child(tree.find(u"topic"_s, b), u"body"_s)).first().paragraph.text(),
-              u"kept text"_s);
+    EXPECT_EQ(tree.blocks(tree.child(tree.find(u"topic"_s, b), u"body"_s)).first().paragraph.text(), u"kept text"_s);
     // Moved items are styled for their new depth.
-    EXPECT_EQ(tree.blocks(tree.child(tree.find(u"topic"_s, b), u"title"_s)).first().paragraph.style,
-              u"Heading2"_s);
+    EXPECT_EQ(tree.blocks(tree.child(tree.find(u"topic"_s, b), u"title"_s)).first().paragraph.style, u"Heading2"_s);
 
     // An item cannot go into its own child.
     parent = child;
@@ -386,15 +387,21 @@ TEST_F(MarkupRelationships, SetRelationship2PlacesItemObjects)
 
 TEST_F(MarkupRelationships, RowsSurviveAFileOnDisk)
 {
-    const QString a = place(nodeTopic);
-    place(nodeTopic, a);
-    place(nodeChart, a);
-    const QString appendix = place(nodeAppendix);
-    place(nodeTable, appendix);
-    write(a, u"topicitem"_s, u"Market"_s, u"<p>text</p>"_s);
+    const QString a = place(nodeTopic, QString(), 999999, u"0D0D0D0D0D0D0D0D0D0D0D0D0D0D0D0D"_s);
+    const QString b = place(nodeTopic, a, 999999, u"0E0E0E0E0E0E0E0E0E0E0E0E0E0E0E0E"_s);
+    const QString chart = place(nodeChart, a, 999999, u"0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F"_s);
+    const QString appendix = place(nodeAppendix, QString(), 999999, u"1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A"_s);
+    const QString table = place(nodeTable, appendix, 999999, u"1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B"_s);
+    write(a, u"topicitem"_s, u"Market Analysis"_s, u"<p>Families in the <b>harbour</b> district.</p>"_s);
+    write(b, u"topicitem"_s, u"Target Customers"_s, u"<ul><li>Cafes</li><li>Offices</li></ul>"_s);
+    write(chart, u"chartitem"_s, u"Sales by Month"_s, u"<p>Chart picture</p>"_s);
+    write(table, u"table"_s, QString(), u"<table><tr><td>Start-up Costs</td><td>12,500</td></tr></table>"_s);
     const QString before = relationships.Serialize();
     ASSERT_EQ(rowsOf(before).size(), 5);
 
+    // check_docstore_files.sh has LibreOffice read the document.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty())
+        platform::wordproc::DocxWriter::save(*document, samples + u"/docstore-markup.docx"_s);
     WordDocXMLParentChild again;
     again.Init(nullptr, throughAFile(*document));
     EXPECT_EQ(again.Serialize(), before);
