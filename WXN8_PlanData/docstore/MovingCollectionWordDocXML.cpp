@@ -391,6 +391,10 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     if (element != u"appendix"_s)
         marks << markupOf(u"body"_s, section, last, last);
     tree.add(marks);
+    // The appendix section ends in a paragraph of its own, so that it never ends in a table, which word
+    // processors then draw in the section before.
+    if (element == u"appendix"_s)
+        m_document->lastSection().blocks.append(Block::of(Paragraph{}));
     return true;
 }
 

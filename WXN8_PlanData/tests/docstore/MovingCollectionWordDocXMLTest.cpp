@@ -153,6 +153,10 @@ TEST_F(MarkupItems, TheAppendixIsALandscapeSectionWhoseLaterTablesStartNewPages)
     EXPECT_EQ(std::tuple(page.width, page.height, page.top, page.bottom, page.left, page.right),
               std::tuple(792.0, 612.0, 36.0, 72.0, 72.0, 72.0));
     EXPECT_FALSE(document->sections().first().page.landscape);
+    // The section ends in a paragraph after the appendix, never in one of its tables.
+    const PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
+    EXPECT_EQ(tree.node(tree.first(u"appendix"_s)).mark.last + 2, document->sections().last().blocks.size());
+    EXPECT_EQ(document->sections().last().blocks.last().kind, Block::Kind::Paragraph);
     EXPECT_FALSE(pageBreakBefore(u"appdxTable"_s, first));
     EXPECT_TRUE(pageBreakBefore(u"appdxTable"_s, second));
 

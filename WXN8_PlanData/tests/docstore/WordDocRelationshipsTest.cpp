@@ -385,6 +385,26 @@ TEST_F(MarkupRelationships, SetRelationship2PlacesItemObjects)
     EXPECT_EQ(relationships.GetStyleName(u"orgChart"_s, u"WxnTitle"_s, 2), u"wxntableorchartheading2"_s);
 }
 
+TEST_F(MarkupRelationships, DeserializeTakesTheTableStyleThatAppendixTablesGetInTheirAppendixForm)
+{
+    relationships.Deserialize(u"<tablestyle fontsize=\"8.4\" appdxfontsize=\"7\">Table List 6</tablestyle>"_s);
+    EXPECT_EQ(relationships.movingCollection()->defaultTableStyle(), u"Table List 6"_s);
+    EXPECT_EQ(relationships.movingCollection()->tableFontSize(), u"8"_s);
+    EXPECT_EQ(relationships.movingCollection()->appendixFontSize(), u"7"_s);
+
+    relationships.Deserialize(u"<parentchild id=\"R1\" type=\"appendix\" parentid=\"\" order=\"1\"/>"_s);
+    const QString table = place(nodeTable, u"R1"_s);
+    write(table, u"table"_s, QString(), u"<table><tr><td>Rent</td><td>1,200</td></tr></table>"_s);
+    QVariant parent = u"appendix"_s;
+    relationships.SetFormatting(nodeTable, table, parent);
+    const PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
+    const auto blocks = tree.blocks(tree.child(tree.find(u"appdxTable"_s, table), u"body"_s));
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks.first().table.style, u"TableAppdxList6"_s);
+    EXPECT_EQ(rowsOf(relationships.Serialize()),
+              (QStringList{u"R1  1 1 appendix Appendix"_s, table + u" R1 1 2 table Rent"_s}));
+}
+
 TEST_F(MarkupRelationships, RowsSurviveAFileOnDisk)
 {
     const QString a = place(nodeTopic, QString(), 999999, u"0D0D0D0D0D0D0D0D0D0D0D0D0D0D0D0D"_s);

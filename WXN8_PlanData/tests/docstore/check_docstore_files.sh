@@ -70,6 +70,8 @@ order=$(pdftotext -layout "$work/pdf/docstore-markup.pdf" - |
     grep -Eo '(Market Analysis|Target Customers|Sales by Month|Start-up Costs)' | tr '\n' '/')
 [ "$order" = "Market Analysis/Target Customers/Sales by Month/Start-up Costs/" ] ||
     fail "the markup plan's items came out as $order"
+pdfinfo -f 2 -l 2 "$work/pdf/docstore-markup.pdf" | grep -q 'Page *2 size: *792 x 612' ||
+    fail "the appendix is not on a landscape page of its own"
 soffice --headless --convert-to docx --outdir "$work/again" "$work/docstore-markup.docx" >/dev/null 2>&1 ||
     fail "LibreOffice could not save docstore-markup.docx again"
 unzip -p "$work/again/docstore-markup.docx" word/document.xml >"$work/markup-again.xml"
