@@ -462,11 +462,15 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
             tree.add({markupOf(u"title"_s, mark.section, mark.first, mark.first)});
             node = findAgain();
             title = tree.child(node, u"title"_s);
+            if (title < 0)
+                return;
         }
         Paragraph paragraph = tree.blocks(title).first().paragraph;
         paragraph.runs = {Run::plain(MovingObject->Title())};
         tree.replaceContent(title, {Block::of(paragraph)});
         node = findAgain();
+        if (node < 0)
+            return;
     }
 
     int body = tree.child(node, u"body"_s);
@@ -477,6 +481,8 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
         node = findAgain();
         body = tree.child(node, u"body"_s);
     }
+    if (body < 0)
+        return;
     platform::wordproc::HtmlImport::Options options;
     options.tableStyle = m_defaultTableStyle;
     QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);

@@ -201,8 +201,13 @@ void WordDocXMLParentChild::MoveElement(const QString& element,
         return;
     tree.remove(tree.find(element, Key));
     const int target = tree.find(element, newId);
+    if (target < 0)
+        return;
     tree.replaceContent(target, blocks);
-    const Markup placed = tree.node(tree.find(element, newId)).mark;
+    const int moved = tree.find(element, newId);
+    if (moved < 0)
+        return;
+    const Markup placed = tree.node(moved).mark;
     for (Markup& mark : inner) {
         mark.section = placed.section;
         mark.first += placed.first - outer.first;
