@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocParentChild.h"
@@ -234,6 +235,30 @@ TEST_F(BookmarkRelationships, DeserializeTakesTheTableStyleAndPlacesRows)
     EXPECT_EQ(relationships.Deserialize(u"no xml"_s), dxmlFailed);
 }
 
+TEST_F(BookmarkRelationships, AnAppendixTableIsPlacedUnderTheAppendixAndStyledAsATable)
+{
+    relationships.Deserialize(u"<tablestyle>Table Simple 1</tablestyle>"_s);
+    const QString topicKey = place(nodeTopic, QString(), 1);
+    const QString key = place(nodeTable, u"appendix"_s, 999999);
+    auto table = std::make_shared<TopicItem>();
+    table->setBasename(u"appendix"_s);
+    table->setBody(u"<table><tr><td>Loan repayments</td><td>4,800</td></tr></table>"_s);
+    // Saved as the table collection saves appendix tables: through a collection of untitled items.
+    MovingCollectionWordDoc tables;
+    tables.InitCollection(document, u"WxnAppdx"_s, QString(), table);
+    tables.Save(key, table);
+    QVariant parent = u"appendix"_s;
+    relationships.SetFormatting(nodeTable, key, parent);
+
+    const auto body = document->bookmark(u"WxnABody"_s + key);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(document->sections()[body->section].blocks[body->first].table.style, u"TableSimple1"_s);
+    EXPECT_EQ(rowsOf(relationships.Serialize()),
+              (QStringList{topicKey + u"  1 1 topic Untitled"_s,
+                           kRoot + u"  2 1 appendix Appendix"_s,
+                           kRoot + u'.' + key + u' ' + kRoot + u" 1 2 table Loan repayments"_s}));
+}
+
 TEST_F(BookmarkRelationships, RowsSurviveAFileOnDisk)
 {
     const QString a = place(nodeTopic, QString(), 1);
@@ -403,6 +428,23 @@ TEST_F(MarkupRelationships, DeserializeTakesTheTableStyleThatAppendixTablesGetIn
     EXPECT_EQ(blocks.first().table.style, u"TableAppdxList6"_s);
     EXPECT_EQ(rowsOf(relationships.Serialize()),
               (QStringList{u"R1  1 1 appendix Appendix"_s, table + u" R1 1 2 table Rent"_s}));
+}
+
+TEST_F(MarkupRelationships, AnElementWithoutIdGivesARowWithoutIdAndItsChildrenNoParent)
+{
+    *document = PlanDocumentTemplate(true);
+    const QString a = place(nodeTopic);
+    const QString child = place(nodeTopic, a);
+    // The topic loses its id, as a document edited elsewhere may have it.
+    PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
+    auto marks = document->markups();
+    for (auto& mark : marks) {
+        if (mark.element == u"topic"_s && mark.attributes.value(0).second == a)
+            mark.attributes.clear();
+    }
+    document->setMarkups(marks);
+    EXPECT_EQ(rowsOf(relationships.Serialize()),
+              (QStringList{u"  1 1 topic Untitled"_s, child + u"  1 2 topic Untitled"_s}));
 }
 
 TEST_F(MarkupRelationships, RowsSurviveAFileOnDisk)
