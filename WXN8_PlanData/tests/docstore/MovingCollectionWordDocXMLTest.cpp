@@ -230,6 +230,9 @@ TEST_F(MarkupItems, LookupsAndRemovalKeepToTheirKind)
     EXPECT_TRUE(collection->Execute(u"ItemExists"_s, QVariantList{topic, u"chart"_s}).toBool());
     EXPECT_FALSE(collection->Execute(u"ItemExists"_s, QVariantList{topic, u"chart"_s, true}).toBool());
     EXPECT_TRUE(collection->Execute(u"ItemExists"_s, QVariantList{topic, u"topic"_s, true}).toBool());
+    // Keys are compared as they stand, never read as part of a query.
+    EXPECT_FALSE(collection->Item(u"x' or '1'='1"_s));
+    EXPECT_FALSE(collection->Item(u"*"_s));
 
     bind(u"WxnChart"_s);
     collection->RemoveItem(topic);
