@@ -381,7 +381,9 @@ MovingCollectionWordDoc::GetOutlineLevel(const QString& sPrefix, const QString& 
     if (ParentKey.isEmpty()) {
         if (!m_document->bookmarkExists(u"WxnTitle"_s + Key))
             return 1;
-        return qint16(levelAt(sPrefix + Key).value_or(0));
+        // A title that is no heading yet stands at the first level, as a paragraph outside any list does.
+        const auto level = levelAt(sPrefix + Key);
+        return qint16(level ? qMax(1, *level) : 0);
     }
     if (ParentKey != Key) {
         const auto level = levelAt(sPrefix + ParentKey);

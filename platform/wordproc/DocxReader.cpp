@@ -6,6 +6,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QXmlStreamReader>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace platform::wordproc {
@@ -146,6 +148,10 @@ public:
         }
         for (const Bookmark& mark : std::as_const(m_openMarks))
             m_document.addBookmark(mark.name, mark.section, mark.first, mark.first);
+        for (const std::optional<Markup>& markup : std::as_const(m_readMarkups)) {
+            if (markup)
+                m_document.addMarkup(*markup);
+        }
     }
 
     /** A header or footer part's paragraphs; tables give their cells' paragraphs. */
@@ -226,6 +232,9 @@ private:
         markup.section = int(m_document.sections().size()) - 1;
         markup.first = int(m_document.sections().last().blocks.size());
         m_markups << markup;
+        // Kept in the order the elements open, so that of two over the same blocks the outer comes first.
+        const qsizetype slot = m_readMarkups.size();
+        m_readMarkups << std::nullopt;
         readBlocks(xml, outside, depth, true);
         Markup read = m_markups.takeLast();
         const int blocks = int(m_document.sections().value(read.section).blocks.size());
@@ -234,7 +243,7 @@ private:
                         ? int(m_document.sections().last().blocks.size()) - 1
                         : blocks - 1;
         if (!read.element.isEmpty() && read.last >= read.first)
-            m_document.addMarkup(read);
+            m_readMarkups[slot] = read;
     }
 
     static void readMarkupAttributes(QXmlStreamReader& xml, Markup& markup)
@@ -703,6 +712,7 @@ private:
     const QHash<int, int>& m_listNumbers;
     QHash<QString, Bookmark> m_openMarks;
     QList<Markup> m_markups;
+    QList<std::optional<Markup>> m_readMarkups;
     bool m_main = false;
     int m_openField = -1;
     qsizetype m_blockCount = 0;

@@ -403,6 +403,13 @@ QList<Markup> WordDocument::markups() const
     return ordered;
 }
 
+void WordDocument::setMarkups(const QList<Markup>& markups)
+{
+    m_markups.clear();
+    for (const Markup& markup : markups)
+        addMarkup(markup);
+}
+
 int WordDocument::addList(bool ordered)
 {
     m_lists << ListDefinition{ordered};

@@ -73,6 +73,8 @@ public:
     void addMarkup(const Markup& markup);
     /** Markup in document order, an outer element before the ones inside it. */
     QList<Markup> markups() const;
+    /** Replaces all markup; of two elements over the same blocks the one given first is the outer. */
+    void setMarkups(const QList<Markup>& markups);
 
     /** A new list definition; its number for Paragraph::list. */
     int addList(bool ordered);

@@ -281,6 +281,28 @@ TEST(DocxRoundTrip, KeepsTheDocumentsOwnMarkupNested)
     EXPECT_EQ(read->markups().first().attributes.value(0).second, QStringLiteral("T1"));
 }
 
+TEST(DocxRoundTrip, MarkupOverTheSameBlocksKeepsItsNestingThroughTwoRoundTrips)
+{
+    WordDocument document;
+    document.appendParagraph(styled(QString(), QStringLiteral("cell")));
+    document.addMarkup(Markup{QString(), QStringLiteral("table"), {}, 0, 0, 0});
+    document.addMarkup(Markup{QString(), QStringLiteral("body"), {}, 0, 0, 0});
+    std::optional<WordDocument> read = document;
+    for (int pass = 0; pass < 2; ++pass) {
+        DocxReader reader;
+        const QByteArray package = DocxWriter::package(*read);
+        EXPECT_TRUE(package.size() > 0);
+        read = reader.read(package);
+        ASSERT_TRUE(read) << reader.error().toStdString();
+        ASSERT_EQ(read->markups().size(), 2);
+        EXPECT_EQ(read->markups().at(0).element, QStringLiteral("table"));
+        EXPECT_EQ(read->markups().at(1).element, QStringLiteral("body"));
+    }
+    // Replacing the markup keeps the order given.
+    read->setMarkups({read->markups().at(1), read->markups().at(0)});
+    EXPECT_EQ(read->markups().at(0).element, QStringLiteral("body"));
+}
+
 TEST(DocxRoundTrip, CrossingMarkupStaysWellFormedInsideTheOuterElement)
 {
     WordDocument document;

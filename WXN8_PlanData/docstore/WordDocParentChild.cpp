@@ -1,0 +1,349 @@
+#include "WXN8_PlanData/docstore/WordDocParentChild.h"
+
+#include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/relationships/AttachedItem.h"
+
+#include "platform/wordproc/WordDocument.h"
+
+using namespace Qt::StringLiterals;
+using platform::wordproc::Block;
+using platform::wordproc::Bookmark;
+using platform::wordproc::WordDocument;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+/** Title and body bookmarks start where their item does: the walk passes over them. */
+bool isPartOfItem(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower.contains(u"wxnbody"_s) || lower.contains(u"wxntitle"_s) || lower.contains(u"wxnabody"_s) ||
+           lower.contains(u"wxnatitl"_s);
+}
+
+/** The first cell's first paragraph of the first table under the bookmark; empty when there is none. */
+QString firstCellOf(const WordDocument& document, const QString& name)
+{
+    const auto mark = document.bookmark(name);
+    if (!mark)
+        return {};
+    const QList<Block>& blocks = document.sections().value(mark->section).blocks;
+    for (int i = mark->first; i <= mark->last && i < blocks.size(); ++i) {
+        const Block& block = blocks.at(i);
+        if (block.kind != Block::Kind::Table)
+            continue;
+        if (block.table.rows.isEmpty() || block.table.rows.first().cells.isEmpty() ||
+            block.table.rows.first().cells.first().paragraphs.isEmpty())
+            return {};
+        return block.table.rows.first().cells.first().paragraphs.first().text();
+    }
+    return {};
+}
+
+} // namespace
+
+QString WordDocParentChild::RootID()
+{
+    return u"40000000000000000000000000000004"_s;
+}
+
+WordDocParentChild::WordDocParentChild() = default;
+
+WordDocParentChild::~WordDocParentChild() = default;
+
+void WordDocParentChild::Init(IData* Data,
+                              const std::shared_ptr<WordDocument>& Document,
+                              const QString& DefaultTableStyle)
+{
+    m_data = Data;
+    m_document = Document;
+    m_current = std::make_shared<AttachedItem>();
+    m_moving = std::make_unique<MovingCollectionWordDoc>();
+    connect(
+        m_moving.get(), &MovingCollectionWordDoc::GetNewObject, this, [this](std::shared_ptr<IXMLObjectLoad>& item) {
+            m_current = std::make_shared<AttachedItem>();
+            item = m_current;
+        });
+    m_moving->InitCollection(Document,
+                             u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram"_s,
+                             DefaultTableStyle.startsWith(u'<') ? QString() : DefaultTableStyle,
+                             m_current);
+}
+
+void WordDocParentChild::setAttachedTemplate(const std::shared_ptr<const WordDocument>& document)
+{
+    m_styles.setTemplate(document);
+}
+
+void WordDocParentChild::markDirty()
+{
+    if (m_data)
+        m_data->setIsDirty(true);
+}
+
+QString WordDocParentChild::GetKeyPrefix(NodeTypeEnum NodeType, const QString& ParentKey)
+{
+    switch (NodeType) {
+    case nodeTOC:
+        return u"toc"_s;
+    case nodeAppendix:
+        return u"appendix"_s;
+    case nodeLegalPage:
+        return u"WxnLegal"_s;
+    case nodeCoverPage:
+        return u"WxnCover"_s;
+    case nodeChart:
+        return u"WxnChart"_s;
+    case nodeTopic:
+        return u"WxnTopic"_s;
+    case nodeTable:
+        return ParentKey == u"appendix"_s ? u"WxnAppdx"_s : u"WxnTable"_s;
+    case nodeOrgChart:
+        return u"WxnOrgCh"_s;
+    case nodeStrategyPyramid:
+        return u"WxnPyram"_s;
+    default:
+        return u"WxnItem"_s;
+    }
+}
+
+QString WordDocParentChild::GetStyleName(const QString& Prefix, const QString& Part, qint16 Level)
+{
+    const QString prefix = Prefix.toLower();
+    const QString part = Part.toLower();
+    QString key;
+    if (prefix == u"wxntopic"_s && part == u"wxntitle"_s)
+        key = u"Heading "_s + QString::number(Level);
+    else if (prefix == u"wxntopic"_s && part == u"wxnbody"_s)
+        key = Level == 1 ? u"WXNBody"_s : u"WXNBody"_s + QString::number(Level - 1);
+    else if ((prefix == u"wxnchart"_s || prefix == u"wxnorgch"_s || prefix == u"wxnpyram"_s ||
+              prefix == u"wxntable"_s || prefix == u"wxnappdx"_s) &&
+             part == u"wxntitle"_s)
+        key = u"wxntableorchartheading"_s + QString::number(Level);
+    else if ((prefix == u"wxntable"_s || prefix == u"wxnappdx"_s) && (part == u"wxnbody"_s || part == u"wxnabody"_s))
+        key = u"defaulttablestyle"_s;
+    return key.isEmpty() ? key : m_styles.translate(key);
+}
+
+void WordDocParentChild::SetRelationship(
+    NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool)
+{
+    bool styling = true;
+    if (ParentKey.toString() == u"cancelapplystyle"_s) {
+        ParentKey = QString();
+        styling = false;
+    }
+    markDirty();
+    if (!m_moving || !m_document)
+        return;
+    const QString prefix = GetKeyPrefix(NodeType, ParentKey.toString());
+    QVariant key = Key;
+    bool restyle = true;
+    if (!m_document->bookmarkExists(prefix + Key.toString())) {
+        std::shared_ptr<IXMLObjectLoad> row;
+        if (ParentKey.toString().isEmpty() && Order.toString().isEmpty()) {
+            row = m_moving->AddNew(Key, prefix);
+            restyle = false;
+        } else {
+            QVariant order = Order;
+            row = m_moving->AddNew(Key, prefix, ParentKey, &order);
+        }
+        if (row)
+            key = row->ID();
+    }
+    if (restyle && styling)
+        SetFormatting(NodeType, key, ParentKey);
+}
+
+void WordDocParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey)
+{
+    if (!m_moving)
+        return;
+    const QString prefix = GetKeyPrefix(NodeType, ParentKey.toString());
+    const qint16 level = m_moving->GetOutlineLevel(prefix, Key.toString(), ParentKey.toString());
+    if (level <= 0)
+        return;
+    if (ParentKey.toString() == u"appendix"_s) {
+        m_moving->ApplyStyle(Key, u"WxnABody"_s, GetStyleName(prefix, u"WxnABody"_s, level));
+        return;
+    }
+    m_moving->ApplyStyle(Key, u"WxnTitle"_s, GetStyleName(prefix, u"WxnTitle"_s, level));
+    m_moving->ApplyStyle(Key, u"WxnBody"_s, GetStyleName(prefix, u"WxnBody"_s, level));
+}
+
+std::shared_ptr<AttachedItem> WordDocParentChild::Item(const QVariant& ChildKey)
+{
+    if (!m_moving)
+        return nullptr;
+    auto row = std::dynamic_pointer_cast<AttachedItem>(m_moving->Item(ChildKey, QString()));
+    if (row)
+        m_current = row;
+    return row;
+}
+
+qint32 WordDocParentChild::Count()
+{
+    return m_moving ? m_moving->Count() : 0;
+}
+
+DeserXMLStatus WordDocParentChild::Deserialize(const QVariant& SerialData)
+{
+    markDirty();
+    DeserializeDocumentRelationships(
+        SerialData,
+        *this,
+        [this](const QString& action, const QVariant& args) {
+            if (m_moving)
+                m_moving->Execute(action, args);
+        },
+        m_styles);
+    return dxmlFailed;
+}
+
+QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
+{
+    QString text = Helper::Indent(Level) + u"<relationships>"_s;
+    if (!m_document)
+        return Helper::EscapePublishText(text + u"\r\n"_s + Helper::Indent(Level) + u"</relationships>"_s);
+
+    struct Entry
+    {
+        QString parentKey;
+        qint16 counter = 0;
+    };
+    QList<std::pair<QString, std::shared_ptr<AttachedItem>>> rows;
+    const auto hasRow = [&rows](const QString& name) {
+        for (const auto& row : rows) {
+            if (row.first.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    QList<Entry> parents{Entry{}};
+    int level = 1;
+    QString currentKey;
+    QString previousKey;
+    bool appendixBegun = false;
+    qint16 appendixOrder = 0;
+    const QList<Bookmark> bookmarks = m_document->bookmarks();
+
+    for (int s = 0; s < m_document->sections().size(); ++s) {
+        const QList<Block>& blocks = m_document->sections().at(s).blocks;
+        int b = 0;
+        while (b < blocks.size()) {
+            std::optional<Bookmark> candidate;
+            for (const Bookmark& mark : bookmarks) {
+                if (mark.section != s || mark.first != b)
+                    continue;
+                // Bookmarks of other programs, and the title and body parts of an item, are no rows.
+                if (!mark.name.startsWith(u"wxn"_s, Qt::CaseInsensitive) || isPartOfItem(mark.name))
+                    continue;
+                candidate = mark;
+                break;
+            }
+            if (!candidate || hasRow(candidate->name)) {
+                ++b;
+                continue;
+            }
+            const QString name = candidate->name;
+            const QString lower = name.toLower();
+            auto row = std::make_shared<AttachedItem>();
+            previousKey = currentKey;
+            currentKey = WordDocHelper::KeyFromBookmarkName(name);
+            QString title;
+            if (lower.contains(u"wxntopic"_s)) {
+                if (const auto heading = m_document->bookmark(u"WxnTitle"_s + currentKey)) {
+                    title = m_document->bookmarkText(heading->name);
+                    const Block& block = m_document->sections().at(heading->section).blocks.at(heading->first);
+                    const int headingLevel = block.kind == Block::Kind::Paragraph
+                                                 ? qMax(1, WordDocHelper::OutlineLevel(*m_document, block.paragraph))
+                                                 : 1;
+                    if (headingLevel < level)
+                        parents.resize(headingLevel);
+                    if (headingLevel > level) {
+                        parents.resize(headingLevel);
+                        parents[headingLevel - 1].parentKey = previousKey;
+                    }
+                    level = headingLevel;
+                } else {
+                    title = u"Topic"_s;
+                }
+            }
+            const QString head = lower.left(8);
+            if ((head == u"wxntable"_s || head == u"wxnchart"_s || head == u"wxnorgch"_s || head == u"wxnpyram"_s) &&
+                !rows.isEmpty() && rows.last().second->TypeID() == nodeTopic) {
+                parents.append(Entry{rows.last().second->IDValue().toString(), 0});
+                ++level;
+            }
+            const qint16 type = WordDocHelper::NodeTypeFromKeyPrefix(name);
+            if (!lower.contains(u"wxntopic"_s)) {
+                if (m_document->bookmarkExists(u"WxnTitle"_s + currentKey)) {
+                    title = m_document->bookmarkText(u"WxnTitle"_s + currentKey);
+                } else {
+                    switch (type) {
+                    case nodeLegalPage:
+                        title = u"Legal Page"_s;
+                        break;
+                    case nodeCoverPage:
+                        title = u"Cover Page"_s;
+                        break;
+                    case nodeChart:
+                        title = u"Chart"_s;
+                        break;
+                    case nodeOrgChart:
+                        title = u"Organizational Chart"_s;
+                        break;
+                    case nodeStrategyPyramid:
+                        title = u"Strategy Pyramid"_s;
+                        break;
+                    case nodeTable:
+                    case nodeAppendix:
+                        title = firstCellOf(*m_document, name);
+                        if (title.isEmpty())
+                            title = u"Table"_s;
+                        break;
+                    default:
+                        title.clear();
+                    }
+                }
+            }
+            row->setTitleField(title);
+            if (type == nodeAppendix) {
+                if (!appendixBegun) {
+                    appendixBegun = true;
+                    auto appendix = std::make_shared<AttachedItem>();
+                    appendix->setID(RootID());
+                    appendix->setOutlineLevel(1);
+                    appendix->setTitleField(u"Appendix"_s);
+                    appendix->setTypeID(nodeAppendix);
+                    appendix->setParentID(QString());
+                    appendix->setOrder(++parents[0].counter);
+                    rows.append({u"Appendix"_s, appendix});
+                }
+                row->setID(RootID() + u'.' + currentKey);
+                row->setParentID(RootID());
+                row->setTypeID(nodeTable);
+                row->setOrder(++appendixOrder);
+                row->setOutlineLevel(2);
+            } else {
+                row->setID(currentKey);
+                row->setParentID(parents[level - 1].parentKey);
+                row->setTypeID(type);
+                row->setOrder(++parents[level - 1].counter);
+                row->setOutlineLevel(qint16(level));
+            }
+            rows.append({name, row});
+            b = candidate->last + 1;
+        }
+    }
+    for (const auto& row : std::as_const(rows))
+        text += u"\r\n"_s + row.second->Serialize(SerializeOptions, qint16(Level + 1), u"parentchild"_s);
+    text += u"\r\n"_s + Helper::Indent(Level) + u"</relationships>"_s;
+    return Helper::EscapePublishText(text);
+}
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "WXN8_PlanData/docstore/WordDocStyleMap.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+
+#include <memory>
+
+namespace platform::wordproc {
+class WordDocument;
+} // namespace platform::wordproc
+
+namespace WXN8_PlanData {
+
+class AttachedItem;
+class IData;
+class IXMLObjectLoad;
+class MovingCollectionWordDoc;
+
+/**
+ * The relationships of a plan kept in a word-processor document in bookmark form. No rows are kept: they are
+ * read from the document's text top to bottom, a topic's depth from its heading level, a table or chart right
+ * after a topic becoming its child. Placing an item writes it through the bookmark collection and styles it
+ * for its level. Most other members have nothing to do in a document.
+ */
+class WordDocParentChild : public QObject, public IParentChild
+{
+    Q_OBJECT
+public:
+    /** The id of the plan's root, which stands for the appendix, which has no bookmark of its own. */
+    static QString RootID();
+
+    WordDocParentChild();
+    ~WordDocParentChild() override;
+
+    /** Binds the store (may be null), the document and the store's table style. */
+    void Init(IData* Data,
+              const std::shared_ptr<platform::wordproc::WordDocument>& Document,
+              const QString& DefaultTableStyle);
+    /** The template whose style names the document uses. */
+    void setAttachedTemplate(const std::shared_ptr<const platform::wordproc::WordDocument>& document);
+    MovingCollectionWordDoc* movingCollection() const { return m_moving.get(); }
+
+    bool DisableSetRelationship() const override { return false; }
+    void setDisableSetRelationship(bool) override {}
+    std::shared_ptr<com::KeyedCollection<QVariantList>> GetRootOutline(const QString& = QString()) override
+    {
+        return nullptr;
+    }
+    void RemoveRelationship(const QVariant&, const QVariant& = QString()) override {}
+    void RemoveChildRelationships(const QVariant&, bool = true) override {}
+    void RemoveAllRelationships() override {}
+    void SetRelationship(NodeTypeEnum NodeType,
+                         const QVariant& Key,
+                         QVariant& ParentKey,
+                         const QVariant& Order = QString(),
+                         bool RemoveRelationships = false) override;
+    void SetRelationship2(std::shared_ptr<QObject>&,
+                          const QVariant& = QString(),
+                          const QVariant& = QString(),
+                          bool = false) override
+    {
+    }
+    std::shared_ptr<AttachedItem> Item(const QVariant& ChildKey) override;
+    void SaveChildren(const QVariant&, std::shared_ptr<MyChildren>&) override {}
+    std::shared_ptr<MyChildren> GetChildren(const QVariant&) override { return nullptr; }
+    NodeTypeEnum GetNodeType(const QVariant&) override { return NodeTypeEnum(0); }
+    void Refresh() override {}
+    /** The rows rebuilt from the document, in document order. */
+    QString Serialize(qint32 SerializeOptions = sxmlDefault, qint16 Level = 1) override;
+    /** A table style element or relationship rows; always `dxmlFailed`. */
+    DeserXMLStatus Deserialize(const QVariant& SerialData) override;
+    qint32 Count() override;
+    /** Styles the item's title and body for its outline level. */
+    void SetFormatting(NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey) override;
+
+    /** The bookmark prefix of an item of the type under the parent. */
+    static QString GetKeyPrefix(NodeTypeEnum NodeType, const QString& ParentKey);
+    /** The style a part ("WxnTitle", "WxnBody", "WxnABody") of an item of the prefix gets at the level. */
+    QString GetStyleName(const QString& Prefix, const QString& Part, qint16 Level);
+
+private:
+    void markDirty();
+
+    IData* m_data = nullptr;
+    std::shared_ptr<platform::wordproc::WordDocument> m_document;
+    std::unique_ptr<MovingCollectionWordDoc> m_moving;
+    std::shared_ptr<AttachedItem> m_current;
+    WordDocStyleMap m_styles{false};
+};
+
+} // namespace WXN8_PlanData

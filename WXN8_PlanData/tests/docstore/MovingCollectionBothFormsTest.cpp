@@ -1,0 +1,323 @@
+// What the bookmark and the markup collections do alike, run on both over real documents.
+#include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include "testsupport/PrintQt.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace WXN8_PlanData;
+using platform::wordproc::Block;
+using platform::wordproc::WordDocument;
+
+namespace {
+
+/** The members the two collections share, so that one test drives either. */
+class Collection
+{
+public:
+    virtual ~Collection() = default;
+    virtual void init(const std::shared_ptr<WordDocument>& document, const QString& prefixes) = 0;
+    virtual std::shared_ptr<IXMLObjectLoad>
+    addNew(const QVariant& key, const QString& prefix, const QVariant& parent, QVariant* order) = 0;
+    virtual void save(const QVariant& key, const std::shared_ptr<IXMLObjectLoad>& item) = 0;
+    virtual std::shared_ptr<IXMLObjectLoad> item(const QVariant& key) = 0;
+    virtual std::shared_ptr<IXMLObjectLoad> itemByIndex(qint32 index) = 0;
+    virtual qint32 count() = 0;
+    virtual void removeItem(const QVariant& key) = 0;
+    virtual void applyStyle(const QVariant& key, const QString& part, const QString& style) = 0;
+
+    QString nextTitle;
+};
+
+template <class Real> class CollectionOf : public Collection
+{
+public:
+    void init(const std::shared_ptr<WordDocument>& document, const QString& prefixes) override
+    {
+        m_real = std::make_unique<Real>();
+        QObject::connect(m_real.get(), &Real::GetNewObject, [this](std::shared_ptr<IXMLObjectLoad>& item) {
+            auto topic = std::make_shared<TopicItem>();
+            topic->setTitle(nextTitle);
+            item = topic;
+        });
+        m_real->InitCollection(document, prefixes, QString(), std::make_shared<TopicItem>());
+    }
+    std::shared_ptr<IXMLObjectLoad>
+    addNew(const QVariant& key, const QString& prefix, const QVariant& parent, QVariant* order) override
+    {
+        return m_real->AddNew(key, prefix, parent, order);
+    }
+    void save(const QVariant& key, const std::shared_ptr<IXMLObjectLoad>& item) override { m_real->Save(key, item); }
+    std::shared_ptr<IXMLObjectLoad> item(const QVariant& key) override { return m_real->Item(key); }
+    std::shared_ptr<IXMLObjectLoad> itemByIndex(qint32 index) override { return m_real->ItemByIndex(index); }
+    qint32 count() override { return m_real->Count(); }
+    void removeItem(const QVariant& key) override { m_real->RemoveItem(key); }
+    void applyStyle(const QVariant& key, const QString& part, const QString& style) override
+    {
+        m_real->ApplyStyle(key, part, style);
+    }
+
+private:
+    std::unique_ptr<Real> m_real;
+};
+
+enum class Form {
+    Bookmarks,
+    Markup,
+};
+
+std::unique_ptr<Collection> collectionOf(Form form)
+{
+    if (form == Form::Bookmarks)
+        return std::make_unique<CollectionOf<MovingCollectionWordDoc>>();
+    return std::make_unique<CollectionOf<MovingCollectionWordDocXML>>();
+}
+
+std::string formName(Form form)
+{
+    return form == Form::Bookmarks ? "Bookmarks" : "Markup";
+}
+
+class ItemsInEitherForm : public testing::TestWithParam<Form>
+{
+protected:
+    void SetUp() override { bind(std::make_shared<WordDocument>()); }
+
+    void bind(const std::shared_ptr<WordDocument>& doc, const QString& prefixes = u"WxnTopic"_s)
+    {
+        document = doc;
+        collection = collectionOf(GetParam());
+        collection->init(document, prefixes);
+    }
+
+    /** Adds a topic and writes its body. */
+    QString add(const QString& title,
+                const QString& body,
+                const QString& parent = QString(),
+                const QVariant& order = QVariant())
+    {
+        collection->nextTitle = title;
+        QVariant place = order;
+        auto item = collection->addNew(QVariant(), QString(), parent, &place);
+        item->setBody(body);
+        collection->save(item->ID(), item);
+        return item->ID();
+    }
+
+    /** The non-empty paragraph texts in document order. */
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const auto& section : document->sections()) {
+            for (const Block& block : section.blocks) {
+                if (!block.paragraph.text().isEmpty())
+                    result << block.paragraph.text();
+            }
+        }
+        return result;
+    }
+
+    std::shared_ptr<WordDocument> document;
+    std::unique_ptr<Collection> collection;
+};
+
+TEST_P(ItemsInEitherForm, NewItemIsTitledWithThePlaceholderBody)
+{
+    collection->nextTitle = u"Market <Analysis>"_s;
+    QVariant order;
+    const auto item = collection->addNew(QVariant(), QString(), QVariant(), &order);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ID().size(), 32);
+    EXPECT_EQ(order.toInt(), 999999);
+    EXPECT_EQ(texts(), (QStringList{u"Market <Analysis>"_s, u"Item body here"_s}));
+    EXPECT_EQ(collection->count(), 1);
+    const auto stored = std::dynamic_pointer_cast<TopicItem>(collection->item(item->ID()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Title(), u"Market <Analysis>"_s);
+    EXPECT_EQ(stored->Text(), u"<p>Item body here</p>"_s);
+}
+
+TEST_P(ItemsInEitherForm, AddNewOfAnExistingKeyReturnsTheStoredItemAndWritesNothing)
+{
+    const QString id = add(u"Summary"_s, u"<p>Short</p>"_s);
+    collection->nextTitle = u"Other"_s;
+    QVariant order;
+    const auto again = collection->addNew(id, QString(), QVariant(), &order);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Title(), u"Summary"_s);
+    EXPECT_EQ(texts(), (QStringList{u"Summary"_s, u"Short"_s}));
+}
+
+TEST_P(ItemsInEitherForm, SaveReplacesTitleAndBodyAndLeavesTheNextItemAlone)
+{
+    const QString first = add(u"Summary"_s, u"<p>One</p>"_s);
+    const QString second = add(u"Company"_s, u"<p>Two</p>"_s);
+    auto item = collection->item(first);
+    item->setTitle(u"Executive Summary"_s);
+    item->setBody(u"<p>First <b>bold</b></p><p>Second</p>"_s);
+    collection->save(first, item);
+
+    EXPECT_EQ(texts(), (QStringList{u"Executive Summary"_s, u"First bold"_s, u"Second"_s, u"Company"_s, u"Two"_s}));
+    EXPECT_EQ(std::dynamic_pointer_cast<TopicItem>(collection->item(first))->Text(),
+              u"<p>First <b>bold</b></p><p>Second</p>"_s);
+    const auto next = std::dynamic_pointer_cast<TopicItem>(collection->item(second));
+    EXPECT_EQ(next->Title(), u"Company"_s);
+    EXPECT_EQ(next->Text(), u"<p>Two</p>"_s);
+
+    item->setBody(QString());
+    collection->save(first, item);
+    EXPECT_EQ(texts(), (QStringList{u"Executive Summary"_s, u"Company"_s, u"Two"_s}));
+}
+
+TEST_P(ItemsInEitherForm, ItemsAreCountedReachedByIndexAndRemoved)
+{
+    const QString a = add(u"A"_s, u"<p>a</p>"_s);
+    const QString b = add(u"B"_s, u"<p>b</p>"_s);
+    EXPECT_EQ(collection->count(), 2);
+    EXPECT_EQ(collection->itemByIndex(1)->ID(), a);
+    EXPECT_EQ(collection->itemByIndex(2)->ID(), b);
+    EXPECT_FALSE(collection->itemByIndex(0));
+    EXPECT_FALSE(collection->itemByIndex(3));
+
+    collection->removeItem(u"0123456789ABCDEF0123456789ABCDEF"_s);
+    EXPECT_EQ(texts(), (QStringList{u"A"_s, u"a"_s, u"B"_s, u"b"_s}));
+    collection->removeItem(a);
+    EXPECT_EQ(texts(), (QStringList{u"B"_s, u"b"_s}));
+    EXPECT_EQ(collection->count(), 1);
+    EXPECT_FALSE(collection->item(a));
+    collection->removeItem(b);
+    EXPECT_EQ(collection->count(), 0);
+    // The emptied plan takes new items again.
+    const QString c = add(u"C"_s, u"<p>c</p>"_s);
+    EXPECT_EQ(collection->itemByIndex(1)->ID(), c);
+}
+
+TEST_P(ItemsInEitherForm, AnUntitledTableHasOnlyItsBody)
+{
+    bind(document, u"WxnTable"_s);
+    QVariant order;
+    const auto item = collection->addNew(QVariant(), u"WxnTable"_s, QVariant(), &order);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(texts(), QStringList{u"Item body here"_s});
+    item->setTitle(u"Ignored"_s);
+    item->setBody(u"<table><tr><td>Sales</td><td>2026</td></tr></table>"_s);
+    collection->save(item->ID(), item);
+    EXPECT_EQ(texts(), QStringList());
+    EXPECT_EQ(document->sections().first().blocks.last().kind, Block::Kind::Table);
+}
+
+TEST_P(ItemsInEitherForm, ItemsSurviveAFileOnDisk)
+{
+    const QString a = add(u"Summary & Goals"_s, u"<p>We <i>sell</i> bread.</p>"_s);
+    const QString b = add(u"Products"_s, u"<ul><li>Rye</li><li>Wheat</li></ul>"_s, a);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"plan.docx"_s);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(platform::wordproc::DocxWriter::package(*document));
+    out.close();
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    platform::wordproc::DocxReader reader;
+    auto read = reader.read(in.readAll());
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    bind(std::make_shared<WordDocument>(*read));
+
+    EXPECT_EQ(collection->count(), 2);
+    const auto first = std::dynamic_pointer_cast<TopicItem>(collection->itemByIndex(1));
+    const auto second = std::dynamic_pointer_cast<TopicItem>(collection->itemByIndex(2));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->ID(), a);
+    EXPECT_EQ(first->Title(), u"Summary & Goals"_s);
+    EXPECT_EQ(first->Text(), u"<p>We <i>sell</i> bread.</p>"_s);
+    EXPECT_EQ(second->ID(), b);
+    EXPECT_EQ(second->Text(), u"<ul><li>Rye</li><li>Wheat</li></ul>"_s);
+
+    // The document read back takes changes like a new one.
+    auto item = collection->item(b);
+    item->setTitle(u"Our Products"_s);
+    collection->save(b, item);
+    EXPECT_EQ(collection->item(b)->Title(), u"Our Products"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(MovingCollections,
+                         ItemsInEitherForm,
+                         testing::Values(Form::Bookmarks, Form::Markup),
+                         [](const testing::TestParamInfo<Form>& info) { return formName(info.param); });
+
+struct PlacementCase
+{
+    const char* label;
+    /** Parent: "" for the top level, else the title of the parent topic. */
+    QString parent;
+    int order;
+    QStringList titles;
+};
+
+class PlacedItems : public testing::TestWithParam<std::tuple<Form, PlacementCase>>
+{
+};
+
+/** Outline: One (Child1, Child2), Two; the new topic "New" placed by the case. */
+TEST_P(PlacedItems, GoWhereParentAndOrderSay)
+{
+    const auto& [form, c] = GetParam();
+    auto document = std::make_shared<WordDocument>();
+    auto collection = collectionOf(form);
+    collection->init(document, u"WxnTopic"_s);
+    QHash<QString, QString> ids;
+    const auto add = [&](const QString& title, const QString& parent, const QVariant& order) {
+        collection->nextTitle = title;
+        QVariant place = order;
+        auto item = collection->addNew(QVariant(), QString(), ids.value(parent, parent), &place);
+        item->setBody(u"<p>"_s + title.toLower() + u"</p>"_s);
+        collection->save(item->ID(), item);
+        // The heading levels place items in the bookmark form.
+        collection->applyStyle(item->ID(), u"WxnTitle"_s, parent.isEmpty() ? u"Heading 1"_s : u"Heading 2"_s);
+        ids[title] = item->ID();
+    };
+    add(u"One"_s, QString(), QVariant());
+    add(u"Child1"_s, u"One"_s, QVariant());
+    add(u"Child2"_s, u"One"_s, QVariant());
+    add(u"Two"_s, QString(), QVariant());
+    add(u"New"_s, c.parent, c.order);
+
+    QStringList titles;
+    for (const auto& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            const QString text = block.paragraph.text();
+            if (!text.isEmpty() && text.front().isUpper())
+                titles << text;
+        }
+    }
+    EXPECT_EQ(titles, c.titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovingCollections,
+    PlacedItems,
+    testing::Combine(
+        testing::Values(Form::Bookmarks, Form::Markup),
+        testing::Values(
+            PlacementCase{"TopLevelLast", QString(), 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}},
+            PlacementCase{"TopLevelFirst", QString(), 1, {u"New"_s, u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
+            PlacementCase{"FirstChild", u"One"_s, 1, {u"One"_s, u"New"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
+            PlacementCase{"LastChild", u"One"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"New"_s, u"Two"_s}},
+            PlacementCase{
+                "ChildOfLastTopic", u"Two"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}})),
+    [](const testing::TestParamInfo<std::tuple<Form, PlacementCase>>& info) {
+        return formName(std::get<0>(info.param)) + std::get<1>(info.param).label;
+    });
+
+} // namespace
