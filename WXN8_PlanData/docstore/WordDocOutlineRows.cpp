@@ -20,8 +20,10 @@ namespace WXN8_PlanData {
 
 namespace {
 
-const QString kItemPrefixes = u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram"_s;
+// The contents and appendix pages are places for new items too, though they make no rows.
+const QString kItemPrefixes = u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram,toc,appendix"_s;
 constexpr int kDeepestHeadingLevel = 5;
+const QString kAppendixRoot = u"40000000000000000000000000000004"_s;
 
 QString defaultTitle(qint32 type)
 {
@@ -167,13 +169,53 @@ QString WordDocOutlineRows::Serialize(qint32 SerializeOptions, qint16 Level)
     QList<Entry> parents{Entry{}};
     qint32 lastType = 0;
     QString lastKey;
+    // Topics are numbered as numbered headings read: "1.0", "1.2", "1.2.3".
+    QList<int> numbers;
     try {
         const auto headingLevel = [this](const Bookmark& bookmark) {
             const Block& block = m_document->sections()[bookmark.section].blocks[bookmark.first];
             return block.kind == Block::Kind::Paragraph ? WordDocHelper::OutlineLevel(*m_document, block.paragraph) : 0;
         };
-        for (const Bookmark& bookmark : m_document->bookmarks()) {
+        // Tables of the appendix hang under one appendix row: the document's appendix page, or the plan's root.
+        QString appendixId = kAppendixRoot;
+        QString appendixTitle = u"Appendix"_s;
+        bool appendixBegun = false;
+        const QList<Bookmark> bookmarks = m_document->bookmarks();
+        for (const Bookmark& bookmark : bookmarks) {
+            if (bookmark.name.startsWith(u"appendix"_s, Qt::CaseInsensitive)) {
+                appendixId = bookmark.name.mid(8);
+                const QString text = m_document->bookmarkText(u"WxnTitle"_s + appendixId).trimmed();
+                if (!text.isEmpty())
+                    appendixTitle = text;
+                break;
+            }
+        }
+        const auto addRow = [&](const QString& id, const QString& parent, qint16 order, qint32 type, const QString& title,
+                                int level, const QString& number) {
+            AttachedItem row;
+            row.setID(id);
+            row.setParentID(parent);
+            row.setOrder(order);
+            row.setTypeID(type);
+            row.setTitleField(title);
+            row.setOutlineLevel(qint16(level));
+            row.setOutlineNumber(number);
+            text += u"\r\n"_s + row.Serialize(SerializeOptions, qint16(Level + 1), u"parentchild"_s);
+        };
+        for (const Bookmark& bookmark : bookmarks) {
             const QString head = bookmark.name.left(8).toLower();
+            if (head == u"wxnappdx"_s) {
+                if (!appendixBegun) {
+                    appendixBegun = true;
+                    parents.resize(1);
+                    addRow(appendixId, QString(), ++parents[0].counter, nodeAppendix, appendixTitle, 1, QString());
+                    parents.append(Entry{appendixId, 0});
+                }
+                addRow(appendixId + u'.' + bookmark.name.mid(8), appendixId, ++parents.last().counter, nodeTable,
+                       u"Table"_s, 2, QString());
+                lastType = nodeTable;
+                continue;
+            }
             const qint32 type = WordDocHelper::NodeTypeFromKeyPrefix(head);
             if (type == 0 || type == nodeAppendix || head == u"wxntitle"_s)
                 continue;
@@ -195,6 +237,16 @@ QString WordDocOutlineRows::Serialize(qint32 SerializeOptions, qint16 Level)
                 // A table or chart right after a topic belongs to it.
                 parents.append(Entry{lastKey, 0});
             }
+            QString number;
+            if (type == nodeTopic) {
+                const int depth = int(parents.size());
+                numbers.resize(depth);
+                ++numbers[depth - 1];
+                QStringList parts;
+                for (int n : numbers)
+                    parts << QString::number(n);
+                number = depth == 1 ? parts.first() + u".0"_s : parts.join(u'.');
+            }
             if (title.isEmpty() && type != nodeTopic)
                 title = m_document->bookmarkText(u"WxnTitle"_s + key);
             if (title.isEmpty() && type == nodeTable) {
@@ -213,15 +265,7 @@ QString WordDocOutlineRows::Serialize(qint32 SerializeOptions, qint16 Level)
             if (title.isEmpty())
                 title = defaultTitle(type);
             Entry& entry = parents.last();
-            ++entry.counter;
-            AttachedItem row;
-            row.setID(key);
-            row.setParentID(entry.parent);
-            row.setOrder(entry.counter);
-            row.setTypeID(type);
-            row.setTitleField(title);
-            row.setOutlineLevel(qint16(parents.size()));
-            text += u"\r\n"_s + row.Serialize(SerializeOptions, qint16(Level + 1), u"parentchild"_s);
+            addRow(key, entry.parent, ++entry.counter, type, title, int(parents.size()), number);
             lastType = type;
             lastKey = key;
         }

@@ -271,7 +271,9 @@ QString PlanData::planLanguage()
 {
     try {
         auto otherSetting = [this](const QString& name) {
-            const auto setting = m_data ? m_data->OtherSettings()->Item(prefPlan, name) : nullptr;
+            // A plan kept in a word-processor document has no other settings.
+            const auto others = m_data ? m_data->OtherSettings() : nullptr;
+            const auto setting = others ? others->Item(prefPlan, name) : nullptr;
             return setting ? lastThreeLower(com::CStr(setting->Value())) : QString();
         };
         switch (m_planType) {
