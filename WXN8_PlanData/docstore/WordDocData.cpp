@@ -198,16 +198,20 @@ NodeTypeEnum WordDocData::GetNodeTypeOfKey(const QVariant& Key)
         if (type != nodePlansetting)
             return type;
     }
-    if (Topics()->Item(Key))
-        return nodeTopic;
-    if (Tables()->Item(Key))
-        return nodeTable;
-    if (Charts()->Item(Key))
-        return nodeChart;
-    if (OrgCharts()->Item(Key))
-        return nodeOrgChart;
-    if (StrategyPyramids()->Item(Key))
-        return nodeStrategyPyramid;
+    // Asked by key alone, a collection also answers for any item with a body of that key: look for the item
+    // marks of the kinds in turn instead.
+    const QString key = com::CStr(Key);
+    if (!m_document || key.isEmpty())
+        return nodePlansetting;
+    const std::pair<const char16_t*, NodeTypeEnum> kinds[] = {{u"WxnTopic", nodeTopic},
+                                                              {u"WxnTable", nodeTable},
+                                                              {u"WxnChart", nodeChart},
+                                                              {u"WxnOrgCh", nodeOrgChart},
+                                                              {u"WxnPyram", nodeStrategyPyramid}};
+    for (const auto& [prefix, type] : kinds) {
+        if (m_document->bookmarkExists(QString::fromUtf16(prefix) + key))
+            return type;
+    }
     return nodePlansetting;
 }
 
