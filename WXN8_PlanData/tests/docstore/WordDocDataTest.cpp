@@ -200,8 +200,10 @@ TEST_P(WordDocDataRoots, PlanElementNamesAreMatchedExactly)
 
 const RootCase kRoots[] = {
     {"LoneTopicItem", "<topicitem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\"><title>Goals</title></topicitem>", 1, 0, 0},
+    // An unknown root is a container: its items load one by one, its other children not at all.
     {"CapitalisedNameIsAContainer",
-     "<Topics><topicitem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\"><title>Goals</title></topicitem></Topics>", 0, 0, 0},
+     "<Topics><topicitem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\"><title>Goals</title></topicitem>"
+     "<topic id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\"/></Topics>", 1, 0, 0},
     {"OrgChartByType", "<treechartitem id=\"5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A\"><title>Team</title><type>15</type>"
                        "</treechartitem>", 0, 1, 0},
     {"PyramidByType", "<treechartitem id=\"5B5B5B5B5B5B5B5B5B5B5B5B5B5B5B5B\"><title>Aims</title><type>16</type>"
