@@ -8,6 +8,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 
@@ -196,6 +197,46 @@ const RefusedCase kRefused[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, PlanDataWordDocRefused, ::testing::ValuesIn(kRefused), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+} // namespace
+
+namespace {
+
+struct TemplateCase
+{
+    const char* name;
+    const char* file;
+    const char* mode;
+};
+
+class EditionPlanTemplates : public ::testing::TestWithParam<TemplateCase>
+{
+};
+
+// The edition's document templates: a new plan document of each storage mode.
+TEST_P(EditionPlanTemplates, EachTemplateIsAnEmptyPlanDocumentOfItsStorageMode)
+{
+    const QString path = QStringLiteral(WXN8_FIXTURES_DIR "/../../../templates/SmallBusinessPlan/") +
+                         QString::fromLatin1(GetParam().file);
+    platform::wordproc::DocxReader reader;
+    const auto document = reader.load(path);
+    ASSERT_TRUE(document) << reader.error().toStdString();
+    EXPECT_EQ(WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace()),
+              QString::fromLatin1(GetParam().mode));
+    EXPECT_TRUE(document->bookmarks().isEmpty());
+    EXPECT_TRUE(document->style(u"WXNBody"_s));
+    EXPECT_TRUE(document->style(u"Heading 1"_s));
+    EXPECT_TRUE(document->text().startsWith(u"Business Plan"_s));
+}
+
+const TemplateCase kTemplates[] = {
+    {"Bookmarks", "WXN8_Plan.dot", "bookmarks"},
+    {"Markup", "WXN8_PlanXML.dot", "xmlmarkup"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edition, EditionPlanTemplates, ::testing::ValuesIn(kTemplates), [](const auto& info) {
     return std::string(info.param.name);
 });
 
