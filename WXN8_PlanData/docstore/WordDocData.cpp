@@ -55,7 +55,14 @@ void step(const std::function<void()>& body, const QString& where)
 
 } // namespace
 
-WordDocData::WordDocData(QObject* parent) : QObject(parent) {}
+WordDocData::WordDocData(QObject* parent)
+    : QObject(parent),
+      // Callers that read these of any plan find them empty rather than missing.
+      m_reminders(std::make_shared<WordDocReminders>()),
+      m_otherSettings(std::make_shared<WordDocOtherSettings>()),
+      m_taskStatuses(std::make_shared<WordDocStatuses>())
+{
+}
 
 WordDocData::~WordDocData() = default;
 

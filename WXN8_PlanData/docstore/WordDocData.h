@@ -58,6 +58,7 @@ public:
     void setCollaborate(const std::shared_ptr<IcolCollaborate>&) override {}
     std::shared_ptr<IcolTableSets> TableSets() override;
     void setTableSets(const std::shared_ptr<IcolTableSets>& value) override { m_tableSets = value; }
+    /** Other settings, reminders and task statuses are not kept in the document: empty collections answer. */
     std::shared_ptr<IcolReminders> Reminders() override { return m_reminders; }
     void setReminders(const std::shared_ptr<IcolReminders>& value) override { m_reminders = value; }
     std::shared_ptr<IcolTaskStatuses> TaskStatuses() override { return m_taskStatuses; }

@@ -5,8 +5,12 @@
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/PageView.h"
+#include "WXN8_App/PageView/TopicWrap.h"
+#include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_Document/Document.h"
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_Outline/SuperOutline.h"
@@ -67,14 +71,26 @@ TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDoc
         EXPECT_EQ(data->PlanDataStorage(), u"WXNWordDoc"_s);
 
         const QStringList titles = shownTitles(program);
-        for (const QString& title : {u"Executive Summary"_s, u"Mission"_s, u"Market Analysis Summary"_s,
-                                     u"Projected Balance Sheet"_s}) {
-            EXPECT_TRUE(titles.contains(title)) << title.toStdString() << " in " << titles.join(u'|').toStdString();
-        }
-        EXPECT_LT(titles.indexOf(u"Executive Summary"_s), titles.indexOf(u"Financial Plan"_s));
+        // The topics with their numbers, in the plan's order, the pages first and the appendix last.
+        EXPECT_EQ(titles.mid(0, 7),
+                  (QStringList{u"Business Plan"_s, u"Cover Page"_s, u"Legal Page"_s, u"1.0 Executive Summary"_s,
+                               u"1.1 Objectives"_s, u"1.2 Mission"_s, u"1.3 Keys to Success"_s}))
+            << titles.join(u'|').toStdString();
+        EXPECT_LT(titles.indexOf(u"4.0 Market Analysis Summary"_s), titles.indexOf(u"7.5 Projected Balance Sheet"_s));
+        EXPECT_LT(titles.indexOf(u"7.5 Projected Balance Sheet"_s), titles.indexOf(u"Appendix"_s));
 
+        program.window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
         program.click(kMission);
-        QTest::qWait(500);
+        auto* host = qobject_cast<WXN8_App::PageView::TopicWrap*>(
+            program.window()->PageView()->GetWorkspace()->GetTopicEditor());
+        ASSERT_NE(host, nullptr);
+        WXN8_EditText::EditText* editor = host->TopicEditor();
+        EXPECT_EQ(editor->CurrentID(), kMission);
+        // The topic's text from the document is in the editor.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"honest bread"_s); }, 5000))
+            << editor->Text().toStdString();
+        QTest::qWait(300);
         QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
         EXPECT_TRUE(program.window()->grab().save(
             QStringLiteral(WXN8_BINARY_DIR "/screenshots/word-processor-plan-in-main-window.png")));

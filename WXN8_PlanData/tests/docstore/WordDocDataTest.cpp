@@ -4,6 +4,9 @@
 #include "WXN8_PlanData/docstore/WordDocTables.h"
 #include "WXN8_PlanData/docstore/WordDocTreecharts.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
+#include "WXN8_PlanData/interfaces/IcolReminders.h"
+#include "WXN8_PlanData/interfaces/IcolTaskStatuses.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
@@ -290,6 +293,11 @@ TEST(WordDocData, SettersOfTheCollectionsTheStoreOwnsAreIgnoredAndTopicsAreMadeA
     fixture.store.setTopics(nullptr);
     EXPECT_NE(fixture.store.Topics(), nullptr);
     EXPECT_NE(fixture.store.Topics(), topics);
+    // Other settings, reminders and task statuses are there, and keep nothing.
+    fixture.store.OtherSettings()->Add(prefPlan, u"TemplateID"_s, u"SBP"_s);
+    EXPECT_EQ(fixture.store.OtherSettings()->Item(prefPlan, u"TemplateID"_s), nullptr);
+    EXPECT_EQ(fixture.store.Reminders()->Count(), 0);
+    EXPECT_EQ(fixture.store.TaskStatuses()->Count(), 0);
     // Table sets are there, and empty.
     EXPECT_EQ(fixture.store.TableSets()->Count(), 0);
     EXPECT_EQ(fixture.store.TableSets()->ItemByIndex(1), nullptr);
