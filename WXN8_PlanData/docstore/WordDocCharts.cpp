@@ -16,13 +16,14 @@ void WordDocCharts::Init(IData* oData,
                          const QString& /*InitXML*/)
 {
     m_current = std::make_shared<ChartItem>();
-    m_items.init(oData, oWordDocument, u"WxnChart"_s, QString(), nodeChart, [] {
-        return std::make_shared<ChartItem>();
-    });
+    m_items.init(
+        oData, oWordDocument, u"WxnChart"_s, QString(), nodeChart, [] { return std::make_shared<ChartItem>(); });
 }
 
-std::shared_ptr<ChartItem>
-WordDocCharts::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& /*Order*/, bool /*RemoveRelationships*/)
+std::shared_ptr<ChartItem> WordDocCharts::Add(const QVariant& Key,
+                                              const QVariant& ParentKey,
+                                              const QVariant& /*Order*/,
+                                              bool /*RemoveRelationships*/)
 {
     // Charts follow the item before them: the caller's order is not handed on.
     m_current = std::dynamic_pointer_cast<ChartItem>(m_items.add(Key, ParentKey, QString()));

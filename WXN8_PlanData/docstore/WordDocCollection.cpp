@@ -11,9 +11,9 @@
 #include "WXN8_PlanData/plan/PlanTexts.h"
 
 #include "platform/com/ComError.h"
+#include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlNodeList.h"
-#include "platform/wordproc/WordDocument.h"
 
 using namespace Qt::StringLiterals;
 using platform::xml::XmlNode;
@@ -97,7 +97,8 @@ std::shared_ptr<IXMLObjectLoad> WordDocCollection::add(QVariant Key,
         m_moving->AddNew(Key, m_keyPrefix, ParentKey, &order);
         int level = 1;
         if (!ParentKey.toString().isEmpty())
-            level = qMin(kDeepestHeadingLevel, int(m_moving->GetOutlineLevel(m_keyPrefix, Key.toString(), ParentKey.toString())));
+            level = qMin(kDeepestHeadingLevel,
+                         int(m_moving->GetOutlineLevel(m_keyPrefix, Key.toString(), ParentKey.toString())));
         m_moving->ApplyStyle(Key, u"WxnTitle"_s, u"Heading "_s + QString::number(level));
     }
     notify(item, u"add"_s);

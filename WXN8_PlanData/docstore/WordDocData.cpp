@@ -58,8 +58,7 @@ void step(const std::function<void()>& body, const QString& where)
 WordDocData::WordDocData(QObject* parent)
     : QObject(parent),
       // Callers that read these of any plan find them empty rather than missing.
-      m_reminders(std::make_shared<WordDocReminders>()),
-      m_otherSettings(std::make_shared<WordDocOtherSettings>()),
+      m_reminders(std::make_shared<WordDocReminders>()), m_otherSettings(std::make_shared<WordDocOtherSettings>()),
       m_taskStatuses(std::make_shared<WordDocStatuses>())
 {
 }
@@ -262,7 +261,9 @@ std::shared_ptr<QObject> WordDocData::Item(const QVariant& Key, NodeTypeEnum Nod
 {
     try {
         const NodeTypeEnum type = NodeType == nodePlansetting ? GetNodeTypeOfKey(Key) : NodeType;
-        const auto object = [](const auto& item) -> std::shared_ptr<QObject> { return item ? item->Myself() : nullptr; };
+        const auto object = [](const auto& item) -> std::shared_ptr<QObject> {
+            return item ? item->Myself() : nullptr;
+        };
         switch (type) {
         case nodePlansetting:
             return object(PlanSettings()->Item(com::CStr(Key)));

@@ -129,9 +129,8 @@ private:
     static bool IsPlanXMLElementName(const QString& Name);
     void DeserializePlanNode(platform::xml::XmlNode& Node);
     platform::xml::XmlNode WrapPlanStringItem(const platform::xml::XmlNode& SerialData);
-    std::shared_ptr<IcolOtherPlanElements> otherElements(std::shared_ptr<IcolOtherPlanElements>& held,
-                                                         NodeTypeEnum type,
-                                                         const QString& initText);
+    std::shared_ptr<IcolOtherPlanElements>
+    otherElements(std::shared_ptr<IcolOtherPlanElements>& held, NodeTypeEnum type, const QString& initText);
     std::shared_ptr<IcolTreeCharts> treeCharts(std::shared_ptr<IcolTreeCharts>& held, const QString& keyPrefix);
 
     PlanData* m_plan = nullptr;

@@ -37,9 +37,8 @@ void WordDocOtherPlanElements::Init(IData* oData,
     m_nodeType = NodeType;
     m_keyPrefix = keyPrefixOf(NodeType);
     m_current = std::make_shared<PlanStringItem>();
-    m_items.init(oData, oWordDocument, m_keyPrefix, QString(), NodeType, [] {
-        return std::make_shared<PlanStringItem>();
-    });
+    m_items.init(
+        oData, oWordDocument, m_keyPrefix, QString(), NodeType, [] { return std::make_shared<PlanStringItem>(); });
 }
 
 std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::fetched(const std::shared_ptr<IXMLObjectLoad>& found)

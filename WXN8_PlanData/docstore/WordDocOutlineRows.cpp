@@ -190,8 +190,13 @@ QString WordDocOutlineRows::Serialize(qint32 SerializeOptions, qint16 Level)
                 break;
             }
         }
-        const auto addRow = [&](const QString& id, const QString& parent, qint16 order, qint32 type, const QString& title,
-                                int level, const QString& number) {
+        const auto addRow = [&](const QString& id,
+                                const QString& parent,
+                                qint16 order,
+                                qint32 type,
+                                const QString& title,
+                                int level,
+                                const QString& number) {
             AttachedItem row;
             row.setID(id);
             row.setParentID(parent);
@@ -211,8 +216,13 @@ QString WordDocOutlineRows::Serialize(qint32 SerializeOptions, qint16 Level)
                     addRow(appendixId, QString(), ++parents[0].counter, nodeAppendix, appendixTitle, 1, QString());
                     parents.append(Entry{appendixId, 0});
                 }
-                addRow(appendixId + u'.' + bookmark.name.mid(8), appendixId, ++parents.last().counter, nodeTable,
-                       u"Table"_s, 2, QString());
+                addRow(appendixId + u'.' + bookmark.name.mid(8),
+                       appendixId,
+                       ++parents.last().counter,
+                       nodeTable,
+                       u"Table"_s,
+                       2,
+                       QString());
                 lastType = nodeTable;
                 continue;
             }
@@ -289,8 +299,8 @@ DeserXMLStatus WordDocOutlineRows::Deserialize(const QVariant& SerialData)
             return dxmlFailed;
         }
         if (element.baseName() == u"parentchild"_s) {
-            element = Helper::GetXMLElement(
-                QString(u"<relationships>"_s + element.xml() + u"</relationships>"_s), QString());
+            element =
+                Helper::GetXMLElement(QString(u"<relationships>"_s + element.xml() + u"</relationships>"_s), QString());
         }
         for (const platform::xml::XmlNode& child : element.selectNodes(u"./parentchild"_s)) {
             AttachedItem row;

@@ -25,7 +25,9 @@ public:
     WordDocOutlineRows();
     ~WordDocOutlineRows() override;
 
-    void Init(IData* Data, const std::shared_ptr<platform::wordproc::WordDocument>& Document, const QString& DefaultTableStyle);
+    void Init(IData* Data,
+              const std::shared_ptr<platform::wordproc::WordDocument>& Document,
+              const QString& DefaultTableStyle);
 
     bool DisableSetRelationship() const override { return false; }
     void setDisableSetRelationship(bool) override {}
@@ -42,8 +44,10 @@ public:
                          QVariant& ParentKey,
                          const QVariant& Order = QString(),
                          bool RemoveRelationships = false) override;
-    void SetRelationship2(std::shared_ptr<QObject>&, const QVariant& = QString(), const QVariant& = QString(), bool = false)
-        override
+    void SetRelationship2(std::shared_ptr<QObject>&,
+                          const QVariant& = QString(),
+                          const QVariant& = QString(),
+                          bool = false) override
     {
     }
     std::shared_ptr<AttachedItem> Item(const QVariant& ChildKey) override;

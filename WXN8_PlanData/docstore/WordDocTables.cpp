@@ -34,19 +34,21 @@ void WordDocTables::Init(IData* oData,
                              ? WordDocHelper::GetDocumentStorageMode(*oWordDocument, WordDocHelper::PlanNamespace())
                              : QString();
     const QString keyPrefix = mode == u"xmlmarkup"_s ? u"table,appdxTable"_s : u"WxnTable"_s;
-    m_items.init(oData, oWordDocument, keyPrefix, m_tableStyle, nodeTable, [] {
-        return std::make_shared<TableItem>();
-    });
+    m_items.init(
+        oData, oWordDocument, keyPrefix, m_tableStyle, nodeTable, [] { return std::make_shared<TableItem>(); });
 }
 
-std::shared_ptr<TableItem>
-WordDocTables::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& /*Order*/, bool /*RemoveRelationships*/)
+std::shared_ptr<TableItem> WordDocTables::Add(const QVariant& Key,
+                                              const QVariant& ParentKey,
+                                              const QVariant& /*Order*/,
+                                              bool /*RemoveRelationships*/)
 {
     const bool appendix = ParentKey.toString() == kAppendix;
-    m_current = std::dynamic_pointer_cast<TableItem>(m_items.add(Key, ParentKey, QString(), [appendix](IXMLObjectLoad& item) {
-        if (appendix)
-            item.setBasename(kAppendix);
-    }));
+    m_current =
+        std::dynamic_pointer_cast<TableItem>(m_items.add(Key, ParentKey, QString(), [appendix](IXMLObjectLoad& item) {
+            if (appendix)
+                item.setBasename(kAppendix);
+        }));
     return m_current;
 }
 
@@ -109,22 +111,23 @@ DeserXMLStatus WordDocTables::Deserialize(const QVariant& SerialData)
         return dxmlFailed;
     }
     const bool markup = m_items.storageMode() == u"xmlmarkup"_s;
-    m_items.deserialize(SerialData, u"tableitem"_s, u"tables"_s, [this, markup](const QString& id, const QVariant& child) {
-        std::shared_ptr<TableItem> item;
-        if (markup) {
-            item = Item(id);
+    m_items.deserialize(
+        SerialData, u"tableitem"_s, u"tables"_s, [this, markup](const QString& id, const QVariant& child) {
+            std::shared_ptr<TableItem> item;
+            if (markup) {
+                item = Item(id);
+                if (!item)
+                    item = std::make_shared<TableItem>();
+            } else {
+                // Loaded tables keep the style the plan gave them.
+                item = Add(id, u"cancelapplystyle"_s);
+            }
             if (!item)
-                item = std::make_shared<TableItem>();
-        } else {
-            // Loaded tables keep the style the plan gave them.
-            item = Add(id, u"cancelapplystyle"_s);
-        }
-        if (!item)
-            return;
-        item->Deserialize(child);
-        item->setLastSavedID(Helper::NewItemID());
-        Save(item);
-    });
+                return;
+            item->Deserialize(child);
+            item->setLastSavedID(Helper::NewItemID());
+            Save(item);
+        });
     return dxmlFailed;
 }
 

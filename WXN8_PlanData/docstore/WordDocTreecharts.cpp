@@ -35,8 +35,10 @@ void WordDocTreecharts::Init(IData* oData,
     m_items.init(oData, oWordDocument, keyPrefix, QString(), m_nodeType, newItem);
 }
 
-std::shared_ptr<TreechartItem>
-WordDocTreecharts::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& Order, bool /*RemoveRelationships*/)
+std::shared_ptr<TreechartItem> WordDocTreecharts::Add(const QVariant& Key,
+                                                      const QVariant& ParentKey,
+                                                      const QVariant& Order,
+                                                      bool /*RemoveRelationships*/)
 {
     m_current = std::dynamic_pointer_cast<TreechartItem>(m_items.add(Key, ParentKey, Order));
     return m_current;
@@ -78,16 +80,14 @@ void WordDocTreecharts::Save(std::shared_ptr<TreechartItem>& Item)
 
 DeserXMLStatus WordDocTreecharts::Deserialize(const QVariant& SerialData)
 {
-    m_items.deserialize(SerialData,
-                        u"treechartitem"_s,
-                        u"treecharts"_s,
-                        [this](const QString& id, const QVariant& element) {
-                            auto item = Add(id);
-                            if (!item)
-                                return;
-                            item->Deserialize(element);
-                            Save(item);
-                        });
+    m_items.deserialize(
+        SerialData, u"treechartitem"_s, u"treecharts"_s, [this](const QString& id, const QVariant& element) {
+            auto item = Add(id);
+            if (!item)
+                return;
+            item->Deserialize(element);
+            Save(item);
+        });
     return dxmlFailed;
 }
 

@@ -91,7 +91,8 @@ void PlanData::buildWordDocStore()
 {
     auto store = std::make_shared<WordDocData>();
     store->setParent(this);
-    connect(store.get(), &WordDocData::progressBarChange, this, &PlanData::RaiseProgressBarChange, Qt::DirectConnection);
+    connect(
+        store.get(), &WordDocData::progressBarChange, this, &PlanData::RaiseProgressBarChange, Qt::DirectConnection);
     store->Init(this, m_wordDocument);
     m_data = store;
 

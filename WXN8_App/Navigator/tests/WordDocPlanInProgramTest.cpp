@@ -73,8 +73,13 @@ TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDoc
         const QStringList titles = shownTitles(program);
         // The topics with their numbers, in the plan's order, the pages first and the appendix last.
         EXPECT_EQ(titles.mid(0, 7),
-                  (QStringList{u"Business Plan"_s, u"Cover Page"_s, u"Legal Page"_s, u"1.0 Executive Summary"_s,
-                               u"1.1 Objectives"_s, u"1.2 Mission"_s, u"1.3 Keys to Success"_s}))
+                  (QStringList{u"Business Plan"_s,
+                               u"Cover Page"_s,
+                               u"Legal Page"_s,
+                               u"1.0 Executive Summary"_s,
+                               u"1.1 Objectives"_s,
+                               u"1.2 Mission"_s,
+                               u"1.3 Keys to Success"_s}))
             << titles.join(u'|').toStdString();
         EXPECT_LT(titles.indexOf(u"4.0 Market Analysis Summary"_s), titles.indexOf(u"7.5 Projected Balance Sheet"_s));
         EXPECT_LT(titles.indexOf(u"7.5 Projected Balance Sheet"_s), titles.indexOf(u"Appendix"_s));
@@ -106,7 +111,8 @@ TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDoc
     WXN8_PlanData::PlanData again;
     ASSERT_TRUE(again.OpenPlan(plan));
     EXPECT_EQ(again.PlanDataStorage(), u"WXNWordDoc"_s);
-    EXPECT_EQ(again.Data()->Topics()->Item(kMission)->Text(), u"<p>We bake bread for Harbour Street every morning.</p>"_s);
+    EXPECT_EQ(again.Data()->Topics()->Item(kMission)->Text(),
+              u"<p>We bake bread for Harbour Street every morning.</p>"_s);
 }
 
 TEST(WordDocPlanInTheProgram, AMarkupDocumentIsRefusedWithTheReason)

@@ -4,11 +4,11 @@
 #include "WXN8_PlanData/docstore/WordDocTables.h"
 #include "WXN8_PlanData/docstore/WordDocTreecharts.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolReminders.h"
-#include "WXN8_PlanData/interfaces/IcolTaskStatuses.h"
-#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTaskStatuses.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/interfaces/IcolTreeCharts.h"
 #include "WXN8_PlanData/items/ChartItem.h"
@@ -41,9 +41,10 @@ struct StoreFixture
     {
         store.setParent(&plan);
         store.Init(&plan, document);
-        QObject::connect(&plan, &PlanData::afterItemChange, [this](std::shared_ptr<QObject>& item, const QString& action) {
-            actions << action + (item ? QString() : u"(none)"_s);
-        });
+        QObject::connect(
+            &plan, &PlanData::afterItemChange, [this](std::shared_ptr<QObject>& item, const QString& action) {
+                actions << action + (item ? QString() : u"(none)"_s);
+            });
         QObject::connect(&store, &WordDocData::progressBarChange, [this](qint16 percent, const QString& text) {
             progress << QString::number(percent) + u' ' + text;
         });
@@ -167,9 +168,9 @@ TEST(WordDocData, AContainerLoadsEachChildInOrderWithProgressPerChildNode)
                               "<topicitem id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\"><title>Market</title></topicitem>"
                               "</topics><tables><tableitem id=\"2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A\"><title>Sales</title>"
                               "</tableitem></tables></plandata>"_s);
-    EXPECT_EQ(fixture.progress,
-              (QStringList{u"25 deserialize"_s, u"50 deserialize"_s, u"75 deserialize"_s, u"100 deserialize"_s,
-                           u"-1 "_s}));
+    EXPECT_EQ(
+        fixture.progress,
+        (QStringList{u"25 deserialize"_s, u"50 deserialize"_s, u"75 deserialize"_s, u"100 deserialize"_s, u"-1 "_s}));
     ASSERT_EQ(fixture.store.Topics()->Count(), 2);
     EXPECT_EQ(fixture.store.Topics()->ItemByIndex(2)->Title(), u"Market"_s);
     EXPECT_EQ(fixture.store.Tables()->Count(), 1);
@@ -206,13 +207,28 @@ const RootCase kRoots[] = {
     // An unknown root is a container: its items load one by one, its other children not at all.
     {"CapitalisedNameIsAContainer",
      "<Topics><topicitem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\"><title>Goals</title></topicitem>"
-     "<topic id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\"/></Topics>", 1, 0, 0},
-    {"OrgChartByType", "<treechartitem id=\"5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A\"><title>Team</title><type>15</type>"
-                       "</treechartitem>", 0, 1, 0},
-    {"PyramidByType", "<treechartitem id=\"5B5B5B5B5B5B5B5B5B5B5B5B5B5B5B5B\"><title>Aims</title><type>16</type>"
-                      "</treechartitem>", 0, 0, 1},
-    {"TreeChartWithoutType", "<treechartitem id=\"5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C\"><title>Aims</title>"
-                             "</treechartitem>", 0, 0, 0},
+     "<topic id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\"/></Topics>",
+     1,
+     0,
+     0},
+    {"OrgChartByType",
+     "<treechartitem id=\"5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A\"><title>Team</title><type>15</type>"
+     "</treechartitem>",
+     0,
+     1,
+     0},
+    {"PyramidByType",
+     "<treechartitem id=\"5B5B5B5B5B5B5B5B5B5B5B5B5B5B5B5B\"><title>Aims</title><type>16</type>"
+     "</treechartitem>",
+     0,
+     0,
+     1},
+    {"TreeChartWithoutType",
+     "<treechartitem id=\"5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C5C\"><title>Aims</title>"
+     "</treechartitem>",
+     0,
+     0,
+     0},
     {"NotXml", "<topics><topicitem", 0, 0, 0},
 };
 
@@ -346,7 +362,8 @@ TEST(WordDocTables, ATableStandsInTheContentTheAppendixOrBothAsItsBaseNameSays)
         EXPECT_EQ(fixture.document->bookmarkExists(u"WxnBody"_s + kTable), c.content) << what.toStdString();
         EXPECT_EQ(fixture.document->bookmarkExists(u"WxnAppdx"_s + kTable), c.appendix) << what.toStdString();
         // The appendix copy of a table saved into both is added before the save is told.
-        EXPECT_EQ(fixture.actions, c.content && c.appendix ? (QStringList{u"add"_s, u"save"_s}) : QStringList{u"save"_s})
+        EXPECT_EQ(fixture.actions,
+                  c.content && c.appendix ? (QStringList{u"add"_s, u"save"_s}) : QStringList{u"save"_s})
             << what.toStdString();
     }
 }
@@ -387,8 +404,7 @@ TEST(WordDocOtherPlanElements, AContainerOfPagesLoadsEachAndALonePageNone)
                        "</planstringitem><planstringitem id=\"40000000000000000000000000000007\"><title>C</title>"
                        "</planstringitem></appendix>"_s);
     EXPECT_EQ(pages->Count(), 3);
-    EXPECT_EQ(fixture.actions,
-              (QStringList{u"add"_s, u"save"_s, u"add"_s, u"save"_s, u"add"_s, u"save"_s}));
+    EXPECT_EQ(fixture.actions, (QStringList{u"add"_s, u"save"_s, u"add"_s, u"save"_s, u"add"_s, u"save"_s}));
     pages->Deserialize(u"<planstringitem id=\"40000000000000000000000000000008\"><title>D</title></planstringitem>"_s);
     EXPECT_EQ(pages->Count(), 3);
     // Removing what is not there still tells the plan, with no item.

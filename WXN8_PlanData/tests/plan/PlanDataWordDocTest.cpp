@@ -46,8 +46,7 @@ QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"p
     market->setTitle(u"Market"_s);
     topics->Save(market);
     const QString path = folder.filePath(name);
-    EXPECT_TRUE(platform::wordproc::DocxWriter::save(
-        *plan.Document().value<std::shared_ptr<WordDocument>>(), path));
+    EXPECT_TRUE(platform::wordproc::DocxWriter::save(*plan.Document().value<std::shared_ptr<WordDocument>>(), path));
     return path;
 }
 

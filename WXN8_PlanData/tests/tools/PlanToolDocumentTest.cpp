@@ -95,8 +95,8 @@ TEST_F(PlanToolDocument, TheDocumentOpensAsAWordProcessorPlanWithTheSampleOutlin
     // Tables and charts hang under the item before them, the appendix copies under the appendix.
     EXPECT_EQ(linesOfType(doc.out, u"chart"_s).size(), 4);
     EXPECT_TRUE(doc.out.contains(u"1\t\tappendix\t40000000000000000000000000000005\tAppendix\n"_s));
-    EXPECT_TRUE(doc.out.contains(
-        u"2\t\ttable\t40000000000000000000000000000005.20000000000000000000000000000400\tTable\n"_s));
+    EXPECT_TRUE(
+        doc.out.contains(u"2\t\ttable\t40000000000000000000000000000005.20000000000000000000000000000400\tTable\n"_s));
 }
 
 TEST(PlanToolDocumentErrors, APlanThatDoesNotOpenOrATargetThatCannotBeWrittenFails)
