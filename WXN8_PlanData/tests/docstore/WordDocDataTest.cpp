@@ -286,6 +286,37 @@ TEST(WordDocData, SerializeWritesTheIdentityOfTheOwningPlan)
     EXPECT_EQ(fixture.progress.last(), u"-1 "_s);
 }
 
+TEST(WordDocData, RemoveAllDataReportsEachStepAndStopsAtAMissingCollection)
+{
+    StoreFixture fixture;
+    fixture.store.Add(nodeCoverPage, kCover);
+    fixture.progress.clear();
+    // A document plan has no blobs: the seventh step fails, what was done stays done, and nothing more is told.
+    EXPECT_THROW(fixture.store.RemoveAllData(), com::ComError);
+    EXPECT_EQ(fixture.progress,
+              (QStringList{u"11 remove all data"_s,
+                           u"22 remove all data"_s,
+                           u"33 remove all data"_s,
+                           u"44 remove all data"_s,
+                           u"55 remove all data"_s,
+                           u"66 remove all data"_s}));
+    // Pages are not emptied.
+    EXPECT_EQ(fixture.store.CoverPage()->Count(), 1);
+}
+
+TEST(WordDocData, TheDocumentEndsWithAPageOrASectionBreakOnRequest)
+{
+    StoreFixture fixture;
+    fixture.store.Add(nodeTopic, kTopicA);
+    fixture.store.AppendPageBreak();
+    const auto& blocks = fixture.document->sections().last().blocks;
+    ASSERT_FALSE(blocks.isEmpty());
+    EXPECT_TRUE(blocks.last().paragraph.text().isEmpty());
+    EXPECT_TRUE(fixture.document->bookmarkExists(u"WxnTopic"_s + kTopicA));
+    fixture.store.AppendSectionBreak();
+    EXPECT_EQ(fixture.document->sections().size(), 2);
+}
+
 TEST(WordDocData, ProgressOfACollectionPassesUnchangedWhileNoTotalIsSet)
 {
     StoreFixture fixture;
