@@ -453,8 +453,8 @@ QString WordDocData::Serialize(qint32 SerializeOptions, qint16 Level)
     text += u"\r\n"_s + Helper::Indent(qint16(Level + 1)) + u"<createdate>"_s +
             com::dateText(com::Date::fromDate(com::Clock::today()), com::invariantLocale()) + u"</createdate>"_s;
     const qint16 child = qint16(Level + 1);
-    const auto append = [&](const std::function<QString()>& piece) {
-        step([&] { text += u"\r\n"_s + piece(); }, u"WordDocData::Serialize"_s);
+    const auto append = [&](const std::function<QString()>& element) {
+        step([&] { text += u"\r\n"_s + element(); }, u"WordDocData::Serialize"_s);
     };
     append([&] { return CoverPage()->Serialize(SerializeOptions, child, u"coverpage"_s); });
     append([&] { return LegalPage()->Serialize(SerializeOptions, child, u"legalpage"_s); });
