@@ -394,7 +394,9 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     QString current = filename;
     bool sameEdition = true;
     bool extendedConversion = false;
-    for (int cycle = 0;; ++cycle) {
+    // A plan kept in a word-processor document belongs to the running edition and has no conversions.
+    const bool wordProcessorPlan = filename.endsWith(u".docx"_s) || filename.endsWith(u".doc"_s);
+    for (int cycle = 0; !wordProcessorPlan; ++cycle) {
         QString key;
         try {
             key = GetTemplateID(current);
@@ -480,6 +482,12 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         m_masterDatabase = filename;
         m_masterSpreadsheet = workbookBeside(filename);
         m_databaseFile = newTempFile();
+        if (wordProcessorPlan) {
+            // The plan reads its copy by the document's extension.
+            const QString named = m_databaseFile + filename.mid(filename.lastIndexOf(u'.'));
+            QFile::remove(m_databaseFile);
+            m_databaseFile = named;
+        }
         copyFile(filename, m_databaseFile);
     }
     // Temporaries of the user's files that a save ended by a crash left behind.
@@ -506,8 +514,21 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     emit ProgressUpdated(30);
 
     m_planData = std::make_unique<PlanData>();
-    if (!m_planData->OpenPlan(m_databaseFile))
+    if (!m_planData->OpenPlan(m_databaseFile)) {
+        if (wordProcessorPlan) {
+            // The plan says why its document cannot be read (markup, a damaged package).
+            const auto error = m_planData->Error();
+            const QString why = error.isNull() ? QString() : error.selectSingleNode(u"description"_s).text();
+            show(u"prompt_erroropeningplan"_s,
+                 u"The plan cannot be opened."_s,
+                 MessageRequest::Icon::Critical,
+                 MessageRequest::Buttons::Ok,
+                 {},
+                 why.isEmpty() ? QString() : u"\r\n\r\n"_s + why);
+            return failOpen(QString(), QString(), silent);
+        }
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
+    }
     // What the reading of the plan had to correct is said before the corrected plan can replace the file.
     const QStringList repairs = m_planData->Repairs();
     if (!repairs.isEmpty() && !m_silent &&

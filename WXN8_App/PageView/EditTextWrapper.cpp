@@ -211,13 +211,17 @@ void EditTextWrapper::setItem(const std::shared_ptr<QObject>& value)
         QString blobs;
         QString title;
         XmlNode element;
+        // An item read from a word-processor document holds its text in a body element: the item gives it.
+        const auto hasChild = [](const XmlNode& node, const QString& name) {
+            return !node.isNull() && !node.selectSingleNode(name).isNull();
+        };
         if (auto* topic = qobject_cast<WXN8_PlanData::TopicItem*>(value.get())) {
             element = topic->XMLObject();
-            text = childText(element, u"text"_s);
+            text = hasChild(element, u"text"_s) ? childText(element, u"text"_s) : topic->Text();
             title = topic->Title();
         } else if (auto* page = qobject_cast<WXN8_PlanData::PlanStringItem*>(value.get())) {
             element = page->XMLObject();
-            text = childText(element, u"value"_s);
+            text = hasChild(element, u"value"_s) ? childText(element, u"value"_s) : page->Value();
             title = page->Title();
         }
         blobs = childXml(element, u"blobs"_s);

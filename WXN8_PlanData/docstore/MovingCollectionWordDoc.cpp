@@ -49,7 +49,7 @@ QString escapeText(const QString& text)
 
 } // namespace
 
-MovingCollectionWordDoc::MovingCollectionWordDoc(QObject* parent) : QObject(parent) {}
+MovingCollectionWordDoc::MovingCollectionWordDoc(QObject* parent) : IcolMovingCollection(parent) {}
 
 MovingCollectionWordDoc::~MovingCollectionWordDoc() = default;
 

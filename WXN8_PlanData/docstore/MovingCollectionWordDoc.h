@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QObject>
+#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -23,7 +24,7 @@ class IXMLObjectLoad;
  * bookmark ("WxnTitle" + key) and the body bookmark ("WxnBody" + key); untitled items (cover, legal page,
  * tables) have no title. Nothing is kept here: every member reads or changes the document.
  */
-class MovingCollectionWordDoc : public QObject
+class MovingCollectionWordDoc : public IcolMovingCollection
 {
     Q_OBJECT
 public:
@@ -34,41 +35,40 @@ public:
     std::shared_ptr<IXMLObjectLoad> AddNew(const QVariant& Key = QVariant(),
                                            const QString& sKeyPrefix = QString(),
                                            const QVariant& sParentKey = QVariant(),
-                                           QVariant* nOrder = nullptr);
+                                           QVariant* nOrder = nullptr) override;
     /**
      * Gives the blocks of the bookmark `sKeyPrefix` + key the styles of the comma-separated list in turn
      * ("DefaultTableStyle" stands for the collection's table style); list paragraphs stay in their lists.
      */
-    void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle);
+    void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle) override;
     /** The item's outline level from its text's heading level, or that of a new item under the parent. */
-    qint16 GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const;
+    qint16 GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const override;
     /** Item bookmarks of the collection's prefixes. */
-    qint32 Count() const;
+    qint32 Count() const override;
     /** "DefaultTableStyle" takes the first argument; always an empty result. */
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant()) override;
     /** Prefixes are comma-separated; the first is the collection's own. */
     void InitCollection(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
                         const QString& sKeyPrefix,
                         const QString& sInitXML,
-                        const std::shared_ptr<IXMLObjectLoad>& MovingObject);
-    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) { m_current = NewMovingObject; }
-    std::shared_ptr<IXMLObjectLoad> Item(const QVariant& Key, const QString& sKeyPrefix = QString());
+                        const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
+    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) override { m_current = NewMovingObject; }
+    std::shared_ptr<IXMLObjectLoad> Item(const QVariant& Key, const QString& sKeyPrefix = QString()) override;
     /** 1-based, in the document's bookmark order. */
-    std::shared_ptr<IXMLObjectLoad> ItemByIndex(qint32 Index);
-    QVariant ItemByPropertyValue(const QString&, const QString&) const { return {}; }
-    void RemoveItem(const QVariant& Key);
+    std::shared_ptr<IXMLObjectLoad> ItemByIndex(qint32 Index) override;
+    QVariant ItemByPropertyValue(const QString&, const QString&) const override { return {}; }
+    void RemoveItem(const QVariant& Key) override;
     /** Writes the item's title and body into the bookmarks of the key. */
-    void Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject);
-    QString KeyPrefix() const;
-    void setKeyPrefix(const QString& value);
-    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const { return ProposedTitle; }
+    void Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
+    QString KeyPrefix() const override;
+    void setKeyPrefix(const QString& value) override;
+    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const override
+    {
+        return ProposedTitle;
+    }
 
     QString defaultTableStyle() const { return m_defaultTableStyle; }
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
-
-signals:
-    /** The owner stores a fresh item object of its class into the argument. */
-    void GetNewObject(std::shared_ptr<WXN8_PlanData::IXMLObjectLoad>& NewMovingObject);
 
 private:
     struct Prefixes

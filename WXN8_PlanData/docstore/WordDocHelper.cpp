@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 
+#include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
+
 #include "platform/wordproc/WordDocument.h"
 
 #include <array>
@@ -37,6 +39,18 @@ QString GetDocumentStorageMode(const platform::wordproc::WordDocument& document,
             return u"xmlmarkup"_s;
     }
     return u"bookmarks"_s;
+}
+
+std::unique_ptr<IcolMovingCollection> CreateMovingCollection(const QString& StorageMode)
+{
+    if (StorageMode == u"bookmarks"_s)
+        return std::make_unique<MovingCollectionWordDoc>();
+    return nullptr;
+}
+
+bool IsStorageModeSupported(const QString& StorageMode)
+{
+    return StorageMode == u"bookmarks"_s;
 }
 
 qint16 NodeTypeFromKeyPrefix(const QString& Name)

@@ -1,22 +1,19 @@
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
 
-#include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
-#include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/items/TopicItem.h"
-#include "WXN8_PlanData/plan/Helper.h"
-
-#include "platform/xml/XmlDocument.h"
 
 using namespace Qt::StringLiterals;
-using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
 
 namespace {
 
 const QString kKeyPrefix = u"WxnTopic"_s;
-constexpr int kFirstHeadingLevel = 1;
-constexpr int kDeepestHeadingLevel = 5;
+
+std::shared_ptr<IXMLObjectLoad> newTopic()
+{
+    return std::make_shared<TopicItem>();
+}
 
 } // namespace
 
@@ -24,86 +21,70 @@ WordDocTopics::WordDocTopics() = default;
 
 WordDocTopics::~WordDocTopics() = default;
 
-void WordDocTopics::Init(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument)
+void WordDocTopics::Init(IData* oData,
+                         const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
+                         qint32 /*PlanType*/,
+                         const QString& /*InitXML*/)
 {
     m_current = std::make_shared<TopicItem>();
-    m_moving = std::make_unique<MovingCollectionWordDoc>();
-    QObject::connect(m_moving.get(), &MovingCollectionWordDoc::GetNewObject, [](std::shared_ptr<IXMLObjectLoad>& item) {
-        item = std::make_shared<TopicItem>();
-    });
-    m_moving->InitCollection(oWordDocument, kKeyPrefix, QString(), m_current);
+    m_items.init(oData, oWordDocument, kKeyPrefix, QString(), nodeTopic, newTopic);
+}
+
+void WordDocTopics::Init(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument)
+{
+    Init(nullptr, oWordDocument);
 }
 
 std::shared_ptr<TopicItem>
 WordDocTopics::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& Order, bool /*RemoveRelationships*/)
 {
-    m_dirty = true;
-    const QString key = Key.toString().isEmpty() ? Helper::NewItemID() : Key.toString();
-    QVariant order = Order;
-    const auto item = std::dynamic_pointer_cast<TopicItem>(m_moving->AddNew(key, kKeyPrefix, ParentKey, &order));
-    if (!item)
-        return nullptr;
-    // A child's title is one heading level below its parent's.
-    int level = kFirstHeadingLevel;
-    if (!ParentKey.toString().isEmpty())
-        level = qMin(kDeepestHeadingLevel, int(m_moving->GetOutlineLevel(kKeyPrefix, key, ParentKey.toString())));
-    m_moving->ApplyStyle(key, u"WxnTitle"_s, u"Heading "_s + QString::number(level));
-    m_current = item;
-    return item;
+    m_current = std::dynamic_pointer_cast<TopicItem>(m_items.add(Key, ParentKey, Order));
+    return m_current;
 }
 
 std::shared_ptr<TopicItem> WordDocTopics::Item(const QVariant& Key)
 {
-    if (const auto item = std::dynamic_pointer_cast<TopicItem>(m_moving->Item(Key)))
+    const auto item = std::dynamic_pointer_cast<TopicItem>(m_items.item(Key));
+    if (item)
         m_current = item;
-    else
-        return nullptr;
-    return m_current;
+    return item;
 }
 
 std::shared_ptr<TopicItem> WordDocTopics::ItemByIndex(qint32 Index)
 {
-    if (const auto item = std::dynamic_pointer_cast<TopicItem>(m_moving->ItemByIndex(Index)))
+    const auto item = std::dynamic_pointer_cast<TopicItem>(m_items.itemByIndex(Index));
+    if (item)
         m_current = item;
-    else
-        return nullptr;
-    return m_current;
+    return item;
 }
 
 qint32 WordDocTopics::Count()
 {
-    return m_moving->Count();
+    return m_items.count();
 }
 
 void WordDocTopics::Remove(const QVariant& Key)
 {
-    m_dirty = true;
-    m_moving->RemoveItem(Key);
+    m_items.remove(Key);
 }
 
 void WordDocTopics::Save(std::shared_ptr<TopicItem>& Item)
 {
     if (!Item)
         return;
-    m_dirty = true;
     m_current = Item;
-    m_moving->Save(Item->ID(), Item);
+    m_items.save(Item);
 }
 
 DeserXMLStatus WordDocTopics::Deserialize(const QVariant& SerialData)
 {
-    XmlNode element = Helper::GetXMLElement(SerialData, QString());
-    if (element.isNull())
-        return dxmlFailed;
-    if (element.baseName() == u"topicitem"_s)
-        element = Helper::GetXMLElement(QString(u"<topics>"_s + element.xml() + u"</topics>"_s), QString());
-    for (const XmlNode& child : element.selectNodes(u"./topicitem"_s)) {
-        auto item = Add(child.attribute(u"id"_s));
+    m_items.deserialize(SerialData, u"topicitem"_s, u"topics"_s, [this](const QString& id, const QVariant& element) {
+        auto item = Add(id);
         if (!item)
-            continue;
-        item->Deserialize(QVariant::fromValue(child));
+            return;
+        item->Deserialize(element);
         Save(item);
-    }
+    });
     return dxmlFailed;
 }
 

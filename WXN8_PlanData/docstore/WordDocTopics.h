@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_PlanData/docstore/WordDocCollection.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 
 #include <memory>
@@ -10,8 +11,7 @@ class WordDocument;
 
 namespace WXN8_PlanData {
 
-class IXMLObjectLoad;
-class MovingCollectionWordDoc;
+class IData;
 
 /**
  * The topics of a plan kept in a word-processor document, read and written through the document's moving
@@ -23,10 +23,16 @@ public:
     WordDocTopics();
     ~WordDocTopics() override;
 
+    /** Binds to the store (borrowed) that places and styles new items and hears of every change. */
+    void Init(IData* oData,
+              const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
+              qint32 PlanType = 0,
+              const QString& InitXML = QString());
+    /** On its own, without a store: new items are placed and styled here. */
     void Init(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument);
     /** Whether an add, save or remove changed the document since the flag was last cleared. */
-    bool IsDirty() const { return m_dirty; }
-    void setIsDirty(bool value) { m_dirty = value; }
+    bool IsDirty() const { return m_items.isDirty(); }
+    void setIsDirty(bool value) { m_items.setDirty(value); }
 
     std::shared_ptr<TopicItem> Add(const QVariant& Key = QString(),
                                    const QVariant& ParentKey = QString(),
@@ -49,9 +55,8 @@ public:
     QString GetUniqueTitle(const QString&, const QString& = QString()) override { return {}; }
 
 private:
-    std::unique_ptr<MovingCollectionWordDoc> m_moving;
+    WordDocCollection m_items;
     std::shared_ptr<TopicItem> m_current;
-    bool m_dirty = false;
 };
 
 } // namespace WXN8_PlanData

@@ -18,6 +18,7 @@
 #include "WXN8_PlanData/plan/PlanRepairs.h"
 #include "WXN8_PlanData/plan/PlanScriptObjects.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/store/XMLData.h"
 
 #include "platform/com/ClassRegistry.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr qint32 kErrorUnknownXmlFile = 5000;
 constexpr qint32 kErrorVersionNotSupported = 1000;
-constexpr qint32 kErrorWordProcessorPlan = 3000;
 
 QString lastThreeLower(const QString& text)
 {
@@ -154,11 +154,25 @@ bool PlanData::openPlanFile(const QString& PlanFile)
     m_error = XmlNode();
     m_planFile = PlanFile;
     bool success = false;
-    if (PlanFile.endsWith(u".doc"_s)) {
-        // Plans kept in word-processor documents cannot be attached in this build.
-        setErrorElement(com::ComError::objectNumber(kErrorWordProcessorPlan),
-                        PlanTexts::text(u"wordprocessorplan"_s, u"Plans kept in word-processor documents are not supported"_s));
-        return false;
+    if (PlanFile.endsWith(u".doc"_s) || PlanFile.endsWith(u".docx"_s)) {
+        if (!attachWordDocument(PlanFile))
+            return false;
+        bool cancel = false;
+        emit openingPlan(cancel, m_product, m_majorVersion, m_storage, m_version);
+        if (cancel) {
+            releaseWordDocument();
+            return false;
+        }
+        try {
+            buildStore();
+        } catch (const com::ComError& error) {
+            setErrorElement(error.number(), error.description());
+            TerminateWordObjects();
+            releaseAll();
+            return false;
+        }
+        m_localeId = planLanguage();
+        return true;
     }
     m_repairs.clear();
     m_hasContent = false;
@@ -211,6 +225,10 @@ void PlanData::checkOldPlanDatabase()
 
 void PlanData::buildStore()
 {
+    if (m_storage == u"WXNWordDoc"_s) {
+        buildWordDocStore();
+        return;
+    }
     if (m_storage != u"XML"_s)
         return;
     auto store = std::make_shared<XMLData>();
@@ -253,7 +271,9 @@ QString PlanData::planLanguage()
 {
     try {
         auto otherSetting = [this](const QString& name) {
-            const auto setting = m_data ? m_data->OtherSettings()->Item(prefPlan, name) : nullptr;
+            // A plan kept in a word-processor document has no other settings.
+            const auto others = m_data ? m_data->OtherSettings() : nullptr;
+            const auto setting = others ? others->Item(prefPlan, name) : nullptr;
             return setting ? lastThreeLower(com::CStr(setting->Value())) : QString();
         };
         switch (m_planType) {
@@ -340,8 +360,10 @@ void PlanData::setOutline(const std::shared_ptr<PlanOutline>& value)
 void PlanData::SavePlan(const QString& FileName)
 {
     const QString target = FileName.isEmpty() ? m_planFile : FileName;
-    if (m_storage == u"WXNWordDoc"_s)
+    if (m_storage == u"WXNWordDoc"_s) {
+        saveWordDocument(FileName);
         return;
+    }
     if (m_planType >= wxnZURI6) {
         QString message;
         if (!m_hasDocument || !m_document.save(target, &message)) {
@@ -402,6 +424,7 @@ void PlanData::TerminateWordObjects()
         }
         m_data.reset();
     }
+    releaseWordDocument();
 }
 
 void PlanData::releaseAll()
@@ -473,7 +496,9 @@ void PlanData::AfterItemChange(std::shared_ptr<QObject>& oItem, const QString& A
 
 QVariant PlanData::Document() const
 {
-    if (m_storage == u"WXNWordDoc"_s || !m_hasDocument)
+    if (m_storage == u"WXNWordDoc"_s)
+        return m_wordDocument ? QVariant::fromValue(m_wordDocument) : QVariant();
+    if (!m_hasDocument)
         return QVariant();
     return QVariant::fromValue(m_document);
 }
@@ -482,6 +507,17 @@ void PlanData::setDocument(const QVariant& value)
 {
     if (!value.isValid() || com::isNothing(value)) {
         TerminateWordObjects();
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<std::shared_ptr<platform::wordproc::WordDocument>>()) {
+        const auto document = value.value<std::shared_ptr<platform::wordproc::WordDocument>>();
+        if (!document)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        releaseWordDocument();
+        m_wordDocument = document;
+        m_handedOver = true;
+        setWordDocIdentity();
+        buildStore();
         return;
     }
     if (value.metaType() != QMetaType::fromType<XmlDocument>())

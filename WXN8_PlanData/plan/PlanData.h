@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace platform::wordproc {
+class WordDocument;
+} // namespace platform::wordproc
+
 namespace WXN8_PlanData {
 
 class IData;
@@ -77,9 +81,15 @@ public:
     void AfterPlanSettingChange(std::shared_ptr<WXN8_PlanData::ValueItem>& oPlansetting, const QString& Action);
     void BeforePlanSettingChange(std::shared_ptr<WXN8_PlanData::ValueItem>& oPlansetting, const QString& Action);
     void AfterItemChange(std::shared_ptr<QObject>& oItem, const QString& Action);
-    /** The plan XML document (XmlDocument in the variant), or an empty variant. */
+    /**
+     * The plan XML document (XmlDocument in the variant), the word-processor document of a plan kept in one
+     * (std::shared_ptr<platform::wordproc::WordDocument>), or an empty variant.
+     */
     QVariant Document() const;
-    /** Nothing releases the plan; an XmlDocument is adopted as the plan and its store built (errors raise). */
+    /**
+     * Nothing releases the plan; an XmlDocument is adopted as the plan and its store built (errors raise); a
+     * word-processor document is handed over: the plan never saves or drops it for its holder.
+     */
     void setDocument(const QVariant& value);
     QString PlanDataStorage() const { return m_storage; }
     bool IsReadOnly() const { return m_foundOpen; }
@@ -141,6 +151,13 @@ private:
     /** Builds the store and outlines for the current storage; raises what fails on the way. */
     void buildStore();
     void setErrorElement(qint32 number, const QString& description);
+    /** Reads the word-processor document of a plan file; False with `Error` set when it cannot be read. */
+    bool attachWordDocument(const QString& PlanFile);
+    void setWordDocIdentity();
+    void buildWordDocStore();
+    void saveWordDocument(const QString& FileName);
+    /** Lets go of the word-processor document; a document another plan holds stays with it. */
+    void releaseWordDocument();
     QString planLanguage();
     void releaseAll();
 
@@ -161,6 +178,7 @@ private:
     QStringList m_repairs;
     bool m_hasContent = false;
     platform::xml::XmlDocument m_document;
+    std::shared_ptr<platform::wordproc::WordDocument> m_wordDocument;
     bool m_hasDocument = false;
     bool m_foundOpen = false;
     bool m_handedOver = false;

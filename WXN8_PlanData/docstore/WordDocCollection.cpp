@@ -1,0 +1,194 @@
+#include "WXN8_PlanData/docstore/WordDocCollection.h"
+
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanTexts.h"
+
+#include "platform/com/ComError.h"
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+constexpr qint32 kErrorMarkupDocument = 3001;
+constexpr int kDeepestHeadingLevel = 5;
+
+} // namespace
+
+WordDocCollection::WordDocCollection() = default;
+
+WordDocCollection::~WordDocCollection() = default;
+
+void WordDocCollection::init(IData* store,
+                             const std::shared_ptr<platform::wordproc::WordDocument>& document,
+                             const QString& keyPrefix,
+                             const QString& initText,
+                             NodeTypeEnum nodeType,
+                             NewItem newItem)
+{
+    m_store = store;
+    m_document = document;
+    m_keyPrefix = keyPrefix;
+    m_nodeType = nodeType;
+    m_mode = document ? WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace()) : QString();
+    m_moving = WordDocHelper::CreateMovingCollection(m_mode);
+    if (!m_moving) {
+        throw com::ComError(com::ComError::objectNumber(kErrorMarkupDocument),
+                            u"WXN8_PlanData.WordDocData"_s,
+                            PlanTexts::text(u"wordprocessormarkup"_s,
+                                            u"This plan document keeps its items in XML markup, which this version "
+                                            "cannot read yet."_s));
+    }
+    QObject::connect(m_moving.get(),
+                     &IcolMovingCollection::GetNewObject,
+                     [newItem](std::shared_ptr<IXMLObjectLoad>& item) { item = newItem(); });
+    m_moving->InitCollection(document, keyPrefix, initText, newItem());
+}
+
+void WordDocCollection::markDirty()
+{
+    m_dirty = true;
+    if (m_store)
+        m_store->setIsDirty(true);
+}
+
+void WordDocCollection::notify(const std::shared_ptr<IXMLObjectLoad>& item, const QString& action) const
+{
+    PlanData* plan = m_store ? m_store->Parent() : nullptr;
+    if (!plan)
+        return;
+    std::shared_ptr<QObject> object = item ? item->Myself() : nullptr;
+    plan->AfterItemChange(object, action);
+}
+
+std::shared_ptr<IXMLObjectLoad> WordDocCollection::add(QVariant Key,
+                                                       const QVariant& ParentKey,
+                                                       const QVariant& Order,
+                                                       const std::function<void(IXMLObjectLoad&)>& prepare)
+{
+    markDirty();
+    if (Key.toString().isEmpty())
+        Key = Helper::NewItemID();
+    std::shared_ptr<IXMLObjectLoad> item;
+    emit m_moving->GetNewObject(item);
+    item->setID(Key.toString());
+    if (prepare)
+        prepare(*item);
+    const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr;
+    if (relationships) {
+        QVariant parent = ParentKey;
+        relationships->SetRelationship(m_nodeType, Key, parent, Order, false);
+    } else {
+        // Used on its own, the collection places the item itself; a title is a heading one level below its
+        // parent's.
+        QVariant order = Order;
+        m_moving->AddNew(Key, m_keyPrefix, ParentKey, &order);
+        int level = 1;
+        if (!ParentKey.toString().isEmpty())
+            level = qMin(kDeepestHeadingLevel,
+                         int(m_moving->GetOutlineLevel(m_keyPrefix, Key.toString(), ParentKey.toString())));
+        m_moving->ApplyStyle(Key, u"WxnTitle"_s, u"Heading "_s + QString::number(level));
+    }
+    notify(item, u"add"_s);
+    return item;
+}
+
+void WordDocCollection::save(const std::shared_ptr<IXMLObjectLoad>& item, const QString& parentKey, bool notifyPlan)
+{
+    markDirty();
+    if (!item)
+        return;
+    m_moving->Save(item->ID(), item);
+    if (const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr) {
+        QVariant parent = parentKey;
+        relationships->SetFormatting(m_nodeType, item->ID(), parent);
+    }
+    if (notifyPlan)
+        notify(item, u"save"_s);
+}
+
+void WordDocCollection::remove(const QVariant& Key)
+{
+    std::shared_ptr<IXMLObjectLoad> item;
+    try {
+        item = m_moving->Item(Key, QString());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocCollection::remove"_s);
+    }
+    markDirty();
+    try {
+        m_moving->RemoveItem(Key);
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocCollection::remove"_s);
+    }
+    notify(item, u"remove"_s);
+}
+
+std::shared_ptr<IXMLObjectLoad> WordDocCollection::item(const QVariant& Key, const QString& keyPrefix) const
+{
+    return m_moving->Item(Key, keyPrefix);
+}
+
+std::shared_ptr<IXMLObjectLoad> WordDocCollection::itemByIndex(qint32 Index) const
+{
+    return m_moving->ItemByIndex(Index);
+}
+
+qint32 WordDocCollection::count() const
+{
+    return m_moving->Count();
+}
+
+void WordDocCollection::setPlacingDisabled(bool disabled) const
+{
+    if (!m_store)
+        return;
+    try {
+        if (const std::shared_ptr<IParentChild> relationships = m_store->ParentChild())
+            relationships->setDisableSetRelationship(disabled);
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocCollection::setPlacingDisabled"_s);
+    }
+}
+
+void WordDocCollection::deserialize(const QVariant& SerialData,
+                                    const QString& itemName,
+                                    const QString& wrapperName,
+                                    const std::function<void(const QString& id, const QVariant& element)>& load)
+{
+    setPlacingDisabled(true);
+    XmlNode element;
+    try {
+        element = Helper::GetXMLElement(SerialData, QString());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocCollection::deserialize"_s);
+    }
+    if (!element.isNull()) {
+        if (!wrapperName.isEmpty() && element.baseName() == itemName) {
+            element = Helper::GetXMLElement(
+                QString(u'<' + wrapperName + u'>' + element.xml() + u"</"_s + wrapperName + u'>'), QString());
+        }
+        for (const XmlNode& child : element.selectNodes(u"./"_s + itemName)) {
+            try {
+                load(child.attribute(u"id"_s), QVariant::fromValue(child));
+            } catch (const com::ComError& error) {
+                logIgnoredError(error, u"WordDocCollection::deserialize"_s);
+            }
+        }
+    }
+    setPlacingDisabled(false);
+}
+
+} // namespace WXN8_PlanData

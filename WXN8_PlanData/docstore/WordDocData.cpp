@@ -1,0 +1,667 @@
+#include "WXN8_PlanData/docstore/WordDocData.h"
+
+#include "WXN8_PlanData/docstore/WordDocCharts.h"
+#include "WXN8_PlanData/docstore/WordDocEmptyCollections.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/docstore/WordDocOtherPlanElements.h"
+#include "WXN8_PlanData/docstore/WordDocOutlineRows.h"
+#include "WXN8_PlanData/docstore/WordDocTables.h"
+#include "WXN8_PlanData/docstore/WordDocTopics.h"
+#include "WXN8_PlanData/docstore/WordDocTreecharts.h"
+#include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+#include "WXN8_PlanData/interfaces/IcolReminders.h"
+#include "WXN8_PlanData/interfaces/IcolTaskStatuses.h"
+#include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TableSetItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/TreechartItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/Helper.h"
+#include "WXN8_PlanData/plan/IgnoredError.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/store/XMLPlanSettingWXN6.h"
+
+#include "platform/com/Clock.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlNode.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+const QString kDefaultTableStyle = u"Table Classic 1"_s;
+
+/** Runs one step; an error is logged and the next step runs. */
+void step(const std::function<void()>& body, const QString& where)
+{
+    try {
+        body();
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, where);
+    }
+}
+
+} // namespace
+
+WordDocData::WordDocData(QObject* parent)
+    : QObject(parent),
+      // Callers that read these of any plan find them empty rather than missing.
+      m_reminders(std::make_shared<WordDocReminders>()), m_otherSettings(std::make_shared<WordDocOtherSettings>()),
+      m_taskStatuses(std::make_shared<WordDocStatuses>())
+{
+}
+
+WordDocData::~WordDocData() = default;
+
+void WordDocData::Init(PlanData* oPlanData, const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument)
+{
+    m_plan = oPlanData;
+    m_document = oWordDocument;
+    m_mode = m_document ? WordDocHelper::GetDocumentStorageMode(*m_document, WordDocHelper::PlanNamespace())
+                        : u"bookmarks"_s;
+}
+
+std::shared_ptr<IcolTopics> WordDocData::Topics()
+{
+    if (!m_topics) {
+        auto topics = std::make_shared<WordDocTopics>();
+        m_topics = topics;
+        topics->Init(this, m_document, m_plan ? m_plan->PlanType() : 0, QString());
+    }
+    return m_topics;
+}
+
+std::shared_ptr<IcolTables> WordDocData::Tables()
+{
+    if (!m_tables) {
+        if (m_tableStyle.isEmpty())
+            m_tableStyle = GetDocumentTableStyle();
+        auto tables = std::make_shared<WordDocTables>();
+        m_tables = tables;
+        tables->Init(this, m_document, m_plan ? m_plan->PlanType() : 0, m_tableStyle);
+    }
+    return m_tables;
+}
+
+std::shared_ptr<IcolCharts> WordDocData::Charts()
+{
+    if (!m_charts) {
+        auto charts = std::make_shared<WordDocCharts>();
+        m_charts = charts;
+        charts->Init(this, m_document, m_plan ? m_plan->PlanType() : 0, QString());
+    }
+    return m_charts;
+}
+
+std::shared_ptr<IcolTreeCharts> WordDocData::treeCharts(std::shared_ptr<IcolTreeCharts>& held, const QString& keyPrefix)
+{
+    if (!held) {
+        auto charts = std::make_shared<WordDocTreecharts>();
+        held = charts;
+        charts->Init(this,
+                     m_document,
+                     m_plan ? m_plan->PlanType() : 0,
+                     u"<init><keyprefix>"_s + keyPrefix + u"</keyprefix></init>"_s);
+    }
+    return held;
+}
+
+std::shared_ptr<IcolTreeCharts> WordDocData::OrgCharts()
+{
+    return treeCharts(m_orgCharts, u"WxnOrgCh"_s);
+}
+
+std::shared_ptr<IcolTreeCharts> WordDocData::StrategyPyramids()
+{
+    return treeCharts(m_pyramids, u"WxnPyram"_s);
+}
+
+std::shared_ptr<IcolOtherPlanElements>
+WordDocData::otherElements(std::shared_ptr<IcolOtherPlanElements>& held, NodeTypeEnum type, const QString& initText)
+{
+    if (!held) {
+        auto elements = std::make_shared<WordDocOtherPlanElements>();
+        held = elements;
+        elements->Init(this, m_document, m_plan ? m_plan->PlanType() : 0, type, initText);
+    }
+    return held;
+}
+
+std::shared_ptr<IcolOtherPlanElements> WordDocData::CoverPage()
+{
+    return otherElements(m_coverPage, nodeCoverPage, QString());
+}
+
+std::shared_ptr<IcolOtherPlanElements> WordDocData::LegalPage()
+{
+    return otherElements(m_legalPage, nodeLegalPage, QString());
+}
+
+std::shared_ptr<IcolOtherPlanElements> WordDocData::Appendix()
+{
+    return otherElements(m_appendix, nodeAppendix, u"appendix"_s);
+}
+
+std::shared_ptr<IcolOtherPlanElements> WordDocData::TableOfContents()
+{
+    return otherElements(m_toc, nodeTOC, QString());
+}
+
+std::shared_ptr<IcolTableSets> WordDocData::TableSets()
+{
+    if (!m_tableSets)
+        m_tableSets = std::make_shared<WordDocTableSets>();
+    return m_tableSets;
+}
+
+std::shared_ptr<TableSetItem> WordDocData::ActiveTableSet()
+{
+    if (!m_activeTableSet)
+        m_activeTableSet = std::make_shared<TableSetItem>();
+    return m_activeTableSet;
+}
+
+std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
+{
+    if (!m_planSettings)
+        m_planSettings = std::make_shared<XMLPlanSettingWXN6>();
+    return m_planSettings;
+}
+
+std::shared_ptr<IParentChild> WordDocData::ParentChild()
+{
+    if (!m_parentChild && m_mode == u"bookmarks"_s) {
+        auto rows = std::make_shared<WordDocOutlineRows>();
+        m_parentChild = rows;
+        // The table style is handed on only when the table collection already exists.
+        rows->Init(this, m_document, m_tables ? m_tableStyle : QString());
+    }
+    return m_parentChild;
+}
+
+QString WordDocData::GetDocumentTableStyle() const
+{
+    // Markup documents take the style of their first plan table; bookmark documents the standard one.
+    return kDefaultTableStyle;
+}
+
+NodeTypeEnum WordDocData::GetNodeTypeOfKey(const QVariant& Key)
+{
+    if (const std::shared_ptr<IParentChild> relationships = ParentChild()) {
+        const NodeTypeEnum type = relationships->GetNodeType(Key);
+        if (type != nodePlansetting)
+            return type;
+    }
+    // Asked by key alone, a collection also answers for any item with a body of that key: look for the item
+    // marks of the kinds in turn instead.
+    const QString key = com::CStr(Key);
+    if (!m_document || key.isEmpty())
+        return nodePlansetting;
+    const std::pair<const char16_t*, NodeTypeEnum> kinds[] = {{u"WxnTopic", nodeTopic},
+                                                              {u"WxnTable", nodeTable},
+                                                              {u"WxnChart", nodeChart},
+                                                              {u"WxnOrgCh", nodeOrgChart},
+                                                              {u"WxnPyram", nodeStrategyPyramid}};
+    for (const auto& [prefix, type] : kinds) {
+        if (m_document->bookmarkExists(QString::fromUtf16(prefix) + key))
+            return type;
+    }
+    return nodePlansetting;
+}
+
+std::shared_ptr<QObject> WordDocData::Add(NodeTypeEnum NodeType,
+                                          const QVariant& Key,
+                                          const QVariant& ParentKey,
+                                          const QVariant& Order,
+                                          bool RemoveRelationships)
+{
+    m_dirty = true;
+    const auto object = [](const auto& item) { return item ? item->Myself() : nullptr; };
+    switch (NodeType) {
+    case nodeTOC:
+        return object(TableOfContents()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeAppendix:
+        return object(Appendix()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeLegalPage:
+        return object(LegalPage()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeCoverPage:
+        return object(CoverPage()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeChart:
+        return object(Charts()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeTopic:
+        return object(Topics()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeTable:
+        return object(Tables()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeOrgChart:
+        return object(OrgCharts()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeStrategyPyramid:
+        return object(StrategyPyramids()->Add(Key, ParentKey, Order, RemoveRelationships));
+    case nodeOther:
+        if (!m_miscElements)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        return object(m_miscElements->Add(Key, ParentKey, Order, RemoveRelationships));
+    default:
+        return nullptr;
+    }
+}
+
+std::shared_ptr<QObject> WordDocData::Item(const QVariant& Key, NodeTypeEnum NodeType)
+{
+    try {
+        const NodeTypeEnum type = NodeType == nodePlansetting ? GetNodeTypeOfKey(Key) : NodeType;
+        const auto object = [](const auto& item) -> std::shared_ptr<QObject> {
+            return item ? item->Myself() : nullptr;
+        };
+        switch (type) {
+        case nodePlansetting:
+            return object(PlanSettings()->Item(com::CStr(Key)));
+        case nodeTOC:
+            return object(TableOfContents()->Item(Key));
+        case nodeAppendix:
+            return object(Appendix()->Item(Key));
+        case nodeLegalPage:
+            return object(LegalPage()->Item(Key));
+        case nodeCoverPage:
+            return object(CoverPage()->Item(Key));
+        case nodeChart:
+            return object(Charts()->Item(Key));
+        case nodeTopic:
+            return object(Topics()->Item(Key));
+        case nodeTable:
+            return object(Tables()->Item(Key));
+        case nodeOrgChart:
+            return object(OrgCharts()->Item(Key));
+        case nodeStrategyPyramid:
+            return object(StrategyPyramids()->Item(Key));
+        case nodeOther:
+            return m_miscElements ? object(m_miscElements->Item(Key)) : nullptr;
+        default:
+            return nullptr;
+        }
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::Item"_s);
+        return nullptr;
+    }
+}
+
+void WordDocData::Remove(const QVariant& Key, NodeTypeEnum NodeType)
+{
+    m_dirty = true;
+    const NodeTypeEnum type = NodeType == nodePlansetting ? GetNodeTypeOfKey(Key) : NodeType;
+    switch (type) {
+    case nodeTOC:
+        return TableOfContents()->Remove(Key);
+    case nodeAppendix:
+        return Appendix()->Remove(Key);
+    case nodeLegalPage:
+        return LegalPage()->Remove(Key);
+    case nodeCoverPage:
+        return CoverPage()->Remove(Key);
+    case nodeChart:
+        return Charts()->Remove(Key);
+    case nodeTopic:
+        return Topics()->Remove(Key);
+    case nodeTable:
+        return Tables()->Remove(Key);
+    case nodeOrgChart:
+        return OrgCharts()->Remove(Key);
+    case nodeStrategyPyramid:
+        return StrategyPyramids()->Remove(Key);
+    case nodeOther:
+        if (!m_miscElements)
+            com::raise(com::ComError::ObjectVariableNotSet);
+        return m_miscElements->Remove(Key);
+    default:
+        return;
+    }
+}
+
+QVariant WordDocData::Save(std::shared_ptr<QObject>& Item)
+{
+    m_dirty = true;
+    try {
+        const auto saved = [&Item](auto item, auto&& save) {
+            save(item);
+            Item = item ? item->Myself() : nullptr;
+        };
+        if (auto topic = std::dynamic_pointer_cast<TopicItem>(Item)) {
+            saved(topic, [this](auto& item) { Topics()->Save(item); });
+        } else if (auto table = std::dynamic_pointer_cast<TableItem>(Item)) {
+            saved(table, [this](auto& item) { Tables()->Save(item); });
+        } else if (auto chart = std::dynamic_pointer_cast<ChartItem>(Item)) {
+            saved(chart, [this](auto& item) { Charts()->Save(item); });
+        } else if (auto tree = std::dynamic_pointer_cast<TreechartItem>(Item)) {
+            if (tree->TypeID() == nodeOrgChart)
+                saved(tree, [this](auto& item) { OrgCharts()->Save(item); });
+            else if (tree->TypeID() == nodeStrategyPyramid)
+                saved(tree, [this](auto& item) { StrategyPyramids()->Save(item); });
+        } else if (auto page = std::dynamic_pointer_cast<PlanStringItem>(Item)) {
+            std::shared_ptr<IcolOtherPlanElements> target;
+            switch (page->TypeID()) {
+            case nodeAppendix:
+                target = Appendix();
+                break;
+            case nodeCoverPage:
+                target = CoverPage();
+                break;
+            case nodeLegalPage:
+                target = LegalPage();
+                break;
+            case nodeTOC:
+                target = TableOfContents();
+                break;
+            case nodeOther:
+                target = m_miscElements;
+                if (!target)
+                    com::raise(com::ComError::ObjectVariableNotSet);
+                break;
+            default:
+                break;
+            }
+            if (target)
+                saved(page, [&target](auto& item) { target->Save(item); });
+        } else if (auto setting = std::dynamic_pointer_cast<ValueItem>(Item)) {
+            saved(setting, [this](auto& item) { PlanSettings()->Save(item); });
+        }
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::Save"_s);
+    }
+    return {};
+}
+
+void WordDocData::RemoveAllData()
+{
+    const QString description = u"remove all data"_s;
+    const std::function<void()> steps[] = {
+        [this] { PlanSettings()->RemoveAllData(); },
+        [this] {
+            if (const auto relationships = ParentChild())
+                relationships->RemoveAllRelationships();
+        },
+        [this] {
+            if (!m_otherSettings)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_otherSettings->RemoveAllData(prefAll);
+        },
+        [this] { Topics()->RemoveAllData(); },
+        [this] { Tables()->RemoveAllData(); },
+        [this] { Charts()->RemoveAllData(); },
+        [this] {
+            if (!m_blobs)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_blobs->RemoveAllData();
+        },
+        [this] {
+            if (!m_reminders)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_reminders->RemoveAllData();
+        },
+        [this] {
+            if (!m_taskStatuses)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_taskStatuses->RemoveAllData();
+        },
+    };
+    constexpr int kSteps = 9;
+    for (int k = 1; k <= kSteps; ++k) {
+        steps[k - 1]();
+        if (k < kSteps)
+            emit progressBarChange(qint16(k * 100 / kSteps), description);
+    }
+    emit progressBarChange(100, description);
+    emit progressBarChange(-1, QString());
+}
+
+QString WordDocData::Serialize(qint32 SerializeOptions, qint16 Level)
+{
+    const qint32 planType = m_plan ? m_plan->PlanType() : 0;
+    m_progressDone = 0;
+    step(
+        [&] {
+            m_progressTotal = Topics()->Count() + Tables()->Count() + Charts()->Count();
+            if (planType > 99 && m_blobs)
+                m_progressTotal += m_blobs->Count();
+        },
+        u"WordDocData::Serialize"_s);
+    QString product;
+    switch (m_plan ? m_plan->PlanProduct() : 0) {
+    case wxnVZT:
+        product = u"vzt"_s;
+        break;
+    case wxnRZK:
+        product = u"rzk"_s;
+        break;
+    case wxnKVR:
+        product = u"kvr"_s;
+        break;
+    default:
+        break;
+    }
+    QString text = u"<plandata ver=\"7.00.00\" product=\""_s + product + u"\">"_s;
+    text += u"\r\n"_s + Helper::Indent(qint16(Level + 1)) + u"<createdate>"_s +
+            com::dateText(com::Date::fromDate(com::Clock::today()), com::invariantLocale()) + u"</createdate>"_s;
+    const qint16 child = qint16(Level + 1);
+    const auto append = [&](const std::function<QString()>& element) {
+        step([&] { text += u"\r\n"_s + element(); }, u"WordDocData::Serialize"_s);
+    };
+    append([&] { return CoverPage()->Serialize(SerializeOptions, child, u"coverpage"_s); });
+    append([&] { return LegalPage()->Serialize(SerializeOptions, child, u"legalpage"_s); });
+    append([&] { return Topics()->Serialize(SerializeOptions, child); });
+    append([&] { return Tables()->Serialize(SerializeOptions, child); });
+    append([&] { return Charts()->Serialize(SerializeOptions, child); });
+    if (planType > 99) {
+        append([&] { return OrgCharts()->Serialize(SerializeOptions, child, u"organizationalcharts"_s); });
+        append([&] { return StrategyPyramids()->Serialize(SerializeOptions, child, u"strategypyramids"_s); });
+    }
+    text += u"\r\n</plandata>"_s;
+    text = Helper::EscapePublishText(text);
+    emit progressBarChange(-1, QString());
+    m_progressDone = 0;
+    m_progressTotal = 0;
+    return text;
+}
+
+bool WordDocData::IsPlanXMLElementName(const QString& Name)
+{
+    static const QStringList names{u"plansettings"_s,
+                                   u"othersettings"_s,
+                                   u"relationships"_s,
+                                   u"coverpage"_s,
+                                   u"legalpage"_s,
+                                   u"topics"_s,
+                                   u"tables"_s,
+                                   u"charts"_s,
+                                   u"miscplanelements"_s,
+                                   u"blobs"_s,
+                                   u"topicitem"_s,
+                                   u"tableitem"_s,
+                                   u"chartitem"_s,
+                                   u"parentchild"_s,
+                                   u"planstringitem"_s,
+                                   u"treechartitem"_s};
+    return names.contains(Name);
+}
+
+DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
+{
+    m_dirty = true;
+    XmlNode root;
+    step([&] { root = Helper::GetXMLElement(SerialData, QString()); }, u"WordDocData::Deserialize"_s);
+    if (root.isNull())
+        return dxmlFailed;
+    const QString name = root.nodeName();
+    if (IsPlanXMLElementName(name)) {
+        DeserializePlanNode(root);
+        return dxmlFailed;
+    }
+    if (name.toLower() == u"tablestyle"_s) {
+        m_tableStyle = root.text();
+        step([&] { Tables()->Deserialize(QVariant::fromValue(root)); }, u"WordDocData::Deserialize"_s);
+        step(
+            [&] {
+                if (const auto relationships = ParentChild())
+                    relationships->Deserialize(QVariant::fromValue(root));
+            },
+            u"WordDocData::Deserialize"_s);
+        return dxmlFailed;
+    }
+    QList<XmlNode> children;
+    for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling())
+        children.append(child);
+    const qint64 number = children.size();
+    qint64 count = 0;
+    for (XmlNode& child : children) {
+        if (m_cancel) {
+            m_cancel = false;
+            return dxmlFailed;
+        }
+        ++count;
+        emit progressBarChange(qint16(count * 100 / number), u"deserialize"_s);
+        DeserializePlanNode(child);
+    }
+    emit progressBarChange(-1, QString());
+    return dxmlFailed;
+}
+
+void WordDocData::DeserializePlanNode(XmlNode& Node)
+{
+    if (Node.isNull() || !Node.isElement())
+        return;
+    try {
+        if (Node.nodeName().toLower() == u"planstringitem"_s)
+            Node = WrapPlanStringItem(Node);
+        const QString name = Node.nodeName();
+        const QVariant element = QVariant::fromValue(Node);
+        if (name == u"plansettings"_s) {
+            PlanSettings()->Deserialize(element);
+        } else if (name == u"othersettings"_s) {
+            if (!m_otherSettings)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_otherSettings->Deserialize(element);
+        } else if (name == u"relationships"_s || name == u"parentchild"_s) {
+            if (const auto relationships = ParentChild())
+                relationships->Deserialize(element);
+        } else if (name == u"coverpage"_s) {
+            CoverPage()->Deserialize(element);
+        } else if (name == u"legalpage"_s) {
+            LegalPage()->Deserialize(element);
+        } else if (name == u"topics"_s || name == u"topicitem"_s) {
+            Topics()->Deserialize(element);
+        } else if (name == u"tables"_s || name == u"tableitem"_s) {
+            Tables()->Deserialize(element);
+        } else if (name == u"charts"_s || name == u"chartitem"_s) {
+            Charts()->Deserialize(element);
+        } else if (name == u"miscplanelements"_s) {
+            if (!m_miscElements)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_miscElements->Deserialize(element);
+        } else if (name == u"blobs"_s) {
+            if (!m_blobs)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_blobs->Deserialize(element);
+        } else if (name == u"treechartitem"_s) {
+            const XmlNode type = Node.selectSingleNode(u"type"_s);
+            if (type.isNull())
+                com::raise(com::ComError::ObjectVariableNotSet);
+            if (com::CLng(type.text()) == nodeOrgChart)
+                OrgCharts()->Deserialize(element);
+            else
+                StrategyPyramids()->Deserialize(element);
+        } else if (name == u"tasks"_s) {
+            if (!m_taskStatuses)
+                com::raise(com::ComError::ObjectVariableNotSet);
+            m_taskStatuses->Deserialize(element);
+        } else if (name == u"tableofcontents"_s) {
+            TableOfContents()->Deserialize(element);
+        } else if (name == u"appendix"_s) {
+            Appendix()->Deserialize(element);
+        }
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::DeserializePlanNode"_s);
+    }
+}
+
+XmlNode WordDocData::WrapPlanStringItem(const XmlNode& SerialData)
+{
+    try {
+        const QString id = SerialData.attribute(u"id"_s);
+        if (CoverPage()->Item(id))
+            return Helper::GetXMLElement(QString(u"<coverpage>"_s + SerialData.xml() + u"</coverpage>"_s), QString());
+        if (LegalPage()->Item(id))
+            return Helper::GetXMLElement(QString(u"<legalpage>"_s + SerialData.xml() + u"</legalpage>"_s), QString());
+    } catch (const com::ComError& error) {
+        logIgnoredError(error, u"WordDocData::WrapPlanStringItem"_s);
+    }
+    return SerialData;
+}
+
+QVariant WordDocData::Execute(const QString& Action, const QVariant& /*Args*/)
+{
+    if (Action.toLower() == u"cancel"_s)
+        m_cancel = true;
+    return {};
+}
+
+QString WordDocData::GetUniqueTitle(NodeTypeEnum NodeType, const QString& ProposedTitle, const QString& ID)
+{
+    const QString proposed = ProposedTitle.isEmpty() ? u"Untitled"_s : ProposedTitle;
+    switch (NodeType) {
+    case nodeTOC:
+        return TableOfContents()->GetUniqueTitle(proposed, ID);
+    case nodeAppendix:
+        return Appendix()->GetUniqueTitle(proposed, ID);
+    case nodeLegalPage:
+        return LegalPage()->GetUniqueTitle(proposed, ID);
+    case nodeCoverPage:
+        return CoverPage()->GetUniqueTitle(proposed, ID);
+    case nodeTopic:
+        return Topics()->GetUniqueTitle(proposed, ID);
+    case nodeTable:
+        return Tables()->GetUniqueTitle(proposed, ID);
+    case nodeOrgChart:
+        return OrgCharts()->GetUniqueTitle(proposed, ID);
+    case nodeStrategyPyramid:
+        return StrategyPyramids()->GetUniqueTitle(proposed, ID);
+    case nodeOther:
+        return proposed;
+    default:
+        return {};
+    }
+}
+
+void WordDocData::ProgressBarChange(qint16 PercentComplete, qint32 IncrementNumber, const QString& Description)
+{
+    qint16 value = PercentComplete;
+    if (m_progressTotal >= 1) {
+        m_progressDone += IncrementNumber;
+        value = qint16(std::floor(double(m_progressDone) / double(m_progressTotal) * 100.0));
+    }
+    emit progressBarChange(value, Description);
+}
+
+void WordDocData::AppendPageBreak()
+{
+    if (!m_document)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    m_document->appendPageBreak();
+}
+
+void WordDocData::AppendSectionBreak()
+{
+    if (m_document && m_mode == u"bookmarks"_s)
+        m_document->appendSectionBreak();
+}
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IData2.h"
+#include "WXN8_PlanData/interfaces/IPlanProgressBar.h"
+
+#include <QtCore/QObject>
+
+#include <memory>
+
+namespace platform::wordproc {
+class WordDocument;
+} // namespace platform::wordproc
+
+namespace platform::xml {
+class XmlNode;
+} // namespace platform::xml
+
+namespace WXN8_PlanData {
+
+/**
+ * The store of a plan kept in a word-processor document: typed collections that read and write the document,
+ * created on first read, the relationships of the document's storage mode, and plan XML loaded into them. The
+ * store never opens, saves or closes the document: its plan does.
+ */
+class WordDocData : public QObject, public IData, public IData2, public IPlanProgressBar
+{
+    Q_OBJECT
+public:
+    explicit WordDocData(QObject* parent = nullptr);
+    ~WordDocData() override;
+
+    /** Keeps the plan (borrowed) and the document, and fixes the storage mode. */
+    void Init(PlanData* oPlanData, const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument);
+    QString storageMode() const { return m_mode; }
+    QString tableStyle() const { return m_tableStyle; }
+    std::shared_ptr<platform::wordproc::WordDocument> document() const { return m_document; }
+
+    // IData
+    std::shared_ptr<IData> Myself() override { return nullptr; }
+    void setMyself(const std::shared_ptr<IData>&) override {}
+    bool UsePreventDuplicateTitles() const override { return m_preventDuplicateTitles; }
+    void setUsePreventDuplicateTitles(bool value) override { m_preventDuplicateTitles = value; }
+    bool UseAutoLastModified() const override { return m_autoLastModified; }
+    void setUseAutoLastModified(bool value) override { m_autoLastModified = value; }
+    std::shared_ptr<QObject> Add(NodeTypeEnum NodeType,
+                                 const QVariant& Key = QString(),
+                                 const QVariant& ParentKey = QString(),
+                                 const QVariant& Order = QString(),
+                                 bool RemoveRelationships = false) override;
+    void Remove(const QVariant& Key, NodeTypeEnum NodeType = nodePlansetting) override;
+    void RemoveAllData() override;
+    QVariant Save(std::shared_ptr<QObject>& Item) override;
+    std::shared_ptr<QObject> Item(const QVariant& Key, NodeTypeEnum NodeType = nodePlansetting) override;
+    std::shared_ptr<IcolTopics> Topics() override;
+    void setTopics(const std::shared_ptr<IcolTopics>& value) override { m_topics = value; }
+    std::shared_ptr<IcolCollaborate> Collaborate() override { return nullptr; }
+    void setCollaborate(const std::shared_ptr<IcolCollaborate>&) override {}
+    std::shared_ptr<IcolTableSets> TableSets() override;
+    void setTableSets(const std::shared_ptr<IcolTableSets>& value) override { m_tableSets = value; }
+    /** Other settings, reminders and task statuses are not kept in the document: empty collections answer. */
+    std::shared_ptr<IcolReminders> Reminders() override { return m_reminders; }
+    void setReminders(const std::shared_ptr<IcolReminders>& value) override { m_reminders = value; }
+    std::shared_ptr<IcolTaskStatuses> TaskStatuses() override { return m_taskStatuses; }
+    void setTaskStatuses(const std::shared_ptr<IcolTaskStatuses>& value) override { m_taskStatuses = value; }
+    std::shared_ptr<TableSetItem> ActiveTableSet() override;
+    void setActiveTableSet(const std::shared_ptr<TableSetItem>& value) override { m_activeTableSet = value; }
+    std::shared_ptr<IcolTables> Tables() override;
+    void setTables(const std::shared_ptr<IcolTables>& value) override { m_tables = value; }
+    std::shared_ptr<IcolCharts> Charts() override;
+    void setCharts(const std::shared_ptr<IcolCharts>& value) override { m_charts = value; }
+    /** Created on first read and bound to nothing: plan settings are not kept in the document. */
+    std::shared_ptr<IcolPlanSettings> PlanSettings() override;
+    void setPlanSettings(const std::shared_ptr<IcolPlanSettings>&) override {}
+    std::shared_ptr<IcolOtherSettings> OtherSettings() override { return m_otherSettings; }
+    void setOtherSettings(const std::shared_ptr<IcolOtherSettings>& value) override { m_otherSettings = value; }
+    std::shared_ptr<IcolBlobs> Blobs() override { return m_blobs; }
+    void setBlobs(const std::shared_ptr<IcolBlobs>& value) override { m_blobs = value; }
+    void setParent(PlanData* value) override { m_plan = value; }
+    PlanData* Parent() const override { return m_plan; }
+    /** The plan's identity and its cover page, legal page, topics, tables, charts and tree charts. */
+    QString Serialize(qint32 SerializeOptions = sxmlDefault, qint16 Level = 0) override;
+    /** Plan XML: one element of the plan, or a container (such as `plandata`) loaded child by child. */
+    DeserXMLStatus Deserialize(const QVariant& SerialData) override;
+    std::shared_ptr<IcolOtherPlanElements> Appendix() override;
+    void setAppendix(const std::shared_ptr<IcolOtherPlanElements>& value) override { m_appendix = value; }
+    std::shared_ptr<IcolOtherPlanElements> CoverPage() override;
+    void setCoverPage(const std::shared_ptr<IcolOtherPlanElements>& value) override { m_coverPage = value; }
+    std::shared_ptr<IcolTreeCharts> OrgCharts() override;
+    void setOrgCharts(const std::shared_ptr<IcolTreeCharts>& value) override { m_orgCharts = value; }
+    std::shared_ptr<IcolTreeCharts> StrategyPyramids() override;
+    void setStrategyPyramids(const std::shared_ptr<IcolTreeCharts>& value) override { m_pyramids = value; }
+    std::shared_ptr<IcolOtherPlanElements> MiscPlanElements() override { return m_miscElements; }
+    void setMiscPlanElements(const std::shared_ptr<IcolOtherPlanElements>& value) override { m_miscElements = value; }
+    std::shared_ptr<IcolOtherPlanElements> LegalPage() override;
+    void setLegalPage(const std::shared_ptr<IcolOtherPlanElements>& value) override { m_legalPage = value; }
+    std::shared_ptr<IcolOtherPlanElements> TableOfContents() override;
+    void setTableOfContents(const std::shared_ptr<IcolOtherPlanElements>& value) override { m_toc = value; }
+    /** The relationships of the document's storage mode, created on first read; setting it is ignored. */
+    std::shared_ptr<IParentChild> ParentChild() override;
+    void setParentChild(const std::shared_ptr<IParentChild>&) override {}
+    bool IsDirty() const override { return m_dirty; }
+    void setIsDirty(bool value) override { m_dirty = value; }
+    /** "cancel" (any letter case) stops a plan XML load before its next element. */
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant()) override;
+    std::shared_ptr<IAppData> AppData() override { return m_appData; }
+    void setAppData(const std::shared_ptr<IAppData>& value) override { m_appData = value; }
+    QString GetUniqueTitle(NodeTypeEnum NodeType, const QString& ProposedTitle, const QString& ID = QString()) override;
+    QString GetDefaultTitle(const QVariant&) override { return {}; }
+
+    // IData2: a document plan has one outline and no relationship groups.
+    std::shared_ptr<IParentChildCollection> ParentChildCollection() override { return nullptr; }
+    void setParentChildCollection(const std::shared_ptr<IParentChildCollection>&) override {}
+
+    // IPlanProgressBar
+    void ProgressBarChange(qint16 PercentComplete, qint32 IncrementNumber, const QString& Description) override;
+
+    /** Ends the document with a page break. */
+    void AppendPageBreak();
+    /** Ends the document with a section break that starts a new page. */
+    void AppendSectionBreak();
+
+signals:
+    void progressBarChange(qint16 PercentComplete, const QString& Description);
+
+private:
+    QString GetDocumentTableStyle() const;
+    NodeTypeEnum GetNodeTypeOfKey(const QVariant& Key);
+    static bool IsPlanXMLElementName(const QString& Name);
+    void DeserializePlanNode(platform::xml::XmlNode& Node);
+    platform::xml::XmlNode WrapPlanStringItem(const platform::xml::XmlNode& SerialData);
+    std::shared_ptr<IcolOtherPlanElements>
+    otherElements(std::shared_ptr<IcolOtherPlanElements>& held, NodeTypeEnum type, const QString& initText);
+    std::shared_ptr<IcolTreeCharts> treeCharts(std::shared_ptr<IcolTreeCharts>& held, const QString& keyPrefix);
+
+    PlanData* m_plan = nullptr;
+    std::shared_ptr<platform::wordproc::WordDocument> m_document;
+    QString m_mode;
+    QString m_tableStyle;
+    bool m_cancel = false;
+    bool m_dirty = false;
+    bool m_preventDuplicateTitles = false;
+    bool m_autoLastModified = false;
+    qint32 m_progressTotal = 0;
+    qint32 m_progressDone = 0;
+    std::shared_ptr<IcolTopics> m_topics;
+    std::shared_ptr<IcolTableSets> m_tableSets;
+    std::shared_ptr<IcolTables> m_tables;
+    std::shared_ptr<TableSetItem> m_activeTableSet;
+    std::shared_ptr<IcolCharts> m_charts;
+    std::shared_ptr<IcolTreeCharts> m_orgCharts;
+    std::shared_ptr<IcolTreeCharts> m_pyramids;
+    std::shared_ptr<IcolReminders> m_reminders;
+    std::shared_ptr<IcolBlobs> m_blobs;
+    std::shared_ptr<IcolPlanSettings> m_planSettings;
+    std::shared_ptr<IcolOtherPlanElements> m_legalPage;
+    std::shared_ptr<IcolOtherPlanElements> m_appendix;
+    std::shared_ptr<IcolOtherPlanElements> m_toc;
+    std::shared_ptr<IcolOtherPlanElements> m_coverPage;
+    std::shared_ptr<IcolOtherPlanElements> m_miscElements;
+    std::shared_ptr<IParentChild> m_parentChild;
+    std::shared_ptr<IcolOtherSettings> m_otherSettings;
+    std::shared_ptr<IcolTaskStatuses> m_taskStatuses;
+    std::shared_ptr<IAppData> m_appData;
+};
+
+} // namespace WXN8_PlanData

@@ -1,0 +1,109 @@
+#include "WXN8_PlanData/docstore/WordDocOtherPlanElements.h"
+
+#include "WXN8_PlanData/items/PlanStringItem.h"
+
+using namespace Qt::StringLiterals;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+QString keyPrefixOf(NodeTypeEnum type)
+{
+    switch (type) {
+    case nodeCoverPage:
+        return u"WxnCover"_s;
+    case nodeLegalPage:
+        return u"WxnLegal"_s;
+    case nodeTOC:
+        return u"toc"_s;
+    default:
+        return u"appendix"_s;
+    }
+}
+
+} // namespace
+
+WordDocOtherPlanElements::WordDocOtherPlanElements() = default;
+
+WordDocOtherPlanElements::~WordDocOtherPlanElements() = default;
+
+void WordDocOtherPlanElements::Init(IData* oData,
+                                    const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
+                                    qint32 /*PlanType*/,
+                                    NodeTypeEnum NodeType,
+                                    const QString& /*InitXML*/)
+{
+    m_nodeType = NodeType;
+    m_keyPrefix = keyPrefixOf(NodeType);
+    m_current = std::make_shared<PlanStringItem>();
+    m_items.init(
+        oData, oWordDocument, m_keyPrefix, QString(), NodeType, [] { return std::make_shared<PlanStringItem>(); });
+}
+
+std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::fetched(const std::shared_ptr<IXMLObjectLoad>& found)
+{
+    const auto item = std::dynamic_pointer_cast<PlanStringItem>(found);
+    if (!item)
+        return nullptr;
+    m_current = item;
+    if (item->Title().isEmpty()) {
+        if (m_nodeType == nodeLegalPage)
+            item->setTitle(u"Legal Page"_s);
+        else if (m_nodeType == nodeCoverPage)
+            item->setTitle(u"Cover Page"_s);
+    }
+    return item;
+}
+
+std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::Item(const QVariant& Key)
+{
+    return fetched(m_items.item(Key, m_keyPrefix));
+}
+
+std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::ItemByIndex(qint32 Index)
+{
+    return fetched(m_items.itemByIndex(Index));
+}
+
+qint32 WordDocOtherPlanElements::Count()
+{
+    return m_items.count();
+}
+
+std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::Add(const QVariant& Key,
+                                                              const QVariant& ParentKey,
+                                                              const QVariant& /*Order*/,
+                                                              bool /*RemoveRelationships*/)
+{
+    m_current = std::dynamic_pointer_cast<PlanStringItem>(m_items.add(Key, ParentKey, QString()));
+    return m_current;
+}
+
+void WordDocOtherPlanElements::Remove(const QVariant& Key)
+{
+    m_items.remove(Key);
+}
+
+void WordDocOtherPlanElements::Save(std::shared_ptr<PlanStringItem>& Item)
+{
+    if (!Item)
+        return;
+    m_current = Item;
+    m_items.save(Item);
+}
+
+DeserXMLStatus WordDocOtherPlanElements::Deserialize(const QVariant& SerialData)
+{
+    // The element that holds the items must be given: a lone item has no such children.
+    m_items.deserialize(SerialData, u"planstringitem"_s, QString(), [this](const QString& id, const QVariant& element) {
+        auto item = Add(id);
+        if (!item)
+            return;
+        item->Deserialize(element);
+        Save(item);
+    });
+    return dxmlFailed;
+}
+
+} // namespace WXN8_PlanData

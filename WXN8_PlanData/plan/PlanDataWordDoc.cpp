@@ -1,0 +1,143 @@
+// The plan side of plans kept in word-processor documents: reading the document, the identity every such plan
+// gets, building its store and outline, saving and letting go of the document.
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "WXN8_PlanData/docstore/WordDocData.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/outline/OutlineCollection.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanTexts.h"
+
+#include "platform/com/ComError.h"
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::wordproc::WordDocument;
+
+namespace WXN8_PlanData {
+
+namespace {
+
+constexpr qint32 kErrorWordProcessorPlan = 3000;
+constexpr qint32 kErrorMarkupDocument = 3001;
+
+/** Documents attached by the open plans of the process, by canonical path: a second plan shares the first's. */
+QHash<QString, std::weak_ptr<WordDocument>>& attachedDocuments()
+{
+    static QHash<QString, std::weak_ptr<WordDocument>> documents;
+    return documents;
+}
+
+QString documentKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+bool PlanData::attachWordDocument(const QString& PlanFile)
+{
+    releaseWordDocument();
+    const QString key = documentKey(PlanFile);
+    if (const auto open = attachedDocuments().value(key).lock()) {
+        // Another plan of the process holds the document: share it and leave it to that plan.
+        m_wordDocument = open;
+        m_foundOpen = true;
+    } else {
+        platform::wordproc::DocxReader reader;
+        auto document = reader.load(PlanFile);
+        if (!document) {
+            setErrorElement(com::ComError::objectNumber(kErrorWordProcessorPlan),
+                            PlanTexts::text(u"wordprocessornotread"_s,
+                                            u"The plan document %1 cannot be read: %2"_s,
+                                            {QFileInfo(PlanFile).fileName(), reader.error()}));
+            return false;
+        }
+        const QString mode = WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace());
+        if (!WordDocHelper::IsStorageModeSupported(mode)) {
+            setErrorElement(com::ComError::objectNumber(kErrorMarkupDocument),
+                            PlanTexts::text(u"wordprocessormarkup"_s,
+                                            u"This plan document keeps its items in XML markup, which this "
+                                            "version cannot read yet."_s));
+            return false;
+        }
+        m_wordDocument = std::make_shared<WordDocument>(std::move(*document));
+        attachedDocuments().insert(key, m_wordDocument);
+    }
+    setWordDocIdentity();
+    return true;
+}
+
+void PlanData::setWordDocIdentity()
+{
+    m_planType = wxnZEZA8;
+    m_majorVersion = 8;
+    m_version = u"8.00.00"_s;
+    m_storage = u"WXNWordDoc"_s;
+    m_productText = u"VZT"_s;
+    m_product = wxnVZT;
+}
+
+void PlanData::buildWordDocStore()
+{
+    auto store = std::make_shared<WordDocData>();
+    store->setParent(this);
+    connect(
+        store.get(), &WordDocData::progressBarChange, this, &PlanData::RaiseProgressBarChange, Qt::DirectConnection);
+    store->Init(this, m_wordDocument);
+    m_data = store;
+
+    // One outline, built from the document's rows.
+    m_outlines = std::make_shared<OutlineCollection>();
+    auto outline = std::make_shared<PlanOutline>();
+    outline->setID(u"main"_s);
+    m_outlines->Add(outline, u"main"_s);
+    outline->setParent(this);
+    m_outline = outline;
+}
+
+void PlanData::saveWordDocument(const QString& FileName)
+{
+    if (!m_wordDocument)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const bool elsewhere = !FileName.isEmpty() && FileName != m_planFile;
+    const QString target = elsewhere ? FileName : m_planFile;
+    QString message;
+    // A failed write is reported: the document on disk is left as it was.
+    if (!platform::wordproc::DocxWriter::save(*m_wordDocument, target, &message)) {
+        throw com::ComError(com::ComError::PathNotFound,
+                            u"WXN8_PlanData.PlanData"_s,
+                            message.isEmpty() ? com::ComError::standardText(com::ComError::PathNotFound) : message);
+    }
+    if (elsewhere) {
+        attachedDocuments().remove(documentKey(m_planFile));
+        m_planFile = FileName;
+        attachedDocuments().insert(documentKey(m_planFile), m_wordDocument);
+    }
+    if (m_data)
+        m_data->setIsDirty(false);
+}
+
+void PlanData::releaseWordDocument()
+{
+    if (!m_wordDocument)
+        return;
+    if (!m_handedOver && !m_foundOpen) {
+        const QString key = documentKey(m_planFile);
+        if (attachedDocuments().value(key).lock() == m_wordDocument)
+            attachedDocuments().remove(key);
+    }
+    m_wordDocument.reset();
+    m_handedOver = false;
+}
+
+} // namespace WXN8_PlanData

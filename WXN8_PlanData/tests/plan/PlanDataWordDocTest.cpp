@@ -1,0 +1,242 @@
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/com/ComError.h"
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace WXN8_PlanData;
+using platform::wordproc::WordDocument;
+
+namespace {
+
+const QString kGoals = u"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"_s;
+const QString kMarket = u"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B"_s;
+
+QString errorText(const PlanData& plan)
+{
+    const auto error = plan.Error();
+    return error.isNull() ? QString() : error.selectSingleNode(u"description"_s).text();
+}
+
+/** A plan document with two topics, the second under the first, written to the folder. */
+QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"plan.docx"_s)
+{
+    PlanData plan;
+    plan.setDocument(QVariant::fromValue(std::make_shared<WordDocument>()));
+    const auto topics = plan.Data()->Topics();
+    auto goals = topics->Add(kGoals);
+    goals->setTitle(u"Goals"_s);
+    goals->setText(u"<p>Open a second shop.</p>"_s);
+    topics->Save(goals);
+    auto market = topics->Add(kMarket, kGoals);
+    market->setTitle(u"Market"_s);
+    topics->Save(market);
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(platform::wordproc::DocxWriter::save(*plan.Document().value<std::shared_ptr<WordDocument>>(), path));
+    return path;
+}
+
+QStringList outlineLines(PlanData& plan)
+{
+    plan.Outline()->Refresh();
+    QStringList lines;
+    for (const auto& node : plan.Outline()->Nodes()->items())
+        lines << QString::number(node->Level()) + u' ' + node->ParentID() + u' ' + node->Title();
+    return lines;
+}
+
+TEST(PlanDataWordDoc, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent)
+{
+    QTemporaryDir folder;
+    const QString path = writePlanDocument(folder);
+    PlanData plan;
+    QString storage;
+    QObject::connect(&plan, &PlanData::openingPlan, [&](bool&, qint32, qint16&, const QString& kind, const QString&) {
+        storage = kind;
+    });
+    ASSERT_TRUE(plan.OpenPlan(path)) << errorText(plan).toStdString();
+    EXPECT_EQ(storage, u"WXNWordDoc"_s);
+    EXPECT_EQ(plan.PlanType(), 103);
+    EXPECT_EQ(plan.MajorVersion(), 8);
+    EXPECT_EQ(plan.Version(), u"8.00.00"_s);
+    EXPECT_EQ(plan.PlanProduct(), 2);
+    EXPECT_EQ(plan.PlanDataStorage(), u"WXNWordDoc"_s);
+    EXPECT_FALSE(plan.IsReadOnly());
+    EXPECT_EQ(outlineLines(plan), (QStringList{u"1 "_s + kGoals + u" Goals"_s, u"2 "_s + kGoals + u" Market"_s}));
+    EXPECT_EQ(plan.Data()->Topics()->Item(kGoals)->Text(), u"<p>Open a second shop.</p>"_s);
+}
+
+TEST(PlanDataWordDoc, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAfterSaveEvent)
+{
+    QTemporaryDir folder;
+    const QString path = writePlanDocument(folder);
+    const QString other = folder.filePath(u"copy.docx"_s);
+    {
+        PlanData plan;
+        ASSERT_TRUE(plan.OpenPlan(path));
+        bool saved = false;
+        QObject::connect(&plan, &PlanData::afterSave, [&](const QString&) { saved = true; });
+        auto topic = plan.Data()->Topics()->Add(u"0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C"_s, kGoals);
+        topic->setTitle(u"Competition"_s);
+        plan.Data()->Topics()->Save(topic);
+        plan.SavePlan();
+        plan.SavePlan(other);
+        EXPECT_EQ(plan.PlanFile(), other);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(plan.Data()->IsDirty());
+    }
+    for (const QString& file : {path, other}) {
+        PlanData again;
+        ASSERT_TRUE(again.OpenPlan(file));
+        EXPECT_EQ(outlineLines(again).value(2), u"2 "_s + kGoals + u" Competition"_s) << file.toStdString();
+    }
+}
+
+TEST(PlanDataWordDoc, AFailedSaveRaisesAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir folder;
+    const QString path = writePlanDocument(folder);
+    PlanData plan;
+    ASSERT_TRUE(plan.OpenPlan(path));
+    EXPECT_THROW(plan.SavePlan(folder.filePath(u"no/such/folder/plan.docx"_s)), com::ComError);
+    EXPECT_EQ(plan.PlanFile(), path);
+}
+
+TEST(PlanDataWordDoc, ADocumentAnotherPlanHoldsIsSharedAndLeftToThatPlan)
+{
+    QTemporaryDir folder;
+    const QString path = writePlanDocument(folder);
+    PlanData first;
+    ASSERT_TRUE(first.OpenPlan(path));
+    {
+        PlanData second;
+        ASSERT_TRUE(second.OpenPlan(path));
+        EXPECT_TRUE(second.IsReadOnly());
+        EXPECT_EQ(second.Document().value<std::shared_ptr<WordDocument>>(),
+                  first.Document().value<std::shared_ptr<WordDocument>>());
+        second.Data()->Topics()->Remove(kMarket);
+    }
+    // The first plan sees the change and still holds the document.
+    EXPECT_FALSE(first.IsReadOnly());
+    EXPECT_EQ(first.Data()->Topics()->Count(), 1);
+    first.ClosePlan();
+    PlanData third;
+    ASSERT_TRUE(third.OpenPlan(path));
+    EXPECT_FALSE(third.IsReadOnly());
+}
+
+TEST(PlanDataWordDoc, AHandedOverDocumentBecomesThePlanAndTellsItsChanges)
+{
+    auto document = std::make_shared<WordDocument>();
+    PlanData plan;
+    QStringList actions;
+    QObject::connect(&plan, &PlanData::afterItemChange, [&](std::shared_ptr<QObject>&, const QString& action) {
+        actions << action;
+    });
+    plan.setDocument(QVariant::fromValue(document));
+    EXPECT_EQ(plan.PlanType(), 103);
+    EXPECT_FALSE(plan.IsReadOnly());
+    EXPECT_EQ(plan.Document().value<std::shared_ptr<WordDocument>>(), document);
+    std::shared_ptr<QObject> item = plan.Data()->Add(nodeTopic, kGoals);
+    plan.Data()->Save(item);
+    plan.Data()->Remove(kGoals, nodeTopic);
+    EXPECT_EQ(actions, (QStringList{u"add"_s, u"save"_s, u"remove"_s}));
+    plan.setDocument(QVariant());
+    EXPECT_EQ(plan.Data(), nullptr);
+}
+
+struct RefusedCase
+{
+    const char* name;
+    const char* content; // empty: a markup document is written
+    const char* message;
+};
+
+class PlanDataWordDocRefused : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(PlanDataWordDocRefused, ADocumentThatCannotBeReadIsRefusedWithAClearMessage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"plan.docx"_s);
+    if (QByteArray(GetParam().content).isEmpty()) {
+        WordDocument document;
+        document.appendParagraph({});
+        document.addMarkup({.uri = WordDocHelper::PlanNamespace(), .element = u"plan"_s, .attributes = {}});
+        ASSERT_TRUE(platform::wordproc::DocxWriter::save(document, path));
+    } else {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    PlanData plan;
+    EXPECT_FALSE(plan.OpenPlan(path));
+    EXPECT_TRUE(errorText(plan).contains(QString::fromUtf8(GetParam().message))) << errorText(plan).toStdString();
+    EXPECT_EQ(plan.Data(), nullptr);
+}
+
+const RefusedCase kRefused[] = {
+    {"Markup", "", "XML markup"},
+    {"NotAPackage", "plain text", "plan.docx cannot be read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, PlanDataWordDocRefused, ::testing::ValuesIn(kRefused), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+} // namespace
+
+namespace {
+
+struct TemplateCase
+{
+    const char* name;
+    const char* file;
+    const char* mode;
+};
+
+class EditionPlanTemplates : public ::testing::TestWithParam<TemplateCase>
+{
+};
+
+// The edition's document templates: a new plan document of each storage mode.
+TEST_P(EditionPlanTemplates, EachTemplateIsAnEmptyPlanDocumentOfItsStorageMode)
+{
+    const QString path = QStringLiteral(WXN8_FIXTURES_DIR "/../../../templates/SmallBusinessPlan/") +
+                         QString::fromLatin1(GetParam().file);
+    platform::wordproc::DocxReader reader;
+    const auto document = reader.load(path);
+    ASSERT_TRUE(document) << reader.error().toStdString();
+    EXPECT_EQ(WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace()),
+              QString::fromLatin1(GetParam().mode));
+    EXPECT_TRUE(document->bookmarks().isEmpty());
+    EXPECT_TRUE(document->style(u"WXNBody"_s));
+    EXPECT_TRUE(document->style(u"Heading 1"_s));
+    EXPECT_TRUE(document->text().startsWith(u"Business Plan"_s));
+}
+
+const TemplateCase kTemplates[] = {
+    {"Bookmarks", "WXN8_Plan.dot", "bookmarks"},
+    {"Markup", "WXN8_PlanXML.dot", "xmlmarkup"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edition, EditionPlanTemplates, ::testing::ValuesIn(kTemplates), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+} // namespace
