@@ -172,12 +172,16 @@ QString tableBatch(const QString& items)
     return QStringLiteral("<tables>\r\n") + items + QStringLiteral("\r\n</tables>");
 }
 
-QString writeRows(PlanTables& plan, const RowWriter& writer, const QStringList& names, const QDateTime& when)
+QString writeRows(
+    PlanTables& plan, const RowWriter& writer, const QStringList& names, const QDateTime& when, QStringList* withBlock)
 {
     QStringList added;
     FetchedTable first = fetchTable(plan, writer.tableId);
     if (first.tableBlocks.isNull())
         return QString();
+    if (withBlock && !BlockRows::findBlock(first.tableBlocks, writer.namedBlock).isNull()
+        && !withBlock->contains(writer.tableId))
+        withBlock->append(writer.tableId);
     BlockRows::mergeAccountRows(first.tableBlocks, writer.namedBlock, names, added, writer.companions,
                                 writer.trailingRows);
     if (writer.takeOutKeywordRows)

@@ -34,9 +34,14 @@ RowWriter personnel();
 
 /**
  * Gives every name a row in the writer's tables and returns their table item texts (the first-year table, then
- * its second-year table), or an empty text when the first-year table is missing.
+ * its second-year table), or an empty text when the first-year table is missing. `withBlock`, when given, gets
+ * the first-year table's id when that table has the writer's named block.
  */
-QString writeRows(PlanTables& plan, const RowWriter& writer, const QStringList& names, const QDateTime& when);
+QString writeRows(PlanTables& plan,
+                  const RowWriter& writer,
+                  const QStringList& names,
+                  const QDateTime& when,
+                  QStringList* withBlock = nullptr);
 /** "<tables>" CR LF items CR LF "</tables>". */
 QString tableBatch(const QString& items);
 QString secondYearId(const QString& tableId);

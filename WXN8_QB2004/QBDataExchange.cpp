@@ -591,14 +591,16 @@ QString QBDataExchange::dispatchReply(const XmlNode& element)
     const QDateTime now = com::Clock::now();
     QString items;
     if (id == IncomeAccounts)
-        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::sales(), rowNames(reply, false), now);
+        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::sales(), rowNames(reply, false), now,
+                                            &m_written);
     else if (id == ExpenseAccounts)
         items = routeExpenseReply(reply);
     else if (id == Employees)
-        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::personnel(), rowNames(reply, true), now);
+        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::personnel(), rowNames(reply, true), now,
+                                            &m_written);
     else if (id == CostOfGoodsSoldAccounts)
         items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::costOfSales(), rowNames(reply, false),
-                                            now);
+                                            now, &m_written);
     return WXN8_AcctgTables::tableBatch(items);
 }
 
@@ -606,7 +608,8 @@ QString QBDataExchange::routeExpenseReply(const XmlNode& reply)
 {
     const QDateTime now = com::Clock::now();
     if (m_product == QBWXN_VZT || m_product == QBWXN_YOV)
-        return WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::expenses(), rowNames(reply, false), now);
+        return WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::expenses(), rowNames(reply, false), now,
+                                           &m_written);
     if (m_product != QBWXN_RZK)
         return QString();
     // Only the accounts the user left selected, and only top-level ones.
@@ -632,7 +635,8 @@ QString QBDataExchange::routeExpenseReply(const XmlNode& reply)
             continue;
         names << childText(entry, u"Name"_s);
     }
-    return WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::contributionMargin(), names, now);
+    return WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::contributionMargin(), names, now,
+                                       &m_written);
 }
 
 // ---- Monthly sums ----------------------------------------------------------------------------------------------
@@ -1047,8 +1051,9 @@ void QBDataExchange::progress(qint16 percent, const QString& text)
 
 void QBDataExchange::handToPlan(const QString& text)
 {
-    if (m_tables)
-        m_tables->deserialize(text);
+    if (!m_tables)
+        return;
+    m_tables->deserialize(text);
 }
 
 void QBDataExchange::snapshotTables()
@@ -1182,6 +1187,7 @@ bool QBDataExchange::Go()
     QString salesText;
     QString personnelText;
     bool sessionChecked = false;
+    m_written.clear();
     try {
         snapshotTables();
         for (bool secondPass : {false, true}) {
@@ -1245,6 +1251,7 @@ bool QBDataExchange::Go()
     } catch (const com::ComError& error) {
         // A failed run leaves the plan's tables as they were before it.
         restoreTables();
+        m_written.clear();
         ReleaseSession();
         m_errorNumber = error.number();
         m_errorDescription = error.description();

@@ -173,6 +173,8 @@ public:
     void ImportExpenseBalances(qint16 startMonth, qint16 startYear);
     void ImportIncomeBalances(qint16 startMonth, qint16 startYear);
     bool payrollAvailable() const { return m_payrollAvailable; }
+    /** The ids of the tables whose account rows the last run wrote (none when the plan has no such table). */
+    QStringList tablesWritten() const { return m_written; }
 
     /** The month-sum sets of the last run (null when the run did not build them). */
     enum class SumSet { Expense, Expense2, Personnel, Personnel2, Income, Income2, COGS, COGS2 };
@@ -247,6 +249,7 @@ private:
     std::array<std::unique_ptr<SubtotalsSet>, 8> m_sums;
     QHash<QString, QString> m_billableLines;
     QStringList m_snapshot;
+    QStringList m_written;
 };
 
 } // namespace WXN8_QB2004

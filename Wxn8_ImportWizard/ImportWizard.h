@@ -26,7 +26,13 @@ namespace Wxn8_Port {
 class Import;
 }
 
+namespace WXN8_QB2004 {
+class QBDataExchange;
+}
+
 namespace Wxn8_ImportWizard {
+
+class AccountingSequence;
 
 /**
  * Leads the user through one import in a modal wizard: the list of import options, then the steps of the chosen
@@ -68,6 +74,9 @@ public:
 Q_SIGNALS:
     void ClickLog(qint32& ID);
     void LogEvent(const QString& Data);
+    /** The accounting import asks for the exchange object the program keeps for the plan, and lets go of it. */
+    void RequestQBDAtaExchange(std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange);
+    void DestroyQB();
 
 private:
     bool EnterStep(const QString& control, const QString& title, qint16 number);
@@ -86,6 +95,7 @@ private:
     void showFinishMap();
     void applyImport();
     void showSheets();
+    void accountingNext();
     void guarded(void (ImportWizard::*handler)());
 
     QPointer<QObject> m_bookview;
@@ -100,6 +110,7 @@ private:
     ImportEnum m_lastKind = EnumPlandata;
     QString m_lastCaption;
     QString m_locale;
+    std::unique_ptr<AccountingSequence> m_accounting;
 };
 
 } // namespace Wxn8_ImportWizard

@@ -147,6 +147,7 @@ TEST_F(ImportRun, RowsOnlyComeInOnePassWithSixProgressSteps)
               (QStringList{"Other", "Ana Ferreira", "Ben Okafor", "Chloe Martin", "Total Payroll"}));
     EXPECT_EQ(names(kPersonnel, "db_personnel_medium_actual").size(), 5);
     EXPECT_EQ(exchange.QBCompany(), "") << "the run releases its session";
+    EXPECT_EQ(exchange.tablesWritten(), (QStringList{kExpenses, kSales, kPersonnel}));
 }
 
 TEST_F(ImportRun, AmountsComeInTheSecondPassAfterTheHostRecalculated)
@@ -265,6 +266,7 @@ TEST_P(MidRunFailure, LeavesThePlanAsItWasAndSaysWhy)
     EXPECT_EQ(exchange.ErrorDescription(), "The connection to the company file was lost.");
     EXPECT_EQ(allTables(), before);
     EXPECT_FALSE(events.contains("AfterImport"));
+    EXPECT_TRUE(exchange.tablesWritten().isEmpty());
     EXPECT_EQ(exchange.QBCompany(), "");
 }
 
