@@ -36,7 +36,7 @@ XmlNode findBlockAnywhere(const XmlNode& node, const QString& blockId)
     if (node.isNull())
         return XmlNode();
     return node.ownerDocument().documentElement().selectSingleNode(QStringLiteral("//block[@id = $id]"),
-                                                 QVariantMap{{QStringLiteral("id"), blockId}});
+                                                                   QVariantMap{{QStringLiteral("id"), blockId}});
 }
 
 bool isNumberText(const QString& text)
@@ -169,16 +169,17 @@ QString growthFormula(double amount, const QString& separator, int rowNumber)
 
 qint32 dayNumber(const QDateTime& when)
 {
-    const double days = double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+    const double days =
+        double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
     return qint32(std::nearbyint(days));
 }
 
 QString tableItemText(const QString& tableId, const QString& tableBlocksXml, const QDateTime& when)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return crlf + QStringLiteral("<tableitem id=\"") + tableId + QStringLiteral("\">") + crlf
-           + QStringLiteral("<lastsavedid>QB") + QString::number(dayNumber(when)) + QStringLiteral("</lastsavedid>") + crlf
-           + tableBlocksXml + crlf + QStringLiteral("</tableitem>");
+    return crlf + QStringLiteral("<tableitem id=\"") + tableId + QStringLiteral("\">") + crlf +
+           QStringLiteral("<lastsavedid>QB") + QString::number(dayNumber(when)) + QStringLiteral("</lastsavedid>") +
+           crlf + tableBlocksXml + crlf + QStringLiteral("</tableitem>");
 }
 
 } // namespace WXN8_AcctgTables::BlockRows

@@ -7,6 +7,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace WXN8_AcctgTables {
 
 using platform::xml::XmlDocument;
@@ -112,53 +114,84 @@ namespace Writers {
 RowWriter sales()
 {
     return {QStringLiteral("db_sales_values_sales"),
-            {QStringLiteral("db_sales_values_sales_actual"), QStringLiteral("db_sales_values_annual_growth"),
+            {QStringLiteral("db_sales_values_sales_actual"),
+             QStringLiteral("db_sales_values_annual_growth"),
              QStringLiteral("db_sales_values_sales_annual_growth")},
-            1, kSalesTable, true, false};
+            1,
+            kSalesTable,
+            true,
+            false};
 }
 RowWriter costOfSales()
 {
     return {QStringLiteral("db_sales_values_costs"),
             {QStringLiteral("db_sales_values_costs_actual"), QStringLiteral("db_sales_values_costs_annual_growth")},
-            1, kSalesTable, true, false};
+            1,
+            kSalesTable,
+            true,
+            false};
 }
 RowWriter expenses()
 {
-    return {QStringLiteral("db_income_range_cat3"), {QStringLiteral("db_income_range_cat3_actual")}, 2, kExpenseTable,
-            true, true};
+    return {QStringLiteral("db_income_range_cat3"),
+            {QStringLiteral("db_income_range_cat3_actual")},
+            2,
+            kExpenseTable,
+            true,
+            true};
 }
 RowWriter contributionMargin()
 {
-    return {QStringLiteral("db_contributionmargin_cat2"), {QStringLiteral("db_contributionmargin_cat2_actual")}, 2,
-            kMarginTable, false, false};
+    return {QStringLiteral("db_contributionmargin_cat2"),
+            {QStringLiteral("db_contributionmargin_cat2_actual")},
+            2,
+            kMarginTable,
+            false,
+            false};
 }
 RowWriter personnel()
 {
-    return {QStringLiteral("db_personnel_medium"), {QStringLiteral("db_personnel_medium_actual")}, 1, kPersonnelTable,
-            true, false};
+    return {QStringLiteral("db_personnel_medium"),
+            {QStringLiteral("db_personnel_medium_actual")},
+            1,
+            kPersonnelTable,
+            true,
+            false};
 }
 } // namespace Writers
 
 namespace Fillers {
 ValueFiller sales()
 {
-    return {QStringLiteral("db_sales_values_sales"), QStringLiteral("db_sales_values_sales_actual"),
-            QStringLiteral(" * (1 + B"), false, false};
+    return {QStringLiteral("db_sales_values_sales"),
+            QStringLiteral("db_sales_values_sales_actual"),
+            QStringLiteral(" * (1 + B"),
+            false,
+            false};
 }
 ValueFiller costOfSales()
 {
-    return {QStringLiteral("db_sales_values_costs"), QStringLiteral("db_sales_values_costs_actual"),
-            QStringLiteral("* (1 + B"), false, false};
+    return {QStringLiteral("db_sales_values_costs"),
+            QStringLiteral("db_sales_values_costs_actual"),
+            QStringLiteral("* (1 + B"),
+            false,
+            false};
 }
 ValueFiller expenses()
 {
-    return {QStringLiteral("db_income_range_cat3"), QStringLiteral("db_income_range_cat3_actual"),
-            QStringLiteral("* (1 + B"), true, true};
+    return {QStringLiteral("db_income_range_cat3"),
+            QStringLiteral("db_income_range_cat3_actual"),
+            QStringLiteral("* (1 + B"),
+            true,
+            true};
 }
 ValueFiller contributionMargin()
 {
-    return {QStringLiteral("db_contributionmargin_cat2"), QStringLiteral("db_contributionmargin_cat2_actual"),
-            QStringLiteral("* (1 + B"), true, true};
+    return {QStringLiteral("db_contributionmargin_cat2"),
+            QStringLiteral("db_contributionmargin_cat2_actual"),
+            QStringLiteral("* (1 + B"),
+            true,
+            true};
 }
 } // namespace Fillers
 
@@ -179,11 +212,11 @@ QString writeRows(
     FetchedTable first = fetchTable(plan, writer.tableId);
     if (first.tableBlocks.isNull())
         return QString();
-    if (withBlock && !BlockRows::findBlock(first.tableBlocks, writer.namedBlock).isNull()
-        && !withBlock->contains(writer.tableId))
+    if (withBlock && !BlockRows::findBlock(first.tableBlocks, writer.namedBlock).isNull() &&
+        !withBlock->contains(writer.tableId))
         withBlock->append(writer.tableId);
-    BlockRows::mergeAccountRows(first.tableBlocks, writer.namedBlock, names, added, writer.companions,
-                                writer.trailingRows);
+    BlockRows::mergeAccountRows(
+        first.tableBlocks, writer.namedBlock, names, added, writer.companions, writer.trailingRows);
     if (writer.takeOutKeywordRows)
         takeOutKeywordRows(first.tableBlocks, writer.namedBlock, added);
     const QString firstXml = first.tableBlocks.xml();
@@ -270,7 +303,8 @@ QString fillPersonnelValues(const QString& batch,
     ParsedBatch parsed = parseBatch(batch, false);
     if (!parsed.ok)
         return batch;
-    XmlNode block = BlockRows::findBlockAnywhere(parsed.document.documentElement(), QStringLiteral("db_personnel_medium"));
+    XmlNode block =
+        BlockRows::findBlockAnywhere(parsed.document.documentElement(), QStringLiteral("db_personnel_medium"));
     Subtotals payroll;
     if (sums) {
         for (qsizetype i = 0; i < sums->count(); ++i) {
@@ -324,6 +358,61 @@ QString fillPersonnelValues(const QString& batch,
         }
     }
     return QStringLiteral("<tables>") + childrenXml(parsed.document) + QStringLiteral("</tables>");
+}
+
+QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTotals, int periods)
+{
+    XmlDocument table;
+    if (!table.loadXML(tableXml))
+        return QString();
+    struct Line
+    {
+        const char* block;
+        int row;
+        QStringList plus;
+        QStringList minus;
+    };
+    const Line lines[] = {
+        {"db_pastperformance_sales", 0, {u"Income"_s}, {}},
+        {"db_pastperformance_sales", 1, {u"Income"_s}, {u"CostOfGoodsSold"_s}},
+        {"db_pastperformance_sales", 3, {u"Expense"_s}, {}},
+        {"db_pastperformance_shorttermassets", 0, {u"Bank"_s}, {}},
+        {"db_pastperformance_shorttermassets", 1, {u"AccountsReceivable"_s}, {}},
+        {"db_pastperformance_shorttermassets", 3, {u"OtherAsset"_s, u"OtherCurrentAsset"_s}, {}},
+        {"db_pastperformance_longtermassets", 0, {u"FixedAsset"_s}, {}},
+        {"db_pastperformance_longtermassets", 1, {u"Depreciation"_s}, {}},
+        {"db_pastperformance_liabilities", 0, {u"AccountsPayable"_s}, {}},
+        {"db_pastperformance_liabilities", 1, {u"CreditCard"_s}, {}},
+        {"db_pastperformance_liabilities", 2, {u"OtherCurrentLiability"_s}, {}},
+        {"db_pastperformance_longtermliabilities", 0, {u"LongTermLiability"_s}, {}},
+        {"db_pastperformance_capital", 0, {u"Equity"_s}, {}},
+        {"db_pastperformance_capital", 1, {u"RetainedEarnings"_s}, {}},
+    };
+    const XmlNode root = table.documentElement();
+    for (const Line& line : lines) {
+        const XmlNode block = BlockRows::findBlockAnywhere(root, QString::fromLatin1(line.block));
+        const QList<XmlNode> rows = BlockRows::elementChildren(block);
+        if (line.row >= rows.size())
+            continue;
+        for (int p = 1; p <= periods; ++p) {
+            // Each cell stands alone: a missing record leaves it as it was.
+            double value = 0;
+            bool complete = true;
+            for (const QString& type : line.plus) {
+                const Subtotals* record = typeTotals.find(type);
+                complete = complete && record;
+                value += record ? record->SubTotal(qint16(p)) : 0;
+            }
+            for (const QString& type : line.minus) {
+                const Subtotals* record = typeTotals.find(type);
+                complete = complete && record;
+                value -= record ? record->SubTotal(qint16(p)) : 0;
+            }
+            if (complete)
+                BlockRows::setCell(rows.at(line.row), p, BlockRows::amountText(value));
+        }
+    }
+    return root.xml();
 }
 
 } // namespace WXN8_AcctgTables

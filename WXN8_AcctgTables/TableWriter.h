@@ -18,7 +18,7 @@ struct RowWriter
     QString namedBlock;
     QStringList companions;
     int trailingRows = 1;
-    QString tableId;               // the first-year table; its second-year table has "21" for the leading "20"
+    QString tableId; // the first-year table; its second-year table has "21" for the leading "20"
     bool secondYearTable = true;
     bool takeOutKeywordRows = false; // new rows named with "Depreciation" or "Payroll" are taken out again
 };
@@ -51,7 +51,7 @@ enum class Period { First, Second };
 /** What the run asks of the fillers. */
 struct FillOptions
 {
-    qint16 balances = 0; // 1 planned, 4 actual, 8 second year
+    qint16 balances = 0;    // 1 planned, 4 actual, 8 second year
     bool valueMode = false; // non-US company files: amounts already grown, no formulas, no rate cell
     bool annualColumns = false;
     std::array<bool, 4> annualAvailable{};
@@ -62,7 +62,7 @@ struct ValueFiller
 {
     QString namedBlock;
     QString actualBlock;
-    QString separator; // " * (1 + B" or "* (1 + B"
+    QString separator;            // " * (1 + B" or "* (1 + B"
     bool depreciationRow = false; // a row named "Depreciation" collects every depreciation account
     bool wrapAlways = false;      // the expense filler wraps its batch and returns the inner text
 };
@@ -92,5 +92,13 @@ QString fillPersonnelValues(const QString& batch,
                             Period period,
                             qint16 ratePercent,
                             const FillOptions& options);
+
+/**
+ * Writes periods 1 to `periods` of the account-type sums (records "Income", "Expense", "CostOfGoodsSold", "Bank",
+ * "FixedAsset", "Depreciation", "Equity", "RetainedEarnings"...) into cells 1 to `periods` of the past performance
+ * table's six blocks. Returns the table item's text, or "" when `tableXml` does not load; a cell whose block, row
+ * or record is missing keeps its text.
+ */
+QString writePastPerformance(const QString& tableXml, const SubtotalsSet& typeTotals, int periods);
 
 } // namespace WXN8_AcctgTables

@@ -60,15 +60,17 @@ void WorkbookWrapper::setQBDataExchangeObject(const std::shared_ptr<WXN8_QB2004:
         // The exchange is still running its Go: it is released once control is back in the event loop.
         std::shared_ptr<WXN8_QB2004::QBDataExchange> keep = m_qb;
         setQBDataExchangeObject(nullptr);
-        QMetaObject::invokeMethod(this, [keep] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [keep] {}, Qt::QueuedConnection);
         try {
             LoadTableData();
             RefreshSpreadsheet(true);
         } catch (const com::ComError&) {
         }
     });
-    connect(raw, &WXN8_QB2004::QBDataExchange::ProgressBarChange, this,
-            [this](qint16 percent, const QString& text) { emit ProgressBarChange(percent, text); });
+    connect(raw, &WXN8_QB2004::QBDataExchange::ProgressBarChange, this, [this](qint16 percent, const QString& text) {
+        emit ProgressBarChange(percent, text);
+    });
 }
 
 } // namespace WXN8_Document

@@ -78,9 +78,18 @@ QStringList rowNames(const XmlNode& reply, bool everyEntry)
 
 qint16 englishMonth(const QString& name)
 {
-    static const QStringList kMonths = {u"january"_s, u"february"_s, u"march"_s,     u"april"_s,
-                                        u"may"_s,     u"june"_s,     u"july"_s,      u"august"_s,
-                                        u"september"_s, u"october"_s, u"november"_s, u"december"_s};
+    static const QStringList kMonths = {u"january"_s,
+                                        u"february"_s,
+                                        u"march"_s,
+                                        u"april"_s,
+                                        u"may"_s,
+                                        u"june"_s,
+                                        u"july"_s,
+                                        u"august"_s,
+                                        u"september"_s,
+                                        u"october"_s,
+                                        u"november"_s,
+                                        u"december"_s};
     const QString key = name.trimmed().toLower();
     for (int i = 0; i < kMonths.size(); ++i) {
         if (key == kMonths.at(i) || (key.size() >= 3 && kMonths.at(i).startsWith(key)))
@@ -182,12 +191,18 @@ qint16 QBDataExchange::QBMajorVersion()
 QStringList QBDataExchange::GetTablesAffected() const
 {
     if (m_product == QBWXN_VZT || m_product == QBWXN_YOV)
-        return {u"20000000000000000000000000000400"_s, u"21000000000000000000000000000400"_s,
-                u"20000000000000000000000000000600"_s, u"21000000000000000000000000000600"_s,
-                u"20000000000000000000000000000800"_s, u"20000000000000000000000000000500"_s};
+        return {u"20000000000000000000000000000400"_s,
+                u"21000000000000000000000000000400"_s,
+                u"20000000000000000000000000000600"_s,
+                u"21000000000000000000000000000600"_s,
+                u"20000000000000000000000000000800"_s,
+                u"20000000000000000000000000000500"_s};
     if (m_product == QBWXN_RZK)
-        return {kMarginTable, u"20000000000000000000000000003500"_s, u"21000000000000000000000000003500"_s,
-                u"20000000000000000000000000000400"_s, u"21000000000000000000000000000400"_s};
+        return {kMarginTable,
+                u"20000000000000000000000000003500"_s,
+                u"21000000000000000000000000003500"_s,
+                u"20000000000000000000000000000400"_s,
+                u"21000000000000000000000000000400"_s};
     return {};
 }
 
@@ -219,8 +234,8 @@ bool QBDataExchange::EnsureSession()
         m_processor.reset();
         m_errorNumber = error.number();
         if (error.number() == com::ComError::CannotCreateObject || error.number() == kProcessorMissing)
-            m_errorDescription = errorText(u"not-installed-1"_s) + kCrLf + kCrLf + errorText(u"not-installed-2"_s)
-                                 + kCrLf + kCrLf + errorText(u"not-installed-3"_s);
+            m_errorDescription = errorText(u"not-installed-1"_s) + kCrLf + kCrLf + errorText(u"not-installed-2"_s) +
+                                 kCrLf + kCrLf + errorText(u"not-installed-3"_s);
         else if (error.number() == kNoCompanyOpen)
             m_errorDescription = errorText(u"company-not-open"_s);
         else
@@ -290,7 +305,9 @@ bool QBDataExchange::IsSDKVersionSupported(const QString& version)
     XmlDocument reply;
     if (!reply.loadXML(QbSerialize(BuildRequest(Host))))
         com::raiseError(com::ComError::ObjectVariableNotSet);
-    return !reply.documentElement().selectSingleNode(u"//SupportedQBXMLVersion[text() = $version]"_s, {{u"version"_s, version}}).isNull();
+    return !reply.documentElement()
+                .selectSingleNode(u"//SupportedQBXMLVersion[text() = $version]"_s, {{u"version"_s, version}})
+                .isNull();
 }
 
 QString QBDataExchange::QbSerialize(const QString& request)
@@ -306,8 +323,8 @@ QString QBDataExchange::QbxmlHeader(const QString& version)
 {
     QString second = version == u"1.0"_s ? u"<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' >"_s
                                          : u"<?qbxml version=\""_s + version + u"\"?>"_s;
-    return u"<?xml version=\"1.0\"?>"_s + kCrLf + second + kCrLf + u"<QBXML>"_s + kCrLf
-           + u"<QBXMLMsgsRq onError=\"continueOnError\">"_s;
+    return u"<?xml version=\"1.0\"?>"_s + kCrLf + second + kCrLf + u"<QBXML>"_s + kCrLf +
+           u"<QBXMLMsgsRq onError=\"continueOnError\">"_s;
 }
 
 QString QBDataExchange::QbxmlFooter()
@@ -319,8 +336,8 @@ QString QBDataExchange::BuildTxnDateFilter(const QString& fromDate, const QStrin
 {
     if (fromDate.isEmpty() && toDate.isEmpty())
         return QString();
-    return u"<TxnDateRangeFilter><FromTxnDate>"_s + fromDate + u"</FromTxnDate><ToTxnDate>"_s + toDate
-           + u"</ToTxnDate></TxnDateRangeFilter>"_s;
+    return u"<TxnDateRangeFilter><FromTxnDate>"_s + fromDate + u"</FromTxnDate><ToTxnDate>"_s + toDate +
+           u"</ToTxnDate></TxnDateRangeFilter>"_s;
 }
 
 QString QBDataExchange::BuildRequest(qint16 kind, const QString& fromDate, const QString& toDate) const
@@ -394,18 +411,18 @@ QString QBDataExchange::requestText(qint16 kind, const QString& version, const Q
               << (kind == BalanceSheetReport
                       ? u"<GeneralSummaryReportType>BalanceSheetStandard</GeneralSummaryReportType>"_s
                       : u"<GeneralSummaryReportType>ProfitAndLossStandard</GeneralSummaryReportType>"_s)
-              << u"<ReportPeriod><FromReportDate>"_s + fromDate + u"</FromReportDate><ToReportDate>"_s + toDate
-                     + u"</ToReportDate></ReportPeriod>"_s
-              << u"<ReportAccountFilter><AccountTypeFilter>"_s + filter
-                     + u"</AccountTypeFilter></ReportAccountFilter>"_s
+              << u"<ReportPeriod><FromReportDate>"_s + fromDate + u"</FromReportDate><ToReportDate>"_s + toDate +
+                     u"</ToReportDate></ReportPeriod>"_s
+              << u"<ReportAccountFilter><AccountTypeFilter>"_s + filter +
+                     u"</AccountTypeFilter></ReportAccountFilter>"_s
               << u"<SummarizeColumnsBy>Month</SummarizeColumnsBy>"_s << u"</GeneralSummaryReportQueryRq>"_s;
         break;
     }
     case PayrollReport:
         lines << u"<PayrollDetailReportQueryRq>"_s
               << u"<PayrollDetailReportType>PayrollItemDetail</PayrollDetailReportType>"_s
-              << u"<ReportPeriod><FromReportDate>"_s + fromDate + u"</FromReportDate><ToReportDate>"_s + toDate
-                     + u"</ToReportDate></ReportPeriod>"_s
+              << u"<ReportPeriod><FromReportDate>"_s + fromDate + u"</FromReportDate><ToReportDate>"_s + toDate +
+                     u"</ToReportDate></ReportPeriod>"_s
               << u"</PayrollDetailReportQueryRq>"_s;
         break;
     default:
@@ -428,15 +445,16 @@ void QBDataExchange::TwelveMonthPeriod(qint16 month, qint16 year, QString& fromD
     fromDate = QString::number(year) + u'-' + QStringLiteral("%1").arg(month, 2, 10, QChar(u'0')) + u"-01"_s;
     const qint16 lastMonth = month == 1 ? qint16(12) : qint16(month - 1);
     const qint16 lastYear = month == 1 ? year : qint16(year + 1);
-    toDate = QString::number(lastYear) + u'-' + QStringLiteral("%1").arg(lastMonth, 2, 10, QChar(u'0')) + u'-'
-             + QStringLiteral("%1").arg(DaysInMonth(lastMonth, lastYear), 2, 10, QChar(u'0'));
+    toDate = QString::number(lastYear) + u'-' + QStringLiteral("%1").arg(lastMonth, 2, 10, QChar(u'0')) + u'-' +
+             QStringLiteral("%1").arg(DaysInMonth(lastMonth, lastYear), 2, 10, QChar(u'0'));
 }
 
 void QBDataExchange::MonthPeriod(qint16 month, qint16 year, QString& fromDate, QString& toDate)
 {
     const QString mm = QStringLiteral("%1").arg(month, 2, 10, QChar(u'0'));
     fromDate = QString::number(year) + u'-' + mm + u"-01"_s;
-    toDate = QString::number(year) + u'-' + mm + u'-' + QStringLiteral("%1").arg(DaysInMonth(month, year), 2, 10, QChar(u'0'));
+    toDate = QString::number(year) + u'-' + mm + u'-' +
+             QStringLiteral("%1").arg(DaysInMonth(month, year), 2, 10, QChar(u'0'));
 }
 
 double QBDataExchange::leadingNumber(const QString& text)
@@ -480,7 +498,8 @@ XmlNode QBDataExchange::QBCompanies()
 {
     QString program;
     if (!common::RegAPI::QueryValue(common::RegAPI::Hive::Machine,
-                                    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\qbw32.exe"_s, QString(),
+                                    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\qbw32.exe"_s,
+                                    QString(),
                                     program))
         return XmlNode();
     program.replace(u'/', u'\\');
@@ -591,16 +610,16 @@ QString QBDataExchange::dispatchReply(const XmlNode& element)
     const QDateTime now = com::Clock::now();
     QString items;
     if (id == IncomeAccounts)
-        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::sales(), rowNames(reply, false), now,
-                                            &m_written);
+        items = WXN8_AcctgTables::writeRows(
+            *m_tables, WXN8_AcctgTables::Writers::sales(), rowNames(reply, false), now, &m_written);
     else if (id == ExpenseAccounts)
         items = routeExpenseReply(reply);
     else if (id == Employees)
-        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::personnel(), rowNames(reply, true), now,
-                                            &m_written);
+        items = WXN8_AcctgTables::writeRows(
+            *m_tables, WXN8_AcctgTables::Writers::personnel(), rowNames(reply, true), now, &m_written);
     else if (id == CostOfGoodsSoldAccounts)
-        items = WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::costOfSales(), rowNames(reply, false),
-                                            now, &m_written);
+        items = WXN8_AcctgTables::writeRows(
+            *m_tables, WXN8_AcctgTables::Writers::costOfSales(), rowNames(reply, false), now, &m_written);
     return WXN8_AcctgTables::tableBatch(items);
 }
 
@@ -608,8 +627,8 @@ QString QBDataExchange::routeExpenseReply(const XmlNode& reply)
 {
     const QDateTime now = com::Clock::now();
     if (m_product == QBWXN_VZT || m_product == QBWXN_YOV)
-        return WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::expenses(), rowNames(reply, false), now,
-                                           &m_written);
+        return WXN8_AcctgTables::writeRows(
+            *m_tables, WXN8_AcctgTables::Writers::expenses(), rowNames(reply, false), now, &m_written);
     if (m_product != QBWXN_RZK)
         return QString();
     // Only the accounts the user left selected, and only top-level ones.
@@ -635,8 +654,8 @@ QString QBDataExchange::routeExpenseReply(const XmlNode& reply)
             continue;
         names << childText(entry, u"Name"_s);
     }
-    return WXN8_AcctgTables::writeRows(*m_tables, WXN8_AcctgTables::Writers::contributionMargin(), names, now,
-                                       &m_written);
+    return WXN8_AcctgTables::writeRows(
+        *m_tables, WXN8_AcctgTables::Writers::contributionMargin(), names, now, &m_written);
 }
 
 // ---- Monthly sums ----------------------------------------------------------------------------------------------
@@ -778,13 +797,14 @@ void QBDataExchange::ReadAccountReport(const QString& request, SubtotalsSet* sum
 
 QString QBDataExchange::TopLevelAccountName(const QString& listId, qint16 listKind) const
 {
-    const XmlDocument* list = listKind == ExpenseAccounts          ? &m_expenseAccounts
+    const XmlDocument* list = listKind == ExpenseAccounts           ? &m_expenseAccounts
                               : listKind == IncomeAccounts          ? &m_incomeAccounts
                               : listKind == CostOfGoodsSoldAccounts ? &m_cogsAccounts
                                                                     : nullptr;
     if (!list || list->documentElement().isNull())
         return QString();
-    XmlNode account = list->documentElement().selectSingleNode(u"//ListID[. = $id]"_s, {{u"id"_s, listId}}).parentNode();
+    XmlNode account =
+        list->documentElement().selectSingleNode(u"//ListID[. = $id]"_s, {{u"id"_s, listId}}).parentNode();
     for (int depth = 0; depth < 64 && !account.isNull(); ++depth) {
         if (childText(account, u"Sublevel"_s) == u"0"_s)
             return childText(account, u"Name"_s);
@@ -856,12 +876,13 @@ void QBDataExchange::importPayrollMonth(const QString& request, SubtotalsSet* ta
 
 QString QBDataExchange::accountOfItem(const QString& itemId, qint16 kind) const
 {
-    const QString reference = kind == IncomeAccounts ? u"IncomeAccountRef"_s
+    const QString reference = kind == IncomeAccounts    ? u"IncomeAccountRef"_s
                               : kind == ExpenseAccounts ? u"ExpenseAccountRef"_s
                                                         : QString();
     if (reference.isEmpty() || m_items.documentElement().isNull())
         return QString();
-    const XmlNode item = m_items.documentElement().selectSingleNode(u"//ListID[. = $id]"_s, {{u"id"_s, itemId}}).parentNode();
+    const XmlNode item =
+        m_items.documentElement().selectSingleNode(u"//ListID[. = $id]"_s, {{u"id"_s, itemId}}).parentNode();
     if (item.isNull())
         return QString();
     QString account = childText(item, u"SalesAndPurchase/"_s + reference + u"/ListID"_s);
@@ -887,7 +908,9 @@ QString QBDataExchange::accountOfItem(const QString& itemId, qint16 kind) const
 
 void QBDataExchange::importTransactions(const QString& request, qint16 monthIndex, qint16 kind)
 {
-    const QString replyName = kind == Bills ? u"BillQueryRs"_s : kind == Checks ? u"CheckQueryRs"_s : u"CreditCardChargeQueryRs"_s;
+    const QString replyName = kind == Bills    ? u"BillQueryRs"_s
+                              : kind == Checks ? u"CheckQueryRs"_s
+                                               : u"CreditCardChargeQueryRs"_s;
     XmlDocument reply;
     try {
         if (!reply.loadXML(QbSerialize(request)))
@@ -904,8 +927,9 @@ void QBDataExchange::importTransactions(const QString& request, qint16 monthInde
             const double amount = leadingNumber(amountText);
             const bool expenseLine = line.nodeName() == u"ExpenseLineRet"_s;
             if (amount != 0) {
-                const QString account = expenseLine ? childText(line, u"AccountRef/ListID"_s)
-                                                    : accountOfItem(childText(line, u"ItemRef/ListID"_s), ExpenseAccounts);
+                const QString account = expenseLine
+                                            ? childText(line, u"AccountRef/ListID"_s)
+                                            : accountOfItem(childText(line, u"ItemRef/ListID"_s), ExpenseAccounts);
                 if (!account.isEmpty()) {
                     const QString expenseName = TopLevelAccountName(account, ExpenseAccounts);
                     if (!expenseName.isEmpty() && expenses && expenses->find(expenseName)) {
@@ -939,7 +963,8 @@ void QBDataExchange::spreadAccountBalances()
     qint16 n = MonthsOfActivity(expenses);
     if (n == 0)
         n = 12;
-    for (const XmlNode& account : m_expenseAccounts.selectNodes(u"//AccountRet[AccountType = \"Expense\" and Sublevel = \"0\"]"_s)) {
+    for (const XmlNode& account :
+         m_expenseAccounts.selectNodes(u"//AccountRet[AccountType = \"Expense\" and Sublevel = \"0\"]"_s)) {
         const double balance = leadingNumber(childText(account, u"Balance"_s));
         Subtotals* record = expenses->find(childText(account, u"Name"_s));
         if (balance == 0 || !record || record->Total() != 0)
@@ -1013,7 +1038,8 @@ void QBDataExchange::importSales(const QString& request, qint16 monthIndex, qint
                 quantity = 1;
             const QString name = TopLevelAccountName(root.attribute(u"cogsid"_s), CostOfGoodsSoldAccounts);
             if (!name.isEmpty() && cogs && cogs->find(name))
-                cogs->find(name)->addSubTotal(monthIndex, double(quantity) * leadingNumber(root.attribute(u"averagecost"_s)));
+                cogs->find(name)->addSubTotal(monthIndex,
+                                              double(quantity) * leadingNumber(root.attribute(u"averagecost"_s)));
             account = root.attribute(u"workid"_s);
         }
         const QString incomeName = TopLevelAccountName(account, IncomeAccounts);
@@ -1039,6 +1065,136 @@ void QBDataExchange::ImportIncomeBalances(qint16 startMonth, qint16 startYear)
         MonthPeriod(month, year, from, to);
         importSales(BuildRequest(Invoices, from, to), i, Invoices);
         importSales(BuildRequest(SalesReceipts, from, to), i, SalesReceipts);
+    }
+}
+
+// ---- Past performance ----------------------------------------------------------------------------------------
+
+QString QBDataExchange::WritePastPerformanceTable(const QString& tableXml)
+{
+    const int periods = m_product == QBWXN_YOV ? 14 : 3;
+    if (m_balances != 0 && m_includePast)
+        m_typeTotals = BuildAccountTypeTotals();
+    static const SubtotalsSet kNone;
+    return WXN8_AcctgTables::writePastPerformance(tableXml, m_typeTotals ? *m_typeTotals : kNone, periods);
+}
+
+std::unique_ptr<SubtotalsSet> QBDataExchange::BuildAccountTypeTotals()
+{
+    const bool monthly = m_product == QBWXN_YOV;
+    const int periods = monthly ? 14 : 3;
+    auto totals = std::make_unique<SubtotalsSet>();
+    for (const QString& name :
+         {u"Income"_s, u"Expense"_s, u"CostOfGoodsSold"_s, u"Depreciation"_s, u"RetainedEarnings"_s})
+        totals->add(name);
+    XmlDocument accounts;
+    try {
+        accounts.loadXML(QbSerialize(BuildRequest(AllAccounts)));
+    } catch (const com::ComError&) {
+    }
+    for (const XmlNode& account : accounts.selectNodes(u"//AccountRet"_s)) {
+        if (childText(account, u"Sublevel"_s) != u"0"_s || account.selectSingleNode(u"AccountType"_s).isNull())
+            continue;
+        const QString type = childText(account, u"AccountType"_s);
+        totals->add(type);
+        if (m_major != 1)
+            continue;
+        bool ok = false;
+        const double balance = childText(account, u"TotalBalance"_s).trimmed().toDouble(&ok);
+        if (!ok)
+            continue;
+        QString target = type;
+        if (type == u"FixedAsset"_s && balance < 0)
+            target = u"Depreciation"_s;
+        else if (type == u"Equity"_s && childText(account, u"Name"_s) == u"Retained Earnings"_s)
+            target = u"RetainedEarnings"_s;
+        Subtotals* record = totals->find(target);
+        record->addSubTotal(1, balance);
+        record->setSubTotal(2, record->SubTotal(1));
+        record->setSubTotal(3, record->SubTotal(1));
+    }
+    auto sum = [](const SubtotalsSet* set) {
+        double total = 0;
+        for (qsizetype i = 0; set && i < set->count(); ++i)
+            total += set->at(i).Total();
+        return total;
+    };
+    qint16 month = m_wxnMonth;
+    qint16 year = qint16(m_wxnYear - 4);
+    for (qint16 p = 1; p <= periods; ++p) {
+        m_sums[size_t(SumSet::Expense)] = buildSubtotalsList(m_expenseAccounts, false);
+        m_sums[size_t(SumSet::Income)] = buildSubtotalsList(m_incomeAccounts, false);
+        m_sums[size_t(SumSet::COGS)] = buildSubtotalsList(m_cogsAccounts, false);
+        const bool single = monthly && p >= 3;
+        if (!monthly || p < 4) {
+            month = m_wxnMonth;
+            ++year;
+        } else {
+            StepMonth(2, month, year, 0, 0);
+        }
+        QString from;
+        QString to;
+        if (single)
+            MonthPeriod(month, year, from, to);
+        else
+            TwelveMonthPeriod(month, year, from, to);
+        if (m_major == 1) {
+            if (!monthly || p <= 2) {
+                ImportExpenseBalances(month, year);
+                ImportIncomeBalances(month, year);
+            }
+        } else {
+            ReadAccountReport(BuildRequest(IncomeReport, from, to), sums(SumSet::Income));
+            ReadAccountReport(BuildRequest(CostOfSalesReport, from, to), sums(SumSet::COGS));
+            ReadAccountReport(BuildRequest(ExpenseReport, from, to), sums(SumSet::Expense));
+        }
+        totals->find(u"Income"_s)->setSubTotal(p, sum(sums(SumSet::Income)));
+        totals->find(u"Expense"_s)->setSubTotal(p, m_major > 1 ? sum(sums(SumSet::Expense)) : 0);
+        totals->find(u"CostOfGoodsSold"_s)->setSubTotal(p, m_major > 1 ? sum(sums(SumSet::COGS)) : 0);
+        if (m_major > 1) {
+            const QString request = BuildRequest(BalanceSheetReport, to, to);
+            if (monthly)
+                progress(qint16(std::nearbyint((p + 1) * 100.0 / (periods + 1))),
+                         QB2004Texts::text(u"progress"_s, u"processing"_s));
+            ReadBalanceSheetByType(p, request, totals.get(), !monthly);
+        }
+    }
+    return totals;
+}
+
+void QBDataExchange::ReadBalanceSheetByType(qint16 period,
+                                            const QString& request,
+                                            SubtotalsSet* totals,
+                                            bool showProgress)
+{
+    static const QStringList kTypes = u"Bank,AccountsReceivable,OtherAsset,OtherCurrentAsset,FixedAsset,Depreciation,"
+                                      u"AccountsPayable,CreditCard,OtherCurrentLiability,LongTermLiability,Equity,"
+                                      u"RetainedEarnings"_s.split(u',');
+    for (int k = 0; k < kTypes.size(); ++k) {
+        const QString& type = kTypes.at(k);
+        if (showProgress)
+            progress(qint16(std::nearbyint((k + 1) * 100.0 / 12)), QB2004Texts::text(u"progress"_s, u"processing"_s));
+        XmlDocument reply;
+        try {
+            if (!reply.loadXML(QbSerialize(QString(request).replace(u"AccountTypeFilterValue"_s, type))))
+                continue;
+        } catch (const com::ComError&) {
+            continue;
+        }
+        Subtotals* record = totals ? totals->find(type) : nullptr;
+        if (!record)
+            continue;
+        for (const XmlNode& row : reply.selectNodes(u"//RowData[@rowType=\"account\"]"_s)) {
+            if (!row.hasAttribute(u"value"_s) || row.attribute(u"value"_s).contains(u':'))
+                continue;
+            QList<XmlNode> cols;
+            for (const XmlNode& child : BlockRows::elementChildren(row.parentNode())) {
+                if (child.nodeName() == u"ColData"_s)
+                    cols.append(child);
+            }
+            if (cols.size() > 1)
+                record->addSubTotal(period, leadingNumber(cols.at(1).attribute(u"value"_s)));
+        }
     }
 }
 
@@ -1136,31 +1292,46 @@ void QBDataExchange::runAmounts(QString& expenseText, QString& salesText, QStrin
     options.annualColumns = m_annualColumns;
     options.annualAvailable = m_annualAvailable;
     if (m_includeExpenses) {
-        const T::ValueFiller filler = m_product == QBWXN_RZK ? T::Fillers::contributionMargin() : T::Fillers::expenses();
+        const T::ValueFiller filler =
+            m_product == QBWXN_RZK ? T::Fillers::contributionMargin() : T::Fillers::expenses();
         const bool known = m_product == QBWXN_RZK || m_product == QBWXN_VZT || m_product == QBWXN_YOV;
         if (known && first)
-            expenseText = T::fillValues(expenseText, filler, sums(SumSet::Expense), T::Period::First, m_rateExpenses, options);
+            expenseText =
+                T::fillValues(expenseText, filler, sums(SumSet::Expense), T::Period::First, m_rateExpenses, options);
         if (known && m_secondYear)
-            expenseText = T::fillValues(expenseText, filler, sums(SumSet::Expense2), T::Period::Second, m_rateExpenses, options);
+            expenseText =
+                T::fillValues(expenseText, filler, sums(SumSet::Expense2), T::Period::Second, m_rateExpenses, options);
     }
     if (m_includeIncome) {
         if (first) {
-            salesText = T::fillValues(salesText, T::Fillers::sales(), sums(SumSet::Income), T::Period::First, m_rateIncome, options);
-            salesText = T::fillValues(salesText, T::Fillers::costOfSales(), sums(SumSet::COGS), T::Period::First, m_rateCogs, options);
+            salesText = T::fillValues(
+                salesText, T::Fillers::sales(), sums(SumSet::Income), T::Period::First, m_rateIncome, options);
+            salesText = T::fillValues(
+                salesText, T::Fillers::costOfSales(), sums(SumSet::COGS), T::Period::First, m_rateCogs, options);
         }
         if (m_secondYear) {
-            salesText = T::fillValues(salesText, T::Fillers::sales(), sums(SumSet::Income2), T::Period::Second, m_rateIncome, options);
-            salesText = T::fillValues(salesText, T::Fillers::costOfSales(), sums(SumSet::COGS2), T::Period::Second, m_rateCogs, options);
+            salesText = T::fillValues(
+                salesText, T::Fillers::sales(), sums(SumSet::Income2), T::Period::Second, m_rateIncome, options);
+            salesText = T::fillValues(
+                salesText, T::Fillers::costOfSales(), sums(SumSet::COGS2), T::Period::Second, m_rateCogs, options);
         }
     }
     if (m_includePersonnel) {
         const bool payroll = m_major >= 3 && m_payrollAvailable;
         if (m_planned)
-            personnelText = T::fillPersonnelValues(personnelText, sums(payroll ? SumSet::Personnel : SumSet::Expense), payroll,
-                                                   T::Period::First, m_ratePersonnel, options);
+            personnelText = T::fillPersonnelValues(personnelText,
+                                                   sums(payroll ? SumSet::Personnel : SumSet::Expense),
+                                                   payroll,
+                                                   T::Period::First,
+                                                   m_ratePersonnel,
+                                                   options);
         if (m_secondYear)
-            personnelText = T::fillPersonnelValues(personnelText, sums(payroll ? SumSet::Personnel2 : SumSet::Expense2),
-                                                   payroll, T::Period::Second, m_ratePersonnel, options);
+            personnelText = T::fillPersonnelValues(personnelText,
+                                                   sums(payroll ? SumSet::Personnel2 : SumSet::Expense2),
+                                                   payroll,
+                                                   T::Period::Second,
+                                                   m_ratePersonnel,
+                                                   options);
     }
 }
 
@@ -1237,6 +1408,15 @@ bool QBDataExchange::Go()
                 continue;
             }
             runAmounts(expenseText, salesText, personnelText);
+            if ((m_product == QBWXN_VZT || m_product == QBWXN_YOV) && m_includePast) {
+                if (!m_tables)
+                    com::raiseError(com::ComError::ObjectVariableNotSet);
+                const QString past =
+                    WritePastPerformanceTable(m_tables->tableText(u"20000000000000000000000000000800"_s));
+                handToPlan(past);
+                if (past.contains(u"db_pastperformance_"_s))
+                    m_written << u"20000000000000000000000000000800"_s;
+            }
         }
         if (m_includeExpenses)
             handToPlan(expenseText);

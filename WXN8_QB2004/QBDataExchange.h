@@ -176,6 +176,13 @@ public:
     /** The ids of the tables whose account rows the last run wrote (none when the plan has no such table). */
     QStringList tablesWritten() const { return m_written; }
 
+    // Past performance.
+    /** The past performance table's item text with its blocks filled; "" when it does not load. */
+    QString WritePastPerformanceTable(const QString& tableXml);
+    std::unique_ptr<SubtotalsSet> BuildAccountTypeTotals();
+    void ReadBalanceSheetByType(qint16 period, const QString& request, SubtotalsSet* totals, bool showProgress);
+    const SubtotalsSet* accountTypeTotals() const { return m_typeTotals.get(); }
+
     /** The month-sum sets of the last run (null when the run did not build them). */
     enum class SumSet { Expense, Expense2, Personnel, Personnel2, Income, Income2, COGS, COGS2 };
     SubtotalsSet* sums(SumSet set) const;
@@ -250,6 +257,7 @@ private:
     QHash<QString, QString> m_billableLines;
     QStringList m_snapshot;
     QStringList m_written;
+    std::unique_ptr<SubtotalsSet> m_typeTotals;
 };
 
 } // namespace WXN8_QB2004

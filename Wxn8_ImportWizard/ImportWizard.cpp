@@ -233,7 +233,8 @@ void ImportWizard::accountingNext()
 {
     if (!m_accounting || m_currentId == 1) {
         m_accounting = std::make_unique<AccountingSequence>(m_wizard.get(), m_target, m_currentId);
-        connect(m_accounting.get(), &AccountingSequence::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
+        connect(
+            m_accounting.get(), &AccountingSequence::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
         connect(m_accounting.get(), &AccountingSequence::DestroyQB, this, &ImportWizard::DestroyQB);
         connect(m_accounting.get(), &AccountingSequence::LogEvent, this, &ImportWizard::LogEvent);
     }

@@ -56,12 +56,13 @@ TEST(MergeAccountRows, NewRowsComeInReplyOrderBeforeTheTrailingRowsAndCompanions
     XmlDocument document =
         blocks({"named|Rent^0.05^100;Total^*null*^=SUM(C10:C10);Check^*null*^0", "actual|Rent^5;Total^=C1;Check^0"});
     QStringList added;
-    BlockRows::mergeAccountRows(tableBlocksOf(document), "named", {"Rent", "Travel", "rent", "Owner's Draw"}, added,
-                                {"ACTUAL"}, 2);
+    BlockRows::mergeAccountRows(
+        tableBlocksOf(document), "named", {"Rent", "Travel", "rent", "Owner's Draw"}, added, {"ACTUAL"}, 2);
     EXPECT_EQ(added, (QStringList{"Travel", "rent", "Owner's Draw"}));
-    EXPECT_EQ(rowsOf(document, "named"),
-              (QStringList{"Rent^0.05^100", "Travel^0^0", "rent^0^0", "Owner's Draw^0^0", "Total^*null*^*null*",
-                           "Check^*null*^0"}));
+    EXPECT_EQ(
+        rowsOf(document, "named"),
+        (QStringList{
+            "Rent^0.05^100", "Travel^0^0", "rent^0^0", "Owner's Draw^0^0", "Total^*null*^*null*", "Check^*null*^0"}));
     EXPECT_EQ(rowsOf(document, "actual"),
               (QStringList{"Rent^5", "*null*^0", "*null*^0", "*null*^0", "Total^*null*", "Check^0"}));
 }
@@ -100,8 +101,8 @@ class BlankRows : public ::testing::TestWithParam<BlankRowCase>
 TEST_P(BlankRows, CopyTheFirstRowWithNumbersZeroAndTheRestEmpty)
 {
     XmlDocument document = blocks({"b|" + GetParam().rows});
-    BlockRows::insertBlankRow(BlockRows::findBlock(tableBlocksOf(document), "b"), GetParam().newName,
-                              GetParam().trailing);
+    BlockRows::insertBlankRow(
+        BlockRows::findBlock(tableBlocksOf(document), "b"), GetParam().newName, GetParam().trailing);
     EXPECT_EQ(rowsOf(document, "b"), GetParam().expected);
 }
 
@@ -146,7 +147,8 @@ const TextCase kTexts[] = {
     {"RateFive", BlockRows::rateText(5), "0.05"},
     {"RateTen", BlockRows::rateText(10), "0.1"},
     {"RateZero", BlockRows::rateText(0), "0"},
-    {"MorningKeepsTheDay", "QB" + QString::number(BlockRows::dayNumber(QDateTime(QDate(2024, 1, 1), QTime(9, 0)))),
+    {"MorningKeepsTheDay",
+     "QB" + QString::number(BlockRows::dayNumber(QDateTime(QDate(2024, 1, 1), QTime(9, 0)))),
      "QB45292"},
     {"JustBeforeNoon", QString::number(BlockRows::dayNumber(QDateTime(QDate(2024, 1, 1), QTime(11, 59)))), "45292"},
     {"AfterNoonIsTomorrow", QString::number(BlockRows::dayNumber(QDateTime(QDate(2024, 1, 1), QTime(12, 1)))), "45293"},
@@ -156,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Texts, ::testing::ValuesIn(kTexts), testsupport:
 
 TEST(TableItemText, CarriesTheStampAndTheBlocks)
 {
-    EXPECT_EQ(BlockRows::tableItemText("20000000000000000000000000000400", "<tableblocks/>",
-                                       QDateTime(QDate(2024, 1, 1), QTime(8, 0))),
+    EXPECT_EQ(BlockRows::tableItemText(
+                  "20000000000000000000000000000400", "<tableblocks/>", QDateTime(QDate(2024, 1, 1), QTime(8, 0))),
               "\r\n<tableitem id=\"20000000000000000000000000000400\">\r\n<lastsavedid>QB45292</lastsavedid>"
               "\r\n<tableblocks/>\r\n</tableitem>");
 }

@@ -1,6 +1,6 @@
+#include "WXN8_AcctgTables/TableWriter.h"
 #include "WXN8_AcctgTables/BlockRows.h"
 #include "WXN8_AcctgTables/PlanDataTables.h"
-#include "WXN8_AcctgTables/TableWriter.h"
 
 #include "WXN8_PlanData/plan/PlanData.h"
 
@@ -43,8 +43,8 @@ QString block(const QString& id, int startRow, const QList<QStringList>& rows)
 
 QString table(const QString& id, const QString& blocks)
 {
-    return "<tableitem id=\"" + id + "\"><title>T" + id.right(4) + "</title><tableblocks>" + blocks
-           + "</tableblocks></tableitem>";
+    return "<tableitem id=\"" + id + "\"><title>T" + id.right(4) + "</title><tableblocks>" + blocks +
+           "</tableblocks></tableitem>";
 }
 
 class RowWriting : public ::testing::Test
@@ -52,8 +52,8 @@ class RowWriting : public ::testing::Test
 protected:
     void load(const QStringList& tables)
     {
-        ASSERT_TRUE(document.loadXML("<plandata ver=\"8.00.00\" product=\"VZT\"><tables>" + tables.join("")
-                                     + "</tables></plandata>"));
+        ASSERT_TRUE(document.loadXML("<plandata ver=\"8.00.00\" product=\"VZT\"><tables>" + tables.join("") +
+                                     "</tables></plandata>"));
         plan.setDocument(QVariant::fromValue(document));
         ASSERT_TRUE(plan.Data());
     }
@@ -83,9 +83,10 @@ protected:
 
 TEST_F(RowWriting, SalesRowsReachBothTablesAndThePlan)
 {
-    load({table(kSales, block("db_sales_values_sales", 10, {{"Bread Sales", "0.05", "=C9"}, {"Total", "", "=SUM(C10)"}})
-                            + block("db_sales_values_sales_actual", 40, {{"Bread Sales", "7"}, {"Total"}})
-                            + block("db_sales_values_costs", 20, {{"Ingredients"}, {"Total"}})),
+    load({table(kSales,
+                block("db_sales_values_sales", 10, {{"Bread Sales", "0.05", "=C9"}, {"Total", "", "=SUM(C10)"}}) +
+                    block("db_sales_values_sales_actual", 40, {{"Bread Sales", "7"}, {"Total"}}) +
+                    block("db_sales_values_costs", 20, {{"Ingredients"}, {"Total"}})),
           table(kSales2, block("db_sales_values_annual_growth", 5, {{"x", "1"}, {"Total"}}))});
     const QString batch = tableBatch(writeRows(tables, Writers::sales(), {"Bread Sales", "Cake Sales"}, kMorning));
     EXPECT_TRUE(batch.startsWith("<tables>\r\n\r\n<tableitem id=\"" + kSales + "\">\r\n<lastsavedid>QB45292"));
@@ -109,16 +110,20 @@ TEST_F(RowWriting, WithoutTheFirstTableNothingIsWrittenAndWithoutTheSecondOnlyTh
 
 TEST_F(RowWriting, ExpenseRowsLeaveOutNewDepreciationAndPayrollAccounts)
 {
-    load({table(kExpenses, block("db_income_range_cat3", 8,
-                                 {{"Rent"}, {"Payroll Expenses (typed)"}, {"Depreciation"}, {"Total"}, {"Check"}})
-                               + block("db_income_range_cat3_actual", 30, {{"Rent"}, {"a"}, {"b"}, {"Total"}, {"Check"}})),
+    load({table(kExpenses,
+                block("db_income_range_cat3",
+                      8,
+                      {{"Rent"}, {"Payroll Expenses (typed)"}, {"Depreciation"}, {"Total"}, {"Check"}}) +
+                    block("db_income_range_cat3_actual", 30, {{"Rent"}, {"a"}, {"b"}, {"Total"}, {"Check"}})),
           table(kExpenses2, block("db_income_range_cat3_actual", 60, {{"Rent"}, {"Total"}, {"Check"}}))});
-    tables.deserialize(tableBatch(writeRows(
-        tables, Writers::expenses(), {"Rent", "Depreciation Expense", "Utilities", "payroll taxes", "Advertising"},
-        kMorning)));
+    tables.deserialize(
+        tableBatch(writeRows(tables,
+                             Writers::expenses(),
+                             {"Rent", "Depreciation Expense", "Utilities", "payroll taxes", "Advertising"},
+                             kMorning)));
     EXPECT_EQ(rows(kExpenses, "db_income_range_cat3", 1),
-              (QStringList{"Rent", "Payroll Expenses (typed)", "Depreciation", "Utilities", "Advertising", "Total",
-                           "Check"}));
+              (QStringList{
+                  "Rent", "Payroll Expenses (typed)", "Depreciation", "Utilities", "Advertising", "Total", "Check"}));
     // The first-year companion keeps a blank row per merged name; the second-year one per name left after.
     EXPECT_EQ(rows(kExpenses, "db_income_range_cat3_actual", 1).size(), 9);
     EXPECT_EQ(rows(kExpenses2, "db_income_range_cat3_actual", 1), (QStringList{"Rent", "", "", "Total", "Check"}));
@@ -143,10 +148,10 @@ TEST_P(Fill, WritesGrownMonthsRateAndActualsByTheBalanceFlags)
     const FillCase& c = GetParam();
     const QString named = c.filler.namedBlock;
     const QString batch =
-        "<tables><tableitem id=\"T\"><tableblocks>"
-        + block(named, 10, {{"A", "7"}, {"B"}, {"C"}, {"Sales", "0.2", "9"}, {"Total", "", "=SUM(C10:C13)"}})
-        + block(c.filler.actualBlock, 40, {{"A"}, {"B"}, {"C"}, {"Sales", "3"}, {"Total"}})
-        + "</tableblocks></tableitem></tables>";
+        "<tables><tableitem id=\"T\"><tableblocks>" +
+        block(named, 10, {{"A", "7"}, {"B"}, {"C"}, {"Sales", "0.2", "9"}, {"Total", "", "=SUM(C10:C13)"}}) +
+        block(c.filler.actualBlock, 40, {{"A"}, {"B"}, {"C"}, {"Sales", "3"}, {"Total"}}) +
+        "</tableblocks></tableitem></tables>";
     SubtotalsSet sums;
     sums.add("sales");
     sums.find("SALES")->setSubTotal(1, 1200);
@@ -169,16 +174,36 @@ TEST_P(Fill, WritesGrownMonthsRateAndActualsByTheBalanceFlags)
 }
 
 const FillCase kFills[] = {
-    {"SalesPlannedFormula", Fillers::sales(), 1, false,
-     {"Sales", "0.05", "=1200 * (1 + B13)", "=100.5 * (1 + B13)", "=0 * (1 + B13)"}, {"Sales", "3", "*null*", "*null*"}},
-    {"CostPlannedFormula", Fillers::costOfSales(), 1, false,
-     {"Sales", "0.05", "=1200* (1 + B13)", "=100.5* (1 + B13)", "=0* (1 + B13)"}, {"Sales", "3", "*null*", "*null*"}},
-    {"SalesValueModeGrowsAndKeepsRate", Fillers::sales(), 1, true, {"Sales", "0.2", "1260", "105.525", "0"},
+    {"SalesPlannedFormula",
+     Fillers::sales(),
+     1,
+     false,
+     {"Sales", "0.05", "=1200 * (1 + B13)", "=100.5 * (1 + B13)", "=0 * (1 + B13)"},
      {"Sales", "3", "*null*", "*null*"}},
-    {"ActualOnlyKeepsPlannedMonths", Fillers::sales(), 4, false, {"Sales", "0.05", "9", "*null*", "*null*"},
+    {"CostPlannedFormula",
+     Fillers::costOfSales(),
+     1,
+     false,
+     {"Sales", "0.05", "=1200* (1 + B13)", "=100.5* (1 + B13)", "=0* (1 + B13)"},
+     {"Sales", "3", "*null*", "*null*"}},
+    {"SalesValueModeGrowsAndKeepsRate",
+     Fillers::sales(),
+     1,
+     true,
+     {"Sales", "0.2", "1260", "105.525", "0"},
+     {"Sales", "3", "*null*", "*null*"}},
+    {"ActualOnlyKeepsPlannedMonths",
+     Fillers::sales(),
+     4,
+     false,
+     {"Sales", "0.05", "9", "*null*", "*null*"},
      {"Sales", "1200", "100.5", "0"}},
-    {"ExpenseFillerWrapsItsBatch", Fillers::expenses(), 5, false,
-     {"Sales", "0.05", "=1200* (1 + B13)", "=100.5* (1 + B13)", "=0* (1 + B13)"}, {"Sales", "1200", "100.5", "0"}},
+    {"ExpenseFillerWrapsItsBatch",
+     Fillers::expenses(),
+     5,
+     false,
+     {"Sales", "0.05", "=1200* (1 + B13)", "=100.5* (1 + B13)", "=0* (1 + B13)"},
+     {"Sales", "1200", "100.5", "0"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Fill, ::testing::ValuesIn(kFills), testsupport::CaseName{});
 
@@ -201,7 +226,8 @@ TEST(FillValues, SecondPeriodAndLaterYearsLandInTheirColumns)
     EXPECT_EQ(BlockRows::cellText(r, 29), "=120 * (1 + B10)");
     EXPECT_EQ(BlockRows::cellText(r, 30), "*null*");
     XmlDocument second;
-    ASSERT_TRUE(second.loadXML(fillValues(first.documentElement().xml(), Fillers::sales(), &sums, Period::Second, 0, options)));
+    ASSERT_TRUE(
+        second.loadXML(fillValues(first.documentElement().xml(), Fillers::sales(), &sums, Period::Second, 0, options)));
     r = second.selectSingleNode("//r");
     EXPECT_EQ(BlockRows::cellText(r, 16), "=10 * (1 + B10)");
     EXPECT_EQ(BlockRows::cellText(r, 27), "=0 * (1 + B10)");
@@ -247,10 +273,10 @@ TEST_P(Personnel, FillsEmployeesOrTheOtherRow)
 {
     const PersonnelCase& c = GetParam();
     SubtotalsSet sums;
-    const QList<std::pair<QString, double>> records = c.employees
-                                                          ? QList<std::pair<QString, double>>{{"Ann", 2500}, {"Cy", 1000}}
-                                                          : QList<std::pair<QString, double>>{
-                                                                {"Payroll Expenses", 100}, {"payroll taxes", 20}, {"Salaries", 900}};
+    const QList<std::pair<QString, double>> records =
+        c.employees
+            ? QList<std::pair<QString, double>>{{"Ann", 2500}, {"Cy", 1000}}
+            : QList<std::pair<QString, double>>{{"Payroll Expenses", 100}, {"payroll taxes", 20}, {"Salaries", 900}};
     for (const auto& [name, amount] : records) {
         sums.add(name);
         sums.find(name)->setSubTotal(1, amount);
@@ -260,23 +286,41 @@ TEST_P(Personnel, FillsEmployeesOrTheOtherRow)
     options.valueMode = c.valueMode;
     XmlDocument out;
     ASSERT_TRUE(out.loadXML(fillPersonnelValues("<tables>" + block("db_personnel_medium", 12, c.rows) + "</tables>",
-                                                &sums, c.employees, Period::First, 10, options)));
+                                                &sums,
+                                                c.employees,
+                                                Period::First,
+                                                10,
+                                                options)));
     QStringList found;
     for (const XmlNode& r : BlockRows::elementChildren(out.selectSingleNode("//block")))
-        found << QStringList{BlockRows::cellText(r, 0), BlockRows::cellText(r, 1), BlockRows::cellText(r, 2),
+        found << QStringList{BlockRows::cellText(r, 0),
+                             BlockRows::cellText(r, 1),
+                             BlockRows::cellText(r, 2),
                              BlockRows::cellText(r, 3)}
                      .join('^');
     EXPECT_EQ(found, c.expected);
 }
 
 const PersonnelCase kPersonnelCases[] = {
-    {"EmployeesFromPayroll", {{"Bob", "0.1", "5"}, {"Ann"}, {"Cy"}, {"Other"}}, true, false,
-     {"Bob^0.1^5^*null*", "Ann^*null*^=2500* (1 + B13)^=0* (1 + B13)", "Cy^*null*^=1000* (1 + B14)^=0* (1 + B14)",
+    {"EmployeesFromPayroll",
+     {{"Bob", "0.1", "5"}, {"Ann"}, {"Cy"}, {"Other"}},
+     true,
+     false,
+     {"Bob^0.1^5^*null*",
+      "Ann^*null*^=2500* (1 + B13)^=0* (1 + B13)",
+      "Cy^*null*^=1000* (1 + B14)^=0* (1 + B14)",
       "Other^*null*^*null*^*null*"}},
-    {"PayrollAccountsIntoOther", {{"Ann", "", "7"}, {"Other"}}, false, false,
+    {"PayrollAccountsIntoOther",
+     {{"Ann", "", "7"}, {"Other"}},
+     false,
+     false,
      {"Ann^^7^*null*", "Other^0.1^=120 * (1 + B13)^=0 * (1 + B13)"}},
     {"OtherMadeWhenMissing", {{"Ann", "", "7"}}, false, true, {"Ann^^7^*null*", "Other^*null*^132^0"}},
-    {"UpperCaseOtherGetsNothing", {{"Ann", "", "7"}, {"OTHER"}}, false, false, {"Ann^^7^*null*", "OTHER^*null*^*null*^*null*"}},
+    {"UpperCaseOtherGetsNothing",
+     {{"Ann", "", "7"}, {"OTHER"}},
+     false,
+     false,
+     {"Ann^^7^*null*", "OTHER^*null*^*null*^*null*"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Personnel, ::testing::ValuesIn(kPersonnelCases), testsupport::CaseName{});
 

@@ -330,7 +330,9 @@ void Application::ImportWizard()
         logger().LogEntry(data);
     });
     // The accounting import works with the exchange object the workbook keeps for the plan.
-    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::RequestQBDAtaExchange, this,
+    connect(&wizard,
+            &Wxn8_ImportWizard::ImportWizard::RequestQBDAtaExchange,
+            this,
             [workbook](std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange) {
                 if (workbook)
                     exchange = workbook->QBDataExchangeObject();

@@ -30,7 +30,8 @@ TEST(AccountingBinding, RecalculatesBetweenThePassesAndLetsGoOfTheExchangeAfterT
     BoundPlan bound;
     ASSERT_TRUE(bound.opened);
     QStringList progress;
-    QObject::connect(&bound.wrapper, &WXN8_Document::WorkbookWrapper::ProgressBarChange,
+    QObject::connect(&bound.wrapper,
+                     &WXN8_Document::WorkbookWrapper::ProgressBarChange,
                      [&](qint16 percent, const QString& text) { progress << QString("%1 %2").arg(percent).arg(text); });
     const auto exchange = bound.wrapper.QBDataExchangeObject();
     QStringList order;

@@ -22,11 +22,15 @@ QString crlf(const QStringList& lines)
     return lines.join("\r\n");
 }
 
-const QString kHead1 = crlf({"<?xml version=\"1.0\"?>", "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' >",
-                             "<QBXML>", "<QBXMLMsgsRq onError=\"continueOnError\">"});
+const QString kHead1 = crlf({"<?xml version=\"1.0\"?>",
+                             "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' >",
+                             "<QBXML>",
+                             "<QBXMLMsgsRq onError=\"continueOnError\">"});
 QString head(const QString& version)
 {
-    return crlf({"<?xml version=\"1.0\"?>", "<?qbxml version=\"" + version + "\"?>", "<QBXML>",
+    return crlf({"<?xml version=\"1.0\"?>",
+                 "<?qbxml version=\"" + version + "\"?>",
+                 "<QBXML>",
                  "<QBXMLMsgsRq onError=\"continueOnError\">"});
 }
 const QString kFoot = "</QBXMLMsgsRq>\r\n</QBXML>";
@@ -57,46 +61,70 @@ const QString kPeriod = "<ReportPeriod><FromReportDate>2004-02-01</FromReportDat
                         "</ToReportDate></ReportPeriod>";
 
 const RequestCase kRequests[] = {
-    {"IncomeAccounts", 1, "1.0",
-     kHead1 + "\r\n" + crlf({"<AccountQueryRq requestID=\"1\">", "<AccountType>Income</AccountType>", "</AccountQueryRq>"})
-         + "\r\n" + kFoot},
-    {"CostAccountsCanadian", 2, "CA2.0",
-     head("CA2.0") + "\r\n"
-         + crlf({"<AccountQueryRq requestID=\"2\">", "<AccountType>CostOfGoodsSold</AccountType>", "</AccountQueryRq>"})
-         + "\r\n" + kFoot},
+    {"IncomeAccounts",
+     1,
+     "1.0",
+     kHead1 + "\r\n" +
+         crlf({"<AccountQueryRq requestID=\"1\">", "<AccountType>Income</AccountType>", "</AccountQueryRq>"}) + "\r\n" +
+         kFoot},
+    {"CostAccountsCanadian",
+     2,
+     "CA2.0",
+     head("CA2.0") + "\r\n" +
+         crlf({"<AccountQueryRq requestID=\"2\">", "<AccountType>CostOfGoodsSold</AccountType>", "</AccountQueryRq>"}) +
+         "\r\n" + kFoot},
     {"EmployeesWithTwoSpaces", 5, "1.0", kHead1 + "\r\n<EmployeeQueryRq  requestID=\"5\"/>\r\n" + kFoot},
-    {"Checks", 11, "1.0",
-     kHead1 + "\r\n"
-         + crlf({"<CheckQueryRq requestID=\"11\">" + kFilter, "<IncludeLineItems>1</IncludeLineItems>", "</CheckQueryRq>"})
-         + "\r\n" + kFoot},
-    {"SalesReceiptsUK", 21, "UK2.0",
-     head("UK2.0") + "\r\n"
-         + crlf({"<SalesReceiptQueryRq requestID=\"21\">" + kFilter, "<IncludeLineItems>1</IncludeLineItems>",
-                 "</SalesReceiptQueryRq>"})
-         + "\r\n" + kFoot},
+    {"Checks",
+     11,
+     "1.0",
+     kHead1 + "\r\n" +
+         crlf({"<CheckQueryRq requestID=\"11\">" + kFilter,
+               "<IncludeLineItems>1</IncludeLineItems>",
+               "</CheckQueryRq>"}) +
+         "\r\n" + kFoot},
+    {"SalesReceiptsUK",
+     21,
+     "UK2.0",
+     head("UK2.0") + "\r\n" +
+         crlf({"<SalesReceiptQueryRq requestID=\"21\">" + kFilter,
+               "<IncludeLineItems>1</IncludeLineItems>",
+               "</SalesReceiptQueryRq>"}) +
+         "\r\n" + kFoot},
     {"Items", 50, "1.0", kHead1 + "\r\n<ItemQueryRq requestID=\"50\">\r\n</ItemQueryRq>\r\n" + kFoot},
     {"AllAccounts", 60, "1.0", kHead1 + "\r\n<AccountQueryRq requestID=\"60\">\r\n</AccountQueryRq>\r\n" + kFoot},
     {"Host", 100, "1.0", kHead1 + "\r\n<HostQueryRq requestID=\"100\"/>\r\n" + kFoot},
-    {"ExpenseReport", 310, "2.0",
-     head("2.0") + "\r\n"
-         + crlf({"<GeneralSummaryReportQueryRq>",
-                 "<GeneralSummaryReportType>ProfitAndLossStandard</GeneralSummaryReportType>", kPeriod,
-                 "<ReportAccountFilter><AccountTypeFilter>OrdinaryExpense</AccountTypeFilter></ReportAccountFilter>",
-                 "<SummarizeColumnsBy>Month</SummarizeColumnsBy>", "</GeneralSummaryReportQueryRq>"})
-         + "\r\n" + kFoot},
-    {"BalanceSheetPlaceholder", 330, "2.0",
-     head("2.0") + "\r\n"
-         + crlf({"<GeneralSummaryReportQueryRq>",
-                 "<GeneralSummaryReportType>BalanceSheetStandard</GeneralSummaryReportType>", kPeriod,
-                 "<ReportAccountFilter><AccountTypeFilter>AccountTypeFilterValue</AccountTypeFilter>"
-                 "</ReportAccountFilter>",
-                 "<SummarizeColumnsBy>Month</SummarizeColumnsBy>", "</GeneralSummaryReportQueryRq>"})
-         + "\r\n" + kFoot},
-    {"Payroll", 400, "3.0",
-     head("3.0") + "\r\n"
-         + crlf({"<PayrollDetailReportQueryRq>", "<PayrollDetailReportType>PayrollItemDetail</PayrollDetailReportType>",
-                 kPeriod, "</PayrollDetailReportQueryRq>"})
-         + "\r\n" + kFoot},
+    {"ExpenseReport",
+     310,
+     "2.0",
+     head("2.0") + "\r\n" +
+         crlf({"<GeneralSummaryReportQueryRq>",
+               "<GeneralSummaryReportType>ProfitAndLossStandard</GeneralSummaryReportType>",
+               kPeriod,
+               "<ReportAccountFilter><AccountTypeFilter>OrdinaryExpense</AccountTypeFilter></ReportAccountFilter>",
+               "<SummarizeColumnsBy>Month</SummarizeColumnsBy>",
+               "</GeneralSummaryReportQueryRq>"}) +
+         "\r\n" + kFoot},
+    {"BalanceSheetPlaceholder",
+     330,
+     "2.0",
+     head("2.0") + "\r\n" +
+         crlf({"<GeneralSummaryReportQueryRq>",
+               "<GeneralSummaryReportType>BalanceSheetStandard</GeneralSummaryReportType>",
+               kPeriod,
+               "<ReportAccountFilter><AccountTypeFilter>AccountTypeFilterValue</AccountTypeFilter>"
+               "</ReportAccountFilter>",
+               "<SummarizeColumnsBy>Month</SummarizeColumnsBy>",
+               "</GeneralSummaryReportQueryRq>"}) +
+         "\r\n" + kFoot},
+    {"Payroll",
+     400,
+     "3.0",
+     head("3.0") + "\r\n" +
+         crlf({"<PayrollDetailReportQueryRq>",
+               "<PayrollDetailReportType>PayrollItemDetail</PayrollDetailReportType>",
+               kPeriod,
+               "</PayrollDetailReportQueryRq>"}) +
+         "\r\n" + kFoot},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RequestTexts, ::testing::ValuesIn(kRequests), testsupport::CaseName{});
 
@@ -211,9 +239,8 @@ TEST_P(Sessions, ReportTheirFailuresWithTheFixedTexts)
     Company company(c.change);
     QBDataExchange exchange;
     if (c.noProcessor)
-        exchange.setProcessorFactory([]() -> std::shared_ptr<platform::acctg::RequestProcessor> {
-            throw com::ComError(429);
-        });
+        exchange.setProcessorFactory(
+            []() -> std::shared_ptr<platform::acctg::RequestProcessor> { throw com::ComError(429); });
     exchange.setQBCompany(c.noCompany ? QString() : company.path);
     const QString opened = exchange.QBCompany();
     EXPECT_EQ(exchange.ErrorNumber(), c.number);
@@ -231,25 +258,45 @@ const QString kNotInstalled =
 const SessionCase kSessions[] = {
     {"Opens", [](auto&) {}, false, false, 0, "", true},
     {"NoProcessor", [](auto&) {}, true, false, 429, kNotInstalled, true},
-    {"NoCompanyOpen", [](auto&) {}, false, true, qint32(0x80040416u),
-     "Your QuickBooks company file must be open to perform this import.", false},
-    {"NoCompanyReply", [](auto& company) { removeAll(company, "//CompanyRet"); }, false, false, qint32(0x80040064u),
-     "To perform the import you need to provide the QuickBooks fiscal year start month.", true},
+    {"NoCompanyOpen",
+     [](auto&) {},
+     false,
+     true,
+     qint32(0x80040416u),
+     "Your QuickBooks company file must be open to perform this import.",
+     false},
+    {"NoCompanyReply",
+     [](auto& company) { removeAll(company, "//CompanyRet"); },
+     false,
+     false,
+     qint32(0x80040064u),
+     "To perform the import you need to provide the QuickBooks fiscal year start month.",
+     true},
     {"UnreadableMonth",
-     [](auto& company) { company.selectSingleNode("//FirstMonthFiscalYear").setText("Primo"); }, false, false,
+     [](auto& company) { company.selectSingleNode("//FirstMonthFiscalYear").setText("Primo"); },
+     false,
+     false,
      qint32(0x80040000u),
      "To perform the import from QuickBooks Pro you need the United States version of QuickBooks Pro and an English "
      "regional setting locale.",
      true},
     {"WithoutReleaseTwo",
-     [](auto& company) { removeAll(company, "//SupportedQBXMLVersion[. = '1.1']"); }, false, false,
-     qint32(0x80040000u), "Your QuickBooks must be updated to R2.", false},
+     [](auto& company) { removeAll(company, "//SupportedQBXMLVersion[. = '1.1']"); },
+     false,
+     false,
+     qint32(0x80040000u),
+     "Your QuickBooks must be updated to R2.",
+     false},
     {"CanadianNeedsNoHostCheck",
      [](auto& company) {
          company.documentElement().setAttribute("edition", "CA");
          removeAll(company, "//SupportedQBXMLVersion[. = '1.1']");
      },
-     false, false, 0, "", true},
+     false,
+     false,
+     0,
+     "",
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Sessions, ::testing::ValuesIn(kSessions), testsupport::CaseName{});
 
@@ -308,8 +355,12 @@ TEST_P(LeadingNumbers, StopAtTheFirstCharacterThatEndsTheNumber)
 }
 
 const NumberCase kNumbers[] = {
-    {"Plain", "1234.56", 1234.56}, {"Negative", "-75.00", -75},  {"TrailingText", "12.5 USD", 12.5},
-    {"NoNumber", "n/a", 0},        {"Empty", "", 0},             {"Comma", "1,200.00", 1},
+    {"Plain", "1234.56", 1234.56},
+    {"Negative", "-75.00", -75},
+    {"TrailingText", "12.5 USD", 12.5},
+    {"NoNumber", "n/a", 0},
+    {"Empty", "", 0},
+    {"Comma", "1,200.00", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LeadingNumbers, ::testing::ValuesIn(kNumbers), testsupport::CaseName{});
 

@@ -16,9 +16,9 @@
 #include <QtCore/QTemporaryDir>
 
 using namespace WXN8_AcctgTables;
-using WXN8_QB2004::QBDataExchange;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
+using WXN8_QB2004::QBDataExchange;
 
 namespace {
 
@@ -134,15 +134,28 @@ TEST_F(ImportRun, RowsOnlyComeInOnePassWithSixProgressSteps)
 {
     includeAll();
     ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
-    EXPECT_EQ(events, (QStringList{"17 Processing...", "33 Processing...", "50 Processing...", "67 Processing...",
-                                   "83 Processing...", "100 Processing...", "AfterImport"}));
+    EXPECT_EQ(events,
+              (QStringList{"17 Processing...",
+                           "33 Processing...",
+                           "50 Processing...",
+                           "67 Processing...",
+                           "83 Processing...",
+                           "100 Processing...",
+                           "AfterImport"}));
     EXPECT_EQ(names(kSales, "db_sales_values_sales"),
               (QStringList{"Other sales", "Bread Sales", "Cake Sales", "Catering Income", "Total Sales"}));
     // Cost accounts get rows only in a run with amounts.
     EXPECT_EQ(names(kSales, "db_sales_values_costs"), (QStringList{"Other costs", "Total Costs"}));
     EXPECT_EQ(names(kExpenses, "db_income_range_cat3"),
-              (QStringList{"Depreciation", "Rent", "Utilities", "Advertising", "Officers' Salaries", "Insurance",
-                           "Bank Service Charges", "Total Expenses", "Expense check"}));
+              (QStringList{"Depreciation",
+                           "Rent",
+                           "Utilities",
+                           "Advertising",
+                           "Officers' Salaries",
+                           "Insurance",
+                           "Bank Service Charges",
+                           "Total Expenses",
+                           "Expense check"}));
     EXPECT_EQ(names(kPersonnel, "db_personnel_medium"),
               (QStringList{"Other", "Ana Ferreira", "Ben Okafor", "Chloe Martin", "Total Payroll"}));
     EXPECT_EQ(names(kPersonnel, "db_personnel_medium_actual").size(), 5);
@@ -155,8 +168,9 @@ TEST_F(ImportRun, AmountsComeInTheSecondPassAfterTheHostRecalculated)
     includeAll();
     exchange.setBalancesImport(QBDataExchange::BalImport_Planned | QBDataExchange::BalImport_Actual);
     QStringList rowsSeenByHost;
-    QObject::connect(&exchange, &QBDataExchange::XMLprocessing,
-                     [&](QVariant&) { rowsSeenByHost = names(kExpenses, "db_income_range_cat3"); });
+    QObject::connect(&exchange, &QBDataExchange::XMLprocessing, [&](QVariant&) {
+        rowsSeenByHost = names(kExpenses, "db_income_range_cat3");
+    });
     ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
     EXPECT_TRUE(rowsSeenByHost.contains("Rent"));
     const qsizetype between = events.indexOf("XMLprocessing");
@@ -180,8 +194,30 @@ TEST_F(ImportRun, AmountsComeInTheSecondPassAfterTheHostRecalculated)
     // Sales and cost rows get formulas; the sub-account's sales are in its parent's row.
     EXPECT_TRUE(row(kSales, "db_sales_values_sales", "Catering Income").at(2).startsWith("="));
     EXPECT_TRUE(row(kSales, "db_sales_values_sales", "Catering Income").at(2).endsWith(" * (1 + B9)"));
-    EXPECT_EQ(names(kSales, "db_sales_values_costs"), (QStringList{"Other costs", "Ingredients", "Packaging", "Total Costs"}));
+    EXPECT_EQ(names(kSales, "db_sales_values_costs"),
+              (QStringList{"Other costs", "Ingredients", "Packaging", "Total Costs"}));
     EXPECT_TRUE(row(kSales, "db_sales_values_costs", "Ingredients").at(3).endsWith("* (1 + B21)"));
+}
+
+TEST_F(ImportRun, PastPerformanceGetsThreeYearsOfTotalsAndBalances)
+{
+    exchange.setIncludePastPerformance(true);
+    exchange.setBalancesImport(QBDataExchange::BalImport_Planned);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    const QString past = "20000000000000000000000000000800";
+    const QList<QStringList> sales = rows(past, "db_pastperformance_sales");
+    // 2024 has no transactions; 2025 and 2026 have.
+    EXPECT_EQ(sales.at(0).at(1), "0");
+    const double income = sales.at(0).at(3).toDouble();
+    EXPECT_GT(income, 0);
+    EXPECT_LT(sales.at(1).at(3).toDouble(), income);
+    EXPECT_EQ(sales.at(2).mid(1, 3), (QStringList{"1", "2", "3"})) << "row 2 is never written";
+    EXPECT_GT(sales.at(3).at(3).toDouble(), 12 * 2310.0);
+    // Balances as the company file reports them; types the company has no account of keep their cells.
+    EXPECT_EQ(rows(past, "db_pastperformance_shorttermassets").at(0).at(3), "18250.4");
+    EXPECT_EQ(rows(past, "db_pastperformance_liabilities").at(1).mid(1, 3), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(rows(past, "db_pastperformance_capital").at(1).at(3), "0");
+    EXPECT_TRUE(exchange.tablesWritten().contains(past));
 }
 
 TEST_F(ImportRun, RunningTwiceAddsNoRowsAndRewritesTheAmounts)
@@ -201,9 +237,9 @@ struct VersionCase
     const char* name;
     QString edition;
     QString major;
-    QString rent;     // Rent, first month
+    QString rent;      // Rent, first month
     QString insurance; // an account with a balance and no transactions
-    QString other;    // the personnel table's Other row, first month
+    QString other;     // the personnel table's Other row, first month
 };
 
 class Versions : public ImportRun, public ::testing::WithParamInterface<VersionCase>

@@ -39,9 +39,12 @@ int main(int argc, char** argv)
     QString to;
     QBDataExchange::TwelveMonthPeriod(month, year, from, to);
     using Set = QBDataExchange::SumSet;
-    exchange.ReadAccountReport(exchange.BuildRequest(QBDataExchange::IncomeReport, from, to), exchange.sums(Set::Income));
-    exchange.ReadAccountReport(exchange.BuildRequest(QBDataExchange::CostOfSalesReport, from, to), exchange.sums(Set::COGS));
-    exchange.ReadAccountReport(exchange.BuildRequest(QBDataExchange::ExpenseReport, from, to), exchange.sums(Set::Expense));
+    exchange.ReadAccountReport(exchange.BuildRequest(QBDataExchange::IncomeReport, from, to),
+                               exchange.sums(Set::Income));
+    exchange.ReadAccountReport(exchange.BuildRequest(QBDataExchange::CostOfSalesReport, from, to),
+                               exchange.sums(Set::COGS));
+    exchange.ReadAccountReport(exchange.BuildRequest(QBDataExchange::ExpenseReport, from, to),
+                               exchange.sums(Set::Expense));
     exchange.ImportPersonnelBalances(exchange.sums(Set::Personnel), month, year);
 
     QTextStream out(stdout);

@@ -46,8 +46,18 @@ QString monthName(int month)
 {
     while (month > 12)
         month -= 12;
-    static const QStringList kMonths = {u"January"_s, u"February"_s, u"March"_s,     u"April"_s,   u"May"_s,      u"June"_s,
-                                        u"July"_s,    u"August"_s,   u"September"_s, u"October"_s, u"November"_s, u"December"_s};
+    static const QStringList kMonths = {u"January"_s,
+                                        u"February"_s,
+                                        u"March"_s,
+                                        u"April"_s,
+                                        u"May"_s,
+                                        u"June"_s,
+                                        u"July"_s,
+                                        u"August"_s,
+                                        u"September"_s,
+                                        u"October"_s,
+                                        u"November"_s,
+                                        u"December"_s};
     return month >= 1 ? kMonths.value(month - 1) : QString();
 }
 
@@ -129,8 +139,8 @@ AccountingPage* AccountingSequence::enter(Page page, const QString& group)
         com::raiseError(com::ComError::ObjectRequired);
     // A page reached again after Back is built afresh.
     for (QObject* child : shown->children()) {
-        if (child->isWidgetType() && child->objectName() != u"Title"_s && child->objectName() != u"Instruction"_s
-            && child->objectName() != u"Footer"_s)
+        if (child->isWidgetType() && child->objectName() != u"Title"_s && child->objectName() != u"Instruction"_s &&
+            child->objectName() != u"Footer"_s)
             delete child;
     }
     shown->setTexts(text(group, u"sub-title"_s), text(group, u"instruction"_s), text(group, u"footer"_s));
@@ -234,8 +244,9 @@ void AccountingSequence::showFiscalYears()
 {
     const auto qb = exchange();
     AccountingPage* page = enter(FiscalYear, u"forecast-1st-fiscal"_s);
-    page->addChoices(fiscalYears(qb->QBStartingMonth() ? qb->QBStartingMonth() : qint16(1), planSetting(u"StartingYear"_s)),
-                     m_yearIndex);
+    page->addChoices(
+        fiscalYears(qb->QBStartingMonth() ? qb->QBStartingMonth() : qint16(1), planSetting(u"StartingYear"_s)),
+        m_yearIndex);
     page->show();
 }
 

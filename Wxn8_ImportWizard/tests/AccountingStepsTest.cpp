@@ -72,7 +72,8 @@ protected:
         plan.setDocument(QVariant::fromValue(document));
         plan.Data()->PlanSettings()->Add("StartingYear", 2027);
         plan.Data()->PlanSettings()->Add("StartingMonth", 4);
-        Wxn8_Port::PortLibrary::setMessageHook([this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        Wxn8_Port::PortLibrary::setMessageHook(
+            [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
     }
     void TearDown() override { Wxn8_Port::PortLibrary::setMessageHook({}); }
     template <class Page> static Page* shown(QDialog& window)
@@ -125,7 +126,8 @@ TEST_F(AccountingSteps, TheRunFillsThePlansTablesAndOnlyThenItsSettings)
         next(*window);
         page = shown<AccountingPage>(*window);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->Title()->text(), "Your tables now hold the company's figures.") << boxes.join('\n').toStdString();
+        EXPECT_EQ(page->Title()->text(), "Your tables now hold the company's figures.")
+            << boxes.join('\n').toStdString();
         next(*window);
         EXPECT_FALSE(window->isVisible());
     });

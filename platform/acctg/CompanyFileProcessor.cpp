@@ -43,11 +43,10 @@ QString status(const QString& name, const QString& requestId, int code, const QS
     QString text = u'<' + name;
     if (!requestId.isEmpty())
         text += QStringLiteral(" requestID=\"%1\"").arg(xml::escapeAttribute(requestId));
-    return text
-           + QStringLiteral(" statusCode=\"%1\" statusSeverity=\"%2\" statusMessage=\"%3\"")
-                 .arg(code)
-                 .arg(code == 0 || code == 1 ? QStringLiteral("Info") : QStringLiteral("Error"))
-                 .arg(xml::escapeAttribute(message));
+    return text + QStringLiteral(" statusCode=\"%1\" statusSeverity=\"%2\" statusMessage=\"%3\"")
+                      .arg(code)
+                      .arg(code == 0 || code == 1 ? QStringLiteral("Info") : QStringLiteral("Error"))
+                      .arg(xml::escapeAttribute(message));
 }
 
 const QString kOk = QStringLiteral("Status OK");
@@ -102,7 +101,8 @@ QStringList CompanyFileProcessor::QBXMLVersionsForSession(const QString& ticket)
     if (edition == QStringLiteral("CA") || edition == QStringLiteral("UK"))
         return {edition + QStringLiteral("2.0"), edition + QStringLiteral("1.1")};
     QStringList versions;
-    const xml::XmlNodeList supported = m_company.selectNodes(QStringLiteral("/CompanyFile/HostRet/SupportedQBXMLVersion"));
+    const xml::XmlNodeList supported =
+        m_company.selectNodes(QStringLiteral("/CompanyFile/HostRet/SupportedQBXMLVersion"));
     for (int i = supported.length() - 1; i >= 0; --i)
         versions << supported.item(i).text();
     return versions;
@@ -160,16 +160,17 @@ void CompanyFileProcessor::indexCompany()
         root.selectNodes(QStringLiteral("InvoiceRet//InvoiceLineRet | SalesReceiptRet//SalesReceiptLineRet"));
     for (int i = 0; i < sales.length(); ++i) {
         const xml::XmlNode line = sales.item(i);
-        const QDate date = QDate::fromString(childText(line.selectSingleNode(QStringLiteral("ancestor::*[TxnDate][1]")),
-                                                       QStringLiteral("TxnDate")),
-                                             Qt::ISODate);
+        const QDate date = QDate::fromString(
+            childText(line.selectSingleNode(QStringLiteral("ancestor::*[TxnDate][1]")), QStringLiteral("TxnDate")),
+            Qt::ISODate);
         const QString item = childText(line, QStringLiteral("ItemRef/ListID"));
         post(itemAccount(item, incomePaths), date, number(childText(line, QStringLiteral("Amount"))));
         const xml::XmlNode stock = m_items.value(item);
         if (!stock.isNull() && !stock.selectSingleNode(QStringLiteral("COGSAccountRef/ListID")).isNull()) {
             const QString quantityText = childText(line, QStringLiteral("Quantity"));
             const double quantity = quantityText.isEmpty() || number(quantityText) == 0 ? 1 : number(quantityText);
-            post(childText(stock, QStringLiteral("COGSAccountRef/ListID")), date,
+            post(childText(stock, QStringLiteral("COGSAccountRef/ListID")),
+                 date,
                  quantity * number(childText(stock, QStringLiteral("AverageCost"))));
         }
     }
@@ -247,10 +248,11 @@ QString CompanyFileProcessor::answer(const xml::XmlNode& request) const
     const QString reply = name.left(name.size() - 2) + QStringLiteral("Rs");
     const xml::XmlNode root = m_company.documentElement();
     if (name == QStringLiteral("HostQueryRq") || name == QStringLiteral("CompanyQueryRq")) {
-        const xml::XmlNode ret =
-            root.selectSingleNode(name == QStringLiteral("HostQueryRq") ? QStringLiteral("HostRet") : QStringLiteral("CompanyRet"));
+        const xml::XmlNode ret = root.selectSingleNode(
+            name == QStringLiteral("HostQueryRq") ? QStringLiteral("HostRet") : QStringLiteral("CompanyRet"));
         if (ret.isNull())
-            return status(reply, requestId, 1, QStringLiteral("A query request did not find a matching object")) + QStringLiteral("/>");
+            return status(reply, requestId, 1, QStringLiteral("A query request did not find a matching object")) +
+                   QStringLiteral("/>");
         return status(reply, requestId, 0, kOk) + u'>' + ret.xml() + QStringLiteral("</") + reply + u'>';
     }
     if (name == QStringLiteral("AccountQueryRq"))
@@ -259,15 +261,16 @@ QString CompanyFileProcessor::answer(const xml::XmlNode& request) const
         return listReply(request, QStringLiteral("EmployeeRet"));
     if (name == QStringLiteral("ItemQueryRq"))
         return listReply(request, QString());
-    if (name == QStringLiteral("BillQueryRq") || name == QStringLiteral("CheckQueryRq")
-        || name == QStringLiteral("CreditCardChargeQueryRq") || name == QStringLiteral("InvoiceQueryRq")
-        || name == QStringLiteral("SalesReceiptQueryRq"))
+    if (name == QStringLiteral("BillQueryRq") || name == QStringLiteral("CheckQueryRq") ||
+        name == QStringLiteral("CreditCardChargeQueryRq") || name == QStringLiteral("InvoiceQueryRq") ||
+        name == QStringLiteral("SalesReceiptQueryRq"))
         return transactionReply(request, name.left(name.size() - 7) + QStringLiteral("Ret"));
     if (name == QStringLiteral("GeneralSummaryReportQueryRq"))
         return summaryReport(request);
     if (name == QStringLiteral("PayrollDetailReportQueryRq"))
         return payrollReport(request);
-    return status(reply, requestId, 3, QStringLiteral("The request is not supported by this company file")) + QStringLiteral("/>");
+    return status(reply, requestId, 3, QStringLiteral("The request is not supported by this company file")) +
+           QStringLiteral("/>");
 }
 
 QString CompanyFileProcessor::listReply(const xml::XmlNode& request, const QString& element) const
@@ -280,9 +283,11 @@ QString CompanyFileProcessor::listReply(const xml::XmlNode& request, const QStri
     for (int i = 0; i < found.length(); ++i)
         body += found.item(i).xml();
     const bool none = found.length() == 0;
-    return status(reply, request.attribute(QStringLiteral("requestID")), none ? 1 : 0,
-                  none ? QStringLiteral("A query request did not find a matching object") : kOk)
-           + u'>' + body + QStringLiteral("</") + reply + u'>';
+    return status(reply,
+                  request.attribute(QStringLiteral("requestID")),
+                  none ? 1 : 0,
+                  none ? QStringLiteral("A query request did not find a matching object") : kOk) +
+           u'>' + body + QStringLiteral("</") + reply + u'>';
 }
 
 QString CompanyFileProcessor::accountReply(const xml::XmlNode& request) const
@@ -297,19 +302,22 @@ QString CompanyFileProcessor::accountReply(const xml::XmlNode& request) const
         body += accounts.item(i).xml();
         ++count;
     }
-    return status(QStringLiteral("AccountQueryRs"), request.attribute(QStringLiteral("requestID")), count ? 0 : 1,
-                  count ? kOk : QStringLiteral("A query request did not find a matching object"))
-           + u'>' + body + QStringLiteral("</AccountQueryRs>");
+    return status(QStringLiteral("AccountQueryRs"),
+                  request.attribute(QStringLiteral("requestID")),
+                  count ? 0 : 1,
+                  count ? kOk : QStringLiteral("A query request did not find a matching object")) +
+           u'>' + body + QStringLiteral("</AccountQueryRs>");
 }
 
 QString CompanyFileProcessor::transactionReply(const xml::XmlNode& request, const QString& kind) const
 {
     const QString name = request.nodeName();
     const QString reply = name.left(name.size() - 2) + QStringLiteral("Rs");
-    const QDate from = QDate::fromString(childText(request, QStringLiteral("TxnDateRangeFilter/FromTxnDate")), Qt::ISODate);
+    const QDate from =
+        QDate::fromString(childText(request, QStringLiteral("TxnDateRangeFilter/FromTxnDate")), Qt::ISODate);
     const QDate to = QDate::fromString(childText(request, QStringLiteral("TxnDateRangeFilter/ToTxnDate")), Qt::ISODate);
-    const bool withLines = childText(request, QStringLiteral("IncludeLineItems")).trimmed() == QStringLiteral("1")
-                           || childText(request, QStringLiteral("IncludeLineItems")).trimmed() == QStringLiteral("true");
+    const bool withLines = childText(request, QStringLiteral("IncludeLineItems")).trimmed() == QStringLiteral("1") ||
+                           childText(request, QStringLiteral("IncludeLineItems")).trimmed() == QStringLiteral("true");
     QString body;
     int count = 0;
     const xml::XmlNodeList found = m_company.documentElement().selectNodes(kind);
@@ -329,33 +337,42 @@ QString CompanyFileProcessor::transactionReply(const xml::XmlNode& request, cons
             copy.removeChild(lines.item(j));
         body += copy.xml();
     }
-    return status(reply, request.attribute(QStringLiteral("requestID")), count ? 0 : 1,
-                  count ? kOk : QStringLiteral("A query request did not find a matching object"))
-           + u'>' + body + QStringLiteral("</") + reply + u'>';
+    return status(reply,
+                  request.attribute(QStringLiteral("requestID")),
+                  count ? 0 : 1,
+                  count ? kOk : QStringLiteral("A query request did not find a matching object")) +
+           u'>' + body + QStringLiteral("</") + reply + u'>';
 }
 
 QString CompanyFileProcessor::summaryReport(const xml::XmlNode& request) const
 {
     const QString reportType = childText(request, QStringLiteral("GeneralSummaryReportType"));
     const QString filter = childText(request, QStringLiteral("ReportAccountFilter/AccountTypeFilter"));
-    const QDate from = QDate::fromString(childText(request, QStringLiteral("ReportPeriod/FromReportDate")), Qt::ISODate);
+    const QDate from =
+        QDate::fromString(childText(request, QStringLiteral("ReportPeriod/FromReportDate")), Qt::ISODate);
     const QDate to = QDate::fromString(childText(request, QStringLiteral("ReportPeriod/ToReportDate")), Qt::ISODate);
     const QString reply = QStringLiteral("GeneralSummaryReportQueryRs");
     static const std::map<QString, QString> kProfitTypes = {
         {QStringLiteral("OrdinaryIncome"), QStringLiteral("Income")},
         {QStringLiteral("OrdinaryExpense"), QStringLiteral("Expense")},
         {QStringLiteral("CostOfSales"), QStringLiteral("CostOfGoodsSold")}};
-    static const QStringList kBalanceTypes = {
-        QStringLiteral("Bank"), QStringLiteral("AccountsReceivable"), QStringLiteral("OtherAsset"),
-        QStringLiteral("OtherCurrentAsset"), QStringLiteral("FixedAsset"), QStringLiteral("AccountsPayable"),
-        QStringLiteral("CreditCard"), QStringLiteral("OtherCurrentLiability"), QStringLiteral("LongTermLiability"),
-        QStringLiteral("Equity")};
+    static const QStringList kBalanceTypes = {QStringLiteral("Bank"),
+                                              QStringLiteral("AccountsReceivable"),
+                                              QStringLiteral("OtherAsset"),
+                                              QStringLiteral("OtherCurrentAsset"),
+                                              QStringLiteral("FixedAsset"),
+                                              QStringLiteral("AccountsPayable"),
+                                              QStringLiteral("CreditCard"),
+                                              QStringLiteral("OtherCurrentLiability"),
+                                              QStringLiteral("LongTermLiability"),
+                                              QStringLiteral("Equity")};
     const bool profit = reportType == QStringLiteral("ProfitAndLossStandard");
-    if (!from.isValid() || !to.isValid() || from > to
-        || (profit ? kProfitTypes.count(filter) == 0
-                   : reportType != QStringLiteral("BalanceSheetStandard") || !kBalanceTypes.contains(filter)))
-        return status(reply, QString(), 3020, QStringLiteral("There was an error when converting the value of a field"))
-               + QStringLiteral("/>");
+    if (!from.isValid() || !to.isValid() || from > to ||
+        (profit ? kProfitTypes.count(filter) == 0
+                : reportType != QStringLiteral("BalanceSheetStandard") || !kBalanceTypes.contains(filter)))
+        return status(
+                   reply, QString(), 3020, QStringLiteral("There was an error when converting the value of a field")) +
+               QStringLiteral("/>");
 
     // Columns: the label, one per month (profit and loss by month) or one (balance sheet), and the total.
     QList<QDate> months;
@@ -424,21 +441,27 @@ QString CompanyFileProcessor::summaryReport(const xml::XmlNode& request) const
     head += QStringLiteral("<ColDesc colID=\"%1\"><ColTitle titleRow=\"1\" value=\"TOTAL\"/><ColType>Amount</ColType>"
                            "</ColDesc>")
                 .arg(columns + 2);
-    return status(reply, QString(), 0, kOk) + u'>' + head + QStringLiteral("<ReportData>") + rows
-           + QStringLiteral("</ReportData></ReportRet></") + reply + u'>';
+    return status(reply, QString(), 0, kOk) + u'>' + head + QStringLiteral("<ReportData>") + rows +
+           QStringLiteral("</ReportData></ReportRet></") + reply + u'>';
 }
 
 QString CompanyFileProcessor::payrollReport(const xml::XmlNode& request) const
 {
     const QString reply = QStringLiteral("PayrollDetailReportQueryRs");
-    const QDate from = QDate::fromString(childText(request, QStringLiteral("ReportPeriod/FromReportDate")), Qt::ISODate);
+    const QDate from =
+        QDate::fromString(childText(request, QStringLiteral("ReportPeriod/FromReportDate")), Qt::ISODate);
     const QDate to = QDate::fromString(childText(request, QStringLiteral("ReportPeriod/ToReportDate")), Qt::ISODate);
-    if (m_company.documentElement().attribute(QStringLiteral("majorVersion")).toInt() < 3 || m_company.documentElement().selectSingleNode(QStringLiteral("PaycheckRet")).isNull())
-        return status(reply, QString(), 3250, QStringLiteral("This feature is not enabled or not available in this company file"))
-               + QStringLiteral("/>");
+    if (m_company.documentElement().attribute(QStringLiteral("majorVersion")).toInt() < 3 ||
+        m_company.documentElement().selectSingleNode(QStringLiteral("PaycheckRet")).isNull())
+        return status(reply,
+                      QString(),
+                      3250,
+                      QStringLiteral("This feature is not enabled or not available in this company file")) +
+               QStringLiteral("/>");
     if (!from.isValid() || !to.isValid())
-        return status(reply, QString(), 3020, QStringLiteral("There was an error when converting the value of a field"))
-               + QStringLiteral("/>");
+        return status(
+                   reply, QString(), 3020, QStringLiteral("There was an error when converting the value of a field")) +
+               QStringLiteral("/>");
     QString rows;
     int rowNumber = 0;
     for (const PayLine& line : m_payLines) {
@@ -449,14 +472,16 @@ QString CompanyFileProcessor::payrollReport(const xml::XmlNode& request) const
                                "<ColData colID=\"3\" value=\"Paycheck\"/><ColData colID=\"4\" value=\"%4\"/>"
                                "<ColData colID=\"8\" value=\"%5\"/></DataRow>")
                     .arg(++rowNumber)
-                    .arg(xml::escapeAttribute(line.item), line.date.toString(Qt::ISODate),
-                         xml::escapeAttribute(line.employee), money(line.amount));
+                    .arg(xml::escapeAttribute(line.item),
+                         line.date.toString(Qt::ISODate),
+                         xml::escapeAttribute(line.employee),
+                         money(line.amount));
     }
-    return status(reply, QString(), 0, kOk)
-           + QStringLiteral("><ReportRet><ReportTitle>Payroll Item Detail</ReportTitle><NumRows>%1</NumRows>"
-                            "<ReportData>")
-                 .arg(rowNumber)
-           + rows + QStringLiteral("</ReportData></ReportRet></") + reply + u'>';
+    return status(reply, QString(), 0, kOk) +
+           QStringLiteral("><ReportRet><ReportTitle>Payroll Item Detail</ReportTitle><NumRows>%1</NumRows>"
+                          "<ReportData>")
+               .arg(rowNumber) +
+           rows + QStringLiteral("</ReportData></ReportRet></") + reply + u'>';
 }
 
 } // namespace platform::acctg

@@ -64,12 +64,16 @@ protected:
             return WXN8_Document::MessageAnswer::Ok;
         };
         WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
-        Wxn8_Port::PortLibrary::setMessageHook([this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        Wxn8_Port::PortLibrary::setMessageHook(
+            [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
         app = std::make_unique<Application>();
         app->Init(u"SBP"_s);
         app->ShowDesktop();
-        ASSERT_TRUE(app->OpenPlan(machine.copySamplePlan(u"plan.sbp"_s), true, false,
-                                  std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        ASSERT_TRUE(app->OpenPlan(machine.copySamplePlan(u"plan.sbp"_s),
+                                  true,
+                                  false,
+                                  std::shared_ptr<WXN8_Template::Template>(),
+                                  WXN8_App::Open_Normal));
     }
     void TearDown() override
     {
@@ -85,7 +89,8 @@ protected:
     {
         WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
         QString text;
-        for (const QString& range : {u"db_sales_units"_s, u"db_sales_costs"_s, u"db_personnel_pay"_s, u"db_profit_expenses"_s}) {
+        for (const QString& range :
+             {u"db_sales_units"_s, u"db_sales_costs"_s, u"db_personnel_pay"_s, u"db_profit_expenses"_s}) {
             for (int row = 1; row <= 4; ++row) {
                 for (int column = 1; column <= 15; ++column)
                     text += workbook->GetRangeValues(range, row, column).toString() + u'|';

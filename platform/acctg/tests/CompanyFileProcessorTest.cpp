@@ -24,8 +24,8 @@ QString message(const QString& body, const QString& version = QStringLiteral("2.
     const QString second = version == QStringLiteral("1.0")
                                ? QStringLiteral("<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' >")
                                : QStringLiteral("<?qbxml version=\"%1\"?>").arg(version);
-    return "<?xml version=\"1.0\"?>\r\n" + second + "\r\n<QBXML>\r\n<QBXMLMsgsRq onError=\"continueOnError\">\r\n" + body
-           + "\r\n</QBXMLMsgsRq>\r\n</QBXML>";
+    return "<?xml version=\"1.0\"?>\r\n" + second + "\r\n<QBXML>\r\n<QBXMLMsgsRq onError=\"continueOnError\">\r\n" +
+           body + "\r\n</QBXMLMsgsRq>\r\n</QBXML>";
 }
 
 class Processor : public ::testing::Test
@@ -124,8 +124,8 @@ TEST_F(Processor, TransactionsFollowTheDateFilterAndLineOption)
 {
     const QString filter = "<TxnDateRangeFilter><FromTxnDate>2026-02-01</FromTxnDate><ToTxnDate>2026-03-31</ToTxnDate>"
                            "</TxnDateRangeFilter>";
-    const XmlDocument withLines =
-        ask("<CheckQueryRq requestID=\"11\">" + filter + "\r\n<IncludeLineItems>1</IncludeLineItems>\r\n</CheckQueryRq>");
+    const XmlDocument withLines = ask("<CheckQueryRq requestID=\"11\">" + filter +
+                                      "\r\n<IncludeLineItems>1</IncludeLineItems>\r\n</CheckQueryRq>");
     EXPECT_EQ(texts(withLines, "//CheckRet/TxnDate"), QStringList{"2026-03-01"});
     EXPECT_EQ(texts(withLines, "//CheckRet/ExpenseLineRet/Amount"), QStringList{"25.00"});
     const XmlDocument without = ask("<CheckQueryRq requestID=\"11\">" + filter + "</CheckQueryRq>");
@@ -164,7 +164,10 @@ const ReportCase kReports[] = {
     {"IncomeBySale", "OrdinaryIncome", "Tea Sales", {"Tea Sales", "30.00", "15.00", "0.00", "45.00"}},
     {"CostOfSalesByAverageCost", "CostOfSales", "Leaves", {"Leaves", "4.00", "2.00", "0.00", "6.00"}},
     {"ExpenseWithSubAccountAndPayroll", "OrdinaryExpense", "Rent", {"Rent", "540.00", "800.00", "25.00", "1365.00"}},
-    {"SubAccountRowCarriesItsFullName", "OrdinaryExpense", "Rent:Heating", {"Heating", "40.00", "0.00", "25.00", "65.00"}},
+    {"SubAccountRowCarriesItsFullName",
+     "OrdinaryExpense",
+     "Rent:Heating",
+     {"Heating", "40.00", "0.00", "25.00", "65.00"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MonthlyReport, ::testing::ValuesIn(kReports), testsupport::CaseName{});
 
@@ -201,8 +204,8 @@ TEST(ProcessorFailure, StopsAnsweringAfterTheCompanysRequestCount)
     failure.setAttribute("number", "-2147220470");
     failure.setAttribute("description", "The connection to the company file was lost.");
     company.documentElement().appendChild(failure);
-    const QString path = QString::fromUtf8(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR"))
-                         + "/acctg-failure-" + QString::number(QCoreApplication::applicationPid()) + ".qbxml";
+    const QString path = QString::fromUtf8(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR")) +
+                         "/acctg-failure-" + QString::number(QCoreApplication::applicationPid()) + ".qbxml";
     ASSERT_TRUE(company.save(path));
     CompanyFileProcessor processor;
     processor.OpenConnection("id", "name");
