@@ -18,6 +18,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtWidgets/QMessageBox>
 
 #include <cmath>
 
@@ -96,6 +97,12 @@ qint16 englishMonth(const QString& name)
             return qint16(i + 1);
     }
     return 0;
+}
+
+// A name in a CDATA section, as the lists carry it; a name that would end the section goes in as plain text.
+XmlNode nameNode(const XmlDocument& document, const QString& text)
+{
+    return text.contains(u"]]>"_s) ? document.createTextNode(text) : document.createCDATASection(text);
 }
 
 } // namespace
@@ -467,6 +474,8 @@ double QBDataExchange::leadingNumber(const QString& text)
 QVariant QBDataExchange::SubmitCustomRequest(const QString& request)
 {
     Q_UNUSED(request);
+    QMessageBox::information(
+        nullptr, QB2004Texts::text(QString(), u"title"_s), QB2004Texts::text(u"dialogs"_s, u"future"_s));
     return QVariant();
 }
 
@@ -515,9 +524,8 @@ XmlNode QBDataExchange::QBCompanies()
     XmlNode root = list.documentElement();
     for (const QString& file : dir.entryList({u"*.qbw"_s}, QDir::Files, QDir::Name)) {
         XmlNode company = root.appendChild(list.createElement(u"company"_s));
-        company.appendChild(list.createElement(u"name"_s)).appendChild(list.createCDATASection(file));
-        company.appendChild(list.createElement(u"fullpath"_s))
-            .appendChild(list.createCDATASection(folder + u'\\' + file));
+        company.appendChild(list.createElement(u"name"_s)).appendChild(nameNode(list, file));
+        company.appendChild(list.createElement(u"fullpath"_s)).appendChild(nameNode(list, folder + u'\\' + file));
     }
     return root;
 }
@@ -569,7 +577,7 @@ XmlNode QBDataExchange::buildExpenseAccountList()
         entry.setAttribute(u"id"_s, childText(account, u"ListID"_s));
         // Compared in code, so a name with an apostrophe is matched like any other.
         entry.setAttribute(u"selected"_s, cells.contains(name.toLower()) ? u"True"_s : u"False"_s);
-        entry.appendChild(list.createElement(u"name"_s)).appendChild(list.createCDATASection(name));
+        entry.appendChild(list.createElement(u"name"_s)).appendChild(nameNode(list, name));
     }
     return root;
 }

@@ -220,6 +220,40 @@ TEST_F(ImportRun, PastPerformanceGetsThreeYearsOfTotalsAndBalances)
     EXPECT_TRUE(exchange.tablesWritten().contains(past));
 }
 
+TEST(ContributionMargin, SelectedExpensesMarkTheTablesAccountsWhateverTheirCase)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadXML(
+        "<plandata ver=\"8.00.00\" product=\"RZK\"><tables><tableitem id=\"20000000000000000000000000002090\">"
+        "<title>Margin</title><tableblocks><block id=\"db_contributionmargin_cat2\" startrow=\"4\">"
+        "<r><c>officers' salaries</c><c>0.1</c><c>5</c></r><r><c>Total</c><c>*null*</c><c>=SUM(C4)</c></r>"
+        "<r><c>Check</c><c>*null*</c><c>0</c></r></block></tableblocks></tableitem></tables></plandata>"));
+    WXN8_PlanData::PlanData plan;
+    plan.setDocument(QVariant::fromValue(document));
+    QBDataExchange exchange;
+    exchange.setWXNPlanData(&plan);
+    exchange.setWXNProduct(QBDataExchange::QBWXN_RZK);
+    exchange.setQBCompany(kBakery);
+    const XmlNode list = exchange.SelectedExpenses();
+    ASSERT_FALSE(list.isNull());
+    QStringList selected;
+    for (const XmlNode& account : list.selectNodes("account[@selected = 'True']/name"))
+        selected << account.text();
+    EXPECT_EQ(selected, QStringList{"Officers' Salaries"});
+    EXPECT_EQ(list.selectNodes("account").size(), 8);
+
+    exchange.setIncludeExpenseAccounts(true);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    PlanDataTables tables(&plan);
+    XmlDocument item;
+    ASSERT_TRUE(item.loadXML(tables.tableText("20000000000000000000000000002090")));
+    QStringList names;
+    for (const XmlNode& cell : item.selectNodes("//block/r/c[1]"))
+        names << cell.text();
+    // Only the selected account gets a row; exact names differ, so it is a row of its own.
+    EXPECT_EQ(names, (QStringList{"officers' salaries", "Officers' Salaries", "Total", "Check"}));
+}
+
 TEST_F(ImportRun, RunningTwiceAddsNoRowsAndRewritesTheAmounts)
 {
     includeAll();
