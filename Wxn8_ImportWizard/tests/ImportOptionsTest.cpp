@@ -42,7 +42,9 @@ TEST_P(OptionsLoading, GivesTheCaptionsOfAValidDocumentAndNothingOtherwise)
 }
 
 const LoadCase kLoads[] = {
-    {"TheEditionsOwn", editionOptions(), {u"Another business plan"_s, u"Figures from a spreadsheet"_s}},
+    {"TheEditionsOwn",
+     editionOptions(),
+     {u"Another business plan"_s, u"Figures from a spreadsheet"_s, u"Figures from your bookkeeping"_s}},
     {"CaptionFirst",
      u"<options><option><caption>A</caption><excel/></option></options>"_s,
      {}}, // the schema wants the kind first
