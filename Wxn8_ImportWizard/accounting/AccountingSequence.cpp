@@ -36,6 +36,7 @@ const QString kSales = u"20000000000000000000000000000400"_s;
 const QString kPersonnel = u"20000000000000000000000000000500"_s;
 const QString kExpenses = u"20000000000000000000000000000600"_s;
 const QString kRzkExpenses = u"20000000000000000000000000003500"_s;
+const QString kPast = u"20000000000000000000000000000800"_s;
 
 QString text(const QString& page, const QString& id)
 {
@@ -237,6 +238,7 @@ void AccountingSequence::showContents()
     offer(u"sales_forecast"_s, planHolds(kSales));
     offer(u"expense_forecast"_s, planHolds(kExpenses) || planHolds(kRzkExpenses));
     offer(u"personnel_expense_forecast"_s, planHolds(kPersonnel) && qb->QBMajorVersion() > 1);
+    offer(u"past"_s, planHolds(kPast) && qb->QBMajorVersion() > 1);
     page->show();
 }
 
@@ -281,7 +283,7 @@ void AccountingSequence::run()
     qb->setIncludeIncomeAccounts(m_contents.contains(u"sales_forecast"_s));
     qb->setIncludeExpenseAccounts(m_contents.contains(u"expense_forecast"_s));
     qb->setIncludePersonnel(m_contents.contains(u"personnel_expense_forecast"_s) && qb->QBMajorVersion() > 1);
-    qb->setIncludePastPerformance(false);
+    qb->setIncludePastPerformance(m_contents.contains(u"past"_s) && qb->QBMajorVersion() > 1);
     qb->setGrowthRateIncome(qint16(m_rates[0]));
     qb->setGrowthRateCOGS(qint16(m_rates[1]));
     qb->setGrowthRateExpenses(qint16(m_rates[2]));

@@ -133,7 +133,8 @@ TEST_F(AccountingSteps, TheRunFillsThePlansTablesAndOnlyThenItsSettings)
     });
     wizard.Go(&plan, nullptr, kOptions, "en-us", QString());
     wizard.Dispose();
-    EXPECT_EQ(offered, (QStringList{"sales_forecast", "expense_forecast", "personnel_expense_forecast"}));
+    EXPECT_EQ(offered, (QStringList{"sales_forecast", "expense_forecast", "personnel_expense_forecast", "past"}));
+    EXPECT_EQ(rowNames("20000000000000000000000000000800", "db_pastperformance_sales").size(), 4);
     EXPECT_TRUE(rowNames("20000000000000000000000000000600", "db_income_range_cat3").contains("Rent"));
     EXPECT_TRUE(rowNames("20000000000000000000000000000500", "db_personnel_medium").contains("Ana Ferreira"));
     EXPECT_FALSE(rowNames("20000000000000000000000000000400", "db_sales_values_sales").contains("Bread Sales"));
