@@ -8,6 +8,7 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/accounting/AccountingSequence.h"
 #include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
@@ -103,6 +104,7 @@ void ImportWizard::Dispose()
     m_currentStep.reset();
     m_store.reset();
     m_sequence.reset();
+    m_accounting.reset();
     m_wizard.reset();
 }
 
@@ -235,11 +237,26 @@ void ImportWizard::next()
     case EnumCustom:
         runSequence(kind, option);
         break;
+    case EnumQuickBooks:
+        accountingNext();
+        break;
     default:
         // The other kinds come with their own sequences, which this program does not hold yet.
         WizardTexts::inform(kNextClick, u"unhandled"_s);
         break;
     }
+}
+
+void ImportWizard::accountingNext()
+{
+    if (!m_accounting || m_currentId == 1) {
+        m_accounting = std::make_unique<AccountingSequence>(m_wizard.get(), m_target, m_currentId);
+        connect(
+            m_accounting.get(), &AccountingSequence::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
+        connect(m_accounting.get(), &AccountingSequence::DestroyQB, this, &ImportWizard::DestroyQB);
+        connect(m_accounting.get(), &AccountingSequence::LogEvent, this, &ImportWizard::LogEvent);
+    }
+    m_accounting->next();
 }
 
 void ImportWizard::back()

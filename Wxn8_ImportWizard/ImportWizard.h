@@ -26,8 +26,13 @@ namespace Wxn8_Port {
 class Import;
 }
 
+namespace WXN8_QB2004 {
+class QBDataExchange;
+}
+
 namespace Wxn8_ImportWizard {
 
+class AccountingSequence;
 class ImportSequence;
 
 /**
@@ -81,6 +86,9 @@ Q_SIGNALS:
     void LogEvent(const QString& Data);
     /** A sequence asks for the template's document of that name; it stays without a root when there is none. */
     void GetAppDataXML(QString& Name, platform::xml::XmlDocument& TargetXmlDoc);
+    /** The accounting import asks for the exchange object the program keeps for the plan, and lets go of it. */
+    void RequestQBDAtaExchange(std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange);
+    void DestroyQB();
 
 private:
     friend class SheetToTable;
@@ -99,6 +107,7 @@ private:
     void showFinishMap();
     void applyImport();
     void showSheets(const QString& group = QStringLiteral("step-excel-show"));
+    void accountingNext();
     void guarded(void (ImportWizard::*handler)());
     void runSequence(ImportEnum kind, const platform::xml::XmlNode& option);
 
@@ -115,6 +124,7 @@ private:
     ImportEnum m_lastKind = EnumPlandata;
     QString m_lastCaption;
     QString m_locale;
+    std::unique_ptr<AccountingSequence> m_accounting;
 };
 
 } // namespace Wxn8_ImportWizard

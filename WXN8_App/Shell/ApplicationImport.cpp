@@ -17,6 +17,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_QB2004/QBDataExchange.h"
 #include "WXN8_Template/Template.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
@@ -371,6 +372,21 @@ void Application::ImportWizard()
             this,
             [this](QString& name, XmlDocument& document) { templateDocument(m_template, name, document); });
     Wxn8_ImportWizard::HelpLib::setViewer(showWizardHelp);
+    // The accounting import works with the exchange object the workbook keeps for the plan.
+    connect(&wizard,
+            &Wxn8_ImportWizard::ImportWizard::RequestQBDAtaExchange,
+            this,
+            [workbook](std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange) {
+                if (workbook)
+                    exchange = workbook->QBDataExchangeObject();
+            });
+    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyQB, this, [workbook] {
+        if (!workbook)
+            return;
+        workbook->setQBDataExchangeObject(nullptr);
+        // After a run that failed, the workbook shows the plan's tables as the run left them: unchanged.
+        workbook->LoadTableData();
+    });
     wizard.Go(m_document->Plandata(), m_template->ItemTypeRules(), options, appLocale(), HelpLib::programHelpFile());
     wizard.Dispose();
 }

@@ -48,7 +48,8 @@ const LoadCase kLoads[] = {
      {u"Another business plan"_s, u"Figures from a spreadsheet"_s, u"Unit sales from a spreadsheet"_s,
       u"Plan components from a file"_s,
       u"Your product list"_s,
-      u"Your mini-plan"_s}},
+      u"Your mini-plan"_s,
+      u"Figures from your bookkeeping"_s}},
     {"SheetIntoATable",
      u"<options><option><excel><table range=\"db_units\" firstcolumn=\"3\" columns=\"12\"/></excel>"
      "<caption>A</caption></option></options>"_s,

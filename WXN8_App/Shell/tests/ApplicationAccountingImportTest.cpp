@@ -1,0 +1,220 @@
+// File, Import, figures from the bookkeeping: the accounting import's steps in the running program, on the sample
+// edition and the fixture company file.
+#include "ProgressDesktop.h"
+#include "ShellMachine.h"
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_ImportWizard/accounting/AccountingPage.h"
+#include "Wxn8_Port/PortLibrary.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+
+#include <gtest/gtest.h>
+
+using namespace shelltest;
+using namespace Qt::StringLiterals;
+using WXN8_App::Application;
+using Wxn8_ImportWizard::AccountingPage;
+
+namespace {
+
+const QString kCompany = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
+
+class Silent : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
+    bool Question(const QString&, const QString&) override { return false; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList shown;
+};
+
+class AccountingImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        WXN8_App::ShellPrompts::install(&prompts);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
+        Wxn8_Port::PortLibrary::setMessageHook(
+            [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+        app = std::make_unique<Application>();
+        app->Init(u"SBP"_s);
+        app->ShowDesktop();
+        ASSERT_TRUE(app->OpenPlan(machine.copySamplePlan(u"plan.sbp"_s),
+                                  true,
+                                  false,
+                                  std::shared_ptr<WXN8_Template::Template>(),
+                                  WXN8_App::Open_Normal));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        Wxn8_Port::PortLibrary::setMessageHook({});
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
+    // What the workbook shows of the tables an import may write (the plan keeps their blocks in the workbook).
+    QString tables()
+    {
+        WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+        QString text;
+        for (const QString& range :
+             {u"db_sales_units"_s, u"db_sales_costs"_s, u"db_personnel_pay"_s, u"db_profit_expenses"_s}) {
+            for (int row = 1; row <= 4; ++row) {
+                for (int column = 1; column <= 15; ++column)
+                    text += workbook->GetRangeValues(range, row, column).toString() + u'|';
+            }
+            text += u'\n';
+        }
+        return text;
+    }
+    bool setting(const QString& name) { return plan().Data()->PlanSettings()->Exists(name); }
+    void run(const std::function<void(QDialog&)>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            ran = true;
+            script(*window);
+            if (window->isVisible())
+                window->reject();
+        });
+        app->ImportWizard();
+        EXPECT_TRUE(ran);
+    }
+    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
+    template <class Page> static Page* shown(QDialog& window)
+    {
+        for (Page* page : window.findChildren<Page*>()) {
+            if (page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
+    static void snap(QDialog& window, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
+        QDir().mkpath(folder);
+        window.grab().save(folder + u"/accounting-"_s + name + u".png"_s);
+    }
+    // Walks from the kind list to the outcome page with the company file given.
+    void walk(QDialog& window, const QString& company, const QString& shots)
+    {
+        auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
+        ASSERT_NE(kinds, nullptr);
+        kinds->Listbox()->setCurrentRow(6);
+        if (!shots.isEmpty())
+            snap(window, shots + u"1-kind"_s);
+        next(window);
+        AccountingPage* page = shown<AccountingPage>(window);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->Path(), nullptr);
+        next(window); // no company file yet
+        EXPECT_EQ(boxes.size(), 1);
+        page->Path()->setText(company);
+        if (!shots.isEmpty())
+            snap(window, shots + u"2-company"_s);
+        next(window);
+        page = shown<AccountingPage>(window);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->check(u"sales_forecast"_s), nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_NE(page->check(u"personnel_expense_forecast"_s), nullptr);
+        if (!shots.isEmpty())
+            snap(window, shots + u"3-contents"_s);
+        next(window);
+        page = shown<AccountingPage>(window);
+        ASSERT_NE(page->Choices(), nullptr);
+        EXPECT_EQ(page->Choices()->count(), 7);
+        if (!shots.isEmpty())
+            snap(window, shots + u"4-fiscal-year"_s);
+        next(window);
+        page = shown<AccountingPage>(window);
+        ASSERT_NE(page->rate(u"growth-sales"_s), nullptr);
+        page->rate(u"growth-sales"_s)->setValue(8);
+        if (!shots.isEmpty())
+            snap(window, shots + u"5-growth"_s);
+        next(window);
+        if (!shots.isEmpty())
+            snap(window, shots + u"6-ready"_s);
+        next(window);
+        page = shown<AccountingPage>(window);
+        ASSERT_NE(page, nullptr);
+        outcome = page->Title()->text() + u'\n' + page->Instruction()->text();
+        if (!shots.isEmpty())
+            snap(window, shots + u"7-outcome"_s);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    }
+
+    ShellMachine machine;
+    Silent prompts;
+    RecordedProgress progress;
+    std::unique_ptr<Application> app;
+    QStringList boxes;
+    QString outcome;
+};
+
+TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
+{
+    ASSERT_FALSE(setting(u"QuickBooks"_s));
+    run([&](QDialog& window) { walk(window, kCompany, u"ok-"_s); });
+    // The sample edition's tables have no account rows to fill: the run succeeds and says that nothing changed.
+    EXPECT_TRUE(outcome.startsWith(u"The company file was read, but your plan has no table with rows for accounts."_s))
+        << outcome.toStdString();
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+}
+
+TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy)
+{
+    platform::xml::XmlDocument company;
+    ASSERT_TRUE(company.load(kCompany));
+    auto failure = company.createElement(u"ProcessorFailure"_s);
+    failure.setAttribute(u"afterRequests"_s, u"14"_s);
+    failure.setAttribute(u"number"_s, u"-2147220470"_s);
+    failure.setAttribute(u"description"_s, u"The connection to the company file was lost."_s);
+    company.documentElement().appendChild(failure);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"failing.qbxml"_s);
+    ASSERT_TRUE(company.save(path));
+    const QString before = tables();
+    ASSERT_TRUE(before.contains(u"|940|"_s)) << before.toStdString();
+    run([&](QDialog& window) { walk(window, path, u"failed-"_s); });
+    EXPECT_TRUE(outcome.startsWith(u"Nothing in your plan was changed."_s)) << outcome.toStdString();
+    EXPECT_TRUE(outcome.contains(u"The connection to the company file was lost."_s));
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(tables(), before);
+}
+
+} // namespace
