@@ -1,12 +1,14 @@
 #pragma once
 
 #include "WXN8_ODBCAcctg/cSubtotals.h"
+#include "platform/com/ComError.h"
 #include "platform/com/KeyedCollection.h"
 #include "platform/odbc/OdbcConnection.h"
 
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 namespace WXN8_ODBCAcctg {
 
@@ -34,6 +36,8 @@ struct ExchangeData
     std::shared_ptr<SubtotalsList> employees;
     /** Record names by the data source's identifier, rebuilt from one list before its amounts are read. */
     com::KeyedCollection<QString> accountIndex;
+    /** The first query the monthly sums could not run since this was last cleared. */
+    std::optional<com::ComError> readFailure;
 };
 
 } // namespace WXN8_ODBCAcctg

@@ -100,7 +100,9 @@ bool MyobSource::openPeriodRows(
                       select + u'(' + yearColumn + u" = ? and Period >= ?) OR (" + yearColumn + u" = ? and Period < ?)",
                       {qint32(startYear), qint32(startMonth), qint32(startYear + 1), qint32(startMonth)});
         }
-    } catch (const com::ComError&) {
+    } catch (const com::ComError& error) {
+        if (!m_data.readFailure)
+            m_data.readFailure = error;
         return false;
     }
     return true;

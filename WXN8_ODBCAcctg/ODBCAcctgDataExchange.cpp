@@ -1,10 +1,13 @@
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 
+#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_ODBCAcctg/AccountTables.h"
 #include "WXN8_ODBCAcctg/ExchangeData.h"
 #include "WXN8_ODBCAcctg/MyobSource.h"
 #include "WXN8_ODBCAcctg/ODBCAcctgTexts.h"
 #include "WXN8_ODBCAcctg/SageSource.h"
 #include "WXN8_ODBCAcctg/SubtotalsLists.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
@@ -12,6 +15,8 @@
 #include "platform/odbc/DataSources.h"
 #include "platform/odbc/detail/Diagnostics.h"
 #include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QCoreApplication>
 
 namespace WXN8_ODBCAcctg {
 
@@ -87,6 +92,171 @@ void ODBCAcctgDataExchange::setWXNPlanData(const QVariant& plan)
     if (!com::isObject(plan) || com::isNothing(plan))
         com::raise(com::ComError::ObjectRequired);
     m_planData = plan;
+    m_planTables.reset();
+}
+
+WXN8_AcctgTables::PlanTables* ODBCAcctgDataExchange::planTables()
+{
+    if (!m_planTables) {
+        auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(com::objectOf(m_planData));
+        if (!plan)
+            return nullptr;
+        m_planTables = std::make_unique<WXN8_AcctgTables::PlanDataTables>(plan);
+    }
+    return m_planTables.get();
+}
+
+void ODBCAcctgDataExchange::handToPlan(const QString& batch)
+{
+    WXN8_AcctgTables::PlanTables* tables = planTables();
+    if (!tables)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    tables->deserialize(batch);
+}
+
+void ODBCAcctgDataExchange::progress(qint16 percent)
+{
+    emit ProgressBarChange(percent, odbcAcctgText(QStringLiteral("Processing")));
+}
+
+QStringList ODBCAcctgDataExchange::tablesWritten() const
+{
+    QStringList ids;
+    for (const QString& id : {QStringLiteral("20000000000000000000000000000400"),
+                              QStringLiteral("20000000000000000000000000000500"),
+                              QStringLiteral("20000000000000000000000000000600")}) {
+        ids << id << QStringLiteral("21") + id.mid(2);
+    }
+    ids << QStringLiteral("20000000000000000000000000003500");
+    return ids;
+}
+
+QString ODBCAcctgDataExchange::WXNDeserialize(const SubtotalsList* colSubtotals)
+{
+    AccountTables::Settings settings;
+    settings.product = m_product;
+    settings.nonUSLocale = m_nonUSLocale;
+    settings.balances = m_balancesImport;
+    settings.rateIncome = m_growthRateIncome;
+    settings.rateCOGS = m_growthRateCOGS;
+    settings.rateExpenses = m_growthRateExpenses;
+    settings.ratePersonnel = m_growthRatePersonnel;
+    settings.expensesSelected = !m_selectedExpenses.isNull();
+    return AccountTables(planTables(), settings).writeRows(colSubtotals);
+}
+
+bool ODBCAcctgDataExchange::Go()
+{
+    // The host's messages run once during a run: a second call then is refused, not nested.
+    if (m_running) {
+        recordFailure(kRunning, odbcAcctgText(QStringLiteral("Running")));
+        return false;
+    }
+    m_running = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_running};
+
+    const bool expenses = m_data->includeExpenseAccounts;
+    const bool income = m_data->includeIncomeAccounts;
+    const bool personnel = m_data->includePersonnel;
+    if (!expenses && !income && !personnel && !m_data->includePastPerformance)
+        return true;
+
+    // What the run may rewrite, kept so that a failure leaves the plan as it was.
+    QStringList snapshot;
+    if (WXN8_AcctgTables::PlanTables* tables = planTables()) {
+        for (const QString& id : tablesWritten()) {
+            try {
+                snapshot << tables->tableText(id);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    auto restore = [&] {
+        if (WXN8_AcctgTables::PlanTables* tables = planTables(); tables && !snapshot.isEmpty())
+            tables->deserialize(QStringLiteral("<tables>") + snapshot.join(QString()) + QStringLiteral("</tables>"));
+    };
+
+    QString expenseText;
+    QString incomeText;
+    QString personnelText;
+    try {
+        for (const bool secondPass : {false, true}) {
+            progress(33);
+            progress(50);
+            LoadAccountLists();
+            progress(67);
+            if (expenses)
+                expenseText = WXNDeserialize(m_data->expenses.get());
+            progress(83);
+            if (income) {
+                incomeText = WXNDeserialize(m_data->income.get());
+                handToPlan(incomeText);
+                if (m_data->costOfSales)
+                    incomeText = WXNDeserialize(m_data->costOfSales.get());
+            }
+            progress(100);
+            if (personnel) {
+                personnelText = WXNDeserialize(m_data->employees.get());
+                handToPlan(personnelText);
+            }
+            if (m_balancesImport == 0)
+                break;
+            if (!secondPass) {
+                if (expenses)
+                    handToPlan(expenseText);
+                if (income)
+                    handToPlan(incomeText);
+                QVariant none;
+                emit XMLprocessing(none);
+                QCoreApplication::processEvents();
+                continue;
+            }
+            m_data->readFailure.reset();
+            LoadMonthlySums(StartingMonth(), StartingYear(), false);
+            // A source that stopped answering must not leave months of zeros in the plan.
+            if (m_data->readFailure)
+                throw *m_data->readFailure;
+            AccountTables::Settings settings;
+            settings.product = m_product;
+            settings.nonUSLocale = m_nonUSLocale;
+            settings.balances = m_balancesImport;
+            settings.rateIncome = m_growthRateIncome;
+            settings.rateCOGS = m_growthRateCOGS;
+            settings.rateExpenses = m_growthRateExpenses;
+            settings.ratePersonnel = m_growthRatePersonnel;
+            const AccountTables writer(planTables(), settings);
+            if (plannedBalances()) {
+                if (expenses)
+                    expenseText = writer.fillExpenseValues(expenseText, m_data->expenses.get());
+                if (income) {
+                    incomeText = writer.fillSalesValues(incomeText, m_data->income.get());
+                    incomeText = writer.fillCostOfSalesValues(incomeText, m_data->costOfSales.get());
+                }
+                if (personnel)
+                    personnelText = writer.fillPersonnelValues(personnelText, m_data->employees.get());
+            }
+        }
+        if (expenses)
+            handToPlan(expenseText);
+        if (income)
+            handToPlan(incomeText);
+        if (personnel)
+            handToPlan(personnelText);
+    } catch (const com::ComError& error) {
+        restore();
+        recordFailure(error.number(), error.description());
+        return false;
+    } catch (const std::exception&) {
+        restore();
+        recordFailure(com::ComError::OutOfMemory, com::ComError::standardText(com::ComError::OutOfMemory));
+        return false;
+    }
+    emit AfterImport();
+    return true;
 }
 
 bool ODBCAcctgDataExchange::WXNOpenPlan(const QString& PlanFile)

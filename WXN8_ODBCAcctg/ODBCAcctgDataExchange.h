@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace WXN8_AcctgTables {
+class PlanTables;
+}
+
 namespace WXN8_ODBCAcctg {
 
 class AccountSource;
@@ -86,9 +90,17 @@ public:
     void setWXNPlanData(const QVariant& plan);
     /** Opens `PlanFile` into the plan object; raises ObjectVariableNotSet (91) without one. */
     Q_INVOKABLE bool WXNOpenPlan(const QString& PlanFile);
+    /** The table batch of the list's rows (by the list's kind); "" when anything in it fails. */
+    QString WXNDeserialize(const SubtotalsList* colSubtotals);
     /** Connects to `DataSourceName` and reads the company row; false with ErrorNumber set on failure. */
     Q_INVOKABLE bool
     Init(qint32 AccountingApplication, const QString& DataSourceName, const QString& sLocaleID = QString());
+    /**
+     * Imports the company into the plan: rows for the accounts and employees the options ask for and, with
+     * balances, a second pass that fills their months after the host recalculated the tables. A failure restores
+     * the tables as they were and returns false.
+     */
+    Q_INVOKABLE bool Go();
     /** Shows "future implementation" and returns Empty. */
     Q_INVOKABLE QVariant SubmitCustomRequest(const QString& QBRequestXML);
     QVariant AcctgAppExpenseAccounts() const { return QVariant(); }
@@ -166,6 +178,9 @@ public:
     using MessageHook = std::function<void(const QString& text)>;
     static void setMessageHook(MessageHook hook);
 
+    /** ErrorNumber of a Go called while a run is going on. */
+    static constexpr qint32 kRunning = qint32(0x80040101u);
+
 signals:
     void XMLprocessing(QVariant& oXML);
     void TableModified(const QString& sTableID);
@@ -174,9 +189,14 @@ signals:
 
 private:
     void recordFailure(qint32 number, const QString& description);
+    WXN8_AcctgTables::PlanTables* planTables();
+    void handToPlan(const QString& batch);
+    void progress(qint16 percent);
+    QStringList tablesWritten() const;
 
     std::unique_ptr<ExchangeData> m_data;
     std::unique_ptr<AccountSource> m_source;
+    std::unique_ptr<WXN8_AcctgTables::PlanTables> m_planTables;
     QVariant m_parkedObject;
     QVariant m_planData;
     platform::xml::XmlNode m_selectedExpenses;
@@ -197,6 +217,7 @@ private:
     qint16 m_startingYear2 = 0;
     bool m_nonUSLocale = false;
     bool m_useAnnualColumnsUpdate = false;
+    bool m_running = false;
 };
 
 } // namespace WXN8_ODBCAcctg

@@ -80,8 +80,10 @@ void SageSource::readMonthlySums(qint16 startMonth, qint16 startYear, bool allGr
             ledger.setFilter(kCostRange);
             readSums(ledger, m_data.costOfSales.get(), startMonth, startYear, Sign::AsKept);
         }
-    } catch (const com::ComError&) {
+    } catch (const com::ComError& error) {
         // A ledger that cannot be read leaves every record as it was.
+        if (!m_data.readFailure)
+            m_data.readFailure = error;
     }
 }
 

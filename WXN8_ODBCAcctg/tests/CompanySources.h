@@ -18,8 +18,8 @@ protected:
 
     void SetUp() override
     {
-        sources.addSqlite(kWorkshop, testsupport::fixture("myob-company.sql"));
-        sources.addSqlite(kCatering, testsupport::fixture("sage-company.sql"));
+        workshopDatabase = sources.addSqlite(kWorkshop, testsupport::fixture("myob-company.sql"));
+        cateringDatabase = sources.addSqlite(kCatering, testsupport::fixture("sage-company.sql"));
     }
 
     /** A data source on a database built from `sql`. */
@@ -41,4 +41,6 @@ protected:
     }
 
     platform::odbc::testing::TestDataSources sources;
+    QString workshopDatabase;
+    QString cateringDatabase;
 };

@@ -77,6 +77,15 @@ int nextDatabase()
 
 } // namespace
 
+bool executeSql(const QString& databasePath, const QString& statements)
+{
+    sqlite3* database = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(databasePath).constData(), &database) == SQLITE_OK;
+    ok = ok && sqlite3_exec(database, statements.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(database);
+    return ok;
+}
+
 TestDataSources::TestDataSources()
 {
     writeFiles();

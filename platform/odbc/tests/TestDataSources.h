@@ -42,6 +42,9 @@ private:
     QList<Entry> m_entries;
 };
 
+/** Runs SQL statements on a SQLite database file, as another program changing it would. */
+bool executeSql(const QString& databasePath, const QString& statements);
+
 /** Builds a SQLite database file from a file of SQL statements; false with a message on failure. */
 bool buildSqliteDatabase(const QString& sqlScript, const QString& databasePath, QString* error = nullptr);
 

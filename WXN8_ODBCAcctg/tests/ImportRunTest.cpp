@@ -1,0 +1,302 @@
+#include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
+
+#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_ODBCAcctg/tests/CompanySources.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace WXN8_ODBCAcctg;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+const QString kSales = "20000000000000000000000000000400";
+const QString kSales2 = "21000000000000000000000000000400";
+const QString kPersonnel = "20000000000000000000000000000500";
+const QString kExpenses = "20000000000000000000000000000600";
+const QString kMargin = "20000000000000000000000000002090";
+const QString kRzkExpenses = "20000000000000000000000000003500";
+
+/** An import into a plan holding the financial tables, with the run's events recorded. */
+class ImportRun : public CompanySources
+{
+protected:
+    void SetUp() override
+    {
+        CompanySources::SetUp();
+        ASSERT_TRUE(document.load(testsupport::fixture("plan-tables.xml")));
+        plan = std::make_shared<WXN8_PlanData::PlanData>();
+        plan->setDocument(QVariant::fromValue(document));
+        ASSERT_TRUE(plan->Data());
+        exchange.setWXNPlanData(com::fromObject(plan));
+        QObject::connect(
+            &exchange, &ODBCAcctgDataExchange::ProgressBarChange, [this](qint16 percent, const QString& text) {
+                progress.append(percent);
+                EXPECT_EQ(text, "Processing...");
+            });
+        QObject::connect(&exchange, &ODBCAcctgDataExchange::XMLprocessing, [this](QVariant& xml) {
+            EXPECT_FALSE(com::isObject(xml));
+            ++processing;
+            if (betweenPasses)
+                betweenPasses();
+        });
+        QObject::connect(&exchange, &ODBCAcctgDataExchange::AfterImport, [this] { ++finished; });
+    }
+
+    void options(bool expenses, bool income, bool personnel, qint32 balances)
+    {
+        exchange.setIncludeExpenseAccounts(expenses);
+        exchange.setIncludeIncomeAccounts(income);
+        exchange.setIncludePersonnel(personnel);
+        exchange.setBalancesImport(balances);
+    }
+
+    QString tableText(const QString& id)
+    {
+        WXN8_AcctgTables::PlanDataTables tables(plan.get());
+        return tables.tableText(id);
+    }
+
+    /** The rows of a block: each row's cells up to index `cells`, joined by "^". */
+    QStringList rows(const QString& tableId, const QString& blockId, int cells = 1)
+    {
+        XmlDocument table;
+        EXPECT_TRUE(table.loadXML(tableText(tableId)));
+        QStringList result;
+        const platform::xml::XmlNodeList blocks = table.documentElement().selectNodes("tableblocks/block");
+        for (int b = 0; b < blocks.length(); ++b) {
+            if (blocks.item(b).attribute("id") != blockId)
+                continue;
+            const platform::xml::XmlNodeList found = blocks.item(b).selectNodes("r");
+            for (int r = 0; r < found.length(); ++r) {
+                QStringList texts;
+                const platform::xml::XmlNodeList cellNodes = found.item(r).selectNodes("c");
+                for (int c = 0; c < cells && c < cellNodes.length(); ++c)
+                    texts.append(cellNodes.item(c).text());
+                result.append(texts.join('^'));
+            }
+        }
+        return result;
+    }
+
+    /** Cells 0 to 3 of the row named `name`. */
+    QString rowStart(const QString& tableId, const QString& blockId, const QString& name)
+    {
+        for (const QString& row : rows(tableId, blockId, 4)) {
+            if (row.startsWith(name + '^'))
+                return row;
+        }
+        return QString();
+    }
+
+    XmlDocument document;
+    std::shared_ptr<WXN8_PlanData::PlanData> plan;
+    ODBCAcctgDataExchange exchange;
+    QList<qint16> progress;
+    int processing = 0;
+    int finished = 0;
+    std::function<void()> betweenPasses;
+};
+
+const QList<qint16> kOnePass = {33, 50, 67, 83, 100};
+
+} // namespace
+
+TEST_F(ImportRun, NothingToImportRaisesNoEvent)
+{
+    connect(exchange, odbcApp_MYOB);
+    EXPECT_TRUE(exchange.Go());
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(ImportRun, WithoutBalancesEveryAccountAndEmployeeGetsARow)
+{
+    connect(exchange, odbcApp_MYOB);
+    options(true, true, true, BalImport_None);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(progress, kOnePass);
+    EXPECT_EQ(processing, 0);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(
+        rows(kSales, "db_sales_values_sales"),
+        QStringList({"Walk-in Customers", "Bicycle Sales", "Repair Services", "Parts & Accessories", "Total Sales"}));
+    EXPECT_EQ(rows(kSales, "db_sales_values_costs"),
+              QStringList({"Direct Cost of Walk-ins", "Bicycles Purchased", "Parts Purchased", "Total Cost of Sales"}));
+    // Accounts named for depreciation or payroll reach the plan through its own rows, not rows of their own.
+    EXPECT_EQ(
+        rows(kExpenses, "db_income_range_cat3"),
+        QStringList(
+            {"Depreciation", "Rent", "Shop Rent", "Advertising", "Owner's Travel", "Total Expenses", "Net Profit"}));
+    EXPECT_EQ(rows(kPersonnel, "db_personnel_medium"),
+              QStringList({"Other", "Okafor, Ada", "Lindqvist, Per", "O'Neill, Siobhan", "Total Payroll"}));
+    EXPECT_EQ(rows(kSales2, "db_sales_values_sales_actual").size(), 5) << "companion rows in the second year";
+}
+
+TEST_F(ImportRun, PlannedBalancesFillTheMonthsWithGrowthFormulasInASecondPass)
+{
+    connect(exchange, odbcApp_Sage);
+    options(true, true, false, BalImport_Planned);
+    exchange.setLocaleID("en-us");
+    exchange.setStartingMonth(4);
+    exchange.setStartingYear(2024);
+    exchange.setGrowthRateIncome(10);
+    exchange.setGrowthRateExpenses(3);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(progress, kOnePass + kOnePass);
+    EXPECT_EQ(processing, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(rowStart(kSales, "db_sales_values_sales", "Sales - Cafe"),
+              "Sales - Cafe^0.1^=3485.23 * (1 + B12)^=3034.91 * (1 + B12)");
+    EXPECT_EQ(rowStart(kSales, "db_sales_values_costs", "Food Purchases"),
+              "Food Purchases^0^=2465.41* (1 + B21)^=2146.99* (1 + B21)");
+    EXPECT_EQ(rowStart(kExpenses, "db_income_range_cat3", "Gross Wages"),
+              "Gross Wages^0.03^=5185.07* (1 + B14)^=4515.31* (1 + B14)");
+    EXPECT_EQ(rows(kSales, "db_sales_values_sales_actual", 3).value(2), "*null*^0^0") << "no actual months";
+}
+
+TEST_F(ImportRun, ABritishLocaleWritesGrownAmountsAndLeavesTheRate)
+{
+    connect(exchange, odbcApp_Sage);
+    options(false, true, false, BalImport_Planned);
+    exchange.setLocaleID("en-gb");
+    exchange.setStartingMonth(4);
+    exchange.setStartingYear(2024);
+    exchange.setGrowthRateIncome(10);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(rowStart(kSales, "db_sales_values_sales", "Sales - Cafe"), "Sales - Cafe^0^3833.753^3338.401");
+}
+
+TEST_F(ImportRun, EmployeesGetTheirWagesAndOnlyTheirRowsTheRate)
+{
+    connect(exchange, odbcApp_MYOB);
+    options(false, false, true, BalImport_Planned | BalImport_2ndYear);
+    exchange.setStartingMonth(7);
+    exchange.setStartingYear(2023);
+    exchange.setGrowthRatePersonnel(5);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(rowStart(kPersonnel, "db_personnel_medium", "Okafor, Ada"),
+              "Okafor, Ada^0.05^=3850 * (1 + B9)^=3850 * (1 + B9)");
+    EXPECT_EQ(rowStart(kPersonnel, "db_personnel_medium", "Other"), "Other^0.02^100^100");
+}
+
+TEST_F(ImportRun, ActualBalancesAloneAddRowsButNoAmounts)
+{
+    connect(exchange, odbcApp_Sage);
+    options(false, true, false, BalImport_Actual);
+    exchange.setStartingMonth(4);
+    exchange.setStartingYear(2024);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(processing, 1);
+    EXPECT_EQ(rowStart(kSales, "db_sales_values_sales", "Sales - Cafe"), "Sales - Cafe^0^0^0");
+}
+
+TEST_F(ImportRun, TheRzkProductWritesItsExpenseTableOnlyWithASelection)
+{
+    connect(exchange, odbcApp_MYOB);
+    options(true, false, false, BalImport_None);
+    exchange.setWXNProduct(AcctgWXN_RZK);
+    const QStringList before = rows(kRzkExpenses, "db_contributionmargin_cat2");
+    ASSERT_TRUE(exchange.Go());
+    EXPECT_EQ(rows(kRzkExpenses, "db_contributionmargin_cat2"), before);
+
+    XmlDocument selection;
+    selection.loadXML("<expenseAccounts/>");
+    exchange.setSelectedExpenses(selection.documentElement());
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(rows(kRzkExpenses, "db_contributionmargin_cat2"),
+              QStringList({"Depreciation",
+                           "Rent",
+                           "Shop Rent",
+                           "Advertising",
+                           "Owner's Travel",
+                           "Depreciation of Tools",
+                           "Payroll Taxes",
+                           "Total Expenses",
+                           "Net Profit"}));
+    EXPECT_EQ(rows(kMargin, "db_contributionmargin_cat2"), before);
+}
+
+TEST_F(ImportRun, ASecondRunAddsNoRowTwice)
+{
+    connect(exchange, odbcApp_MYOB);
+    options(false, false, true, BalImport_None);
+    ASSERT_TRUE(exchange.Go());
+    const QStringList once = rows(kPersonnel, "db_personnel_medium");
+    ASSERT_TRUE(exchange.Go());
+    EXPECT_EQ(rows(kPersonnel, "db_personnel_medium"), once);
+}
+
+TEST_F(ImportRun, GoDuringItsOwnRunIsRefusedAndTheRunGoesOn)
+{
+    connect(exchange, odbcApp_Sage);
+    options(false, true, false, BalImport_Planned);
+    bool nested = true;
+    betweenPasses = [&] { nested = exchange.Go(); };
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(exchange.ErrorNumber(), ODBCAcctgDataExchange::kRunning);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(ImportRun, WithoutAPlanTheRunFails)
+{
+    ODBCAcctgDataExchange planless;
+    connect(planless, odbcApp_MYOB);
+    planless.setIncludeIncomeAccounts(true);
+    EXPECT_FALSE(planless.Go());
+    EXPECT_EQ(planless.ErrorNumber(), com::ComError::ObjectVariableNotSet);
+}
+
+namespace {
+
+struct StopCase
+{
+    const char* name;
+    AccountingApp application;
+    const char* statement;
+};
+using testsupport::PrintTo;
+
+const StopCase kStopCases[] = {
+    {"LedgerGoneBeforeTheSecondPass", odbcApp_Sage, "DROP TABLE Nominal_Ledger"},
+    {"ActivitiesGoneBeforeTheMonthlySums", odbcApp_MYOB, "DROP TABLE AccountActivities"},
+};
+
+class SourceStops : public ImportRun, public testing::WithParamInterface<StopCase>
+{
+};
+
+TEST_P(SourceStops, MidRunLeavesThePlanAsItWas)
+{
+    const StopCase& c = GetParam();
+    connect(exchange, c.application);
+    options(true, true, false, BalImport_Planned);
+    const QString sales = tableText(kSales);
+    const QString expenses = tableText(kExpenses);
+    const QString database = c.application == odbcApp_MYOB ? workshopDatabase : cateringDatabase;
+    betweenPasses = [&] { ASSERT_TRUE(platform::odbc::testing::executeSql(database, c.statement)); };
+    EXPECT_FALSE(exchange.Go());
+    EXPECT_NE(exchange.ErrorNumber(), 0);
+    EXPECT_EQ(finished, 0);
+    XmlDocument before;
+    before.loadXML(sales);
+    XmlDocument after;
+    after.loadXML(tableText(kSales));
+    EXPECT_EQ(after.documentElement().selectSingleNode("tableblocks").xml(),
+              before.documentElement().selectSingleNode("tableblocks").xml());
+    before.loadXML(expenses);
+    after.loadXML(tableText(kExpenses));
+    EXPECT_EQ(after.documentElement().selectSingleNode("tableblocks").xml(),
+              before.documentElement().selectSingleNode("tableblocks").xml());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SourceStops, testing::ValuesIn(kStopCases), testsupport::CaseName{});
+
+} // namespace
