@@ -72,6 +72,8 @@ QString AccountTables::writeRows(const SubtotalsList* list) const
             case ListKind::Employee:
                 items = T::writeRows(*m_plan, T::Writers::personnel(), names, now);
                 break;
+            case ListKind::AccountTypes:
+                break;
             }
         }
     } catch (const std::exception&) {

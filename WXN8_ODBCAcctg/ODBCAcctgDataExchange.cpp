@@ -5,6 +5,7 @@
 #include "WXN8_ODBCAcctg/ExchangeData.h"
 #include "WXN8_ODBCAcctg/MyobSource.h"
 #include "WXN8_ODBCAcctg/ODBCAcctgTexts.h"
+#include "WXN8_ODBCAcctg/SagePastPerformance.h"
 #include "WXN8_ODBCAcctg/SageSource.h"
 #include "WXN8_ODBCAcctg/SubtotalsLists.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -127,7 +128,7 @@ QStringList ODBCAcctgDataExchange::tablesWritten() const
                               QStringLiteral("20000000000000000000000000000600")}) {
         ids << id << QStringLiteral("21") + id.mid(2);
     }
-    ids << QStringLiteral("20000000000000000000000000003500");
+    ids << QStringLiteral("20000000000000000000000000003500") << QStringLiteral("20000000000000000000000000000800");
     return ids;
 }
 
@@ -238,6 +239,13 @@ bool ODBCAcctgDataExchange::Go()
                 }
                 if (personnel)
                     personnelText = writer.fillPersonnelValues(personnelText, m_data->employees.get());
+            }
+            if (m_product == AcctgWXN_VZT && m_data->includePastPerformance) {
+                WXN8_AcctgTables::PlanTables* tables = planTables();
+                if (!tables)
+                    com::raise(com::ComError::ObjectVariableNotSet);
+                handToPlan(
+                    WritePastPerformanceTable(tables->tableText(QStringLiteral("20000000000000000000000000000800"))));
             }
         }
         if (expenses)
@@ -499,6 +507,20 @@ std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::costOfSalesList() const
 std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::employeeList() const
 {
     return m_data->employees;
+}
+
+QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML)
+{
+    if (m_balancesImport != 0 && m_data->includePastPerformance) {
+        if (m_application == odbcApp_MYOB)
+            return QString();
+        if (m_application == odbcApp_Sage && m_source) {
+            auto* ledger = dynamic_cast<SageSource*>(m_source.get());
+            if (auto totals = ledger ? SagePastPerformance::buildTypeTotals(*m_data, *ledger) : nullptr)
+                m_accountTypeTotals = std::move(totals);
+        }
+    }
+    return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get());
 }
 
 void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)

@@ -173,6 +173,12 @@ public:
     std::shared_ptr<SubtotalsList> incomeList() const;
     std::shared_ptr<SubtotalsList> costOfSalesList() const;
     std::shared_ptr<SubtotalsList> employeeList() const;
+    /**
+     * The past performance table item with three past years written into it: from the ledger for Sage, nothing
+     * ("") for MYOB.
+     */
+    QString WritePastPerformanceTable(const QString& TableXML);
+    std::shared_ptr<SubtotalsList> accountTypeTotals() const { return m_accountTypeTotals; }
 
     /** Where SubmitCustomRequest's message goes; the program shows it in a message box. */
     using MessageHook = std::function<void(const QString& text)>;
@@ -197,6 +203,7 @@ private:
     std::unique_ptr<ExchangeData> m_data;
     std::unique_ptr<AccountSource> m_source;
     std::unique_ptr<WXN8_AcctgTables::PlanTables> m_planTables;
+    std::shared_ptr<SubtotalsList> m_accountTypeTotals;
     QVariant m_parkedObject;
     QVariant m_planData;
     platform::xml::XmlNode m_selectedExpenses;

@@ -34,7 +34,7 @@ private:
 };
 
 /** Which of the exchange's lists a collection of records is. */
-enum class ListKind { Expense, Income, CostOfSales, Employee };
+enum class ListKind { Expense, Income, CostOfSales, Employee, AccountTypes };
 
 /** Records keyed by their Description, letter case ignored, the first record of a name kept. */
 class SubtotalsList : public com::KeyedCollection<std::shared_ptr<cSubtotals>>

@@ -300,3 +300,70 @@ TEST_P(SourceStops, MidRunLeavesThePlanAsItWas)
 INSTANTIATE_TEST_SUITE_P(Cases, SourceStops, testing::ValuesIn(kStopCases), testsupport::CaseName{});
 
 } // namespace
+
+namespace {
+
+const QString kPastPerformance = "20000000000000000000000000000800";
+
+class PastPerformance : public ImportRun
+{
+protected:
+    void run(AccountingApp application, qint32 product)
+    {
+        connect(exchange, application);
+        options(false, false, false, BalImport_Planned);
+        exchange.setIncludePastPerformance(true);
+        exchange.setWXNProduct(product);
+        exchange.setWXNStartingMonth(4);
+        exchange.setWXNStartingYear(2025);
+        ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    }
+
+    /** Cells 1 to 3 of row `row` of a past performance block, as numbers. */
+    QList<double> years(const QString& blockId, int row)
+    {
+        QList<double> values;
+        for (const QString& cell : rows(kPastPerformance, blockId, 4).value(row).split('^').mid(1))
+            values.append(cell.toDouble());
+        return values;
+    }
+};
+
+} // namespace
+
+TEST_F(PastPerformance, SageLedgerRangesGiveThreePastYears)
+{
+    run(odbcApp_Sage, AcctgWXN_VZT);
+    // April 2022 to March 2023 sums the months kept three years back; April 2023 to March 2024 closes the year
+    // before the current one, so it counts the opening balance; April 2024 to March 2025 is the current year.
+    const QList<double> bank = years("db_pastperformance_shorttermassets", 0);
+    ASSERT_EQ(bank.size(), 3);
+    EXPECT_NEAR(bank[0], 16205.46, 1e-6);
+    EXPECT_NEAR(bank[1], -5.46, 1e-6);
+    EXPECT_NEAR(bank[2], 18000, 1e-6);
+    const QList<double> payable = years("db_pastperformance_liabilities", 0);
+    EXPECT_NEAR(payable[0], 28074.54, 1e-6);
+    EXPECT_NEAR(payable[2], 31200, 1e-6);
+    EXPECT_NEAR(years("db_pastperformance_longtermassets", 0).value(2), 300000, 1e-6);
+    EXPECT_EQ(years("db_pastperformance_longtermassets", 1), QList<double>({0, 0, 0}));
+    EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_capital", 4).value(1), "Retained Earnings^7^7^7");
+    EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_sales", 4).value(2), "Gross Margin %^7^7^7");
+
+    const QList<double> sales = years("db_pastperformance_sales", 0);
+    const QList<double> margin = years("db_pastperformance_sales", 1);
+    const auto totals = exchange.accountTypeTotals();
+    ASSERT_TRUE(totals);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_GT(sales[p], 0);
+        EXPECT_NEAR(margin[p], sales[p] - totals->find("CostOfGoodsSold")->SubTotal(qint16(p + 1)), 1e-6);
+    }
+}
+
+TEST_F(PastPerformance, OnlySageDataForTheFirstProductReachTheTable)
+{
+    const QString before = rows(kPastPerformance, "db_pastperformance_shorttermassets", 4).join('|');
+    run(odbcApp_MYOB, AcctgWXN_VZT);
+    EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_shorttermassets", 4).join('|'), before);
+    run(odbcApp_Sage, AcctgWXN_YOV);
+    EXPECT_EQ(rows(kPastPerformance, "db_pastperformance_shorttermassets", 4).join('|'), before);
+}
