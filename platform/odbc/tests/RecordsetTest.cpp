@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 using platform::odbc::OdbcConnection;
 using platform::odbc::Recordset;
 using platform::odbc::testing::TestDataSources;
@@ -110,4 +112,24 @@ TEST_F(RecordsetTest, AClosedRecordsetOrConnectionIsAnError)
     EXPECT_EQ(testsupport::errorOf([&] { records.moveFirst(); }), Recordset::ObjectClosed);
     connection.close();
     EXPECT_EQ(testsupport::errorOf([&] { records.open(connection, "SELECT 1"); }), Recordset::ObjectClosed);
+}
+
+TEST_F(RecordsetTest, TextsKeepTheirAccentsBothWays)
+{
+    const QString script = sources.folder() + "/accents.sql";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString("CREATE TABLE Cards (Name TEXT); INSERT INTO Cards VALUES ('Café Crème Ltd');"
+                       "INSERT INTO Cards VALUES ('Zoë Müller');")
+                   .toUtf8());
+    file.close();
+    sources.addSqlite("Cards", script);
+    OdbcConnection cards;
+    cards.open("Cards", QString(), QString());
+    Recordset records;
+    records.open(cards, "SELECT Name FROM Cards WHERE Name = ?", {QString("Zoë Müller")});
+    EXPECT_EQ(names(records), QStringList({"Zoë Müller"}));
+    records.open(cards, "SELECT Name FROM Cards");
+    records.setFilter("Name = 'café crème ltd'");
+    EXPECT_EQ(names(records), QStringList({"Café Crème Ltd"}));
 }

@@ -2,10 +2,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <sqlite3.h>
-
-#include <cstdlib>
 
 namespace platform::odbc::testing {
 

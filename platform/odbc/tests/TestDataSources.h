@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QTemporaryDir>
 
 namespace platform::odbc::testing {
 
