@@ -30,6 +30,10 @@ class Spreadsheet;
 
 class QWidget;
 
+namespace WXN8_QB2004 {
+class QBDataExchange;
+}
+
 namespace WXN8_Document {
 
 /**
@@ -89,6 +93,12 @@ public:
     void setIsDirty(bool dirty);
     bool UseLoadSaveOptimization();
     void setUseLoadSaveOptimization(bool on);
+    /** A new accounting exchange bound to this wrapper, set up for the plan (nothing when creation failed). */
+    std::shared_ptr<WXN8_QB2004::QBDataExchange> GetQBDataExchangeObject();
+    /** The bound accounting exchange, made by GetQBDataExchangeObject when there is none. */
+    std::shared_ptr<WXN8_QB2004::QBDataExchange> QBDataExchangeObject();
+    void setQBDataExchangeObject(const std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange);
+
     WXN8_PlanData::PlanData* PlanDataObject() const { return m_planData; }
     /** Binds the plan and takes its current outline. */
     void setPlanDataObject(WXN8_PlanData::PlanData* planData);
@@ -296,6 +306,7 @@ private:
 
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;
+    std::shared_ptr<WXN8_QB2004::QBDataExchange> m_qb;
     std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
     QMetaObject::Connection m_outlineConnection;
     QMetaObject::Connection m_planConnection;

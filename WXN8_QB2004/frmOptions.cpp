@@ -36,8 +36,8 @@ OptionsWXNtoQB::OptionsWXNtoQB(QWidget* parent) : QWidget(parent)
         m_checks.append(check);
     }
     layout->addStretch();
-    // 4740 by 2880 twips.
-    setFixedSize(316, 192);
+    // 4740 by 2880 twips at the least; wider when the captions need it.
+    setMinimumSize(316, 192);
 }
 
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
@@ -65,9 +65,10 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     // Cancel closes the dialog (it would otherwise leave no way out but the window's close box).
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    // 6672 by 3072 twips.
-    setFixedSize(445, 205);
     setMode(OptionsWXNtoQB_);
+    // 6672 by 3072 twips at the least; wide enough for the choices' captions.
+    m_panel->show();
+    setFixedSize(std::max(445, sizeHint().width()), std::max(205, sizeHint().height()));
 }
 
 QPushButton* frmOptions::cmdButton(int index) const

@@ -11,6 +11,8 @@ using platform::xml::XmlNode;
 
 namespace {
 
+using testsupport::PrintTo;
+
 // A table's blocks written compactly: "block id|row;row" with cells split by ",".
 XmlDocument blocks(const QStringList& specs)
 {

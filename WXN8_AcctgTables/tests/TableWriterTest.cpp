@@ -15,6 +15,8 @@ using platform::xml::XmlNode;
 
 namespace {
 
+using testsupport::PrintTo;
+
 const QDateTime kMorning(QDate(2024, 1, 1), QTime(9, 0));
 const QString kSales = "20000000000000000000000000000400";
 const QString kSales2 = "21000000000000000000000000000400";

@@ -15,6 +15,8 @@ using platform::xml::XmlDocument;
 
 namespace {
 
+using testsupport::PrintTo;
+
 const QString kCompany = QStringLiteral(WXN8_FIXTURES_DIR "/TinyCompany.qbxml");
 
 QString message(const QString& body, const QString& version = QStringLiteral("2.0"))
