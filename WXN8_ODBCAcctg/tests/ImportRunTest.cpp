@@ -85,6 +85,14 @@ protected:
         return result;
     }
 
+    /** The table's blocks as text. */
+    QString blocksOf(const QString& tableId)
+    {
+        XmlDocument table;
+        EXPECT_TRUE(table.loadXML(tableText(tableId)));
+        return table.documentElement().selectSingleNode("tableblocks").xml();
+    }
+
     /** Cells 0 to 3 of the row named `name`. */
     QString rowStart(const QString& tableId, const QString& blockId, const QString& name)
     {
@@ -186,6 +194,32 @@ TEST_F(ImportRun, EmployeesGetTheirWagesAndOnlyTheirRowsTheRate)
     EXPECT_EQ(rowStart(kPersonnel, "db_personnel_medium", "Other"), "Other^0.02^100^100");
 }
 
+TEST_F(ImportRun, DepreciationAccountsFillThePlansDepreciationRow)
+{
+    connect(exchange, odbcApp_MYOB);
+    options(true, false, false, BalImport_Planned);
+    exchange.setStartingMonth(7);
+    exchange.setStartingYear(2023);
+    exchange.setGrowthRateExpenses(2);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(rowStart(kExpenses, "db_income_range_cat3", "Depreciation"),
+              "Depreciation^0.02^=264.72* (1 + B12)^=258.71* (1 + B12)");
+    EXPECT_EQ(rowStart(kExpenses, "db_income_range_cat3", "Shop Rent"),
+              "Shop Rent^0.02^=1800* (1 + B14)^=1800* (1 + B14)");
+}
+
+TEST_F(ImportRun, PersonnelFromALedgerWithoutEmployeesWritesNothing)
+{
+    connect(exchange, odbcApp_Sage);
+    options(false, false, true, BalImport_Planned);
+    const QString personnel = blocksOf(kPersonnel);
+    const QString expenses = blocksOf(kExpenses);
+    ASSERT_TRUE(exchange.Go()) << exchange.ErrorDescription().toStdString();
+    EXPECT_EQ(blocksOf(kPersonnel), personnel);
+    EXPECT_EQ(blocksOf(kExpenses), expenses) << "the expense rows are not written in the employees' stead";
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(ImportRun, ActualBalancesAloneAddRowsButNoAmounts)
 {
     connect(exchange, odbcApp_Sage);
@@ -278,23 +312,15 @@ TEST_P(SourceStops, MidRunLeavesThePlanAsItWas)
     const StopCase& c = GetParam();
     connect(exchange, c.application);
     options(true, true, false, BalImport_Planned);
-    const QString sales = tableText(kSales);
-    const QString expenses = tableText(kExpenses);
+    const QString sales = blocksOf(kSales);
+    const QString expenses = blocksOf(kExpenses);
     const QString database = c.application == odbcApp_MYOB ? workshopDatabase : cateringDatabase;
     betweenPasses = [&] { ASSERT_TRUE(platform::odbc::testing::executeSql(database, c.statement)); };
     EXPECT_FALSE(exchange.Go());
     EXPECT_NE(exchange.ErrorNumber(), 0);
     EXPECT_EQ(finished, 0);
-    XmlDocument before;
-    before.loadXML(sales);
-    XmlDocument after;
-    after.loadXML(tableText(kSales));
-    EXPECT_EQ(after.documentElement().selectSingleNode("tableblocks").xml(),
-              before.documentElement().selectSingleNode("tableblocks").xml());
-    before.loadXML(expenses);
-    after.loadXML(tableText(kExpenses));
-    EXPECT_EQ(after.documentElement().selectSingleNode("tableblocks").xml(),
-              before.documentElement().selectSingleNode("tableblocks").xml());
+    EXPECT_EQ(blocksOf(kSales), sales);
+    EXPECT_EQ(blocksOf(kExpenses), expenses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SourceStops, testing::ValuesIn(kStopCases), testsupport::CaseName{});
