@@ -143,7 +143,11 @@ QString ODBCAcctgDataExchange::WXNDeserialize(const SubtotalsList* colSubtotals)
     settings.rateExpenses = m_growthRateExpenses;
     settings.ratePersonnel = m_growthRatePersonnel;
     settings.expensesSelected = !m_selectedExpenses.isNull();
-    return AccountTables(planTables(), settings).writeRows(colSubtotals);
+    // Only the exchange's own lists write rows; a copy of one, or a list never built, writes nothing.
+    const bool own =
+        colSubtotals && (colSubtotals == m_data->expenses.get() || colSubtotals == m_data->income.get() ||
+                         colSubtotals == m_data->costOfSales.get() || colSubtotals == m_data->employees.get());
+    return AccountTables(planTables(), settings).writeRows(own ? colSubtotals : nullptr);
 }
 
 bool ODBCAcctgDataExchange::Go()

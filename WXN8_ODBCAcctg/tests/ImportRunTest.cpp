@@ -267,6 +267,18 @@ TEST_F(ImportRun, ASecondRunAddsNoRowTwice)
     EXPECT_EQ(rows(kPersonnel, "db_personnel_medium"), once);
 }
 
+TEST_F(ImportRun, OnlyTheExchangesOwnListsWriteRows)
+{
+    connect(exchange, odbcApp_MYOB);
+    options(false, false, true, BalImport_None);
+    exchange.LoadAccountLists();
+    const SubtotalsList copy = *exchange.employeeList();
+    EXPECT_EQ(exchange.WXNDeserialize(&copy), "<tables>\r\n\r\n</tables>");
+    EXPECT_EQ(exchange.WXNDeserialize(nullptr), "<tables>\r\n\r\n</tables>");
+    const QString rows = exchange.WXNDeserialize(exchange.employeeList().get());
+    EXPECT_TRUE(rows.contains("20000000000000000000000000000500") && rows.contains("Siobhan")) << rows.toStdString();
+}
+
 TEST_F(ImportRun, GoDuringItsOwnRunIsRefusedAndTheRunGoesOn)
 {
     connect(exchange, odbcApp_Sage);
