@@ -34,6 +34,10 @@ namespace WXN8_QB2004 {
 class QBDataExchange;
 }
 
+namespace WXN8_ODBCAcctg {
+class ODBCAcctgDataExchange;
+}
+
 namespace WXN8_Document {
 
 /**
@@ -98,6 +102,11 @@ public:
     /** The bound accounting exchange, made by GetQBDataExchangeObject when there is none. */
     std::shared_ptr<WXN8_QB2004::QBDataExchange> QBDataExchangeObject();
     void setQBDataExchangeObject(const std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange);
+    /** A new ODBC accounting exchange bound to this wrapper, set up for the plan. */
+    std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> GetODBCAcctgDataExchangeObject();
+    /** The bound ODBC accounting exchange, made by GetODBCAcctgDataExchangeObject when there is none. */
+    std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> ODBCAcctgDataExchangeObject();
+    void setODBCAcctgDataExchangeObject(const std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>& exchange);
 
     WXN8_PlanData::PlanData* PlanDataObject() const { return m_planData; }
     /** Binds the plan and takes its current outline. */
@@ -307,6 +316,7 @@ private:
     std::unique_ptr<WXN8_Workbook::BookviewMaster> m_master;
     QPointer<WXN8_PlanData::PlanData> m_planData;
     std::shared_ptr<WXN8_QB2004::QBDataExchange> m_qb;
+    std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange> m_odbc;
     std::shared_ptr<WXN8_PlanData::PlanOutline> m_planOutline;
     QMetaObject::Connection m_outlineConnection;
     QMetaObject::Connection m_planConnection;

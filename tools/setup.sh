@@ -10,6 +10,7 @@ WXN8_PACKAGES=(
     libxml2-utils xsltproc unzip zip icoutils mdbtools-dev xdg-utils poppler-utils fonts-liberation2
     libsodium-dev
     libhunspell-dev hunspell-en-us hunspell-en-gb libmythes-dev mythes-en-us
+    unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev
 )
 
 wxn8_install_packages() {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+namespace WXN8_ODBCAcctg {
+
+struct ExchangeData;
+
+/** The queries of one accounting package: its company row, its account lists and its monthly sums. */
+class AccountSource
+{
+public:
+    explicit AccountSource(ExchangeData& data) : m_data(data) {}
+    virtual ~AccountSource() = default;
+
+    /** Reads the company's name, first month and financial year; raises when the row cannot be read. */
+    virtual void readCompany() = 0;
+    /** Rebuilds the lists the options ask for (all three account lists with `allGroups`); raises on a failed query. */
+    virtual void loadAccountLists(bool allGroups) = 0;
+    /** Fills the lists' slots with the twelve months from `startMonth` of `startYear`; never raises. */
+    virtual void readMonthlySums(qint16 startMonth, qint16 startYear, bool allGroups) = 0;
+
+protected:
+    ExchangeData& m_data;
+};
+
+} // namespace WXN8_ODBCAcctg

@@ -1,0 +1,541 @@
+#include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
+
+#include "WXN8_AcctgTables/PlanDataTables.h"
+#include "WXN8_ODBCAcctg/AccountTables.h"
+#include "WXN8_ODBCAcctg/ExchangeData.h"
+#include "WXN8_ODBCAcctg/MyobSource.h"
+#include "WXN8_ODBCAcctg/ODBCAcctgTexts.h"
+#include "WXN8_ODBCAcctg/SagePastPerformance.h"
+#include "WXN8_ODBCAcctg/SageSource.h"
+#include "WXN8_ODBCAcctg/SubtotalsLists.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/odbc/DataSources.h"
+#include "platform/odbc/detail/Diagnostics.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace WXN8_ODBCAcctg {
+
+namespace {
+
+const com::ClassRegistry::TypedRegistrar<ODBCAcctgDataExchange> registered("WXN8_ODBCAcctg.ODBCAcctgDataExchange");
+
+ODBCAcctgDataExchange::MessageHook& messageHook()
+{
+    static ODBCAcctgDataExchange::MessageHook hook;
+    return hook;
+}
+
+} // namespace
+
+ODBCAcctgDataExchange::ODBCAcctgDataExchange(QObject* parent)
+    : QObject(parent), m_data(std::make_unique<ExchangeData>())
+{
+}
+
+ODBCAcctgDataExchange::~ODBCAcctgDataExchange()
+{
+    platform::odbc::detail::wipe(m_password);
+}
+
+bool ODBCAcctgDataExchange::IncludeExpenseAccounts() const
+{
+    return m_data->includeExpenseAccounts;
+}
+
+void ODBCAcctgDataExchange::setIncludeExpenseAccounts(bool include)
+{
+    m_data->includeExpenseAccounts = include;
+}
+
+bool ODBCAcctgDataExchange::IncludeIncomeAccounts() const
+{
+    return m_data->includeIncomeAccounts;
+}
+
+void ODBCAcctgDataExchange::setIncludeIncomeAccounts(bool include)
+{
+    m_data->includeIncomeAccounts = include;
+}
+
+bool ODBCAcctgDataExchange::IncludePastPerformance() const
+{
+    return m_data->includePastPerformance;
+}
+
+void ODBCAcctgDataExchange::setIncludePastPerformance(bool include)
+{
+    m_data->includePastPerformance = include;
+}
+
+bool ODBCAcctgDataExchange::IncludePersonnel() const
+{
+    return m_data->includePersonnel;
+}
+
+void ODBCAcctgDataExchange::setIncludePersonnel(bool include)
+{
+    m_data->includePersonnel = include;
+}
+
+QString ODBCAcctgDataExchange::AcctAppCompany() const
+{
+    return m_data->companyName;
+}
+
+void ODBCAcctgDataExchange::setWXNPlanData(const QVariant& plan)
+{
+    if (!com::isObject(plan) || com::isNothing(plan))
+        com::raise(com::ComError::ObjectRequired);
+    m_planData = plan;
+    m_planTables.reset();
+}
+
+WXN8_AcctgTables::PlanTables* ODBCAcctgDataExchange::planTables()
+{
+    if (!m_planTables) {
+        auto* plan = qobject_cast<WXN8_PlanData::PlanData*>(com::objectOf(m_planData));
+        if (!plan)
+            return nullptr;
+        m_planTables = std::make_unique<WXN8_AcctgTables::PlanDataTables>(plan);
+    }
+    return m_planTables.get();
+}
+
+void ODBCAcctgDataExchange::handToPlan(const QString& batch)
+{
+    WXN8_AcctgTables::PlanTables* tables = planTables();
+    if (!tables)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    tables->deserialize(batch);
+}
+
+void ODBCAcctgDataExchange::progress(qint16 percent)
+{
+    emit ProgressBarChange(percent, odbcAcctgText(QStringLiteral("Processing")));
+}
+
+QStringList ODBCAcctgDataExchange::tablesWritten() const
+{
+    QStringList ids;
+    for (const QString& id : {QStringLiteral("20000000000000000000000000000400"),
+                              QStringLiteral("20000000000000000000000000000500"),
+                              QStringLiteral("20000000000000000000000000000600")}) {
+        ids << id << QStringLiteral("21") + id.mid(2);
+    }
+    ids << QStringLiteral("20000000000000000000000000003500") << QStringLiteral("20000000000000000000000000000800");
+    return ids;
+}
+
+QString ODBCAcctgDataExchange::WXNDeserialize(const SubtotalsList* colSubtotals)
+{
+    AccountTables::Settings settings;
+    settings.product = m_product;
+    settings.nonUSLocale = m_nonUSLocale;
+    settings.balances = m_balancesImport;
+    settings.rateIncome = m_growthRateIncome;
+    settings.rateCOGS = m_growthRateCOGS;
+    settings.rateExpenses = m_growthRateExpenses;
+    settings.ratePersonnel = m_growthRatePersonnel;
+    settings.expensesSelected = !m_selectedExpenses.isNull();
+    // Only the exchange's own lists write rows; a copy of one, or a list never built, writes nothing.
+    const bool own =
+        colSubtotals && (colSubtotals == m_data->expenses.get() || colSubtotals == m_data->income.get() ||
+                         colSubtotals == m_data->costOfSales.get() || colSubtotals == m_data->employees.get());
+    return AccountTables(planTables(), settings).writeRows(own ? colSubtotals : nullptr);
+}
+
+bool ODBCAcctgDataExchange::Go()
+{
+    // The host's messages run once during a run: a second call then is refused, not nested.
+    if (m_running) {
+        recordFailure(kRunning, odbcAcctgText(QStringLiteral("Running")));
+        return false;
+    }
+    m_running = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_running};
+
+    const bool expenses = m_data->includeExpenseAccounts;
+    const bool income = m_data->includeIncomeAccounts;
+    const bool personnel = m_data->includePersonnel;
+    if (!expenses && !income && !personnel && !m_data->includePastPerformance)
+        return true;
+
+    // What the run may rewrite, kept so that a failure leaves the plan as it was.
+    QStringList snapshot;
+    if (WXN8_AcctgTables::PlanTables* tables = planTables()) {
+        for (const QString& id : tablesWritten()) {
+            try {
+                snapshot << tables->tableText(id);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    auto restore = [&] {
+        if (WXN8_AcctgTables::PlanTables* tables = planTables(); tables && !snapshot.isEmpty())
+            tables->deserialize(QStringLiteral("<tables>") + snapshot.join(QString()) + QStringLiteral("</tables>"));
+    };
+
+    QString expenseText;
+    QString incomeText;
+    QString personnelText;
+    try {
+        for (const bool secondPass : {false, true}) {
+            progress(33);
+            progress(50);
+            LoadAccountLists();
+            progress(67);
+            if (expenses)
+                expenseText = WXNDeserialize(m_data->expenses.get());
+            progress(83);
+            if (income) {
+                incomeText = WXNDeserialize(m_data->income.get());
+                handToPlan(incomeText);
+                if (m_data->costOfSales)
+                    incomeText = WXNDeserialize(m_data->costOfSales.get());
+            }
+            progress(100);
+            if (personnel) {
+                personnelText = WXNDeserialize(m_data->employees.get());
+                handToPlan(personnelText);
+            }
+            if (m_balancesImport == 0)
+                break;
+            if (!secondPass) {
+                if (expenses)
+                    handToPlan(expenseText);
+                if (income)
+                    handToPlan(incomeText);
+                QVariant none;
+                emit XMLprocessing(none);
+                QCoreApplication::processEvents();
+                continue;
+            }
+            m_data->readFailure.reset();
+            LoadMonthlySums(StartingMonth(), StartingYear(), false);
+            // A source that stopped answering must not leave months of zeros in the plan.
+            if (m_data->readFailure)
+                throw *m_data->readFailure;
+            AccountTables::Settings settings;
+            settings.product = m_product;
+            settings.nonUSLocale = m_nonUSLocale;
+            settings.balances = m_balancesImport;
+            settings.rateIncome = m_growthRateIncome;
+            settings.rateCOGS = m_growthRateCOGS;
+            settings.rateExpenses = m_growthRateExpenses;
+            settings.ratePersonnel = m_growthRatePersonnel;
+            const AccountTables writer(planTables(), settings);
+            if (plannedBalances()) {
+                if (expenses)
+                    expenseText = writer.fillExpenseValues(expenseText, m_data->expenses.get());
+                if (income) {
+                    incomeText = writer.fillSalesValues(incomeText, m_data->income.get());
+                    incomeText = writer.fillCostOfSalesValues(incomeText, m_data->costOfSales.get());
+                }
+                if (personnel)
+                    personnelText = writer.fillPersonnelValues(personnelText, m_data->employees.get());
+            }
+            if (m_product == AcctgWXN_VZT && m_data->includePastPerformance) {
+                WXN8_AcctgTables::PlanTables* tables = planTables();
+                if (!tables)
+                    com::raise(com::ComError::ObjectVariableNotSet);
+                handToPlan(
+                    WritePastPerformanceTable(tables->tableText(QStringLiteral("20000000000000000000000000000800"))));
+            }
+        }
+        if (expenses)
+            handToPlan(expenseText);
+        if (income)
+            handToPlan(incomeText);
+        if (personnel)
+            handToPlan(personnelText);
+    } catch (const com::ComError& error) {
+        restore();
+        recordFailure(error.number(), error.description());
+        return false;
+    } catch (const std::exception&) {
+        restore();
+        recordFailure(com::ComError::OutOfMemory, com::ComError::standardText(com::ComError::OutOfMemory));
+        return false;
+    }
+    emit AfterImport();
+    return true;
+}
+
+bool ODBCAcctgDataExchange::WXNOpenPlan(const QString& PlanFile)
+{
+    QObject* plan = com::objectOf(m_planData);
+    if (!plan)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    QVariantList args{PlanFile};
+    return com::CBool(com::Dispatch::call(plan, QStringLiteral("OpenPlan"), args));
+}
+
+bool ODBCAcctgDataExchange::Init(qint32 AccountingApplication, const QString& DataSourceName, const QString& sLocaleID)
+{
+    try {
+        m_application = AccountingApplication;
+        setLocaleID(sLocaleID);
+        m_data->connection.close();
+        m_source.reset();
+        if (AccountingApplication == odbcApp_MYOB) {
+            m_source = std::make_unique<MyobSource>(*m_data);
+            m_data->connection.open(DataSourceName, QString(), QString());
+        } else if (AccountingApplication == odbcApp_Sage) {
+            m_source = std::make_unique<SageSource>(*m_data);
+            m_data->connection.open(DataSourceName, m_userName, m_password);
+        } else {
+            return true;
+        }
+        // A company row that cannot be read fails the connection: the periods depend on it.
+        m_source->readCompany();
+        return true;
+    } catch (const com::ComError& error) {
+        recordFailure(error.number(), error.description());
+        m_data->connection.close();
+    } catch (const std::exception&) {
+        m_data->connection.close();
+        recordFailure(com::ComError::OutOfMemory, com::ComError::standardText(com::ComError::OutOfMemory));
+    }
+    return false;
+}
+
+QVariant ODBCAcctgDataExchange::SubmitCustomRequest(const QString&)
+{
+    if (messageHook())
+        messageHook()(odbcAcctgText(QStringLiteral("FutureImplementation")));
+    return QVariant();
+}
+
+QVariant ODBCAcctgDataExchange::Execute(QString&, QVariant&)
+{
+    return QVariant();
+}
+
+qint16 ODBCAcctgDataExchange::WXNStartingMonth()
+{
+    if (m_data->planStartingMonth == 0)
+        m_data->planStartingMonth = m_startingMonth;
+    return m_data->planStartingMonth;
+}
+
+void ODBCAcctgDataExchange::setWXNStartingMonth(qint16 month)
+{
+    m_data->planStartingMonth = month;
+}
+
+qint16 ODBCAcctgDataExchange::WXNStartingYear()
+{
+    if (m_data->planStartingYear == 0)
+        m_data->planStartingYear = m_startingYear;
+    return m_data->planStartingYear;
+}
+
+void ODBCAcctgDataExchange::setWXNStartingYear(qint16 year)
+{
+    m_data->planStartingYear = year;
+}
+
+qint16 ODBCAcctgDataExchange::StartingMonth()
+{
+    if (m_startingMonth == 0)
+        m_startingMonth = m_data->planStartingMonth;
+    return m_startingMonth;
+}
+
+qint16 ODBCAcctgDataExchange::StartingYear()
+{
+    if (m_startingYear == 0)
+        m_startingYear = qint16(m_data->planStartingYear - 1);
+    return m_startingYear;
+}
+
+qint16 ODBCAcctgDataExchange::StartingMonth2()
+{
+    if (m_startingMonth2 == 0)
+        m_startingMonth2 = m_data->planStartingMonth;
+    return m_startingMonth2;
+}
+
+qint16 ODBCAcctgDataExchange::StartingYear2()
+{
+    if (m_startingYear2 == 0)
+        m_startingYear2 = qint16(m_data->planStartingYear - 1);
+    return m_startingYear2;
+}
+
+qint16 ODBCAcctgDataExchange::AcctgAppStartingMonth() const
+{
+    return m_data->companyStartMonth;
+}
+
+qint16 ODBCAcctgDataExchange::AcctgAppCurrentFinancialYear() const
+{
+    return m_data->companyFinancialYear;
+}
+
+QStringList ODBCAcctgDataExchange::GetTablesAffected() const
+{
+    switch (m_product) {
+    case AcctgWXN_VZT:
+    case AcctgWXN_YOV:
+        return {QStringLiteral("20000000000000000000000000000400"),
+                QStringLiteral("20000000000000000000000000000600"),
+                QStringLiteral("20000000000000000000000000000800"),
+                QStringLiteral("20000000000000000000000000000500")};
+    case AcctgWXN_RZK:
+        return {QStringLiteral("20000000000000000000000000002090"),
+                QStringLiteral("20000000000000000000000000003500"),
+                QStringLiteral("20000000000000000000000000000400")};
+    default:
+        return {};
+    }
+}
+
+void ODBCAcctgDataExchange::setBalancesImport(qint32 bits)
+{
+    m_balancesImport = bits;
+}
+
+void ODBCAcctgDataExchange::setLocaleID(const QString& locale)
+{
+    const QString lower = locale.toLower();
+    if (lower == u"en-us")
+        m_nonUSLocale = false;
+    else if (lower == u"en-uk" || lower == u"en-gb" || lower == u"en-ca")
+        m_nonUSLocale = true;
+}
+
+platform::xml::XmlNode ODBCAcctgDataExchange::GetDSNsAndDrivers() const
+{
+    // Built as a document, so that a name holding "<" or "&" is kept as it is.
+    platform::xml::XmlDocument document;
+    platform::xml::XmlNode root = document.createElement(QStringLiteral("dataSourceNames"));
+    document.appendChild(root);
+    for (const QString& name : platform::odbc::DataSources::names()) {
+        platform::xml::XmlNode dsn = document.createElement(QStringLiteral("dsn"));
+        dsn.setText(name);
+        root.appendChild(dsn);
+    }
+    return root;
+}
+
+bool ODBCAcctgDataExchange::Init2(qint32 AccountingApplication,
+                                  const QString& DataSourceName,
+                                  const QString& sLocaleID,
+                                  const QString& sUserName,
+                                  const QString& sPassword)
+{
+    setPassword(sPassword);
+    m_userName = sUserName;
+    return Init(AccountingApplication, DataSourceName, sLocaleID);
+}
+
+void ODBCAcctgDataExchange::setPassword(const QString& password)
+{
+    platform::odbc::detail::wipe(m_password);
+    m_password = password;
+}
+
+void ODBCAcctgDataExchange::TotalTheMonthsandStore(qint16 nBucket,
+                                                   cSubtotals& oSubTotals,
+                                                   const SubtotalsList& colSubtotals)
+{
+    try {
+        SubtotalsLists::totalTheMonthsAndStore(nBucket, oSubTotals, colSubtotals);
+    } catch (const com::ComError&) {
+    }
+}
+
+platform::xml::XmlNode ODBCAcctgDataExchange::LoadElement(const QVariant& source, const QString& rootName)
+{
+    platform::xml::XmlNode element;
+    if (source.canConvert<platform::xml::XmlNode>() && source.typeId() == qMetaTypeId<platform::xml::XmlNode>()) {
+        element = source.value<platform::xml::XmlNode>();
+    } else if (source.typeId() == QMetaType::QString) {
+        platform::xml::XmlDocument document;
+        if (!document.loadXML(source.toString()))
+            return {};
+        element = document.documentElement();
+    } else {
+        return {};
+    }
+    if (element.isNull() || !element.isElement())
+        return {};
+    if (!rootName.isEmpty() && element.nodeName() != rootName)
+        return {};
+    return element;
+}
+
+bool ODBCAcctgDataExchange::isConnected() const
+{
+    return m_data->connection.isOpen();
+}
+
+void ODBCAcctgDataExchange::LoadAccountLists(bool allGroups)
+{
+    if (m_source)
+        m_source->loadAccountLists(allGroups);
+}
+
+void ODBCAcctgDataExchange::LoadMonthlySums(qint16 StartMonth, qint16 StartYear, bool AllGroups)
+{
+    if (m_source)
+        m_source->readMonthlySums(StartMonth, StartYear, AllGroups);
+}
+
+std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::expenseList() const
+{
+    return m_data->expenses;
+}
+
+std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::incomeList() const
+{
+    return m_data->income;
+}
+
+std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::costOfSalesList() const
+{
+    return m_data->costOfSales;
+}
+
+std::shared_ptr<SubtotalsList> ODBCAcctgDataExchange::employeeList() const
+{
+    return m_data->employees;
+}
+
+QString ODBCAcctgDataExchange::WritePastPerformanceTable(const QString& TableXML)
+{
+    if (m_balancesImport != 0 && m_data->includePastPerformance) {
+        if (m_application == odbcApp_MYOB)
+            return QString();
+        if (m_application == odbcApp_Sage && m_source) {
+            auto* ledger = dynamic_cast<SageSource*>(m_source.get());
+            if (auto totals = ledger ? SagePastPerformance::buildTypeTotals(*m_data, *ledger) : nullptr)
+                m_accountTypeTotals = std::move(totals);
+        }
+    }
+    return SagePastPerformance::writeTable(TableXML, m_accountTypeTotals.get());
+}
+
+void ODBCAcctgDataExchange::setMessageHook(MessageHook hook)
+{
+    messageHook() = std::move(hook);
+}
+
+void ODBCAcctgDataExchange::recordFailure(qint32 number, const QString& description)
+{
+    m_errorNumber = number;
+    m_errorDescription = description;
+}
+
+} // namespace WXN8_ODBCAcctg
