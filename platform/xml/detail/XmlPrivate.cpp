@@ -571,11 +571,17 @@ void NameIndex::inserted(xmlNodePtr node)
 
 // ---- id index
 
-void IdIndex::build(xmlDocPtr doc)
+void IdIndex::reset()
 {
     m_table.assign(1024, Slot());
+    m_keys.clear();
     used = live = 0;
     built = true;
+}
+
+void IdIndex::build(xmlDocPtr doc)
+{
+    reset();
     if (xmlNodePtr root = xmlDocGetRootElement(doc))
         addSubtree(root);
 }
@@ -599,21 +605,39 @@ QByteArrayView IdIndex::idOf(xmlNodePtr element, QByteArray& scratch)
     return QByteArrayView(scratch);
 }
 
+size_t IdIndex::storeKey(QByteArrayView id)
+{
+    const size_t at = m_keys.size();
+    const quint32 size = quint32(id.size());
+    m_keys.resize(at + sizeof size + size_t(size));
+    std::memcpy(m_keys.data() + at, &size, sizeof size);
+    if (size)
+        std::memcpy(m_keys.data() + at + sizeof size, id.data(), size);
+    return at;
+}
+
 void IdIndex::grow()
 {
-    // Doubles when live entries fill the table, else only sweeps out removed m_table.
+    // Doubles when live entries fill the table, else only sweeps out removed slots; the keys of removed slots go
+    // with them.
     const size_t size = live * 2 >= m_table.size() ? m_table.size() * 2 : m_table.size();
     std::vector<Slot> old(size);
     old.swap(m_table);
+    std::vector<char> oldKeys;
+    oldKeys.swap(m_keys);
+    m_keys.reserve(oldKeys.size());
     used = live = 0;
     const size_t mask = m_table.size() - 1;
     for (const Slot& slot : old) {
         if (!slot.element || slot.element == tombstone())
             continue;
+        quint32 keySize = 0;
+        std::memcpy(&keySize, oldKeys.data() + slot.key, sizeof keySize);
         size_t i = slot.hash & mask;
         while (m_table[i].element)
             i = (i + 1) & mask;
-        m_table[i] = slot;
+        m_table[i] = Slot{slot.hash, slot.element,
+                          storeKey(QByteArrayView(oldKeys.data() + slot.key + sizeof keySize, qsizetype(keySize)))};
         ++used;
         ++live;
     }
@@ -632,7 +656,7 @@ void IdIndex::add(xmlNodePtr element, QByteArrayView id)
         i = (i + 1) & mask;
     if (!m_table[i].element)
         ++used;
-    m_table[i] = Slot{hash, element};
+    m_table[i] = Slot{hash, element, storeKey(id)};
     ++live;
 }
 
@@ -1047,9 +1071,7 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
         context->sax->endElementNs = endElementStripped;
     if (options.ids) {
         context->sax->startElementNs = startElementIndexed;
-        options.ids->m_table.assign(1024, IdIndex::Slot());
-        options.ids->used = options.ids->live = 0;
-        options.ids->built = true;
+        options.ids->reset();
     }
 
     ParseCapture capture;
