@@ -182,6 +182,33 @@ void endElementStripped(void* context, const xmlChar* localName, const xmlChar* 
         stripBlankChildren(element);
 }
 
+// The push parser hands on a CDATA section's bytes as they stand, in blocks; line ends are made LF here, as the
+// pull parser makes them. A CR LF split between two blocks leaves its LF at the start of the second, right after
+// the CR in the parser's input.
+void cdataBlockNormalized(void* context, const xmlChar* value, int length)
+{
+    const auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    const bool splitPair = length > 0 && value[0] == '\n' && parser->input && value > parser->input->base
+                        && value <= parser->input->end && value[-1] == '\r';
+    const xmlChar* at = splitPair ? value + 1 : value;
+    const xmlChar* end = value + length;
+    if (!std::memchr(at, '\r', size_t(end - at))) {
+        xmlSAX2CDataBlock(context, at, int(end - at));
+        return;
+    }
+    QVarLengthArray<xmlChar, 1024> text;
+    for (; at < end; ++at) {
+        if (*at == '\r') {
+            text.append('\n');
+            if (at + 1 < end && at[1] == '\n')
+                ++at;
+        } else {
+            text.append(*at);
+        }
+    }
+    xmlSAX2CDataBlock(context, text.constData(), int(text.size()));
+}
+
 void ignoreEntityDeclaration(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
     // Entity declarations are dropped: no entity, internal or external, is ever expanded.
@@ -1074,22 +1101,6 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                               0, 0);
         return nullptr;
     }
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
-    if (!context) {
-        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_NO_MEMORY, QStringLiteral("Out of memory."),
-                              url, 0, 0, 0);
-        return nullptr;
-    }
-    context->sax->serror = captureParseError;
-    context->sax->entityDecl = ignoreEntityDeclaration;
-    context->sax->externalSubset = ignoreExternalSubset;
-    if (!options.preserveWhiteSpace)
-        context->sax->endElementNs = endElementStripped;
-    if (options.ids) {
-        context->sax->startElementNs = startElementIndexed;
-        options.ids->reset();
-    }
-
     ParseCapture capture;
     capture.ids = options.ids;
     capture.names = options.ids ? options.names : nullptr;
@@ -1100,32 +1111,66 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     const int flags = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING
                     | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0)
                     | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
-    // Streamed in chunks, as libxml2 reads files: one large memory input is slower to parse.
-    struct Source
-    {
-        QIODevice* device;
-        MarkupLimits limits;
-    } source{&input, {}};
-    xmlDocPtr doc = xmlCtxtReadIO(
-        context,
-        [](void* data, char* buffer, int length) -> int {
-            auto* source = static_cast<Source*>(data);
-            const qint64 count = source->device->read(buffer, length);
-            if (count > 0 && !source->limits.scan(buffer, count))
-                return -1;
-            return count < 0 ? -1 : int(count);
-        },
-        nullptr, &source, url.isEmpty() ? nullptr : urlBytes.constData(), options.forceUtf8 ? "UTF-8" : nullptr,
-        flags);
+    // Pushed in large chunks: the push parser hands on character data and CDATA sections a block at a time where
+    // the pull parser reads them character by character, and builds the same tree.
+    MarkupLimits limits;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    bool readFailed = false;
+    const auto readChunk = [&]() -> qint64 {
+        const qint64 count = input.read(chunk.data(), chunk.size());
+        if (count < 0)
+            readFailed = true;
+        else if (count > 0 && !limits.scan(chunk.constData(), count))
+            return -1;
+        return count;
+    };
+    qint64 count = readChunk();
+    // The first bytes go in with the context, for the parser to tell the encoding from them.
+    const int given = count > 0 ? int(std::min<qint64>(count, 4)) : 0;
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(nullptr, nullptr, given ? chunk.constData() : nullptr, given,
+                                                       url.isEmpty() ? nullptr : urlBytes.constData());
+    if (!context) {
+        t_capture = previous;
+        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_NO_MEMORY, QStringLiteral("Out of memory."),
+                              url, 0, 0, 0);
+        return nullptr;
+    }
+    context->sax->serror = captureParseError;
+    context->sax->entityDecl = ignoreEntityDeclaration;
+    context->sax->externalSubset = ignoreExternalSubset;
+    context->sax->cdataBlock = cdataBlockNormalized;
+    if (!options.preserveWhiteSpace)
+        context->sax->endElementNs = endElementStripped;
+    if (options.ids) {
+        context->sax->startElementNs = startElementIndexed;
+        options.ids->reset();
+    }
+    xmlCtxtUseOptions(context, flags);
+    if (options.forceUtf8)
+        xmlSwitchToEncoding(context, xmlFindCharEncodingHandler("UTF-8"));
+    qint64 offset = given;
+    while (count > 0) {
+        if (offset < count && xmlParseChunk(context, chunk.constData() + offset, int(count - offset), 0) != 0
+            && !context->wellFormed)
+            break;
+        offset = 0;
+        count = readChunk();
+    }
+    if (count == 0 && !readFailed)
+        xmlParseChunk(context, nullptr, 0, 1);
+    xmlDocPtr doc = context->myDoc;
+    context->myDoc = nullptr;
+    if (count != 0 || readFailed)
+        context->wellFormed = 0;
     t_capture = previous;
     const bool wellFormed = context->wellFormed;
     xmlFreeParserCtxt(context);
 
-    if (source.limits.exceeded()) {
+    if (limits.exceeded()) {
         if (doc)
             xmlFreeDoc(doc);
-        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, source.limits.reason(), url,
-                              source.limits.line(), source.limits.column(), source.limits.offset());
+        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, limits.reason(), url,
+                              limits.line(), limits.column(), limits.offset());
         return nullptr;
     }
 
