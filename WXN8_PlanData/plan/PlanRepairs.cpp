@@ -38,23 +38,26 @@ QStringList repeatedEntries(const XmlNode& plan)
         if (!setting.isElement() || setting.nodeName() != u"setting"_s)
             continue;
         const QString id = setting.attribute(u"id"_s);
-        if (seen.contains(id))
+        const qsizetype before = seen.size();
+        seen.insert(id);
+        if (seen.size() == before)
             lines << PlanTexts::text(
                 u"repeatedsetting"_s, u"Plan setting %1 appears more than once; the first one is kept."_s, {id});
-        seen.insert(id);
     }
     for (const QString& query : {u"//topics/topicitem"_s, u"//tables/tableitem"_s, u"//charts/chartitem"_s}) {
-        QSet<QString> ids;
         const platform::xml::XmlNodeList items = plan.selectNodes(query);
+        QSet<QString> ids;
+        ids.reserve(items.size());
         for (qsizetype i = 0; i < items.size(); ++i) {
             const XmlNode item = items.item(i);
             const QString id = item.attribute(u"id"_s);
-            if (ids.contains(id))
+            const qsizetype before = ids.size();
+            ids.insert(id);
+            if (ids.size() == before)
                 lines << PlanTexts::text(
                     u"repeateditem"_s,
                     u"The item \"%2\" (id %1) appears more than once; only its first copy is kept."_s,
                     {id, titleOf(item)});
-            ids.insert(id);
         }
     }
     return lines;

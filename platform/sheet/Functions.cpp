@@ -6,6 +6,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform::sheet {
@@ -730,7 +731,22 @@ int functionId(QStringView name)
             return functionIndex().value(name.toString().toUpper(), -1);
         out[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
     }
-    return functionIndex().value(key, -1);
+    // A sheet's formulas call the same few functions over and over: the last names found are asked first.
+    struct Recent
+    {
+        QString name;
+        int id = -1;
+    };
+    thread_local std::array<Recent, 4> recent;
+    thread_local size_t nextRecent = 0;
+    for (const Recent& entry : recent) {
+        if (!entry.name.isNull() && entry.name == key)
+            return entry.id;
+    }
+    const int id = functionIndex().value(key, -1);
+    recent[nextRecent] = Recent{QString(key.constData(), key.size()), id}; // a copy: the buffer stays unshared
+    nextRecent = (nextRecent + 1) % recent.size();
+    return id;
 }
 
 QString functionName(int id)

@@ -484,6 +484,22 @@ QString formatDate(const Section& section, double value, const QLocale& locale)
     return out;
 }
 
+/** The marks of the last locale asked: a sheet is formatted cell by cell in one locale. */
+struct NumberMarks
+{
+    QLocale locale;
+    QString decimalPoint;
+    QString groupSeparator;
+};
+
+const NumberMarks& marksOf(const QLocale& locale)
+{
+    thread_local NumberMarks marks{QLocale::c(), QLocale::c().decimalPoint(), QLocale::c().groupSeparator()};
+    if (marks.locale != locale)
+        marks = NumberMarks{locale, locale.decimalPoint(), locale.groupSeparator()};
+    return marks;
+}
+
 QString formatNumber(const Section& section, double value, const QLocale& locale)
 {
     value *= std::pow(100.0, section.percent);
@@ -523,7 +539,7 @@ QString formatNumber(const Section& section, double value, const QLocale& locale
     if (integer.size() < section.intZeros)
         integer.prepend(QString(section.intZeros - integer.size(), u'0'));
     if (section.grouping)
-        integer = grouped(integer, locale.groupSeparator());
+        integer = grouped(integer, marksOf(locale).groupSeparator);
     if (section.intQuestions > 0 && integer.size() < section.intZeros + section.intQuestions)
         integer.prepend(QString(section.intZeros + section.intQuestions - integer.size(), u' '));
     // Optional decimals drop their trailing zeros; "?" shows a blank instead.
@@ -580,7 +596,7 @@ QString formatNumber(const Section& section, double value, const QLocale& locale
             afterPoint = true;
             // "#.##" shows nothing at all for zero.
             if (!integer.isEmpty() || !fraction.isEmpty() || section.decimals == 0)
-                out += locale.decimalPoint();
+                out += marksOf(locale).decimalPoint;
             break;
         case Token::Kind::Exponent:
             if (!integerDone) {
@@ -708,8 +724,8 @@ QString generalText(double value, const QLocale& locale)
         text = numberText(value);
     if (text == u"-0")
         text = QStringLiteral("0");
-    if (locale.decimalPoint() != u".")
-        text.replace(u'.', locale.decimalPoint());
+    if (const QString& point = marksOf(locale).decimalPoint; point != u".")
+        text.replace(u'.', point);
     return text;
 }
 

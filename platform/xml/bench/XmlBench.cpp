@@ -120,7 +120,7 @@ void BM_SavePlainLibxml2(benchmark::State& state)
 BENCHMARK(BM_SavePlainLibxml2)->Unit(benchmark::kMillisecond);
 
 // 10,000 key queries as the store makes them ("topics/topicitem[@id='X']" under the root, and
-// "//topicitem[@id='X']"), on a freshly loaded document, so the index is built inside the timing.
+// "//topicitem[@id='X']"), on a freshly loaded document, through the index its load built.
 void BM_LookupsById(benchmark::State& state)
 {
     QStringList ids;

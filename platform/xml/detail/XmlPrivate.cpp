@@ -182,6 +182,33 @@ void endElementStripped(void* context, const xmlChar* localName, const xmlChar* 
         stripBlankChildren(element);
 }
 
+// The push parser hands on a CDATA section's bytes as they stand, in blocks; line ends are made LF here, as the
+// pull parser makes them. A CR LF split between two blocks leaves its LF at the start of the second, right after
+// the CR in the parser's input.
+void cdataBlockNormalized(void* context, const xmlChar* value, int length)
+{
+    const auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    const bool splitPair = length > 0 && value[0] == '\n' && parser->input && value > parser->input->base
+                        && value <= parser->input->end && value[-1] == '\r';
+    const xmlChar* at = splitPair ? value + 1 : value;
+    const xmlChar* end = value + length;
+    if (!std::memchr(at, '\r', size_t(end - at))) {
+        xmlSAX2CDataBlock(context, at, int(end - at));
+        return;
+    }
+    QVarLengthArray<xmlChar, 1024> text;
+    for (; at < end; ++at) {
+        if (*at == '\r') {
+            text.append('\n');
+            if (at + 1 < end && at[1] == '\n')
+                ++at;
+        } else {
+            text.append(*at);
+        }
+    }
+    xmlSAX2CDataBlock(context, text.constData(), int(text.size()));
+}
+
 void ignoreEntityDeclaration(void*, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
     // Entity declarations are dropped: no entity, internal or external, is ever expanded.
@@ -571,18 +598,40 @@ void NameIndex::inserted(xmlNodePtr node)
 
 // ---- id index
 
-void IdIndex::build(xmlDocPtr doc)
+void IdIndex::reset()
 {
     m_table.assign(1024, Slot());
+    m_keys.clear();
     used = live = 0;
     built = true;
+}
+
+void IdIndex::build(xmlDocPtr doc)
+{
+    reset();
     if (xmlNodePtr root = xmlDocGetRootElement(doc))
         addSubtree(root);
 }
 
 size_t IdIndex::hashOf(const char* id, size_t length)
 {
-    return qHashBits(id, length, 0);
+    // Eight bytes at a time through a 128-bit product, seeded per process: ids are hashed on every look-up.
+    constexpr quint64 kOdd1 = 0xa0761d6478bd642full;
+    constexpr quint64 kOdd2 = 0xe7037ed1a0b428dbull;
+    const auto mix = [](quint64 a, quint64 b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return quint64(product) ^ quint64(product >> 64);
+    };
+    static const quint64 seed = quint64(QHashSeed::globalSeed());
+    quint64 hash = seed ^ (quint64(length) * 0x9e3779b97f4a7c15ull);
+    for (; length >= 8; id += 8, length -= 8) {
+        quint64 block;
+        std::memcpy(&block, id, 8);
+        hash = mix(block ^ kOdd1, hash ^ kOdd2);
+    }
+    quint64 last = 0;
+    std::memcpy(&last, id, length);
+    return size_t(mix(last ^ kOdd1, hash ^ kOdd2));
 }
 
 QByteArrayView IdIndex::idOf(xmlNodePtr element, QByteArray& scratch)
@@ -599,21 +648,39 @@ QByteArrayView IdIndex::idOf(xmlNodePtr element, QByteArray& scratch)
     return QByteArrayView(scratch);
 }
 
+size_t IdIndex::storeKey(QByteArrayView id)
+{
+    const size_t at = m_keys.size();
+    const quint32 size = quint32(id.size());
+    m_keys.resize(at + sizeof size + size_t(size));
+    std::memcpy(m_keys.data() + at, &size, sizeof size);
+    if (size)
+        std::memcpy(m_keys.data() + at + sizeof size, id.data(), size);
+    return at;
+}
+
 void IdIndex::grow()
 {
-    // Doubles when live entries fill the table, else only sweeps out removed m_table.
+    // Doubles when live entries fill the table, else only sweeps out removed slots; the keys of removed slots go
+    // with them.
     const size_t size = live * 2 >= m_table.size() ? m_table.size() * 2 : m_table.size();
     std::vector<Slot> old(size);
     old.swap(m_table);
+    std::vector<char> oldKeys;
+    oldKeys.swap(m_keys);
+    m_keys.reserve(oldKeys.size());
     used = live = 0;
     const size_t mask = m_table.size() - 1;
     for (const Slot& slot : old) {
         if (!slot.element || slot.element == tombstone())
             continue;
+        quint32 keySize = 0;
+        std::memcpy(&keySize, oldKeys.data() + slot.key, sizeof keySize);
         size_t i = slot.hash & mask;
         while (m_table[i].element)
             i = (i + 1) & mask;
-        m_table[i] = slot;
+        m_table[i] = Slot{slot.hash, slot.element,
+                          storeKey(QByteArrayView(oldKeys.data() + slot.key + sizeof keySize, qsizetype(keySize)))};
         ++used;
         ++live;
     }
@@ -632,7 +699,7 @@ void IdIndex::add(xmlNodePtr element, QByteArrayView id)
         i = (i + 1) & mask;
     if (!m_table[i].element)
         ++used;
-    m_table[i] = Slot{hash, element};
+    m_table[i] = Slot{hash, element, storeKey(id)};
     ++live;
 }
 
@@ -1034,24 +1101,6 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                               0, 0);
         return nullptr;
     }
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
-    if (!context) {
-        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_NO_MEMORY, QStringLiteral("Out of memory."),
-                              url, 0, 0, 0);
-        return nullptr;
-    }
-    context->sax->serror = captureParseError;
-    context->sax->entityDecl = ignoreEntityDeclaration;
-    context->sax->externalSubset = ignoreExternalSubset;
-    if (!options.preserveWhiteSpace)
-        context->sax->endElementNs = endElementStripped;
-    if (options.ids) {
-        context->sax->startElementNs = startElementIndexed;
-        options.ids->m_table.assign(1024, IdIndex::Slot());
-        options.ids->used = options.ids->live = 0;
-        options.ids->built = true;
-    }
-
     ParseCapture capture;
     capture.ids = options.ids;
     capture.names = options.ids ? options.names : nullptr;
@@ -1062,32 +1111,66 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     const int flags = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOWARNING
                     | (options.forceUtf8 ? XML_PARSE_IGNORE_ENC : 0)
                     | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
-    // Streamed in chunks, as libxml2 reads files: one large memory input is slower to parse.
-    struct Source
-    {
-        QIODevice* device;
-        MarkupLimits limits;
-    } source{&input, {}};
-    xmlDocPtr doc = xmlCtxtReadIO(
-        context,
-        [](void* data, char* buffer, int length) -> int {
-            auto* source = static_cast<Source*>(data);
-            const qint64 count = source->device->read(buffer, length);
-            if (count > 0 && !source->limits.scan(buffer, count))
-                return -1;
-            return count < 0 ? -1 : int(count);
-        },
-        nullptr, &source, url.isEmpty() ? nullptr : urlBytes.constData(), options.forceUtf8 ? "UTF-8" : nullptr,
-        flags);
+    // Pushed in large chunks: the push parser hands on character data and CDATA sections a block at a time where
+    // the pull parser reads them character by character, and builds the same tree.
+    MarkupLimits limits;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    bool readFailed = false;
+    const auto readChunk = [&]() -> qint64 {
+        const qint64 count = input.read(chunk.data(), chunk.size());
+        if (count < 0)
+            readFailed = true;
+        else if (count > 0 && !limits.scan(chunk.constData(), count))
+            return -1;
+        return count;
+    };
+    qint64 count = readChunk();
+    // The first bytes go in with the context, for the parser to tell the encoding from them.
+    const int given = count > 0 ? int(std::min<qint64>(count, 4)) : 0;
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(nullptr, nullptr, given ? chunk.constData() : nullptr, given,
+                                                       url.isEmpty() ? nullptr : urlBytes.constData());
+    if (!context) {
+        t_capture = previous;
+        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_NO_MEMORY, QStringLiteral("Out of memory."),
+                              url, 0, 0, 0);
+        return nullptr;
+    }
+    context->sax->serror = captureParseError;
+    context->sax->entityDecl = ignoreEntityDeclaration;
+    context->sax->externalSubset = ignoreExternalSubset;
+    context->sax->cdataBlock = cdataBlockNormalized;
+    if (!options.preserveWhiteSpace)
+        context->sax->endElementNs = endElementStripped;
+    if (options.ids) {
+        context->sax->startElementNs = startElementIndexed;
+        options.ids->reset();
+    }
+    xmlCtxtUseOptions(context, flags);
+    if (options.forceUtf8)
+        xmlSwitchToEncoding(context, xmlFindCharEncodingHandler("UTF-8"));
+    qint64 offset = given;
+    while (count > 0) {
+        if (offset < count && xmlParseChunk(context, chunk.constData() + offset, int(count - offset), 0) != 0
+            && !context->wellFormed)
+            break;
+        offset = 0;
+        count = readChunk();
+    }
+    if (count == 0 && !readFailed)
+        xmlParseChunk(context, nullptr, 0, 1);
+    xmlDocPtr doc = context->myDoc;
+    context->myDoc = nullptr;
+    if (count != 0 || readFailed)
+        context->wellFormed = 0;
     t_capture = previous;
     const bool wellFormed = context->wellFormed;
     xmlFreeParserCtxt(context);
 
-    if (source.limits.exceeded()) {
+    if (limits.exceeded()) {
         if (doc)
             xmlFreeDoc(doc);
-        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, source.limits.reason(), url,
-                              source.limits.line(), source.limits.column(), source.limits.offset());
+        error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_INTERNAL_ERROR, limits.reason(), url,
+                              limits.line(), limits.column(), limits.offset());
         return nullptr;
     }
 

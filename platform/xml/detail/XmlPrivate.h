@@ -12,6 +12,7 @@
 #include <QtCore/QVarLengthArray>
 
 #include <array>
+#include <cstring>
 
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
@@ -46,8 +47,8 @@ struct NodeProxy
 
 /**
  * Elements of the document tree by their "id" attribute, built on first use and kept up by every edit. An
- * open-addressing table of (hash, element); keys are read back from the elements themselves, so building it
- * allocates nothing per element.
+ * open-addressing table of (hash, element, key); each key's bytes are kept in one buffer beside the table, so a
+ * look-up compares them without reading the element's attributes.
  */
 struct IdIndex
 {
@@ -55,14 +56,18 @@ struct IdIndex
     {
         size_t hash = 0;
         xmlNodePtr element = nullptr; // nullptr: empty; tombstone(): removed
+        size_t key = 0; // offset in m_keys of the id's length (a quint32), then its bytes
     };
 
     bool built = false;
     std::vector<Slot> m_table;
-    size_t used = 0; // live and removed m_table
+    std::vector<char> m_keys;
+    size_t used = 0; // live and removed slots
     size_t live = 0;
 
     void build(xmlDocPtr doc);
+    /** Empties the index, ready to be filled (as a parse does). */
+    void reset();
     void addSubtree(xmlNodePtr node);
     void removeSubtree(xmlNodePtr node);
     void add(xmlNodePtr element, QByteArrayView id);
@@ -77,6 +82,13 @@ struct IdIndex
     static QByteArrayView idOf(xmlNodePtr element, QByteArray& scratch);
 
 private:
+    QByteArrayView keyOf(const Slot& slot) const
+    {
+        quint32 size = 0;
+        std::memcpy(&size, m_keys.data() + slot.key, sizeof size);
+        return QByteArrayView(m_keys.data() + slot.key + sizeof size, qsizetype(size));
+    }
+    size_t storeKey(QByteArrayView id);
     void grow();
 };
 
@@ -87,12 +99,11 @@ void IdIndex::find(QByteArrayView id, Found found) const
         return;
     const size_t hash = hashOf(id.constData(), size_t(id.size()));
     const size_t mask = m_table.size() - 1;
-    QByteArray scratch;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_table[i];
         if (!slot.element)
             return;
-        if (slot.element != tombstone() && slot.hash == hash && idOf(slot.element, scratch) == id)
+        if (slot.element != tombstone() && slot.hash == hash && keyOf(slot) == id)
             found(slot.element);
     }
 }

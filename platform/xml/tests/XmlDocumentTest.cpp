@@ -226,6 +226,67 @@ const BlankCase kBlankCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentBlankText, ::testing::ValuesIn(kBlankCases), testsupport::CaseName{});
 
+// ---- line ends in CDATA sections: CR LF and a lone CR read as LF, also where the parser takes a long section in
+// several blocks
+
+namespace {
+
+QByteArray longSection(const QByteArray& lineEnd)
+{
+    // Lines of one to seven letters, so that line ends fall on every offset of the parser's blocks and reads.
+    QByteArray text;
+    for (int i = 0; i < 60000; ++i)
+        text += QByteArray(i % 7 + 1, char('a' + i % 26)) + (i % 5 == 0 ? QByteArray("\r") : lineEnd);
+    return text;
+}
+
+} // namespace
+
+struct LineEndCase
+{
+    const char* name;
+    QByteArray (*document)();
+    QString (*expected)();
+};
+
+class XmlDocumentCDataLineEnds : public ::testing::TestWithParam<LineEndCase>
+{
+};
+
+TEST_P(XmlDocumentCDataLineEnds, ReadAsLineFeeds)
+{
+    const LineEndCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.xml");
+    writeAll(path, c.document());
+    XmlDocument fromFile;
+    ASSERT_TRUE(fromFile.load(path));
+    EXPECT_EQ(fromFile.documentElement().text(), c.expected());
+    XmlDocument fromBytes;
+    ASSERT_TRUE(fromBytes.loadBytes(c.document()));
+    EXPECT_EQ(fromBytes.documentElement().text(), c.expected());
+}
+
+const LineEndCase kLineEndCases[] = {
+    {"ShortSection", []() -> QByteArray { return QByteArray("<a><![CDATA[one\r\ntwo\rthree\n]]></a>"); },
+     []() -> QString { return QStringLiteral("one\ntwo\nthree\n"); }},
+    {"CrAtEndOfOneSectionLfAtStartOfNext", []() -> QByteArray { return QByteArray("<a><![CDATA[a\r]]><![CDATA[\nb]]></a>"); },
+     []() -> QString { return QStringLiteral("a\n\nb"); }},
+    {"LongSectionOfCrLf", []() -> QByteArray { return "<a><![CDATA[" + longSection("\r\n") + "]]></a>"; },
+     []() -> QString { return QString::fromLatin1(longSection("\n").replace('\r', '\n')); }},
+    {"LongSectionInTextAndSections",
+     []() -> QByteArray { return "<a>x\r\n<![CDATA[" + longSection("\r\n") + "]]>y\r\n<![CDATA[\r\n]]></a>"; },
+     []() -> QString { return "x\n" + QString::fromLatin1(longSection("\n").replace('\r', '\n')) + "y\n\n"; }},
+    {"Utf16Document",
+     []() -> QByteArray {
+         const QString text = QStringLiteral("<a><![CDATA[caf\u00e9\r\nbar\r]]></a>");
+         return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+     },
+     []() -> QString { return QStringLiteral("caf\u00e9\nbar\n"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentCDataLineEnds, ::testing::ValuesIn(kLineEndCases), testsupport::CaseName{});
+
 TEST(XmlDocument, PreserveWhiteSpaceKeepsLayout)
 {
     XmlDocument doc;

@@ -90,6 +90,22 @@ const EditCase kEdits[] = {
          item.setAttribute("id", "4");
          item.setAttribute("id", "5");
      }},
+    {"AppendManyGrowsTable",
+     [](XmlDocument& doc) {
+         XmlNode topics = byPath(doc, "//topics");
+         for (int i = 0; i < 1500; ++i) {
+             XmlNode item = doc.createElement("topicitem");
+             item.setAttribute("id", i == 1499 ? QStringLiteral("3") : QStringLiteral("n%1").arg(i));
+             topics.appendChild(item);
+         }
+     }},
+    {"RenameOftenSweepsRemovedIds",
+     [](XmlDocument& doc) {
+         XmlNode item = byPath(doc, "//topicitem[1]");
+         for (int i = 0; i < 3000; ++i)
+             item.setAttribute("id", QStringLiteral("renamed-%1").arg(i));
+         item.setAttribute("id", "x");
+     }},
     {"ChangeIdThroughAttributeNode", [](XmlDocument& doc) { byPath(doc, "//topicitem[1]/@id").setText("x"); }},
     {"RemoveAttribute", [](XmlDocument& doc) { byPath(doc, "//topicitem[1]").removeAttribute("id"); }},
     {"RemoveSubtree",
