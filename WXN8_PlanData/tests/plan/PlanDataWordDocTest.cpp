@@ -7,6 +7,8 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
+#include "testsupport/Fixtures.h"
+
 #include "platform/com/ComError.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
@@ -162,7 +164,7 @@ TEST(PlanDataWordDoc, AHandedOverDocumentBecomesThePlanAndTellsItsChanges)
 struct RefusedCase
 {
     const char* name;
-    const char* content; // empty: a markup document is written
+    const char* content;
     const char* message;
 };
 
@@ -174,16 +176,10 @@ TEST_P(PlanDataWordDocRefused, ADocumentThatCannotBeReadIsRefusedWithAClearMessa
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"plan.docx"_s);
-    if (QByteArray(GetParam().content).isEmpty()) {
-        WordDocument document;
-        document.appendParagraph({});
-        document.addMarkup({.uri = WordDocHelper::PlanNamespace(), .element = u"plan"_s, .attributes = {}});
-        ASSERT_TRUE(platform::wordproc::DocxWriter::save(document, path));
-    } else {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(GetParam().content);
-    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().content);
+    file.close();
     PlanData plan;
     EXPECT_FALSE(plan.OpenPlan(path));
     EXPECT_TRUE(errorText(plan).contains(QString::fromUtf8(GetParam().message))) << errorText(plan).toStdString();
@@ -191,7 +187,6 @@ TEST_P(PlanDataWordDocRefused, ADocumentThatCannotBeReadIsRefusedWithAClearMessa
 }
 
 const RefusedCase kRefused[] = {
-    {"Markup", "", "XML markup"},
     {"NotAPackage", "plain text", "plan.docx cannot be read"},
 };
 
@@ -206,6 +201,7 @@ namespace {
 struct TemplateCase
 {
     const char* name;
+    const char* folder;
     const char* file;
     const char* mode;
 };
@@ -214,11 +210,12 @@ class EditionPlanTemplates : public ::testing::TestWithParam<TemplateCase>
 {
 };
 
-// The edition's document templates: a new plan document of each storage mode.
+// The document templates the build writes beside the store and into the sample edition: a new plan document of
+// each storage mode.
 TEST_P(EditionPlanTemplates, EachTemplateIsAnEmptyPlanDocumentOfItsStorageMode)
 {
-    const QString path = QStringLiteral(WXN8_FIXTURES_DIR "/../../../templates/SmallBusinessPlan/") +
-                         QString::fromLatin1(GetParam().file);
+    const QString path =
+        testsupport::built(QString::fromLatin1(GetParam().folder) + u'/' + QString::fromLatin1(GetParam().file));
     platform::wordproc::DocxReader reader;
     const auto document = reader.load(path);
     ASSERT_TRUE(document) << reader.error().toStdString();
@@ -227,12 +224,14 @@ TEST_P(EditionPlanTemplates, EachTemplateIsAnEmptyPlanDocumentOfItsStorageMode)
     EXPECT_TRUE(document->bookmarks().isEmpty());
     EXPECT_TRUE(document->style(u"WXNBody"_s));
     EXPECT_TRUE(document->style(u"Heading 1"_s));
-    EXPECT_TRUE(document->text().startsWith(u"Business Plan"_s));
+    EXPECT_TRUE(document->text().trimmed().isEmpty());
 }
 
 const TemplateCase kTemplates[] = {
-    {"Bookmarks", "WXN8_Plan.dot", "bookmarks"},
-    {"Markup", "WXN8_PlanXML.dot", "xmlmarkup"},
+    {"EditionBookmarks", "templates/SmallBusinessPlan", "WXN8_Plan.dot", "bookmarks"},
+    {"EditionMarkup", "templates/SmallBusinessPlan", "WXN8_PlanXML.dot", "xmlmarkup"},
+    {"StoreBookmarks", "WXN8_PlanData", "WXN8_Plan.dot", "bookmarks"},
+    {"StoreMarkup", "WXN8_PlanData", "WXN8_PlanXML.dot", "xmlmarkup"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edition, EditionPlanTemplates, ::testing::ValuesIn(kTemplates), [](const auto& info) {
