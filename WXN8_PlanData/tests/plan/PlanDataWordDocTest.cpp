@@ -1,3 +1,4 @@
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
@@ -34,11 +35,12 @@ QString errorText(const PlanData& plan)
     return error.isNull() ? QString() : error.selectSingleNode(u"description"_s).text();
 }
 
-/** A plan document with two topics, the second under the first, written to the folder. */
-QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"plan.docx"_s)
+/** A plan document with two topics, the second under the first, written to the folder in either form. */
+QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"plan.docx"_s, bool markup = false)
 {
     PlanData plan;
-    plan.setDocument(QVariant::fromValue(std::make_shared<WordDocument>()));
+    plan.setDocument(QVariant::fromValue(markup ? std::make_shared<WordDocument>(PlanDocumentTemplate(true))
+                                                : std::make_shared<WordDocument>()));
     const auto topics = plan.Data()->Topics();
     auto goals = topics->Add(kGoals);
     goals->setTitle(u"Goals"_s);
@@ -61,10 +63,20 @@ QStringList outlineLines(PlanData& plan)
     return lines;
 }
 
-TEST(PlanDataWordDoc, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent)
+struct FormCase
+{
+    const char* name;
+    bool markup;
+};
+
+class PlanDataWordDocForms : public ::testing::TestWithParam<FormCase>
+{
+};
+
+TEST_P(PlanDataWordDocForms, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent)
 {
     QTemporaryDir folder;
-    const QString path = writePlanDocument(folder);
+    const QString path = writePlanDocument(folder, u"plan.docx"_s, GetParam().markup);
     PlanData plan;
     QString storage;
     QObject::connect(&plan, &PlanData::openingPlan, [&](bool&, qint32, qint16&, const QString& kind, const QString&) {
@@ -82,10 +94,10 @@ TEST(PlanDataWordDoc, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent
     EXPECT_EQ(plan.Data()->Topics()->Item(kGoals)->Text(), u"<p>Open a second shop.</p>"_s);
 }
 
-TEST(PlanDataWordDoc, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAfterSaveEvent)
+TEST_P(PlanDataWordDocForms, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAfterSaveEvent)
 {
     QTemporaryDir folder;
-    const QString path = writePlanDocument(folder);
+    const QString path = writePlanDocument(folder, u"plan.docx"_s, GetParam().markup);
     const QString other = folder.filePath(u"copy.docx"_s);
     {
         PlanData plan;
@@ -107,6 +119,15 @@ TEST(PlanDataWordDoc, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAft
         EXPECT_EQ(outlineLines(again).value(2), u"2 "_s + kGoals + u" Competition"_s) << file.toStdString();
     }
 }
+
+const FormCase kForms[] = {
+    {"Bookmarks", false},
+    {"Markup", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlanDataWordDocForms, ::testing::ValuesIn(kForms), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(PlanDataWordDoc, AFailedSaveRaisesAndLeavesTheFileAsItWas)
 {
