@@ -185,7 +185,7 @@ QTreeWidgetItem* Outline::AddNode(const std::shared_ptr<OutlineNodeItem>& item, 
     if (!item || !Rules()->IsAvailable(item->NodeType()) || excluded(item->NodeType()))
         return nullptr;
     QString text = item->Title();
-    if (item->NodeType() == nodeTopic && Rules()->UseNumbering() && numbered)
+    if (item->NodeType() == nodeTopic && Rules()->UseNumbering() && numbered && !item->OutlineNumber().isEmpty())
         text = item->OutlineNumber() + u' ' + item->Title();
     const QString wxnId = item->WxnID().isEmpty() ? item->ID() : item->WxnID();
     return addTreeNode(parentKey, parentKey.isEmpty() ? item->ID() : wxnId, text, GetImageKey(item->NodeType()));

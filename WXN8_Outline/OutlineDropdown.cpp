@@ -114,7 +114,7 @@ void OutlineDropdown::Update()
             if (!listed(node->NodeType()))
                 continue;
             QString text = node->Title();
-            if (node->NodeType() == nodeTopic && rules->UseNumbering())
+            if (node->NodeType() == nodeTopic && rules->UseNumbering() && !node->OutlineNumber().isEmpty())
                 text = node->OutlineNumber() + u' ' + node->Title();
             addEntry(node->WxnID().isEmpty() ? node->ID() : node->WxnID(),
                      text,

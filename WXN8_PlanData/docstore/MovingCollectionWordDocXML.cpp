@@ -91,7 +91,7 @@ Markup markupOf(const QString& element, int section, int first, int last, const 
 
 } // namespace
 
-MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : QObject(parent) {}
+MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : IcolMovingCollection(parent) {}
 
 MovingCollectionWordDocXML::~MovingCollectionWordDocXML() = default;
 
@@ -170,6 +170,12 @@ int MovingCollectionWordDocXML::FindItemNode(const PlanMarkupTree& tree,
                                              bool strict) const
 {
     int node = element.isEmpty() ? -1 : tree.find(element, Key);
+    if (node < 0 && element == u"appdxTable"_s && !Key.contains(u'.')) {
+        // An appendix table is known by the appendix's id and its own.
+        const QString appendix = tree.id(tree.first(u"appendix"_s));
+        if (!appendix.isEmpty())
+            node = tree.find(element, appendix + u'.' + Key);
+    }
     if (node < 0 && !strict)
         node = tree.find(QString(), Key);
     return node;
@@ -336,11 +342,18 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
         at = tree.node(items.at(position - 1)).mark.first;
     };
 
+    QString elementId = id;
     const int mainBody = tree.first(u"mainBody"_s);
     if (!parentKey.isEmpty() || (order > 1 && order < kLast)) {
         int target = mainBody;
-        if (!parentKey.isEmpty())
+        if (element == u"appdxTable"_s && parentKey == u"appendix"_s) {
+            // The appendix copy of a table goes into the plan's appendix, named after it.
+            target = tree.first(u"appendix"_s);
+            if (target >= 0 && !tree.id(target).isEmpty() && !id.contains(u'.'))
+                elementId = tree.id(target) + u'.' + id;
+        } else if (!parentKey.isEmpty()) {
             target = tree.find(element == u"appdxTable"_s ? u"appendix"_s : u"topic"_s, parentKey);
+        }
         if (target < 0)
             return false;
         if (!parentKey.isEmpty() && order == kLast)
@@ -385,7 +398,7 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     }
     const int first = at + offset;
     const int last = at + int(blocks.size()) - 1;
-    QList<Markup> marks{markupOf(element, section, first, last, id)};
+    QList<Markup> marks{markupOf(element, section, first, last, elementId)};
     if (titled)
         marks << markupOf(u"title"_s, section, first, first);
     if (element != u"appendix"_s)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QObject>
+#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -21,10 +22,9 @@ class PlanMarkupTree;
  * The items of a plan kept in a word-processor document as markup of the plan's namespace: `plan` over the
  * document, `mainBody` in it, one element per item with an "id" attribute and its `title` and `body`, topics
  * holding their child items, and the `appendix` with its `appdxTable` elements in a landscape section of its own.
- * Nothing is kept here: every member reads or changes the document. The public members are those of the
- * bookmark collection.
+ * Nothing is kept here: every member reads or changes the document.
  */
-class MovingCollectionWordDocXML : public QObject
+class MovingCollectionWordDocXML : public IcolMovingCollection
 {
     Q_OBJECT
 public:
@@ -35,37 +35,40 @@ public:
     std::shared_ptr<IXMLObjectLoad> AddNew(const QVariant& Key = QVariant(),
                                            const QString& sKeyPrefix = QString(),
                                            const QVariant& sParentKey = QVariant(),
-                                           QVariant* nOrder = nullptr);
+                                           QVariant* nOrder = nullptr) override;
     /**
      * Gives the item's title (a prefix containing "title") or body the styles of the comma-separated list in
      * turn; "DefaultTableStyle" and "DefaultTableAppdxStyle" stand for the table styles.
      */
-    void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle);
+    void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle) override;
     /** The depth of the item's element below `mainBody` (or `plan` for the appendix); 0 without element. */
-    qint16 GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const;
+    qint16 GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString& ParentKey) const override;
     /** Elements of the collection's kinds; 0 when a prefix names no kind. */
-    qint32 Count() const;
+    qint32 Count() const override;
     /**
      * "DefaultTableStyle", "AppdxFontSize" and "TableFontSize" take the first argument; "ItemExists" answers
      * whether an element of key and prefix is there (only of the prefix's kind when the third argument is true).
      */
-    QVariant Execute(const QString& Action, const QVariant& Args = QVariant());
+    QVariant Execute(const QString& Action, const QVariant& Args = QVariant()) override;
     /** Prefixes are comma-separated kinds: element names, item base names or bookmark prefixes. */
     void InitCollection(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
                         const QString& sKeyPrefix,
                         const QString& sInitXML,
-                        const std::shared_ptr<IXMLObjectLoad>& MovingObject);
-    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) { m_current = NewMovingObject; }
-    std::shared_ptr<IXMLObjectLoad> Item(const QVariant& Key, const QString& sKeyPrefix = QString());
+                        const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
+    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) override { m_current = NewMovingObject; }
+    std::shared_ptr<IXMLObjectLoad> Item(const QVariant& Key, const QString& sKeyPrefix = QString()) override;
     /** 1-based: the elements of the first kind in document order, then those of the next. */
-    std::shared_ptr<IXMLObjectLoad> ItemByIndex(qint32 Index);
-    QVariant ItemByPropertyValue(const QString&, const QString&) const { return {}; }
-    void RemoveItem(const QVariant& Key);
+    std::shared_ptr<IXMLObjectLoad> ItemByIndex(qint32 Index) override;
+    QVariant ItemByPropertyValue(const QString&, const QString&) const override { return {}; }
+    void RemoveItem(const QVariant& Key) override;
     /** Writes the item's title and body into its element. */
-    void Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject);
-    QString KeyPrefix() const;
-    void setKeyPrefix(const QString& value);
-    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const { return ProposedTitle; }
+    void Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
+    QString KeyPrefix() const override;
+    void setKeyPrefix(const QString& value) override;
+    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const override
+    {
+        return ProposedTitle;
+    }
 
     QString defaultTableStyle() const { return m_defaultTableStyle; }
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
@@ -74,10 +77,6 @@ public:
 
     /** The element name a kind prefix stands for; empty for a prefix that names no kind. */
     static QString ElementNameFromPrefix(const QString& prefix);
-
-signals:
-    /** The owner stores a fresh item object of its class into the argument. */
-    void GetNewObject(std::shared_ptr<WXN8_PlanData::IXMLObjectLoad>& NewMovingObject);
 
 private:
     bool ItemExists(const QString& Key, const QString& KeyPrefix, bool strict) const;

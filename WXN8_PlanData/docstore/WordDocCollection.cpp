@@ -8,7 +8,6 @@
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
-#include "WXN8_PlanData/plan/PlanTexts.h"
 
 #include "platform/com/ComError.h"
 #include "platform/wordproc/WordDocument.h"
@@ -22,7 +21,6 @@ namespace WXN8_PlanData {
 
 namespace {
 
-constexpr qint32 kErrorMarkupDocument = 3001;
 constexpr int kDeepestHeadingLevel = 5;
 
 } // namespace
@@ -44,13 +42,8 @@ void WordDocCollection::init(IData* store,
     m_nodeType = nodeType;
     m_mode = document ? WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace()) : QString();
     m_moving = WordDocHelper::CreateMovingCollection(m_mode);
-    if (!m_moving) {
-        throw com::ComError(com::ComError::objectNumber(kErrorMarkupDocument),
-                            u"WXN8_PlanData.WordDocData"_s,
-                            PlanTexts::text(u"wordprocessormarkup"_s,
-                                            u"This plan document keeps its items in XML markup, which this version "
-                                            "cannot read yet."_s));
-    }
+    if (!m_moving)
+        com::raise(com::ComError::ObjectVariableNotSet);
     QObject::connect(m_moving.get(),
                      &IcolMovingCollection::GetNewObject,
                      [newItem](std::shared_ptr<IXMLObjectLoad>& item) { item = newItem(); });

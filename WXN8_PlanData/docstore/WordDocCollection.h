@@ -32,8 +32,8 @@ public:
     ~WordDocCollection();
 
     /**
-     * Binds to the store (borrowed; none for a collection used on its own) and the document. Raises when the
-     * document's storage mode has no moving collection.
+     * Binds to the store (borrowed; none for a collection used on its own) and the document, read through the
+     * moving collection of the document's storage mode. Raises without a document.
      */
     void init(IData* store,
               const std::shared_ptr<platform::wordproc::WordDocument>& document,

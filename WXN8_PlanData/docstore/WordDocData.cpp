@@ -1,13 +1,16 @@
 #include "WXN8_PlanData/docstore/WordDocData.h"
 
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
+#include "WXN8_PlanData/docstore/PlanMarkupTree.h"
 #include "WXN8_PlanData/docstore/WordDocCharts.h"
 #include "WXN8_PlanData/docstore/WordDocEmptyCollections.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocOtherPlanElements.h"
-#include "WXN8_PlanData/docstore/WordDocOutlineRows.h"
+#include "WXN8_PlanData/docstore/WordDocParentChild.h"
 #include "WXN8_PlanData/docstore/WordDocTables.h"
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
 #include "WXN8_PlanData/docstore/WordDocTreecharts.h"
+#include "WXN8_PlanData/docstore/WordDocXMLParentChild.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolBlobs.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
@@ -182,18 +185,42 @@ std::shared_ptr<IcolPlanSettings> WordDocData::PlanSettings()
 
 std::shared_ptr<IParentChild> WordDocData::ParentChild()
 {
-    if (!m_parentChild && m_mode == u"bookmarks"_s) {
-        auto rows = std::make_shared<WordDocOutlineRows>();
-        m_parentChild = rows;
+    if (m_parentChild)
+        return m_parentChild;
+    // Style names come from the template of the document's form.
+    const bool markup = m_mode == u"xmlmarkup"_s;
+    const auto styles = std::make_shared<const platform::wordproc::WordDocument>(PlanDocumentTemplate(markup));
+    if (markup) {
+        auto relationships = std::make_shared<WordDocXMLParentChild>();
+        m_parentChild = relationships;
+        relationships->setAttachedTemplate(styles);
+        relationships->Init(this, m_document);
+    } else {
+        auto relationships = std::make_shared<WordDocParentChild>();
+        m_parentChild = relationships;
+        relationships->setAttachedTemplate(styles);
         // The table style is handed on only when the table collection already exists.
-        rows->Init(this, m_document, m_tables ? m_tableStyle : QString());
+        relationships->Init(this, m_document, m_tables ? m_tableStyle : QString());
     }
     return m_parentChild;
 }
 
 QString WordDocData::GetDocumentTableStyle() const
 {
-    // Markup documents take the style of their first plan table; bookmark documents the standard one.
+    // Markup documents take the style of the first table in their first plan table; bookmark documents the
+    // standard one.
+    if (m_document && m_mode == u"xmlmarkup"_s) {
+        const PlanMarkupTree tree(*m_document, WordDocHelper::PlanNamespace());
+        const int element = tree.first(u"table"_s);
+        for (const platform::wordproc::Block& block :
+             element < 0 ? QList<platform::wordproc::Block>() : tree.blocks(element)) {
+            if (block.kind != platform::wordproc::Block::Kind::Table)
+                continue;
+            if (const platform::wordproc::Style* style = m_document->style(block.table.style))
+                return style->name;
+            break;
+        }
+    }
     return kDefaultTableStyle;
 }
 

@@ -1,6 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 
 #include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
 
 #include "platform/wordproc/WordDocument.h"
 
@@ -45,12 +46,9 @@ std::unique_ptr<IcolMovingCollection> CreateMovingCollection(const QString& Stor
 {
     if (StorageMode == u"bookmarks"_s)
         return std::make_unique<MovingCollectionWordDoc>();
+    if (StorageMode == u"xmlmarkup"_s)
+        return std::make_unique<MovingCollectionWordDocXML>();
     return nullptr;
-}
-
-bool IsStorageModeSupported(const QString& StorageMode)
-{
-    return StorageMode == u"bookmarks"_s;
 }
 
 qint16 NodeTypeFromKeyPrefix(const QString& Name)

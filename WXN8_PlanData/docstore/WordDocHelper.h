@@ -22,12 +22,10 @@ QString PlanNamespace();
 /** "xmlmarkup" when the document carries markup of the namespace, else "bookmarks". */
 QString GetDocumentStorageMode(const platform::wordproc::WordDocument& document, const QString& vNamespace);
 /**
- * The moving collection that reads and writes items in a document of the storage mode; none for a mode this
- * build cannot read (markup). Every collection of the store takes its moving collection from here.
+ * The moving collection that reads and writes items in a document of the storage mode ("bookmarks" or
+ * "xmlmarkup"); none for any other text. Every collection of the store takes its moving collection from here.
  */
 std::unique_ptr<IcolMovingCollection> CreateMovingCollection(const QString& StorageMode);
-/** Whether a document of the storage mode can be opened as a plan. */
-bool IsStorageModeSupported(const QString& StorageMode);
 /** The node type of the first key prefix found anywhere in the name, letter case ignored; 0 for none. */
 qint16 NodeTypeFromKeyPrefix(const QString& Name);
 /** The node type of a markup element name; 0 for any other name. */

@@ -68,8 +68,9 @@ void WordDocParentChild::Init(IData* Data,
             m_current = std::make_shared<AttachedItem>();
             item = m_current;
         });
+    // The contents and appendix pages are places for new items too, though they make no rows.
     m_moving->InitCollection(Document,
-                             u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram"_s,
+                             u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram,toc,appendix"_s,
                              DefaultTableStyle.startsWith(u'<') ? QString() : DefaultTableStyle,
                              m_current);
 }
@@ -227,9 +228,22 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
     int level = 1;
     QString currentKey;
     QString previousKey;
+    QList<int> numbers;
     bool appendixBegun = false;
     qint16 appendixOrder = 0;
     const QList<Bookmark> bookmarks = m_document->bookmarks();
+    // The appendix tables hang under the document's appendix page when it has one, else under the plan's root.
+    QString appendixId = RootID();
+    QString appendixTitle = u"Appendix"_s;
+    for (const Bookmark& mark : bookmarks) {
+        if (mark.name.startsWith(u"appendix"_s, Qt::CaseInsensitive) && mark.name.size() > 8) {
+            appendixId = mark.name.mid(8);
+            const QString title = m_document->bookmarkText(u"WxnTitle"_s + appendixId).trimmed();
+            if (!title.isEmpty())
+                appendixTitle = title;
+            break;
+        }
+    }
 
     for (int s = 0; s < m_document->sections().size(); ++s) {
         const QList<Block>& blocks = m_document->sections().at(s).blocks;
@@ -316,16 +330,16 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                 if (!appendixBegun) {
                     appendixBegun = true;
                     auto appendix = std::make_shared<AttachedItem>();
-                    appendix->setID(RootID());
+                    appendix->setID(appendixId);
                     appendix->setOutlineLevel(1);
-                    appendix->setTitleField(u"Appendix"_s);
+                    appendix->setTitleField(appendixTitle);
                     appendix->setTypeID(nodeAppendix);
                     appendix->setParentID(QString());
                     appendix->setOrder(++parents[0].counter);
                     rows.append({u"Appendix"_s, appendix});
                 }
-                row->setID(RootID() + u'.' + currentKey);
-                row->setParentID(RootID());
+                row->setID(appendixId + u'.' + currentKey);
+                row->setParentID(appendixId);
                 row->setTypeID(nodeTable);
                 row->setOrder(++appendixOrder);
                 row->setOutlineLevel(2);
@@ -335,6 +349,15 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                 row->setTypeID(type);
                 row->setOrder(++parents[level - 1].counter);
                 row->setOutlineLevel(qint16(level));
+                if (type == nodeTopic) {
+                    // Numbered as numbered headings read: "1.0", "1.2", "1.2.3".
+                    numbers.resize(level);
+                    ++numbers[level - 1];
+                    QStringList parts;
+                    for (int n : std::as_const(numbers))
+                        parts << QString::number(n);
+                    row->setOutlineNumber(level == 1 ? parts.first() + u".0"_s : parts.join(u'.'));
+                }
             }
             rows.append({name, row});
             b = candidate->last + 1;

@@ -26,7 +26,7 @@ class WordDocParentChild : public QObject, public IParentChild
 {
     Q_OBJECT
 public:
-    /** The id of the plan's root, which stands for the appendix, which has no bookmark of its own. */
+    /** The id of the plan's root, which stands for the appendix of a document without an appendix page. */
     static QString RootID();
 
     WordDocParentChild();

@@ -3,7 +3,6 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "WXN8_PlanData/docstore/WordDocData.h"
-#include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/outline/OutlineCollection.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanTexts.h"
@@ -26,7 +25,6 @@ namespace WXN8_PlanData {
 namespace {
 
 constexpr qint32 kErrorWordProcessorPlan = 3000;
-constexpr qint32 kErrorMarkupDocument = 3001;
 
 /** Documents attached by the open plans of the process, by canonical path: a second plan shares the first's. */
 QHash<QString, std::weak_ptr<WordDocument>>& attachedDocuments()
@@ -60,14 +58,6 @@ bool PlanData::attachWordDocument(const QString& PlanFile)
                             PlanTexts::text(u"wordprocessornotread"_s,
                                             u"The plan document %1 cannot be read: %2"_s,
                                             {QFileInfo(PlanFile).fileName(), reader.error()}));
-            return false;
-        }
-        const QString mode = WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace());
-        if (!WordDocHelper::IsStorageModeSupported(mode)) {
-            setErrorElement(com::ComError::objectNumber(kErrorMarkupDocument),
-                            PlanTexts::text(u"wordprocessormarkup"_s,
-                                            u"This plan document keeps its items in XML markup, which this "
-                                            "version cannot read yet."_s));
             return false;
         }
         m_wordDocument = std::make_shared<WordDocument>(std::move(*document));

@@ -34,13 +34,16 @@ namespace {
 const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kMission = u"10000000000000000000000000000120"_s;
 
-/** The sample plan loaded into a word-processor plan document in the folder. */
-QString samplePlanDocument(shelltest::ShellMachine& machine)
+/** The sample plan loaded into a word-processor plan document in the folder, in markup or bookmark form. */
+QString samplePlanDocument(shelltest::ShellMachine& machine, bool markup)
 {
     const QString document = machine.path("work") + u"/bakery.docx"_s;
+    QStringList arguments{u"todoc"_s};
+    if (markup)
+        arguments << u"--markup"_s;
+    arguments << machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s << document;
     QProcess tool;
-    tool.start(QStringLiteral(WXN8_BINARY_DIR "/WXN8_PlanData/tests/tools/plantool/plantool"),
-               {u"todoc"_s, machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, document});
+    tool.start(QStringLiteral(WXN8_BINARY_DIR "/WXN8_PlanData/tests/tools/plantool/plantool"), arguments);
     EXPECT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0);
     return document;
@@ -57,12 +60,23 @@ QStringList shownTitles(programtest::ProgramInProcess& program)
     return titles;
 }
 
-TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDocumentBack)
+struct FormCase
+{
+    const char* name;
+    bool markup;
+    QStringList firstTitles;
+};
+
+class WordDocPlanInTheProgram : public ::testing::TestWithParam<FormCase>
+{
+};
+
+TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDocumentBack)
 {
     ASSERT_TRUE(kEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = samplePlanDocument(machine);
+    const QString plan = samplePlanDocument(machine, GetParam().markup);
     {
         programtest::ProgramInProcess program(machine);
         ASSERT_TRUE(program.open(plan)) << program.prompts.asked.join(u'|').toStdString();
@@ -72,17 +86,13 @@ TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDoc
 
         const QStringList titles = shownTitles(program);
         // The topics with their numbers, in the plan's order, the pages first and the appendix last.
-        EXPECT_EQ(titles.mid(0, 7),
-                  (QStringList{u"Business Plan"_s,
-                               u"Cover Page"_s,
-                               u"Legal Page"_s,
-                               u"1.0 Executive Summary"_s,
-                               u"1.1 Objectives"_s,
-                               u"1.2 Mission"_s,
-                               u"1.3 Keys to Success"_s}))
-            << titles.join(u'|').toStdString();
-        EXPECT_LT(titles.indexOf(u"4.0 Market Analysis Summary"_s), titles.indexOf(u"7.5 Projected Balance Sheet"_s));
-        EXPECT_LT(titles.indexOf(u"7.5 Projected Balance Sheet"_s), titles.indexOf(u"Appendix"_s));
+        const QStringList& first = GetParam().firstTitles;
+        EXPECT_EQ(titles.mid(0, first.size()), first) << titles.join(u'|').toStdString();
+        const QString prefix = GetParam().markup ? QString() : u"4.0 "_s;
+        const QString last = GetParam().markup ? QString() : u"7.5 "_s;
+        EXPECT_LT(titles.indexOf(prefix + u"Market Analysis Summary"_s),
+                  titles.indexOf(last + u"Projected Balance Sheet"_s));
+        EXPECT_LT(titles.indexOf(last + u"Projected Balance Sheet"_s), titles.indexOf(u"Appendix"_s));
 
         program.window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
@@ -97,8 +107,9 @@ TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDoc
             << editor->Text().toStdString();
         QTest::qWait(300);
         QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        EXPECT_TRUE(program.window()->grab().save(
-            QStringLiteral(WXN8_BINARY_DIR "/screenshots/word-processor-plan-in-main-window.png")));
+        EXPECT_TRUE(program.window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") +
+                                                  u"word-processor-plan-in-main-window-"_s +
+                                                  QString::fromLatin1(GetParam().name).toLower() + u".png"_s));
 
         auto mission = data->Data()->Topics()->Item(kMission);
         ASSERT_TRUE(mission);
@@ -115,22 +126,31 @@ TEST(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDoc
               u"<p>We bake bread for Harbour Street every morning.</p>"_s);
 }
 
-TEST(WordDocPlanInTheProgram, AMarkupDocumentIsRefusedWithTheReason)
-{
-    ASSERT_TRUE(kEnginePrepared);
-    shelltest::ShellMachine machine;
-    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-    const QString plan = machine.path("work") + u"/markup.docx"_s;
-    ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/WXN8_PlanXML.dot"_s, plan));
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
-    programtest::ProgramInProcess program(machine);
-    QString shown;
-    WXN8_Document::DocumentHooks::current().message = [&](const WXN8_Document::MessageRequest& request) {
-        shown = request.text;
-        return WXN8_Document::MessageAnswer::Ok;
-    };
-    EXPECT_FALSE(program.open(plan));
-    EXPECT_TRUE(shown.contains(u"XML markup"_s)) << shown.toStdString();
-}
+const FormCase kForms[] = {
+    {"Bookmarks",
+     false,
+     {u"Business Plan"_s,
+      u"Cover Page"_s,
+      u"Legal Page"_s,
+      u"1.0 Executive Summary"_s,
+      u"1.1 Objectives"_s,
+      u"1.2 Mission"_s,
+      u"1.3 Keys to Success"_s}},
+    // Markup rows carry no outline numbers; the contents page has an element of its own.
+    {"Markup",
+     true,
+     {u"Business Plan"_s,
+      u"Cover Page"_s,
+      u"Legal Page"_s,
+      u"Table of Contents"_s,
+      u"Executive Summary"_s,
+      u"Objectives"_s,
+      u"Mission"_s,
+      u"Keys to Success"_s}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, WordDocPlanInTheProgram, ::testing::ValuesIn(kForms), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "WXN8_PlanData/docstore/WordDocData.h"
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocEmptyCollections.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/docstore/WordDocParentChild.h"
 #include "WXN8_PlanData/docstore/WordDocTables.h"
 #include "WXN8_PlanData/docstore/WordDocTreecharts.h"
+#include "WXN8_PlanData/docstore/WordDocXMLParentChild.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -247,6 +250,46 @@ TEST(WordDocData, ATableStyleRootInAnyLetterCaseSetsTheStyleOfTheTablesToCome)
     EXPECT_EQ(std::dynamic_pointer_cast<WordDocTables>(plain.store.Tables())->tableStyle(), u"Table Classic 1"_s);
 }
 
+TEST(WordDocData, AMarkupDocumentTakesTheStyleOfItsFirstPlanTable)
+{
+    const auto markupWithTable = [](const QString& styleId) {
+        auto document = std::make_shared<WordDocument>();
+        document->appendParagraph({});
+        platform::wordproc::Table table;
+        table.style = styleId;
+        table.rows.append(platform::wordproc::TableRow{});
+        document->appendTable(table);
+        document->appendParagraph({});
+        const QString uri = WordDocHelper::PlanNamespace();
+        document->addMarkup({.uri = uri, .element = u"plan"_s, .attributes = {}, .section = 0, .first = 0, .last = 2});
+        document->addMarkup(
+            {.uri = uri, .element = u"mainBody"_s, .attributes = {}, .section = 0, .first = 0, .last = 2});
+        document->addMarkup({.uri = uri,
+                             .element = u"table"_s,
+                             .attributes = {{u"id"_s, kTable}},
+                             .section = 0,
+                             .first = 1,
+                             .last = 1});
+        return document;
+    };
+    const struct
+    {
+        QString styleId;
+        QString expected;
+    } cases[] = {
+        {u"TableList6"_s, u"Table List 6"_s},
+        {u"NoSuchStyle"_s, u"Table Classic 1"_s},
+    };
+    for (const auto& c : cases) {
+        PlanData plan;
+        WordDocData store;
+        store.Init(&plan, markupWithTable(c.styleId));
+        ASSERT_EQ(store.storageMode(), u"xmlmarkup"_s);
+        store.Tables();
+        EXPECT_EQ(store.tableStyle(), c.expected) << c.styleId.toStdString();
+    }
+}
+
 TEST(WordDocData, ARefreshedPlanStringItemReachesThePageThatHoldsIt)
 {
     StoreFixture fixture;
@@ -350,22 +393,81 @@ TEST(WordDocData, SettersOfTheCollectionsTheStoreOwnsAreIgnoredAndTopicsAreMadeA
     EXPECT_EQ(fixture.store.TableSets()->ItemByIndex(1), nullptr);
 }
 
-TEST(WordDocData, AMarkupDocumentHasNoCollectionsYet)
+struct FormCase
 {
-    auto document = std::make_shared<WordDocument>();
-    document->appendParagraph({});
-    document->addMarkup({.uri = WordDocHelper::PlanNamespace(), .element = u"plan"_s, .attributes = {}});
+    const char* name;
+    bool markup;
+    const char* mode;
+    const char* movedParent; // the parent of a topic placed again at the top level
+};
+
+class WordDocDataForms : public ::testing::TestWithParam<FormCase>
+{
+};
+
+// The store of either form reads and writes its items through the relationships and collections of that form.
+TEST_P(WordDocDataForms, TopicsAndTablesArePlacedUnderTheirParentsAndReadBackAsRows)
+{
+    auto document = std::make_shared<WordDocument>(PlanDocumentTemplate(GetParam().markup));
     PlanData plan;
     WordDocData store;
+    store.setParent(&plan);
     store.Init(&plan, document);
-    EXPECT_EQ(store.storageMode(), u"xmlmarkup"_s);
-    try {
-        store.Topics();
-        FAIL() << "a markup document gave topics";
-    } catch (const com::ComError& error) {
-        EXPECT_TRUE(error.description().contains(u"XML markup"_s));
-    }
+    EXPECT_EQ(store.storageMode(), QString::fromLatin1(GetParam().mode));
+    if (GetParam().markup)
+        EXPECT_TRUE(std::dynamic_pointer_cast<WordDocXMLParentChild>(store.ParentChild()));
+    else
+        EXPECT_TRUE(std::dynamic_pointer_cast<WordDocParentChild>(store.ParentChild()));
+
+    store.Topics()->Add(kTopicA, QString(), u"999999"_s);
+    store.Topics()->Add(kTopicB, kTopicA, u"999999"_s);
+    store.Tables()->Add(kTable, kTopicB, u"999999"_s);
+    auto topic = store.Topics()->Item(kTopicB);
+    ASSERT_TRUE(topic);
+    topic->setTitle(u"Pricing"_s);
+    store.Topics()->Save(topic);
+
+    const QString rows = store.ParentChild()->Serialize(0, 1);
+    EXPECT_TRUE(rows.contains(u"id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\" type=\"topic\" parentid=\"\""_s))
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\" type=\"topic\" "
+                              "parentid=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\""_s))
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"id=\"2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A\" type=\"table\" "
+                              "parentid=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\""_s))
+        << rows.toStdString();
+    EXPECT_EQ(store.Topics()->Item(kTopicB)->Title(), u"Pricing"_s);
+    EXPECT_EQ(store.Topics()->Count(), 2);
+    EXPECT_EQ(store.Tables()->Count(), 1);
+
+    // Placing an item that is there again moves it in markup form only; a bookmark document keeps its place.
+    QVariant top;
+    store.ParentChild()->SetRelationship(nodeTopic, kTopicB, top, u"999999"_s);
+    const QString moved = store.ParentChild()->Serialize(0, 1);
+    EXPECT_TRUE(moved.contains(u"id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\" type=\"topic\" parentid=\""_s +
+                               QString::fromLatin1(GetParam().movedParent) + u'"'))
+        << moved.toStdString();
+    EXPECT_EQ(store.Topics()->Item(kTopicB)->Title(), u"Pricing"_s);
+
+    // Removing an item takes out its marks and leaves the others.
+    store.Remove(kTable, nodeTable);
+    store.Remove(kTopicA, nodeTopic);
+    const QString left = store.ParentChild()->Serialize(0, 1);
+    EXPECT_FALSE(left.contains(kTable)) << left.toStdString();
+    EXPECT_FALSE(left.contains(u"id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\""_s)) << left.toStdString();
+    EXPECT_TRUE(left.contains(u"id=\"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B\""_s)) << left.toStdString();
+    EXPECT_EQ(store.Topics()->Count(), 1);
+    EXPECT_EQ(store.Tables()->Count(), 0);
 }
+
+const FormCase kForms[] = {
+    {"Bookmarks", false, "bookmarks", "0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"},
+    {"Markup", true, "xmlmarkup", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, WordDocDataForms, ::testing::ValuesIn(kForms), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(WordDocTables, ATableStandsInTheContentTheAppendixOrBothAsItsBaseNameSays)
 {
@@ -397,6 +499,35 @@ TEST(WordDocTables, ATableStandsInTheContentTheAppendixOrBothAsItsBaseNameSays)
                   c.content && c.appendix ? (QStringList{u"add"_s, u"save"_s}) : QStringList{u"save"_s})
             << what.toStdString();
     }
+}
+
+// In markup form the appendix copy of a table goes into the plan's appendix element, named after the appendix,
+// and is found there again rather than made twice.
+TEST(WordDocTables, TheAppendixCopyOfAMarkupTableGoesIntoTheAppendixOnce)
+{
+    auto document = std::make_shared<WordDocument>(PlanDocumentTemplate(true));
+    PlanData plan;
+    WordDocData store;
+    store.setParent(&plan);
+    store.Init(&plan, document);
+    const QString appendix = u"40000000000000000000000000000005"_s;
+    store.Appendix()->Add(appendix, QString(), u"999999"_s);
+    store.Topics()->Add(kTopicA, QString(), u"1"_s);
+    auto table = store.Tables()->Add(kTable, kTopicA);
+    ASSERT_TRUE(table);
+    store.Tables()->Save(table);
+    auto again = store.Tables()->Item(kTable);
+    ASSERT_TRUE(again);
+    again->setBasename(u"tableitem"_s);
+    store.Tables()->Save(again);
+
+    const QString rows = store.ParentChild()->Serialize(0, 1);
+    EXPECT_EQ(rows.count(u"id=\"40000000000000000000000000000005.2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A\""_s), 1)
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"id=\"40000000000000000000000000000005.2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A\" "
+                              "type=\"table\" parentid=\"40000000000000000000000000000005\""_s))
+        << rows.toStdString();
+    EXPECT_EQ(rows.count(u"id=\"2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A\""_s), 1) << rows.toStdString();
 }
 
 TEST(WordDocOtherPlanElements, FetchedPagesWithoutATitleTakeTheirDefaultTitle)

@@ -150,6 +150,38 @@ TEST(WordDocParentChild, RowsComeFromHeadingLevelsAndTheItemsAfterATopic)
                            u"%1.Y %1 2 2 table Staff"_s.arg(kRoot)}));
 }
 
+// Topics are numbered as numbered headings read (a skipped level counts 0); appendix tables hang under the
+// document's own appendix page.
+TEST(WordDocParentChild, TopicsAreNumberedAndAppendixTablesHangUnderTheAppendixPage)
+{
+    auto document = std::make_shared<WordDocument>();
+    topic(*document, u"A"_s, u"Alpha"_s, 1);
+    topic(*document, u"A1"_s, u"Alpha 1"_s, 2);
+    topic(*document, u"A2"_s, u"Alpha 2"_s, 2);
+    topic(*document, u"B"_s, u"Beta"_s, 1);
+    topic(*document, u"B1"_s, u"Deep"_s, 3);
+    document->appendParagraph(paragraph(u"Appendices"_s));
+    const int page = int(document->sections()[0].blocks.size()) - 1;
+    document->addBookmark(u"WxnTitleP"_s, 0, page, page);
+    document->addBookmark(u"appendixP"_s, 0, page, page);
+    table(*document, u"WxnAppdx"_s, u"X"_s, u"Costs"_s);
+
+    WordDocParentChild relationships;
+    relationships.Init(nullptr, document, QString());
+    QStringList numbers;
+    QXmlStreamReader xml(relationships.Serialize());
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"parentchild")
+            numbers << xml.attributes().value(u"id"_s).toString() + u'=' +
+                           xml.attributes().value(u"outlinenumber"_s).toString();
+    }
+    EXPECT_EQ(numbers,
+              (QStringList{u"A=1.0"_s, u"A1=1.1"_s, u"A2=1.2"_s, u"B=2.0"_s, u"B1=2.0.1"_s, u"P="_s, u"P.X="_s}));
+    EXPECT_TRUE(rowsOf(relationships.Serialize()).contains(u"P.X P 1 2 table Costs"_s));
+    EXPECT_TRUE(rowsOf(relationships.Serialize()).contains(u"P  3 1 appendix Appendices"_s))
+        << rowsOf(relationships.Serialize()).join(u'|').toStdString();
+}
+
 /** A bookmark document placed through the relationship object, styled by a template's names. */
 class BookmarkRelationships : public testing::Test
 {

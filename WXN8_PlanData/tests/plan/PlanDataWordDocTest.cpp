@@ -1,3 +1,4 @@
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
@@ -6,6 +7,8 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+
+#include "testsupport/Fixtures.h"
 
 #include "platform/com/ComError.h"
 #include "platform/wordproc/DocxReader.h"
@@ -32,11 +35,12 @@ QString errorText(const PlanData& plan)
     return error.isNull() ? QString() : error.selectSingleNode(u"description"_s).text();
 }
 
-/** A plan document with two topics, the second under the first, written to the folder. */
-QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"plan.docx"_s)
+/** A plan document with two topics, the second under the first, written to the folder in either form. */
+QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"plan.docx"_s, bool markup = false)
 {
     PlanData plan;
-    plan.setDocument(QVariant::fromValue(std::make_shared<WordDocument>()));
+    plan.setDocument(QVariant::fromValue(markup ? std::make_shared<WordDocument>(PlanDocumentTemplate(true))
+                                                : std::make_shared<WordDocument>()));
     const auto topics = plan.Data()->Topics();
     auto goals = topics->Add(kGoals);
     goals->setTitle(u"Goals"_s);
@@ -59,10 +63,20 @@ QStringList outlineLines(PlanData& plan)
     return lines;
 }
 
-TEST(PlanDataWordDoc, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent)
+struct FormCase
+{
+    const char* name;
+    bool markup;
+};
+
+class PlanDataWordDocForms : public ::testing::TestWithParam<FormCase>
+{
+};
+
+TEST_P(PlanDataWordDocForms, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent)
 {
     QTemporaryDir folder;
-    const QString path = writePlanDocument(folder);
+    const QString path = writePlanDocument(folder, u"plan.docx"_s, GetParam().markup);
     PlanData plan;
     QString storage;
     QObject::connect(&plan, &PlanData::openingPlan, [&](bool&, qint32, qint16&, const QString& kind, const QString&) {
@@ -80,10 +94,10 @@ TEST(PlanDataWordDoc, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeningEvent
     EXPECT_EQ(plan.Data()->Topics()->Item(kGoals)->Text(), u"<p>Open a second shop.</p>"_s);
 }
 
-TEST(PlanDataWordDoc, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAfterSaveEvent)
+TEST_P(PlanDataWordDocForms, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAfterSaveEvent)
 {
     QTemporaryDir folder;
-    const QString path = writePlanDocument(folder);
+    const QString path = writePlanDocument(folder, u"plan.docx"_s, GetParam().markup);
     const QString other = folder.filePath(u"copy.docx"_s);
     {
         PlanData plan;
@@ -105,6 +119,15 @@ TEST(PlanDataWordDoc, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAft
         EXPECT_EQ(outlineLines(again).value(2), u"2 "_s + kGoals + u" Competition"_s) << file.toStdString();
     }
 }
+
+const FormCase kForms[] = {
+    {"Bookmarks", false},
+    {"Markup", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlanDataWordDocForms, ::testing::ValuesIn(kForms), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST(PlanDataWordDoc, AFailedSaveRaisesAndLeavesTheFileAsItWas)
 {
@@ -162,7 +185,7 @@ TEST(PlanDataWordDoc, AHandedOverDocumentBecomesThePlanAndTellsItsChanges)
 struct RefusedCase
 {
     const char* name;
-    const char* content; // empty: a markup document is written
+    const char* content;
     const char* message;
 };
 
@@ -174,16 +197,10 @@ TEST_P(PlanDataWordDocRefused, ADocumentThatCannotBeReadIsRefusedWithAClearMessa
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"plan.docx"_s);
-    if (QByteArray(GetParam().content).isEmpty()) {
-        WordDocument document;
-        document.appendParagraph({});
-        document.addMarkup({.uri = WordDocHelper::PlanNamespace(), .element = u"plan"_s, .attributes = {}});
-        ASSERT_TRUE(platform::wordproc::DocxWriter::save(document, path));
-    } else {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(GetParam().content);
-    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().content);
+    file.close();
     PlanData plan;
     EXPECT_FALSE(plan.OpenPlan(path));
     EXPECT_TRUE(errorText(plan).contains(QString::fromUtf8(GetParam().message))) << errorText(plan).toStdString();
@@ -191,7 +208,6 @@ TEST_P(PlanDataWordDocRefused, ADocumentThatCannotBeReadIsRefusedWithAClearMessa
 }
 
 const RefusedCase kRefused[] = {
-    {"Markup", "", "XML markup"},
     {"NotAPackage", "plain text", "plan.docx cannot be read"},
 };
 
@@ -206,6 +222,7 @@ namespace {
 struct TemplateCase
 {
     const char* name;
+    const char* folder;
     const char* file;
     const char* mode;
 };
@@ -214,11 +231,12 @@ class EditionPlanTemplates : public ::testing::TestWithParam<TemplateCase>
 {
 };
 
-// The edition's document templates: a new plan document of each storage mode.
+// The document templates the build writes beside the store and into the sample edition: a new plan document of
+// each storage mode.
 TEST_P(EditionPlanTemplates, EachTemplateIsAnEmptyPlanDocumentOfItsStorageMode)
 {
-    const QString path = QStringLiteral(WXN8_FIXTURES_DIR "/../../../templates/SmallBusinessPlan/") +
-                         QString::fromLatin1(GetParam().file);
+    const QString path =
+        testsupport::built(QString::fromLatin1(GetParam().folder) + u'/' + QString::fromLatin1(GetParam().file));
     platform::wordproc::DocxReader reader;
     const auto document = reader.load(path);
     ASSERT_TRUE(document) << reader.error().toStdString();
@@ -227,12 +245,14 @@ TEST_P(EditionPlanTemplates, EachTemplateIsAnEmptyPlanDocumentOfItsStorageMode)
     EXPECT_TRUE(document->bookmarks().isEmpty());
     EXPECT_TRUE(document->style(u"WXNBody"_s));
     EXPECT_TRUE(document->style(u"Heading 1"_s));
-    EXPECT_TRUE(document->text().startsWith(u"Business Plan"_s));
+    EXPECT_TRUE(document->text().trimmed().isEmpty());
 }
 
 const TemplateCase kTemplates[] = {
-    {"Bookmarks", "WXN8_Plan.dot", "bookmarks"},
-    {"Markup", "WXN8_PlanXML.dot", "xmlmarkup"},
+    {"EditionBookmarks", "templates/SmallBusinessPlan", "WXN8_Plan.dot", "bookmarks"},
+    {"EditionMarkup", "templates/SmallBusinessPlan", "WXN8_PlanXML.dot", "xmlmarkup"},
+    {"StoreBookmarks", "WXN8_PlanData", "WXN8_Plan.dot", "bookmarks"},
+    {"StoreMarkup", "WXN8_PlanData", "WXN8_PlanXML.dot", "xmlmarkup"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edition, EditionPlanTemplates, ::testing::ValuesIn(kTemplates), [](const auto& info) {

@@ -34,35 +34,79 @@ struct ItemsCase
 {
     const char* name;
     const char* type;
+    bool titledInMarkup = true; // a markup element of the kind has no title, so the item reads back untitled
 };
 
-class PlanToolDocument : public ::testing::TestWithParam<ItemsCase>
+/** Each line's first column, the item's id. */
+QStringList ids(const QString& lines)
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        const ToolRun run = plantool({u"todoc"_s, samplePlan(), document()});
-        ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
-    static QString document() { return folder->filePath(u"bakery.docx"_s); }
+    QStringList ids;
+    for (const QString& line : lines.split(u'\n', Qt::SkipEmptyParts))
+        ids << line.section(u'\t', 0, 0);
+    return ids;
+}
 
-    static inline QTemporaryDir* folder = nullptr;
+/** The outline lines without their outline numbers. */
+QStringList unnumbered(const QStringList& lines)
+{
+    QStringList result;
+    for (const QString& line : lines) {
+        QStringList fields = line.split(u'\t');
+        if (fields.size() > 1)
+            fields[1].clear();
+        result << fields.join(u'\t');
+    }
+    return result;
+}
+
+enum class Form { Bookmarks, Markup };
+
+std::string formName(Form form)
+{
+    return form == Form::Markup ? "Markup" : "Bookmarks";
+}
+
+/** The sample plan loaded into a document of each form, once for all the tests. */
+class SampleDocuments
+{
+public:
+    static QString document(Form form)
+    {
+        static SampleDocuments documents;
+        return form == Form::Markup ? documents.m_markup : documents.m_bookmarks;
+    }
+
+private:
+    SampleDocuments()
+        : m_bookmarks(m_folder.filePath(u"bakery.docx"_s)), m_markup(m_folder.filePath(u"bakery-markup.docx"_s))
+    {
+        const ToolRun bookmarks = plantool({u"todoc"_s, samplePlan(), m_bookmarks});
+        EXPECT_EQ(bookmarks.status, 0) << bookmarks.err.toStdString();
+        const ToolRun markup = plantool({u"todoc"_s, u"--markup"_s, samplePlan(), m_markup});
+        EXPECT_EQ(markup.status, 0) << markup.err.toStdString();
+    }
+
+    QTemporaryDir m_folder;
+    QString m_bookmarks;
+    QString m_markup;
+};
+
+class PlanToolDocument : public ::testing::TestWithParam<std::tuple<Form, ItemsCase>>
+{
 };
 
 // Items that the document keeps with their titles read back as the XML plan lists them.
 TEST_P(PlanToolDocument, ItemsOfTheSamplePlanReadBackFromItsDocument)
 {
-    const ToolRun xml = plantool({u"items"_s, samplePlan(), QString::fromLatin1(GetParam().type)});
-    const ToolRun doc = plantool({u"items"_s, document(), QString::fromLatin1(GetParam().type)});
+    const QString type = QString::fromLatin1(std::get<1>(GetParam()).type);
+    const ToolRun xml = plantool({u"items"_s, samplePlan(), type});
+    const ToolRun doc = plantool({u"items"_s, SampleDocuments::document(std::get<0>(GetParam())), type});
     EXPECT_EQ(doc.status, 0);
     EXPECT_FALSE(xml.out.isEmpty());
-    EXPECT_EQ(doc.out, xml.out);
+    if (std::get<0>(GetParam()) == Form::Markup && !std::get<1>(GetParam()).titledInMarkup)
+        EXPECT_EQ(ids(doc.out), ids(xml.out));
+    else
+        EXPECT_EQ(doc.out, xml.out);
 }
 
 const ItemsCase kItems[] = {
@@ -70,26 +114,38 @@ const ItemsCase kItems[] = {
     {"Charts", "charts"},
     {"OrgCharts", "orgcharts"},
     {"CoverPage", "coverpage"},
-    {"Contents", "tableofcontents"},
-    {"Appendix", "appendix"},
+    {"Contents", "tableofcontents", false},
+    {"Appendix", "appendix", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Collections, PlanToolDocument, ::testing::ValuesIn(kItems), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Collections,
+                         PlanToolDocument,
+                         ::testing::Combine(::testing::Values(Form::Bookmarks, Form::Markup),
+                                            ::testing::ValuesIn(kItems)),
+                         [](const auto& info) {
+                             return formName(std::get<0>(info.param)) + std::string(std::get<1>(info.param).name);
+                         });
 
-TEST_F(PlanToolDocument, TheDocumentOpensAsAWordProcessorPlanWithTheSampleOutline)
+class PlanToolDocumentOutline : public ::testing::TestWithParam<Form>
 {
-    const ToolRun open = plantool({u"open"_s, document()});
+};
+
+TEST_P(PlanToolDocumentOutline, TheDocumentOpensAsAWordProcessorPlanWithTheSampleOutline)
+{
+    const QString document = SampleDocuments::document(GetParam());
+    const ToolRun open = plantool({u"open"_s, document});
     EXPECT_EQ(open.out,
               u"OpenPlan=True\nPlanType=103\nMajorVersion=8\nPlanProduct=2\nVersion=8.00.00\n"
               "PlanDataStorage=WXNWordDoc\nPlanLocaleID=\nErrorNumber=\nErrorDescription=\n"_s);
 
     const ToolRun xml = plantool({u"outline"_s, samplePlan()});
-    const ToolRun doc = plantool({u"outline"_s, document()});
+    const ToolRun doc = plantool({u"outline"_s, document});
     ASSERT_EQ(doc.status, 0);
-    // Topics keep level, number, id and title; the cover page keeps its place at the top.
-    EXPECT_EQ(linesOfType(doc.out, u"topic"_s), linesOfType(xml.out, u"topic"_s));
+    // Topics keep level, number (none in markup form), id and title; the cover page keeps its place at the top.
+    if (GetParam() == Form::Markup)
+        EXPECT_EQ(linesOfType(doc.out, u"topic"_s), unnumbered(linesOfType(xml.out, u"topic"_s)));
+    else
+        EXPECT_EQ(linesOfType(doc.out, u"topic"_s), linesOfType(xml.out, u"topic"_s));
     EXPECT_EQ(linesOfType(doc.out, u"topic"_s).size(), 30);
     EXPECT_TRUE(doc.out.startsWith(u"1\t\tcoverpage\t40000000000000000000000000000001\tCover Page\n"_s));
     // Tables and charts hang under the item before them, the appendix copies under the appendix.
@@ -98,6 +154,11 @@ TEST_F(PlanToolDocument, TheDocumentOpensAsAWordProcessorPlanWithTheSampleOutlin
     EXPECT_TRUE(
         doc.out.contains(u"2\t\ttable\t40000000000000000000000000000005.20000000000000000000000000000400\tTable\n"_s));
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms,
+                         PlanToolDocumentOutline,
+                         ::testing::Values(Form::Bookmarks, Form::Markup),
+                         [](const auto& info) { return formName(info.param); });
 
 TEST(PlanToolDocumentErrors, APlanThatDoesNotOpenOrATargetThatCannotBeWrittenFails)
 {

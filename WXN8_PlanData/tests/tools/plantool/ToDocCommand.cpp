@@ -1,8 +1,10 @@
-// plantool todoc PLAN DOCUMENT [TEMPLATE]: the plan XML of an XML plan loaded into a new word-processor plan
-// document (bookmark form), written as DOCUMENT. The plan's items go in child by child; its current outline goes
+// plantool todoc [--markup] PLAN DOCUMENT [TEMPLATE]: the plan XML of an XML plan loaded into a new
+// word-processor plan document, written as DOCUMENT: in bookmark form, in markup form with --markup, or in the
+// form of the TEMPLATE document it starts from. The plan's items go in child by child; its current outline goes
 // first, row by row in outline order, so that each item takes its place under its parent.
 #include "PlanToolCommand.h"
 
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
@@ -80,9 +82,11 @@ QString planXml(const platform::xml::XmlNode& root, const QString& rows)
     return xml + u"</plandata>"_s;
 }
 
-int toDocCommand(const QStringList& args)
+int toDocCommand(const QStringList& arguments)
 {
-    if (args.size() < 2 || args.size() > 3)
+    QStringList args = arguments;
+    const bool markup = args.removeAll(u"--markup"_s) > 0;
+    if (args.size() < 2 || args.size() > 3 || (markup && args.size() == 3))
         return plantool::usageError();
     PlanData plan;
     platform::xml::XmlDocument source;
@@ -91,6 +95,8 @@ int toDocCommand(const QStringList& args)
         return 1;
     }
     auto document = std::make_shared<platform::wordproc::WordDocument>();
+    if (markup)
+        *document = PlanDocumentTemplate(true);
     if (args.size() == 3) {
         platform::wordproc::DocxReader reader;
         const auto read = reader.load(args.at(2));
@@ -113,6 +119,6 @@ int toDocCommand(const QStringList& args)
     return 0;
 }
 
-const plantool::Command registered("todoc", "todoc PLAN DOCUMENT [TEMPLATE]", toDocCommand);
+const plantool::Command registered("todoc", "todoc [--markup] PLAN DOCUMENT [TEMPLATE]", toDocCommand);
 
 } // namespace
