@@ -1,7 +1,6 @@
 // File, Import, figures from the bookkeeping: the accounting import's steps in the running program, on the sample
 // edition and the fixture company file.
-#include "ProgressDesktop.h"
-#include "ShellMachine.h"
+#include "SamplePlanInProgram.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -44,46 +43,21 @@ namespace {
 
 const QString kCompany = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
 
-class Silent : public WXN8_App::ShellPrompts
-{
-public:
-    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
-    bool Question(const QString&, const QString&) override { return false; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList shown;
-};
-
-class AccountingImport : public ::testing::Test
+class AccountingImport : public SamplePlanInProgram
 {
 protected:
     void SetUp() override
     {
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        WXN8_App::ShellPrompts::install(&prompts);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
+        shotPrefix = u"accounting-"_s;
+        SamplePlanInProgram::SetUp();
         Wxn8_Port::PortLibrary::setMessageHook(
             [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-        ASSERT_TRUE(app->OpenPlan(machine.copySamplePlan(u"plan.sbp"_s),
-                                  true,
-                                  false,
-                                  std::shared_ptr<WXN8_Template::Template>(),
-                                  WXN8_App::Open_Normal));
     }
     void TearDown() override
     {
-        app.reset();
+        SamplePlanInProgram::TearDown();
         Wxn8_Port::PortLibrary::setMessageHook({});
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
     }
-    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
     // What the workbook shows of the tables an import may write (the plan keeps their blocks in the workbook).
     QString tables()
     {
@@ -100,35 +74,6 @@ protected:
         return text;
     }
     bool setting(const QString& name) { return plan().Data()->PlanSettings()->Exists(name); }
-    void run(const std::function<void(QDialog&)>& script)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            ran = true;
-            script(*window);
-            if (window->isVisible())
-                window->reject();
-        });
-        app->ImportWizard();
-        EXPECT_TRUE(ran);
-    }
-    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
-    template <class Page> static Page* shown(QDialog& window)
-    {
-        for (Page* page : window.findChildren<Page*>()) {
-            if (page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
-    static void snap(QDialog& window, const QString& name)
-    {
-        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-        QDir().mkpath(folder);
-        window.grab().save(folder + u"/accounting-"_s + name + u".png"_s);
-    }
     // Walks from the kind list to the outcome page with the company file given.
     void walk(QDialog& window, const QString& company, const QString& shots)
     {
@@ -178,10 +123,6 @@ protected:
         EXPECT_FALSE(window.isVisible());
     }
 
-    ShellMachine machine;
-    Silent prompts;
-    RecordedProgress progress;
-    std::unique_ptr<Application> app;
     QStringList boxes;
     QString outcome;
 };
@@ -189,7 +130,7 @@ protected:
 TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
 {
     ASSERT_FALSE(setting(u"QuickBooks"_s));
-    run([&](QDialog& window) { walk(window, kCompany, u"ok-"_s); });
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, u"ok-"_s); });
     // The sample edition's tables have no account rows to fill: the run succeeds and says that nothing changed.
     EXPECT_TRUE(outcome.startsWith(u"The company file was read, but your plan has no table with rows for accounts."_s))
         << outcome.toStdString();
@@ -210,7 +151,7 @@ TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy
     ASSERT_TRUE(company.save(path));
     const QString before = tables();
     ASSERT_TRUE(before.contains(u"|940|"_s)) << before.toStdString();
-    run([&](QDialog& window) { walk(window, path, u"failed-"_s); });
+    runImportWizard([&](QDialog& window) { walk(window, path, u"failed-"_s); });
     EXPECT_TRUE(outcome.startsWith(u"Nothing in your plan was changed."_s)) << outcome.toStdString();
     EXPECT_TRUE(outcome.contains(u"The connection to the company file was lost."_s));
     EXPECT_FALSE(setting(u"QuickBooks"_s));

@@ -1,8 +1,7 @@
 // The application's hosting of the import engine: a job's engine, its event handlers and applying a received
 // plan component to the open plan, on the sample edition.
 
-#include "ProgressDesktop.h"
-#include "ShellMachine.h"
+#include "SamplePlanInProgram.h"
 
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
@@ -61,60 +60,15 @@ namespace {
 const QString kSummary = u"10000000000000000000000000000100"_s;
 const QString kStartup = u"20000000000000000000000000000100"_s;
 
-class Messages : public WXN8_App::ShellPrompts
-{
-public:
-    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
-    bool Question(const QString&, const QString&) override { return false; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList shown;
-};
-
-class PortHosting : public ::testing::Test
+class PortHosting : public SamplePlanInProgram
 {
 protected:
-    void SetUp() override
-    {
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        WXN8_App::ShellPrompts::install(&messages);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-        const QString file = machine.copySamplePlan(u"plan.sbp"_s);
-        ASSERT_TRUE(
-            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
-    }
     void TearDown() override
     {
-        app.reset();
         Wxn8_Port::PortLibrary::setModalRunner({});
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
+        SamplePlanInProgram::TearDown();
     }
-    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
-    QString itemXml(const QString& id)
-    {
-        const auto item = plan().Data()->Item(id, WXN8_PlanData::nodePlansetting);
-        return item ? Wxn8_Port::PlanItems::serialize(item.get()) : QString();
-    }
-
-    ShellMachine machine;
-    Messages messages;
-    RecordedProgress progress;
-    std::unique_ptr<Application> app;
 };
-
-/** A plan's text without the save ids, which each writing of a table renews. */
-QString withoutSaveIds(QString text)
-{
-    static const QRegularExpression id(u"<lastsavedid>[^<]*</lastsavedid>"_s);
-    return text.replace(id, QString());
-}
 
 const QString kComponent = uR"(<importitems EditionID="SBP8" Version="8">
 <importitem sourceid="10000000000000000000000000000100" targetid="10000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" nodetype="12">
@@ -228,37 +182,6 @@ protected:
         Wxn8_Port::PortLibrary::setMessageHook({});
         PortHosting::TearDown();
     }
-    void run(const std::function<void(QDialog&)>& script)
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            ran = true;
-            script(*window);
-            if (window->isVisible())
-                window->reject();
-            // A window closed from inside a nested loop leaves the dialog's own loop asleep: wake it.
-            QTimer::singleShot(0, qApp, [] {});
-        });
-        app->ImportWizard();
-        EXPECT_TRUE(ran);
-    }
-    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
-    template <class Page> static Page* shown(QDialog& window)
-    {
-        for (Page* page : window.findChildren<Page*>()) {
-            if (page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
-    static void snap(QDialog& window, const QString& name)
-    {
-        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-        QDir().mkpath(folder);
-        window.grab().save(folder + u"/import-"_s + name + u".png"_s);
-    }
     /** Another plan of the edition, whose summary says something of its own. */
     QString otherPlan(const QString& summary, const QString& edition = u"SBP8"_s)
     {
@@ -285,7 +208,7 @@ TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
 {
     const QString source = otherPlan(u"Written in the older plan."_s);
     ASSERT_FALSE(source.isEmpty());
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
         ASSERT_NE(kinds, nullptr);
         EXPECT_EQ(kinds->Listbox()->count(), 7);
@@ -332,7 +255,7 @@ TEST_P(ImportWizardDamaged, AFileThatDoesNotOpenIsReportedAndChangesNothing)
         file.write(GetParam().content);
     }
     const QString before = withoutSaveIds(plan().Data()->Serialize());
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(GetParam().kind);
         next(window);
         shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
@@ -371,7 +294,7 @@ TEST_P(ImportWizardRefused, APlanOfAnotherEditionIsRefusedOnTheFilePage)
 {
     const QString source = otherPlan(u"Not for this plan."_s, GetParam().edition);
     const QString before = withoutSaveIds(plan().Data()->Serialize());
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         next(window);
         shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
         next(window);
@@ -402,7 +325,7 @@ TEST_P(ImportWizardSheets, AChosenSheetBecomesATableWithItsValues)
 {
     const QString path =
         QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/") + QLatin1StringView(GetParam().file);
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
         next(window);
         shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(path);
@@ -497,7 +420,7 @@ protected:
 TEST_P(ImportWizardUnitSales, TheSheetsMonthsFillTheForecastAndTheRateGrowsTheLaterYears)
 {
     ASSERT_NE(forecast(), 0);
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(kUnitSales);
         snap(window, u"6-unit-sales-kind"_s);
         next(window);
@@ -570,7 +493,7 @@ TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
 {
     const QString file =
         QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Shell/tests/fixtures/unitsales/unit-sales-single.xlsx");
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(2);
         next(window);
         shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(file);
@@ -587,7 +510,7 @@ TEST_F(ImportWizardRun, AFilesOnlySheetIsTheOneForTheForecast)
 const SheetCase kUnitSalesFiles[] = {{"Xlsx", "unit-sales.xlsx"}, {"Ods", "unit-sales.ods"}};
 TEST_P(ImportWizardUnitSales, BackFromTheLastPageLeadsOnAgainAndTheImportStillWorks)
 {
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         auto* cells = toCells(window);
         ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
         auto* nextButton = window.findChild<QPushButton*>(u"cmdNext"_s);
@@ -634,7 +557,7 @@ TEST_P(ImportWizardMisfit, CellsThatDoNotFitAreRefusedAndTheForecastStaysAsItWas
     const QString plan = withoutSaveIds(this->plan().Data()->Serialize());
     for (const MisfitCase& misfit : kMisfits) {
         boxes.clear();
-        run([&](QDialog& window) {
+        runImportWizard([&](QDialog& window) {
             auto* cells = toCells(window);
             ASSERT_NE(cells, nullptr) << boxes.join(u'\n').toStdString();
             cells->Text()->setText(misfit.cells);

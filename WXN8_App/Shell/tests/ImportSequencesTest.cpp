@@ -1,8 +1,7 @@
 // File, Import of plan-component files, of a product list through the edition's style sheets and of a mini-plan:
 // the wizard on the sample edition, driven page by page, with the plan checked afterwards.
 
-#include "ProgressDesktop.h"
-#include "ShellMachine.h"
+#include "SamplePlanInProgram.h"
 
 #include "WXN8_App/Helper/HelpLib.h"
 #include "WXN8_App/Helper/frmHelp.h"
@@ -59,30 +58,8 @@ const QString kStartup = u"20000000000000000000000000000100"_s;
 // The rows of the sample edition's import list.
 enum Row { PlanRow, SheetRow, UnitSalesRow, ComponentRow, ProductRow, MiniplanRow };
 
-class Messages : public WXN8_App::ShellPrompts
-{
-public:
-    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
-    bool Question(const QString&, const QString&) override { return false; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList shown;
-};
-
-QString withoutSaveIds(QString text)
-{
-    static const QRegularExpression id(u"<lastsavedid>[^<]*</lastsavedid>"_s);
-    return text.replace(id, QString());
-}
-
-void snap(QWidget& window, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-    QDir().mkpath(folder);
-    window.grab().save(folder + u"/import-"_s + name + u".png"_s);
-}
-
 /** File, Import on the sample plan, with the user's folders in the work folder; the script drives the window. */
-class ImportSequences : public ::testing::Test
+class ImportSequences : public SamplePlanInProgram
 {
 protected:
     void SetUp() override
@@ -96,18 +73,7 @@ protected:
         qunsetenv("XDG_DOCUMENTS_DIR");
         QDir().mkpath(home + u"/Documents"_s);
 
-        machine.registerEdition(u"SBP"_s, edition());
-        WXN8_App::ShellPrompts::install(&messages);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-        const QString file = machine.copySamplePlan(u"plan.sbp"_s);
-        ASSERT_TRUE(
-            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        SamplePlanInProgram::SetUp();
         Wxn8_Port::PortLibrary::setMessageHook([this](const QString& prompt, qint32 style, const QString&) {
             boxes << prompt;
             styles << style;
@@ -121,26 +87,15 @@ protected:
     }
     void TearDown() override
     {
-        app.reset();
+        SamplePlanInProgram::TearDown();
         Wxn8_Port::PortLibrary::setMessageHook({});
         Wxn8_Port::PortLibrary::setModalRunner({});
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
         for (const auto& [name, value] : saved) {
             if (value.isNull())
                 qunsetenv(name);
             else
                 qputenv(name, value);
         }
-    }
-    /** The edition folder the program runs. */
-    virtual QString edition() { return machine.sampleEdition(); }
-    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
-    QString itemXml(const QString& id)
-    {
-        const auto item = plan().Data()->Item(id, WXN8_PlanData::nodePlansetting);
-        return item ? Wxn8_Port::PlanItems::serialize(item.get()) : QString();
     }
     QString planText() { return withoutSaveIds(plan().Data()->Serialize()); }
     QString write(const QString& path, const QByteArray& content)
@@ -159,43 +114,14 @@ protected:
         return home + u"/.local/share/Quendral Software Inc/Varnolt/4.0/Miniplan/YRL2002.xml"_s;
     }
 
-    void run(const std::function<void(QDialog&)>& script)
-    {
-        bool ran = false;
-        QTimer::singleShot(100, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
-            ran = true;
-            script(*window);
-            if (window->isVisible())
-                window->reject();
-        });
-        app->ImportWizard();
-        EXPECT_TRUE(ran);
-    }
-    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
-    static void back(QDialog& window) { window.findChild<QPushButton*>(u"cmdBack"_s)->click(); }
-    static QPushButton* nextButton(QDialog& window) { return window.findChild<QPushButton*>(u"cmdNext"_s); }
-    template <class Page> static Page* shown(QDialog& window)
-    {
-        for (Page* page : window.findChildren<Page*>()) {
-            if (page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
     static void choose(QDialog& window, Row row)
     {
         shown<ImportTypeStep>(window)->Listbox()->setCurrentRow(row);
         next(window);
     }
 
-    ShellMachine machine;
     QString home;
     QList<std::pair<const char*, QByteArray>> saved;
-    Messages messages;
-    RecordedProgress progress;
-    std::unique_ptr<Application> app;
     QStringList boxes;
     QList<qint32> styles;
     int prompts = 0;
@@ -225,7 +151,7 @@ TEST_F(ImportSequences, AComponentFileIsAskedAboutWithItsPreviewAndItsTopicsAndT
             prompt->button("btnYestoAll")->click();
         }
     });
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, ComponentRow);
         auto* file = shown<GetFileStep>(window);
         ASSERT_NE(file, nullptr);
@@ -268,7 +194,7 @@ TEST_P(DamagedComponent, IsRefusedWithTheReasonOnTheFilePageAndAnotherFileThenWo
     const QString bad = write(work("bad.pdc"), GetParam().content);
     const QString good = write(work("good.pdp"), kComponent);
     const QString before = planText();
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, ComponentRow);
         shown<GetFileStep>(window)->Text()->setText(bad);
         next(window);
@@ -309,7 +235,7 @@ TEST_F(ImportSequences, TheProductListBecomesANewTopicThroughTheEditionsStyleShe
 {
     write(productList(), kProducts);
     const qint32 topics = plan().Data()->Topics()->Count();
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, ProductRow);
         auto* ready = shown<FinishMapStep>(window);
         ASSERT_NE(ready, nullptr);
@@ -348,7 +274,7 @@ TEST_P(UnreadableProductList, IsReportedOnTheReadyPageAndChangesNothing)
     if (!GetParam().content.isEmpty())
         write(productList(), GetParam().content);
     const QString before = planText();
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, ProductRow);
         ASSERT_NE(shown<FinishMapStep>(window), nullptr);
         next(window);
@@ -378,7 +304,7 @@ const QByteArray kMiniplan = R"(<?xml version="1.0" encoding="UTF-8"?>
 TEST_F(ImportSequences, TheMiniplansAnswersReplaceTheirTopicsAfterAsking)
 {
     write(miniplan(), kMiniplan);
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, MiniplanRow);
         ASSERT_NE(shown<FinishMapStep>(window), nullptr);
         snap(window, u"miniplan-1-ready"_s);
@@ -394,7 +320,7 @@ TEST_F(ImportSequences, TheMiniplansAnswersReplaceTheirTopicsAfterAsking)
 
 TEST_F(ImportSequences, WithoutAMiniplanThePageSaysSoAndOnlyBackLeadsOn)
 {
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, MiniplanRow);
         auto* page = shown<FinishMapStep>(window);
         ASSERT_NE(page, nullptr);
@@ -423,7 +349,7 @@ TEST_P(BadMiniplan, IsReportedOnTheReadyPageAndChangesNothing)
 {
     write(miniplan(), kMiniplan);
     const QString before = planText();
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         choose(window, MiniplanRow);
         ASSERT_NE(shown<FinishMapStep>(window), nullptr);
         if (GetParam().content.isEmpty())
@@ -494,7 +420,7 @@ TEST_P(TransformOptions, ImportOrSayWhyNot)
 {
     const QString before = planText();
     const bool message = GetParam().noSourcePage || !QByteArray(GetParam().expected).startsWith("topic:");
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         next(window);
         auto* page = shown<FinishMapStep>(window);
         ASSERT_NE(page, nullptr);
@@ -551,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransformOptions, testing::ValuesIn(kTransforms)
 TEST_F(ImportSequences, HelpOpensTheImportTopicInTheProgramsHelpWindow)
 {
     QString page;
-    run([&](QDialog& window) {
+    runImportWizard([&](QDialog& window) {
         window.findChild<QPushButton*>(u"cmdHelp"_s)->click();
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (auto* help = qobject_cast<WXN8_App::frmHelp*>(top); help && help->isVisible()) {

@@ -1,0 +1,128 @@
+#pragma once
+
+// The program on the sample edition with a copy of the sample plan open, as the import tests drive it.
+
+#include "ProgressDesktop.h"
+#include "ShellMachine.h"
+
+#include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/DesktopPanes.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
+#include "Wxn8_Port/document/PlanItems.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace shelltest {
+
+/** The program's messages as "id text"; its questions are answered No. */
+class RecordedPrompts : public WXN8_App::ShellPrompts
+{
+public:
+    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
+    bool Question(const QString&, const QString&) override { return false; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+    QStringList shown;
+};
+
+/** A plan's text without the save ids, which each writing of a table renews. */
+inline QString withoutSaveIds(QString text)
+{
+    static const QRegularExpression id(QStringLiteral("<lastsavedid>[^<]*</lastsavedid>"));
+    return text.replace(id, QString());
+}
+
+class SamplePlanInProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.registerEdition(QStringLiteral("SBP"), edition());
+        WXN8_App::ShellPrompts::install(&messages);
+        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
+            return WXN8_Document::MessageAnswer::Ok;
+        };
+        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
+        app = std::make_unique<WXN8_App::Application>();
+        app->Init(QStringLiteral("SBP"));
+        app->ShowDesktop();
+        const QString file = machine.copySamplePlan(QStringLiteral("plan.sbp"));
+        ASSERT_TRUE(
+            app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        WXN8_App::DesktopPanes::installDesktop(nullptr);
+        WXN8_Document::DocumentHooks::reset();
+        WXN8_App::ShellPrompts::install(nullptr);
+    }
+    /** The edition folder the program runs. */
+    virtual QString edition() { return machine.sampleEdition(); }
+
+    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
+    QString itemXml(const QString& id)
+    {
+        const auto item = plan().Data()->Item(id, WXN8_PlanData::nodePlansetting);
+        return item ? Wxn8_Port::PlanItems::serialize(item.get()) : QString();
+    }
+
+    /** File, Import: the script drives the wizard's window, which is closed after it when still open. */
+    void runImportWizard(const std::function<void(QDialog&)>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            ran = true;
+            script(*window);
+            if (window->isVisible())
+                window->reject();
+            // A window closed from inside a nested loop leaves the dialog's own loop asleep: wake it.
+            QTimer::singleShot(0, qApp, [] {});
+        });
+        app->ImportWizard();
+        EXPECT_TRUE(ran);
+    }
+    static QPushButton* nextButton(QDialog& window) { return window.findChild<QPushButton*>(QStringLiteral("cmdNext")); }
+    static void next(QDialog& window) { nextButton(window)->click(); }
+    static void back(QDialog& window) { window.findChild<QPushButton*>(QStringLiteral("cmdBack"))->click(); }
+    template <class Page> static Page* shown(QDialog& window)
+    {
+        for (Page* page : window.findChildren<Page*>()) {
+            if (page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
+    /** Saves the window's picture as screenshots/<prefix><name>.png beside the test program. */
+    void snap(QWidget& window, const QString& name) const
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        window.grab().save(folder + u'/' + shotPrefix + name + QStringLiteral(".png"));
+    }
+
+    ShellMachine machine;
+    RecordedPrompts messages;
+    RecordedProgress progress;
+    std::unique_ptr<WXN8_App::Application> app;
+    QString shotPrefix = QStringLiteral("import-");
+};
+
+} // namespace shelltest
