@@ -50,7 +50,8 @@ const LoadCase kLoads[] = {
       u"Your product list"_s,
       u"Your mini-plan"_s,
       u"Figures from your bookkeeping"_s,
-      u"Figures from an accounting data source (ODBC)"_s}},
+      u"Figures from accounting data with payroll (ODBC)"_s,
+      u"Figures from a nominal ledger (ODBC)"_s}},
     {"SheetIntoATable",
      u"<options><option><excel><table range=\"db_units\" firstcolumn=\"3\" columns=\"12\"/></excel>"
      "<caption>A</caption></option></options>"_s,

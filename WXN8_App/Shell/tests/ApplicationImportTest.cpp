@@ -288,7 +288,7 @@ TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
     run([&](QDialog& window) {
         auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
         ASSERT_NE(kinds, nullptr);
-        EXPECT_EQ(kinds->Listbox()->count(), 8);
+        EXPECT_EQ(kinds->Listbox()->count(), 9);
         snap(window, u"1-kind"_s);
         next(window);
         auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
