@@ -17,6 +17,7 @@
 #include "WXN8_Wizard/Wizard.h"
 #include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_WizardFramework/Step.h"
+#include "Wxn8_Port/PortLibrary.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -208,7 +209,7 @@ bool DataExchange::showDataSources()
     step->setUserSet(m_store);
     step->setUserSetID(DEDNS);
     step->Dropdown()->clear();
-    step->Dropdown()->setWhatsThis(QString::number(m_helpBase + 401));
+    step->Dropdown()->setProperty("WhatsThisHelpID", m_helpBase + 401);
     step->Instruction()->setText(text(page, u"sub-title"_s));
     step->Footer()->setText(text(page, u"footer"_s));
     for (const QString& name : dataSources()) {
@@ -233,8 +234,8 @@ bool DataExchange::showLogin()
         step->Username()->setText(m_store->item(DEUsername).toString());
     if (m_store->Exists(DEPassword))
         step->Password()->setText(m_store->item(DEPassword).toString());
-    step->Username()->setWhatsThis(QString::number(m_helpBase + 401));
-    step->Password()->setWhatsThis(QString::number(m_helpBase + 401));
+    step->Username()->setProperty("WhatsThisHelpID", m_helpBase + 401);
+    step->Password()->setProperty("WhatsThisHelpID", m_helpBase + 401);
     step->Instruction()->setText(text(page, u"sub-title"_s));
     step->Footer()->setText(text(page, u"footer"_s));
     showControl();
@@ -324,7 +325,7 @@ bool DataExchange::showFiscalList(const QString& page, UserSetEnum key)
     step->setUserSetID(key);
     step->Dropdown()->clear();
     step->Dropdown()->addItems(AccountingSequence::fiscalYears(m_exchange->AcctgAppStartingMonth(), startingYear()));
-    step->Dropdown()->setWhatsThis(QString::number(m_helpBase + 401));
+    step->Dropdown()->setProperty("WhatsThisHelpID", m_helpBase + 401);
     step->Instruction()->setText(text(page, u"sub-title"_s));
     step->Footer()->setText(text(page, u"footer"_s));
     step->Dropdown()->setCurrentIndex(3);
@@ -532,7 +533,14 @@ DataExchange::Pass DataExchange::pass()
     if (loginNeeded() && showLogin())
         return Pass::Shown;
     if (!connectSource()) {
-        showConnectionFailed();
+        // Past the page that reports it, the user still learns why Next does nothing.
+        if (!showConnectionFailed()) {
+            QString caption = WizardTexts::title();
+            Wxn8_Port::PortLibrary::ShowMessage(text(u"import-complete"_s, u"failed"_s) +
+                                                    m_exchange->ErrorDescription(),
+                                                Wxn8_Port::PortLibrary::Information,
+                                                caption);
+        }
         return Pass::Stopped;
     }
     if (showFiscalYearNote() || showHistorical())

@@ -38,9 +38,9 @@
 
 using namespace Wxn8_ImportWizard;
 using namespace Qt::StringLiterals;
-using WXN8_ODBCAcctg::ODBCAcctgDataExchange;
 using dataexchangetest::pageKey;
 using dataexchangetest::pageText;
+using WXN8_ODBCAcctg::ODBCAcctgDataExchange;
 
 namespace {
 
@@ -471,6 +471,57 @@ TEST_F(DataExchangeSteps, ASourceThatStopsAnsweringMidRunLeavesThePlanAsItWasAnd
     EXPECT_EQ(blocks(kExpenses), expenses);
     EXPECT_EQ(setting(u"StartingYear"_s).toInt(), 2025);
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 1);
+}
+
+TEST_F(DataExchangeSteps, ASourceGoneAfterItsPageSaysWhyAndTheWizardStays)
+{
+    const QString database = sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    const QStringList pages = walk(
+        2,
+        [&](const QString& key, QWidget* page) {
+            if (key == u"odbc"_s)
+                qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(0);
+            if (key == u"historical"_s)
+                platform::odbc::testing::executeSql(database, u"DROP TABLE Company"_s);
+        },
+        6);
+    EXPECT_EQ(pages.mid(3), QStringList({u"historical"_s, u"historical"_s, u"historical"_s}));
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_TRUE(boxes.first().startsWith(pageText(u"import-complete"_s, u"failed"_s)));
+    EXPECT_TRUE(boxes.first().contains(u"Company"_s)) << boxes.first().toStdString();
+}
+
+TEST_F(DataExchangeSteps, ALedgerOffersNoPersonnelAndANonProfitPlanReadsFunding)
+{
+    sources.addSqlite(kCatering, kFixtures + u"sage-company.sql"_s);
+    settings(2025, true, false, true);
+    QString salesCaption;
+    bool personnelOffered = true;
+    bool personnelRow = true;
+    QString promptTitle;
+    walk(2, [&](const QString& key, QWidget* page) {
+        if (key == u"odbc"_s)
+            qobject_cast<MenuDropdown*>(page)->Dropdown()->setCurrentIndex(0);
+        if (key == u"historical"_s)
+            choose(page, u"optionforecast"_s);
+        if (key == u"forecast-type"_s) {
+            auto* step = qobject_cast<MultiCheckBox*>(page);
+            salesCaption = step->choice(u"sales_forecast"_s)->text();
+            personnelOffered = step->choice(u"personnel_expense_forecast"_s) != nullptr;
+            choose(page, u"sales_forecast"_s);
+        }
+        if (key == u"salesprompt"_s) {
+            promptTitle = qobject_cast<MultiRadio*>(page)->Title()->text();
+            choose(page, u"salego"_s);
+        }
+        if (auto* growth = qobject_cast<GradeBox*>(page))
+            personnelRow = growth->GrowthPersonnel()->isVisibleTo(growth);
+    });
+    EXPECT_EQ(salesCaption, pageText(u"forecast-type"_s, u"funding_forecast"_s));
+    EXPECT_EQ(promptTitle, pageText(u"salesprompt"_s, u"sub-title-nonprofit"_s));
+    EXPECT_FALSE(personnelOffered);
+    EXPECT_FALSE(personnelRow);
+    EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool()) << "the funding was switched to amounts";
 }
 
 TEST(DataExchangeMonths, NamesFollowTheYearRound)

@@ -40,8 +40,8 @@
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
-using WXN8_App::Application;
 using dataexchangetest::pageKey;
+using WXN8_App::Application;
 
 namespace {
 
@@ -158,8 +158,7 @@ protected:
             ran = true;
             auto* kinds = window->findChild<Wxn8_ImportWizard::ImportTypeStep*>();
             ASSERT_NE(kinds, nullptr);
-            const QList<QListWidgetItem*> found =
-                kinds->Listbox()->findItems(option, Qt::MatchExactly);
+            const QList<QListWidgetItem*> found = kinds->Listbox()->findItems(option, Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
             kinds->Listbox()->setCurrentItem(found.first());
             if (!shots.isEmpty())
@@ -265,14 +264,13 @@ TEST_F(OdbcImport, ASourceThatStopsAnsweringMidRunLeavesThePlanUnchangedAndSaysW
     const QVariant units = setting(u"SalesByUnits"_s);
     bool armed = false;
     // Between the run's two passes the workbook reloads what the first wrote: the books go away just then.
-    QObject::connect(app->Document()->Workbook(),
-                     &WXN8_Document::WorkbookWrapper::BeforeTableDataLoad,
-                     [&](const QString&, bool&) {
-                         if (armed) {
-                             armed = false;
-                             platform::odbc::testing::executeSql(database, u"DROP TABLE Nominal_Ledger"_s);
-                         }
-                     });
+    QObject::connect(
+        app->Document()->Workbook(), &WXN8_Document::WorkbookWrapper::BeforeTableDataLoad, [&](const QString&, bool&) {
+            if (armed) {
+                armed = false;
+                platform::odbc::testing::executeSql(database, u"DROP TABLE Nominal_Ledger"_s);
+            }
+        });
     const QStringList pages = walk(
         kLedger,
         kCatering,
