@@ -317,22 +317,26 @@ TEST_P(Sequences, FollowTheAnswers)
         picked = kRefusing;
     }
     settings(2025, c.salesByUnits, c.annualDetail, false);
-    const QStringList pages = walk(c.kind, [&](const QString& key, QWidget* page) {
-        if (key == u"odbc"_s && !picked.isEmpty()) {
-            auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
-            list->setCurrentIndex(list->findText(picked));
-        }
-        const auto answer = c.answers.find(key);
-        if (answer == c.answers.end())
-            return;
-        if (auto* login = qobject_cast<Login*>(page)) {
-            login->Username()->setText(answer->second.value(0));
-            login->Password()->setText(answer->second.value(1));
-            return;
-        }
-        for (const QString& choice : answer->second)
-            choose(page, choice);
-    });
+    const QStringList pages = walk(
+        c.kind,
+        [&](const QString& key, QWidget* page) {
+            if (key == u"odbc"_s && !picked.isEmpty()) {
+                auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
+                list->setCurrentIndex(list->findText(picked));
+            }
+            const auto answer = c.answers.find(key);
+            if (answer == c.answers.end())
+                return;
+            if (auto* login = qobject_cast<Login*>(page)) {
+                login->Username()->setText(answer->second.value(0));
+                login->Password()->setText(answer->second.value(1));
+                return;
+            }
+            for (const QString& choice : answer->second)
+                choose(page, choice);
+        },
+        20,
+        u"seq-"_s + QString::fromLatin1(c.name) + u'-');
     EXPECT_EQ(pages, c.pages) << boxes.join(u'\n').toStdString();
     EXPECT_EQ(closed, c.closes);
     ASSERT_EQ(backEnabled.size(), pages.size());
