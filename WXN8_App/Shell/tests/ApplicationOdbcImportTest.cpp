@@ -152,6 +152,7 @@ protected:
     {
         QStringList pages;
         bool ran = false;
+        bool watchdog = false;
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
@@ -184,11 +185,15 @@ protected:
                 next(*window);
             }
             closed = !window->isVisible();
+            // Nothing else happens once the window has closed; only this timer would wake a loop that missed
+            // its stop.
+            QTimer::singleShot(5000, [&] { watchdog = true; });
             if (window->isVisible())
                 window->reject();
         });
         app->ImportWizard();
         EXPECT_TRUE(ran);
+        EXPECT_FALSE(watchdog) << "the wizard returned as soon as its window closed";
         return pages;
     }
     // Forecast from the books: sales (switched to amounts when asked) and expenses.
