@@ -10,6 +10,7 @@
 #include "platform/com/ComError.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -253,6 +254,9 @@ template <class Body> void Wizard::runBusy(Body body)
         unsetCursor();
         endBusy();
         m_next->setFocus();
+        // A window closed by the body asked its loop to stop; the events processed since took the loop's
+        // wake-up, so it would sleep until some later event. Give it one.
+        QTimer::singleShot(0, this, [] {});
     };
     try {
         body();

@@ -9,6 +9,7 @@
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
 #include "Wxn8_ImportWizard/accounting/AccountingSequence.h"
+#include "Wxn8_ImportWizard/accounting/DataExchange.h"
 #include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
@@ -105,6 +106,7 @@ void ImportWizard::Dispose()
     m_store.reset();
     m_sequence.reset();
     m_accounting.reset();
+    m_dataExchange.reset();
     m_wizard.reset();
 }
 
@@ -240,6 +242,9 @@ void ImportWizard::next()
     case EnumQuickBooks:
         accountingNext();
         break;
+    case EnumDataExchange:
+        dataExchangeNext();
+        break;
     default:
         // The other kinds come with their own sequences, which this program does not hold yet.
         WizardTexts::inform(kNextClick, u"unhandled"_s);
@@ -257,6 +262,30 @@ void ImportWizard::accountingNext()
         connect(m_accounting.get(), &AccountingSequence::LogEvent, this, &ImportWizard::LogEvent);
     }
     m_accounting->next();
+}
+
+void ImportWizard::dataExchangeNext()
+{
+    // A fresh sequence each press; what it must remember lives in the store and the pages.
+    m_dataExchange.reset();
+    m_dataExchange = std::make_unique<DataExchange>();
+    DataExchange& sequence = *m_dataExchange;
+    connect(&sequence, &DataExchange::RequestODBCDAtaExchange, this, &ImportWizard::RequestODBCDAtaExchange);
+    connect(&sequence, &DataExchange::DestroyODBC, this, &ImportWizard::DestroyODBC);
+    sequence.setMyWizard(m_wizard.get());
+    sequence.setUserSet(userSet());
+    sequence.setParent(this);
+    sequence.setTargetPlandata(m_target);
+    const auto current = m_wizard->CurrentStep();
+    m_currentId = qint16((current ? StepNumber(current->ID()) : 1) + 1);
+    sequence.setCurrentID(m_currentId);
+    sequence.setWTHID(36000);
+    sequence.Init();
+    sequence.Steps();
+    if (const auto shown = m_wizard->CurrentStep()) {
+        m_currentStep = shown;
+        m_currentId = StepNumber(shown->ID());
+    }
 }
 
 void ImportWizard::back()

@@ -29,10 +29,14 @@ class Import;
 namespace WXN8_QB2004 {
 class QBDataExchange;
 }
+namespace WXN8_ODBCAcctg {
+class ODBCAcctgDataExchange;
+}
 
 namespace Wxn8_ImportWizard {
 
 class AccountingSequence;
+class DataExchange;
 class ImportSequence;
 
 /**
@@ -89,6 +93,9 @@ Q_SIGNALS:
     /** The accounting import asks for the exchange object the program keeps for the plan, and lets go of it. */
     void RequestQBDAtaExchange(std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange);
     void DestroyQB();
+    /** The import from an accounting data source asks for a fresh exchange object each pass, and lets go of it. */
+    void RequestODBCDAtaExchange(std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>& ODBC);
+    void DestroyODBC();
 
 private:
     friend class SheetToTable;
@@ -108,6 +115,7 @@ private:
     void applyImport();
     void showSheets(const QString& group = QStringLiteral("step-excel-show"));
     void accountingNext();
+    void dataExchangeNext();
     void guarded(void (ImportWizard::*handler)());
     void runSequence(ImportEnum kind, const platform::xml::XmlNode& option);
 
@@ -125,6 +133,7 @@ private:
     QString m_lastCaption;
     QString m_locale;
     std::unique_ptr<AccountingSequence> m_accounting;
+    std::unique_ptr<DataExchange> m_dataExchange;
 };
 
 } // namespace Wxn8_ImportWizard

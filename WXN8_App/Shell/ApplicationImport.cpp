@@ -11,6 +11,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_Log/Logger.h"
+#include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -386,6 +387,18 @@ void Application::ImportWizard()
         workbook->setQBDataExchangeObject(nullptr);
         // After a run that failed, the workbook shows the plan's tables as the run left them: unchanged.
         workbook->LoadTableData();
+    });
+    // The import from a data source gets a fresh exchange, set up for the plan, on every press of Next.
+    connect(&wizard,
+            &Wxn8_ImportWizard::ImportWizard::RequestODBCDAtaExchange,
+            this,
+            [workbook](std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>& exchange) {
+                if (workbook)
+                    exchange = workbook->GetODBCAcctgDataExchangeObject();
+            });
+    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyODBC, this, [workbook] {
+        if (workbook)
+            workbook->setODBCAcctgDataExchangeObject(nullptr);
     });
     wizard.Go(m_document->Plandata(), m_template->ItemTypeRules(), options, appLocale(), HelpLib::programHelpFile());
     wizard.Dispose();

@@ -49,7 +49,9 @@ const LoadCase kLoads[] = {
       u"Plan components from a file"_s,
       u"Your product list"_s,
       u"Your mini-plan"_s,
-      u"Figures from your bookkeeping"_s}},
+      u"Figures from your bookkeeping"_s,
+      u"Figures from accounting data with payroll (ODBC)"_s,
+      u"Figures from a nominal ledger (ODBC)"_s}},
     {"SheetIntoATable",
      u"<options><option><excel><table range=\"db_units\" firstcolumn=\"3\" columns=\"12\"/></excel>"
      "<caption>A</caption></option></options>"_s,

@@ -211,7 +211,7 @@ TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
     runImportWizard([&](QDialog& window) {
         auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
         ASSERT_NE(kinds, nullptr);
-        EXPECT_EQ(kinds->Listbox()->count(), 7);
+        EXPECT_EQ(kinds->Listbox()->count(), 9);
         snap(window, u"1-kind"_s);
         next(window);
         auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);

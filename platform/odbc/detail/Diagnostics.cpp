@@ -35,6 +35,11 @@ QString scrubbed(QString message, const QStringList& secrets)
             message.replace(secret, QStringLiteral("***"));
     }
     message.replace(passwordValue, QStringLiteral("\\1=***"));
+    // A driver that repeats the whole connection string: keep none of it.
+    static const QRegularExpression connectionString(
+        QStringLiteral("\\b(DSN|FILEDSN|DRIVER|UID|PWD)\\s*=[^;)]*(;\\s*\\w+\\s*=[^;)]*)+;?"),
+        QRegularExpression::CaseInsensitiveOption);
+    message.replace(connectionString, QStringLiteral("***"));
     return message;
 }
 

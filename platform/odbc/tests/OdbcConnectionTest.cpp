@@ -60,6 +60,7 @@ TEST(OdbcConnection, ARefusedLogInGivesTheDriversRefusalWithoutTheCredentials)
     EXPECT_TRUE(text.contains("Login failed for user 'accounts'")) << text.toStdString();
     EXPECT_FALSE(text.contains("Tr0ub4dor")) << text.toStdString();
     EXPECT_FALSE(text.contains("PWD=Tr")) << text.toStdString();
+    EXPECT_FALSE(text.contains("UID=accounts")) << "no part of the connection string is repeated";
     EXPECT_FALSE(connection.isOpen());
 }
 

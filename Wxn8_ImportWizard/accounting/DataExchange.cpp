@@ -1,0 +1,599 @@
+#include "Wxn8_ImportWizard/accounting/DataExchange.h"
+
+#include "Wxn8_ImportWizard/ImportOptions.h"
+#include "Wxn8_ImportWizard/ImportWizard.h"
+#include "Wxn8_ImportWizard/WizardTexts.h"
+#include "Wxn8_ImportWizard/accounting/AccountingSequence.h"
+#include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
+#include "Wxn8_ImportWizard/steps/GradeBox.h"
+#include "Wxn8_ImportWizard/steps/MenuSteps.h"
+
+#include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Wizard/Wizard.h"
+#include "WXN8_Wizard/frmWizard.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "Wxn8_Port/PortLibrary.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+using namespace Qt::StringLiterals;
+using WXN8_ODBCAcctg::ODBCAcctgDataExchange;
+
+namespace Wxn8_ImportWizard {
+
+namespace {
+
+// The data source refused a connection without a log-in.
+constexpr qint32 kLoginRefused = qint32(0x80040E4Du);
+constexpr qint16 kSage = 2;
+
+} // namespace
+
+DataExchange::DataExchange(QObject* parent) : QObject(parent) {}
+
+DataExchange::~DataExchange()
+{
+    m_exchange.reset();
+    emit DestroyODBC();
+}
+
+QString DataExchange::monthName(int month)
+{
+    qint16 m = qint16(month);
+    return ImportWizard::GetMonth(m);
+}
+
+void DataExchange::Init()
+{
+    if (m_initialised)
+        return;
+    if (!m_driver || !m_store)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const platform::xml::XmlNode option =
+        ImportOptions::option(m_driver->ImportOptions(), m_store->item(ImportType).toInt());
+    if (option.isNull())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    m_group = u"steps-"_s + option.firstChild().nodeName();
+    const platform::xml::XmlNode kind = option.selectSingleNode(u"dataexchange/inittype"_s);
+    bool number = false;
+    const int value = kind.isNull() ? 0 : kind.text().trimmed().toInt(&number);
+    if (!number)
+        com::raise(com::ComError::TypeMismatch);
+    m_kind = qint16(value);
+    m_initialised = true;
+}
+
+QString DataExchange::text(const QString& page, const QString& id) const
+{
+    return WizardTexts::text(m_group, page, id);
+}
+
+QString DataExchange::pageTitle() const
+{
+    return WizardTexts::text(m_group, u"title"_s, QString::number(m_kind));
+}
+
+bool DataExchange::turn()
+{
+    ++m_counter;
+    if (m_counter == 1)
+        m_counter = 2;
+    if (m_shown)
+        return false;
+    m_previous = qint16(m_currentId - 1);
+    if (m_currentId <= 2) {
+        m_previous = 2;
+        m_currentId = 2;
+    }
+    return m_counter == m_currentId;
+}
+
+QWidget* DataExchange::enter(const QString& control)
+{
+    const QString id = ImportWizard::StepKey(m_counter);
+    if (!m_wizard->StepExists(id))
+        m_wizard->AddControl(u"Wxn8_ImportWizard."_s + control, pageTitle(), id, false);
+    QWidget* page = m_wizard->currentPage();
+    if (!page)
+        com::raise(com::ComError::ObjectRequired);
+    page->setVisible(false);
+    // Set once the page is in place: adding a page enables Back of its own accord.
+    m_wizard->setBackEnabled(m_previous < m_counter);
+    const auto step = m_wizard->CurrentStep();
+    m_currentId = step ? ImportWizard::StepNumber(step->ID()) : m_counter;
+    m_shown = true;
+    return page;
+}
+
+void DataExchange::showControl() const
+{
+    if (QWidget* page = m_wizard->currentPage())
+        page->setVisible(true);
+}
+
+bool DataExchange::setting(const QString& name) const
+{
+    if (!m_plan || !m_plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const auto settings = m_plan->Data()->PlanSettings();
+    // A plan without the setting reads as the setting switched off.
+    return settings->Exists(name) && settings->Item(name)->Value().toBool();
+}
+
+qint16 DataExchange::startingYear() const
+{
+    if (!m_plan || !m_plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return qint16(m_plan->Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt());
+}
+
+bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
+{
+    if (!m_store->Exists(key))
+        return false;
+    const auto set = std::dynamic_pointer_cast<ChoiceSet>(com::objectRefOf(m_store->item(key)));
+    return set && set->chosen(choice);
+}
+
+bool DataExchange::salesGo() const
+{
+    return !m_store->Exists(DESalesPrompt) || chosen(DESalesPrompt, u"salego"_s);
+}
+
+QStringList DataExchange::dataSources() const
+{
+    QStringList names;
+    const platform::xml::XmlNode list = m_exchange->GetDSNsAndDrivers();
+    const platform::xml::XmlNodeList children = list.childNodes();
+    for (int i = 0; i < children.length(); ++i)
+        names << children.item(i).text();
+    return names;
+}
+
+QString DataExchange::dataSourceName() const
+{
+    const QStringList names = dataSources();
+    const qint32 position = m_store->item(DEDNS).toInt();
+    // The machine's data sources changed between two presses of Next.
+    if (position < 0 || position >= names.size())
+        com::raise(com::ComError::SubscriptOutOfRange);
+    return names.at(position);
+}
+
+QString DataExchange::locale() const
+{
+    return m_driver ? m_driver->LocaleID() : WizardTexts::locale();
+}
+
+bool DataExchange::showInstruction(const QString& page, const QString& caption, bool atEnd)
+{
+    if (!turn())
+        return false;
+    auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->Instruction()->setText(caption.isNull() ? text(page, u"instruction"_s) : caption);
+    if (atEnd)
+        m_wizard->setAtEnd(true);
+    showControl();
+    return true;
+}
+
+bool DataExchange::showIntroduction()
+{
+    return showInstruction(u"introduction"_s, text(u"introduction"_s, QString::number(m_kind)));
+}
+
+bool DataExchange::showDataSources()
+{
+    if (!turn())
+        return false;
+    const QString page = u"odbc"_s;
+    auto* step = qobject_cast<MenuDropdown*>(enter(u"MenuDropdown"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    if (m_store->Exists(DEDNS))
+        m_store->Remove(DEDNS);
+    step->setUserSet(m_store);
+    step->setUserSetID(DEDNS);
+    step->Dropdown()->clear();
+    step->Dropdown()->setProperty("WhatsThisHelpID", m_helpBase + 401);
+    step->Instruction()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    for (const QString& name : dataSources()) {
+        step->Dropdown()->addItem(name);
+        if (m_kind == kSage && name.left(10) == u"SageLine50"_s)
+            step->Dropdown()->setCurrentIndex(step->Dropdown()->count() - 1);
+    }
+    showControl();
+    return true;
+}
+
+bool DataExchange::showLogin()
+{
+    if (!turn())
+        return false;
+    const QString page = u"login"_s;
+    auto* step = qobject_cast<Login*>(enter(u"Login"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->setUserSet(m_store);
+    if (m_store->Exists(DEUsername))
+        step->Username()->setText(m_store->item(DEUsername).toString());
+    if (m_store->Exists(DEPassword))
+        step->Password()->setText(m_store->item(DEPassword).toString());
+    step->Username()->setProperty("WhatsThisHelpID", m_helpBase + 401);
+    step->Password()->setProperty("WhatsThisHelpID", m_helpBase + 401);
+    step->Instruction()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    showControl();
+    return true;
+}
+
+bool DataExchange::showFiscalYearNote()
+{
+    const qint16 month = m_exchange->AcctgAppStartingMonth();
+    const QString caption = text(u"fiscalyear"_s, u"instruction"_s)
+                                .replace(u"#DEStartMonth#"_s, monthName(month))
+                                .replace(u"#DEEndMonth#"_s, monthName(month + 11));
+    return showInstruction(u"fiscalyear"_s, caption);
+}
+
+bool DataExchange::showHistorical()
+{
+    if (!turn())
+        return false;
+    const QString page = u"historical"_s;
+    auto* step = qobject_cast<MultiRadio*>(enter(u"MultiRadio"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->setUserSet(m_store);
+    step->setUserSetID(DEHistorical);
+    step->Title()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    step->AddChoice(u"optionforecast"_s, text(page, u"optionforecast"_s), m_helpBase + 611);
+    step->AddChoice(u"optionpast"_s, text(page, u"optionpast"_s), m_helpBase + 612);
+    step->Init();
+    showControl();
+    return true;
+}
+
+bool DataExchange::showForecastType()
+{
+    if (!turn())
+        return false;
+    const QString page = u"forecast-type"_s;
+    auto* step = qobject_cast<MultiCheckBox*>(enter(u"MultiCheckBox"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->setUserSet(m_store);
+    step->setUserSetID(DEForecastType);
+    step->Title()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    if (setting(u"NonProfit"_s))
+        step->AddChoice(u"sales_forecast"_s, text(page, u"funding_forecast"_s), m_helpBase + 502);
+    else
+        step->AddChoice(u"sales_forecast"_s, text(page, u"sales_forecast"_s), m_helpBase + 501);
+    step->AddChoice(u"expense_forecast"_s, text(page, u"expense_forecast"_s), m_helpBase + 503);
+    if (m_kind != kSage)
+        step->AddChoice(u"personnel_expense_forecast"_s, text(page, u"personnel_expense_forecast"_s), m_helpBase + 504);
+    step->Init();
+    showControl();
+    return true;
+}
+
+bool DataExchange::showSalesPrompt()
+{
+    if (!turn())
+        return false;
+    const QString page = u"salesprompt"_s;
+    auto* step = qobject_cast<MultiRadio*>(enter(u"MultiRadio"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    const QString kind = setting(u"NonProfit"_s) ? u"nonprofit"_s : u"profit"_s;
+    step->setUserSet(m_store);
+    step->setUserSetID(DESalesPrompt);
+    step->Title()->setText(text(page, u"sub-title-"_s + kind));
+    step->Footer()->setText(text(page, u"footer"_s));
+    step->AddChoice(u"saleend"_s, text(page, u"saleend-"_s + kind), m_helpBase + 611);
+    step->AddChoice(u"salego"_s, text(page, u"salego-"_s + kind), m_helpBase + 612);
+    step->Init();
+    showControl();
+    return true;
+}
+
+bool DataExchange::showFiscalList(const QString& page, UserSetEnum key)
+{
+    if (!turn())
+        return false;
+    auto* step = qobject_cast<MenuDropdown*>(enter(u"MenuDropdown"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->setUserSet(m_store);
+    step->setUserSetID(key);
+    step->Dropdown()->clear();
+    step->Dropdown()->addItems(AccountingSequence::fiscalYears(m_exchange->AcctgAppStartingMonth(), startingYear()));
+    step->Dropdown()->setProperty("WhatsThisHelpID", m_helpBase + 401);
+    step->Instruction()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    step->Dropdown()->setCurrentIndex(3);
+    showControl();
+    return true;
+}
+
+bool DataExchange::showForecast2nd()
+{
+    if (!turn())
+        return false;
+    const QString page = u"forecast-2nd"_s;
+    auto* step = qobject_cast<MultiRadio*>(enter(u"MultiRadio"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->setUserSet(m_store);
+    step->setUserSetID(DEForecast2nd);
+    step->Title()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    step->AddChoice(u"optionyes"_s, text(page, u"optionyes"_s), m_helpBase + 601);
+    step->AddChoice(u"optionno"_s, text(page, u"optionno"_s), m_helpBase + 602);
+    step->Init();
+    showControl();
+    return true;
+}
+
+bool DataExchange::showGrowth()
+{
+    if (!turn())
+        return false;
+    const QString page = u"forecast-growth"_s;
+    auto* step = qobject_cast<GradeBox*>(enter(u"GradeBox"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->Instruction()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    step->GrowthSales()->setText(text(page, u"growth-sales"_s));
+    step->GrowthCogs()->setText(text(page, u"growth-cogs"_s));
+    step->GrowthExpenses()->setText(text(page, u"growth-expenses"_s));
+    if (m_store->Exists(DEForecastType)) {
+        const bool sales = chosen(DEForecastType, u"sales_forecast"_s);
+        step->GrowthSales()->setVisible(sales);
+        step->GrowthCogs()->setVisible(sales);
+        step->GrowthExpenses()->setVisible(chosen(DEForecastType, u"expense_forecast"_s));
+        if (m_kind != kSage)
+            step->GrowthPersonnel()->setVisible(chosen(DEForecastType, u"personnel_expense_forecast"_s));
+    }
+    if (m_kind == kSage)
+        step->GrowthPersonnel()->setVisible(false);
+    else
+        step->GrowthPersonnel()->setText(text(page, u"growth-personnel"_s));
+    step->setUserSet(m_store);
+    step->Init();
+    showControl();
+    return true;
+}
+
+bool DataExchange::showPastType()
+{
+    if (!turn())
+        return false;
+    const QString page = u"past-type"_s;
+    auto* step = qobject_cast<MultiCheckBox*>(enter(u"MultiCheckBox"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->setUserSet(m_store);
+    step->setUserSetID(DEPastType);
+    step->Title()->setText(text(page, u"sub-title"_s));
+    step->Footer()->setText(text(page, u"footer"_s));
+    if (setting(u"NonProfit"_s))
+        step->AddChoice(u"sales_cos"_s, text(page, u"funding_cos"_s), m_helpBase + 512);
+    else
+        step->AddChoice(u"sales_cos"_s, text(page, u"sales_cos"_s), m_helpBase + 511);
+    step->AddChoice(u"expense"_s, text(page, u"expense"_s), m_helpBase + 513);
+    if (m_kind != kSage)
+        step->AddChoice(u"personnel"_s, text(page, u"personnel"_s), m_helpBase + 514);
+    step->AddChoice(u"past"_s, text(page, u"past"_s), m_helpBase + 515);
+    step->Init();
+    showControl();
+    return true;
+}
+
+bool DataExchange::loginNeeded()
+{
+    m_exchange->setUserName(QString());
+    m_exchange->setPassword(QString());
+    m_exchange->setErrorNumber(0);
+    m_exchange->Init(m_kind, dataSourceName(), locale());
+    return m_exchange->ErrorNumber() == kLoginRefused;
+}
+
+bool DataExchange::connectSource()
+{
+    if (m_store->Exists(DEUsername))
+        m_exchange->setUserName(m_store->item(DEUsername).toString());
+    if (m_store->Exists(DEPassword))
+        m_exchange->setPassword(m_store->item(DEPassword).toString());
+    return m_exchange->Init(m_kind, dataSourceName(), locale());
+}
+
+bool DataExchange::runImport()
+{
+    m_exchange->Init(m_kind, dataSourceName(), locale());
+    const bool forecast = chosen(DEHistorical, u"optionforecast"_s);
+    qint16 year = 0;
+    bool sales = false;
+    if (forecast) {
+        year = qint16(startingYear() + 3 - m_store->item(DEForecast1stFiscal).toInt());
+        sales = chosen(DEForecastType, u"sales_forecast"_s) && salesGo();
+        if (sales)
+            m_exchange->setIncludeIncomeAccounts(true);
+        m_exchange->setIncludeExpenseAccounts(chosen(DEForecastType, u"expense_forecast"_s));
+        if (m_kind != kSage)
+            m_exchange->setIncludePersonnel(chosen(DEForecastType, u"personnel_expense_forecast"_s));
+        if (setting(u"AnnualDetail"_s) && chosen(DEForecast2nd, u"optionyes"_s))
+            m_exchange->setStartingYear2(qint16(startingYear() + 3 - m_store->item(DEForecast2ndFiscal).toInt()));
+        const auto rate = [this](UserSetEnum key) {
+            return m_store->Exists(key) ? qint16(m_store->item(key).toInt()) : qint16(0);
+        };
+        m_exchange->setGrowthRateCOGS(rate(DEGrowthCogs));
+        m_exchange->setGrowthRateExpenses(rate(DEGrowthExpenses));
+        m_exchange->setGrowthRateIncome(rate(DEGrowthSales));
+        m_exchange->setGrowthRatePersonnel(rate(DEGrowthPersonnel));
+    } else {
+        year = m_exchange->StartingYear();
+        sales = chosen(DEPastType, u"sales_cos"_s) && salesGo();
+        if (sales)
+            m_exchange->setIncludeIncomeAccounts(true);
+        m_exchange->setIncludeExpenseAccounts(chosen(DEPastType, u"expense"_s));
+        if (m_kind != kSage)
+            m_exchange->setIncludePersonnel(chosen(DEPastType, u"personnel"_s));
+        m_exchange->setIncludePastPerformance(chosen(DEPastType, u"past"_s));
+    }
+    const qint16 month = m_exchange->AcctgAppStartingMonth();
+    m_exchange->setStartingYear(year);
+    m_exchange->setStartingMonth(month);
+    m_exchange->setStartingMonth2(month);
+    m_exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
+    if (!m_exchange->Go())
+        return false;
+    const auto settings = m_plan->Data()->PlanSettings();
+    settings->Add(u"StartingYear"_s, year);
+    settings->Add(u"StartingMonth"_s, month);
+    if (sales)
+        settings->Add(u"SalesByUnits"_s, false);
+    if (const auto outline = m_plan->Outline())
+        outline->Refresh();
+    return true;
+}
+
+bool DataExchange::showImportComplete()
+{
+    if (!turn())
+        return false;
+    const QString page = u"import-complete"_s;
+    auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    if (runImport()) {
+        step->Instruction()->setText(text(page, u"success"_s));
+    } else {
+        step->Instruction()->setText(text(page, u"failed"_s) + m_exchange->ErrorDescription());
+        m_wizard->setNextEnabled(false);
+    }
+    showControl();
+    m_wizard->setAtEnd(true);
+    emit LogEvent(u"Import.Success"_s);
+    return true;
+}
+
+bool DataExchange::showConnectionFailed()
+{
+    if (!turn())
+        return false;
+    auto* step = qobject_cast<InstructionStep*>(enter(u"Instruction"_s));
+    if (!step)
+        com::raise(com::ComError::TypeMismatch);
+    step->Instruction()->setText(text(u"import-complete"_s, u"failed"_s) + u"\r\nError:"_s +
+                                 m_exchange->ErrorDescription() + u"\r\nNumber:"_s +
+                                 QString::number(m_exchange->ErrorNumber()));
+    showControl();
+    m_wizard->setNextEnabled(false);
+    return true;
+}
+
+DataExchange::Pass DataExchange::pass()
+{
+    emit RequestODBCDAtaExchange(m_exchange);
+    if (!m_exchange)
+        com::raise(com::ComError::ObjectVariableNotSet);
+    if (showIntroduction())
+        return Pass::Shown;
+    if (dataSources().isEmpty()) {
+        if (showInstruction(u"no-odbc"_s, QString(), true))
+            return Pass::Shown;
+        return Pass::Finished;
+    }
+    if (showDataSources())
+        return Pass::Shown;
+    if (!m_store->Exists(DEDNS)) {
+        if (showInstruction(u"odbc-required"_s, QString(), true))
+            return Pass::Shown;
+        return Pass::Finished;
+    }
+    if (loginNeeded() && showLogin())
+        return Pass::Shown;
+    if (!connectSource()) {
+        // Past the page that reports it, the user still learns why Next does nothing.
+        if (!showConnectionFailed()) {
+            QString caption = WizardTexts::title();
+            Wxn8_Port::PortLibrary::ShowMessage(text(u"import-complete"_s, u"failed"_s) +
+                                                    m_exchange->ErrorDescription(),
+                                                Wxn8_Port::PortLibrary::Information,
+                                                caption);
+        }
+        return Pass::Stopped;
+    }
+    if (showFiscalYearNote() || showHistorical())
+        return Pass::Shown;
+    if (chosen(DEHistorical, u"optionforecast"_s)) {
+        if (showForecastType())
+            return Pass::Shown;
+        const bool sales = chosen(DEForecastType, u"sales_forecast"_s);
+        if (setting(u"SalesByUnits"_s) && sales && showSalesPrompt())
+            return Pass::Shown;
+        const bool something = (sales && salesGo()) || chosen(DEForecastType, u"expense_forecast"_s) ||
+                               (m_kind != kSage && chosen(DEForecastType, u"personnel_expense_forecast"_s));
+        if (!something) {
+            if (showInstruction(u"nothingimport"_s, QString(), true))
+                return Pass::Shown;
+            return Pass::Finished;
+        }
+        if (showFiscalList(u"forecast-1st-fiscal"_s, DEForecast1stFiscal))
+            return Pass::Shown;
+        if (setting(u"AnnualDetail"_s)) {
+            if (showForecast2nd())
+                return Pass::Shown;
+            if (chosen(DEForecast2nd, u"optionyes"_s) && showFiscalList(u"forecast-2nd-fiscal"_s, DEForecast2ndFiscal))
+                return Pass::Shown;
+        }
+        if (showGrowth())
+            return Pass::Shown;
+    } else if (chosen(DEHistorical, u"optionpast"_s)) {
+        if (showPastType())
+            return Pass::Shown;
+        const bool sales = chosen(DEPastType, u"sales_cos"_s);
+        if (setting(u"SalesByUnits"_s) && sales && showSalesPrompt())
+            return Pass::Shown;
+        const bool something = (sales && salesGo()) || chosen(DEPastType, u"expense"_s) ||
+                               (m_kind != kSage && chosen(DEPastType, u"personnel"_s));
+        if (!something) {
+            if (showInstruction(u"nothingimport"_s, QString(), true))
+                return Pass::Shown;
+            return Pass::Finished;
+        }
+    }
+    if (showInstruction(u"ready-to-import"_s, QString()) || showImportComplete())
+        return Pass::Shown;
+    return Pass::Finished;
+}
+
+void DataExchange::Steps()
+{
+    const Pass outcome = pass();
+    if (outcome == Pass::Finished)
+        m_wizard->Finish();
+    m_exchange.reset();
+    emit DestroyODBC();
+}
+
+} // namespace Wxn8_ImportWizard
