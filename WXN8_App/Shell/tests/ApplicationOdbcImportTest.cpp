@@ -1,8 +1,7 @@
 // File, Import, figures from an accounting data source: the import's steps in the running program on the sample
 // edition, over test data sources (the fixture companies on the SQLite driver, and a driver that refuses every
 // log-in), into the financial tables the exchange's own tests use.
-#include "ProgressDesktop.h"
-#include "ShellMachine.h"
+#include "SamplePlanInProgram.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
@@ -54,45 +53,21 @@ const QString kLedger = u"Figures from a nominal ledger (ODBC)"_s;
 const QString kSales = u"20000000000000000000000000000400"_s;
 const QString kExpenses = u"20000000000000000000000000000600"_s;
 
-class Silent : public WXN8_App::ShellPrompts
-{
-public:
-    void Message(const QString& id, const QString& text, Icon) override { shown << id + u' ' + text; }
-    bool Question(const QString&, const QString&) override { return false; }
-    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
-    QStringList shown;
-};
-
-class OdbcImport : public ::testing::Test
+class OdbcImport : public SamplePlanInProgram
 {
 protected:
     void SetUp() override
     {
-        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
-        WXN8_App::ShellPrompts::install(&prompts);
-        WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
-            return WXN8_Document::MessageAnswer::Ok;
-        };
-        WXN8_App::DesktopPanes::installDesktop([this] { return std::make_shared<ProgressDesktop>(progress); });
+        shotPrefix = u"odbc-"_s;
         Wxn8_Port::PortLibrary::setMessageHook(
             [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
-        app = std::make_unique<Application>();
-        app->Init(u"SBP"_s);
-        app->ShowDesktop();
-        ASSERT_TRUE(app->OpenPlan(machine.copySamplePlan(u"plan.sbp"_s),
-                                  true,
-                                  false,
-                                  std::shared_ptr<WXN8_Template::Template>(),
-                                  WXN8_App::Open_Normal));
+        SamplePlanInProgram::SetUp();
         takeFixtureTables();
     }
     void TearDown() override
     {
-        app.reset();
+        SamplePlanInProgram::TearDown();
         Wxn8_Port::PortLibrary::setMessageHook({});
-        WXN8_App::DesktopPanes::installDesktop(nullptr);
-        WXN8_Document::DocumentHooks::reset();
-        WXN8_App::ShellPrompts::install(nullptr);
     }
 
     // The plan gets the fixture's tables, whose blocks the exchange fills; the workbook keeps its own sheets
@@ -112,7 +87,6 @@ protected:
                          &WXN8_Document::WorkbookWrapper::BeforeTableDataSave,
                          [](const QString&, bool& cancel) { cancel = true; });
     }
-    WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
     QString blocks(const QString& id)
     {
         const QString text = plan().Data()->Tables()->Item(id)->Serialize(0, 1);
@@ -121,7 +95,6 @@ protected:
     }
     QVariant setting(const QString& name) { return plan().Data()->PlanSettings()->Item(name)->Value(); }
 
-    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
     static QWidget* shown(QDialog& window)
     {
         for (QWidget* page : window.findChildren<QWidget*>()) {
@@ -137,13 +110,6 @@ protected:
                 button->click();
         }
     }
-    static void snap(QDialog& window, const QString& name)
-    {
-        const QString folder = QCoreApplication::applicationDirPath() + u"/screenshots"_s;
-        QDir().mkpath(folder);
-        window.grab().save(folder + u"/odbc-"_s + name + u".png"_s);
-    }
-
     /** File, Import, the data-source option; `answer` acts on each page before Next. Returns the pages shown. */
     QStringList walk(const QString& option,
                      const QString& source,
@@ -210,10 +176,6 @@ protected:
     }
 
     platform::odbc::testing::TestDataSources sources;
-    ShellMachine machine;
-    Silent prompts;
-    RecordedProgress progress;
-    std::unique_ptr<Application> app;
     QStringList boxes;
     QString lastCaption;
     bool nextEnabled = true;
