@@ -22,9 +22,6 @@ namespace WXN8_PlanData {
 
 namespace {
 
-constexpr qint32 kLast = 999999;
-const QString kPlaceholder = u"Item body here"_s;
-
 bool isUntitledPrefix(const QString& prefix)
 {
     const QString lower = prefix.toLower();
@@ -41,15 +38,9 @@ QList<Block> blocksOf(const WordDocument& document, const Bookmark& bookmark)
     return document.sections().value(bookmark.section).blocks.mid(bookmark.first, bookmark.last - bookmark.first + 1);
 }
 
-QString escapeText(const QString& text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
-
 } // namespace
 
-MovingCollectionWordDoc::MovingCollectionWordDoc(QObject* parent) : IcolMovingCollection(parent) {}
+MovingCollectionWordDoc::MovingCollectionWordDoc(QObject* parent) : MovingCollectionWordDocBase(parent) {}
 
 MovingCollectionWordDoc::~MovingCollectionWordDoc() = default;
 
@@ -58,24 +49,8 @@ void MovingCollectionWordDoc::InitCollection(const std::shared_ptr<WordDocument>
                                              const QString& sInitXML,
                                              const std::shared_ptr<IXMLObjectLoad>& MovingObject)
 {
-    m_document = oWordDocument;
-    m_prefixes = sKeyPrefix.isEmpty() ? QStringList() : sKeyPrefix.split(u',');
-    m_current = MovingObject;
-    m_defaultTableStyle = sInitXML;
+    bindCollection(oWordDocument, sKeyPrefix, sInitXML, MovingObject);
     m_untitled = m_prefixes.size() == 1 && isUntitledPrefix(m_prefixes.first());
-}
-
-QString MovingCollectionWordDoc::KeyPrefix() const
-{
-    return m_prefixes.value(0);
-}
-
-void MovingCollectionWordDoc::setKeyPrefix(const QString& value)
-{
-    if (m_prefixes.isEmpty())
-        m_prefixes.append(value);
-    else
-        m_prefixes[0] = value;
 }
 
 QVariant MovingCollectionWordDoc::Execute(const QString& Action, const QVariant& Args)
@@ -123,12 +98,6 @@ qint32 MovingCollectionWordDoc::Count() const
         }
     }
     return count;
-}
-
-std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::newObject()
-{
-    emit GetNewObject(m_current);
-    return m_current;
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::Item(const QVariant& Key, const QString& sKeyPrefix)
@@ -313,7 +282,7 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::AddNew(const QVariant& 
         blocks.append(Block::of(title));
     }
     Paragraph body;
-    body.runs.append(Run::plain(kPlaceholder));
+    body.runs.append(Run::plain(placeholderText()));
     blocks.append(Block::of(body));
     m_document->insertBlocks(place->section, place->index, blocks);
 

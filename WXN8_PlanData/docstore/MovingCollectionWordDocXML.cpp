@@ -25,15 +25,6 @@ namespace WXN8_PlanData {
 
 namespace {
 
-constexpr qint32 kLast = 999999;
-const QString kPlaceholder = u"Item body here"_s;
-
-QString escapeText(const QString& text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
-
 Paragraph textParagraph(const QString& text)
 {
     Paragraph paragraph;
@@ -91,7 +82,7 @@ Markup markupOf(const QString& element, int section, int first, int last, const 
 
 } // namespace
 
-MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : IcolMovingCollection(parent) {}
+MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : MovingCollectionWordDocBase(parent) {}
 
 MovingCollectionWordDocXML::~MovingCollectionWordDocXML() = default;
 
@@ -129,23 +120,7 @@ void MovingCollectionWordDocXML::InitCollection(const std::shared_ptr<WordDocume
                                                 const QString& sInitXML,
                                                 const std::shared_ptr<IXMLObjectLoad>& MovingObject)
 {
-    m_document = oWordDocument;
-    m_prefixes = sKeyPrefix.isEmpty() ? QStringList() : sKeyPrefix.split(u',');
-    m_current = MovingObject;
-    m_defaultTableStyle = sInitXML;
-}
-
-QString MovingCollectionWordDocXML::KeyPrefix() const
-{
-    return m_prefixes.value(0);
-}
-
-void MovingCollectionWordDocXML::setKeyPrefix(const QString& value)
-{
-    if (m_prefixes.isEmpty())
-        m_prefixes.append(value);
-    else
-        m_prefixes[0] = value;
+    bindCollection(oWordDocument, sKeyPrefix, sInitXML, MovingObject);
 }
 
 QVariant MovingCollectionWordDocXML::Execute(const QString& Action, const QVariant& Args)
@@ -203,12 +178,6 @@ qint32 MovingCollectionWordDocXML::Count() const
         count += qint32(tree.all(element).size());
     }
     return count;
-}
-
-std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::newObject()
-{
-    emit GetNewObject(m_current);
-    return m_current;
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::Item(const QVariant& Key, const QString& sKeyPrefix)
@@ -316,7 +285,7 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     } else if (element == u"appendix"_s) {
         blocks << Block::of(Paragraph{});
     } else {
-        blocks << Block::of(textParagraph(kPlaceholder));
+        blocks << Block::of(textParagraph(placeholderText()));
     }
 
     int parent = -1;
