@@ -103,14 +103,9 @@ qint32 MovingCollectionWordDoc::Count() const
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::Item(const QVariant& Key, const QString& sKeyPrefix)
 {
     const QString key = Key.toString();
-    if (!ItemExists(key, sKeyPrefix) || !newObject())
+    if (!ItemExists(key, sKeyPrefix))
         return nullptr;
-    const QString xml =
-        std::dynamic_pointer_cast<AttachedItem>(m_current) ? BuildRelationshipXML(key) : BuildItemXML(key);
-    if (xml.isEmpty())
-        return nullptr;
-    m_current->Deserialize(xml);
-    return m_current;
+    return loadItem(key);
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::ItemByIndex(qint32 Index)
@@ -371,24 +366,7 @@ void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKe
     const auto range = m_document->bookmark(sKeyPrefix + Key.toString());
     if (!range)
         return;
-    QList<Block>& blocks = m_document->sections()[range->section].blocks;
-    for (const QString& name : styles.split(u',')) {
-        if (name.contains(u"wysiwig"_s, Qt::CaseInsensitive))
-            continue;
-        const platform::wordproc::Style* style = m_document->style(name);
-        if (!style)
-            continue;
-        for (int i = range->first; i <= range->last && i < blocks.size(); ++i) {
-            Block& block = blocks[i];
-            if (style->type == platform::wordproc::Style::Type::Table) {
-                if (block.kind == Block::Kind::Table)
-                    block.table.style = style->id;
-            } else if (block.kind == Block::Kind::Paragraph &&
-                       style->type == platform::wordproc::Style::Type::Paragraph) {
-                block.paragraph.style = style->id;
-            }
-        }
-    }
+    applyStyles(styles, range->section, range->first, range->last);
 }
 
 QString MovingCollectionWordDoc::BuildRelationshipXML(const QString& Key) const

@@ -77,9 +77,9 @@ private:
     bool ItemExists(const QString& Key, const QString& KeyPrefix) const;
     std::optional<platform::wordproc::Bookmark> FindItemRange(const QString& Key, QString* name = nullptr) const;
     std::optional<Place> GetInsertionRange(const QString& ParentKey, qint32 Order) const;
-    QString BuildItemXML(const QString& Key) const;
+    QString BuildItemXML(const QString& Key) const override;
     /** The item's relationship row, worked out from the headings before it. */
-    QString BuildRelationshipXML(const QString& Key) const;
+    QString BuildRelationshipXML(const QString& Key) const override;
     /** The heading level at the start of the bookmark; none when it is missing. */
     std::optional<int> levelAt(const QString& name) const;
 

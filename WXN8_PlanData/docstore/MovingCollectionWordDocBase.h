@@ -51,6 +51,13 @@ protected:
                         const std::shared_ptr<IXMLObjectLoad>& MovingObject);
     /** A fresh item object from the owner, kept as the current one; none when the owner gives none. */
     std::shared_ptr<IXMLObjectLoad> newObject();
+    /** A fresh item object loaded with the key's relationship row or item; none when there is nothing to load. */
+    std::shared_ptr<IXMLObjectLoad> loadItem(const QString& key);
+    /** Gives the blocks `first` to `last` of the section the paragraph and table styles of the comma list. */
+    void applyStyles(const QString& styles, int section, int first, int last);
+
+    virtual QString BuildItemXML(const QString& Key) const = 0;
+    virtual QString BuildRelationshipXML(const QString& Key) const = 0;
 
     std::shared_ptr<platform::wordproc::WordDocument> m_document;
     std::shared_ptr<IXMLObjectLoad> m_current;

@@ -184,14 +184,9 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::Item(const QVariant&
 {
     const QString key = Key.toString();
     const bool strict = sKeyPrefix.toLower() == u"appdxtable"_s;
-    if (!ItemExists(key, sKeyPrefix, strict) || !newObject())
+    if (!ItemExists(key, sKeyPrefix, strict))
         return nullptr;
-    const QString xml =
-        std::dynamic_pointer_cast<AttachedItem>(m_current) ? BuildRelationshipXML(key) : BuildItemXML(key);
-    if (xml.isEmpty())
-        return nullptr;
-    m_current->Deserialize(xml);
-    return m_current;
+    return loadItem(key);
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::ItemByIndex(qint32 Index)
@@ -507,24 +502,7 @@ void MovingCollectionWordDocXML::ApplyStyle(const QVariant& Key, const QString& 
     if (target < 0)
         return;
     const Markup range = tree.node(target).mark;
-    QList<Block>& blocks = m_document->sections()[range.section].blocks;
-    for (const QString& name : styles.split(u',')) {
-        if (name.contains(u"wysiwig"_s, Qt::CaseInsensitive))
-            continue;
-        const platform::wordproc::Style* style = m_document->style(name);
-        if (!style)
-            continue;
-        for (int i = range.first; i <= range.last && i < blocks.size(); ++i) {
-            Block& block = blocks[i];
-            if (style->type == platform::wordproc::Style::Type::Table) {
-                if (block.kind == Block::Kind::Table)
-                    block.table.style = style->id;
-            } else if (block.kind == Block::Kind::Paragraph &&
-                       style->type == platform::wordproc::Style::Type::Paragraph) {
-                block.paragraph.style = style->id;
-            }
-        }
-    }
+    applyStyles(styles, range.section, range.first, range.last);
 }
 
 qint16 MovingCollectionWordDocXML::GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString&) const

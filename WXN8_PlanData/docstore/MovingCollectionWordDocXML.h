@@ -73,8 +73,8 @@ private:
     int FindItemNode(const PlanMarkupTree& tree, const QString& Key, const QString& element, bool strict) const;
     /** Makes the element with its title and body; false when the parent is missing. */
     bool CreateItemNode(const QString& id, const QString& element, const QString& parentKey, qint32 order);
-    QString BuildItemXML(const QString& Key) const;
-    QString BuildRelationshipXML(const QString& Key) const;
+    QString BuildItemXML(const QString& Key) const override;
+    QString BuildRelationshipXML(const QString& Key) const override;
 
     QString m_appendixFontSize = QStringLiteral("9");
     QString m_tableFontSize = QStringLiteral("9");
