@@ -22,9 +22,6 @@ namespace WXN8_PlanData {
 
 namespace {
 
-constexpr qint32 kLast = 999999;
-const QString kPlaceholder = u"Item body here"_s;
-
 bool isUntitledPrefix(const QString& prefix)
 {
     const QString lower = prefix.toLower();
@@ -41,15 +38,9 @@ QList<Block> blocksOf(const WordDocument& document, const Bookmark& bookmark)
     return document.sections().value(bookmark.section).blocks.mid(bookmark.first, bookmark.last - bookmark.first + 1);
 }
 
-QString escapeText(const QString& text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
-
 } // namespace
 
-MovingCollectionWordDoc::MovingCollectionWordDoc(QObject* parent) : IcolMovingCollection(parent) {}
+MovingCollectionWordDoc::MovingCollectionWordDoc(QObject* parent) : MovingCollectionWordDocBase(parent) {}
 
 MovingCollectionWordDoc::~MovingCollectionWordDoc() = default;
 
@@ -58,24 +49,8 @@ void MovingCollectionWordDoc::InitCollection(const std::shared_ptr<WordDocument>
                                              const QString& sInitXML,
                                              const std::shared_ptr<IXMLObjectLoad>& MovingObject)
 {
-    m_document = oWordDocument;
-    m_prefixes = sKeyPrefix.isEmpty() ? QStringList() : sKeyPrefix.split(u',');
-    m_current = MovingObject;
-    m_defaultTableStyle = sInitXML;
+    bindCollection(oWordDocument, sKeyPrefix, sInitXML, MovingObject);
     m_untitled = m_prefixes.size() == 1 && isUntitledPrefix(m_prefixes.first());
-}
-
-QString MovingCollectionWordDoc::KeyPrefix() const
-{
-    return m_prefixes.value(0);
-}
-
-void MovingCollectionWordDoc::setKeyPrefix(const QString& value)
-{
-    if (m_prefixes.isEmpty())
-        m_prefixes.append(value);
-    else
-        m_prefixes[0] = value;
 }
 
 QVariant MovingCollectionWordDoc::Execute(const QString& Action, const QVariant& Args)
@@ -125,23 +100,12 @@ qint32 MovingCollectionWordDoc::Count() const
     return count;
 }
 
-std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::newObject()
-{
-    emit GetNewObject(m_current);
-    return m_current;
-}
-
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::Item(const QVariant& Key, const QString& sKeyPrefix)
 {
     const QString key = Key.toString();
-    if (!ItemExists(key, sKeyPrefix) || !newObject())
+    if (!ItemExists(key, sKeyPrefix))
         return nullptr;
-    const QString xml =
-        std::dynamic_pointer_cast<AttachedItem>(m_current) ? BuildRelationshipXML(key) : BuildItemXML(key);
-    if (xml.isEmpty())
-        return nullptr;
-    m_current->Deserialize(xml);
-    return m_current;
+    return loadItem(key);
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::ItemByIndex(qint32 Index)
@@ -313,7 +277,7 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::AddNew(const QVariant& 
         blocks.append(Block::of(title));
     }
     Paragraph body;
-    body.runs.append(Run::plain(kPlaceholder));
+    body.runs.append(Run::plain(placeholderText()));
     blocks.append(Block::of(body));
     m_document->insertBlocks(place->section, place->index, blocks);
 
@@ -402,24 +366,7 @@ void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKe
     const auto range = m_document->bookmark(sKeyPrefix + Key.toString());
     if (!range)
         return;
-    QList<Block>& blocks = m_document->sections()[range->section].blocks;
-    for (const QString& name : styles.split(u',')) {
-        if (name.contains(u"wysiwig"_s, Qt::CaseInsensitive))
-            continue;
-        const platform::wordproc::Style* style = m_document->style(name);
-        if (!style)
-            continue;
-        for (int i = range->first; i <= range->last && i < blocks.size(); ++i) {
-            Block& block = blocks[i];
-            if (style->type == platform::wordproc::Style::Type::Table) {
-                if (block.kind == Block::Kind::Table)
-                    block.table.style = style->id;
-            } else if (block.kind == Block::Kind::Paragraph &&
-                       style->type == platform::wordproc::Style::Type::Paragraph) {
-                block.paragraph.style = style->id;
-            }
-        }
-    }
+    applyStyles(styles, range->section, range->first, range->last);
 }
 
 QString MovingCollectionWordDoc::BuildRelationshipXML(const QString& Key) const

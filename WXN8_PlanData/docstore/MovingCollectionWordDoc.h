@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocBase.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -24,7 +24,7 @@ class IXMLObjectLoad;
  * bookmark ("WxnTitle" + key) and the body bookmark ("WxnBody" + key); untitled items (cover, legal page,
  * tables) have no title. Nothing is kept here: every member reads or changes the document.
  */
-class MovingCollectionWordDoc : public IcolMovingCollection
+class MovingCollectionWordDoc : public MovingCollectionWordDocBase
 {
     Q_OBJECT
 public:
@@ -52,23 +52,12 @@ public:
                         const QString& sKeyPrefix,
                         const QString& sInitXML,
                         const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
-    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) override { m_current = NewMovingObject; }
     std::shared_ptr<IXMLObjectLoad> Item(const QVariant& Key, const QString& sKeyPrefix = QString()) override;
     /** 1-based, in the document's bookmark order. */
     std::shared_ptr<IXMLObjectLoad> ItemByIndex(qint32 Index) override;
-    QVariant ItemByPropertyValue(const QString&, const QString&) const override { return {}; }
     void RemoveItem(const QVariant& Key) override;
     /** Writes the item's title and body into the bookmarks of the key. */
     void Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
-    QString KeyPrefix() const override;
-    void setKeyPrefix(const QString& value) override;
-    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const override
-    {
-        return ProposedTitle;
-    }
-
-    QString defaultTableStyle() const { return m_defaultTableStyle; }
-    std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
 
 private:
     struct Prefixes
@@ -88,17 +77,12 @@ private:
     bool ItemExists(const QString& Key, const QString& KeyPrefix) const;
     std::optional<platform::wordproc::Bookmark> FindItemRange(const QString& Key, QString* name = nullptr) const;
     std::optional<Place> GetInsertionRange(const QString& ParentKey, qint32 Order) const;
-    QString BuildItemXML(const QString& Key) const;
+    QString BuildItemXML(const QString& Key) const override;
     /** The item's relationship row, worked out from the headings before it. */
-    QString BuildRelationshipXML(const QString& Key) const;
+    QString BuildRelationshipXML(const QString& Key) const override;
     /** The heading level at the start of the bookmark; none when it is missing. */
     std::optional<int> levelAt(const QString& name) const;
-    std::shared_ptr<IXMLObjectLoad> newObject();
 
-    std::shared_ptr<platform::wordproc::WordDocument> m_document;
-    std::shared_ptr<IXMLObjectLoad> m_current;
-    QStringList m_prefixes;
-    QString m_defaultTableStyle;
     bool m_untitled = false;
 };
 

@@ -25,15 +25,6 @@ namespace WXN8_PlanData {
 
 namespace {
 
-constexpr qint32 kLast = 999999;
-const QString kPlaceholder = u"Item body here"_s;
-
-QString escapeText(const QString& text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
-
 Paragraph textParagraph(const QString& text)
 {
     Paragraph paragraph;
@@ -91,7 +82,7 @@ Markup markupOf(const QString& element, int section, int first, int last, const 
 
 } // namespace
 
-MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : IcolMovingCollection(parent) {}
+MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : MovingCollectionWordDocBase(parent) {}
 
 MovingCollectionWordDocXML::~MovingCollectionWordDocXML() = default;
 
@@ -129,23 +120,7 @@ void MovingCollectionWordDocXML::InitCollection(const std::shared_ptr<WordDocume
                                                 const QString& sInitXML,
                                                 const std::shared_ptr<IXMLObjectLoad>& MovingObject)
 {
-    m_document = oWordDocument;
-    m_prefixes = sKeyPrefix.isEmpty() ? QStringList() : sKeyPrefix.split(u',');
-    m_current = MovingObject;
-    m_defaultTableStyle = sInitXML;
-}
-
-QString MovingCollectionWordDocXML::KeyPrefix() const
-{
-    return m_prefixes.value(0);
-}
-
-void MovingCollectionWordDocXML::setKeyPrefix(const QString& value)
-{
-    if (m_prefixes.isEmpty())
-        m_prefixes.append(value);
-    else
-        m_prefixes[0] = value;
+    bindCollection(oWordDocument, sKeyPrefix, sInitXML, MovingObject);
 }
 
 QVariant MovingCollectionWordDocXML::Execute(const QString& Action, const QVariant& Args)
@@ -205,24 +180,13 @@ qint32 MovingCollectionWordDocXML::Count() const
     return count;
 }
 
-std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::newObject()
-{
-    emit GetNewObject(m_current);
-    return m_current;
-}
-
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::Item(const QVariant& Key, const QString& sKeyPrefix)
 {
     const QString key = Key.toString();
     const bool strict = sKeyPrefix.toLower() == u"appdxtable"_s;
-    if (!ItemExists(key, sKeyPrefix, strict) || !newObject())
+    if (!ItemExists(key, sKeyPrefix, strict))
         return nullptr;
-    const QString xml =
-        std::dynamic_pointer_cast<AttachedItem>(m_current) ? BuildRelationshipXML(key) : BuildItemXML(key);
-    if (xml.isEmpty())
-        return nullptr;
-    m_current->Deserialize(xml);
-    return m_current;
+    return loadItem(key);
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocXML::ItemByIndex(qint32 Index)
@@ -316,7 +280,7 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     } else if (element == u"appendix"_s) {
         blocks << Block::of(Paragraph{});
     } else {
-        blocks << Block::of(textParagraph(kPlaceholder));
+        blocks << Block::of(textParagraph(placeholderText()));
     }
 
     int parent = -1;
@@ -538,24 +502,7 @@ void MovingCollectionWordDocXML::ApplyStyle(const QVariant& Key, const QString& 
     if (target < 0)
         return;
     const Markup range = tree.node(target).mark;
-    QList<Block>& blocks = m_document->sections()[range.section].blocks;
-    for (const QString& name : styles.split(u',')) {
-        if (name.contains(u"wysiwig"_s, Qt::CaseInsensitive))
-            continue;
-        const platform::wordproc::Style* style = m_document->style(name);
-        if (!style)
-            continue;
-        for (int i = range.first; i <= range.last && i < blocks.size(); ++i) {
-            Block& block = blocks[i];
-            if (style->type == platform::wordproc::Style::Type::Table) {
-                if (block.kind == Block::Kind::Table)
-                    block.table.style = style->id;
-            } else if (block.kind == Block::Kind::Paragraph &&
-                       style->type == platform::wordproc::Style::Type::Paragraph) {
-                block.paragraph.style = style->id;
-            }
-        }
-    }
+    applyStyles(styles, range.section, range.first, range.last);
 }
 
 qint16 MovingCollectionWordDocXML::GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString&) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocBase.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -24,7 +24,7 @@ class PlanMarkupTree;
  * holding their child items, and the `appendix` with its `appdxTable` elements in a landscape section of its own.
  * Nothing is kept here: every member reads or changes the document.
  */
-class MovingCollectionWordDocXML : public IcolMovingCollection
+class MovingCollectionWordDocXML : public MovingCollectionWordDocBase
 {
     Q_OBJECT
 public:
@@ -55,23 +55,13 @@ public:
                         const QString& sKeyPrefix,
                         const QString& sInitXML,
                         const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
-    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) override { m_current = NewMovingObject; }
     std::shared_ptr<IXMLObjectLoad> Item(const QVariant& Key, const QString& sKeyPrefix = QString()) override;
     /** 1-based: the elements of the first kind in document order, then those of the next. */
     std::shared_ptr<IXMLObjectLoad> ItemByIndex(qint32 Index) override;
-    QVariant ItemByPropertyValue(const QString&, const QString&) const override { return {}; }
     void RemoveItem(const QVariant& Key) override;
     /** Writes the item's title and body into its element. */
     void Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject) override;
-    QString KeyPrefix() const override;
-    void setKeyPrefix(const QString& value) override;
-    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const override
-    {
-        return ProposedTitle;
-    }
 
-    QString defaultTableStyle() const { return m_defaultTableStyle; }
-    std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
     QString appendixFontSize() const { return m_appendixFontSize; }
     QString tableFontSize() const { return m_tableFontSize; }
 
@@ -83,14 +73,9 @@ private:
     int FindItemNode(const PlanMarkupTree& tree, const QString& Key, const QString& element, bool strict) const;
     /** Makes the element with its title and body; false when the parent is missing. */
     bool CreateItemNode(const QString& id, const QString& element, const QString& parentKey, qint32 order);
-    QString BuildItemXML(const QString& Key) const;
-    QString BuildRelationshipXML(const QString& Key) const;
-    std::shared_ptr<IXMLObjectLoad> newObject();
+    QString BuildItemXML(const QString& Key) const override;
+    QString BuildRelationshipXML(const QString& Key) const override;
 
-    std::shared_ptr<platform::wordproc::WordDocument> m_document;
-    std::shared_ptr<IXMLObjectLoad> m_current;
-    QStringList m_prefixes;
-    QString m_defaultTableStyle;
     QString m_appendixFontSize = QStringLiteral("9");
     QString m_tableFontSize = QStringLiteral("9");
 };

@@ -15,7 +15,7 @@ void WordDocCharts::Init(IData* oData,
                          qint32 /*PlanType*/,
                          const QString& /*InitXML*/)
 {
-    m_current = std::make_shared<ChartItem>();
+    m_items.setCurrent(std::make_shared<ChartItem>());
     m_items.init(
         oData, oWordDocument, u"WxnChart"_s, QString(), nodeChart, [] { return std::make_shared<ChartItem>(); });
 }
@@ -26,24 +26,17 @@ std::shared_ptr<ChartItem> WordDocCharts::Add(const QVariant& Key,
                                               bool /*RemoveRelationships*/)
 {
     // Charts follow the item before them: the caller's order is not handed on.
-    m_current = std::dynamic_pointer_cast<ChartItem>(m_items.add(Key, ParentKey, QString()));
-    return m_current;
+    return m_items.addItem(Key, ParentKey, QString());
 }
 
 std::shared_ptr<ChartItem> WordDocCharts::Item(const QVariant& Key)
 {
-    const auto item = std::dynamic_pointer_cast<ChartItem>(m_items.item(Key));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItem(Key);
 }
 
 std::shared_ptr<ChartItem> WordDocCharts::ItemByIndex(qint32 Index)
 {
-    const auto item = std::dynamic_pointer_cast<ChartItem>(m_items.itemByIndex(Index));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItemByIndex(Index);
 }
 
 qint32 WordDocCharts::Count()
@@ -58,21 +51,17 @@ void WordDocCharts::Remove(const QVariant& Key)
 
 void WordDocCharts::Save(std::shared_ptr<ChartItem>& Item)
 {
-    if (!Item)
-        return;
-    m_current = Item;
-    m_items.save(Item);
+    m_items.saveItem(Item);
 }
 
 DeserXMLStatus WordDocCharts::Deserialize(const QVariant& SerialData)
 {
-    m_items.deserialize(SerialData, u"chartitem"_s, u"charts"_s, [this](const QString& id, const QVariant& element) {
-        auto item = Add(id);
-        if (!item)
-            return;
-        item->Deserialize(element);
-        Save(item);
-    });
+    m_items.deserializeItems(
+        SerialData,
+        u"chartitem"_s,
+        u"charts"_s,
+        [this](const QString& id) { return Add(id); },
+        [this](std::shared_ptr<ChartItem>& item) { Save(item); });
     return dxmlFailed;
 }
 

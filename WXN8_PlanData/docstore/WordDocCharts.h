@@ -44,8 +44,7 @@ public:
     QString GetUniqueTitle(const QString&, const QString& = QString()) override { return {}; }
 
 private:
-    WordDocCollection m_items;
-    std::shared_ptr<ChartItem> m_current;
+    WordDocItems<ChartItem> m_items;
 };
 
 } // namespace WXN8_PlanData

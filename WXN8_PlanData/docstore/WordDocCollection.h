@@ -79,4 +79,59 @@ private:
     bool m_dirty = false;
 };
 
+/**
+ * A typed collection's items: casts what the shared plumbing finds to the collection's item type and keeps the
+ * item last added, found or saved as the current one.
+ */
+template <class T> class WordDocItems : public WordDocCollection
+{
+public:
+    const std::shared_ptr<T>& current() const { return m_current; }
+    void setCurrent(std::shared_ptr<T> item) { m_current = std::move(item); }
+
+    std::shared_ptr<T> addItem(const QVariant& Key,
+                               const QVariant& ParentKey,
+                               const QVariant& Order,
+                               const std::function<void(IXMLObjectLoad&)>& prepare = {})
+    {
+        m_current = std::dynamic_pointer_cast<T>(add(Key, ParentKey, Order, prepare));
+        return m_current;
+    }
+    /** The item as the collection's type, made current when there is one. */
+    std::shared_ptr<T> found(const std::shared_ptr<IXMLObjectLoad>& any)
+    {
+        auto typed = std::dynamic_pointer_cast<T>(any);
+        if (typed)
+            m_current = typed;
+        return typed;
+    }
+    std::shared_ptr<T> typedItem(const QVariant& Key) { return found(item(Key)); }
+    std::shared_ptr<T> typedItemByIndex(qint32 Index) { return found(itemByIndex(Index)); }
+    void saveItem(const std::shared_ptr<T>& typed)
+    {
+        if (!typed)
+            return;
+        m_current = typed;
+        save(typed);
+    }
+    /** Loads each child element into an item from `addOne`, then hands it to `saveOne`. */
+    void deserializeItems(const QVariant& SerialData,
+                          const QString& itemName,
+                          const QString& wrapperName,
+                          const std::function<std::shared_ptr<T>(const QString& id)>& addOne,
+                          const std::function<void(std::shared_ptr<T>&)>& saveOne)
+    {
+        deserialize(SerialData, itemName, wrapperName, [&](const QString& id, const QVariant& element) {
+            auto typed = addOne(id);
+            if (!typed)
+                return;
+            typed->Deserialize(element);
+            saveOne(typed);
+        });
+    }
+
+private:
+    std::shared_ptr<T> m_current;
+};
+
 } // namespace WXN8_PlanData

@@ -36,17 +36,16 @@ void WordDocOtherPlanElements::Init(IData* oData,
 {
     m_nodeType = NodeType;
     m_keyPrefix = keyPrefixOf(NodeType);
-    m_current = std::make_shared<PlanStringItem>();
+    m_items.setCurrent(std::make_shared<PlanStringItem>());
     m_items.init(
         oData, oWordDocument, m_keyPrefix, QString(), NodeType, [] { return std::make_shared<PlanStringItem>(); });
 }
 
 std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::fetched(const std::shared_ptr<IXMLObjectLoad>& found)
 {
-    const auto item = std::dynamic_pointer_cast<PlanStringItem>(found);
+    const auto item = m_items.found(found);
     if (!item)
         return nullptr;
-    m_current = item;
     if (item->Title().isEmpty()) {
         if (m_nodeType == nodeLegalPage)
             item->setTitle(u"Legal Page"_s);
@@ -76,8 +75,7 @@ std::shared_ptr<PlanStringItem> WordDocOtherPlanElements::Add(const QVariant& Ke
                                                               const QVariant& /*Order*/,
                                                               bool /*RemoveRelationships*/)
 {
-    m_current = std::dynamic_pointer_cast<PlanStringItem>(m_items.add(Key, ParentKey, QString()));
-    return m_current;
+    return m_items.addItem(Key, ParentKey, QString());
 }
 
 void WordDocOtherPlanElements::Remove(const QVariant& Key)
@@ -87,22 +85,18 @@ void WordDocOtherPlanElements::Remove(const QVariant& Key)
 
 void WordDocOtherPlanElements::Save(std::shared_ptr<PlanStringItem>& Item)
 {
-    if (!Item)
-        return;
-    m_current = Item;
-    m_items.save(Item);
+    m_items.saveItem(Item);
 }
 
 DeserXMLStatus WordDocOtherPlanElements::Deserialize(const QVariant& SerialData)
 {
     // The element that holds the items must be given: a lone item has no such children.
-    m_items.deserialize(SerialData, u"planstringitem"_s, QString(), [this](const QString& id, const QVariant& element) {
-        auto item = Add(id);
-        if (!item)
-            return;
-        item->Deserialize(element);
-        Save(item);
-    });
+    m_items.deserializeItems(
+        SerialData,
+        u"planstringitem"_s,
+        QString(),
+        [this](const QString& id) { return Add(id); },
+        [this](std::shared_ptr<PlanStringItem>& item) { Save(item); });
     return dxmlFailed;
 }
 

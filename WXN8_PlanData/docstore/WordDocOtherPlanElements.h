@@ -52,8 +52,7 @@ public:
 private:
     std::shared_ptr<PlanStringItem> fetched(const std::shared_ptr<IXMLObjectLoad>& found);
 
-    WordDocCollection m_items;
-    std::shared_ptr<PlanStringItem> m_current;
+    WordDocItems<PlanStringItem> m_items;
     NodeTypeEnum m_nodeType = nodeCoverPage;
     QString m_keyPrefix;
 };

@@ -51,7 +51,7 @@ QString WordDocParentChild::RootID()
     return u"40000000000000000000000000000004"_s;
 }
 
-WordDocParentChild::WordDocParentChild() = default;
+WordDocParentChild::WordDocParentChild() : WordDocRelationshipRows(false) {}
 
 WordDocParentChild::~WordDocParentChild() = default;
 
@@ -59,31 +59,14 @@ void WordDocParentChild::Init(IData* Data,
                               const std::shared_ptr<WordDocument>& Document,
                               const QString& DefaultTableStyle)
 {
-    m_data = Data;
-    m_document = Document;
-    m_current = std::make_shared<AttachedItem>();
     m_moving = std::make_unique<MovingCollectionWordDoc>();
-    connect(
-        m_moving.get(), &MovingCollectionWordDoc::GetNewObject, this, [this](std::shared_ptr<IXMLObjectLoad>& item) {
-            m_current = std::make_shared<AttachedItem>();
-            item = m_current;
-        });
     // The contents and appendix pages are places for new items too, though they make no rows.
-    m_moving->InitCollection(Document,
-                             u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram,toc,appendix"_s,
-                             DefaultTableStyle.startsWith(u'<') ? QString() : DefaultTableStyle,
-                             m_current);
-}
-
-void WordDocParentChild::setAttachedTemplate(const std::shared_ptr<const WordDocument>& document)
-{
-    m_styles.setTemplate(document);
-}
-
-void WordDocParentChild::markDirty()
-{
-    if (m_data)
-        m_data->setIsDirty(true);
+    bindRows(Data,
+             Document,
+             *m_moving,
+             this,
+             u"WxnTopic,WxnTable,WxnChart,WxnCover,WxnLegal,WxnOrgCh,WxnPyram,toc,appendix"_s,
+             DefaultTableStyle.startsWith(u'<') ? QString() : DefaultTableStyle);
 }
 
 QString WordDocParentChild::GetKeyPrefix(NodeTypeEnum NodeType, const QString& ParentKey)
@@ -133,29 +116,15 @@ QString WordDocParentChild::GetStyleName(const QString& Prefix, const QString& P
 void WordDocParentChild::SetRelationship(
     NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool)
 {
-    bool styling = true;
-    if (ParentKey.toString() == u"cancelapplystyle"_s) {
-        ParentKey = QString();
-        styling = false;
-    }
+    const bool styling = takeStyling(ParentKey);
     markDirty();
     if (!m_moving || !m_document)
         return;
     const QString prefix = GetKeyPrefix(NodeType, ParentKey.toString());
     QVariant key = Key;
     bool restyle = true;
-    if (!m_document->bookmarkExists(prefix + Key.toString())) {
-        std::shared_ptr<IXMLObjectLoad> row;
-        if (ParentKey.toString().isEmpty() && Order.toString().isEmpty()) {
-            row = m_moving->AddNew(Key, prefix);
-            restyle = false;
-        } else {
-            QVariant order = Order;
-            row = m_moving->AddNew(Key, prefix, ParentKey, &order);
-        }
-        if (row)
-            key = row->ID();
-    }
+    if (!m_document->bookmarkExists(prefix + Key.toString()))
+        restyle = addMissing(Key, prefix, ParentKey, Order, key);
     if (restyle && styling)
         SetFormatting(NodeType, key, ParentKey);
 }
@@ -178,30 +147,17 @@ void WordDocParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant& Ke
 
 std::shared_ptr<AttachedItem> WordDocParentChild::Item(const QVariant& ChildKey)
 {
-    if (!m_moving)
-        return nullptr;
-    auto row = std::dynamic_pointer_cast<AttachedItem>(m_moving->Item(ChildKey, QString()));
-    if (row)
-        m_current = row;
-    return row;
+    return findRow(ChildKey);
 }
 
 qint32 WordDocParentChild::Count()
 {
-    return m_moving ? m_moving->Count() : 0;
+    return rowCount();
 }
 
 DeserXMLStatus WordDocParentChild::Deserialize(const QVariant& SerialData)
 {
-    markDirty();
-    DeserializeDocumentRelationships(
-        SerialData,
-        *this,
-        [this](const QString& action, const QVariant& args) {
-            if (m_moving)
-                m_moving->Execute(action, args);
-        },
-        m_styles);
+    deserializeRows(SerialData, *this);
     return dxmlFailed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_PlanData/docstore/WordDocStyleMap.h"
+#include "WXN8_PlanData/docstore/WordDocRelationshipRows.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ class MovingCollectionWordDoc;
  * after a topic becoming its child. Placing an item writes it through the bookmark collection and styles it
  * for its level. Most other members have nothing to do in a document.
  */
-class WordDocParentChild : public QObject, public IParentChild
+class WordDocParentChild : public QObject, public IParentChild, public WordDocRelationshipRows
 {
     Q_OBJECT
 public:
@@ -36,8 +36,6 @@ public:
     void Init(IData* Data,
               const std::shared_ptr<platform::wordproc::WordDocument>& Document,
               const QString& DefaultTableStyle);
-    /** The template whose style names the document uses. */
-    void setAttachedTemplate(const std::shared_ptr<const platform::wordproc::WordDocument>& document);
     MovingCollectionWordDoc* movingCollection() const { return m_moving.get(); }
 
     bool DisableSetRelationship() const override { return false; }
@@ -79,13 +77,7 @@ public:
     QString GetStyleName(const QString& Prefix, const QString& Part, qint16 Level);
 
 private:
-    void markDirty();
-
-    IData* m_data = nullptr;
-    std::shared_ptr<platform::wordproc::WordDocument> m_document;
     std::unique_ptr<MovingCollectionWordDoc> m_moving;
-    std::shared_ptr<AttachedItem> m_current;
-    WordDocStyleMap m_styles{false};
 };
 
 } // namespace WXN8_PlanData

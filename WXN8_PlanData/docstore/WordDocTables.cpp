@@ -29,7 +29,7 @@ void WordDocTables::Init(IData* oData,
                          const QString& InitXML)
 {
     m_tableStyle = InitXML.isEmpty() ? u"Table Classic 1"_s : InitXML;
-    m_current = std::make_shared<TableItem>();
+    m_items.setCurrent(std::make_shared<TableItem>());
     const QString mode = oWordDocument
                              ? WordDocHelper::GetDocumentStorageMode(*oWordDocument, WordDocHelper::PlanNamespace())
                              : QString();
@@ -44,28 +44,20 @@ std::shared_ptr<TableItem> WordDocTables::Add(const QVariant& Key,
                                               bool /*RemoveRelationships*/)
 {
     const bool appendix = ParentKey.toString() == kAppendix;
-    m_current =
-        std::dynamic_pointer_cast<TableItem>(m_items.add(Key, ParentKey, QString(), [appendix](IXMLObjectLoad& item) {
-            if (appendix)
-                item.setBasename(kAppendix);
-        }));
-    return m_current;
+    return m_items.addItem(Key, ParentKey, QString(), [appendix](IXMLObjectLoad& item) {
+        if (appendix)
+            item.setBasename(kAppendix);
+    });
 }
 
 std::shared_ptr<TableItem> WordDocTables::Item(const QVariant& Key)
 {
-    const auto item = std::dynamic_pointer_cast<TableItem>(m_items.item(Key));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItem(Key);
 }
 
 std::shared_ptr<TableItem> WordDocTables::ItemByIndex(qint32 Index)
 {
-    const auto item = std::dynamic_pointer_cast<TableItem>(m_items.itemByIndex(Index));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItemByIndex(Index);
 }
 
 qint32 WordDocTables::Count()
@@ -83,7 +75,7 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
     m_items.markDirty();
     if (!Item)
         return;
-    m_current = Item;
+    m_items.setCurrent(Item);
     const QString place = Item->Basename();
     const bool content = place != kAppendix;
     if (content) {
@@ -95,11 +87,11 @@ void WordDocTables::Save(std::shared_ptr<TableItem>& Item)
         if (content) {
             // The appendix copy is a second item of the same id.
             Add(Item->ID(), kAppendix, QString(), false);
-            m_current = Item;
+            m_items.setCurrent(Item);
         }
         m_items.save(Item, kAppendix, false);
     }
-    m_items.notify(m_current, u"save"_s);
+    m_items.notify(m_items.current(), u"save"_s);
 }
 
 DeserXMLStatus WordDocTables::Deserialize(const QVariant& SerialData)

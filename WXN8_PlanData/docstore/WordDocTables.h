@@ -48,8 +48,7 @@ public:
     QString GetUniqueTitle(const QString&, const QString& = QString()) override { return {}; }
 
 private:
-    WordDocCollection m_items;
-    std::shared_ptr<TableItem> m_current;
+    WordDocItems<TableItem> m_items;
     QString m_tableStyle;
 };
 

@@ -26,7 +26,7 @@ void WordDocTopics::Init(IData* oData,
                          qint32 /*PlanType*/,
                          const QString& /*InitXML*/)
 {
-    m_current = std::make_shared<TopicItem>();
+    m_items.setCurrent(std::make_shared<TopicItem>());
     m_items.init(oData, oWordDocument, kKeyPrefix, QString(), nodeTopic, newTopic);
 }
 
@@ -38,24 +38,17 @@ void WordDocTopics::Init(const std::shared_ptr<platform::wordproc::WordDocument>
 std::shared_ptr<TopicItem>
 WordDocTopics::Add(const QVariant& Key, const QVariant& ParentKey, const QVariant& Order, bool /*RemoveRelationships*/)
 {
-    m_current = std::dynamic_pointer_cast<TopicItem>(m_items.add(Key, ParentKey, Order));
-    return m_current;
+    return m_items.addItem(Key, ParentKey, Order);
 }
 
 std::shared_ptr<TopicItem> WordDocTopics::Item(const QVariant& Key)
 {
-    const auto item = std::dynamic_pointer_cast<TopicItem>(m_items.item(Key));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItem(Key);
 }
 
 std::shared_ptr<TopicItem> WordDocTopics::ItemByIndex(qint32 Index)
 {
-    const auto item = std::dynamic_pointer_cast<TopicItem>(m_items.itemByIndex(Index));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItemByIndex(Index);
 }
 
 qint32 WordDocTopics::Count()
@@ -70,21 +63,17 @@ void WordDocTopics::Remove(const QVariant& Key)
 
 void WordDocTopics::Save(std::shared_ptr<TopicItem>& Item)
 {
-    if (!Item)
-        return;
-    m_current = Item;
-    m_items.save(Item);
+    m_items.saveItem(Item);
 }
 
 DeserXMLStatus WordDocTopics::Deserialize(const QVariant& SerialData)
 {
-    m_items.deserialize(SerialData, u"topicitem"_s, u"topics"_s, [this](const QString& id, const QVariant& element) {
-        auto item = Add(id);
-        if (!item)
-            return;
-        item->Deserialize(element);
-        Save(item);
-    });
+    m_items.deserializeItems(
+        SerialData,
+        u"topicitem"_s,
+        u"topics"_s,
+        [this](const QString& id) { return Add(id); },
+        [this](std::shared_ptr<TopicItem>& item) { Save(item); });
     return dxmlFailed;
 }
 

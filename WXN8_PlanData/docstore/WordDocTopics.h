@@ -55,8 +55,7 @@ public:
     QString GetUniqueTitle(const QString&, const QString& = QString()) override { return {}; }
 
 private:
-    WordDocCollection m_items;
-    std::shared_ptr<TopicItem> m_current;
+    WordDocItems<TopicItem> m_items;
 };
 
 } // namespace WXN8_PlanData

@@ -31,7 +31,7 @@ void WordDocTreecharts::Init(IData* oData,
         item->setTypeID(type);
         return item;
     };
-    m_current = std::make_shared<TreechartItem>();
+    m_items.setCurrent(std::make_shared<TreechartItem>());
     m_items.init(oData, oWordDocument, keyPrefix, QString(), m_nodeType, newItem);
 }
 
@@ -40,24 +40,17 @@ std::shared_ptr<TreechartItem> WordDocTreecharts::Add(const QVariant& Key,
                                                       const QVariant& Order,
                                                       bool /*RemoveRelationships*/)
 {
-    m_current = std::dynamic_pointer_cast<TreechartItem>(m_items.add(Key, ParentKey, Order));
-    return m_current;
+    return m_items.addItem(Key, ParentKey, Order);
 }
 
 std::shared_ptr<TreechartItem> WordDocTreecharts::Item(const QVariant& Key)
 {
-    const auto item = std::dynamic_pointer_cast<TreechartItem>(m_items.item(Key));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItem(Key);
 }
 
 std::shared_ptr<TreechartItem> WordDocTreecharts::ItemByIndex(qint32 Index)
 {
-    const auto item = std::dynamic_pointer_cast<TreechartItem>(m_items.itemByIndex(Index));
-    if (item)
-        m_current = item;
-    return item;
+    return m_items.typedItemByIndex(Index);
 }
 
 qint32 WordDocTreecharts::Count()
@@ -72,22 +65,17 @@ void WordDocTreecharts::Remove(const QVariant& Key)
 
 void WordDocTreecharts::Save(std::shared_ptr<TreechartItem>& Item)
 {
-    if (!Item)
-        return;
-    m_current = Item;
-    m_items.save(Item);
+    m_items.saveItem(Item);
 }
 
 DeserXMLStatus WordDocTreecharts::Deserialize(const QVariant& SerialData)
 {
-    m_items.deserialize(
-        SerialData, u"treechartitem"_s, u"treecharts"_s, [this](const QString& id, const QVariant& element) {
-            auto item = Add(id);
-            if (!item)
-                return;
-            item->Deserialize(element);
-            Save(item);
-        });
+    m_items.deserializeItems(
+        SerialData,
+        u"treechartitem"_s,
+        u"treecharts"_s,
+        [this](const QString& id) { return Add(id); },
+        [this](std::shared_ptr<TreechartItem>& item) { Save(item); });
     return dxmlFailed;
 }
 

@@ -49,8 +49,7 @@ public:
     void Save(std::shared_ptr<TreechartItem>& Item) override;
 
 private:
-    WordDocCollection m_items;
-    std::shared_ptr<TreechartItem> m_current;
+    WordDocItems<TreechartItem> m_items;
     NodeTypeEnum m_nodeType = nodeOrgChart;
 };
 

@@ -43,37 +43,19 @@ QString tableTitle(const QList<Block>& blocks)
 
 } // namespace
 
-WordDocXMLParentChild::WordDocXMLParentChild() = default;
+WordDocXMLParentChild::WordDocXMLParentChild() : WordDocRelationshipRows(true) {}
 
 WordDocXMLParentChild::~WordDocXMLParentChild() = default;
 
 void WordDocXMLParentChild::Init(IData* Data, const std::shared_ptr<WordDocument>& Document)
 {
-    m_data = Data;
-    m_document = Document;
-    m_current = std::make_shared<AttachedItem>();
     m_moving = std::make_unique<MovingCollectionWordDocXML>();
-    connect(
-        m_moving.get(), &MovingCollectionWordDocXML::GetNewObject, this, [this](std::shared_ptr<IXMLObjectLoad>& item) {
-            m_current = std::make_shared<AttachedItem>();
-            item = m_current;
-        });
-    m_moving->InitCollection(
-        Document,
-        u"topic,table,chart,coverPage,legalPage,orgChart,strategyPyramid,appendix,toc,appdxTable"_s,
-        QString(),
-        m_current);
-}
-
-void WordDocXMLParentChild::setAttachedTemplate(const std::shared_ptr<const WordDocument>& document)
-{
-    m_styles.setTemplate(document);
-}
-
-void WordDocXMLParentChild::markDirty()
-{
-    if (m_data)
-        m_data->setIsDirty(true);
+    bindRows(Data,
+             Document,
+             *m_moving,
+             this,
+             u"topic,table,chart,coverPage,legalPage,orgChart,strategyPyramid,appendix,toc,appdxTable"_s,
+             QString());
 }
 
 QString WordDocXMLParentChild::GetElementName(NodeTypeEnum NodeType, const QString& ParentKey)
@@ -138,11 +120,7 @@ QString WordDocXMLParentChild::GetStyleName(const QString& Element, const QStrin
 void WordDocXMLParentChild::SetRelationship(
     NodeTypeEnum NodeType, const QVariant& Key, QVariant& ParentKey, const QVariant& Order, bool)
 {
-    bool styling = true;
-    if (ParentKey.toString() == u"cancelapplystyle"_s) {
-        ParentKey = QString();
-        styling = false;
-    }
+    const bool styling = takeStyling(ParentKey);
     markDirty();
     if (!m_moving)
         return;
@@ -154,16 +132,7 @@ void WordDocXMLParentChild::SetRelationship(
         if (!m_disabled)
             MoveElement(element, Key.toString(), ParentKey.toString(), Order);
     } else {
-        std::shared_ptr<IXMLObjectLoad> row;
-        if (ParentKey.toString().isEmpty() && Order.toString().isEmpty()) {
-            row = m_moving->AddNew(Key, element);
-            restyle = false;
-        } else {
-            QVariant order = Order;
-            row = m_moving->AddNew(Key, element, ParentKey, &order);
-        }
-        if (row)
-            key = row->ID();
+        restyle = addMissing(Key, element, ParentKey, Order, key);
     }
     if (restyle && styling && !m_disabled)
         SetFormatting(NodeType, key, ParentKey);
@@ -286,12 +255,7 @@ void WordDocXMLParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant&
 
 std::shared_ptr<AttachedItem> WordDocXMLParentChild::Item(const QVariant& ChildKey)
 {
-    if (!m_moving)
-        return nullptr;
-    auto row = std::dynamic_pointer_cast<AttachedItem>(m_moving->Item(ChildKey, QString()));
-    if (row)
-        m_current = row;
-    return row;
+    return findRow(ChildKey);
 }
 
 NodeTypeEnum WordDocXMLParentChild::GetNodeType(const QVariant& Key)
@@ -302,20 +266,12 @@ NodeTypeEnum WordDocXMLParentChild::GetNodeType(const QVariant& Key)
 
 qint32 WordDocXMLParentChild::Count()
 {
-    return m_moving ? m_moving->Count() : 0;
+    return rowCount();
 }
 
 DeserXMLStatus WordDocXMLParentChild::Deserialize(const QVariant& SerialData)
 {
-    markDirty();
-    DeserializeDocumentRelationships(
-        SerialData,
-        *this,
-        [this](const QString& action, const QVariant& args) {
-            if (m_moving)
-                m_moving->Execute(action, args);
-        },
-        m_styles);
+    deserializeRows(SerialData, *this);
     return dxmlFailed;
 }
 

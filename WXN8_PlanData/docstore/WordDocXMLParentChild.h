@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WXN8_PlanData/docstore/WordDocStyleMap.h"
+#include "WXN8_PlanData/docstore/WordDocRelationshipRows.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ class PlanMarkupTree;
  * the outline. No rows are kept: they are read from the element tree. Placing an item makes its element through
  * the markup collection, or moves the element that is already there, and styles it for its level.
  */
-class WordDocXMLParentChild : public QObject, public IParentChild
+class WordDocXMLParentChild : public QObject, public IParentChild, public WordDocRelationshipRows
 {
     Q_OBJECT
 public:
@@ -31,8 +31,6 @@ public:
 
     /** Binds the store (may be null) and the document. */
     void Init(IData* Data, const std::shared_ptr<platform::wordproc::WordDocument>& Document);
-    /** The template whose style names the document uses. */
-    void setAttachedTemplate(const std::shared_ptr<const platform::wordproc::WordDocument>& document);
     MovingCollectionWordDocXML* movingCollection() const { return m_moving.get(); }
 
     bool DisableSetRelationship() const override { return m_disabled; }
@@ -75,15 +73,10 @@ public:
     QString GetStyleName(const QString& Element, const QString& Part, qint16 Level);
 
 private:
-    void markDirty();
     QString SerializeNode(const PlanMarkupTree& tree, int node, const QString& parentId, qint16 level, qint16 order);
     void MoveElement(const QString& element, const QString& Key, const QString& ParentKey, const QVariant& Order);
 
-    IData* m_data = nullptr;
-    std::shared_ptr<platform::wordproc::WordDocument> m_document;
     std::unique_ptr<MovingCollectionWordDocXML> m_moving;
-    std::shared_ptr<AttachedItem> m_current;
-    WordDocStyleMap m_styles{true};
     bool m_disabled = false;
     QString m_lastAppendixKey;
 };

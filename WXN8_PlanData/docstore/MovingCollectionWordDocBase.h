@@ -1,0 +1,68 @@
+#pragma once
+
+#include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+
+#include <QtCore/QStringList>
+
+#include <memory>
+
+namespace platform::wordproc {
+class WordDocument;
+} // namespace platform::wordproc
+
+namespace WXN8_PlanData {
+
+class IXMLObjectLoad;
+
+/**
+ * What the moving collections of either document storage form keep alike: the document, the comma-separated
+ * prefixes (the first the collection's own), the table style, and the item object the owner hands in.
+ */
+class MovingCollectionWordDocBase : public IcolMovingCollection
+{
+    Q_OBJECT
+public:
+    ~MovingCollectionWordDocBase() override;
+
+    void InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject) override { m_current = NewMovingObject; }
+    QVariant ItemByPropertyValue(const QString&, const QString&) const override { return {}; }
+    QString KeyPrefix() const override;
+    void setKeyPrefix(const QString& value) override;
+    QString GetUniqueTitle(const QString& ProposedTitle, const QString& = QString()) const override
+    {
+        return ProposedTitle;
+    }
+
+    QString defaultTableStyle() const { return m_defaultTableStyle; }
+    std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
+
+protected:
+    explicit MovingCollectionWordDocBase(QObject* parent);
+
+    /** The order that places a new item last. */
+    static constexpr qint32 kLast = 999999;
+    /** The body text of a new item. */
+    static QString placeholderText();
+    static QString escapeText(const QString& text);
+
+    void bindCollection(const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument,
+                        const QString& sKeyPrefix,
+                        const QString& sInitXML,
+                        const std::shared_ptr<IXMLObjectLoad>& MovingObject);
+    /** A fresh item object from the owner, kept as the current one; none when the owner gives none. */
+    std::shared_ptr<IXMLObjectLoad> newObject();
+    /** A fresh item object loaded with the key's relationship row or item; none when there is nothing to load. */
+    std::shared_ptr<IXMLObjectLoad> loadItem(const QString& key);
+    /** Gives the blocks `first` to `last` of the section the paragraph and table styles of the comma list. */
+    void applyStyles(const QString& styles, int section, int first, int last);
+
+    virtual QString BuildItemXML(const QString& Key) const = 0;
+    virtual QString BuildRelationshipXML(const QString& Key) const = 0;
+
+    std::shared_ptr<platform::wordproc::WordDocument> m_document;
+    std::shared_ptr<IXMLObjectLoad> m_current;
+    QStringList m_prefixes;
+    QString m_defaultTableStyle;
+};
+
+} // namespace WXN8_PlanData
