@@ -311,7 +311,7 @@ TEST(Spreadsheet, PreviousAndNextFollowThePlaceInTheTitleList)
     e.editor.Display(kStartup); // the first title
     EXPECT_FALSE(previous.isEnabled());
     EXPECT_TRUE(next.isEnabled());
-    e.editor.Display(kMilestones); // the last title
+    e.editor.Display(kPastPerformance); // the last title
     EXPECT_TRUE(previous.isEnabled());
     EXPECT_FALSE(next.isEnabled());
 
@@ -322,7 +322,7 @@ TEST(Spreadsheet, PreviousAndNextFollowThePlaceInTheTitleList)
     EXPECT_EQ(e.editor.DoAction(u"Next"_s), QVariant());
     e.editor.Display(kMilestones);
     e.editor.DoAction(u"next"_s);
-    EXPECT_EQ(chosen, QStringList({kPersonnel, kMilestones}));
+    EXPECT_EQ(chosen, QStringList({kPersonnel, kPastPerformance}));
 }
 
 TEST(Spreadsheet, ChangesReachTheRegistryForTheTableItsFamilyAndItsLinkedTables)
