@@ -43,6 +43,19 @@ struct NewPlan
     {
         return bound.wrapper.GetRangeValues(QString::fromLatin1(range), row, col).toDouble();
     }
+    /** Cells 1 to 15 of the personnel table's row named `name` (empty when there is none). */
+    QList<QVariant> personnel(const QString& name)
+    {
+        for (int row = 1; row <= 40; ++row) {
+            if (bound.wrapper.GetRangeValues(QStringLiteral("table_personnel"), row, 1).toString() != name)
+                continue;
+            QList<QVariant> cells;
+            for (int col = 1; col <= 15; ++col)
+                cells << bound.wrapper.GetRangeValues(QStringLiteral("table_personnel"), row, col);
+            return cells;
+        }
+        return {};
+    }
     QString label(const char* range, int row)
     {
         return bound.wrapper.GetRangeValues(QString::fromLatin1(range), row, 1).toString();
@@ -132,6 +145,66 @@ TEST(SeedPlanAccounting, NominalLedgerOverOdbcFillsThePastPerformanceTable)
                 plan.bound.wrapper.GetRangeValues("table_pastperformance", 16, 4).toDouble() +
                     plan.bound.wrapper.GetRangeValues("table_pastperformance", 20, 4).toDouble(),
                 1e-6);
+}
+
+TEST(SeedPlanAccounting, CompanyFilePayrollGivesEachEmployeeARowThatThePayrollTotalTakesIn)
+{
+    NewPlan plan(1, 2027);
+    const double staff = plan.personnel(QStringLiteral("Total payroll")).value(2).toDouble();
+    const QVariant headcount = plan.personnel(QStringLiteral("Total headcount")).value(14);
+    const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
+    exchange->setQBCompany(kCompany);
+    exchange->setIncludePersonnel(true);
+    exchange->setIncludeExpenseAccounts(true);
+    exchange->setIncludeIncomeAccounts(true);
+    exchange->setBalancesImport(QBDataExchange::BalImport_Planned);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+
+    // The payroll detail per employee, as the exchange reads it: December carries the bonus.
+    const QList<QVariant> ana = plan.personnel(QStringLiteral("Ana Ferreira"));
+    ASSERT_EQ(ana.size(), 15);
+    EXPECT_DOUBLE_EQ(ana.at(2).toDouble(), 2912);
+    EXPECT_DOUBLE_EQ(ana.at(13).toDouble(), 3203.2);
+    double first = 0;
+    for (const QString& name :
+         {QStringLiteral("Ana Ferreira"), QStringLiteral("Ben Okafor"), QStringLiteral("Chloe Martin")}) {
+        ASSERT_FALSE(plan.personnel(name).isEmpty()) << name.toStdString();
+        first += plan.personnel(name).at(2).toDouble();
+    }
+    EXPECT_EQ(plan.personnel(QStringLiteral("Other")).value(2).toDouble(), 0);
+    EXPECT_NEAR(plan.personnel(QStringLiteral("Total pay from your bookkeeping")).value(2).toDouble(), first, 1e-9);
+    EXPECT_NEAR(plan.personnel(QStringLiteral("Total payroll")).value(2).toDouble(), staff + first, 1e-9);
+    EXPECT_EQ(plan.personnel(QStringLiteral("Total headcount")).value(14), headcount) << "no headcount comes in";
+    plan.snap(QStringLiteral("20000000000000000000000000000500"), QStringLiteral("seed-personnel-company-file"));
+}
+
+TEST(SeedPlanAccounting, AccountingDatabaseOverOdbcGivesEmployeesTheirGrownWages)
+{
+    platform::odbc::testing::TestDataSources sources;
+    sources.addSqlite("Riverbend Workshop Books",
+                      QStringLiteral(WXN8_SOURCE_DIR "/WXN8_ODBCAcctg/tests/fixtures/myob-company.sql"));
+    NewPlan plan(7, 2023);
+    const auto exchange = plan.bound.wrapper.GetODBCAcctgDataExchangeObject();
+    ASSERT_TRUE(exchange->Init(WXN8_ODBCAcctg::odbcApp_MYOB, "Riverbend Workshop Books", "en-us"))
+        << exchange->ErrorDescription().toStdString();
+    exchange->setIncludePersonnel(true);
+    exchange->setGrowthRatePersonnel(5);
+    // The company's year to read, as the wizard's fiscal-year step sets it.
+    exchange->setStartingMonth(7);
+    exchange->setStartingYear(2023);
+    exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+
+    // 3850 a month, grown by the 5 per cent on the row's own rate cell.
+    const QList<QVariant> ada = plan.personnel(QStringLiteral("Okafor, Ada"));
+    ASSERT_EQ(ada.size(), 15);
+    EXPECT_DOUBLE_EQ(ada.at(1).toDouble(), 0.05);
+    EXPECT_DOUBLE_EQ(ada.at(2).toDouble(), 3850 * 1.05);
+    EXPECT_FALSE(plan.personnel(QStringLiteral("Lindqvist, Per")).isEmpty());
+    EXPECT_FALSE(plan.personnel(QStringLiteral("O'Neill, Siobhan")).isEmpty());
+    EXPECT_GE(plan.personnel(QStringLiteral("Total pay from your bookkeeping")).value(2).toDouble(), 3850 * 1.05);
 }
 
 } // namespace

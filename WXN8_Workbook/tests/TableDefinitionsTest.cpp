@@ -96,7 +96,7 @@ const FamilyCase kFamilyCases[] = {
      false,
      1,
      0,
-     {QStringLiteral("db_personnel_pay"), QStringLiteral("db_personnel_count")},
+     {QStringLiteral("db_personnel_pay"), QStringLiteral("db_personnel_count"), QStringLiteral("db_personnel_medium")},
      {}},
 };
 

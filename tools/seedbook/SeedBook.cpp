@@ -470,7 +470,8 @@ void writePersonnel(Book& book)
         s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
     }
     s.text(8, 1, QStringLiteral("Total payroll"));
-    s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(7); });
+    // The pay that an import from the bookkeeping brings in (row 19) counts in the plan's payroll.
+    s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(5).arg(7).arg(19); });
     s.yearSum(8);
     s.rules(8, 5, QStringLiteral("Payroll"), 1);
     s.text(13, 1, QStringLiteral("Total headcount"));
@@ -485,6 +486,21 @@ void writePersonnel(Book& book)
     s.months(15, [](int c) { return QStringLiteral("=%1%2+%1%3").arg(col(c)).arg(8).arg(14); });
     s.yearSum(15);
     s.rules(15, 5, QStringLiteral("Payroll"), 1);
+    // Pay from the bookkeeping: a row per employee (or the payroll accounts' sum in "Other"), which an import
+    // adds between "Other" and the blank row above the total, so the total takes them in.
+    s.text(16, 1, QStringLiteral("Pay from your bookkeeping"));
+    s.rules(16, 1, QStringLiteral("Payroll"), 4);
+    s.text(17, 1, QStringLiteral("Other"));
+    s.months(17, [](int) { return QStringLiteral("0"); });
+    s.yearSum(17);
+    s.rules(17, 2, QStringLiteral("Payroll"), 1);
+    s.rules(18, 0, QString(), 1);
+    s.text(19, 1, QStringLiteral("Total pay from your bookkeeping"));
+    s.months(19, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(17).arg(18); });
+    s.yearSum(19);
+    s.rules(19, 5, QStringLiteral("Payroll"), 1);
+    s.format(17, kFirstMonth, 19, kYear1, kMoney);
+    s.unlock(17, kFirstMonth, 17, kLastMonth);
     s.format(5, kFirstMonth, 8, kYear1, kMoney);
     s.format(10, kFirstMonth, 13, kYear1, QStringLiteral("0.0"));
     s.format(14, kFirstMonth, 15, kYear1, kMoney);
@@ -493,9 +509,10 @@ void writePersonnel(Book& book)
     // A row inserted into either data range is repeated in the other one.
     s.text(5, kGroupCol, QStringLiteral("insertgroup_personnel"));
     s.text(10, kGroupCol, QStringLiteral("insertgroup_personnel"));
-    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$O$15")));
+    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$O$19")));
     name(book, QStringLiteral("db_personnel_pay"), s.ref(QStringLiteral("$A$5:$O$7")));
     name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$O$12")));
+    name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
 }
 
 void writeProfit(Book& book)
@@ -1130,7 +1147,11 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     personnel.sheet = QStringLiteral("Personnel");
     personnel.id = kPersonnelId;
     personnel.ranges = QStringLiteral("table_personnel");
-    personnel.dba = dba(5, kPersonnelId, {QStringLiteral("db_personnel_pay"), QStringLiteral("db_personnel_count")});
+    personnel.dba = dba(5,
+                        kPersonnelId,
+                        {QStringLiteral("db_personnel_pay"),
+                         QStringLiteral("db_personnel_count"),
+                         QStringLiteral("db_personnel_medium")});
     personnel.views = QStringLiteral("True");
     personnel.insertRows = QStringLiteral("True");
     personnel.dupInsert = QStringLiteral("True");
