@@ -29,6 +29,7 @@ inline const QString kCash = QStringLiteral("20000000000000000000000000001100");
 inline const QString kBalance = QStringLiteral("20000000000000000000000000001200");
 inline const QString kBreakEven = QStringLiteral("20000000000000000000000000001300");
 inline const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
+inline const QString kPastPerformance = QStringLiteral("20000000000000000000000000000800");
 
 /** A master over a private copy of the seed workbook. */
 struct SeedMaster

@@ -284,7 +284,8 @@ TEST_F(StartupRows, ALabelIsEditedOnlyWhereTheRuleAllowsIt)
     EXPECT_EQ(row(4).label, u"Start-up expenses"_s);
 }
 
-// Personnel: pay 5 Owner (2), 6 Baker (3), 7 Shop assistant (4), 8 Total payroll =SUM(C5:C7); headcount
+// Personnel: pay 5 Owner (2), 6 Baker (3), 7 Shop assistant (4), 8 Total payroll =SUM(C5:C7)+C19 (the pay from
+// the bookkeeping, rows 17 to 19); headcount
 // 10 Owner (2), 11 Baker (3), 12 Shop assistant (4), 13 Total headcount =SUM(C10:C12). The two ranges are one
 // insert group: a row inserted into one is inserted into the other at the same place.
 class PersonnelRows : public testing::Test
@@ -316,7 +317,7 @@ TEST_F(PersonnelRows, ARoleInsertedIntoThePayIsInsertedIntoTheHeadcountAtTheSame
     EXPECT_EQ(label(13), u"Baker"_s);
     EXPECT_EQ(formula(6, 15), u"SUM(C6:N6)"_s) << "the formulas of the range's first row";
     EXPECT_EQ(formula(12, 15), u"AVERAGE(C12:N12)"_s);
-    EXPECT_EQ(formula(9, 3), u"SUM(C5:C8)"_s);
+    EXPECT_EQ(formula(9, 3), u"SUM(C5:C8)+C21"_s);
     EXPECT_EQ(formula(15, 3), u"SUM(C11:C14)"_s);
     EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_pay"_s), u"Personnel!$A$5:$O$8"_s);
     EXPECT_EQ(e.book().nameRefersTo(u"db_personnel_count"_s), u"Personnel!$A$11:$O$14"_s);
@@ -353,7 +354,7 @@ TEST_F(PersonnelRows, ARoleIsDeletedFromBothRangesAfterOneConfirmation)
     EXPECT_EQ(e.messages.ids(), QStringList{u"warning_deletingrows"_s});
     EXPECT_EQ(label(6), u"Shop assistant (part-time)"_s);
     EXPECT_EQ(label(10), u"Shop assistant (part-time)"_s);
-    EXPECT_EQ(formula(7, 3), u"SUM(C5:C6)"_s);
+    EXPECT_EQ(formula(7, 3), u"SUM(C5:C6)+C17"_s);
     EXPECT_EQ(formula(11, 3), u"SUM(C9:C10)"_s);
     EXPECT_EQ(value(11, 3), 1);
 }

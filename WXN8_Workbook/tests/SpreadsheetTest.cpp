@@ -69,7 +69,7 @@ const TableCase kTables[] = {
     {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 22, 3, QString()},
     {"SalesHidesItsDetailRows", kSales, u"Sales Forecast"_s, 3, 1, u"$C$5"_s, 23, 17, u"19,20"_s},
     {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 23, 15, QString()},
-    {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 15, 15, QString()},
+    {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, QString()},
     {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 20, 15, QString()},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
@@ -311,7 +311,7 @@ TEST(Spreadsheet, PreviousAndNextFollowThePlaceInTheTitleList)
     e.editor.Display(kStartup); // the first title
     EXPECT_FALSE(previous.isEnabled());
     EXPECT_TRUE(next.isEnabled());
-    e.editor.Display(kMilestones); // the last title
+    e.editor.Display(kPastPerformance); // the last title
     EXPECT_TRUE(previous.isEnabled());
     EXPECT_FALSE(next.isEnabled());
 
@@ -322,7 +322,7 @@ TEST(Spreadsheet, PreviousAndNextFollowThePlaceInTheTitleList)
     EXPECT_EQ(e.editor.DoAction(u"Next"_s), QVariant());
     e.editor.Display(kMilestones);
     e.editor.DoAction(u"next"_s);
-    EXPECT_EQ(chosen, QStringList({kPersonnel, kMilestones}));
+    EXPECT_EQ(chosen, QStringList({kPersonnel, kPastPerformance}));
 }
 
 TEST(Spreadsheet, ChangesReachTheRegistryForTheTableItsFamilyAndItsLinkedTables)

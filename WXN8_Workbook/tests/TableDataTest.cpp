@@ -301,7 +301,7 @@ TEST(TableDataRoundTrip, APlanFromTheSampleEditionLoadsAndSavesBackUnchanged)
     EXPECT_EQ(target.book().nameAreas(QStringLiteral("db_personnel_count")).front().rows(), 4)
         << "an insert in one range of the group is repeated in the other";
     EXPECT_EQ(target.book().entry(personnel, 6, 1), QStringLiteral("Driver")) << "an inserted row takes its label";
-    EXPECT_EQ(target.book().entry(personnel, 9, 3), QStringLiteral("=SUM(C5:C8)")) << "totals cover the fitted range";
+    EXPECT_EQ(target.book().entry(personnel, 9, 3), QStringLiteral("=SUM(C5:C8)+C21")) << "totals cover the fitted range";
     EXPECT_EQ(target.book().value(personnel, 9, 3).number(), source.book().value(personnel, 9, 3).number());
     const QStringList loaded = rangeCells(target.master);
     const QStringList saved = rangeCells(source.master);

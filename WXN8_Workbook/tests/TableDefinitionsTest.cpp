@@ -34,7 +34,7 @@ TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
     auto f = seedFixture();
     auto tables = f->builder.tableDefinitions();
     ASSERT_TRUE(tables);
-    ASSERT_EQ(tables->Count(), 10);
+    ASSERT_EQ(tables->Count(), 11);
     QStringList titles;
     for (int i = 1; i <= tables->Count(); ++i)
         titles << tables->ItemByIndex(i)->Title();
@@ -48,7 +48,8 @@ TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
                            QStringLiteral("Cash Flow"),
                            QStringLiteral("Balance Sheet"),
                            QStringLiteral("Break-even Analysis"),
-                           QStringLiteral("Milestones")}));
+                           QStringLiteral("Milestones"),
+                           QStringLiteral("Past Performance")}));
 }
 
 struct FamilyCase
@@ -95,7 +96,7 @@ const FamilyCase kFamilyCases[] = {
      false,
      1,
      0,
-     {QStringLiteral("db_personnel_pay"), QStringLiteral("db_personnel_count")},
+     {QStringLiteral("db_personnel_pay"), QStringLiteral("db_personnel_count"), QStringLiteral("db_personnel_medium")},
      {}},
 };
 
@@ -202,7 +203,7 @@ TEST_P(TableDefinitionsAdd, MakesSheetRowAndNames)
     EXPECT_EQ(tables->Count(), before + 1);
     EXPECT_GT(f->book().sheetIndex(c.worksheet), 0);
     EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("table_k1")), c.tableRange);
-    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("dba_k1")), QStringLiteral("'Table Definitions'!$S$12"));
+    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("dba_k1")), QStringLiteral("'Table Definitions'!$S$13"));
     EXPECT_EQ(items(item->RangeNames), QStringList{QStringLiteral("table_k1")});
     EXPECT_EQ(item->dbRangeGroupName, QStringLiteral("dba_k1"));
     EXPECT_EQ(f->master.calls.last(), QStringLiteral("RefreshTableTitles"));
@@ -423,9 +424,10 @@ TEST(TableDefinitions, SerializeWrapsEveryDefinition)
 {
     auto f = seedFixture();
     const QString text = f->builder.tableDefinitions()->Serialize(0, 1);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"20000000000000000000000000000100")));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"20000000000000000000000000000100")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\t\t</tableDefItem>\r\n\t</tableDefinitions>")));
-    EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 10);
+    EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 11);
     platform::xml::XmlDocument document;
     EXPECT_TRUE(document.loadXML(text));
 }

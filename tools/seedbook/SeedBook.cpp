@@ -9,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -48,6 +49,7 @@ const QString kCashId = QStringLiteral("20000000000000000000000000001100");
 const QString kBalanceId = QStringLiteral("20000000000000000000000000001200");
 const QString kBreakEvenId = QStringLiteral("20000000000000000000000000001300");
 const QString kMilestonesId = QStringLiteral("20000000000000000000000000000700");
+const QString kPastId = QStringLiteral("20000000000000000000000000000800");
 
 QString col(int column)
 {
@@ -468,7 +470,8 @@ void writePersonnel(Book& book)
         s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
     }
     s.text(8, 1, QStringLiteral("Total payroll"));
-    s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(7); });
+    // The pay that an import from the bookkeeping brings in (row 19) counts in the plan's payroll.
+    s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(5).arg(7).arg(19); });
     s.yearSum(8);
     s.rules(8, 5, QStringLiteral("Payroll"), 1);
     s.text(13, 1, QStringLiteral("Total headcount"));
@@ -483,6 +486,21 @@ void writePersonnel(Book& book)
     s.months(15, [](int c) { return QStringLiteral("=%1%2+%1%3").arg(col(c)).arg(8).arg(14); });
     s.yearSum(15);
     s.rules(15, 5, QStringLiteral("Payroll"), 1);
+    // Pay from the bookkeeping: a row per employee (or the payroll accounts' sum in "Other"), which an import
+    // adds between "Other" and the blank row above the total, so the total takes them in.
+    s.text(16, 1, QStringLiteral("Pay from your bookkeeping"));
+    s.rules(16, 1, QStringLiteral("Payroll"), 4);
+    s.text(17, 1, QStringLiteral("Other"));
+    s.months(17, [](int) { return QStringLiteral("0"); });
+    s.yearSum(17);
+    s.rules(17, 2, QStringLiteral("Payroll"), 1);
+    s.rules(18, 0, QString(), 1);
+    s.text(19, 1, QStringLiteral("Total pay from your bookkeeping"));
+    s.months(19, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(17).arg(18); });
+    s.yearSum(19);
+    s.rules(19, 5, QStringLiteral("Payroll"), 1);
+    s.format(17, kFirstMonth, 19, kYear1, kMoney);
+    s.unlock(17, kFirstMonth, 17, kLastMonth);
     s.format(5, kFirstMonth, 8, kYear1, kMoney);
     s.format(10, kFirstMonth, 13, kYear1, QStringLiteral("0.0"));
     s.format(14, kFirstMonth, 15, kYear1, kMoney);
@@ -491,9 +509,10 @@ void writePersonnel(Book& book)
     // A row inserted into either data range is repeated in the other one.
     s.text(5, kGroupCol, QStringLiteral("insertgroup_personnel"));
     s.text(10, kGroupCol, QStringLiteral("insertgroup_personnel"));
-    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$O$15")));
+    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$O$19")));
     name(book, QStringLiteral("db_personnel_pay"), s.ref(QStringLiteral("$A$5:$O$7")));
     name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$O$12")));
+    name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
 }
 
 void writeProfit(Book& book)
@@ -905,6 +924,86 @@ void writeMilestones(Book& book)
     name(book, QStringLiteral("chart_milestones"), s.ref(QStringLiteral("$A$3:$C$8")));
 }
 
+/**
+ * Past Performance: three years before the plan's first year, the profit and loss figures and the balance sheet
+ * at each year's end. An import from the bookkeeping fills the six data ranges; the totals follow.
+ */
+void writePastPerformance(Book& book)
+{
+    Sheet s(book, QStringLiteral("Past Performance"));
+    s.heading(QStringLiteral("Past Performance"), QStringLiteral("=PS_CompanyName"));
+    for (int c = 2; c <= 4; ++c)
+        s.entry(3, c, QStringLiteral("=PS_StartingYear-%1").arg(5 - c));
+    s.format(3, 2, 3, 4, QStringLiteral("0"));
+    s.bold(3, 1, 3, 4);
+    struct Line
+    {
+        int row;
+        const char* label;
+        std::array<const char*, 3> values; // a formula's "%1" stands for the column
+        bool bold = false;
+    };
+    const Line lines[] = {
+        {4, "Profit and loss", {"", "", ""}, true},
+        {5, "Sales", {"142000", "158500", "171200"}},
+        {6, "Gross margin", {"79500", "90300", "98600"}},
+        {7, "Gross margin %", {"=IF(%15=0,0,%16/%15)", "", ""}},
+        {8, "Operating expenses", {"71200", "78400", "84100"}},
+        {10, "Balance sheet", {"", "", ""}, true},
+        {11, "Current assets", {"", "", ""}, true},
+        {12, "Cash", {"8200", "11400", "14900"}},
+        {13, "Accounts receivable", {"1200", "1500", "1700"}},
+        {14, "Inventory", {"2600", "2900", "3100"}},
+        {15, "Other current assets", {"400", "500", "500"}},
+        {16, "Total current assets", {"=SUM(%112:%115)", "", ""}},
+        {17, "Long-term assets", {"", "", ""}, true},
+        {18, "Long-term assets", {"24000", "26500", "31000"}},
+        {19, "Accumulated depreciation", {"6000", "9500", "13400"}},
+        {20, "Total long-term assets", {"=%118-%119", "", ""}},
+        {21, "Total assets", {"=%116+%120", "", ""}, true},
+        {22, "Liabilities", {"", "", ""}, true},
+        {23, "Accounts payable", {"3100", "3400", "3600"}},
+        {24, "Credit cards", {"600", "750", "800"}},
+        {25, "Other current liabilities", {"1800", "2000", "2200"}},
+        {26, "Total current liabilities", {"=SUM(%123:%125)", "", ""}},
+        {27, "Long-term liabilities", {"15000", "12500", "10000"}},
+        {28, "Total liabilities", {"=%126+%127", "", ""}, true},
+        {29, "Capital", {"", "", ""}, true},
+        {30, "Paid-in capital", {"10000", "10000", "10000"}},
+        {31, "Retained earnings", {"-100", "4650", "11200"}},
+        {32, "Total capital", {"=%130+%131", "", ""}},
+        {33, "Total liabilities and capital", {"=%128+%132", "", ""}, true},
+        {34, "Net worth", {"=%121-%128", "", ""}},
+    };
+    for (const Line& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.rules(line.row, 0, QString());
+        if (line.bold)
+            s.bold(line.row, 1, line.row, 1);
+        const QString first = QString::fromLatin1(line.values[0]);
+        for (int c = 2; c <= 4; ++c) {
+            if (first.startsWith(u'=')) {
+                s.entry(line.row, c, QString(first).replace(QStringLiteral("%1"), col(c)));
+            } else if (!first.isEmpty()) {
+                s.entry(line.row, c, QString::fromLatin1(line.values[size_t(c - 2)]));
+                s.unlock(line.row, c, line.row, c);
+            }
+        }
+    }
+    s.format(5, 2, 34, 4, kMoney);
+    s.format(7, 2, 7, 4, kPercent);
+    s.width(2, 12);
+    s.width(3, 12);
+    s.width(4, 12);
+    name(book, QStringLiteral("table_pastperformance"), s.ref(QStringLiteral("$A$1:$D$34")));
+    name(book, QStringLiteral("db_pastperformance_sales"), s.ref(QStringLiteral("$A$5:$D$8")));
+    name(book, QStringLiteral("db_pastperformance_shorttermassets"), s.ref(QStringLiteral("$A$12:$D$15")));
+    name(book, QStringLiteral("db_pastperformance_longtermassets"), s.ref(QStringLiteral("$A$18:$D$19")));
+    name(book, QStringLiteral("db_pastperformance_liabilities"), s.ref(QStringLiteral("$A$23:$D$25")));
+    name(book, QStringLiteral("db_pastperformance_longtermliabilities"), s.ref(QStringLiteral("$A$27:$D$27")));
+    name(book, QStringLiteral("db_pastperformance_capital"), s.ref(QStringLiteral("$A$30:$D$31")));
+}
+
 void writeFormulaResets(Book& book, Sheet& resets)
 {
     // The formulas a reset puts back stand at the same addresses as the cells they restore.
@@ -1048,7 +1147,11 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     personnel.sheet = QStringLiteral("Personnel");
     personnel.id = kPersonnelId;
     personnel.ranges = QStringLiteral("table_personnel");
-    personnel.dba = dba(5, kPersonnelId, {QStringLiteral("db_personnel_pay"), QStringLiteral("db_personnel_count")});
+    personnel.dba = dba(5,
+                        kPersonnelId,
+                        {QStringLiteral("db_personnel_pay"),
+                         QStringLiteral("db_personnel_count"),
+                         QStringLiteral("db_personnel_medium")});
     personnel.views = QStringLiteral("True");
     personnel.insertRows = QStringLiteral("True");
     personnel.dupInsert = QStringLiteral("True");
@@ -1117,6 +1220,22 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     milestones.rulesCol.clear();
     milestones.helpId = QStringLiteral("1080");
     rows.push_back(milestones);
+
+    TableRow past;
+    past.title = QStringLiteral("Past Performance");
+    past.sheet = QStringLiteral("Past Performance");
+    past.id = kPastId;
+    past.ranges = QStringLiteral("table_pastperformance");
+    past.dba = dba(10,
+                   kPastId,
+                   {QStringLiteral("db_pastperformance_sales"),
+                    QStringLiteral("db_pastperformance_shorttermassets"),
+                    QStringLiteral("db_pastperformance_longtermassets"),
+                    QStringLiteral("db_pastperformance_liabilities"),
+                    QStringLiteral("db_pastperformance_longtermliabilities"),
+                    QStringLiteral("db_pastperformance_capital")});
+    past.printCols = QStringLiteral("A:D");
+    rows.push_back(past);
 
     dataRanges.text(2, 7, QStringLiteral("db_personnel_pay"));
     dataRanges.text(3, 7, QStringLiteral("db_personnel_count"));
@@ -1300,7 +1419,8 @@ std::shared_ptr<Book> buildSeedBook()
                                 QStringLiteral("Table Definitions"),
                                 QStringLiteral("Chart Definitions"),
                                 QStringLiteral("Cash Pilot"),
-                                QStringLiteral("Cash Pilot Year 2")};
+                                QStringLiteral("Cash Pilot Year 2"),
+                                QStringLiteral("Past Performance")};
     book->setSheetName(1, sheets.first());
     for (const QString& sheet : sheets.mid(1))
         book->addSheet(sheet);
@@ -1312,6 +1432,7 @@ std::shared_ptr<Book> buildSeedBook()
     writeCash(*book);
     writeBalance(*book);
     writeCashPilot(*book);
+    writePastPerformance(*book);
     Sheet resets(*book, QStringLiteral("Formula Resets"));
     resets.text(1, 1, QStringLiteral("Formulas that the tables' formula resets put back"));
     writeBreakEven(*book, resets);

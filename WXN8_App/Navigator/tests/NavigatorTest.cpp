@@ -739,7 +739,9 @@ TEST_F(SendToTest, TheTablesGroupSendsOnlyTablesOutsideTheOutline)
     app.document.plan->Outline()->Refresh();
     select(QStringLiteral("tables"));
     pane->planOutline()->SendTo(QStringLiteral("ann@example.org"));
-    EXPECT_EQ(itemIds(attachment(mailed())), QStringList{kStartupTable});
+    // The seed plan's Past Performance table stands outside the outline from the start.
+    EXPECT_EQ(itemIds(attachment(mailed())),
+              (QStringList{kStartupTable, QStringLiteral("20000000000000000000000000000800")}));
 }
 
 TEST_F(SendToTest, ATitleIsMadeSafeForAFileName)

@@ -130,11 +130,25 @@ protected:
 TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
 {
     ASSERT_FALSE(setting(u"QuickBooks"_s));
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    const QString before = tables();
     runImportWizard([&](QDialog& window) { walk(window, kCompany, u"ok-"_s); });
-    // The sample edition's tables have no account rows to fill: the run succeeds and says that nothing changed.
-    EXPECT_TRUE(outcome.startsWith(u"The company file was read, but your plan has no table with rows for accounts."_s))
-        << outcome.toStdString();
-    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    // The sample edition's Past Performance table takes the company's past years.
+    EXPECT_TRUE(outcome.startsWith(u"Your tables now hold the company's figures."_s)) << outcome.toStdString();
+    EXPECT_TRUE(setting(u"QuickBooks"_s));
+    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(u"db_pastperformance_shorttermassets"_s, 1, 4).toDouble(), 18250.4);
+    EXPECT_EQ(workbook->GetRangeValues(u"db_pastperformance_capital"_s, 2, 4).toDouble(), 0);
+    EXPECT_GT(workbook->GetRangeValues(u"db_pastperformance_sales"_s, 1, 4).toDouble(), 0);
+    // Each employee gets a row of pay from the bookkeeping, which the plan's payroll takes in.
+    const QString pay = u"db_personnel_medium"_s;
+    EXPECT_EQ(workbook->GetRangeValues(pay, 2, 1).toString(), u"Ana Ferreira"_s);
+    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(pay, 2, 3).toDouble(), 2912);
+    EXPECT_EQ(workbook->GetRangeValues(pay, 6, 1).toString(), u"Total pay from your bookkeeping"_s);
+    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(pay, 6, 3).toDouble(), 6372.8);
+    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(u"db_personnel_pay"_s, 4, 3).toDouble(), 2500 + 2100 + 900 + 6372.8);
+    // The sales forecast and the expense rows carry no blocks for accounts: they stay as they were.
+    EXPECT_EQ(tables().section(u'\n', 0, 1), before.section(u'\n', 0, 1));
+    EXPECT_EQ(tables().section(u'\n', 3, 3), before.section(u'\n', 3, 3));
 }
 
 TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy)

@@ -1,0 +1,210 @@
+// Imports from the bookkeeping into a new plan of the sample edition: the seed plan bound to the seed workbook,
+// each exchange run through the workbook binding, and the figures read back from the workbook's tables.
+#include "DocumentTestSupport.h"
+
+#include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_QB2004/QBDataExchange.h"
+#include "WXN8_Workbook/editor/EditorHooks.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "platform/odbc/tests/TestDataSources.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+using namespace documenttest;
+using WXN8_QB2004::QBDataExchange;
+
+namespace {
+
+const QString kSeedPlan = kTemplateFolder + QStringLiteral("/default.xml");
+const QString kCompany = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
+const QString kLedger = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_ODBCAcctg/tests/fixtures/sage-company.sql");
+const QString kPast = QStringLiteral("20000000000000000000000000000800");
+
+/** A new plan of the sample edition whose first month is `month` of `year`, as plan setup leaves it. */
+struct NewPlan
+{
+    NewPlan(int month, int year)
+    {
+        EXPECT_TRUE(bound.opened);
+        // Both places that plan setup writes: the plan's settings and the workbook's values.
+        auto settings = bound.plan.Data()->PlanSettings();
+        settings->Add(QStringLiteral("StartingMonth"), month);
+        settings->Add(QStringLiteral("StartingYear"), year);
+        settings->SaveAllSettings();
+        EXPECT_TRUE(bound.wrapper.SetRangeValues(month, QStringLiteral("PS_StartingMonth"), 1, 1));
+        EXPECT_TRUE(bound.wrapper.SetRangeValues(year, QStringLiteral("PS_StartingYear"), 1, 1));
+    }
+    /** Cell `col` (2 to 4: the three past years) of row `row` of a past performance range, as the workbook shows it. */
+    double past(const char* range, int row, int col)
+    {
+        return bound.wrapper.GetRangeValues(QString::fromLatin1(range), row, col).toDouble();
+    }
+    /** Cells 1 to 15 of the personnel table's row named `name` (empty when there is none). */
+    QList<QVariant> personnel(const QString& name)
+    {
+        for (int row = 1; row <= 40; ++row) {
+            if (bound.wrapper.GetRangeValues(QStringLiteral("table_personnel"), row, 1).toString() != name)
+                continue;
+            QList<QVariant> cells;
+            for (int col = 1; col <= 15; ++col)
+                cells << bound.wrapper.GetRangeValues(QStringLiteral("table_personnel"), row, col);
+            return cells;
+        }
+        return {};
+    }
+    QString label(const char* range, int row)
+    {
+        return bound.wrapper.GetRangeValues(QString::fromLatin1(range), row, 1).toString();
+    }
+
+    /** The table as the table editor shows it, saved as a screenshot in the build folder. */
+    void snap(const QString& tableId, const QString& name)
+    {
+        WXN8_Workbook::EditorHooks::current().message = [](const WXN8_Workbook::EditorMessage&) {
+            return WXN8_Workbook::EditorAnswer::Ok;
+        };
+        WXN8_Workbook::Spreadsheet editor;
+        editor.resize(900, 720);
+        bound.plan.Outline()->Refresh();
+        bound.wrapper.InitSpreadsheet(&editor);
+        bound.wrapper.setItem(tableId);
+        editor.show();
+        QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral("screenshots"));
+        EXPECT_TRUE(editor.grab().save(QStringLiteral("screenshots/") + name + QStringLiteral(".png")));
+        WXN8_Workbook::EditorHooks::reset();
+    }
+
+    BoundPlan bound{kSeedPlan};
+};
+
+TEST(SeedPlanAccounting, CompanyFileFillsThePastPerformanceTableAndItsTotalsFollow)
+{
+    NewPlan plan(1, 2027);
+    // The sample figures stand until the import replaces them.
+    ASSERT_EQ(plan.past("db_pastperformance_shorttermassets", 1, 4), 14900);
+    const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
+    exchange->setQBCompany(kCompany);
+    exchange->setIncludePastPerformance(true);
+    exchange->setBalancesImport(QBDataExchange::BalImport_Planned);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(exchange->tablesWritten().contains(kPast));
+
+    // 2024 has no transactions; 2025 and 2026 have.
+    EXPECT_EQ(plan.past("db_pastperformance_sales", 1, 2), 0);
+    const double sales = plan.past("db_pastperformance_sales", 1, 4);
+    const double margin = plan.past("db_pastperformance_sales", 2, 4);
+    EXPECT_GT(sales, 0);
+    EXPECT_LT(margin, sales);
+    EXPECT_NEAR(plan.past("db_pastperformance_sales", 3, 4), margin / sales, 1e-9) << "the percentage row follows";
+    EXPECT_GT(plan.past("db_pastperformance_sales", 4, 4), 12 * 2310.0);
+    // Balances as the company file reports them; a type the company has no account of keeps the sample figure.
+    EXPECT_DOUBLE_EQ(plan.past("db_pastperformance_shorttermassets", 1, 4), 18250.4);
+    EXPECT_EQ(plan.past("db_pastperformance_liabilities", 2, 4), 800);
+    EXPECT_EQ(plan.past("db_pastperformance_capital", 2, 4), 0);
+    EXPECT_EQ(plan.label("db_pastperformance_shorttermassets", 1), "Cash");
+    // The table's totals take the imported figures in.
+    double current = 0;
+    for (int row = 1; row <= 4; ++row)
+        current += plan.past("db_pastperformance_shorttermassets", row, 4);
+    EXPECT_NEAR(plan.bound.wrapper.GetRangeValues("table_pastperformance", 16, 4).toDouble(), current, 1e-6);
+    plan.snap(kPast, QStringLiteral("seed-past-performance-company-file"));
+}
+
+TEST(SeedPlanAccounting, NominalLedgerOverOdbcFillsThePastPerformanceTable)
+{
+    platform::odbc::testing::TestDataSources sources;
+    sources.addSqlite("Catering ledger", kLedger);
+    NewPlan plan(4, 2025);
+    const auto exchange = plan.bound.wrapper.GetODBCAcctgDataExchangeObject();
+    ASSERT_TRUE(exchange->Init(WXN8_ODBCAcctg::odbcApp_Sage, "Catering ledger", "en-us"))
+        << exchange->ErrorDescription().toStdString();
+    exchange->setIncludePastPerformance(true);
+    exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+
+    // The same three years as the exchange reads them from the ledger's month columns.
+    EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 2), 16205.46, 1e-6);
+    EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 3), -5.46, 1e-6);
+    EXPECT_NEAR(plan.past("db_pastperformance_shorttermassets", 1, 4), 18000, 1e-6);
+    EXPECT_NEAR(plan.past("db_pastperformance_liabilities", 1, 2), 28074.54, 1e-6);
+    EXPECT_NEAR(plan.past("db_pastperformance_liabilities", 1, 4), 31200, 1e-6);
+    EXPECT_NEAR(plan.past("db_pastperformance_longtermassets", 1, 4), 300000, 1e-6);
+    for (int col = 2; col <= 4; ++col)
+        EXPECT_GT(plan.past("db_pastperformance_sales", 1, col), 0) << col;
+    EXPECT_EQ(plan.bound.wrapper.GetRangeValues("table_pastperformance", 3, 2).toInt(), 2022)
+        << "the years before the plan's";
+    plan.snap(kPast, QStringLiteral("seed-past-performance-odbc"));
+    EXPECT_NEAR(plan.bound.wrapper.GetRangeValues("table_pastperformance", 21, 4).toDouble(),
+                plan.bound.wrapper.GetRangeValues("table_pastperformance", 16, 4).toDouble() +
+                    plan.bound.wrapper.GetRangeValues("table_pastperformance", 20, 4).toDouble(),
+                1e-6);
+}
+
+TEST(SeedPlanAccounting, CompanyFilePayrollGivesEachEmployeeARowThatThePayrollTotalTakesIn)
+{
+    NewPlan plan(1, 2027);
+    const double staff = plan.personnel(QStringLiteral("Total payroll")).value(2).toDouble();
+    const QVariant headcount = plan.personnel(QStringLiteral("Total headcount")).value(14);
+    const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
+    exchange->setQBCompany(kCompany);
+    exchange->setIncludePersonnel(true);
+    exchange->setIncludeExpenseAccounts(true);
+    exchange->setIncludeIncomeAccounts(true);
+    exchange->setBalancesImport(QBDataExchange::BalImport_Planned);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+
+    // The payroll detail per employee, as the exchange reads it: December carries the bonus.
+    const QList<QVariant> ana = plan.personnel(QStringLiteral("Ana Ferreira"));
+    ASSERT_EQ(ana.size(), 15);
+    EXPECT_DOUBLE_EQ(ana.at(2).toDouble(), 2912);
+    EXPECT_DOUBLE_EQ(ana.at(13).toDouble(), 3203.2);
+    double first = 0;
+    for (const QString& name :
+         {QStringLiteral("Ana Ferreira"), QStringLiteral("Ben Okafor"), QStringLiteral("Chloe Martin")}) {
+        ASSERT_FALSE(plan.personnel(name).isEmpty()) << name.toStdString();
+        first += plan.personnel(name).at(2).toDouble();
+    }
+    EXPECT_EQ(plan.personnel(QStringLiteral("Other")).value(2).toDouble(), 0);
+    EXPECT_NEAR(plan.personnel(QStringLiteral("Total pay from your bookkeeping")).value(2).toDouble(), first, 1e-9);
+    EXPECT_NEAR(plan.personnel(QStringLiteral("Total payroll")).value(2).toDouble(), staff + first, 1e-9);
+    EXPECT_EQ(plan.personnel(QStringLiteral("Total headcount")).value(14), headcount) << "no headcount comes in";
+    plan.snap(QStringLiteral("20000000000000000000000000000500"), QStringLiteral("seed-personnel-company-file"));
+}
+
+TEST(SeedPlanAccounting, AccountingDatabaseOverOdbcGivesEmployeesTheirGrownWages)
+{
+    platform::odbc::testing::TestDataSources sources;
+    sources.addSqlite("Riverbend Workshop Books",
+                      QStringLiteral(WXN8_SOURCE_DIR "/WXN8_ODBCAcctg/tests/fixtures/myob-company.sql"));
+    NewPlan plan(7, 2023);
+    const auto exchange = plan.bound.wrapper.GetODBCAcctgDataExchangeObject();
+    ASSERT_TRUE(exchange->Init(WXN8_ODBCAcctg::odbcApp_MYOB, "Riverbend Workshop Books", "en-us"))
+        << exchange->ErrorDescription().toStdString();
+    exchange->setIncludePersonnel(true);
+    exchange->setGrowthRatePersonnel(5);
+    // The company's year to read, as the wizard's fiscal-year step sets it.
+    exchange->setStartingMonth(7);
+    exchange->setStartingYear(2023);
+    exchange->setBalancesImport(WXN8_ODBCAcctg::BalImport_Planned);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+
+    // 3850 a month, grown by the 5 per cent on the row's own rate cell.
+    const QList<QVariant> ada = plan.personnel(QStringLiteral("Okafor, Ada"));
+    ASSERT_EQ(ada.size(), 15);
+    EXPECT_DOUBLE_EQ(ada.at(1).toDouble(), 0.05);
+    EXPECT_DOUBLE_EQ(ada.at(2).toDouble(), 3850 * 1.05);
+    EXPECT_FALSE(plan.personnel(QStringLiteral("Lindqvist, Per")).isEmpty());
+    EXPECT_FALSE(plan.personnel(QStringLiteral("O'Neill, Siobhan")).isEmpty());
+    EXPECT_GE(plan.personnel(QStringLiteral("Total pay from your bookkeeping")).value(2).toDouble(), 3850 * 1.05);
+}
+
+} // namespace
