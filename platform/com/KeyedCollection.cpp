@@ -1,4 +1,5 @@
 #include "platform/com/KeyedCollection.h"
+#include "platform/com/KeyHash.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
@@ -115,31 +116,22 @@ size_t qHash(const IndexKey& key, size_t seed) noexcept
 
 namespace {
 
-// One step of the hash: the two halves of a 128-bit product, folded.
-inline quint64 mixHash(quint64 a, quint64 b) noexcept
-{
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-    return quint64(product) ^ quint64(product >> 64);
-}
-
 size_t hashHeld(const QString& text, size_t seed) noexcept
 {
     // The lowered text is hashed four units at a time, seeded, without a copy: keys are hashed on every look-up.
-    constexpr quint64 kOdd1 = 0xa0761d6478bd642full;
-    constexpr quint64 kOdd2 = 0xe7037ed1a0b428dbull;
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype left = text.size();
-    quint64 hash = quint64(seed) ^ (quint64(left) * 0x9e3779b97f4a7c15ull);
+    quint64 hash = keyhash::start(quint64(seed), quint64(left));
     while (left > 0) {
         quint64 block = 0;
         const qsizetype size = std::min<qsizetype>(left, 4);
         for (qsizetype i = 0; i < size; ++i)
             block |= quint64(asciiLower(data[i])) << (16 * i);
-        hash = mixHash(block ^ kOdd1, hash ^ kOdd2);
+        hash = keyhash::step(hash, block);
         data += size;
         left -= size;
     }
-    return size_t(mixHash(hash ^ kOdd1, quint64(text.size()) ^ kOdd2));
+    return size_t(keyhash::mix(hash ^ keyhash::kOdd1, quint64(text.size()) ^ keyhash::kOdd2));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/xml/detail/XmlPrivate.h"
 
+#include "platform/com/KeyHash.h"
 #include "platform/xml/detail/MarkupLimits.h"
 
 #include <libxml/parser.h>
@@ -616,22 +617,16 @@ void IdIndex::build(xmlDocPtr doc)
 size_t IdIndex::hashOf(const char* id, size_t length)
 {
     // Eight bytes at a time through a 128-bit product, seeded per process: ids are hashed on every look-up.
-    constexpr quint64 kOdd1 = 0xa0761d6478bd642full;
-    constexpr quint64 kOdd2 = 0xe7037ed1a0b428dbull;
-    const auto mix = [](quint64 a, quint64 b) {
-        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-        return quint64(product) ^ quint64(product >> 64);
-    };
     static const quint64 seed = quint64(QHashSeed::globalSeed());
-    quint64 hash = seed ^ (quint64(length) * 0x9e3779b97f4a7c15ull);
+    quint64 hash = com::keyhash::start(seed, quint64(length));
     for (; length >= 8; id += 8, length -= 8) {
         quint64 block;
         std::memcpy(&block, id, 8);
-        hash = mix(block ^ kOdd1, hash ^ kOdd2);
+        hash = com::keyhash::step(hash, block);
     }
     quint64 last = 0;
     std::memcpy(&last, id, length);
-    return size_t(mix(last ^ kOdd1, hash ^ kOdd2));
+    return size_t(com::keyhash::step(hash, last));
 }
 
 QByteArrayView IdIndex::idOf(xmlNodePtr element, QByteArray& scratch)
