@@ -1,36 +1,31 @@
 #pragma once
 
+#include "WXN8_AcctgTables/Subtotals.h"
 #include "platform/com/KeyedCollection.h"
 
 #include <QtCore/QString>
 
-#include <array>
 #include <memory>
 
 namespace WXN8_ODBCAcctg {
 
 /**
- * One account's or employee's sums: slots 1 to 12 the months of the imported period, 13 to 16 the totals of four
- * later years.
+ * One account's or employee's sums (slots 1 to 12 the months of the imported period, 13 to 16 the totals of four
+ * later years), with what the data source knows of it.
  */
-class cSubtotals
+class cSubtotals : public WXN8_AcctgTables::Subtotals
 {
 public:
-    QString Description;
     bool Exclude = false;
     /** The data source's identifier of the account or employee, as text. */
     QString AccountID;
 
-    /** Raises SubscriptOutOfRange (9) for an index outside 1 to 16. */
-    double SubTotal(qint16 index) const;
-    void setSubTotal(qint16 index, double value);
-    /** Slots 1 to 12. */
-    double Total() const;
     /** Sets every slot to 0. */
-    void Init();
-
-private:
-    std::array<double, 16> m_slots{};
+    void Init()
+    {
+        for (qint16 slot = 1; slot <= 16; ++slot)
+            setSubTotal(slot, 0);
+    }
 };
 
 /** Which of the exchange's lists a collection of records is. */
