@@ -93,8 +93,6 @@ protected:
             script(*window);
             if (window->isVisible())
                 window->reject();
-            // A window closed from inside a nested loop leaves the dialog's own loop asleep: wake it.
-            QTimer::singleShot(0, qApp, [] {});
         });
         app->ImportWizard();
         EXPECT_TRUE(ran);
