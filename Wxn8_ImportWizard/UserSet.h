@@ -37,6 +37,8 @@ enum UserSetEnum : qint32 {
     DEUsername = 24,
     DEPassword = 25,
     DESalesPrompt = 26,
+    ExcelSheet = 27, // the sheet whose cells go into a plan table
+    ExcelRange = 28, // those cells
 };
 
 /**

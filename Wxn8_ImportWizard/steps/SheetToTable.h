@@ -16,10 +16,6 @@ namespace Wxn8_ImportWizard {
 class ImportWizard;
 struct RangeFit;
 
-/** The sheet chosen for a plan table and the cells named on the range page. */
-inline constexpr UserSetEnum ExcelSheet = UserSetEnum(27);
-inline constexpr UserSetEnum ExcelRange = UserSetEnum(28);
-
 /**
  * A spreadsheet's figures into a block of an existing plan table, for an "excel" option whose kind element holds a
  * "table" element: the file, the sheet (one ticked in the sheet picker), the cells (they must have the block's
