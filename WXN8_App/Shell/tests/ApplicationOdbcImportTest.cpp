@@ -119,6 +119,7 @@ protected:
         QStringList pages;
         bool ran = false;
         bool watchdog = false;
+        QObject watching; // the watchdog's timer ends with this walk
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
@@ -153,7 +154,7 @@ protected:
             closed = !window->isVisible();
             // Nothing else happens once the window has closed; only this timer would wake a loop that missed
             // its stop.
-            QTimer::singleShot(5000, [&] { watchdog = true; });
+            QTimer::singleShot(5000, &watching, [&] { watchdog = true; });
             if (window->isVisible())
                 window->reject();
         });
