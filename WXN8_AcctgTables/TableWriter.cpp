@@ -41,17 +41,34 @@ FetchedTable fetchTable(PlanTables& plan, const QString& id)
     return table;
 }
 
-void takeOutKeywordRows(const XmlNode& tableBlocks, const QString& blockId, QStringList& added)
+/**
+ * Takes the rows of depreciation and payroll accounts that the merge just added out of the named block again, and
+ * with each one a blank row that the merge gave each companion block, so the companions stay as long as the named
+ * block.
+ */
+void takeOutKeywordRows(
+    const XmlNode& tableBlocks, const RowWriter& writer, QStringList& added)
 {
+    const auto dropCompanionRow = [&] {
+        for (XmlNode block : BlockRows::elementChildren(tableBlocks)) {
+            if (!writer.companions.contains(block.attribute(QStringLiteral("id")), Qt::CaseInsensitive))
+                continue;
+            const QList<XmlNode> rows = BlockRows::elementChildren(block);
+            const qsizetype at = rows.size() - writer.trailingRows - 1;
+            if (at >= 1)
+                block.removeChild(rows.at(at));
+        }
+    };
     for (qsizetype m = added.size() - 1; m >= 0; --m) {
         const QString name = added.at(m);
         if (!name.contains(kDepreciation, Qt::CaseInsensitive) && !name.contains(kPayroll, Qt::CaseInsensitive))
             continue;
-        XmlNode block = BlockRows::findBlock(tableBlocks, blockId);
+        XmlNode block = BlockRows::findBlock(tableBlocks, writer.namedBlock);
         for (const XmlNode& row : BlockRows::elementChildren(block)) {
             if (BlockRows::cellText(row, 0) == name) {
                 added.removeAt(m);
                 block.removeChild(row);
+                dropCompanionRow();
                 break;
             }
         }
@@ -218,7 +235,7 @@ QString writeRows(
     BlockRows::mergeAccountRows(
         first.tableBlocks, writer.namedBlock, names, added, writer.companions, writer.trailingRows);
     if (writer.takeOutKeywordRows)
-        takeOutKeywordRows(first.tableBlocks, writer.namedBlock, added);
+        takeOutKeywordRows(first.tableBlocks, writer, added);
     const QString firstXml = first.tableBlocks.xml();
     if (firstXml.isEmpty())
         return QString();

@@ -124,8 +124,9 @@ TEST_F(RowWriting, ExpenseRowsLeaveOutNewDepreciationAndPayrollAccounts)
     EXPECT_EQ(rows(kExpenses, "db_income_range_cat3", 1),
               (QStringList{
                   "Rent", "Payroll Expenses (typed)", "Depreciation", "Utilities", "Advertising", "Total", "Check"}));
-    // The first-year companion keeps a blank row per merged name; the second-year one per name left after.
-    EXPECT_EQ(rows(kExpenses, "db_income_range_cat3_actual", 1).size(), 9);
+    // Both companions get a blank row per name kept, so they stay as long as the named block.
+    EXPECT_EQ(rows(kExpenses, "db_income_range_cat3_actual", 1),
+              (QStringList{"Rent", "a", "b", "", "", "Total", "Check"}));
     EXPECT_EQ(rows(kExpenses2, "db_income_range_cat3_actual", 1), (QStringList{"Rent", "", "", "Total", "Check"}));
 }
 

@@ -397,8 +397,14 @@ void Application::ImportWizard()
                     exchange = workbook->GetODBCAcctgDataExchangeObject();
             });
     connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyODBC, this, [workbook] {
-        if (workbook)
-            workbook->setODBCAcctgDataExchangeObject(nullptr);
+        if (!workbook)
+            return;
+        const auto exchange = workbook->ODBCAcctgDataExchangeObject();
+        const bool failed = exchange && exchange->ErrorNumber() != 0;
+        workbook->setODBCAcctgDataExchangeObject(nullptr);
+        // After a run that failed, the workbook shows the plan's tables as the run left them: unchanged.
+        if (failed)
+            workbook->LoadTableData();
     });
     wizard.Go(m_document->Plandata(), m_template->ItemTypeRules(), options, appLocale(), HelpLib::programHelpFile());
     wizard.Dispose();

@@ -60,6 +60,28 @@ struct NewPlan
     {
         return bound.wrapper.GetRangeValues(QString::fromLatin1(range), row, 1).toString();
     }
+    /** The row of `table` (a table's whole range) whose label is `name`, at or below `from`; 0 when none is. */
+    int rowOf(const QString& table, const QString& name, int from = 1)
+    {
+        for (int row = from; row <= 80; ++row) {
+            if (bound.wrapper.GetRangeValues(table, row, 1).toString() == name)
+                return row;
+        }
+        return 0;
+    }
+    double cell(const QString& table, int row, int col) { return bound.wrapper.GetRangeValues(table, row, col).toDouble(); }
+    /** The labels of `table` from the row below `heading` to the blank row that ends the list. */
+    QStringList listBelow(const QString& table, const QString& heading)
+    {
+        QStringList names;
+        for (int row = rowOf(table, heading) + 1; row > 1 && row <= 80; ++row) {
+            const QString name = bound.wrapper.GetRangeValues(table, row, 1).toString();
+            if (name.isEmpty())
+                break;
+            names << name;
+        }
+        return names;
+    }
 
     /** The table as the table editor shows it, saved as a screenshot in the build folder. */
     void snap(const QString& tableId, const QString& name)
@@ -177,6 +199,82 @@ TEST(SeedPlanAccounting, CompanyFilePayrollGivesEachEmployeeARowThatThePayrollTo
     EXPECT_NEAR(plan.personnel(QStringLiteral("Total payroll")).value(2).toDouble(), staff + first, 1e-9);
     EXPECT_EQ(plan.personnel(QStringLiteral("Total headcount")).value(14), headcount) << "no headcount comes in";
     plan.snap(QStringLiteral("20000000000000000000000000000500"), QStringLiteral("seed-personnel-company-file"));
+}
+
+TEST(SeedPlanAccounting, CompanyFileAccountsGetRowsThatTheForecastAndTheProfitAndLossTakeIn)
+{
+    NewPlan plan(1, 2027);
+    const QString sales = QStringLiteral("table_sales");
+    const QString actual = QStringLiteral("table_sales_actual");
+    const QString expenses = QStringLiteral("table_bookkeeping_expenses");
+    const QString profit = QStringLiteral("table_profit");
+    const double unitSales = plan.cell(sales, 14, 3);
+    const double unitCosts = plan.cell(sales, 21, 3);
+    const double typedExpenses = plan.cell(profit, 16, 3);
+    const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
+    exchange->setQBCompany(kCompany);
+    exchange->setIncludeIncomeAccounts(true);
+    exchange->setIncludeExpenseAccounts(true);
+    exchange->setGrowthRateIncome(10);
+    exchange->setGrowthRateExpenses(5);
+    exchange->setBalancesImport(QBDataExchange::BalImport_Planned | QBDataExchange::BalImport_Actual);
+    ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
+    QCoreApplication::processEvents();
+
+    // A row per top-level income and cost account, in the company's order, after the rows that were there.
+    EXPECT_EQ(plan.listBelow(sales, QStringLiteral("Sales from your bookkeeping")),
+              (QStringList{"Other sales", "Bread Sales", "Cake Sales", "Catering Income"}));
+    EXPECT_EQ(plan.listBelow(sales, QStringLiteral("Cost of sales from your bookkeeping")),
+              (QStringList{"Other costs", "Ingredients", "Packaging"}));
+    // The planned months grow the company's months by the rate in column B; the actual table shows them as they
+    // were, on rows that take the forecast's labels.
+    const int bread = plan.rowOf(sales, QStringLiteral("Bread Sales"));
+    ASSERT_GT(bread, 0);
+    EXPECT_DOUBLE_EQ(plan.cell(sales, bread, 2), 0.1);
+    EXPECT_EQ(plan.rowOf(actual, QStringLiteral("Bread Sales")), bread);
+    for (int col = 3; col <= 14; ++col) {
+        EXPECT_GT(plan.cell(actual, bread, col), 0) << col;
+        EXPECT_NEAR(plan.cell(sales, bread, col), plan.cell(actual, bread, col) * 1.1, 1e-6) << col;
+    }
+    // The totals take the accounts in, on top of units times prices.
+    const int salesTotal = plan.rowOf(sales, QStringLiteral("Total sales from your bookkeeping"));
+    double books = 0;
+    for (int row = bread - 1; row < salesTotal; ++row)
+        books += plan.cell(sales, row, 3);
+    EXPECT_GT(books, 0);
+    EXPECT_NEAR(plan.cell(sales, salesTotal, 3), books, 1e-6);
+    EXPECT_NEAR(plan.cell(sales, 14, 3), unitSales + books, 1e-6);
+    const int costsTotal = plan.rowOf(sales, QStringLiteral("Total cost of sales from your bookkeeping"));
+    EXPECT_GT(plan.cell(sales, costsTotal, 3), 0);
+    EXPECT_NEAR(plan.cell(sales, 21, 3), unitCosts + plan.cell(sales, costsTotal, 3), 1e-6);
+
+    // Expenses: a row per account but the payroll accounts, depreciation summed in its own row.
+    EXPECT_EQ(plan.listBelow(expenses, QStringLiteral("Expenses from your bookkeeping")),
+              (QStringList{"Other",
+                           "Rent",
+                           "Utilities",
+                           "Advertising",
+                           "Officers' Salaries",
+                           "Insurance",
+                           "Bank Service Charges",
+                           "Depreciation"}));
+    const int rent = plan.rowOf(expenses, QStringLiteral("Rent"));
+    EXPECT_DOUBLE_EQ(plan.cell(expenses, rent, 2), 0.05);
+    EXPECT_DOUBLE_EQ(plan.cell(expenses, rent, 3), 2310 * 1.05);
+    EXPECT_DOUBLE_EQ(plan.cell(expenses, plan.rowOf(expenses, QStringLiteral("Depreciation")), 3), 350 * 1.05);
+    const int actualRent = plan.rowOf(expenses, QStringLiteral("Rent"), rent + 1);
+    ASSERT_GT(actualRent, rent) << "the actual months' row takes the account's label";
+    EXPECT_DOUBLE_EQ(plan.cell(expenses, actualRent, 3), 2310);
+    const double bookExpenses =
+        plan.cell(expenses, plan.rowOf(expenses, QStringLiteral("Total expenses from your bookkeeping")), 3);
+    EXPECT_GT(bookExpenses, 2310 * 1.05 + 350 * 1.05);
+    // The profit and loss takes them in as one row, and the balance sheet still balances.
+    EXPECT_EQ(plan.bound.wrapper.GetRangeValues(profit, 15, 1).toString(), "Expenses from your bookkeeping");
+    EXPECT_NEAR(plan.cell(profit, 15, 3), bookExpenses, 1e-6);
+    EXPECT_NEAR(plan.cell(profit, 16, 3), typedExpenses + bookExpenses, 1e-6);
+    EXPECT_NEAR(plan.cell(QStringLiteral("table_balance"), 14, 3), 0, 1e-6);
+    plan.snap(QStringLiteral("20000000000000000000000000000400"), QStringLiteral("seed-sales-company-file"));
+    plan.snap(QStringLiteral("20000000000000000000000000000600"), QStringLiteral("seed-expenses-company-file"));
 }
 
 TEST(SeedPlanAccounting, AccountingDatabaseOverOdbcGivesEmployeesTheirGrownWages)

@@ -95,9 +95,17 @@ TEST(WorkbookWrapperViews, TheTitleListHoldsThePlansTablesThatTheWorkbookDefines
     const QStringList titles = e.titleList();
     EXPECT_TRUE(titles.contains(kSales));
     EXPECT_TRUE(titles.contains(kProfit));
+    EXPECT_TRUE(titles.contains(u"20000000000000000000000000000600"_s));
     EXPECT_FALSE(titles.contains(kSalesActual)) << "the plan has no actual table";
-    EXPECT_FALSE(titles.contains(u"20000000000000000000000000000600"_s)) << "a plan table the workbook lacks";
     EXPECT_EQ(titles.value(0), u"20000000000000000000000000000100"_s);
+
+    // A plan table that the workbook lacks is left out.
+    auto more = std::make_shared<WXN8_Workbook::TableTitles>();
+    const QString lacking = u"20000000000000000000000000009900"_s;
+    more->add({kSales, u"Sales Forecast"_s, false, QString()}, kSales);
+    more->add({lacking, u"Loans"_s, false, QString()}, lacking);
+    e.editor.LoadTitles(more);
+    EXPECT_EQ(e.titleList(), QStringList{kSales});
 }
 
 TEST(WorkbookWrapperViews, AnItemIsShownInTheTableViewAndNoneClearsIt)

@@ -397,6 +397,14 @@ qint32 BookviewMaster::FitTableRows(const QString& rangeName, qint32 count, bool
                 }
             } else {
                 GridOperations::copyRowFormulas(view, insertAt - 1, insertAt, insertAt + n - 1);
+                // The new rows look like the row they follow: number formats, shading and locking.
+                const int lastColumn = data.lastUsedColumn(sheet);
+                if (lastColumn >= 1) {
+                    const platform::sheet::Clip formats =
+                        data.copy(sheet, platform::sheet::Area::range(insertAt - 1, 1, insertAt - 1, lastColumn));
+                    for (int row = insertAt; row < insertAt + n; ++row)
+                        data.paste(formats, sheet, row, 1, platform::sheet::Book::PasteKind::Formats);
+                }
                 for (int row = insertAt; row < insertAt + n; ++row) {
                     if (!view.TextRC(row, rulesColumn).isEmpty())
                         view.setNumberRC(row, rulesColumn, 3.0);

@@ -35,7 +35,11 @@ TEST(BookviewMaster, OpensTheSeedWorkbookAndRegistersItsTables)
     EXPECT_EQ(workbooktest::items(sales->dbRanges),
               (QStringList{QStringLiteral("db_sales_units"),
                            QStringLiteral("db_sales_prices"),
-                           QStringLiteral("db_sales_costs")}));
+                           QStringLiteral("db_sales_costs"),
+                           QStringLiteral("db_sales_values_sales"),
+                           QStringLiteral("db_sales_values_costs"),
+                           QStringLiteral("db_sales_values_sales_actual"),
+                           QStringLiteral("db_sales_values_costs_actual")}));
     EXPECT_TRUE(registry.item(kSalesActual)->PAVObject);
     EXPECT_EQ(registry.item(kSalesActual)->PAVNumber, WXN8_Workbook::tbActual);
     EXPECT_GT(registry.item(kPersonnel)->DuplicateInsertCol, 0);

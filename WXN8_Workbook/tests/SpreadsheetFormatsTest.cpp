@@ -73,7 +73,7 @@ TEST_F(Formats, TheTableFontGoesOnEverySheetAfterOneConfirmation)
 {
     RunLog log(e.editor);
     const int sheets = e.book().sheetCount();
-    ASSERT_EQ(sheets, 18);
+    ASSERT_EQ(sheets, 19);
     e.editor.Execute(u"Format_ApplyTableFont"_s, u"Georgia"_s);
     EXPECT_EQ(e.messages.ids(), QStringList{u"confirm_tablefont"_s});
     EXPECT_EQ(log.progress, RunLog::expected(sheets));

@@ -67,10 +67,10 @@ TEST_P(SeedTable, ShowsWithItsFrozenPanesUsableAreaHiddenRowsAndDefaultCell)
 // Default cell: the first shown column right of the label column (column 2 moves on to 3), from row 5 down.
 const TableCase kTables[] = {
     {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 22, 3, QString()},
-    {"SalesHidesItsDetailRows", kSales, u"Sales Forecast"_s, 3, 1, u"$C$5"_s, 23, 17, u"19,20"_s},
-    {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 23, 15, QString()},
+    {"SalesHidesItsDetailRows", kSales, u"Sales Forecast"_s, 3, 1, u"$C$5"_s, 32, 17, u"19,20"_s},
+    {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 32, 15, QString()},
     {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, QString()},
-    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 20, 15, QString()},
+    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 21, 15, QString()},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
 };

@@ -231,7 +231,7 @@ TEST(ToolBar, HowDoIItemsOnlyTellTheHost)
     bar.click(menu.subItems().item(3));
     EXPECT_EQ(clicked, QStringList{u"HDI_616"_s});
     EXPECT_EQ(e.gridView().Selection(), before);
-    EXPECT_EQ(e.grid()->view().MaxRow(), 23) << "no row was inserted";
+    EXPECT_EQ(e.grid()->view().MaxRow(), 32) << "no row was inserted";
 
     auto* button = e.editor.toolBarView()->findChild<QToolButton*>(u"howdoi"_s);
     ASSERT_NE(button, nullptr);

@@ -126,7 +126,7 @@ TEST(TableDataSave, HandsOverDirtyTablesWithANewStampAndReportsProgress)
     EXPECT_EQ(seed.master.GetRangeValues(u"dba_" + kSales, 1, 1, true).toString(), stamp);
     EXPECT_FALSE(seed.master.IsTableDirty(kSales));
     const XmlNode blocks = host.tableItem(kSales).selectSingleNode(QStringLiteral("tableblocks"));
-    ASSERT_EQ(blocks.childCount(), 3);
+    ASSERT_EQ(blocks.childCount(), 7);
     EXPECT_EQ(blocks.firstChild().attribute(QStringLiteral("id")), QStringLiteral("db_sales_units"));
     EXPECT_TRUE(blocks.selectSingleNode(QStringLiteral("styles")).isNull());
 }

@@ -34,7 +34,7 @@ TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
     auto f = seedFixture();
     auto tables = f->builder.tableDefinitions();
     ASSERT_TRUE(tables);
-    ASSERT_EQ(tables->Count(), 11);
+    ASSERT_EQ(tables->Count(), 12);
     QStringList titles;
     for (int i = 1; i <= tables->Count(); ++i)
         titles << tables->ItemByIndex(i)->Title();
@@ -44,6 +44,7 @@ TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
                            QStringLiteral("Sales Actual"),
                            QStringLiteral("Sales Variance"),
                            QStringLiteral("Personnel Plan"),
+                           QStringLiteral("Expenses from Your Bookkeeping"),
                            QStringLiteral("Profit and Loss"),
                            QStringLiteral("Cash Flow"),
                            QStringLiteral("Balance Sheet"),
@@ -87,7 +88,13 @@ const FamilyCase kFamilyCases[] = {
      true,
      1,
      3,
-     {QStringLiteral("db_sales_units"), QStringLiteral("db_sales_prices"), QStringLiteral("db_sales_costs")},
+     {QStringLiteral("db_sales_units"),
+      QStringLiteral("db_sales_prices"),
+      QStringLiteral("db_sales_costs"),
+      QStringLiteral("db_sales_values_sales"),
+      QStringLiteral("db_sales_values_costs"),
+      QStringLiteral("db_sales_values_sales_actual"),
+      QStringLiteral("db_sales_values_costs_actual")},
      {}},
     {"Actual", kSalesActual, true, 2, 3, {QStringLiteral("db_sales_actual_units")}, {}},
     {"VarianceFromItsBuilderBlock", kSalesVariance, true, 3, 3, {}, kSales},
@@ -203,7 +210,7 @@ TEST_P(TableDefinitionsAdd, MakesSheetRowAndNames)
     EXPECT_EQ(tables->Count(), before + 1);
     EXPECT_GT(f->book().sheetIndex(c.worksheet), 0);
     EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("table_k1")), c.tableRange);
-    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("dba_k1")), QStringLiteral("'Table Definitions'!$S$13"));
+    EXPECT_EQ(f->book().nameRefersTo(QStringLiteral("dba_k1")), QStringLiteral("'Table Definitions'!$S$14"));
     EXPECT_EQ(items(item->RangeNames), QStringList{QStringLiteral("table_k1")});
     EXPECT_EQ(item->dbRangeGroupName, QStringLiteral("dba_k1"));
     EXPECT_EQ(f->master.calls.last(), QStringLiteral("RefreshTableTitles"));
@@ -427,7 +434,7 @@ TEST(TableDefinitions, SerializeWrapsEveryDefinition)
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"20000000000000000000000000000100")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\t\t</tableDefItem>\r\n\t</tableDefinitions>")));
-    EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 11);
+    EXPECT_EQ(text.count(QStringLiteral("<tableDefItem ")), 12);
     platform::xml::XmlDocument document;
     EXPECT_TRUE(document.loadXML(text));
 }

@@ -479,10 +479,10 @@ struct SplitCase
     QList<int> shown;
 };
 
-// The sales table's 23 rows.
+// The sales table's 32 rows.
 const SplitCase kSplits[] = {
     {"IncludedRows", QStringLiteral("<rows><row>2</row><row>5</row></rows>"), QString(), {2, 5}},
-    {"IncludedNextToLast", QStringLiteral("<rows><row>-1</row></rows>"), QString(), {22}},
+    {"IncludedNextToLast", QStringLiteral("<rows><row>-1</row></rows>"), QString(), {31}},
 };
 
 class ForecasterRows : public Forecaster, public ::testing::WithParamInterface<SplitCase>
@@ -498,9 +498,9 @@ TEST_P(ForecasterRows, ShowOnlyTheChosenRowsTwentyPixelsApart)
         body->setExcludeRows(QVariant::fromValue(listOf(c.exclude)));
     seedYears();
     body->Init(QStringLiteral("table_sales"), QStringLiteral("sales"));
-    ASSERT_EQ(body->rowCount(), 23);
+    ASSERT_EQ(body->rowCount(), 32);
     QList<int> shown;
-    for (int r = 1; r <= 23; ++r) {
+    for (int r = 1; r <= 32; ++r) {
         if (body->nameLabel(r)->isVisible())
             shown.append(r);
     }
@@ -526,10 +526,10 @@ TEST_F(Forecaster, ButtonsShowTheYearsTotalOrTheForecastCaption)
 
     body->AddSplitRow(-1);
     body->RemoveSplitRow(-1);
-    EXPECT_TRUE(body->nameLabel(22)->isVisible());
-    EXPECT_FALSE(body->nameLabel(23)->isVisible());
+    EXPECT_TRUE(body->nameLabel(31)->isVisible());
+    EXPECT_FALSE(body->nameLabel(32)->isVisible());
     EXPECT_EQ(testsupport::errorOf([&] { body->AddSplitRow(0); }), com::ComError::SubscriptOutOfRange);
-    EXPECT_EQ(testsupport::errorOf([&] { body->RemoveSplitRow(24); }), com::ComError::SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorOf([&] { body->RemoveSplitRow(33); }), com::ComError::SubscriptOutOfRange);
 }
 
 TEST_F(Forecaster, ATypedYearTotalGoesIntoTheTableAndShowsInItsFormatWhenLeft)

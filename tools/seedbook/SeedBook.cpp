@@ -50,6 +50,14 @@ const QString kBalanceId = QStringLiteral("20000000000000000000000000001200");
 const QString kBreakEvenId = QStringLiteral("20000000000000000000000000001300");
 const QString kMilestonesId = QStringLiteral("20000000000000000000000000000700");
 const QString kPastId = QStringLiteral("20000000000000000000000000000800");
+const QString kBookkeepingId = QStringLiteral("20000000000000000000000000000600");
+
+// Rows that an import from the bookkeeping fills: a first row that new rows copy, a blank row kept last, a total.
+constexpr int kBookSales = 26;     // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
+constexpr int kBookCosts = 30;     // the same for the cost of sales
+constexpr int kBookExpenses = 5;   // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
+constexpr int kBookActual = 11;    // Bookkeeping Expenses: the same rows' actual months
+constexpr int kProfitBook = 15;    // Profit and Loss: the expenses from the bookkeeping
 
 QString col(int column)
 {
@@ -267,6 +275,53 @@ void writeStartup(Book& book)
 }
 
 /** Sales forecast layout, shared by the planned and the actual table. */
+/**
+ * Rows filled from the bookkeeping: a heading, then `labels` (the first is the row that an import copies for each
+ * new account), a blank row that stays last and the total of the rows above it. Where `linkedTo` is set (the
+ * sheet of the rows these follow, as a reference prefix, or "!" for this sheet), each label is the label at the
+ * same place among the rows from `linkedFirst`: rows that an import adds to both lists keep their labels paired. The months start at zero and may be typed over.
+ * Returns the total's row.
+ */
+int writeBookkeepingRows(Sheet& s, int first, const QString& heading, const QStringList& labels, const QString& total,
+                         const QString& linkedTo = QString(), int linkedFirst = 0)
+{
+    const QString help = QStringLiteral("From Your Bookkeeping");
+    s.text(first - 1, 1, heading);
+    s.rules(first - 1, 1, help, 4);
+    for (int i = 0; i < labels.size(); ++i) {
+        const int row = first + i;
+        if (linkedTo.isEmpty()) {
+            // The labels may be typed over, and an import names the rows it adds after them.
+            s.text(row, 1, labels.at(i));
+            s.unlock(row, 1, row, 1);
+        }
+        else
+            s.entry(row,
+                    1,
+                    QStringLiteral("=\"\"&INDEX(%1$A$%2:$A$%3,ROW()-ROW($A$%4)+1)")
+                        .arg(linkedTo == u"!" ? QString() : linkedTo)
+                        .arg(linkedFirst)
+                        .arg(linkedFirst + labels.size())
+                        .arg(first));
+        s.months(row, [](int) { return QStringLiteral("0"); });
+        s.yearSum(row);
+        s.rules(row, i == 0 ? 2 : 0, help, 1);
+    }
+    const int blank = first + int(labels.size());
+    s.rules(blank, 0, QString(), 1);
+    const int sum = blank + 1;
+    s.text(sum, 1, total);
+    s.months(sum, [&](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(first).arg(blank); });
+    s.yearSum(sum);
+    s.rules(sum, 5, help, 1);
+    s.format(first, kFirstMonth, sum, kYear1, kMoney);
+    s.unlock(first, kFirstMonth, blank - 1, kLastMonth);
+    // Column B holds the growth that an import applies to each row's months.
+    if (linkedTo.isEmpty())
+        s.format(first, 2, blank - 1, 2, QStringLiteral("0%"));
+    return sum;
+}
+
 void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)>& input, bool years)
 {
     s.monthHeader(3, years);
@@ -316,10 +371,14 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
     s.months(7, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(6); });
     s.months(12, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(5).arg(9); });
     s.months(13, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(6).arg(10); });
-    s.months(14, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(12).arg(13); });
+    s.months(14, [](int c) {
+        return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(12).arg(13).arg(kBookSales + 2);
+    });
     s.months(19, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(5).arg(16); });
     s.months(20, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(6).arg(17); });
-    s.months(21, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(19).arg(20); });
+    s.months(21, [](int c) {
+        return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(19).arg(20).arg(kBookCosts + 2);
+    });
     s.months(22, [](int c) { return QStringLiteral("=%1%2-%1%3").arg(col(c)).arg(14).arg(21); });
     s.months(23, [](int c) { return QStringLiteral("=IF(%1%2=0,0,%1%3/%1%2)").arg(col(c)).arg(14).arg(22); });
     for (int row : {5, 6, 7, 12, 13, 14, 19, 20, 21, 22})
@@ -339,10 +398,10 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
             s.entry(7, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(5).arg(6));
             s.entry(12, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(5).arg(9));
             s.entry(13, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(6).arg(10));
-            s.entry(14, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(12).arg(13));
+            s.entry(14, c, QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(me).arg(12).arg(13).arg(kBookSales + 2));
             s.entry(19, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(5).arg(16));
             s.entry(20, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(6).arg(17));
-            s.entry(21, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(19).arg(20));
+            s.entry(21, c, QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(me).arg(19).arg(20).arg(kBookCosts + 2));
             s.entry(22, c, QStringLiteral("=%1%2-%1%3").arg(me).arg(14).arg(21));
             s.entry(23, c, QStringLiteral("=IF(%1%2=0,0,%1%3/%1%2)").arg(me).arg(14).arg(22));
         }
@@ -379,7 +438,22 @@ void writeSales(Book& book)
         true);
     for (int row : {5, 9, 16})
         plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
-    name(book, QStringLiteral("table_sales"), plan.ref(QStringLiteral("$A$1:$Q$23")));
+    // Sales and costs by account from the bookkeeping; later years grow them as the units grow.
+    for (const int total : {writeBookkeepingRows(plan,
+                                                 kBookSales,
+                                                 QStringLiteral("Sales from your bookkeeping"),
+                                                 {QStringLiteral("Other sales")},
+                                                 QStringLiteral("Total sales from your bookkeeping")),
+                            writeBookkeepingRows(plan,
+                                                 kBookCosts,
+                                                 QStringLiteral("Cost of sales from your bookkeeping"),
+                                                 {QStringLiteral("Other costs")},
+                                                 QStringLiteral("Total cost of sales from your bookkeeping"))}) {
+        for (int c : {kYear2, kYear3})
+            plan.entry(total, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(col(c - 1)).arg(total));
+        plan.format(total, kYear2, total, kYear3, kMoney);
+    }
+    name(book, QStringLiteral("table_sales"), plan.ref(QStringLiteral("$A$1:$Q$%1").arg(kBookCosts + 2)));
     name(book, QStringLiteral("sales_months"), plan.ref(QStringLiteral("$B$3:$N$3")));
     name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
     name(book, QStringLiteral("db_sales_prices"), plan.ref(QStringLiteral("$A$9:$Q$10")));
@@ -387,13 +461,22 @@ void writeSales(Book& book)
     // Published plans leave out the per-unit cost assumptions; the cost of sales below them stays.
     name(book, QStringLiteral("pubhide_sales_unitcosts"), plan.ref(QStringLiteral("$A$15:$Q$17")));
     name(book, QStringLiteral("rowhide_sales_detail"), plan.ref(QStringLiteral("$A$19:$Q$20")));
+    name(book,
+         QStringLiteral("db_sales_values_sales"),
+         plan.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookSales).arg(kBookSales + 1)));
+    name(book,
+         QStringLiteral("db_sales_values_costs"),
+         plan.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookCosts).arg(kBookCosts + 1)));
     // The chart block below the table: months and total sales.
-    plan.text(26, 2, QString());
-    plan.months(26, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
-    plan.format(26, kFirstMonth, 26, kLastMonth, QStringLiteral("mmm"));
-    plan.text(27, 2, QStringLiteral("Sales"));
-    plan.months(27, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(14); });
-    name(book, QStringLiteral("chart_sales_monthly"), plan.ref(QStringLiteral("$B$26:$N$27")));
+    constexpr int kChart = kBookCosts + 5;
+    plan.text(kChart, 2, QString());
+    plan.months(kChart, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
+    plan.format(kChart, kFirstMonth, kChart, kLastMonth, QStringLiteral("mmm"));
+    plan.text(kChart + 1, 2, QStringLiteral("Sales"));
+    plan.months(kChart + 1, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(14); });
+    name(book,
+         QStringLiteral("chart_sales_monthly"),
+         plan.ref(QStringLiteral("$B$%1:$N$%2").arg(kChart).arg(kChart + 1)));
     // The market chart's block: potential customers by segment (a pie range has no header row).
     const struct
     {
@@ -401,10 +484,12 @@ void writeSales(Book& book)
         int customers;
     } segments[] = {{"Households", 2400}, {"Offices", 850}, {"Cafes and restaurants", 120}, {"Events", 300}};
     for (int i = 0; i < 4; ++i) {
-        plan.text(30 + i, 2, QString::fromLatin1(segments[i].segment));
-        plan.number(30 + i, 3, segments[i].customers);
+        plan.text(kChart + 4 + i, 2, QString::fromLatin1(segments[i].segment));
+        plan.number(kChart + 4 + i, 3, segments[i].customers);
     }
-    name(book, QStringLiteral("chart_market"), plan.ref(QStringLiteral("$B$30:$C$33")));
+    name(book,
+         QStringLiteral("chart_market"),
+         plan.ref(QStringLiteral("$B$%1:$C$%2").arg(kChart + 4).arg(kChart + 7)));
 
     Sheet actual(book, QStringLiteral("Sales Actual"));
     actual.heading(QStringLiteral("Sales Actual"), QStringLiteral("=PS_CompanyName"));
@@ -420,7 +505,29 @@ void writeSales(Book& book)
         },
         false);
     actual.unlock(5, kFirstMonth, 6, kLastMonth);
-    name(book, QStringLiteral("table_sales_actual"), actual.ref(QStringLiteral("$A$1:$O$23")));
+    // The actual months of the same accounts: each row's label is the forecast's.
+    writeBookkeepingRows(actual,
+                         kBookSales,
+                         QStringLiteral("Sales from your bookkeeping"),
+                         {QString()},
+                         QStringLiteral("Total sales from your bookkeeping"),
+                         QStringLiteral("'Sales Forecast'!"),
+                         kBookSales);
+    writeBookkeepingRows(actual,
+                         kBookCosts,
+                         QStringLiteral("Cost of sales from your bookkeeping"),
+                         {QString()},
+                         QStringLiteral("Total cost of sales from your bookkeeping"),
+                         QStringLiteral("'Sales Forecast'!"),
+                         kBookCosts);
+    // An import writes the months from the block's second cell on: the block starts at column B.
+    name(book,
+         QStringLiteral("db_sales_values_sales_actual"),
+         actual.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookSales).arg(kBookSales + 1)));
+    name(book,
+         QStringLiteral("db_sales_values_costs_actual"),
+         actual.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookCosts).arg(kBookCosts + 1)));
+    name(book, QStringLiteral("table_sales_actual"), actual.ref(QStringLiteral("$A$1:$O$%1").arg(kBookCosts + 2)));
     name(book, QStringLiteral("sales_actual_labels"), actual.ref(QStringLiteral("$B$3:$B$23")));
     name(book, QStringLiteral("db_sales_actual_units"), actual.ref(QStringLiteral("$A$5:$O$6")));
 
@@ -515,6 +622,39 @@ void writePersonnel(Book& book)
     name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
 }
 
+/**
+ * Expenses by account from the bookkeeping, which the profit and loss takes in as one row: planned months with the
+ * accounts' depreciation in a row of its own, then the actual months of the same rows.
+ */
+void writeBookkeepingExpenses(Book& book)
+{
+    Sheet s(book, QStringLiteral("Bookkeeping Expenses"));
+    s.heading(QStringLiteral("Expenses from Your Bookkeeping"), QStringLiteral("=PS_CompanyName"));
+    s.monthHeader(3, false);
+    const QStringList labels = {QStringLiteral("Other"), QStringLiteral("Depreciation")};
+    const int total = writeBookkeepingRows(s,
+                                           kBookExpenses,
+                                           QStringLiteral("Expenses from your bookkeeping"),
+                                           labels,
+                                           QStringLiteral("Total expenses from your bookkeeping"));
+    const int actualTotal = writeBookkeepingRows(s,
+                                                 kBookActual,
+                                                 QStringLiteral("Actual expenses from your bookkeeping"),
+                                                 {QString(), QString()},
+                                                 QStringLiteral("Total actual expenses from your bookkeeping"),
+                                                 QStringLiteral("!"),
+                                                 kBookExpenses);
+    s.rules(total + 1, 0, QString());
+    name(book, QStringLiteral("table_bookkeeping_expenses"), s.ref(QStringLiteral("$A$1:$O$%1").arg(actualTotal)));
+    name(book,
+         QStringLiteral("db_income_range_cat3"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookExpenses).arg(kBookExpenses + 2)));
+    // An import writes the actual months from the block's second cell on: the block starts at column B.
+    name(book,
+         QStringLiteral("db_income_range_cat3_actual"),
+         s.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookActual).arg(kBookActual + 2)));
+}
+
 void writeProfit(Book& book)
 {
     Sheet s(book, QStringLiteral("Profit and Loss"));
@@ -539,12 +679,13 @@ void writeProfit(Book& book)
         {12, "Marketing", "400", 3, "Marketing"},
         {13, "Utilities", "150", 4, "Utilities"},
         {14, "Depreciation", "='Start-up'!$B$14/36", 0, "Depreciation"},
-        {15, "Total operating expenses", "=SUM(%19:%114)", 5, "Total Operating Expenses"},
-        {16, "Profit before interest and taxes", "=%16-%115", 0, "Operating Profit"},
-        {17, "Interest income", "='Cash Flow'!%114", 0, "Interest Income"},
-        {18, "Taxes incurred", "=MAX(0,(%116+%117)*PS_TaxRate)", 0, "Taxes Incurred"},
-        {19, "Net profit", "=%116+%117-%118", 5, "Net Profit"},
-        {20, "Net profit / sales", "=IF(%14=0,0,%119/%14)", 0, "Net Profit %"},
+        {kProfitBook, "Expenses from your bookkeeping", "='Bookkeeping Expenses'!%18", 0, "From Your Bookkeeping"},
+        {16, "Total operating expenses", "=SUM(%19:%115)", 5, "Total Operating Expenses"},
+        {17, "Profit before interest and taxes", "=%16-%116", 0, "Operating Profit"},
+        {18, "Interest income", "='Cash Flow'!%114", 0, "Interest Income"},
+        {19, "Taxes incurred", "=MAX(0,(%117+%118)*PS_TaxRate)", 0, "Taxes Incurred"},
+        {20, "Net profit", "=%117+%118-%119", 5, "Net Profit"},
+        {21, "Net profit / sales", "=IF(%14=0,0,%120/%14)", 0, "Net Profit %"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
@@ -553,39 +694,39 @@ void writeProfit(Book& book)
             continue;
         const QString formula = QString::fromLatin1(line.formula);
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
-        if (line.row == 7 || line.row == 20)
+        if (line.row == 7 || line.row == 21)
             s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
         else
             s.yearSum(line.row);
     }
-    s.format(4, kFirstMonth, 19, kYear1, kMoney);
+    s.format(4, kFirstMonth, 20, kYear1, kMoney);
     s.format(7, kFirstMonth, 7, kYear1, kPercent);
-    s.format(20, kFirstMonth, 20, kYear1, kPercent);
+    s.format(21, kFirstMonth, 21, kYear1, kPercent);
     // The payroll rows may be typed over; a formula reset brings their formulas back.
     s.unlock(9, kFirstMonth, 13, kLastMonth);
-    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$20")));
+    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$21")));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
     name(book, QStringLiteral("profit_payroll"), s.ref(QStringLiteral("$C$9:$N$10")));
     name(book,
          QStringLiteral("rowhide_pl_percent"),
-         s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$20:$O$20")));
-    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$20")));
+         s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$21:$O$21")));
+    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$21")));
     // The chart block: months and net profit.
-    s.months(23, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
-    s.format(23, kFirstMonth, 23, kLastMonth, QStringLiteral("mmm"));
-    s.text(24, 2, QStringLiteral("Net profit"));
-    s.months(24, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(19); });
-    name(book, QStringLiteral("chart_profit_monthly"), s.ref(QStringLiteral("$B$23:$N$24")));
+    s.months(24, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
+    s.format(24, kFirstMonth, 24, kLastMonth, QStringLiteral("mmm"));
+    s.text(25, 2, QStringLiteral("Net profit"));
+    s.months(25, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(20); });
+    name(book, QStringLiteral("chart_profit_monthly"), s.ref(QStringLiteral("$B$24:$N$25")));
     // The highlights chart's block: the first year's sales, gross margin and net profit.
-    s.text(27, 3, QStringLiteral("Year 1"));
-    s.text(28, 2, QStringLiteral("Sales"));
-    s.entry(28, 3, QStringLiteral("=O4"));
-    s.text(29, 2, QStringLiteral("Gross margin"));
-    s.entry(29, 3, QStringLiteral("=O4-O5"));
-    s.text(30, 2, QStringLiteral("Net profit"));
-    s.entry(30, 3, QStringLiteral("=O19"));
-    s.format(28, 3, 30, 3, kMoney);
-    name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$27:$C$30")));
+    s.text(28, 3, QStringLiteral("Year 1"));
+    s.text(29, 2, QStringLiteral("Sales"));
+    s.entry(29, 3, QStringLiteral("=O4"));
+    s.text(30, 2, QStringLiteral("Gross margin"));
+    s.entry(30, 3, QStringLiteral("=O4-O5"));
+    s.text(31, 2, QStringLiteral("Net profit"));
+    s.entry(31, 3, QStringLiteral("=O20"));
+    s.format(29, 3, 31, 3, kMoney);
+    name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$28:$C$31")));
 }
 
 void writeCash(Book& book)
@@ -607,8 +748,13 @@ void writeCash(Book& book)
         {6, "Expenditures", "", 1, "Expenditures"},
         {7, "Direct cost of sales", "='Profit and Loss'!%15", 0, "Expenditures"},
         {8, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0, "Expenditures"},
-        {9, "Operating expenses", "=SUM('Profit and Loss'!%111:%113)", 0, "Expenditures"},
-        {10, "Taxes paid", "='Profit and Loss'!%118", 0, "Expenditures"},
+        // The bookkeeping's expenses but their depreciation, which is no payment.
+        {9,
+         "Operating expenses",
+         "=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16",
+         0,
+         "Expenditures"},
+        {10, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
         {11, "Loan repayment", "250", 2, "Principal Repayment"},
         {12, "Total expenditures", "=SUM(%17:%111)", 5, "Expenditures"},
         {13, "Net cash flow", "=%15-%112", 0, "Net Cash Flow"},
@@ -662,12 +808,12 @@ void writeBalance(Book& book)
         {4, "Assets", "", "", "Total Assets"},
         {5, "Cash", "='Start-up'!B12", "='Cash Flow'!N15", "Cash Balance"},
         {6, "Inventory", "='Start-up'!B13", "=B6", "Inventory"},
-        {7, "Equipment, net of depreciation", "='Start-up'!B14", "=B7-'Profit and Loss'!O14", "Equipment"},
+        {7, "Equipment, net of depreciation", "='Start-up'!B14", "=B7-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6", "Equipment"},
         {8, "Total assets", "=SUM(B5:B7)", "=SUM(C5:C7)", "Total Assets"},
         {9, "Liabilities and capital", "", "", "Liabilities and Capital"},
         {10, "Loan", "='Start-up'!B20", "=B10-'Cash Flow'!O11", "Loan Balance"},
         {11, "Owner investment", "='Start-up'!B19", "=B11", "Owners Investment"},
-        {12, "Retained earnings", "=-'Start-up'!B10", "=B12+'Profit and Loss'!O19", "Retained Earnings"},
+        {12, "Retained earnings", "=-'Start-up'!B10", "=B12+'Profit and Loss'!O20", "Retained Earnings"},
         {13, "Total liabilities and capital", "=SUM(B10:B12)", "=SUM(C10:C12)", "Liabilities and Capital"},
         {14, "Difference (always zero)", "=ROUND(B8-B13,2)", "=ROUND(C8-C13,2)", "Balance Check"},
     };
@@ -799,7 +945,7 @@ void writeCashPilot(Book& book)
         shared.months(source + 6, [&](int c) {
             return year == 1
                        ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(15)
-                       : QStringLiteral("='Cash Flow'!$N$15+%1*'Profit and Loss'!$O$19/12").arg(c - kFirstMonth + 1);
+                       : QStringLiteral("='Cash Flow'!$N$15+%1*'Profit and Loss'!$O$20/12").arg(c - kFirstMonth + 1);
         });
         for (int i = 0; i < 4; ++i) {
             const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);
@@ -849,7 +995,7 @@ void writeBreakEven(Book& book, Sheet& resets)
     } lines[] = {
         {4, "Average unit price", "='Sales Forecast'!O14/'Sales Forecast'!O7", "Average Unit Price"},
         {5, "Average unit variable cost", "='Sales Forecast'!O21/'Sales Forecast'!O7", "Average Unit Variable Cost"},
-        {6, "Average monthly fixed costs", "='Profit and Loss'!O15/12", "Average Monthly Fixed Costs"},
+        {6, "Average monthly fixed costs", "='Profit and Loss'!O16/12", "Average Monthly Fixed Costs"},
         {7, "Break-even units per month", "=IF(B4-B5<=0,0,B6/(B4-B5))", "Break-even Units"},
         {8, "Break-even sales per month", "=B7*B4", "Break-even Sales"},
     };
@@ -1079,7 +1225,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     };
     dataRanges.text(1, 1, QStringLiteral("Last saved"));
     dataRanges.text(1, 2, QStringLiteral("Data ranges"));
-    dataRanges.text(1, 7, QStringLiteral("Insert group"));
+    constexpr int kInsertGroups = 12; // right of the longest list of data ranges
+    dataRanges.text(1, kInsertGroups, QStringLiteral("Insert group"));
 
     std::vector<TableRow> rows;
     TableRow startup;
@@ -1102,10 +1249,16 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     sales.sheet = QStringLiteral("Sales Forecast");
     sales.id = kSalesId;
     sales.ranges = QStringLiteral("table_sales,sales_months");
-    sales.dba =
-        dba(3,
-            kSalesId,
-            {QStringLiteral("db_sales_units"), QStringLiteral("db_sales_prices"), QStringLiteral("db_sales_costs")});
+    sales.dba = dba(3,
+                    kSalesId,
+                    {QStringLiteral("db_sales_units"),
+                     QStringLiteral("db_sales_prices"),
+                     QStringLiteral("db_sales_costs"),
+                     QStringLiteral("db_sales_values_sales"),
+                     QStringLiteral("db_sales_values_costs"),
+                     // The actual months of the same accounts, on the family's actual sheet.
+                     QStringLiteral("db_sales_values_sales_actual"),
+                     QStringLiteral("db_sales_values_costs_actual")});
     sales.views = QStringLiteral("True");
     sales.printCols = QStringLiteral("A:Q");
     sales.appCols = QStringLiteral("A:N");
@@ -1158,6 +1311,18 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     personnel.printCols = QStringLiteral("A:O");
     personnel.helpId = QStringLiteral("1030");
     rows.push_back(personnel);
+
+    TableRow bookkeeping;
+    bookkeeping.title = QStringLiteral("Expenses from Your Bookkeeping");
+    bookkeeping.sheet = QStringLiteral("Bookkeeping Expenses");
+    bookkeeping.id = kBookkeepingId;
+    bookkeeping.ranges = QStringLiteral("table_bookkeeping_expenses");
+    bookkeeping.dba = dba(11,
+                          kBookkeepingId,
+                          {QStringLiteral("db_income_range_cat3"), QStringLiteral("db_income_range_cat3_actual")});
+    bookkeeping.printCols = QStringLiteral("A:O");
+    bookkeeping.helpId = QStringLiteral("1040");
+    rows.push_back(bookkeeping);
 
     TableRow profit;
     profit.title = QStringLiteral("Profit and Loss");
@@ -1237,9 +1402,11 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     past.printCols = QStringLiteral("A:D");
     rows.push_back(past);
 
-    dataRanges.text(2, 7, QStringLiteral("db_personnel_pay"));
-    dataRanges.text(3, 7, QStringLiteral("db_personnel_count"));
-    name(book, QStringLiteral("insertgroup_personnel"), dataRanges.ref(QStringLiteral("$G$2:$G$3")));
+    dataRanges.text(2, kInsertGroups, QStringLiteral("db_personnel_pay"));
+    dataRanges.text(3, kInsertGroups, QStringLiteral("db_personnel_count"));
+    name(book,
+         QStringLiteral("insertgroup_personnel"),
+         dataRanges.ref(QStringLiteral("$%1$2:$%1$3").arg(col(kInsertGroups))));
 
     const QString emptyResets = QStringLiteral("\t<formulaResets>\r\n\t</formulaResets>");
     int row = 2;
@@ -1392,7 +1559,7 @@ void writeReviewNames(Book& book)
     };
     name(book, QStringLiteral("Sales"), months(QStringLiteral("Sales Forecast"), 14));
     name(book, QStringLiteral("GrossMarginPercent"), months(QStringLiteral("Sales Forecast"), 23));
-    name(book, QStringLiteral("NetProfit"), months(QStringLiteral("Profit and Loss"), 19));
+    name(book, QStringLiteral("NetProfit"), months(QStringLiteral("Profit and Loss"), 20));
     name(book, QStringLiteral("CashBalance"), months(QStringLiteral("Cash Flow"), 15));
 }
 
@@ -1420,7 +1587,8 @@ std::shared_ptr<Book> buildSeedBook()
                                 QStringLiteral("Chart Definitions"),
                                 QStringLiteral("Cash Pilot"),
                                 QStringLiteral("Cash Pilot Year 2"),
-                                QStringLiteral("Past Performance")};
+                                QStringLiteral("Past Performance"),
+                                QStringLiteral("Bookkeeping Expenses")};
     book->setSheetName(1, sheets.first());
     for (const QString& sheet : sheets.mid(1))
         book->addSheet(sheet);
@@ -1428,6 +1596,7 @@ std::shared_ptr<Book> buildSeedBook()
     writeStartup(*book);
     writeSales(*book);
     writePersonnel(*book);
+    writeBookkeepingExpenses(*book);
     writeProfit(*book);
     writeCash(*book);
     writeBalance(*book);

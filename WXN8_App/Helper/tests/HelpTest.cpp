@@ -74,7 +74,7 @@ struct SearchCase
 const SearchCase kSearchCases[] = {
     {"OneWord", "thesaurus", "Finding another word"},
     {"AllWordsMustAppear", "cash reserve", "Planning the cash balance"},
-    {"LetterCaseIgnored", "DEPRECIATION", "Glossary"},
+    {"LetterCaseIgnored", "WORKING CAPITAL", "Glossary"},
     {"NoMatch", "zeppelin", ""},
     {"Blank", "   ", ""},
 };

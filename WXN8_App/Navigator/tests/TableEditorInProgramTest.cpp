@@ -417,7 +417,7 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_TRUE(pages[0].contains(u"disabled style=\"cursor:default\">Formula Backstep..."_s))
         << "no formula to step back through";
 
-    for (int row = 5; row < 23; ++row) // down to Gross margin %, a formula, without stopping
+    for (int row = 5; row < 21; ++row) // down to Gross margin %, a formula, past the hidden rows, without stopping
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Down);
     QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
     ASSERT_EQ(pages.size(), 2);
@@ -486,12 +486,12 @@ TEST_F(TableHostInTheProgram, ABlockCopiedFromOneTableIsPastedIntoAnotherAndCoun
 
     program->click(profit);
     ASSERT_EQ(program->editor()->CurrentID(), profit);
-    const double expenses = program->cell(u"Profit and Loss"_s, 15, 4);
+    const double expenses = program->cell(u"Profit and Loss"_s, 16, 4);
     program->clickCell(12, 3); // marketing, January
     program->command(u"Edit_Paste"_s);
     for (int col = 3; col <= 5; ++col)
         EXPECT_EQ(program->cell(u"Profit and Loss"_s, 12, col), 220) << col;
-    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 15, 4), expenses - 400 + 220) << "total operating expenses";
+    EXPECT_EQ(program->cell(u"Profit and Loss"_s, 16, 4), expenses - 400 + 220) << "total operating expenses";
     EXPECT_TRUE(program->tableHost()->HasChanged());
     EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
 }

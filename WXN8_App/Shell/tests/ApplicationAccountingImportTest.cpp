@@ -64,7 +64,12 @@ protected:
         WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
         QString text;
         for (const QString& range :
-             {u"db_sales_units"_s, u"db_sales_costs"_s, u"db_personnel_pay"_s, u"db_profit_expenses"_s}) {
+             {u"db_sales_units"_s,
+              u"db_sales_costs"_s,
+              u"db_personnel_pay"_s,
+              u"db_profit_expenses"_s,
+              u"db_sales_values_sales"_s,
+              u"db_income_range_cat3"_s}) {
             for (int row = 1; row <= 4; ++row) {
                 for (int column = 1; column <= 15; ++column)
                     text += workbook->GetRangeValues(range, row, column).toString() + u'|';
@@ -146,9 +151,20 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     EXPECT_EQ(workbook->GetRangeValues(pay, 6, 1).toString(), u"Total pay from your bookkeeping"_s);
     EXPECT_DOUBLE_EQ(workbook->GetRangeValues(pay, 6, 3).toDouble(), 6372.8);
     EXPECT_DOUBLE_EQ(workbook->GetRangeValues(u"db_personnel_pay"_s, 4, 3).toDouble(), 2500 + 2100 + 900 + 6372.8);
-    // The sales forecast and the expense rows carry no blocks for accounts: they stay as they were.
+    // The income accounts come in below the units and prices, which stay as they were; so do the expenses typed
+    // into the profit and loss, which takes the expenses from the bookkeeping in as one row.
     EXPECT_EQ(tables().section(u'\n', 0, 1), before.section(u'\n', 0, 1));
     EXPECT_EQ(tables().section(u'\n', 3, 3), before.section(u'\n', 3, 3));
+    const QString sales = u"db_sales_values_sales"_s;
+    EXPECT_EQ(workbook->GetRangeValues(sales, 2, 1).toString(), u"Bread Sales"_s);
+    EXPECT_DOUBLE_EQ(workbook->GetRangeValues(sales, 2, 2).toDouble(), 0.08) << "the growth chosen in the steps";
+    EXPECT_GT(workbook->GetRangeValues(sales, 2, 3).toDouble(), 0);
+    const QString expenses = u"db_income_range_cat3"_s;
+    EXPECT_EQ(workbook->GetRangeValues(expenses, 2, 1).toString(), u"Rent"_s);
+    const double rent = workbook->GetRangeValues(expenses, 2, 3).toDouble();
+    EXPECT_GT(rent, 0);
+    EXPECT_EQ(workbook->GetRangeValues(u"table_profit"_s, 15, 1).toString(), u"Expenses from your bookkeeping"_s);
+    EXPECT_GT(workbook->GetRangeValues(u"table_profit"_s, 15, 3).toDouble(), rent);
 }
 
 TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy)

@@ -1,6 +1,6 @@
 // File, Import, figures from an accounting data source: the import's steps in the running program on the sample
 // edition, over test data sources (the fixture companies on the SQLite driver, and a driver that refuses every
-// log-in), into the financial tables the exchange's own tests use.
+// log-in), into the sample plan's own tables.
 #include "SamplePlanInProgram.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
@@ -11,16 +11,12 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
-#include "WXN8_PlanData/items/TableBlocks.h"
-#include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/odbc/tests/TestDataSources.h"
-#include "platform/xml/XmlDocument.h"
-#include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -50,8 +46,8 @@ const QString kCatering = u"Harbourside Catering Ledger"_s;
 const QString kServer = u"Catering Server"_s;
 const QString kPayroll = u"Figures from accounting data with payroll (ODBC)"_s;
 const QString kLedger = u"Figures from a nominal ledger (ODBC)"_s;
-const QString kSales = u"20000000000000000000000000000400"_s;
-const QString kExpenses = u"20000000000000000000000000000600"_s;
+const QString kSales = u"db_sales_values_sales"_s;
+const QString kExpenses = u"db_income_range_cat3"_s;
 
 class OdbcImport : public SamplePlanInProgram
 {
@@ -62,7 +58,6 @@ protected:
         Wxn8_Port::PortLibrary::setMessageHook(
             [this](const QString& prompt, qint32, const QString&) { boxes << prompt; });
         SamplePlanInProgram::SetUp();
-        takeFixtureTables();
     }
     void TearDown() override
     {
@@ -70,28 +65,17 @@ protected:
         Wxn8_Port::PortLibrary::setMessageHook({});
     }
 
-    // The plan gets the fixture's tables, whose blocks the exchange fills; the workbook keeps its own sheets
-    // and does not write them over the plan's.
-    void takeFixtureTables()
+    // What the workbook shows of a block's first rows: labels, rates and months.
+    QString blocks(const QString& range)
     {
-        platform::xml::XmlDocument fixture;
-        ASSERT_TRUE(fixture.load(kFixtures + u"plan-tables.xml"_s));
-        const auto tables = plan().Data()->Tables();
-        const platform::xml::XmlNodeList items = fixture.documentElement().selectNodes(u"tables/tableitem"_s);
-        for (int i = 0; i < items.length(); ++i) {
-            auto blocks = std::make_shared<WXN8_PlanData::TableBlocks>();
-            blocks->Deserialize(items.item(i).selectSingleNode(u"tableblocks"_s).xml());
-            tables->Add(items.item(i).attribute(u"id"_s), QString(), QString(), false)->SaveBlocks(blocks);
+        WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+        QString text;
+        for (int row = 1; row <= 8; ++row) {
+            for (int column = 1; column <= 15; ++column)
+                text += workbook->GetRangeValues(range, row, column).toString() + u'|';
+            text += u'\n';
         }
-        QObject::connect(app->Document()->Workbook(),
-                         &WXN8_Document::WorkbookWrapper::BeforeTableDataSave,
-                         [](const QString&, bool& cancel) { cancel = true; });
-    }
-    QString blocks(const QString& id)
-    {
-        const QString text = plan().Data()->Tables()->Item(id)->Serialize(0, 1);
-        const qsizetype from = text.indexOf(u"<tableblocks>"_s);
-        return text.mid(from, text.indexOf(u"</tableblocks>"_s) - from);
+        return text;
     }
     QVariant setting(const QString& name) { return plan().Data()->PlanSettings()->Item(name)->Value(); }
 
