@@ -163,6 +163,16 @@ void name(Book& book, const QString& name, const QString& refersTo)
     book.defineName(name, refersTo);
 }
 
+/** A chart's block of months: the months of the table's header in `row`, below it `label` and row `source`. */
+void monthChartBlock(Book& book, Sheet& s, int row, const QString& label, int source, const QString& chart)
+{
+    s.months(row, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
+    s.format(row, kFirstMonth, row, kLastMonth, QStringLiteral("mmm"));
+    s.text(row + 1, 2, label);
+    s.months(row + 1, [source](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(source); });
+    name(book, chart, s.ref(QStringLiteral("$B$%1:$N$%2").arg(row).arg(row + 1)));
+}
+
 // ---------------------------------------------------------------------------------------------- the model
 
 void writeLogistics(Book& book)
@@ -470,13 +480,7 @@ void writeSales(Book& book)
     // The chart block below the table: months and total sales.
     constexpr int kChart = kBookCosts + 5;
     plan.text(kChart, 2, QString());
-    plan.months(kChart, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
-    plan.format(kChart, kFirstMonth, kChart, kLastMonth, QStringLiteral("mmm"));
-    plan.text(kChart + 1, 2, QStringLiteral("Sales"));
-    plan.months(kChart + 1, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(14); });
-    name(book,
-         QStringLiteral("chart_sales_monthly"),
-         plan.ref(QStringLiteral("$B$%1:$N$%2").arg(kChart).arg(kChart + 1)));
+    monthChartBlock(book, plan, kChart, QStringLiteral("Sales"), 14, QStringLiteral("chart_sales_monthly"));
     // The market chart's block: potential customers by segment (a pie range has no header row).
     const struct
     {
@@ -711,12 +715,7 @@ void writeProfit(Book& book)
          QStringLiteral("rowhide_pl_percent"),
          s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$21:$O$21")));
     name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$21")));
-    // The chart block: months and net profit.
-    s.months(24, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
-    s.format(24, kFirstMonth, 24, kLastMonth, QStringLiteral("mmm"));
-    s.text(25, 2, QStringLiteral("Net profit"));
-    s.months(25, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(20); });
-    name(book, QStringLiteral("chart_profit_monthly"), s.ref(QStringLiteral("$B$24:$N$25")));
+    monthChartBlock(book, s, 24, QStringLiteral("Net profit"), 20, QStringLiteral("chart_profit_monthly"));
     // The highlights chart's block: the first year's sales, gross margin and net profit.
     s.text(28, 3, QStringLiteral("Year 1"));
     s.text(29, 2, QStringLiteral("Sales"));
@@ -782,12 +781,7 @@ void writeCash(Book& book)
     s.unlock(11, kFirstMonth, 11, kLastMonth);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$15")));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$11:$O$11")));
-    // The cash chart's block: months and the closing balance.
-    s.months(18, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
-    s.format(18, kFirstMonth, 18, kLastMonth, QStringLiteral("mmm"));
-    s.text(19, 2, QStringLiteral("Cash balance"));
-    s.months(19, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(15); });
-    name(book, QStringLiteral("chart_cash_monthly"), s.ref(QStringLiteral("$B$18:$N$19")));
+    monthChartBlock(book, s, 18, QStringLiteral("Cash balance"), 15, QStringLiteral("chart_cash_monthly"));
 }
 
 void writeBalance(Book& book)
