@@ -158,8 +158,10 @@ protected:
                 const QString key = pageKey(page);
                 pages << key;
                 backEnabled << window->findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
-                if (answer)
+                if (answer) {
                     answer(key, page);
+                    page = shown(*window); // an answer may have gone Back
+                }
                 if (auto* file = qobject_cast<GetFileStep*>(page))
                     file->Text()->setText(company);
                 if (!shots.isEmpty())
