@@ -591,7 +591,8 @@ void Quickbooks::applyChoices(bool& nothingChosen)
     QBDataExchange& qb = company();
     qb.setQBCompany(companyPath());
     if (expenseListOnWalk()) {
-        const auto list = std::dynamic_pointer_cast<ListSelection>(com::objectRefOf(m_store->item(QBRzSelectedExpenses)));
+        const auto list =
+            std::dynamic_pointer_cast<ListSelection>(com::objectRefOf(m_store->item(QBRzSelectedExpenses)));
         platform::xml::XmlNode accounts = qb.SelectedExpenses();
         if (list && !accounts.isNull()) {
             // The list was filled from the same accounts in the same order.

@@ -61,7 +61,8 @@ inline QString pageKey(QWidget* page)
     }
     // Pages whose text carries months or a reason: told by their first sentence.
     for (const char* key : {"fiscalyear", "import-complete", "import-failed"}) {
-        const QString start = pageText(QString::fromLatin1(key), u"instruction"_s).section(u'#', 0, 0).section(u'\n', 0, 0);
+        const QString start =
+            pageText(QString::fromLatin1(key), u"instruction"_s).section(u'#', 0, 0).section(u'\n', 0, 0);
         if (!start.isEmpty() && shown.startsWith(start))
             return QString::fromLatin1(key);
     }

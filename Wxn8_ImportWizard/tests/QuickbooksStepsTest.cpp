@@ -198,8 +198,8 @@ protected:
 struct WalkCase
 {
     const char* name;
-    bool alreadySetUp;  // the plan setting "QuickBooks"
-    int startingMonth;  // the plan's; the company's year starts in January
+    bool alreadySetUp; // the plan setting "QuickBooks"
+    int startingMonth; // the plan's; the company's year starts in January
     bool annualDetail;
     const char* edition;
     std::map<QString, QStringList> answers; // page key: the choices to click
@@ -238,8 +238,13 @@ const WalkCase kWalks[] = {
      false,
      "",
      {{u"past-type"_s, {u"expense"_s}}},
-     QStringList{u"introduction"_s, u"company"_s, u"fiscalyear"_s, u"historical"_s, u"past-type"_s,
-                 u"ready-to-import"_s, u"import-complete"_s},
+     QStringList{u"introduction"_s,
+                 u"company"_s,
+                 u"fiscalyear"_s,
+                 u"historical"_s,
+                 u"past-type"_s,
+                 u"ready-to-import"_s,
+                 u"import-complete"_s},
      true},
     {"DecliningEndsTheWizard",
      false,
@@ -255,7 +260,12 @@ const WalkCase kWalks[] = {
      false,
      "",
      {{u"past-type"_s, {u"expense"_s}}},
-     {u"introduction"_s, u"setting"_s, u"company"_s, u"historical"_s, u"past-type"_s, u"ready-to-import"_s,
+     {u"introduction"_s,
+      u"setting"_s,
+      u"company"_s,
+      u"historical"_s,
+      u"past-type"_s,
+      u"ready-to-import"_s,
       u"import-complete"_s},
      true},
     {"AnnualDetailAsksForTheSecondYear",
@@ -473,7 +483,7 @@ struct CompanyCase
 {
     const char* name;
     QString path;
-    QString said; // the start of the message
+    QString said;   // the start of the message
     QString advice; // what the message adds to the exchange's reason
 };
 

@@ -38,8 +38,8 @@
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
-using WXN8_App::Application;
 using quickbookstest::pageKey;
+using WXN8_App::Application;
 
 namespace {
 
@@ -160,8 +160,7 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     // The past results come in a second run, which no longer asks to set the plan up.
     runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {u"past"_s}, u"past-"_s); });
     EXPECT_FALSE(pages.contains(u"setting"_s));
-    EXPECT_EQ(pages.mid(pages.size() - 3),
-              (QStringList{u"past-type"_s, u"ready-to-import"_s, u"import-complete"_s}));
+    EXPECT_EQ(pages.mid(pages.size() - 3), (QStringList{u"past-type"_s, u"ready-to-import"_s, u"import-complete"_s}));
     // The sample edition's Past Performance table takes the company's past years.
     EXPECT_TRUE(outcome.startsWith(u"Your tables now hold the company's figures."_s)) << outcome.toStdString();
     EXPECT_TRUE(setting(u"QuickBooks"_s));
