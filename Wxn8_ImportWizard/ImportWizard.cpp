@@ -8,8 +8,8 @@
 #include "WXN8_WizardFramework/Step.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
-#include "Wxn8_ImportWizard/accounting/AccountingSequence.h"
 #include "Wxn8_ImportWizard/accounting/DataExchange.h"
+#include "Wxn8_ImportWizard/accounting/Quickbooks.h"
 #include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
@@ -105,7 +105,7 @@ void ImportWizard::Dispose()
     m_currentStep.reset();
     m_store.reset();
     m_sequence.reset();
-    m_accounting.reset();
+    m_quickbooks.reset();
     m_dataExchange.reset();
     m_wizard.reset();
 }
@@ -254,14 +254,27 @@ void ImportWizard::next()
 
 void ImportWizard::accountingNext()
 {
-    if (!m_accounting || m_currentId == 1) {
-        m_accounting = std::make_unique<AccountingSequence>(m_wizard.get(), m_target, m_currentId);
-        connect(
-            m_accounting.get(), &AccountingSequence::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
-        connect(m_accounting.get(), &AccountingSequence::DestroyQB, this, &ImportWizard::DestroyQB);
-        connect(m_accounting.get(), &AccountingSequence::LogEvent, this, &ImportWizard::LogEvent);
+    // A fresh sequence each press; storing it lets the last one go, which gives its exchange back.
+    auto fresh = std::make_unique<Quickbooks>();
+    Quickbooks& sequence = *fresh;
+    connect(&sequence, &Quickbooks::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
+    connect(&sequence, &Quickbooks::DestroyQB, this, &ImportWizard::DestroyQB);
+    connect(&sequence, &Quickbooks::LogEvent, this, &ImportWizard::LogEvent);
+    m_quickbooks = std::move(fresh);
+    sequence.setMyWizard(m_wizard.get());
+    sequence.setUserSet(userSet());
+    sequence.setParent(this);
+    sequence.setTargetPlandata(m_target);
+    const auto current = m_wizard->CurrentStep();
+    m_currentId = qint16((current ? StepNumber(current->ID()) : 1) + 1);
+    sequence.setCurrentID(m_currentId);
+    sequence.setWTHID(36000);
+    sequence.Init();
+    sequence.Steps();
+    if (const auto shown = m_wizard->CurrentStep()) {
+        m_currentStep = shown;
+        m_currentId = StepNumber(shown->ID());
     }
-    m_accounting->next();
 }
 
 void ImportWizard::dataExchangeNext()

@@ -35,9 +35,9 @@ class ODBCAcctgDataExchange;
 
 namespace Wxn8_ImportWizard {
 
-class AccountingSequence;
 class DataExchange;
 class ImportSequence;
+class Quickbooks;
 
 /**
  * Leads the user through one import in a modal wizard: the list of import options, then the steps of the chosen
@@ -132,7 +132,7 @@ private:
     ImportEnum m_lastKind = EnumPlandata;
     QString m_lastCaption;
     QString m_locale;
-    std::unique_ptr<AccountingSequence> m_accounting;
+    std::unique_ptr<Quickbooks> m_quickbooks;
     std::unique_ptr<DataExchange> m_dataExchange;
 };
 

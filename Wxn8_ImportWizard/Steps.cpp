@@ -138,8 +138,13 @@ QString GetFileStep::dialogFilter(const QString& filter)
 
 void GetFileStep::browse()
 {
-    const QString chosen = chooser() ? chooser()(this, m_filter)
-                                     : QFileDialog::getOpenFileName(this, QString(), QString(), dialogFilter(m_filter));
+    QString chosen;
+    if (chooser())
+        chosen = chooser()(this, m_filter);
+    else if (m_browser)
+        chosen = m_browser();
+    else
+        chosen = QFileDialog::getOpenFileName(this, QString(), QString(), dialogFilter(m_filter));
     // A cancelled dialog empties the box, as the choice was withdrawn.
     m_path->setText(chosen);
 }

@@ -65,6 +65,9 @@ public:
 
     explicit GetFileStep(QWidget* parent = nullptr);
 
+    /** Browse asks this one in place of the file dialog (an installed Chooser still comes first). */
+    void setBrowser(std::function<QString()> browser) { m_browser = std::move(browser); }
+
     QString Filter() const { return m_filter; }
     void setFilter(const QString& filter) { m_filter = filter; }
     void setUserSet(const std::shared_ptr<UserSet>& store) { m_store = store; }
@@ -82,6 +85,7 @@ private:
     void helpMenu(const QPoint& at);
 
     QString m_filter;
+    std::function<QString()> m_browser;
     std::shared_ptr<UserSet> m_store;
     UserSetEnum m_key = Useless;
     QLabel* m_title;

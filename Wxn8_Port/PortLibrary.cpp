@@ -63,14 +63,24 @@ void setModalRunner(ModalRunner runner)
 
 void ShowMessage(const QString& prompt, qint32 style, QString& title)
 {
+    ShowMessage(prompt, style & ~HelpButton, title, {});
+}
+
+void ShowMessage(const QString& prompt, qint32 style, QString& title, const std::function<void()>& help)
+{
     if (title.isEmpty())
         title = PortTexts::title();
+    if (!help)
+        style &= ~HelpButton;
     if (messageHook()) {
         messageHook()(prompt, style, title);
         return;
     }
-    QMessageBox box(iconOf(style), title, prompt, QMessageBox::Ok, ownerWindow());
-    box.exec();
+    const QMessageBox::StandardButtons buttons =
+        (style & HelpButton) ? QMessageBox::Ok | QMessageBox::Help : QMessageBox::Ok;
+    QMessageBox box(iconOf(style), title, prompt, buttons, ownerWindow());
+    if (box.exec() == QMessageBox::Help)
+        help();
 }
 
 void ShowMessage(const QString& prompt, qint32 style)

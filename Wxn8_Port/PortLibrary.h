@@ -20,6 +20,7 @@ enum MessageStyle : qint32 {
     Critical = 16,
     Question = 32,
     Information = 64,
+    HelpButton = 16384, // a Help button beside OK
 };
 
 using MessageHook = std::function<void(const QString& prompt, qint32 style, const QString& title)>;
@@ -34,6 +35,8 @@ void setModalRunner(ModalRunner runner);
 /** A modal message box; an empty title becomes the library's "title" text (and is handed back). */
 void ShowMessage(const QString& prompt, qint32 style, QString& title);
 void ShowMessage(const QString& prompt, qint32 style);
+/** As above with OK and Help: Help (style HelpButton) calls `help`, after which the box closes. */
+void ShowMessage(const QString& prompt, qint32 style, QString& title, const std::function<void()>& help);
 /** A Yes/No question under the library's title; true for Yes. */
 bool AskYesNo(const QString& prompt);
 void runModal(QDialog& dialog);

@@ -3,7 +3,7 @@
 #include "Wxn8_ImportWizard/ImportOptions.h"
 #include "Wxn8_ImportWizard/ImportWizard.h"
 #include "Wxn8_ImportWizard/WizardTexts.h"
-#include "Wxn8_ImportWizard/accounting/AccountingSequence.h"
+#include "Wxn8_ImportWizard/accounting/AccountingSteps.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
@@ -125,26 +125,17 @@ void DataExchange::showControl() const
 
 bool DataExchange::setting(const QString& name) const
 {
-    if (!m_plan || !m_plan->Data())
-        com::raise(com::ComError::ObjectVariableNotSet);
-    const auto settings = m_plan->Data()->PlanSettings();
-    // A plan without the setting reads as the setting switched off.
-    return settings->Exists(name) && settings->Item(name)->Value().toBool();
+    return AccountingSteps::planSetting(m_plan, name);
 }
 
 qint16 DataExchange::startingYear() const
 {
-    if (!m_plan || !m_plan->Data())
-        com::raise(com::ComError::ObjectVariableNotSet);
-    return qint16(m_plan->Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt());
+    return AccountingSteps::startingYear(m_plan);
 }
 
 bool DataExchange::chosen(UserSetEnum key, const QString& choice) const
 {
-    if (!m_store->Exists(key))
-        return false;
-    const auto set = std::dynamic_pointer_cast<ChoiceSet>(com::objectRefOf(m_store->item(key)));
-    return set && set->chosen(choice);
+    return AccountingSteps::chosen(*m_store, key, choice);
 }
 
 bool DataExchange::salesGo() const
@@ -321,14 +312,13 @@ bool DataExchange::showFiscalList(const QString& page, UserSetEnum key)
     auto* step = qobject_cast<MenuDropdown*>(enter(u"MenuDropdown"_s));
     if (!step)
         com::raise(com::ComError::TypeMismatch);
-    step->setUserSet(m_store);
-    step->setUserSetID(key);
-    step->Dropdown()->clear();
-    step->Dropdown()->addItems(AccountingSequence::fiscalYears(m_exchange->AcctgAppStartingMonth(), startingYear()));
-    step->Dropdown()->setProperty("WhatsThisHelpID", m_helpBase + 401);
-    step->Instruction()->setText(text(page, u"sub-title"_s));
-    step->Footer()->setText(text(page, u"footer"_s));
-    step->Dropdown()->setCurrentIndex(3);
+    AccountingSteps::fillFiscalYears(*step,
+                                     m_store,
+                                     key,
+                                     AccountingSteps::fiscalYears(m_exchange->AcctgAppStartingMonth(), startingYear()),
+                                     m_helpBase + 401,
+                                     text(page, u"sub-title"_s),
+                                     text(page, u"footer"_s));
     showControl();
     return true;
 }

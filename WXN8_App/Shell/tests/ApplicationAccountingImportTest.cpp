@@ -13,7 +13,10 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "Wxn8_ImportWizard/Steps.h"
-#include "Wxn8_ImportWizard/accounting/AccountingPage.h"
+#include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
+#include "Wxn8_ImportWizard/steps/GradeBox.h"
+#include "Wxn8_ImportWizard/steps/MenuSteps.h"
+#include "Wxn8_ImportWizard/tests/QuickbooksPages.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -22,22 +25,21 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpinBox>
 
 #include <gtest/gtest.h>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
+using quickbookstest::pageKey;
 using WXN8_App::Application;
-using Wxn8_ImportWizard::AccountingPage;
 
 namespace {
 
@@ -79,55 +81,62 @@ protected:
         return text;
     }
     bool setting(const QString& name) { return plan().Data()->PlanSettings()->Exists(name); }
-    // Walks from the kind list to the outcome page with the company file given.
-    void walk(QDialog& window, const QString& company, const QString& shots)
+    // Walks from the kind list to the outcome page with the company file given: the forecast with the growth of
+    // sales at 8%, or the past results; `ticks` are the tables ticked where offered. Records the pages and the
+    // outcome's text.
+    void walk(QDialog& window, const QString& company, bool forecast, const QStringList& ticks, const QString& shots)
     {
         auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
         ASSERT_NE(kinds, nullptr);
         kinds->Listbox()->setCurrentRow(6);
         if (!shots.isEmpty())
-            snap(window, shots + u"1-kind"_s);
+            snap(window, shots + u"01-kind"_s);
         next(window);
-        AccountingPage* page = shown<AccountingPage>(window);
-        ASSERT_NE(page, nullptr);
-        ASSERT_NE(page->Path(), nullptr);
-        next(window); // no company file yet
-        EXPECT_EQ(boxes.size(), 1);
-        page->Path()->setText(company);
-        if (!shots.isEmpty())
-            snap(window, shots + u"2-company"_s);
-        next(window);
-        page = shown<AccountingPage>(window);
-        ASSERT_NE(page, nullptr);
-        ASSERT_NE(page->check(u"sales_forecast"_s), nullptr) << boxes.join(u'\n').toStdString();
-        EXPECT_NE(page->check(u"personnel_expense_forecast"_s), nullptr);
-        if (!shots.isEmpty())
-            snap(window, shots + u"3-contents"_s);
-        next(window);
-        page = shown<AccountingPage>(window);
-        ASSERT_NE(page->Choices(), nullptr);
-        EXPECT_EQ(page->Choices()->count(), 7);
-        if (!shots.isEmpty())
-            snap(window, shots + u"4-fiscal-year"_s);
-        next(window);
-        page = shown<AccountingPage>(window);
-        ASSERT_NE(page->rate(u"growth-sales"_s), nullptr);
-        page->rate(u"growth-sales"_s)->setValue(8);
-        if (!shots.isEmpty())
-            snap(window, shots + u"5-growth"_s);
-        next(window);
-        if (!shots.isEmpty())
-            snap(window, shots + u"6-ready"_s);
-        next(window);
-        page = shown<AccountingPage>(window);
-        ASSERT_NE(page, nullptr);
-        outcome = page->Title()->text() + u'\n' + page->Instruction()->text();
-        if (!shots.isEmpty())
-            snap(window, shots + u"7-outcome"_s);
-        next(window);
+        pages.clear();
+        for (int i = 0; i < 20 && window.isVisible(); ++i) {
+            QWidget* page = nullptr;
+            for (QWidget* child : window.findChildren<QWidget*>()) {
+                if (child->objectName().startsWith(u"key_"_s) && child->isVisible())
+                    page = child;
+            }
+            const QString key = pageKey(page);
+            pages << key;
+            if (auto* file = qobject_cast<Wxn8_ImportWizard::GetFileStep*>(page)) {
+                if (file->Text()->text().isEmpty()) {
+                    const qsizetype said = boxes.size();
+                    next(window); // no company file yet
+                    EXPECT_EQ(boxes.size(), said + 1);
+                }
+                file->Text()->setText(company);
+            }
+            auto* choices = qobject_cast<Wxn8_ImportWizard::ChoiceStep*>(page);
+            const auto choose = [choices](const QString& choice) {
+                if (QAbstractButton* button = choices ? choices->choice(choice) : nullptr)
+                    button->click();
+            };
+            if (key == u"historical"_s)
+                choose(forecast ? u"optionforecast"_s : u"optionpast"_s);
+            if (key == u"forecast-type"_s || key == u"past-type"_s) {
+                for (const QString& tick : ticks)
+                    choose(tick);
+            }
+            // The company's last complete year, the one before the plan's first.
+            if (auto* years = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page))
+                years->Dropdown()->setCurrentIndex(4);
+            if (auto* growth = qobject_cast<Wxn8_ImportWizard::GradeBox*>(page)) {
+                growth->rateBox(0)->setText(u"8"_s);
+                growth->rateBox(0)->editingFinished();
+            }
+            if (key.startsWith(u"import-"_s))
+                outcome = qobject_cast<Wxn8_ImportWizard::InstructionStep*>(page)->Instruction()->text();
+            if (!shots.isEmpty())
+                snap(window, shots + QString::number(i + 2).rightJustified(2, u'0') + u'-' + key);
+            next(window);
+        }
         EXPECT_FALSE(window.isVisible());
     }
 
+    QStringList pages;
     QStringList boxes;
     QString outcome;
 };
@@ -137,7 +146,26 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     ASSERT_FALSE(setting(u"QuickBooks"_s));
     WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
     const QString before = tables();
-    runImportWizard([&](QDialog& window) { walk(window, kCompany, u"ok-"_s); });
+    runImportWizard([&](QDialog& window) {
+        walk(window,
+             kCompany,
+             true,
+             {u"sales_forecast"_s, u"expense_forecast"_s, u"personnel_expense_forecast"_s},
+             u"ok-"_s);
+    });
+    EXPECT_EQ(pages.first(), u"introduction"_s);
+    EXPECT_EQ(pages.mid(pages.indexOf(u"historical"_s)),
+              (QStringList{u"historical"_s,
+                           u"forecast-type"_s,
+                           u"forecast-1st-fiscal"_s,
+                           u"forecast-growth"_s,
+                           u"ready-to-import"_s,
+                           u"import-complete"_s}));
+    EXPECT_TRUE(outcome.startsWith(u"Your tables now hold the company's figures."_s)) << outcome.toStdString();
+    // The past results come in a second run, which no longer asks to set the plan up.
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {u"past"_s}, u"past-"_s); });
+    EXPECT_FALSE(pages.contains(u"setting"_s));
+    EXPECT_EQ(pages.mid(pages.size() - 3), (QStringList{u"past-type"_s, u"ready-to-import"_s, u"import-complete"_s}));
     // The sample edition's Past Performance table takes the company's past years.
     EXPECT_TRUE(outcome.startsWith(u"Your tables now hold the company's figures."_s)) << outcome.toStdString();
     EXPECT_TRUE(setting(u"QuickBooks"_s));
@@ -181,7 +209,14 @@ TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy
     ASSERT_TRUE(company.save(path));
     const QString before = tables();
     ASSERT_TRUE(before.contains(u"|940|"_s)) << before.toStdString();
-    runImportWizard([&](QDialog& window) { walk(window, path, u"failed-"_s); });
+    runImportWizard([&](QDialog& window) {
+        walk(window,
+             path,
+             true,
+             {u"sales_forecast"_s, u"expense_forecast"_s, u"personnel_expense_forecast"_s},
+             u"failed-"_s);
+    });
+    EXPECT_EQ(pages.last(), u"import-failed"_s);
     EXPECT_TRUE(outcome.startsWith(u"Nothing in your plan was changed."_s)) << outcome.toStdString();
     EXPECT_TRUE(outcome.contains(u"The connection to the company file was lost."_s));
     EXPECT_FALSE(setting(u"QuickBooks"_s));

@@ -1,0 +1,95 @@
+#include "Wxn8_ImportWizard/accounting/AccountingSteps.h"
+
+#include "Wxn8_ImportWizard/ImportWizard.h"
+#include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
+#include "Wxn8_ImportWizard/steps/MenuSteps.h"
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace Wxn8_ImportWizard::AccountingSteps {
+
+namespace {
+
+std::shared_ptr<ChoiceSet> choices(const UserSet& store, UserSetEnum key)
+{
+    if (!store.Exists(key))
+        return nullptr;
+    return std::dynamic_pointer_cast<ChoiceSet>(com::objectRefOf(store.item(key)));
+}
+
+QString month(int number)
+{
+    qint16 m = qint16(number);
+    return ImportWizard::GetMonth(m);
+}
+
+} // namespace
+
+QStringList fiscalYears(qint16 firstMonth, qint16 startingYear)
+{
+    const QString first = month(firstMonth);
+    const QString last = month(firstMonth + 11);
+    const int carry = firstMonth != 1 ? 1 : 0;
+    QStringList entries;
+    for (int y = startingYear + 3; y >= startingYear - 3; --y)
+        entries << first + u' ' + QString::number(y) + u" to "_s + last + u' ' + QString::number(y + carry);
+    return entries;
+}
+
+bool chosen(const UserSet& store, UserSetEnum key, const QString& choice)
+{
+    const auto set = choices(store, key);
+    return set && set->chosen(choice);
+}
+
+bool offered(const UserSet& store, UserSetEnum key, const QString& choice)
+{
+    const auto set = choices(store, key);
+    return set && set->Exists(choice);
+}
+
+bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name)
+{
+    if (!plan || !plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    const auto settings = plan->Data()->PlanSettings();
+    return settings->Exists(name) && settings->Item(name)->Value().toBool();
+}
+
+qint16 startingYear(WXN8_PlanData::PlanData* plan)
+{
+    if (!plan || !plan->Data())
+        com::raise(com::ComError::ObjectVariableNotSet);
+    return qint16(plan->Data()->PlanSettings()->Item(u"StartingYear"_s)->Value().toInt());
+}
+
+void fillFiscalYears(MenuDropdown& step,
+                     const std::shared_ptr<UserSet>& store,
+                     UserSetEnum key,
+                     const QStringList& entries,
+                     qint32 helpId,
+                     const QString& subTitle,
+                     const QString& footer)
+{
+    step.setUserSet(store);
+    step.setUserSetID(key);
+    step.Dropdown()->clear();
+    step.Dropdown()->addItems(entries);
+    step.Dropdown()->setProperty("WhatsThisHelpID", helpId);
+    step.Instruction()->setText(subTitle);
+    step.Footer()->setText(footer);
+    step.Dropdown()->setCurrentIndex(3);
+}
+
+} // namespace Wxn8_ImportWizard::AccountingSteps

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Wxn8_ImportWizard/UserSet.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+namespace WXN8_PlanData {
+class PlanData;
+}
+
+namespace Wxn8_ImportWizard {
+
+class MenuDropdown;
+
+/** What the two accounting imports' step sequences read and fill alike. */
+namespace AccountingSteps {
+
+/** The fiscal-year list's seven entries, three years either side of the plan's first year (index 3). */
+QStringList fiscalYears(qint16 firstMonth, qint16 startingYear);
+/** Whether the choice stored under `key` is chosen or ticked; false when the page or the choice was not there. */
+bool chosen(const UserSet& store, UserSetEnum key, const QString& choice);
+/** Whether the page stored under `key` offered the choice. */
+bool offered(const UserSet& store, UserSetEnum key, const QString& choice);
+/** A plan setting as a Boolean; a plan without the setting reads as the setting switched off. */
+bool planSetting(WXN8_PlanData::PlanData* plan, const QString& name);
+/** The plan setting "StartingYear". */
+qint16 startingYear(WXN8_PlanData::PlanData* plan);
+/** Fills a fiscal-year page and chooses the plan's own year; the page stores the chosen index under `key`. */
+void fillFiscalYears(MenuDropdown& step,
+                     const std::shared_ptr<UserSet>& store,
+                     UserSetEnum key,
+                     const QStringList& entries,
+                     qint32 helpId,
+                     const QString& subTitle,
+                     const QString& footer);
+
+} // namespace AccountingSteps
+
+} // namespace Wxn8_ImportWizard
