@@ -252,15 +252,8 @@ void ImportWizard::next()
     }
 }
 
-void ImportWizard::accountingNext()
+template <class Sequence> void ImportWizard::runPass(Sequence& sequence)
 {
-    // A fresh sequence each press; storing it lets the last one go, which gives its exchange back.
-    auto fresh = std::make_unique<Quickbooks>();
-    Quickbooks& sequence = *fresh;
-    connect(&sequence, &Quickbooks::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
-    connect(&sequence, &Quickbooks::DestroyQB, this, &ImportWizard::DestroyQB);
-    connect(&sequence, &Quickbooks::LogEvent, this, &ImportWizard::LogEvent);
-    m_quickbooks = std::move(fresh);
     sequence.setMyWizard(m_wizard.get());
     sequence.setUserSet(userSet());
     sequence.setParent(this);
@@ -277,6 +270,18 @@ void ImportWizard::accountingNext()
     }
 }
 
+void ImportWizard::accountingNext()
+{
+    // A fresh sequence each press; storing it lets the last one go, which gives its exchange back.
+    auto fresh = std::make_unique<Quickbooks>();
+    Quickbooks& sequence = *fresh;
+    connect(&sequence, &Quickbooks::RequestQBDAtaExchange, this, &ImportWizard::RequestQBDAtaExchange);
+    connect(&sequence, &Quickbooks::DestroyQB, this, &ImportWizard::DestroyQB);
+    connect(&sequence, &Quickbooks::LogEvent, this, &ImportWizard::LogEvent);
+    m_quickbooks = std::move(fresh);
+    runPass(sequence);
+}
+
 void ImportWizard::dataExchangeNext()
 {
     // A fresh sequence each press; what it must remember lives in the store and the pages.
@@ -285,20 +290,7 @@ void ImportWizard::dataExchangeNext()
     DataExchange& sequence = *m_dataExchange;
     connect(&sequence, &DataExchange::RequestODBCDAtaExchange, this, &ImportWizard::RequestODBCDAtaExchange);
     connect(&sequence, &DataExchange::DestroyODBC, this, &ImportWizard::DestroyODBC);
-    sequence.setMyWizard(m_wizard.get());
-    sequence.setUserSet(userSet());
-    sequence.setParent(this);
-    sequence.setTargetPlandata(m_target);
-    const auto current = m_wizard->CurrentStep();
-    m_currentId = qint16((current ? StepNumber(current->ID()) : 1) + 1);
-    sequence.setCurrentID(m_currentId);
-    sequence.setWTHID(36000);
-    sequence.Init();
-    sequence.Steps();
-    if (const auto shown = m_wizard->CurrentStep()) {
-        m_currentStep = shown;
-        m_currentId = StepNumber(shown->ID());
-    }
+    runPass(sequence);
 }
 
 void ImportWizard::back()

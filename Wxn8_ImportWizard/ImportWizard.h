@@ -116,6 +116,8 @@ private:
     void showSheets(const QString& group = QStringLiteral("step-excel-show"));
     void accountingNext();
     void dataExchangeNext();
+    /** Hands a fresh accounting sequence its context and runs one pass of it. */
+    template <class Sequence> void runPass(Sequence& sequence);
     void guarded(void (ImportWizard::*handler)());
     void runSequence(ImportEnum kind, const platform::xml::XmlNode& option);
 

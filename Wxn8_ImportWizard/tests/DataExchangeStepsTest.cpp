@@ -8,6 +8,7 @@
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 #include "Wxn8_ImportWizard/tests/DataExchangePages.h"
 #include "Wxn8_ImportWizard/tests/PageShots.h"
+#include "Wxn8_ImportWizard/tests/WizardWalk.h"
 #include "Wxn8_Port/PortLibrary.h"
 
 #include "WXN8_ODBCAcctg/ODBCAcctgDataExchange.h"
@@ -60,7 +61,7 @@ QString options(int kind)
 }
 
 /** A plan with the financial tables the exchange writes, and the settings the steps read. */
-class DataExchangeSteps : public ::testing::Test
+class DataExchangeSteps : public ::testing::Test, protected wizardtest::WizardWalk
 {
 protected:
     void SetUp() override
@@ -94,22 +95,6 @@ protected:
         return text.mid(from, text.indexOf(u"</tableblocks>"_s) - from);
     }
 
-    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
-    static QWidget* shown(QDialog& window)
-    {
-        for (QWidget* page : window.findChildren<QWidget*>()) {
-            if (page->objectName().startsWith(u"key_"_s) && page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
-    static void choose(QWidget* page, const QString& key)
-    {
-        if (auto* step = qobject_cast<ChoiceStep*>(page)) {
-            if (QAbstractButton* button = step->choice(key))
-                button->click();
-        }
-    }
 
     /**
      * Runs the wizard with the kind's option: `answer` acts on each page by its key before Next; the walk stops

@@ -7,6 +7,7 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 #include "Wxn8_ImportWizard/tests/PageShots.h"
+#include "Wxn8_ImportWizard/tests/WizardWalk.h"
 #include "Wxn8_ImportWizard/tests/QuickbooksPages.h"
 #include "Wxn8_Port/PortLibrary.h"
 
@@ -58,7 +59,7 @@ const QString kExpenses = u"20000000000000000000000000000600"_s;
 const QString kMargin = u"20000000000000000000000000002090"_s;
 
 /** A plan of tables that the exchange writes, the settings the steps read, and a holder of the plan's exchange. */
-class QuickbooksSteps : public ::testing::Test
+class QuickbooksSteps : public ::testing::Test, protected wizardtest::WizardWalk
 {
 protected:
     void SetUp() override
@@ -107,22 +108,6 @@ protected:
         return names;
     }
 
-    static void next(QDialog& window) { window.findChild<QPushButton*>(u"cmdNext"_s)->click(); }
-    static QWidget* shown(QDialog& window)
-    {
-        for (QWidget* page : window.findChildren<QWidget*>()) {
-            if (page->objectName().startsWith(u"key_"_s) && page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
-    static void choose(QWidget* page, const QString& key)
-    {
-        if (auto* step = qobject_cast<ChoiceStep*>(page)) {
-            if (QAbstractButton* button = step->choice(key))
-                button->click();
-        }
-    }
 
     /**
      * Runs the wizard: `answer` acts on each page by its key before Next (the company page then gets `company`);
