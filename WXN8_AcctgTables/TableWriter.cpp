@@ -46,8 +46,7 @@ FetchedTable fetchTable(PlanTables& plan, const QString& id)
  * with each one a blank row that the merge gave each companion block, so the companions stay as long as the named
  * block.
  */
-void takeOutKeywordRows(
-    const XmlNode& tableBlocks, const RowWriter& writer, QStringList& added)
+void takeOutKeywordRows(const XmlNode& tableBlocks, const RowWriter& writer, QStringList& added)
 {
     const auto dropCompanionRow = [&] {
         for (XmlNode block : BlockRows::elementChildren(tableBlocks)) {

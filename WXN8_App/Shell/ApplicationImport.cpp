@@ -374,33 +374,42 @@ void Application::ImportWizard()
             [this](QString& name, XmlDocument& document) { templateDocument(m_template, name, document); });
     Wxn8_ImportWizard::HelpLib::setViewer(showWizardHelp);
     // The accounting import works with the exchange object the workbook keeps for the plan.
+    auto companyExchange = std::make_shared<std::weak_ptr<WXN8_QB2004::QBDataExchange>>();
     connect(&wizard,
             &Wxn8_ImportWizard::ImportWizard::RequestQBDAtaExchange,
             this,
-            [workbook](std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange) {
+            [workbook, companyExchange](std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange) {
                 if (workbook)
                     exchange = workbook->QBDataExchangeObject();
+                *companyExchange = exchange;
             });
-    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyQB, this, [workbook] {
+    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyQB, this, [workbook, companyExchange] {
         if (!workbook)
             return;
+        const auto exchange = companyExchange->lock();
+        const bool failed = exchange && exchange->ErrorNumber() != 0;
+        companyExchange->reset();
         workbook->setQBDataExchangeObject(nullptr);
         // After a run that failed, the workbook shows the plan's tables as the run left them: unchanged.
-        workbook->LoadTableData();
+        if (failed)
+            workbook->LoadTableData();
     });
     // The import from a data source gets a fresh exchange, set up for the plan, on every press of Next.
+    auto handedOut = std::make_shared<std::weak_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>>();
     connect(&wizard,
             &Wxn8_ImportWizard::ImportWizard::RequestODBCDAtaExchange,
             this,
-            [workbook](std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>& exchange) {
+            [workbook, handedOut](std::shared_ptr<WXN8_ODBCAcctg::ODBCAcctgDataExchange>& exchange) {
                 if (workbook)
                     exchange = workbook->GetODBCAcctgDataExchangeObject();
+                *handedOut = exchange;
             });
-    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyODBC, this, [workbook] {
+    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyODBC, this, [workbook, handedOut] {
         if (!workbook)
             return;
-        const auto exchange = workbook->ODBCAcctgDataExchangeObject();
+        const auto exchange = handedOut->lock();
         const bool failed = exchange && exchange->ErrorNumber() != 0;
+        handedOut->reset();
         workbook->setODBCAcctgDataExchangeObject(nullptr);
         // After a run that failed, the workbook shows the plan's tables as the run left them: unchanged.
         if (failed)

@@ -69,7 +69,10 @@ struct NewPlan
         }
         return 0;
     }
-    double cell(const QString& table, int row, int col) { return bound.wrapper.GetRangeValues(table, row, col).toDouble(); }
+    double cell(const QString& table, int row, int col)
+    {
+        return bound.wrapper.GetRangeValues(table, row, col).toDouble();
+    }
     /** The labels of `table` from the row below `heading` to the blank row that ends the list. */
     QStringList listBelow(const QString& table, const QString& heading)
     {

@@ -95,7 +95,6 @@ protected:
         return text.mid(from, text.indexOf(u"</tableblocks>"_s) - from);
     }
 
-
     /**
      * Runs the wizard with the kind's option: `answer` acts on each page by its key before Next; the walk stops
      * when the window closes, or after `presses` presses of Next. Returns the pages shown, in order.

@@ -7,8 +7,8 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 #include "Wxn8_ImportWizard/tests/PageShots.h"
-#include "Wxn8_ImportWizard/tests/WizardWalk.h"
 #include "Wxn8_ImportWizard/tests/QuickbooksPages.h"
+#include "Wxn8_ImportWizard/tests/WizardWalk.h"
 #include "Wxn8_Port/PortLibrary.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -107,7 +107,6 @@ protected:
             names << cell.text();
         return names;
     }
-
 
     /**
      * Runs the wizard: `answer` acts on each page by its key before Next (the company page then gets `company`);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace seedbook {
@@ -53,11 +54,11 @@ const QString kPastId = QStringLiteral("20000000000000000000000000000800");
 const QString kBookkeepingId = QStringLiteral("20000000000000000000000000000600");
 
 // Rows that an import from the bookkeeping fills: a first row that new rows copy, a blank row kept last, a total.
-constexpr int kBookSales = 26;     // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
-constexpr int kBookCosts = 30;     // the same for the cost of sales
-constexpr int kBookExpenses = 5;   // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
-constexpr int kBookActual = 11;    // Bookkeeping Expenses: the same rows' actual months
-constexpr int kProfitBook = 15;    // Profit and Loss: the expenses from the bookkeeping
+constexpr int kBookSales = 26;   // Sales Forecast and Sales Actual: "Other sales"; the total two rows below
+constexpr int kBookCosts = 30;   // the same for the cost of sales
+constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
+constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
+constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
 
 QString col(int column)
 {
@@ -285,33 +286,43 @@ void writeStartup(Book& book)
 }
 
 /** Sales forecast layout, shared by the planned and the actual table. */
+/** The planned rows that a list of actual rows follows: their sheet's reference prefix (empty for the same sheet)
+ * and their first row. */
+struct PlannedRows
+{
+    QString sheet;
+    int first = 0;
+};
+
 /**
  * Rows filled from the bookkeeping: a heading, then `labels` (the first is the row that an import copies for each
- * new account), a blank row that stays last and the total of the rows above it. Where `linkedTo` is set (the
- * sheet of the rows these follow, as a reference prefix, or "!" for this sheet), each label is the label at the
- * same place among the rows from `linkedFirst`: rows that an import adds to both lists keep their labels paired. The months start at zero and may be typed over.
- * Returns the total's row.
+ * new account), a blank row that stays last and the total of the rows above it. Rows that follow `planned` take
+ * each label from the planned row at the same place, so rows that an import adds to both lists keep their labels
+ * paired. The months start at zero and may be typed over. Returns the total's row.
  */
-int writeBookkeepingRows(Sheet& s, int first, const QString& heading, const QStringList& labels, const QString& total,
-                         const QString& linkedTo = QString(), int linkedFirst = 0)
+int writeBookkeepingRows(Sheet& s,
+                         int first,
+                         const QString& heading,
+                         const QStringList& labels,
+                         const QString& total,
+                         const std::optional<PlannedRows>& planned = std::nullopt)
 {
     const QString help = QStringLiteral("From Your Bookkeeping");
     s.text(first - 1, 1, heading);
     s.rules(first - 1, 1, help, 4);
     for (int i = 0; i < labels.size(); ++i) {
         const int row = first + i;
-        if (linkedTo.isEmpty()) {
+        if (!planned) {
             // The labels may be typed over, and an import names the rows it adds after them.
             s.text(row, 1, labels.at(i));
             s.unlock(row, 1, row, 1);
-        }
-        else
+        } else
             s.entry(row,
                     1,
                     QStringLiteral("=\"\"&INDEX(%1$A$%2:$A$%3,ROW()-ROW($A$%4)+1)")
-                        .arg(linkedTo == u"!" ? QString() : linkedTo)
-                        .arg(linkedFirst)
-                        .arg(linkedFirst + labels.size())
+                        .arg(planned->sheet)
+                        .arg(planned->first)
+                        .arg(planned->first + labels.size())
                         .arg(first));
         s.months(row, [](int) { return QStringLiteral("0"); });
         s.yearSum(row);
@@ -327,7 +338,7 @@ int writeBookkeepingRows(Sheet& s, int first, const QString& heading, const QStr
     s.format(first, kFirstMonth, sum, kYear1, kMoney);
     s.unlock(first, kFirstMonth, blank - 1, kLastMonth);
     // Column B holds the growth that an import applies to each row's months.
-    if (linkedTo.isEmpty())
+    if (!planned)
         s.format(first, 2, blank - 1, 2, QStringLiteral("0%"));
     return sum;
 }
@@ -491,9 +502,7 @@ void writeSales(Book& book)
         plan.text(kChart + 4 + i, 2, QString::fromLatin1(segments[i].segment));
         plan.number(kChart + 4 + i, 3, segments[i].customers);
     }
-    name(book,
-         QStringLiteral("chart_market"),
-         plan.ref(QStringLiteral("$B$%1:$C$%2").arg(kChart + 4).arg(kChart + 7)));
+    name(book, QStringLiteral("chart_market"), plan.ref(QStringLiteral("$B$%1:$C$%2").arg(kChart + 4).arg(kChart + 7)));
 
     Sheet actual(book, QStringLiteral("Sales Actual"));
     actual.heading(QStringLiteral("Sales Actual"), QStringLiteral("=PS_CompanyName"));
@@ -515,15 +524,13 @@ void writeSales(Book& book)
                          QStringLiteral("Sales from your bookkeeping"),
                          {QString()},
                          QStringLiteral("Total sales from your bookkeeping"),
-                         QStringLiteral("'Sales Forecast'!"),
-                         kBookSales);
+                         PlannedRows{QStringLiteral("'Sales Forecast'!"), kBookSales});
     writeBookkeepingRows(actual,
                          kBookCosts,
                          QStringLiteral("Cost of sales from your bookkeeping"),
                          {QString()},
                          QStringLiteral("Total cost of sales from your bookkeeping"),
-                         QStringLiteral("'Sales Forecast'!"),
-                         kBookCosts);
+                         PlannedRows{QStringLiteral("'Sales Forecast'!"), kBookCosts});
     // An import writes the months from the block's second cell on: the block starts at column B.
     name(book,
          QStringLiteral("db_sales_values_sales_actual"),
@@ -646,8 +653,7 @@ void writeBookkeepingExpenses(Book& book)
                                                  QStringLiteral("Actual expenses from your bookkeeping"),
                                                  {QString(), QString()},
                                                  QStringLiteral("Total actual expenses from your bookkeeping"),
-                                                 QStringLiteral("!"),
-                                                 kBookExpenses);
+                                                 PlannedRows{QString(), kBookExpenses});
     s.rules(total + 1, 0, QString());
     name(book, QStringLiteral("table_bookkeeping_expenses"), s.ref(QStringLiteral("$A$1:$O$%1").arg(actualTotal)));
     name(book,
@@ -802,7 +808,11 @@ void writeBalance(Book& book)
         {4, "Assets", "", "", "Total Assets"},
         {5, "Cash", "='Start-up'!B12", "='Cash Flow'!N15", "Cash Balance"},
         {6, "Inventory", "='Start-up'!B13", "=B6", "Inventory"},
-        {7, "Equipment, net of depreciation", "='Start-up'!B14", "=B7-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6", "Equipment"},
+        {7,
+         "Equipment, net of depreciation",
+         "='Start-up'!B14",
+         "=B7-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6",
+         "Equipment"},
         {8, "Total assets", "=SUM(B5:B7)", "=SUM(C5:C7)", "Total Assets"},
         {9, "Liabilities and capital", "", "", "Liabilities and Capital"},
         {10, "Loan", "='Start-up'!B20", "=B10-'Cash Flow'!O11", "Loan Balance"},
@@ -1311,9 +1321,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     bookkeeping.sheet = QStringLiteral("Bookkeeping Expenses");
     bookkeeping.id = kBookkeepingId;
     bookkeeping.ranges = QStringLiteral("table_bookkeeping_expenses");
-    bookkeeping.dba = dba(11,
-                          kBookkeepingId,
-                          {QStringLiteral("db_income_range_cat3"), QStringLiteral("db_income_range_cat3_actual")});
+    bookkeeping.dba = dba(
+        11, kBookkeepingId, {QStringLiteral("db_income_range_cat3"), QStringLiteral("db_income_range_cat3_actual")});
     bookkeeping.printCols = QStringLiteral("A:O");
     bookkeeping.helpId = QStringLiteral("1040");
     rows.push_back(bookkeeping);

@@ -65,13 +65,12 @@ protected:
     {
         WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
         QString text;
-        for (const QString& range :
-             {u"db_sales_units"_s,
-              u"db_sales_costs"_s,
-              u"db_personnel_pay"_s,
-              u"db_profit_expenses"_s,
-              u"db_sales_values_sales"_s,
-              u"db_income_range_cat3"_s}) {
+        for (const QString& range : {u"db_sales_units"_s,
+                                     u"db_sales_costs"_s,
+                                     u"db_personnel_pay"_s,
+                                     u"db_profit_expenses"_s,
+                                     u"db_sales_values_sales"_s,
+                                     u"db_income_range_cat3"_s}) {
             for (int row = 1; row <= 4; ++row) {
                 for (int column = 1; column <= 15; ++column)
                     text += workbook->GetRangeValues(range, row, column).toString() + u'|';
