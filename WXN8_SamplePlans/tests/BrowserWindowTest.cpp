@@ -6,6 +6,7 @@
 #include "platform/com/ComError.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtPdf/QPdfDocument>
@@ -261,8 +262,14 @@ TEST_P(BrowserHandOver, RaisesThePlanFileAndClosesOnlyWhenAccepted)
     EXPECT_EQ(files, QStringList({folders.path(u"edition/Samples/bakery.sbp"_s)}));
     EXPECT_EQ(opened.count(), GetParam().import ? 0 : 1);
     EXPECT_EQ(imported.count(), GetParam().import ? 1 : 0);
-    QTest::qWait(250);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An accepted hand-over closes the window; a cancelled one leaves it open once what is pending has run.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watched.isNull() || GetParam().cancel;
+        },
+        30000));
     EXPECT_EQ(watched.isNull(), !GetParam().cancel);
     if (GetParam().cancel) {
         EXPECT_EQ(listedNames(*form).size(), 4);
@@ -295,16 +302,14 @@ TEST_F(BrowserWindow, ViewSampleShowsThePdfInTheWindow)
     auto* pane = form->findChild<QStackedWidget*>(u"RightPane"_s);
     EXPECT_EQ(pane->currentWidget()->objectName(), u"pctIntro"_s);
     form->resize(900, 600);
-    QTest::qWait(50);
-    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/sample-browser-intro.png"));
+    testsupport::saveScreenshot(*form, QStringLiteral("sample-browser-intro"));
     browser.ViewSample(u"CAFE"_s);
     EXPECT_EQ(form->selectedKey(), u"cafe"_s);
     auto* view = form->findChild<QPdfView*>(u"WebBrowser"_s);
     EXPECT_EQ(pane->currentWidget(), view);
     EXPECT_EQ(view->document()->status(), QPdfDocument::Status::Ready);
     EXPECT_EQ(view->document()->pageCount(), 1);
-    QTest::qWait(100);
-    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/sample-browser-pdf.png"));
+    testsupport::saveScreenshot(*form, QStringLiteral("sample-browser-pdf"));
     browser.ViewSample(u"no-such-sample"_s);
     EXPECT_EQ(form->selectedKey(), u"cafe"_s) << "an unknown sample changes nothing";
 }
