@@ -53,6 +53,28 @@ QStringList listedNames(const frmSamplePlanBrowser& form)
     return names;
 }
 
+/** Collects the messages logged while it lives. */
+class LogCapture
+{
+public:
+    explicit LogCapture(QStringList& lines)
+    {
+        s_lines = &lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); }
+
+    QtMessageHandler m_previous = nullptr;
+    static inline QStringList* s_lines = nullptr;
+};
+
 class BrowserWindow : public testing::Test
 {
 protected:
@@ -323,6 +345,27 @@ TEST_F(BrowserWindow, ViewSampleListsASampleTheSearchHid)
     browser.ViewSample(u"garden"_s);
     EXPECT_EQ(form->selectedKey(), u"garden"_s);
     EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST_F(BrowserWindow, ASecondSampleOfTheSameFileNameIsLeftOutAndTheRestListed)
+{
+    frmSamplePlanBrowser* form = nullptr;
+    QStringList logged;
+    {
+        LogCapture log(logged);
+        form = goCached(tests::indexXml(planXml(u"bakery"_s, u"Harbour Street Bakery"_s, u"Food"_s) +
+                                        planXml(u"garden"_s, u"Green Lane Garden Services"_s, u"Services"_s) +
+                                        planXml(u"Bakery"_s, u"Second Bakery"_s, u"Food"_s) +
+                                        planXml(u"cafe"_s, u"Corner Cafe"_s, u"Food"_s)));
+    }
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(listedNames(*form),
+              QStringList({u"Harbour Street Bakery"_s, u"Green Lane Garden Services"_s, u"Corner Cafe"_s}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u"\n"_s).toStdString();
+    ASSERT_EQ(logged.filter(u"Bakery"_s).size(), 1) << logged.join(u"\n"_s).toStdString();
+    ASSERT_TRUE(form->selectKey(u"bakery"_s));
+    EXPECT_EQ(form->findChild<QTextEdit*>(u"txtDescription"_s)->toPlainText(), u"About Harbour Street Bakery."_s);
 }
 
 TEST_F(BrowserWindow, AnIndexFaultEndsGoWithItsErrorAndShowsNoWindow)
