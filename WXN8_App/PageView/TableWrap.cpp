@@ -167,6 +167,7 @@ void TableWrap::bindDocument()
 
 void TableWrap::onAfterClose()
 {
+    m_timer->stop();
     if (auto* workbook = Workbook())
         host::ignoringErrors([&] { workbook->setItem(QString()); });
     host::dropConnections(m_planConnections);
@@ -240,10 +241,13 @@ XmlNode TableWrap::DefaultBehavior()
 
 QObject* TableWrap::currentItem() const
 {
-    if (!m_document || !m_document->Plandata())
+    // A closed plan has no data left to look in.
+    const auto data = m_document && m_document->Plandata() ? m_document->Plandata()->Data() : nullptr;
+    const auto tables = data ? data->Tables() : nullptr;
+    if (!tables)
         return nullptr;
     try {
-        return m_document->Plandata()->Data()->Tables()->Item(m_editor->CurrentID()).get();
+        return tables->Item(m_editor->CurrentID()).get();
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -332,6 +336,9 @@ bool TableWrap::HasChanged()
 void TableWrap::BuildRowHelp()
 {
     m_timer->stop();
+    // The pause may end while the plan is closing: a closed plan has no row help.
+    if (!m_document || !m_document->Plandata() || !m_document->Plandata()->Data())
+        return;
     XmlNode behavior;
     host::ignoringErrors([&] {
         qint32 row = 0;
