@@ -26,6 +26,8 @@ target_precompile_headers(wxn8_pch_library PRIVATE <QtCore/QString> <QtCore/QVar
 # Test code is built without optimisation: the code under test keeps the build's own, the tests' own code only
 # calls it, and compiles in about a fifth less time than at -O1.
 set(WXN8_TEST_OPTIMIZATION -O0)
+option(WXN8_UNITY_TESTS "Compile each test program's files a batch at a time" ON)
+set(WXN8_UNITY_BATCH 12 CACHE STRING "Test files per unit when WXN8_UNITY_TESTS is on (0: the whole program)")
 
 add_library(wxn8_pch_test OBJECT ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
 wxn8_setup_target(wxn8_pch_test)
@@ -89,6 +91,12 @@ function(wxn8_add_test name)
         WXN8_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
         WXN8_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_precompile_headers(${name} REUSE_FROM wxn8_pch_test)
+    # Test files of one program compile a few at a time in one unit, parsing their common headers once; their
+    # fixtures derive from file-local types, which gcc would otherwise flag once the file is included.
+    if(WXN8_UNITY_TESTS)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WXN8_UNITY_BATCH})
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1" ${ARG_ENVIRONMENT})
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 1)

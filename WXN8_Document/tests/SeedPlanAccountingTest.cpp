@@ -20,8 +20,10 @@ using WXN8_QB2004::QBDataExchange;
 namespace {
 
 const QString kSeedPlan = kTemplateFolder + QStringLiteral("/default.xml");
-const QString kCompany = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
-const QString kLedger = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_ODBCAcctg/tests/fixtures/sage-company.sql");
+const QString kSeedPlanAccountingCompany =
+    QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
+const QString kSeedPlanAccountingLedger =
+    QStringLiteral(WXN8_SOURCE_DIR "/WXN8_ODBCAcctg/tests/fixtures/sage-company.sql");
 const QString kPast = QStringLiteral("20000000000000000000000000000800");
 
 /** A new plan of the sample edition whose first month is `month` of `year`, as plan setup leaves it. */
@@ -113,7 +115,7 @@ TEST(SeedPlanAccounting, CompanyFileFillsThePastPerformanceTableAndItsTotalsFoll
     // The sample figures stand until the import replaces them.
     ASSERT_EQ(plan.past("db_pastperformance_shorttermassets", 1, 4), 14900);
     const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
-    exchange->setQBCompany(kCompany);
+    exchange->setQBCompany(kSeedPlanAccountingCompany);
     exchange->setIncludePastPerformance(true);
     exchange->setBalancesImport(QBDataExchange::BalImport_Planned);
     ASSERT_TRUE(exchange->Go()) << exchange->ErrorDescription().toStdString();
@@ -144,7 +146,7 @@ TEST(SeedPlanAccounting, CompanyFileFillsThePastPerformanceTableAndItsTotalsFoll
 TEST(SeedPlanAccounting, NominalLedgerOverOdbcFillsThePastPerformanceTable)
 {
     platform::odbc::testing::TestDataSources sources;
-    sources.addSqlite("Catering ledger", kLedger);
+    sources.addSqlite("Catering ledger", kSeedPlanAccountingLedger);
     NewPlan plan(4, 2025);
     const auto exchange = plan.bound.wrapper.GetODBCAcctgDataExchangeObject();
     ASSERT_TRUE(exchange->Init(WXN8_ODBCAcctg::odbcApp_Sage, "Catering ledger", "en-us"))
@@ -178,7 +180,7 @@ TEST(SeedPlanAccounting, CompanyFilePayrollGivesEachEmployeeARowThatThePayrollTo
     const double staff = plan.personnel(QStringLiteral("Total payroll")).value(2).toDouble();
     const QVariant headcount = plan.personnel(QStringLiteral("Total headcount")).value(14);
     const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
-    exchange->setQBCompany(kCompany);
+    exchange->setQBCompany(kSeedPlanAccountingCompany);
     exchange->setIncludePersonnel(true);
     exchange->setIncludeExpenseAccounts(true);
     exchange->setIncludeIncomeAccounts(true);
@@ -215,7 +217,7 @@ TEST(SeedPlanAccounting, CompanyFileAccountsGetRowsThatTheForecastAndTheProfitAn
     const double unitCosts = plan.cell(sales, 21, 3);
     const double typedExpenses = plan.cell(profit, 16, 3);
     const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
-    exchange->setQBCompany(kCompany);
+    exchange->setQBCompany(kSeedPlanAccountingCompany);
     exchange->setIncludeIncomeAccounts(true);
     exchange->setIncludeExpenseAccounts(true);
     exchange->setGrowthRateIncome(10);

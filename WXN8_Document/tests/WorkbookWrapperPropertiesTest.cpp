@@ -31,7 +31,7 @@ using WXN8_Workbook::frmPropsItem;
 
 namespace {
 
-const QString kSalesChart = u"30000000000000000000000000000400"_s;
+const QString kWorkbookWrapperPropertiesSalesChart = u"30000000000000000000000000000400"_s;
 
 /** The document library's own texts, as the program hands them to the wrapper. */
 void loadTexts(WXN8_Document::WorkbookWrapper& wrapper)
@@ -258,14 +258,14 @@ TEST(ChartPropertiesDialog, OkWithANewTitleRenamesTheChartInItsView)
 {
     PropertiesPlan p;
     ASSERT_TRUE(p.opened);
-    p.wrapper.ShowChartItem(kSalesChart);
+    p.wrapper.ShowChartItem(kWorkbookWrapperPropertiesSalesChart);
     p.script = [](frmPropsItem& dialog) {
         dialog.titleBox()->setText(u"Monthly sales, first year"_s);
         dialog.okButton()->click();
     };
-    p.wrapper.ShowPropertiesDialog(p.chartItem(kSalesChart));
+    p.wrapper.ShowPropertiesDialog(p.chartItem(kWorkbookWrapperPropertiesSalesChart));
     EXPECT_EQ(p.seen, QStringList{u"Chart Properties and Notes"_s});
-    EXPECT_EQ(p.chartItem(kSalesChart)->Title(), u"Monthly sales, first year"_s);
+    EXPECT_EQ(p.chartItem(kWorkbookWrapperPropertiesSalesChart)->Title(), u"Monthly sales, first year"_s);
     QStringList titles;
     for (const auto& entry : p.chart.Toolbars().first()->find(u"Title"_s)->subItems().items())
         titles << entry->caption();
@@ -284,6 +284,6 @@ TEST(PropertiesDialogs, Screenshots)
         dialog.cancelButton()->click();
     };
     p.wrapper.ShowPropertiesDialog(p.table(kSales));
-    p.wrapper.ShowPropertiesDialog(p.chartItem(kSalesChart));
+    p.wrapper.ShowPropertiesDialog(p.chartItem(kWorkbookWrapperPropertiesSalesChart));
     EXPECT_EQ(p.seen.size(), 2);
 }

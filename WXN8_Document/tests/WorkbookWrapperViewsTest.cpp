@@ -27,7 +27,7 @@ using WXN8_Workbook::Spreadsheet;
 
 namespace {
 
-const QString kProfit = u"20000000000000000000000000001000"_s;
+const QString kWorkbookWrapperViewsProfit = u"20000000000000000000000000001000"_s;
 const QString kSalesActual = u"21000000000000000000000000000400"_s;
 
 /** The sample plan bound to the seed workbook, with the table editor bound through the wrapper. */
@@ -94,7 +94,7 @@ TEST(WorkbookWrapperViews, TheTitleListHoldsThePlansTablesThatTheWorkbookDefines
     e.wrapper().LoadTableTitles();
     const QStringList titles = e.titleList();
     EXPECT_TRUE(titles.contains(kSales));
-    EXPECT_TRUE(titles.contains(kProfit));
+    EXPECT_TRUE(titles.contains(kWorkbookWrapperViewsProfit));
     EXPECT_TRUE(titles.contains(u"20000000000000000000000000000600"_s));
     EXPECT_FALSE(titles.contains(kSalesActual)) << "the plan has no actual table";
     EXPECT_EQ(titles.value(0), u"20000000000000000000000000000100"_s);
@@ -117,8 +117,8 @@ TEST(WorkbookWrapperViews, AnItemIsShownInTheTableViewAndNoneClearsIt)
     EXPECT_EQ(e.wrapper().Item(), kSales);
     e.wrapper().setItem(QString());
     EXPECT_EQ(e.editor.CurrentID(), QString());
-    e.wrapper().setItemObject(e.plan().Data()->Tables()->Item(kProfit));
-    EXPECT_EQ(e.editor.CurrentID(), kProfit);
+    e.wrapper().setItemObject(e.plan().Data()->Tables()->Item(kWorkbookWrapperViewsProfit));
+    EXPECT_EQ(e.editor.CurrentID(), kWorkbookWrapperViewsProfit);
 }
 
 TEST(WorkbookWrapperViews, ATableChosenInTheEditorIsShownAndReportedToTheHolder)
@@ -128,10 +128,10 @@ TEST(WorkbookWrapperViews, ATableChosenInTheEditorIsShownAndReportedToTheHolder)
     e.wrapper().setItem(kSales);
     QStringList reported;
     QObject::connect(&e.wrapper(), &WorkbookWrapper::SelectedItemChange, [&](const QString& id) { reported << id; });
-    emit e.editor.SelectedItemChange(kProfit);
-    EXPECT_EQ(e.editor.CurrentID(), kProfit);
+    emit e.editor.SelectedItemChange(kWorkbookWrapperViewsProfit);
+    EXPECT_EQ(e.editor.CurrentID(), kWorkbookWrapperViewsProfit);
     emit e.editor.SelectedItemChange(u"nosuchtable"_s);
-    EXPECT_EQ(reported, QStringList({kProfit, u"nosuchtable"_s}));
+    EXPECT_EQ(reported, QStringList({kWorkbookWrapperViewsProfit, u"nosuchtable"_s}));
     EXPECT_EQ(e.editor.CurrentID(), QString()) << "a key the plan lacks clears the table view";
 }
 
@@ -202,7 +202,7 @@ TEST(WorkbookWrapperViews, PublishingATableGivesTheWorkbooksCurrentValues)
 {
     BoundEditor e;
     e.bind();
-    e.wrapper().setItem(kProfit);
+    e.wrapper().setItem(kWorkbookWrapperViewsProfit);
     const int sales = e.sheet(u"Sales Forecast"_s);
     e.book().setValue(sales, 5, 3, platform::sheet::Value::fromNumber(4321));
     e.book().recalc();
@@ -214,7 +214,7 @@ TEST(WorkbookWrapperViews, PublishingATableGivesTheWorkbooksCurrentValues)
     EXPECT_TRUE(table.contains(u"4,321"_s)) << "the edited month";
     const QString yearTotal = e.book().formattedText(sales, 5, 15);
     EXPECT_TRUE(table.contains(yearTotal)) << yearTotal.toStdString();
-    EXPECT_EQ(e.editor.CurrentID(), kProfit) << "publishing leaves the shown table";
+    EXPECT_EQ(e.editor.CurrentID(), kWorkbookWrapperViewsProfit) << "publishing leaves the shown table";
 }
 
 TEST(WorkbookWrapperViews, APublishStyleIsUsedForThePublishedTableAndPutBackAfterwards)
@@ -267,7 +267,7 @@ TEST(WorkbookWrapperViews, ClosingTheWorkbookLetsGoOfTheEditor)
     e.wrapper().setItem(kSales);
     e.wrapper().CloseWorkbook();
     EXPECT_EQ(e.wrapper().Spreadsheet(), nullptr);
-    e.editor.Display(kProfit);
+    e.editor.Display(kWorkbookWrapperViewsProfit);
     EXPECT_EQ(e.editor.CurrentID(), QString()) << "the editor holds no workbook after its Dispose";
 }
 

@@ -27,14 +27,14 @@ using testsupport::PrintTo;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kEditTextFormatsWebEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 const QString kSheet = QStringLiteral(
     "<styles><style id=\"H1\"><title>Big</title><fontformat name=\"Georgia\" ptsize=\"20\" bold=\"True\"/></style>"
     "<style id=\"Quiet\"><title>Quiet</title><fontformat name=\"Verdana\" ptsize=\"9\" italic=\"True\"/></style>"
     "</styles>");
 
-QString shotPath(const char* name)
+QString editTextFormatsWebShotPath(const char* name)
 {
     QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
     return QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + QLatin1String(name);
@@ -87,7 +87,7 @@ class ApplyStyleCases : public testing::TestWithParam<StyleCase>
 
 TEST_P(ApplyStyleCases, FormatsTheSelectionAsTheStyleSays)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kEditTextFormatsWebEnginePrepared);
     Editor e;
     e.sheet = GetParam().hostSheet ? QString::fromUtf8(GetParam().hostSheet) : kSheet;
     e.select(QStringLiteral("<P>Our plan works.</P>"), QStringLiteral("plan"));
@@ -181,7 +181,7 @@ TEST(StyleDialogTest, ChangedFontsOfTwoStylesComeBackThroughSaveData)
         });
         styles->fontPage()->ModifyFont();
         styles->show();
-        EXPECT_TRUE(styles->grab().save(shotPath("style-dialog.png")));
+        EXPECT_TRUE(styles->grab().save(editTextFormatsWebShotPath("style-dialog.png")));
         styles->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         return dialog->result();
     });

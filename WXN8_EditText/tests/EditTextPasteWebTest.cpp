@@ -25,9 +25,9 @@ using testsupport::PrintTo;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kEditTextPasteWebEnginePrepared = (platform::html::prepareWebEngine(), true);
 
-QString shotPath(const char* name)
+QString editTextPasteWebShotPath(const char* name)
 {
     QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
     return QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + QLatin1String(name);
@@ -51,12 +51,12 @@ void putOnClipboard(const char* html, const char* rtf, const QString& text)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-struct Editor
+struct EditTextPasteWebEditor
 {
     QTemporaryDir pictures;
     EditText editor;
     QStringList titles;
-    Editor()
+    EditTextPasteWebEditor()
     {
         editor.setTempPath(pictures.path());
         editor.setText(QStringLiteral("<P>Result:</P>"));
@@ -81,7 +81,7 @@ struct Editor
 
 TEST(PasteTest, WordProcessorsMarkupIsRecognisedByItsMarkers)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kEditTextPasteWebEnginePrepared);
     EXPECT_TRUE(EditText::IsWordProcessorHTML(QString::fromUtf8(kWordHtml)));
     EXPECT_TRUE(EditText::IsWordProcessorHTML(QString::fromUtf8(kWriterHtml)));
     EXPECT_FALSE(EditText::IsWordProcessorHTML(QStringLiteral("<p>Office work</p>")));
@@ -103,7 +103,7 @@ class PasteCases : public testing::TestWithParam<PasteCase>
 TEST_P(PasteCases, PasteAsTheUserChose)
 {
     putOnClipboard(GetParam().html, kRtf, QStringLiteral("Strong <sales>"));
-    Editor e;
+    EditTextPasteWebEditor e;
     e.answer(GetParam().choice);
     e.editor.DoAction(QString::fromUtf8(GetParam().key));
     EXPECT_EQ(e.titles.size(), GetParam().choice < 0 ? 0 : 1);
@@ -157,11 +157,11 @@ TEST(PasteTest, TheDialogsTwoLayouts)
     EXPECT_TRUE(dialog.option(PasteSpecialDialog::Filtered)->isChecked());
     dialog.show();
     EXPECT_FALSE(dialog.explanation()->isVisible());
-    EXPECT_TRUE(dialog.grab().save(shotPath("paste-special-dialog.png")));
+    EXPECT_TRUE(dialog.grab().save(editTextPasteWebShotPath("paste-special-dialog.png")));
     dialog.setMode(1);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pasting from a Word Processor"));
     EXPECT_TRUE(dialog.explanation()->isVisible());
-    EXPECT_TRUE(dialog.grab().save(shotPath("paste-from-word-processor-dialog.png")));
+    EXPECT_TRUE(dialog.grab().save(editTextPasteWebShotPath("paste-from-word-processor-dialog.png")));
 }
 
 TEST(PasteTest, VectorMarkupPicturesBecomePictures)
@@ -175,7 +175,7 @@ TEST(PasteTest, VectorMarkupPicturesBecomePictures)
     data->setHtml(html);
     data->setText(QStringLiteral("Logo:"));
     QGuiApplication::clipboard()->setMimeData(data);
-    Editor e;
+    EditTextPasteWebEditor e;
     e.editor.DoAction(QStringLiteral("pasteoverride"));
     const QString text = e.editor.Text();
     EXPECT_TRUE(text.contains(QStringLiteral("<IMG"), Qt::CaseInsensitive)) << text.toStdString();

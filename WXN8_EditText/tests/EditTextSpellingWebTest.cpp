@@ -23,7 +23,7 @@ using testsupport::PrintTo;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kEditTextSpellingWebEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 // What `hunspell -d en_US -l` lists for this text (check_spelling.sh compares them).
 const char* const kFixture = "<P>Our bakry sells fresh bread and pastrys to the neighbourhood.</P>"
@@ -35,7 +35,7 @@ const QStringList kMisspelled = {QStringLiteral("bakry"),
                                  QStringLiteral("recieve"),
                                  QStringLiteral("custommers")};
 
-QString shotPath(const char* name)
+QString editTextSpellingWebShotPath(const char* name)
 {
     QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
     return QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + QLatin1String(name);
@@ -81,7 +81,7 @@ struct Speller
 
 TEST(SpellingTest, FindsTheWordsHunspellLists)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kEditTextSpellingWebEnginePrepared);
     Speller s;
     s.editor.setText(QString::fromUtf8(kFixture));
     EXPECT_TRUE(s.editor.SpellCheck(false));
@@ -112,7 +112,7 @@ TEST(SpellingTest, ChangeCorrectsTheTextAndAddedWordsAreKept)
     s.answer = [&](SpellDialog& dialog) {
         if (!shot) {
             dialog.show();
-            EXPECT_TRUE(dialog.grab().save(shotPath("spelling-dialog.png")));
+            EXPECT_TRUE(dialog.grab().save(editTextSpellingWebShotPath("spelling-dialog.png")));
             shot = true;
         }
         if (dialog.findChild<QLineEdit*>(QStringLiteral("notFound"))->text() == u"bakry") {
@@ -200,7 +200,7 @@ TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
             synonyms << thesaurus->synonymList()->item(at)->text();
         thesaurus->replaceWith()->setText(QStringLiteral("large"));
         thesaurus->show();
-        EXPECT_TRUE(thesaurus->grab().save(shotPath("thesaurus-dialog.png")));
+        EXPECT_TRUE(thesaurus->grab().save(editTextSpellingWebShotPath("thesaurus-dialog.png")));
         thesaurus->replaceButton()->click();
         return thesaurus->result();
     });

@@ -24,13 +24,13 @@ using testsupport::PrintTo;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kEditTextTablesWebEnginePrepared = (platform::html::prepareWebEngine(), true);
 
-struct Editor
+struct EditTextTablesWebEditor
 {
     QTemporaryDir pictures;
     EditText editor;
-    Editor() { editor.setTempPath(pictures.path()); }
+    EditTextTablesWebEditor() { editor.setTempPath(pictures.path()); }
     /** Puts the caret `offset` characters into the first match of `text`. */
     void caretIn(const QString& text, int offset = 1)
     {
@@ -57,8 +57,8 @@ struct Editor
 
 TEST(TablesTest, TheDialogsInitialValuesInsertTheTableAtTheCaret)
 {
-    ASSERT_TRUE(kEnginePrepared);
-    Editor e;
+    ASSERT_TRUE(kEditTextTablesWebEnginePrepared);
+    EditTextTablesWebEditor e;
     e.editor.setText(QStringLiteral("<P>Costs follow.</P>"));
     e.caretIn(QStringLiteral("follow."), 7);
     e.editor.setIsDirty(false);
@@ -80,7 +80,7 @@ TEST(TablesTest, TheDialogsInitialValuesInsertTheTableAtTheCaret)
 
 TEST(TablesTest, EditingATableLoadsItsValuesAndChangesItsSize)
 {
-    Editor e;
+    EditTextTablesWebEditor e;
     e.editor.setText(QStringLiteral("<TABLE border=2 align=center width=300 cellPadding=4 cellSpacing=3>"
                                     "<TR><TD>a</TD><TD>b</TD></TR><TR><TD>c</TD><TD>d</TD></TR>"
                                     "<TR><TD>e</TD><TD>f</TD></TR></TABLE>"));
@@ -113,7 +113,7 @@ TEST(TablesTest, EditingATableLoadsItsValuesAndChangesItsSize)
 
 TEST(TablesTest, EditingWithoutATableOpensNoDialog)
 {
-    Editor e;
+    EditTextTablesWebEditor e;
     e.editor.setText(QStringLiteral("<P>No table here.</P>"));
     int shown = 0;
     e.editor.setDialogRunner([&](QDialog*) { return ++shown; });
@@ -139,7 +139,7 @@ class RowsAndColumns : public testing::TestWithParam<RowColumnCase>
 
 TEST_P(RowsAndColumns, ChangeTheTableAtTheSelectedCell)
 {
-    Editor e;
+    EditTextTablesWebEditor e;
     e.editor.setText(QString::fromUtf8(GetParam().text));
     e.caretIn(QString::fromUtf8(GetParam().caretWord));
     e.editor.DoAction(QString::fromUtf8(GetParam().key));
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsAndColumns, testing::ValuesIn(kRowColumnCase
 
 TEST(TablesTest, AnInsertedColumnTakesTheSelectedCellsWidth)
 {
-    Editor e;
+    EditTextTablesWebEditor e;
     e.editor.setText(QString::fromUtf8(kThree));
     e.caretIn(QStringLiteral("b2"));
     e.editor.DoAction(QStringLiteral("insert_column"));

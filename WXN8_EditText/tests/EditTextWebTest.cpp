@@ -25,7 +25,7 @@ using namespace WXN8_EditText;
 namespace {
 
 // The browser engine needs its setup before the application object exists.
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kEditTextWebEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 /** Whether the editor shows a pixel of that colour, once its pictures had up to five seconds to load. */
 bool showsColour(EditText& editor, const QColor& colour)

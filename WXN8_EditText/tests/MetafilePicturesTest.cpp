@@ -42,14 +42,14 @@ TEST(MetafilePictures, BytesThatAreNoMetafileOrAnotherFormatGiveNothing)
     EXPECT_TRUE(converter.toPng(metafile(QSize(10, 10)), QStringLiteral("emf")).isEmpty());
 }
 
-struct SizeCase
+struct MetafilePicturesSizeCase
 {
     const char* name;
     QSize own;
     QSize drawn;
 };
 
-const SizeCase kSizeCases[] = {
+const MetafilePicturesSizeCase kMetafilePicturesSizeCases[] = {
     {"OwnSizeKept", QSize(320, 200), QSize(320, 200)},
     {"HugeFrameScaledDownKeepingItsShape", QSize(40000, 20000), QSize(4096, 2048)},
     {"TallFrame", QSize(100, 8192), QSize(50, 4096)},
@@ -57,7 +57,7 @@ const SizeCase kSizeCases[] = {
     {"ThinLineKeepsOnePixel", QSize(100000, 1), QSize(4096, 1)},
 };
 
-class MetafileDrawingSize : public ::testing::TestWithParam<SizeCase>
+class MetafileDrawingSize : public ::testing::TestWithParam<MetafilePicturesSizeCase>
 {
 };
 
@@ -66,6 +66,9 @@ TEST_P(MetafileDrawingSize, StaysWithinTheLimit)
     EXPECT_EQ(MetafilePictures::drawingSize(GetParam().own), GetParam().drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MetafileDrawingSize, ::testing::ValuesIn(kSizeCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         MetafileDrawingSize,
+                         ::testing::ValuesIn(kMetafilePicturesSizeCases),
+                         testsupport::CaseName{});
 
 } // namespace

@@ -16,9 +16,10 @@ using namespace outlinetest;
 
 namespace {
 
-const QString T1 = topic(1), T11 = topic(11), T12 = topic(12), T2 = topic(2), T21 = topic(21), T3 = topic(3),
-              S1 = table(1), S2 = table(2), S3 = table(3), C1 = chart(1), C2 = chart(2);
-const QString kEntry = kAppendix + u'.' + table(2);
+const QString OutlineDragT1 = topic(1), OutlineDragT11 = topic(11), OutlineDragT12 = topic(12),
+              OutlineDragT2 = topic(2), OutlineDragT21 = topic(21), OutlineDragT3 = topic(3), OutlineDragS1 = table(1),
+              OutlineDragS2 = table(2), OutlineDragS3 = table(3), OutlineDragC1 = chart(1), OutlineDragC2 = chart(2);
+const QString kOutlineDragEntry = kAppendix + u'.' + table(2);
 
 struct DropCase
 {
@@ -29,22 +30,22 @@ struct DropCase
 };
 
 const DropCase kDropCases[] = {
-    {"TableOnTablesGroup", S1, QStringLiteral("tables"), true},
-    {"TableOnOthersGroup", S1, QStringLiteral("others"), true},
-    {"ChartOnTablesGroup", C1, QStringLiteral("tables"), false},
-    {"ChartOnChartsGroup", C1, QStringLiteral("charts"), true},
-    {"AnythingOnTopicsGroup", T12, QStringLiteral("topics"), false},
-    {"TopicOnPlan", T12, QStringLiteral("plan"), true},
-    {"TableOnTopic", S1, T2, true},
-    {"TopicOnTable", T12, S2, false},
-    {"TopicOnChart", T12, C1, false},
-    {"NewTableOnAppendix", S1, kAppendix, true},
-    {"TableAlreadyInAppendix", S2, kAppendix, false},
-    {"TopicOnAppendix", T12, kAppendix, false},
-    {"OnOwnParent", T12, T1, false},
-    {"OnItself", T1, T1, false},
-    {"OnOwnDescendant", T1, T11, false},
-    {"NoDestination", T12, QString(), false},
+    {"TableOnTablesGroup", OutlineDragS1, QStringLiteral("tables"), true},
+    {"TableOnOthersGroup", OutlineDragS1, QStringLiteral("others"), true},
+    {"ChartOnTablesGroup", OutlineDragC1, QStringLiteral("tables"), false},
+    {"ChartOnChartsGroup", OutlineDragC1, QStringLiteral("charts"), true},
+    {"AnythingOnTopicsGroup", OutlineDragT12, QStringLiteral("topics"), false},
+    {"TopicOnPlan", OutlineDragT12, QStringLiteral("plan"), true},
+    {"TableOnTopic", OutlineDragS1, OutlineDragT2, true},
+    {"TopicOnTable", OutlineDragT12, OutlineDragS2, false},
+    {"TopicOnChart", OutlineDragT12, OutlineDragC1, false},
+    {"NewTableOnAppendix", OutlineDragS1, kAppendix, true},
+    {"TableAlreadyInAppendix", OutlineDragS2, kAppendix, false},
+    {"TopicOnAppendix", OutlineDragT12, kAppendix, false},
+    {"OnOwnParent", OutlineDragT12, OutlineDragT1, false},
+    {"OnItself", OutlineDragT1, OutlineDragT1, false},
+    {"OnOwnDescendant", OutlineDragT1, OutlineDragT11, false},
+    {"NoDestination", OutlineDragT12, QString(), false},
 };
 
 class OutlineDragOver : public ::testing::TestWithParam<DropCase>
@@ -64,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutlineDragOver, ::testing::ValuesIn(kDropCases)
 TEST(Outline, OnlyMovableItemsOutsideTheAppendixStartADrag)
 {
     TreeFixture f;
-    EXPECT_TRUE(f.tree.CanStartDrag(T12));
-    EXPECT_TRUE(f.tree.CanStartDrag(S2));
-    EXPECT_FALSE(f.tree.CanStartDrag(kEntry));
+    EXPECT_TRUE(f.tree.CanStartDrag(OutlineDragT12));
+    EXPECT_TRUE(f.tree.CanStartDrag(OutlineDragS2));
+    EXPECT_FALSE(f.tree.CanStartDrag(kOutlineDragEntry));
     EXPECT_FALSE(f.tree.CanStartDrag(kCover));
     EXPECT_FALSE(f.tree.CanStartDrag(QStringLiteral("plan")));
     EXPECT_FALSE(f.tree.CanStartDrag(QStringLiteral("tables")));
@@ -77,7 +78,7 @@ TEST(Outline, TheHostsAnswerDecidesAboutTheAppendix)
     TreeFixture f;
     QObject::connect(
         &f.tree, &WXN8_Outline::Outline::hasAppendixView, [](const QString&, bool& result) { result = false; });
-    EXPECT_FALSE(f.tree.CanDragOver(S1, kAppendix));
+    EXPECT_FALSE(f.tree.CanDragOver(OutlineDragS1, kAppendix));
 }
 
 /** Drags `source` onto `dest` through the tree's own drag events, as the mouse would. */
@@ -113,17 +114,17 @@ TEST(Outline, DraggingATopicUnderAnotherIsSavedInThePlan)
     QTest::mousePress(f.tree.treeView()->viewport(),
                       Qt::LeftButton,
                       {},
-                      f.tree.treeView()->visualItemRect(f.tree.nodeItem(T12)).center());
+                      f.tree.treeView()->visualItemRect(f.tree.nodeItem(OutlineDragT12)).center());
     QTest::mouseRelease(f.tree.treeView()->viewport(),
                         Qt::LeftButton,
                         {},
-                        f.tree.treeView()->visualItemRect(f.tree.nodeItem(T12)).center());
-    EXPECT_TRUE(drag(f, T12, T3));
-    EXPECT_EQ(dragged, (QStringList{T12, T3}));
+                        f.tree.treeView()->visualItemRect(f.tree.nodeItem(OutlineDragT12)).center());
+    EXPECT_TRUE(drag(f, OutlineDragT12, OutlineDragT3));
+    EXPECT_EQ(dragged, (QStringList{OutlineDragT12, OutlineDragT3}));
     EXPECT_TRUE(f.events.contains(QStringLiteral("before_move")));
-    EXPECT_EQ(f.tree.GetParentID(T12), T3);
+    EXPECT_EQ(f.tree.GetParentID(OutlineDragT12), OutlineDragT3);
     const QString saved = f.copy.savedOutline();
-    EXPECT_TRUE(saved.contains(QStringLiteral("2\t3.1\ttopic\t") + T12 + QStringLiteral("\tMission")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("2\t3.1\ttopic\t") + OutlineDragT12 + QStringLiteral("\tMission")));
     EXPECT_TRUE(f.tree.treeView()->isEnabled());
 }
 
@@ -133,8 +134,8 @@ TEST(Outline, ARefusedDropChangesNothing)
     f.tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
     const QStringList before = f.copy.savedRows();
-    EXPECT_FALSE(drag(f, C1, QStringLiteral("tables")));
-    EXPECT_FALSE(drag(f, T1, T11));
+    EXPECT_FALSE(drag(f, OutlineDragC1, QStringLiteral("tables")));
+    EXPECT_FALSE(drag(f, OutlineDragT1, OutlineDragT11));
     EXPECT_TRUE(f.events.isEmpty());
     EXPECT_EQ(f.copy.savedRows(), before);
 }
@@ -145,8 +146,8 @@ TEST(Outline, ADropFromAnotherControlIsRefused)
     f.tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
     WXN8_Outline::Outline other;
-    EXPECT_FALSE(drag(f, T12, T3, other.dragData(T12)));
-    EXPECT_EQ(f.tree.GetParentID(T12), T1);
+    EXPECT_FALSE(drag(f, OutlineDragT12, OutlineDragT3, other.dragData(OutlineDragT12)));
+    EXPECT_EQ(f.tree.GetParentID(OutlineDragT12), OutlineDragT1);
 }
 
 TEST(Outline, DroppingOnAGroupTakesTheItemOutOfTheOutline)
@@ -154,8 +155,8 @@ TEST(Outline, DroppingOnAGroupTakesTheItemOutOfTheOutline)
     TreeFixture f;
     f.tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
-    EXPECT_TRUE(drag(f, S1, QStringLiteral("tables")));
-    EXPECT_EQ(f.tree.nodeItem(S1)->parent(), f.tree.nodeItem(QStringLiteral("tables")));
+    EXPECT_TRUE(drag(f, OutlineDragS1, QStringLiteral("tables")));
+    EXPECT_EQ(f.tree.nodeItem(OutlineDragS1)->parent(), f.tree.nodeItem(QStringLiteral("tables")));
     EXPECT_FALSE(f.copy.savedTitles().contains(QStringLiteral("3:Start-up")));
 }
 
@@ -164,10 +165,10 @@ TEST(Outline, DroppingATableOnTheAppendixAddsAnEntry)
     TreeFixture f;
     f.tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
-    EXPECT_TRUE(drag(f, S1, kAppendix));
-    EXPECT_TRUE(f.tree.IsAvailable(kAppendix + u'.' + S1));
-    EXPECT_EQ(f.tree.GetParentID(S1), T11);
-    EXPECT_FALSE(f.tree.CanDragOver(S1, kAppendix));
+    EXPECT_TRUE(drag(f, OutlineDragS1, kAppendix));
+    EXPECT_TRUE(f.tree.IsAvailable(kAppendix + u'.' + OutlineDragS1));
+    EXPECT_EQ(f.tree.GetParentID(OutlineDragS1), OutlineDragT11);
+    EXPECT_FALSE(f.tree.CanDragOver(OutlineDragS1, kAppendix));
 }
 
 TEST(Outline, HoldingADragNearTheBottomScrollsOneLine)
@@ -177,7 +178,7 @@ TEST(Outline, HoldingADragNearTheBottomScrollsOneLine)
     f.tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
     auto* view = f.tree.treeView();
-    std::unique_ptr<QMimeData> data(f.tree.dragData(T12));
+    std::unique_ptr<QMimeData> data(f.tree.dragData(OutlineDragT12));
     const QPoint nearBottom(20, view->viewport()->height() - 4);
     QDragEnterEvent enter(nearBottom, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &enter);

@@ -24,8 +24,10 @@ using namespace outlinetest;
 
 namespace {
 
-const QString T1 = topic(1), T11 = topic(11), T12 = topic(12), T2 = topic(2), T21 = topic(21), T3 = topic(3),
-              S1 = table(1), S2 = table(2), S3 = table(3), C1 = chart(1), C2 = chart(2);
+const QString OutlineEditingT1 = topic(1), OutlineEditingT11 = topic(11), OutlineEditingT12 = topic(12),
+              OutlineEditingT2 = topic(2), OutlineEditingT21 = topic(21), OutlineEditingT3 = topic(3),
+              OutlineEditingS1 = table(1), OutlineEditingS2 = table(2), OutlineEditingS3 = table(3),
+              OutlineEditingC1 = chart(1), OutlineEditingC2 = chart(2);
 const QString kEntry = kAppendix + u'.' + table(2);
 
 QStringList titles(const char* text)
@@ -43,13 +45,13 @@ struct CanCase
 };
 
 const CanCase kCanCases[] = {
-    {"TopLevelTopicAfterFixedPage", T1, false, false, false, true, true, true},
-    {"FirstChild", T11, true, false, false, true, true, true},
-    {"SecondChildUnderTopic", T12, true, true, true, false, true, true},
-    {"TableUnderSubtopic", S1, true, false, false, false, true, true},
-    {"TableAfterChartMayNotIndentUnderIt", S2, true, false, true, false, true, true},
+    {"TopLevelTopicAfterFixedPage", OutlineEditingT1, false, false, false, true, true, true},
+    {"FirstChild", OutlineEditingT11, true, false, false, true, true, true},
+    {"SecondChildUnderTopic", OutlineEditingT12, true, true, true, false, true, true},
+    {"TableUnderSubtopic", OutlineEditingS1, true, false, false, false, true, true},
+    {"TableAfterChartMayNotIndentUnderIt", OutlineEditingS2, true, false, true, false, true, true},
     {"AppendixEntryStaysInTheAppendix", kEntry, false, false, false, false, true, true},
-    {"TableUnderGroupNeitherMovesNorGoes", S3, false, false, false, false, true, false},
+    {"TableUnderGroupNeitherMovesNorGoes", OutlineEditingS3, false, false, false, false, true, false},
     {"CoverPageIsFixed", kCover, false, false, false, false, true, false},
     {"PlanNodeOnlyRenames", QStringLiteral("plan"), false, false, false, false, true, false},
     {"GroupNodeDoesNothing", QStringLiteral("tables"), false, false, false, false, false, false},
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutlineCan, ::testing::ValuesIn(kCanCases), test
 TEST(Outline, TestsRaiseForATypeWithoutRule)
 {
     TreeFixture f(std::make_shared<WXN8_Template::ItemTypeRules>());
-    EXPECT_THROW(f.tree.CanMoveDown(T1), com::ComError);
+    EXPECT_THROW(f.tree.CanMoveDown(OutlineEditingT1), com::ComError);
 }
 
 // ---- moves -----------------------------------------------------------------------------------------------------
@@ -94,27 +96,27 @@ struct MoveCase
 
 const MoveCase kMoveCases[] = {
     {"OutdentUnderTopLevelBecomesTopLevelAfterParent",
-     T11,
+     OutlineEditingT11,
      Move::Left,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Mission,1:Objectives,2:Start-up,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
     {"OutdentDeeperBecomesNextSiblingOfParent",
-     S1,
+     OutlineEditingS1,
      Move::Left,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,2:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
     {"IndentBecomesLastChildOfPreviousSibling",
-     T12,
+     OutlineEditingT12,
      Move::Right,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,3:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
     {"UpTakesThePreviousSiblingsPlace",
-     S2,
+     OutlineEditingS2,
      Move::Up,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Forecast,2:Sales Monthly,1:Appendix,2:Sales Forecast"},
     {"DownLandsRightAfterTheNextSibling",
-     T1,
+     OutlineEditingT1,
      Move::Down,
      "1:Cover Page,1:Table of Contents,1:Company,2:Owners,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
@@ -153,12 +155,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutlineMove, ::testing::ValuesIn(kMoveCases), te
 TEST(Outline, MovingUpRenumbersEveryLaterSibling)
 {
     TreeFixture f;
-    f.select(T2);
+    f.select(OutlineEditingT2);
     f.tree.MoveUp();
     const QStringList rows = f.copy.savedRows();
-    EXPECT_TRUE(rows.contains(T2 + QStringLiteral("  3")));
-    EXPECT_TRUE(rows.contains(T1 + QStringLiteral("  4")));
-    EXPECT_TRUE(rows.contains(T3 + QStringLiteral("  5")));
+    EXPECT_TRUE(rows.contains(OutlineEditingT2 + QStringLiteral("  3")));
+    EXPECT_TRUE(rows.contains(OutlineEditingT1 + QStringLiteral("  4")));
+    EXPECT_TRUE(rows.contains(OutlineEditingT3 + QStringLiteral("  5")));
 }
 
 // ---- remove ----------------------------------------------------------------------------------------------------
@@ -176,33 +178,33 @@ struct RemoveCase
 
 const RemoveCase kRemoveCases[] = {
     {"OnlyChildSelectsParentAndDeletesUserItem",
-     T21,
+     OutlineEditingT21,
      true,
-     T2,
+     OutlineEditingT2,
      0,
      false,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
     {"LastOfSeveralSelectsPreviousSibling",
-     T12,
+     OutlineEditingT12,
      true,
-     T11,
+     OutlineEditingT11,
      0,
      true,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,2:Sales Forecast,1:Appendix,2:Sales Forecast"},
     {"TemplateTableKeepsItsAppendixEntryOnNo",
-     S2,
+     OutlineEditingS2,
      false,
-     C1,
+     OutlineEditingC1,
      1,
      true,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,2:Owners,"
      "1:Market,2:Sales Monthly,1:Appendix,2:Sales Forecast"},
     {"TemplateTableLeavesTheAppendixOnYes",
-     S2,
+     OutlineEditingS2,
      true,
-     C1,
+     OutlineEditingC1,
      1,
      true,
      "1:Cover Page,1:Table of Contents,1:Executive Summary,2:Objectives,3:Start-up,2:Mission,1:Company,2:Owners,"
@@ -232,7 +234,7 @@ TEST(Outline, RemovePromptNamesTheAppendixEntry)
 {
     TreeFixture f;
     Answers answers(false);
-    f.select(S2);
+    f.select(OutlineEditingS2);
     f.tree.Remove();
     ASSERT_EQ(answers.prompts.size(), 1);
     EXPECT_TRUE(answers.prompts.first().contains(QStringLiteral("\"Sales Forecast\"")));
@@ -250,10 +252,18 @@ struct RenameCase
 };
 
 const RenameCase kRenameCases[] = {
-    {"NumberAndBlankAreStripped", T12, QStringLiteral("1.2 Vision"), QStringLiteral("1.2 Vision"), "2:Vision"},
-    {"OtherTextIsTheWholeTitle", T12, QStringLiteral("Our Vision"), QStringLiteral("1.2 Our Vision"), "2:Our Vision"},
+    {"NumberAndBlankAreStripped",
+     OutlineEditingT12,
+     QStringLiteral("1.2 Vision"),
+     QStringLiteral("1.2 Vision"),
+     "2:Vision"},
+    {"OtherTextIsTheWholeTitle",
+     OutlineEditingT12,
+     QStringLiteral("Our Vision"),
+     QStringLiteral("1.2 Our Vision"),
+     "2:Our Vision"},
     {"TableTitleShowsNoNumber",
-     S1,
+     OutlineEditingS1,
      QStringLiteral("Start-up Costs"),
      QStringLiteral("Start-up Costs"),
      "3:Start-up Costs"},
@@ -353,7 +363,7 @@ const OfferCase kOfferCases[] = {
      QStringLiteral("tables"),
      13,
      {QStringLiteral("Start-up"), QStringLiteral("Sales Forecast")}},
-    {"ChartsUnderATopic", T3, 10, {QStringLiteral("Unplaced Chart")}},
+    {"ChartsUnderATopic", OutlineEditingT3, 10, {QStringLiteral("Unplaced Chart")}},
 };
 
 class OutlineInsertOffer : public ::testing::TestWithParam<OfferCase>
@@ -401,8 +411,8 @@ TEST(Outline, NewTopicUnderATopicBecomesItsLastChild)
     InsertAnswer answer;
     answer.title = QStringLiteral("Competition");
     qint32 type = 12;
-    f.tree.InsertNode(type, T3);
-    EXPECT_EQ(f.tree.GetParentID(), T3);
+    f.tree.InsertNode(type, OutlineEditingT3);
+    EXPECT_EQ(f.tree.GetParentID(), OutlineEditingT3);
     EXPECT_EQ(f.text(f.tree.SelectedItem()), QStringLiteral("3.1 Competition"));
     EXPECT_TRUE(f.copy.savedTitles().contains(QStringLiteral("2:Competition")));
 }
@@ -426,12 +436,12 @@ TEST(Outline, ExistingTableAttachedUnderATopicOffersTheAppendix)
         answer.kind = InsertAnswer::Existing;
         Answers answers(yes);
         qint32 type = 13;
-        f.tree.InsertNode(type, T2);
+        f.tree.InsertNode(type, OutlineEditingT2);
         EXPECT_EQ(answer.offered, QStringList{QStringLiteral("Unplaced Table")});
         EXPECT_EQ(answers.prompts.size(), 1);
-        EXPECT_EQ(f.tree.SelectedItem(), S3);
-        EXPECT_EQ(f.tree.GetParentID(S3), T2);
-        EXPECT_EQ(f.tree.IsAvailable(kAppendix + u'.' + S3), yes);
+        EXPECT_EQ(f.tree.SelectedItem(), OutlineEditingS3);
+        EXPECT_EQ(f.tree.GetParentID(OutlineEditingS3), OutlineEditingT2);
+        EXPECT_EQ(f.tree.IsAvailable(kAppendix + u'.' + OutlineEditingS3), yes);
     }
 }
 
@@ -442,9 +452,9 @@ TEST(Outline, ExistingItemInsertedIntoAGroupLeavesTheOutlineAndKeepsItsData)
     answer.kind = InsertAnswer::Existing;
     qint32 type = 13;
     f.tree.InsertNode(type, QStringLiteral("tables"));
-    EXPECT_EQ(f.tree.GetParentID(S1), QString());
-    EXPECT_EQ(f.tree.nodeItem(S1)->parent(), f.tree.nodeItem(QStringLiteral("tables")));
-    EXPECT_NE(f.copy.plan.Data()->Item(S1), nullptr);
+    EXPECT_EQ(f.tree.GetParentID(OutlineEditingS1), QString());
+    EXPECT_EQ(f.tree.nodeItem(OutlineEditingS1)->parent(), f.tree.nodeItem(QStringLiteral("tables")));
+    EXPECT_NE(f.copy.plan.Data()->Item(OutlineEditingS1), nullptr);
     EXPECT_FALSE(f.copy.savedTitles().contains(QStringLiteral("3:Start-up")));
 }
 
@@ -454,7 +464,7 @@ TEST(Outline, ChartsAreOfferedWithoutTheNewChoiceWhenTheHostSaysSo)
     InsertAnswer answer;
     answer.kind = InsertAnswer::Cancel;
     qint32 type = 10;
-    f.tree.InsertNode(type, T3, false);
+    f.tree.InsertNode(type, OutlineEditingT3, false);
     EXPECT_FALSE(answer.newEnabled);
 }
 

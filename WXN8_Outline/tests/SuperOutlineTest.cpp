@@ -25,7 +25,8 @@ using platform::commandbar::CommandBar;
 
 namespace {
 
-const QString T1 = topic(1), T11 = topic(11), T3 = topic(3), S2 = table(2), S3 = table(3);
+const QString SuperOutlineT1 = topic(1), SuperOutlineT11 = topic(11), SuperOutlineT3 = topic(3),
+              SuperOutlineS2 = table(2), SuperOutlineS3 = table(3);
 
 struct Navigator
 {
@@ -96,8 +97,8 @@ const InsertCase kInsertCases[] = {
     {"ChartsGroup", QStringLiteral("charts"), {10}},
     {"TablesGroup", QStringLiteral("tables"), {13}},
     {"PlanRootAnyAddableType", QStringLiteral("plan"), {12, 13, 10, 15, 16}},
-    {"Topic", T3, {12, 13, 10, 15, 16}},
-    {"TableIsNoParent", S2, {}},
+    {"Topic", SuperOutlineT3, {12, 13, 10, 15, 16}},
+    {"TableIsNoParent", SuperOutlineS2, {}},
     {"AppendixTakesTables", kAppendix, {13}},
 };
 
@@ -124,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SuperOutlineInsert, ::testing::ValuesIn(kInsertC
 TEST(SuperOutline, ADeepNodeTakesNoChild)
 {
     Navigator n;
-    n.select(T11);
+    n.select(SuperOutlineT11);
     EXPECT_TRUE(n.outline.CanInsert(12));
     EXPECT_EQ(n.outline.outline()->ItemLevel(), 2);
     // Level 6 is the limit: build a chain of topics five deep under the plan.
-    QString parent = T11;
+    QString parent = SuperOutlineT11;
     for (int depth = 3; depth <= 6; ++depth) {
         n.select(parent);
         WXN8_Outline::Outline::setInsertDialogRunner([](WXN8_Outline::frmInsert& dialog) { dialog.accept(); });
@@ -168,11 +169,11 @@ TEST(SuperOutline, MenuStatesFollowTheTreeOnOpening)
 TEST(SuperOutline, PreviewRaisesDoActionFirstThenPrintItem)
 {
     Navigator n;
-    n.select(T3);
+    n.select(SuperOutlineT3);
     n.click(n.outline.popBar(), QStringLiteral("Preview"));
     EXPECT_EQ(n.events,
-              (QStringList{QStringLiteral("DoAction Preview\t") + T3,
-                           QStringLiteral("PrintItem ") + T3 + QStringLiteral(" preview")}));
+              (QStringList{QStringLiteral("DoAction Preview\t") + SuperOutlineT3,
+                           QStringLiteral("PrintItem ") + SuperOutlineT3 + QStringLiteral(" preview")}));
 }
 
 TEST(SuperOutline, MoveCommandsMoveTheSelectedItem)
@@ -187,8 +188,8 @@ TEST(SuperOutline, MoveCommandsMoveTheSelectedItem)
 TEST(SuperOutline, DraggingRaisesDoActionWithBothKeys)
 {
     Navigator n;
-    emit n.outline.outline()->dragItem(topic(12), T3);
-    EXPECT_EQ(n.events, QStringList{QStringLiteral("DoAction Drag\t") + topic(12) + u'\t' + T3});
+    emit n.outline.outline()->dragItem(topic(12), SuperOutlineT3);
+    EXPECT_EQ(n.events, QStringList{QStringLiteral("DoAction Drag\t") + topic(12) + u'\t' + SuperOutlineT3});
 }
 
 TEST(SuperOutline, RemoveAsksThenLetsTheHostKeepTheItem)
@@ -197,24 +198,24 @@ TEST(SuperOutline, RemoveAsksThenLetsTheHostKeepTheItem)
         Navigator n;
         n.keepItems = true;
         Answers answers(yes);
-        n.select(T3);
+        n.select(SuperOutlineT3);
         n.outline.RemoveItem();
         ASSERT_EQ(answers.prompts.size(), 1);
         EXPECT_TRUE(answers.prompts.first().contains(QStringLiteral("\"Market\"")));
-        EXPECT_EQ(n.events, yes ? QStringList{QStringLiteral("RemoveItem ") + T3} : QStringList());
-        EXPECT_TRUE(n.outline.IsAvailable(T3));
+        EXPECT_EQ(n.events, yes ? QStringList{QStringLiteral("RemoveItem ") + SuperOutlineT3} : QStringList());
+        EXPECT_TRUE(n.outline.IsAvailable(SuperOutlineT3));
     }
     Navigator n;
     Answers answers(true);
-    n.select(T3);
+    n.select(SuperOutlineT3);
     n.outline.RemoveItem();
-    EXPECT_FALSE(n.outline.IsAvailable(T3));
+    EXPECT_FALSE(n.outline.IsAvailable(SuperOutlineT3));
 }
 
 TEST(SuperOutline, InsertingAnOrgChartMakesItTheInsertType)
 {
     Navigator n;
-    n.select(T3);
+    n.select(SuperOutlineT3);
     WXN8_Outline::Outline::setInsertDialogRunner([](WXN8_Outline::frmInsert& dialog) { dialog.reject(); });
     n.click(n.outline.toolbar(), QStringLiteral("InsertOrgChart"));
     WXN8_Outline::Outline::setInsertDialogRunner({});
@@ -242,11 +243,11 @@ TEST(SuperOutline, SelectItemRaisesNoShowItem)
     QStringList shown;
     QObject::connect(
         &n.outline, &WXN8_Outline::SuperOutline::showItem, [&](const QString& id, bool&) { shown.append(id); });
-    n.outline.SelectItem(T3);
-    EXPECT_EQ(n.outline.SelectedItem(), T3);
+    n.outline.SelectItem(SuperOutlineT3);
+    EXPECT_EQ(n.outline.SelectedItem(), SuperOutlineT3);
     EXPECT_TRUE(shown.isEmpty());
-    n.outline.SelectItem(kAppendix + u'.' + S2);
-    EXPECT_EQ(n.outline.outline()->GetNodeKey(), kAppendix + u'.' + S2);
+    n.outline.SelectItem(kAppendix + u'.' + SuperOutlineS2);
+    EXPECT_EQ(n.outline.outline()->GetNodeKey(), kAppendix + u'.' + SuperOutlineS2);
     n.outline.outline()->MoveNext();
     EXPECT_EQ(shown.size(), 1);
 }
@@ -272,12 +273,12 @@ TEST(SuperOutline, FollowsACurrentOutlineChange)
     ASSERT_NE(brief, nullptr);
     std::shared_ptr<QObject> args = brief;
     n.copy.plan.ForceEvent(QStringLiteral("SomethingElse"), args);
-    EXPECT_TRUE(n.outline.IsAvailable(T11));
+    EXPECT_TRUE(n.outline.IsAvailable(SuperOutlineT11));
     const auto store = std::dynamic_pointer_cast<WXN8_PlanData::IData2>(n.copy.plan.Data());
     n.copy.plan.Data()->setParentChild(store->ParentChildCollection()->Item(QStringLiteral("brief")));
     n.copy.plan.setOutline(brief);
     brief->Refresh();
-    EXPECT_FALSE(n.outline.IsAvailable(T11));
+    EXPECT_FALSE(n.outline.IsAvailable(SuperOutlineT11));
     EXPECT_TRUE(n.outline.IsAvailable(topic(21)));
 }
 

@@ -15,7 +15,7 @@ using publishtest::RecordingPrintControl;
 
 namespace {
 
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string htmlStyleCaseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParagraphCase{"LineHeightOther", u"<P style=\"line-height: 115%\">"_s, 0, 240, 100},
         ParagraphCase{"LineHeight150", u"<P style=\"line-height: 150%; margin: 0in 0in 0in\">"_s, 0, 0, 150},
         ParagraphCase{"LineHeight200", u"<P style=\"LINE-HEIGHT: 200%\">"_s, 0, 240, 200}),
-    caseName<ParagraphCase>);
+    htmlStyleCaseName<ParagraphCase>);
 
 struct WordCase
 {
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  0,
                  0}),
-    caseName<WordCase>);
+    htmlStyleCaseName<WordCase>);
 
 TEST(HtmlStyle, TopMarginMovesDownAndStaysAfterRelease)
 {
@@ -256,6 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
         WordRenderCase{"StyledHeading",
                        u"<h2 style=\"margin: 0in 0in 0pt 1in\">Title</h2>text"_s,
                        {u"Paragraph(Title)"_s, u"Paragraph(text)"_s}}),
-    caseName<WordRenderCase>);
+    htmlStyleCaseName<WordRenderCase>);
 
 } // namespace

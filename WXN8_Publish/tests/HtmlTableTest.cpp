@@ -15,7 +15,7 @@ using publishtest::RecordingPrintControl;
 
 namespace {
 
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+template <typename Case> std::string htmlTableCaseName(const ::testing::TestParamInfo<Case>& info)
 {
     return info.param.name;
 }
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"RowSpanPastTheLastRow", u"<TR><TD rowspan=5>A</TD><TD>B</TD></TR>"_s, {u"A|B"_s}},
         ParseCase{"HeadingCellsAndCaptionAreLeftOut", u"<CAPTION>t</CAPTION><TR><TH>h</TH><TD>a</TD></TR>"_s, {u"a"_s}},
         ParseCase{"NoRows", u"<TD>a</TD>"_s, {}}),
-    caseName<ParseCase>);
+    htmlTableCaseName<ParseCase>);
 
 struct TextCase
 {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Entities", u"<TD>&copy; &reg; &trade; a&nbsp;b &lt;x&gt;</TD>"_s, u"\u00A9 \u00AE \u2122 a b <x>"_s},
         TextCase{"AmpersandDecodedLast", u"<TD>&amp;lt;</TD>"_s, u"<"_s},
         TextCase{"OtherEntitiesStay", u"<TD>&euro;</TD>"_s, u"&euro;"_s}),
-    caseName<TextCase>);
+    htmlTableCaseName<TextCase>);
 
 /** A surface with an open 1 by 1 table of the given width. */
 struct OpenTable
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"BoldWithAttributesIsNotRead", u"<TD><B class=a>x</B></TD>"_s, CellSetting::FontBold, QVariant()},
         FormatCase{"Italic", u"<TD><I>x</I></TD>"_s, CellSetting::FontItalic, true},
         FormatCase{"Text", u"<TD>a &amp; b</TD>"_s, CellSetting::Text, u"a & b"_s}),
-    caseName<FormatCase>);
+    htmlTableCaseName<FormatCase>);
 
 struct WidthCase
 {
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(HtmlTable,
                                            WidthCase{"PerCentOverASpan", u"<TD width=50% colspan=2>x</TD>"_s, 2250},
                                            WidthCase{"Pixels", u"<TD width=100>x</TD>"_s, 1200},
                                            WidthCase{"NoNumber", u"<TD width=wide><IMG src=a.png></TD>"_s, 0}),
-                         caseName<WidthCase>);
+                         htmlTableCaseName<WidthCase>);
 
 TEST(HtmlTable, ColumnIsAtLeastTheWidestWordAndItsPadding)
 {
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"Shrink", {6000, 6000}, {0, 0}, {4411, 4411}},
                       // The minimums hold while a sweep still takes width away; then every column shrinks.
                       FitCase{"MinimumsFirst", {8000, 4000}, {7000, 3500}, {5702, 3001}}),
-    caseName<FitCase>);
+    htmlTableCaseName<FitCase>);
 
 /** Renders one fragment with a table; the surface notes where each table went. */
 struct TableRender
@@ -311,7 +311,7 @@ struct TableRender
     }
 };
 
-struct PlaceCase
+struct HtmlTablePlaceCase
 {
     const char* name;
     QString html;
@@ -319,12 +319,12 @@ struct PlaceCase
     QList<qint32> widths;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os)
+void PrintTo(const HtmlTablePlaceCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class PlaceTable : public ::testing::TestWithParam<PlaceCase>
+class PlaceTable : public ::testing::TestWithParam<HtmlTablePlaceCase>
 {
 };
 
@@ -344,27 +344,27 @@ INSTANTIATE_TEST_SUITE_P(
     HtmlTable,
     PlaceTable,
     ::testing::Values(
-        PlaceCase{"FullWidth", u"<TABLE><TR><TD>a</TD><TD>b</TD></TR></TABLE>"_s, 1440, {4680, 4680}},
-        PlaceCase{"Centred",
-                  u"<TABLE width=300 align=center><TR><TD>a</TD></TR></TABLE>"_s,
-                  1440 + (9360 - 4500) / 2 - 200,
-                  {4500}},
-        PlaceCase{
+        HtmlTablePlaceCase{"FullWidth", u"<TABLE><TR><TD>a</TD><TD>b</TD></TR></TABLE>"_s, 1440, {4680, 4680}},
+        HtmlTablePlaceCase{"Centred",
+                           u"<TABLE width=300 align=center><TR><TD>a</TD></TR></TABLE>"_s,
+                           1440 + (9360 - 4500) / 2 - 200,
+                           {4500}},
+        HtmlTablePlaceCase{
             "Right", u"<TABLE width=\"50%\" align=right><TR><TD>a</TD></TR></TABLE>"_s, 12240 - 1440 - 4680, {4680}},
-        PlaceCase{"WiderThanTheColumnIsNotMoved",
-                  u"<TABLE width=700 align=center><TR><TD>a</TD></TR></TABLE>"_s,
-                  1440,
-                  {10500}},
-        PlaceCase{
+        HtmlTablePlaceCase{"WiderThanTheColumnIsNotMoved",
+                           u"<TABLE width=700 align=center><TR><TD>a</TD></TR></TABLE>"_s,
+                           1440,
+                           {10500}},
+        HtmlTablePlaceCase{
             "NextTableKeepsTheAlignment",
             u"<TABLE width=300 align=right><TR><TD>a</TD></TR></TABLE><TABLE width=300><TR><TD>b</TD></TR></TABLE>"_s,
             12240 - 1440 - 4500,
             {4500}},
-        PlaceCase{"InAQuotation",
-                  u"<BLOCKQUOTE><TABLE><TR><TD>a</TD></TR></TABLE></BLOCKQUOTE>"_s,
-                  1440 + 720,
-                  {9360 - 720}}),
-    caseName<PlaceCase>);
+        HtmlTablePlaceCase{"InAQuotation",
+                           u"<BLOCKQUOTE><TABLE><TR><TD>a</TD></TR></TABLE></BLOCKQUOTE>"_s,
+                           1440 + 720,
+                           {9360 - 720}}),
+    htmlTableCaseName<HtmlTablePlaceCase>);
 
 struct BorderCase
 {
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(HtmlTable,
                          ::testing::Values(BorderCase{"Pixels", u"<TABLE border=2>"_s, 7, 30},
                                            BorderCase{"Zero", u"<TABLE border=\"0\">"_s, 0, 0},
                                            BorderCase{"NoNumber", u"<TABLE border=yes>"_s, 0, 0}),
-                         caseName<BorderCase>);
+                         htmlTableCaseName<BorderCase>);
 
 TEST(HtmlTable, TableWithoutRowsPrintsNothingAndPutsTheMarginsBack)
 {

@@ -23,7 +23,7 @@ namespace {
 
 const QString kPictures = QStringLiteral(WXN8_FIXTURES_DIR "/topics/");
 
-QByteArray readAll(const QString& path)
+QByteArray pictureRtfReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -86,7 +86,7 @@ TEST_P(PictureGroup, FromThePicturesBytes)
     const Group group = split(rtf);
     EXPECT_EQ(group.words, GetParam().words);
     if (GetParam().ownBytes) {
-        EXPECT_EQ(group.data, readAll(path));
+        EXPECT_EQ(group.data, pictureRtfReadAll(path));
     } else {
         QImage png;
         ASSERT_TRUE(png.loadFromData(group.data, "PNG"));
@@ -154,7 +154,7 @@ TEST(PictureRtf, TopicPicturesGoIntoTheRtfFileAsGroups)
     EXPECT_EQ(engine.state().ImageBottom, 0);
     EXPECT_FALSE(engine.state().WrapBlocks);
     engine.EndDoc();
-    const QString text = QString::fromUtf8(readAll(rtf));
+    const QString text = QString::fromUtf8(pictureRtfReadAll(rtf));
     for (const QString& kind : {u"pngblip\\picw120"_s, u"jpegblip"_s, u"wmetafile8"_s, u"pngblip\\picw40"_s})
         EXPECT_TRUE(text.contains(u"{\\pict\\"_s + kind)) << kind.toStdString();
     EXPECT_FALSE(text.contains(u"\\li-"_s)) << "the floating picture's paragraphs keep the text margin";

@@ -24,7 +24,7 @@ namespace {
 
 using testsupport::PrintTo;
 
-const QString kBakery = QStringLiteral(WXN8_FIXTURES_DIR "/LanternLaneBakery.qbxml");
+const QString kImportRunBakery = QStringLiteral(WXN8_FIXTURES_DIR "/LanternLaneBakery.qbxml");
 const QString kSales = "20000000000000000000000000000400";
 const QString kPersonnel = "20000000000000000000000000000500";
 const QString kExpenses = "20000000000000000000000000000600";
@@ -40,7 +40,7 @@ protected:
         exchange.setWXNPlanData(&plan);
         exchange.setWXNStartingMonth(1);
         exchange.setWXNStartingYear(2027);
-        exchange.setQBCompany(kBakery);
+        exchange.setQBCompany(kImportRunBakery);
         exchange.setGrowthRateExpenses(5);
         exchange.setGrowthRateIncome(10);
         exchange.setGrowthRatePersonnel(3);
@@ -59,7 +59,7 @@ protected:
     void useCompany(const std::function<void(XmlDocument&)>& change)
     {
         XmlDocument company;
-        ASSERT_TRUE(company.load(kBakery));
+        ASSERT_TRUE(company.load(kImportRunBakery));
         change(company);
         const QString path = dir.filePath("company.qbxml");
         ASSERT_TRUE(company.save(path));
@@ -233,7 +233,7 @@ TEST(ContributionMargin, SelectedExpensesMarkTheTablesAccountsWhateverTheirCase)
     QBDataExchange exchange;
     exchange.setWXNPlanData(&plan);
     exchange.setWXNProduct(QBDataExchange::QBWXN_RZK);
-    exchange.setQBCompany(kBakery);
+    exchange.setQBCompany(kImportRunBakery);
     const XmlNode list = exchange.SelectedExpenses();
     ASSERT_FALSE(list.isNull());
     QStringList selected;
@@ -260,7 +260,7 @@ TEST_F(ImportRun, RunningTwiceAddsNoRowsAndRewritesTheAmounts)
     exchange.setBalancesImport(QBDataExchange::BalImport_Planned);
     ASSERT_TRUE(exchange.Go());
     const QStringList before = names(kExpenses, "db_income_range_cat3");
-    exchange.setQBCompany(kBakery);
+    exchange.setQBCompany(kImportRunBakery);
     ASSERT_TRUE(exchange.Go());
     EXPECT_EQ(names(kExpenses, "db_income_range_cat3"), before);
     EXPECT_EQ(row(kExpenses, "db_income_range_cat3", "Rent").at(2), "=2310* (1 + B9)");

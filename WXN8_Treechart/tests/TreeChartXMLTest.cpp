@@ -38,10 +38,10 @@ QString shape(const TreeChartXML& chart)
     return tops.join(",");
 }
 
-struct Loaded
+struct TreeChartXMLLoaded
 {
     TreeChartXML chart;
-    explicit Loaded(const char* name = "company.xml")
+    explicit TreeChartXMLLoaded(const char* name = "company.xml")
     {
         EXPECT_TRUE(chart.LoadFile(fixture(name)));
         chart.outline().Refresh();
@@ -52,7 +52,7 @@ struct Loaded
 
 TEST(TreeChartXML, LoadsChartAndOutlinesLevelsAndChildren)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     QStringList rows;
     for (const auto& node : loaded.chart.outline().Nodes())
         rows << QString("%1:%2:%3:%4").arg(node->ID).arg(node->ParentID).arg(node->Level).arg(node->ChildrenCount);
@@ -83,7 +83,7 @@ class TreeChartMove : public testing::TestWithParam<MoveCase>
 
 TEST_P(TreeChartMove, FollowsTheStepRules)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     loaded.chart.MoveNode(GetParam().id, GetParam().mode);
     EXPECT_EQ(shape(loaded.chart), GetParam().expected);
     EXPECT_EQ(loaded.chart.outline().Nodes().size(), 7);
@@ -121,7 +121,7 @@ class TreeChartRelationship : public testing::TestWithParam<RelationshipCase>
 
 TEST_P(TreeChartRelationship, PlacesTheNodeWithItsSubtree)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     loaded.chart.SetRelationship("C", GetParam().parent, GetParam().sibling, GetParam().position);
     EXPECT_EQ(shape(loaded.chart), GetParam().expected);
 }
@@ -143,7 +143,7 @@ TEST(TreeChartXML, RelationshipThatWouldLoseTheSubtreeIsRefusedBeforeAnyChange)
 {
     const std::pair<const char*, const char*> refused[] = {{"A", "A1"}, {"A", "A"}, {"A", "Z"}, {"Z", "B"}};
     for (const auto& [id, parent] : refused) {
-        Loaded loaded;
+        TreeChartXMLLoaded loaded;
         EXPECT_THROW(loaded.chart.SetRelationship(id, parent, "", sibLast), com::ComError) << id << " " << parent;
         EXPECT_EQ(shape(loaded.chart), "T(A(A1,A2),B,C(C1))");
     }
@@ -151,7 +151,7 @@ TEST(TreeChartXML, RelationshipThatWouldLoseTheSubtreeIsRefusedBeforeAnyChange)
 
 TEST(TreeChartXML, LastChildMovedAwayLeavesAnEmptyNodesElement)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     loaded.chart.RemoveNode("C1");
     EXPECT_FALSE(childElement(loaded.chart.FindNode("C"), "nodes").isNull());
     EXPECT_EQ(loaded.chart.outline().node("C")->ChildrenCount, 0);
@@ -161,7 +161,7 @@ TEST(TreeChartXML, LastChildMovedAwayLeavesAnEmptyNodesElement)
 TEST(TreeChartXML, NewNodeOnASingleNodeChartBecomesTheTopsFirstChild)
 {
     for (SiblingEnum position : {sibFirst, sibLast, sibBefore, sibAfter}) {
-        Loaded loaded("single.xml");
+        TreeChartXMLLoaded loaded("single.xml");
         TreeChartItem item;
         item.ID = "N";
         item.Title = "Grow sales";
@@ -173,7 +173,7 @@ TEST(TreeChartXML, NewNodeOnASingleNodeChartBecomesTheTopsFirstChild)
 
 TEST(TreeChartXML, NewNodesGoBesideTheirSiblingOrLastUnderTheTop)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     TreeChartItem first;
     first.ID = "N";
     loaded.chart.AddNewTreeChartItem(first, sibFirst, "");
@@ -187,7 +187,7 @@ TEST(TreeChartXML, NewNodesGoBesideTheirSiblingOrLastUnderTheTop)
 
 TEST(TreeChartXML, TextsHoldingTheSectionEndMarkerAreStoredWhole)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     TreeChartItem item;
     item.ID = "N";
     item.Title = "Array[a[1]]>0";
@@ -204,7 +204,7 @@ TEST(TreeChartXML, TextsHoldingTheSectionEndMarkerAreStoredWhole)
 
 TEST(TreeChartXML, UpdatedItemKeepsItsChildrenAndCanBeUpdatedAgain)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     auto item = loaded.chart.GetTreeChartItem("A");
     item->Title = "Sales and marketing";
     loaded.chart.UpdateTreeChartItem(*item);
@@ -231,7 +231,7 @@ TEST(TreeChartItem, NewItemSerializesAsFourLines)
 
 TEST(TreeChartXML, SavedChartReadsBackTheSame)
 {
-    Loaded loaded;
+    TreeChartXMLLoaded loaded;
     QTemporaryDir dir;
     const QString path = dir.filePath("chart.xml");
     loaded.chart.MoveNode("B", MoveIn);

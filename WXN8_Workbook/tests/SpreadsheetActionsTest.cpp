@@ -14,7 +14,7 @@ using WXN8_Workbook::Spreadsheet;
 
 namespace {
 
-const QString kUserTable = u"20000000000000000000000000009900"_s;
+const QString kSpreadsheetActionsUserTable = u"20000000000000000000000000009900"_s;
 
 /** Start-up rows by their insert-rule code (column T). */
 int startupRowOf(int code)
@@ -57,9 +57,9 @@ TEST_P(RowRules, DecideWhichRowKeysAreEnabled)
     SeedEditor e;
     if (c.userTable) {
         auto titles = std::make_shared<WXN8_Workbook::TableTitles>();
-        titles->add({kUserTable, u"Loan schedule"_s, true, QString()}, kUserTable);
+        titles->add({kSpreadsheetActionsUserTable, u"Loan schedule"_s, true, QString()}, kSpreadsheetActionsUserTable);
         e.editor.LoadTitles(titles);
-        e.editor.Display(kUserTable);
+        e.editor.Display(kSpreadsheetActionsUserTable);
     } else {
         e.editor.Display(kStartup);
     }
@@ -139,9 +139,9 @@ TEST(SpreadsheetActions, ProtectionIsPutBackAfterEachActionAndStaysOffOnAUsersTa
     SeedEditor e;
     auto titles = std::make_shared<WXN8_Workbook::TableTitles>();
     titles->add({kSales, u"Sales Forecast"_s, false, QString()}, kSales);
-    titles->add({kUserTable, u"Loan schedule"_s, true, QString()}, kUserTable);
+    titles->add({kSpreadsheetActionsUserTable, u"Loan schedule"_s, true, QString()}, kSpreadsheetActionsUserTable);
     e.editor.LoadTitles(titles);
-    for (const auto& [id, after] : {std::pair{kSales, true}, std::pair{kUserTable, false}}) {
+    for (const auto& [id, after] : {std::pair{kSales, true}, std::pair{kSpreadsheetActionsUserTable, false}}) {
         e.editor.Display(id);
         for (const char* key : {"format_style", "edit_recalc", "format_hiderow"}) {
             e.gridView().setEnableProtection(true);

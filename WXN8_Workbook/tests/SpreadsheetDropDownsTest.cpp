@@ -155,20 +155,20 @@ TEST_F(DropDowns, NoBoxInTheBuildersWholeWorksheetView)
     EXPECT_FALSE(box().isVisible());
 }
 
-struct WriteCase
+struct SpreadsheetDropDownsWriteCase
 {
     const char* name;
     QString text;
     QVariant value; // a number, or the text the cell holds
 };
 
-class DropDownValue : public testing::TestWithParam<WriteCase>
+class DropDownValue : public testing::TestWithParam<SpreadsheetDropDownsWriteCase>
 {
 };
 
 TEST_P(DropDownValue, IsWrittenAsANumberOrAsText)
 {
-    const WriteCase& c = GetParam();
+    const SpreadsheetDropDownsWriteCase& c = GetParam();
     SeedEditor e;
     const int sheet = e.seed.sheet(u"Sales Forecast"_s);
     e.book().setEntry(sheet, 40, 2, u"x"_s);
@@ -194,7 +194,7 @@ TEST_P(DropDownValue, IsWrittenAsANumberOrAsText)
         EXPECT_EQ(e.book().value(sheet, 5, 3).text(), c.value.toString());
 }
 
-const WriteCase kWrites[] = {
+const SpreadsheetDropDownsWriteCase kSpreadsheetDropDownsWrites[] = {
     {"PercentIsAFraction", u"12.5%"_s, 0.125},
     {"BlanksBeforeThePercentSign", u" 7 %"_s, 0.07},
     {"PlainNumber", u"1250"_s, 1250.0},
@@ -202,7 +202,7 @@ const WriteCase kWrites[] = {
     {"LettersWithAPercentSignStayText", u"half%"_s, u"half%"_s},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, DropDownValue, testing::ValuesIn(kWrites), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Texts, DropDownValue, testing::ValuesIn(kSpreadsheetDropDownsWrites), [](const auto& info) {
     return std::string(info.param.name);
 });
 

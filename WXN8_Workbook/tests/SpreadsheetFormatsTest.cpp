@@ -16,7 +16,7 @@ using WXN8_Workbook::Spreadsheet;
 
 namespace {
 
-const QString kSalesSheet = u"Sales Forecast"_s;
+const QString kSpreadsheetFormatsSalesSheet = u"Sales Forecast"_s;
 
 /** What a whole-plan run reported: its progress and its save requests. */
 struct RunLog
@@ -59,11 +59,12 @@ protected:
     }
     platform::sheet::CellFormat format(int row, int col)
     {
-        return e.book().format(e.seed.sheet(kSalesSheet), row, col);
+        return e.book().format(e.seed.sheet(kSpreadsheetFormatsSalesSheet), row, col);
     }
     void apply(int row, int col, const platform::sheet::FormatChange& change)
     {
-        e.book().applyFormat(e.seed.sheet(kSalesSheet), {platform::sheet::Area::cell(row, col)}, change);
+        e.book().applyFormat(
+            e.seed.sheet(kSpreadsheetFormatsSalesSheet), {platform::sheet::Area::cell(row, col)}, change);
     }
 
     SeedEditor e;

@@ -16,7 +16,7 @@ using WXN8_Workbook::EditorAnswer;
 
 namespace {
 
-const QString kSalesSheet = u"Sales Forecast"_s;
+const QString kSpreadsheetFormulasSalesSheet = u"Sales Forecast"_s;
 const QString kProfitSheet = u"Profit and Loss"_s;
 
 class FillCommands : public testing::Test
@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(e.bound);
         e.editor.Display(kSales);
     }
-    double sales(int row, int col) { return e.number(kSalesSheet, row, col); }
+    double sales(int row, int col) { return e.number(kSpreadsheetFormulasSalesSheet, row, col); }
 
     SeedEditor e;
 };
@@ -94,7 +94,7 @@ TEST_F(FillCommands, FillsAreNotOfferedOverLockedCellsOfAPlanTable)
     e.gridView().SetSelection(6, 3, 7, 3);
     EXPECT_FALSE(e.editor.ActionEnabled(u"fill_down"_s));
     e.editor.DoAction(u"fill_down"_s);
-    EXPECT_EQ(e.book().formula(e.seed.sheet(kSalesSheet), 7, 3), u"SUM(C5:C6)"_s);
+    EXPECT_EQ(e.book().formula(e.seed.sheet(kSpreadsheetFormulasSalesSheet), 7, 3), u"SUM(C5:C6)"_s);
 }
 
 /** A table the user added, whose cells A1:E3 are unlocked except D2. */
@@ -148,7 +148,7 @@ TEST_F(UserTableFills, FillDownIsRefusedWithTheLockedCellMessage)
 
 TEST_F(FillCommands, ACustomNumberFormatGoesOnlyDownToTheLastUsedRowAndNotAfterCancel)
 {
-    const int sheet = e.seed.sheet(kSalesSheet);
+    const int sheet = e.seed.sheet(kSpreadsheetFormulasSalesSheet);
     const int lastRow = qMin(e.book().lastUsedRow(sheet), e.gridView().MaxRow());
     e.gridView().SetSelection(1, 4, platform::sheet::kMaxRow, 4);
     QTimer::singleShot(0, [] {

@@ -15,16 +15,16 @@ using WXN8_Workbook::EditorHooks;
 
 namespace {
 
-const QString kUserTable = u"20000000000000000000000000009900"_s;
+const QString kSpreadsheetPrintingUserTable = u"20000000000000000000000000009900"_s;
 
 /** Shows a table the user made (a sheet of their own), with the sales table in the title list. */
 void showUserTable(SeedEditor& e)
 {
     auto titles = std::make_shared<WXN8_Workbook::TableTitles>();
     titles->add({kSales, u"Sales Forecast"_s, false, QString()}, kSales);
-    titles->add({kUserTable, u"Loan schedule"_s, true, QString()}, kUserTable);
+    titles->add({kSpreadsheetPrintingUserTable, u"Loan schedule"_s, true, QString()}, kSpreadsheetPrintingUserTable);
     e.editor.LoadTitles(titles);
-    e.editor.Display(kUserTable);
+    e.editor.Display(kSpreadsheetPrintingUserTable);
 }
 
 /** Every print or preview the editor starts: the settings and whether it previewed. */
@@ -70,18 +70,18 @@ TEST(PrintArea, IsSetShownAndClearedThroughTheActionKeys)
     e.gridView().SetSelection(2, 2, 5, 4);
     const QString area = e.gridView().Selection();
     e.editor.DoAction(u"File_SetPrintArea"_s);
-    EXPECT_EQ(e.editor.definition(kUserTable)->PrintRange, area);
+    EXPECT_EQ(e.editor.definition(kSpreadsheetPrintingUserTable)->PrintRange, area);
     ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0], (QVariantList{kUserTable, u"printrange"_s, area}));
+    EXPECT_EQ(changed[0], (QVariantList{kSpreadsheetPrintingUserTable, u"printrange"_s, area}));
 
     e.select(9, 9);
     e.editor.DoAction(u"file_showprintarea"_s);
     EXPECT_EQ(e.gridView().Selection(), area);
 
     e.editor.DoAction(u"file_clearprintarea"_s);
-    EXPECT_TRUE(e.editor.definition(kUserTable)->PrintRange.isEmpty());
+    EXPECT_TRUE(e.editor.definition(kSpreadsheetPrintingUserTable)->PrintRange.isEmpty());
     ASSERT_EQ(changed.count(), 2);
-    EXPECT_EQ(changed[1], (QVariantList{kUserTable, u"printrange"_s, QString()}));
+    EXPECT_EQ(changed[1], (QVariantList{kSpreadsheetPrintingUserTable, u"printrange"_s, QString()}));
 
     // Without a print area, show selects from the first cell to the last one that holds something.
     e.editor.DoAction(u"file_showprintarea"_s);
@@ -93,7 +93,7 @@ TEST(PrintArea, AnAreaTheGridCannotResolveLeavesTheSelection)
 {
     SeedEditor e;
     showUserTable(e);
-    e.editor.definition(kUserTable)->PrintRange = u"not a range"_s;
+    e.editor.definition(kSpreadsheetPrintingUserTable)->PrintRange = u"not a range"_s;
     e.select(4, 3);
     const QString before = e.gridView().Selection();
     e.editor.SSShowPrintArea();

@@ -147,14 +147,14 @@ TEST(MonthlyViews, PublishingShowsEveryMonthWhateverTheChosenView)
     EXPECT_EQ(e.editor.columnView(), wbViewYearsOnly) << "the chosen view stays for the next table shown";
 }
 
-struct StripCase
+struct SpreadsheetViewsStripCase
 {
     const char* name;
     qint32 viewMode;
     int shownTab;
 };
 
-class TabStrip : public testing::TestWithParam<StripCase>
+class TabStrip : public testing::TestWithParam<SpreadsheetViewsStripCase>
 {
 };
 
@@ -171,13 +171,13 @@ TEST_P(TabStrip, ARebuildShowsTheFirstTabOfTheLayout)
     EXPECT_TRUE(e.editor.tabStrip()->isEnabled());
 }
 
-const StripCase kStrips[] = {
+const SpreadsheetViewsStripCase kSpreadsheetViewsStrips[] = {
     {"DefaultIsTheSecondYearLayout", tcvDefault, tc1stYearplanned},
     {"PlannedActualVariance", tcvPlanned | tcvActual | tcvVariance, tcPlanned},
     {"WithASecondYear", tcvPlanned | tcvActual | tcvVariance | tcvYear2, tc1stYearplanned},
 };
 
-INSTANTIATE_TEST_SUITE_P(ViewModes, TabStrip, testing::ValuesIn(kStrips), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(ViewModes, TabStrip, testing::ValuesIn(kSpreadsheetViewsStrips), [](const auto& info) {
     return std::string(info.param.name);
 });
 
@@ -201,13 +201,13 @@ TEST_P(TabVariant, MapsATabToTheTableToShow)
     EXPECT_EQ(e.editor.TabForVariant(c.id, c.tab), c.shown);
 }
 
-const QString kSalesYear2 = u"24000000000000000000000000000400"_s;
+const QString kSpreadsheetViewsSalesYear2 = u"24000000000000000000000000000400"_s;
 
 const VariantCase kVariants[] = {
     {"PlannedToActual", kSales, tcActual, kSalesActual},
     {"PlannedToFirstYearActual", kSales, tc1stYearActual, kSalesActual},
     {"PlannedToVariance", kSales, tc1stYearvariance, kSalesVariance},
-    {"PlannedToSecondYear", kSales, tc2ndYearPlanned, kSalesYear2},
+    {"PlannedToSecondYear", kSales, tc2ndYearPlanned, kSpreadsheetViewsSalesYear2},
     {"ActualToPlanned", kSalesActual, tc1stYearplanned, kSales},
     {"SecondYearActualKeepsTheId", kSales, tc2ndYearActual, kSales},
     {"SecondYearVarianceKeepsTheId", kSales, tc2ndYearVariance, kSales},

@@ -98,7 +98,7 @@ TEST(TableDefItem, SplitListSkipsZerosAndRepeatsAndKeepsAFormulaWhole)
     EXPECT_TRUE(items(TableDefItem::SplitList(QString())).isEmpty());
 }
 
-struct ResetCase
+struct TableDefItemResetCase
 {
     const char* name;
     QString dataRanges; // the builder block's data ranges
@@ -106,13 +106,13 @@ struct ResetCase
     QStringList expected; // target=source
 };
 
-class FormulaResetColumn : public testing::TestWithParam<ResetCase>
+class FormulaResetColumn : public testing::TestWithParam<TableDefItemResetCase>
 {
 };
 
 TEST_P(FormulaResetColumn, GivesTheResets)
 {
-    const ResetCase& c = GetParam();
+    const TableDefItemResetCase& c = GetParam();
     TableDefItem item;
     const QString builder = u"<builderDef><dataRanges>" + c.dataRanges + u"</dataRanges></builderDef>";
     item.setDefinitionArray(row({{16, c.column16}, {18, builder}}));
@@ -122,7 +122,7 @@ TEST_P(FormulaResetColumn, GivesTheResets)
     EXPECT_EQ(got, c.expected);
 }
 
-const ResetCase kResetCases[] = {
+const TableDefItemResetCase kResetCases[] = {
     {"OldFormWithDataRanges",
      QStringLiteral("db_sales,db_costs"),
      QStringLiteral("fr_sales"),

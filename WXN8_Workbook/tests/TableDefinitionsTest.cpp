@@ -185,7 +185,7 @@ TEST(TableDefinitions, ItemReadWithoutFormulasAndSavedTurnsFormulasIntoTexts)
     EXPECT_TRUE(f->book().formula(sheet, tables->rows().FindRow(kProfit), 15).isEmpty());
 }
 
-struct AddCase
+struct TableDefinitionsAddCase
 {
     const char* name;
     QString worksheet;
@@ -193,13 +193,13 @@ struct AddCase
     QString tableRange;
 };
 
-class TableDefinitionsAdd : public testing::TestWithParam<AddCase>
+class TableDefinitionsAdd : public testing::TestWithParam<TableDefinitionsAddCase>
 {
 };
 
 TEST_P(TableDefinitionsAdd, MakesSheetRowAndNames)
 {
-    const AddCase& c = GetParam();
+    const TableDefinitionsAddCase& c = GetParam();
     auto f = seedFixture();
     f->builder.setUseDialogs(!c.templateId.isEmpty());
     f->dialogs->templateId = c.templateId;
@@ -223,13 +223,16 @@ TEST_P(TableDefinitionsAdd, MakesSheetRowAndNames)
     EXPECT_EQ(back->Title(), QStringLiteral("Sales"));
 }
 
-const AddCase kAddCases[] = {
+const TableDefinitionsAddCase kTableDefinitionsAddCases[] = {
     {"PlainSheet", QStringLiteral("Sheet9"), QString(), QStringLiteral("Sheet9!$A$1:$F$20")},
     {"SheetNameWithBlanksIsQuoted", QStringLiteral("My Sales"), QString(), QStringLiteral("'My Sales'!$A$1:$F$20")},
     {"ApostropheDoubled", QStringLiteral("Owner's Draw"), QString(), QStringLiteral("'Owner''s Draw'!$A$1:$F$20")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableDefinitionsAdd, testing::ValuesIn(kAddCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         TableDefinitionsAdd,
+                         testing::ValuesIn(kTableDefinitionsAddCases),
+                         testsupport::CaseName{});
 
 TEST(TableDefinitions, AddAppliesTheChosenTemplateThroughTheMaster)
 {

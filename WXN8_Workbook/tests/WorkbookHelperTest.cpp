@@ -15,24 +15,24 @@ using workbooktest::items;
 
 namespace {
 
-struct ColumnCase
+struct WorkbookHelperColumnCase
 {
     QString letters;
     int number;
 };
 
-void PrintTo(const ColumnCase& value, std::ostream* out)
+void PrintTo(const WorkbookHelperColumnCase& value, std::ostream* out)
 {
     *out << testsupport::caseLabel(value.letters);
 }
 
-class ColumnLettersAndNumbers : public testing::TestWithParam<ColumnCase>
+class ColumnLettersAndNumbers : public testing::TestWithParam<WorkbookHelperColumnCase>
 {
 };
 
 TEST_P(ColumnLettersAndNumbers, MatchBothWays)
 {
-    const ColumnCase& c = GetParam();
+    const WorkbookHelperColumnCase& c = GetParam();
     EXPECT_EQ(WorkbookHelper::ColumnNumber(c.letters), c.number);
     EXPECT_EQ(WorkbookHelper::ColumnLetters(c.number), c.letters);
 }
@@ -40,16 +40,16 @@ TEST_P(ColumnLettersAndNumbers, MatchBothWays)
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Cases,
                          ColumnLettersAndNumbers,
-                         testing::Values(ColumnCase{QStringLiteral("(None)"), 0},
-                                         ColumnCase{QStringLiteral("A"), 1},
-                                         ColumnCase{QStringLiteral("Z"), 26},
-                                         ColumnCase{QStringLiteral("AA"), 27},
-                                         ColumnCase{QStringLiteral("U"), 21},
-                                         ColumnCase{QStringLiteral("AI"), 35},
-                                         ColumnCase{QStringLiteral("AZ"), 52},
-                                         ColumnCase{QStringLiteral("BA"), 53},
-                                         ColumnCase{QStringLiteral("DZ"), 130}),
-                         testsupport::NameFrom<&ColumnCase::letters>{});
+                         testing::Values(WorkbookHelperColumnCase{QStringLiteral("(None)"), 0},
+                                         WorkbookHelperColumnCase{QStringLiteral("A"), 1},
+                                         WorkbookHelperColumnCase{QStringLiteral("Z"), 26},
+                                         WorkbookHelperColumnCase{QStringLiteral("AA"), 27},
+                                         WorkbookHelperColumnCase{QStringLiteral("U"), 21},
+                                         WorkbookHelperColumnCase{QStringLiteral("AI"), 35},
+                                         WorkbookHelperColumnCase{QStringLiteral("AZ"), 52},
+                                         WorkbookHelperColumnCase{QStringLiteral("BA"), 53},
+                                         WorkbookHelperColumnCase{QStringLiteral("DZ"), 130}),
+                         testsupport::NameFrom<&WorkbookHelperColumnCase::letters>{});
 
 TEST(WorkbookHelper, ColumnsOutsideTheRangeHaveNoLetters)
 {

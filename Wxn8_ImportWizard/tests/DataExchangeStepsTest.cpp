@@ -39,8 +39,6 @@
 
 using namespace Wxn8_ImportWizard;
 using namespace Qt::StringLiterals;
-using dataexchangetest::pageKey;
-using dataexchangetest::pageText;
 using WXN8_ODBCAcctg::ODBCAcctgDataExchange;
 
 namespace {
@@ -122,7 +120,7 @@ protected:
             next(*window);
             for (int i = 0; i < presses && window->isVisible(); ++i) {
                 QWidget* page = shown(*window);
-                const QString key = pageKey(page);
+                const QString key = dataexchangetest::pageKey(page);
                 pages << key;
                 backEnabled << window->findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
                 if (answer)
@@ -451,7 +449,7 @@ TEST_F(DataExchangeSteps, ASourceThatStopsAnsweringMidRunLeavesThePlanAsItWasAnd
     });
     ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
     EXPECT_FALSE(nextEnabled);
-    const QString failed = pageText(u"import-complete"_s, u"failed"_s);
+    const QString failed = dataexchangetest::pageText(u"import-complete"_s, u"failed"_s);
     EXPECT_GT(lastCaption.size(), failed.size()) << "the reason follows";
     EXPECT_TRUE(lastCaption.contains(u"Nominal_Ledger"_s)) << lastCaption.toStdString();
     EXPECT_FALSE(sales.isEmpty());
@@ -475,7 +473,7 @@ TEST_F(DataExchangeSteps, ASourceGoneAfterItsPageSaysWhyAndTheWizardStays)
         6);
     EXPECT_EQ(pages.mid(3), QStringList({u"historical"_s, u"historical"_s, u"historical"_s}));
     ASSERT_EQ(boxes.size(), 3);
-    EXPECT_TRUE(boxes.first().startsWith(pageText(u"import-complete"_s, u"failed"_s)));
+    EXPECT_TRUE(boxes.first().startsWith(dataexchangetest::pageText(u"import-complete"_s, u"failed"_s)));
     EXPECT_TRUE(boxes.first().contains(u"Company"_s)) << boxes.first().toStdString();
 }
 
@@ -505,8 +503,8 @@ TEST_F(DataExchangeSteps, ALedgerOffersNoPersonnelAndANonProfitPlanReadsFunding)
         if (auto* growth = qobject_cast<GradeBox*>(page))
             personnelRow = growth->GrowthPersonnel()->isVisibleTo(growth);
     });
-    EXPECT_EQ(salesCaption, pageText(u"forecast-type"_s, u"funding_forecast"_s));
-    EXPECT_EQ(promptTitle, pageText(u"salesprompt"_s, u"sub-title-nonprofit"_s));
+    EXPECT_EQ(salesCaption, dataexchangetest::pageText(u"forecast-type"_s, u"funding_forecast"_s));
+    EXPECT_EQ(promptTitle, dataexchangetest::pageText(u"salesprompt"_s, u"sub-title-nonprofit"_s));
     EXPECT_FALSE(personnelOffered);
     EXPECT_FALSE(personnelRow);
     EXPECT_FALSE(setting(u"SalesByUnits"_s).toBool()) << "the funding was switched to amounts";

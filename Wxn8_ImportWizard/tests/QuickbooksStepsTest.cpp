@@ -43,8 +43,6 @@
 
 using namespace Wxn8_ImportWizard;
 using namespace Qt::StringLiterals;
-using quickbookstest::pageKey;
-using quickbookstest::pageText;
 using WXN8_QB2004::QBDataExchange;
 
 namespace {
@@ -54,8 +52,8 @@ using testsupport::PrintTo;
 const QString kCompany = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
 const QString kOptions = u"<options><option><quickbooks/><caption>Books</caption><description>d</description>"
                          "</option></options>"_s;
-const QString kSales = u"20000000000000000000000000000400"_s;
-const QString kExpenses = u"20000000000000000000000000000600"_s;
+const QString kQuickbooksStepsSales = u"20000000000000000000000000000400"_s;
+const QString kQuickbooksStepsExpenses = u"20000000000000000000000000000600"_s;
 const QString kMargin = u"20000000000000000000000000002090"_s;
 
 /** A plan of tables that the exchange writes, the settings the steps read, and a holder of the plan's exchange. */
@@ -139,7 +137,7 @@ protected:
             next(*window);
             for (int i = 0; i < presses && window->isVisible(); ++i) {
                 QWidget* page = shown(*window);
-                const QString key = pageKey(page);
+                const QString key = quickbookstest::pageKey(page);
                 pages << key;
                 backEnabled << window->findChild<QPushButton*>(u"cmdBack"_s)->isEnabled();
                 if (answer) {
@@ -374,8 +372,8 @@ TEST_F(QuickbooksSteps, TheForecastRunSetsEveryChoiceOnTheExchangeAndFillsTheTab
     EXPECT_EQ(ran->StartingYear2(), 2028);
     EXPECT_EQ(ran->GrowthRateIncome(), 8);
     EXPECT_EQ(ran->BalancesImport(), QBDataExchange::BalImport_Planned);
-    EXPECT_TRUE(rowNames(kSales).contains(u"Bread Sales"_s));
-    EXPECT_TRUE(rowNames(kExpenses).contains(u"Rent"_s));
+    EXPECT_TRUE(rowNames(kQuickbooksStepsSales).contains(u"Bread Sales"_s));
+    EXPECT_TRUE(rowNames(kQuickbooksStepsExpenses).contains(u"Rent"_s));
     EXPECT_TRUE(setting(u"QuickBooks"_s).toBool());
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 1);
     EXPECT_TRUE(lastCaption.startsWith(u"Your tables now hold the company's figures."_s));
@@ -512,7 +510,7 @@ TEST_F(QuickbooksSteps, AFailedRunSaysWhyOnItsPageAndLeavesThePlanAsItWas)
     QTemporaryDir dir;
     company = dir.filePath(u"failing.qbxml"_s);
     ASSERT_TRUE(books.save(company));
-    const QString sales = blocks(kSales);
+    const QString sales = blocks(kQuickbooksStepsSales);
     const QStringList pages = walk(
         [&](const QString& key, QWidget* page) {
             if (key == u"historical"_s)
@@ -530,7 +528,7 @@ TEST_F(QuickbooksSteps, AFailedRunSaysWhyOnItsPageAndLeavesThePlanAsItWas)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(logged.contains(u"Import.Success"_s));
     EXPECT_FALSE(sales.isEmpty());
-    EXPECT_EQ(blocks(kSales), sales);
+    EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
     EXPECT_FALSE(has(u"QuickBooks"_s));
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 4);
 }

@@ -21,18 +21,19 @@ using namespace Wxn8_ImportWizard;
 
 namespace {
 
-const QString kOptions = u"<options>"
-                         "<option><plandata/><caption>Plan</caption><description>From a plan.</description></option>"
-                         "<option><excel/><caption>Sheet</caption><description>From a sheet.</description></option>"
-                         "<option><custom/><caption>Other</caption><description>Else.</description></option>"
-                         "</options>"_s;
+const QString kStepsOptions =
+    u"<options>"
+    "<option><plandata/><caption>Plan</caption><description>From a plan.</description></option>"
+    "<option><excel/><caption>Sheet</caption><description>From a sheet.</description></option>"
+    "<option><custom/><caption>Other</caption><description>Else.</description></option>"
+    "</options>"_s;
 
 class KindPage : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(options.loadXML(kOptions));
+        ASSERT_TRUE(options.loadXML(kStepsOptions));
         page.Listbox()->addItems(ImportOptions::captions(options));
         page.setUserSet(store);
         page.setUserSetID(ImportType);

@@ -95,7 +95,7 @@ TEST(TableStyles, NewObjectsWriteTheirDefaults)
     EXPECT_TRUE(TableStyleItem().Serialize().startsWith("\t<tableStyleItem id=\"\">\r\n\t\t<description><![CDATA[]]>"));
 }
 
-struct ReadCase
+struct TableStylesReadCase
 {
     const char* name;
     const char* xml;
@@ -105,28 +105,39 @@ struct ReadCase
 const QString kDefaultBorder = "1|<border color=\"0\" left=\"0\" right=\"0\" top=\"0\" bottom=\"0\" />";
 const QString kDefaultColor = "1|<color crforeground=\"0\" crbackground=\"16777215\"/>";
 
-const ReadCase kReads[] = {
+const TableStylesReadCase kTableStylesReads[] = {
     {"NoChildrenKeepsDefaults", "<x/>", {kDefaultBorder, kDefaultColor}},
-    {"OnlyTheAttributesGiven", "<x><border top='-1'/></x>",
+    {"OnlyTheAttributesGiven",
+     "<x><border top='-1'/></x>",
      {"1|<border color=\"0\" left=\"0\" right=\"0\" top=\"-1\" bottom=\"0\" />", kDefaultColor}},
-    {"BadOrTooLargeValuesLeaveTheirField", "<x><border color='abc' left='40000' right='-1'/><color crforeground='255'/></x>",
+    {"BadOrTooLargeValuesLeaveTheirField",
+     "<x><border color='abc' left='40000' right='-1'/><color crforeground='255'/></x>",
      {"1|<border color=\"0\" left=\"0\" right=\"-1\" top=\"0\" bottom=\"0\" />",
       "1|<color crforeground=\"255\" crbackground=\"16777215\"/>"}},
-    {"LastElementWins", "<x><color crbackground='1'/><color crbackground='2'/></x>",
+    {"LastElementWins",
+     "<x><color crbackground='1'/><color crbackground='2'/></x>",
      {kDefaultBorder, "1|<color crforeground=\"0\" crbackground=\"2\"/>"}},
-    {"EmptyFirstRowIsADefaultFormat", "<x><firstRow/></x>",
-     {kDefaultBorder, kDefaultColor, "1|<firstRow>", "2|<tableStyleFormat>",
+    {"EmptyFirstRowIsADefaultFormat",
+     "<x><firstRow/></x>",
+     {kDefaultBorder,
+      kDefaultColor,
+      "1|<firstRow>",
+      "2|<tableStyleFormat>",
       "3|<border color=\"0\" left=\"0\" right=\"0\" top=\"0\" bottom=\"0\" />",
-      "3|<color crforeground=\"0\" crbackground=\"16777215\"/>", "2|</tableStyleFormat>", "1|</firstRow>"}},
+      "3|<color crforeground=\"0\" crbackground=\"16777215\"/>",
+      "2|</tableStyleFormat>",
+      "1|</firstRow>"}},
     {"EmptyListWritesNothing", "<x><alternateRows/></x>", {kDefaultBorder, kDefaultColor}},
-    {"FontWithoutAttributesIsPlain", "<x><fontFormat/></x>",
+    {"FontWithoutAttributesIsPlain",
+     "<x><fontFormat/></x>",
      {kDefaultBorder, kDefaultColor, "1|<fontFormat bold=\"False\" italic=\"False\"/>"}},
-    {"FontFlagsAsWordsOrNumbers", "<x><fontFormat bold='true' italic='1'/></x>",
+    {"FontFlagsAsWordsOrNumbers",
+     "<x><fontFormat bold='true' italic='1'/></x>",
      {kDefaultBorder, kDefaultColor, "1|<fontFormat bold=\"True\" italic=\"True\"/>"}},
     {"UnparsableTextChangesNothing", "<x><border top='-1'>", {kDefaultBorder, kDefaultColor}},
 };
 
-class FormatReads : public ::testing::TestWithParam<ReadCase>
+class FormatReads : public ::testing::TestWithParam<TableStylesReadCase>
 {
 };
 
@@ -141,7 +152,7 @@ TEST_P(FormatReads, WriteBackAsRead)
 }
 
 using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(, FormatReads, ::testing::ValuesIn(kReads), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(, FormatReads, ::testing::ValuesIn(kTableStylesReads), testsupport::CaseName{});
 
 TEST(TableStyles, ListsArePresentOrAbsent)
 {

@@ -42,7 +42,7 @@ public:
     QStringList asked;
 };
 
-class FakeWorkbook : public QObject
+class HelperOutlineFakeWorkbook : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QObject* BookViewMaster READ BookViewMaster)
@@ -61,7 +61,7 @@ class PlanDocument : public QObject
 public:
     QObject* Plandata() { return plan.get(); }
     QObject* Workbook() { return &workbook; }
-    FakeWorkbook workbook;
+    HelperOutlineFakeWorkbook workbook;
     std::shared_ptr<WXN8_PlanData::PlanData> plan = std::make_shared<WXN8_PlanData::PlanData>();
 };
 
@@ -371,7 +371,7 @@ const QString salesForecast = u"5151515151515151515151515151515A"_s;
 const QString salesChart = u"C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1"_s;
 const QString monthlySales = u"5252525252525252525252525252525B"_s;
 
-struct ExportCase
+struct HelperOutlineExportCase
 {
     const char* name;
     QList<WXN8_Document::EnumOverwrite> answers;
@@ -380,7 +380,7 @@ struct ExportCase
 };
 
 /** Exports the two tables and the chart, the user answering the formulas question as scripted. */
-class ExportComponentTest : public OutlineTest, public ::testing::WithParamInterface<ExportCase>
+class ExportComponentTest : public OutlineTest, public ::testing::WithParamInterface<HelperOutlineExportCase>
 {
 protected:
     void SetUp() override
@@ -422,18 +422,21 @@ INSTANTIATE_TEST_SUITE_P(
     Helper,
     ExportComponentTest,
     ::testing::Values(
-        ExportCase{"YesToAllAsksOnce",
-                   {WXN8_Document::Overwrite_YesToAll},
-                   1,
-                   {withOptions(salesForecast, 2048), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}},
-        ExportCase{"NoToAllAsksOnce",
-                   {WXN8_Document::Overwrite_NoToAll},
-                   1,
-                   {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 6144)}},
-        ExportCase{"NoThenYesAsksEveryTime",
-                   {WXN8_Document::Overwrite_No, WXN8_Document::Overwrite_Yes},
-                   2,
-                   {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}}),
+        HelperOutlineExportCase{
+            "YesToAllAsksOnce",
+            {WXN8_Document::Overwrite_YesToAll},
+            1,
+            {withOptions(salesForecast, 2048), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}},
+        HelperOutlineExportCase{
+            "NoToAllAsksOnce",
+            {WXN8_Document::Overwrite_NoToAll},
+            1,
+            {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 6144)}},
+        HelperOutlineExportCase{
+            "NoThenYesAsksEveryTime",
+            {WXN8_Document::Overwrite_No, WXN8_Document::Overwrite_Yes},
+            2,
+            {withOptions(salesForecast, 6144), withOptions(salesChart, 2048), withOptions(monthlySales, 2048)}}),
     testsupport::CaseName{});
 
 TEST_F(ExportComponentTest, NothingIsWrittenWhenTheUserCancels)
@@ -470,7 +473,7 @@ TEST(HelperIsAncestor, FollowsTheParentChain)
 const WXN8_App::ByName::DoubleCase kOutlineDoubles[] = {
     {"Application", &PlanApplication::staticMetaObject, WXN8_App::ByName::application()},
     {"Document", &PlanDocument::staticMetaObject, WXN8_App::ByName::document()},
-    {"Workbook", &FakeWorkbook::staticMetaObject, WXN8_App::ByName::workbookWrapper()},
+    {"Workbook", &HelperOutlineFakeWorkbook::staticMetaObject, WXN8_App::ByName::workbookWrapper()},
     {"BookviewMaster", &FakeBookViewMaster::staticMetaObject, WXN8_App::ByName::bookviewMaster()},
     {"Helper", &ExportHelper::staticMetaObject, WXN8_App::ByName::helper()},
 };

@@ -16,7 +16,7 @@ using namespace helpertest;
 
 namespace {
 
-const QString kSummary = QStringLiteral("10000000000000000000000000000100");
+const QString kReentrancySummary = QStringLiteral("10000000000000000000000000000100");
 
 class Reentrancy : public ::testing::Test
 {
@@ -46,7 +46,7 @@ protected:
 
     XmlNode examples() const
     {
-        return app.templ->Resources(QStringLiteral("examples"))->Item(QStringLiteral("examples.") + kSummary);
+        return app.templ->Resources(QStringLiteral("examples"))->Item(QStringLiteral("examples.") + kReentrancySummary);
     }
 
     FakeApplication app;

@@ -26,7 +26,7 @@ QString iconFile()
     return testsupport::fixture("sizes.ico");
 }
 
-QByteArray readAll(const QString& path)
+QByteArray libraryWidgetsReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -59,7 +59,7 @@ TEST(LibraryWidgets, SaveIconSizeCopiesTheSourceWhenTheSizeIsMissing)
 {
     QTemporaryDir dir;
     Library::SaveIconSize(iconFile(), dir.filePath("64.ico"), 64);
-    EXPECT_EQ(readAll(dir.filePath("64.ico")), readAll(iconFile()));
+    EXPECT_EQ(libraryWidgetsReadAll(dir.filePath("64.ico")), libraryWidgetsReadAll(iconFile()));
 }
 
 TEST(LibraryWidgets, IconPictureOfOneSize)
@@ -114,7 +114,7 @@ TEST(LibraryWidgets, TopLevelWindowFollowsTheOwnerChain)
 
 TEST(LibraryWidgets, BytesToPictureReadsImageFilesAndRefusesOthers)
 {
-    EXPECT_EQ(Library::BytesToPicture(readAll(iconFile())).isNull(), false);
+    EXPECT_EQ(Library::BytesToPicture(libraryWidgetsReadAll(iconFile())).isNull(), false);
     try {
         Library::BytesToPicture("no picture at all");
         ADD_FAILURE() << "no error";

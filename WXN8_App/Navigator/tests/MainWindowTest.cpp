@@ -54,11 +54,11 @@
 namespace {
 
 // The page view's panes need the browser engine set up before the application object exists.
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kMainWindowEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 TEST(NavigatorInTheMainWindow, AClickInTheOutlineShowsThatItemInThePageView)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kMainWindowEnginePrepared);
     WXN8_App::appResources().setResourceFolder(desktoptest::sourceFolder(QStringLiteral("WXN8_App/resources")));
     WXN8_App::DesktopPanes::installNavigator(
         [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });
@@ -105,7 +105,7 @@ class OutlineInTheMainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEnginePrepared);
+        ASSERT_TRUE(kMainWindowEnginePrepared);
         WXN8_App::appResources().setResourceFolder(desktoptest::sourceFolder(QStringLiteral("WXN8_App/resources")));
         WXN8_App::DesktopPanes::installNavigator(
             [](QWidget* parent) { return new WXN8_App::Navigator::Navigator(parent); });

@@ -39,7 +39,7 @@ using WXN8_App::Navigator::TaskWizardParts;
 namespace {
 
 const QString kObjectives = QStringLiteral("10000000000000000000000000000110");
-const QString kMission = QStringLiteral("10000000000000000000000000000120");
+const QString kNavigatorMission = QStringLiteral("10000000000000000000000000000120");
 const QString kStartupTable = QStringLiteral("20000000000000000000000000000100");
 
 /** The pane with the task-tree stand-in installed, on the sample edition with its plan open. */
@@ -246,7 +246,7 @@ class PaneTitles : public NavigatorTest, public ::testing::WithParamInterface<Ti
 TEST_P(PaneTitles, StepsFirstThenPlanItemsThenTheOutlineSelection)
 {
     // A step whose id is also a plan item's id.
-    tasks().tree->steps.append(Step{kMission, QStringLiteral("other"), QStringLiteral("Step over Mission")});
+    tasks().tree->steps.append(Step{kNavigatorMission, QStringLiteral("other"), QStringLiteral("Step over Mission")});
     pane->setNavigationMode(1);
     select(kStartupTable);
     if (GetParam().selectTask)
@@ -376,7 +376,7 @@ TEST_F(NavigatorTest, ATaskClickShowsItsItemAndARefusalKeepsThePreviousTask)
     EXPECT_EQ(page().shown, QStringList{kObjectives});
 
     page().refuse = true;
-    EXPECT_FALSE(tasks().moveTo(tasks().indexOfItem(kMission)));
+    EXPECT_FALSE(tasks().moveTo(tasks().indexOfItem(kNavigatorMission)));
     EXPECT_EQ(tasks().CurrentTask()->property("Caption").toString(), QStringLiteral("Objectives"));
 }
 
@@ -444,7 +444,7 @@ TEST_F(NavigatorTest, AClickShowsTheItemAndARefusalCancelsIt)
     EXPECT_FALSE(cancel);
 
     page().refuse = true;
-    emit outline().outline()->itemClick(kMission, cancel);
+    emit outline().outline()->itemClick(kNavigatorMission, cancel);
     EXPECT_TRUE(cancel);
 }
 
@@ -499,12 +499,12 @@ TEST_P(OutlineDelete, TheOutlineAsksAndRemovesTheSelectedItemOnYes)
         prompts.append(prompt);
         return GetParam().yes;
     });
-    select(kMission);
+    select(kNavigatorMission);
     EXPECT_TRUE(pane->planOutline()->DoAction(QString::fromUtf8(GetParam().key)).toBool());
     WXN8_Outline::OutlineLibrary::setYesNoAsker({});
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_TRUE(prompts.first().contains(QStringLiteral("Mission")));
-    EXPECT_EQ(outline().IsAvailable(kMission), !GetParam().yes);
+    EXPECT_EQ(outline().IsAvailable(kNavigatorMission), !GetParam().yes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigator,
@@ -518,7 +518,7 @@ TEST_F(NavigatorTest, TheOutlineAnswersCallersByName)
 {
     QObject* control = pane->planOutline()->Outline();
     using WXN8_App::Actions::LateBound::call;
-    call(control, QStringLiteral("SelectItem"), {kMission});
+    call(control, QStringLiteral("SelectItem"), {kNavigatorMission});
     EXPECT_EQ(call(control, QStringLiteral("GetTitle")).toString(), QStringLiteral("Mission"));
     EXPECT_TRUE(call(control, QStringLiteral("CanMoveUp")).toBool());
     EXPECT_TRUE(call(control, QStringLiteral("CanInsert"), {12}).toBool());
@@ -528,7 +528,7 @@ TEST_F(NavigatorTest, TheOutlineAnswersCallersByName)
     EXPECT_EQ(call(tree, QStringLiteral("ItemType")).toInt(), 12);
     call(tree, QStringLiteral("MoveUp"));
     EXPECT_FALSE(call(control, QStringLiteral("CanMoveUp")).toBool()); // now the first child
-    EXPECT_EQ(call(tree, QStringLiteral("SelectedItem")).toString(), kMission);
+    EXPECT_EQ(call(tree, QStringLiteral("SelectedItem")).toString(), kNavigatorMission);
 }
 
 TEST_F(NavigatorTest, TheOutlinesPreviewAndPropertiesReachTheNavigator)
@@ -722,7 +722,7 @@ TEST_F(SendToTest, ThePlanSendsEveryTopLevelEntryWithItsChildren)
 TEST_F(SendToTest, TheTopicsGroupSendsNoItems)
 {
     app.templ->ItemTypeRules()->setAllowOtherTopics(true);
-    data()->ParentChild()->RemoveRelationship(kMission);
+    data()->ParentChild()->RemoveRelationship(kNavigatorMission);
     app.document.plan->Outline()->Refresh();
     select(QStringLiteral("topics"));
     ASSERT_EQ(outline().SelectedItem(), QStringLiteral("topics"));

@@ -18,11 +18,11 @@ using namespace navigatortest;
 namespace {
 
 // The page view's panes need the browser engine set up before the application object exists.
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kPageViewEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 TEST(NavigatorOnThePageView, TheButtonsHostsAndChangeFlagAreTheProgramsOwn)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kPageViewEnginePrepared);
     WXN8_App::Navigator::TaskWizardParts::install([](QWidget* parent) { return new FakeWizardOutline(parent); },
                                                   [] { return std::make_shared<FakeTaskTree>(); });
     FakeApplication app;

@@ -57,7 +57,7 @@ using WXN8_App::Application;
 namespace {
 
 // The page view's panes need the browser engine set up before the application object exists.
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 
 /** Questions answered no, messages recorded by their id. */
 class Prompts : public WXN8_App::ShellPrompts
@@ -83,7 +83,7 @@ class Program : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEnginePrepared);
+        ASSERT_TRUE(kProgramEnginePrepared);
         machine.registerSampleEdition();
         ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);

@@ -37,7 +37,7 @@ namespace {
 
 using testsupport::PrintTo;
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kReviewInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kExecutiveSummary = u"10000000000000000000000000000100"_s;
 
 /** What one step of the review shows. */
@@ -71,7 +71,7 @@ struct ReviewCase
     const char16_t* lastHeading;
 };
 
-const ReviewCase kCases[] = {
+const ReviewCase kReviewInProgramCases[] = {
     {"EmptyExecutiveSummary", "", false, true, u"Some topics are still blank"},
     {"WrittenExecutiveSummary",
      "<P>Harbour Street Bakery bakes bread and cakes for the harbour district.</P>",
@@ -87,7 +87,7 @@ class ReviewInTheProgram : public testing::TestWithParam<ReviewCase>
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEnginePrepared);
+        ASSERT_TRUE(kReviewInProgramEnginePrepared);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
         plan = machine.path("work") + u"/bakery.sbp"_s;
         ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
@@ -209,6 +209,6 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
                                 QStringLiteral("review-in-program-last-page-") + QString::fromLatin1(GetParam().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, ReviewInTheProgram, testing::ValuesIn(kCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Plans, ReviewInTheProgram, testing::ValuesIn(kReviewInProgramCases), testsupport::CaseName{});
 
 } // namespace

@@ -75,11 +75,11 @@ using WXN8_App::Application;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kTableEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kSales = u"20000000000000000000000000000400"_s;
 
 /** The program with the table editor's own helpers. */
-struct Program : programtest::ProgramInProcess
+struct TableEditorInProgramProgram : programtest::ProgramInProcess
 {
     using ProgramInProcess::ProgramInProcess;
 
@@ -104,14 +104,14 @@ struct Program : programtest::ProgramInProcess
 
 TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAndAreSavedWithThePlan)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
 
     double yearBefore = 0;
     {
-        Program program(machine);
+        TableEditorInProgramProgram program(machine);
         ASSERT_NE(program.window(), nullptr);
         ASSERT_TRUE(program.open(plan));
         program.window()->resize(1100, 760);
@@ -155,7 +155,7 @@ TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAn
     }
 
     // Started again: the month is in the workbook and in the plan's table block.
-    Program again(machine);
+    TableEditorInProgramProgram again(machine);
     ASSERT_TRUE(again.open(plan));
     EXPECT_EQ(again.cell(u"Sales Forecast"_s, 5, 5), 1500);
     EXPECT_EQ(again.cell(u"Sales Forecast"_s, 5, 15), yearBefore + 1500 - 980);
@@ -177,16 +177,16 @@ class TableHostInTheProgram : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEnginePrepared);
+        ASSERT_TRUE(kTableEditorInProgramEnginePrepared);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
         plan = machine.path("work") + u"/bakery.sbp"_s;
         QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    std::unique_ptr<Program> start()
+    std::unique_ptr<TableEditorInProgramProgram> start()
     {
-        auto program = std::make_unique<Program>(machine);
+        auto program = std::make_unique<TableEditorInProgramProgram>(machine);
         EXPECT_TRUE(program->open(plan));
         program->window()->resize(1100, 760);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(program->window()));
@@ -221,7 +221,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)
 }
 
 /** Runs Plan Setup on the program's plan, handing its window to `drive`. */
-void runPlanSetup(Program& program, const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive)
+void runPlanSetup(TableEditorInProgramProgram& program, const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive)
 {
     Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
         auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);

@@ -43,8 +43,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
-const QString kMission = u"10000000000000000000000000000120"_s;
+const bool kTopicEditorInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kTopicEditorInProgramMission = u"10000000000000000000000000000120"_s;
 const QColor kPictureColour(30, 110, 60);
 
 bool near(QRgb pixel, const QColor& colour)
@@ -54,7 +54,7 @@ bool near(QRgb pixel, const QColor& colour)
 }
 
 /** The program with the topic editor's own helpers. */
-struct Program : programtest::ProgramInProcess
+struct TopicEditorInProgramProgram : programtest::ProgramInProcess
 {
     using ProgramInProcess::ProgramInProcess;
 
@@ -103,7 +103,7 @@ QByteArray bytesOf(const QString& path)
 
 TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAndBackAfterARestart)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
@@ -111,16 +111,16 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     const QByteArray pictureBytes = bytesOf(file);
 
     {
-        Program program(machine);
+        TopicEditorInProgramProgram program(machine);
         ASSERT_NE(program.window(), nullptr);
         ASSERT_TRUE(program.open(plan));
         program.window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
-        program.click(kMission);
+        program.click(kTopicEditorInProgramMission);
         auto* editor = program.editor();
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(program.topicHost()->isVisible());
-        EXPECT_EQ(editor->CurrentID(), kMission);
+        EXPECT_EQ(editor->CurrentID(), kTopicEditorInProgramMission);
         EXPECT_EQ(editor->Title(), u"Mission"_s);
 
         QWidget* keys = program.keys();
@@ -182,7 +182,7 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     ASSERT_TRUE(saved.load(plan));
     platform::xml::XmlNode mission;
     for (const auto& topic : saved.documentElement().selectNodes(u"//topicitem"_s))
-        if (topic.attribute(u"id"_s) == kMission)
+        if (topic.attribute(u"id"_s) == kTopicEditorInProgramMission)
             mission = topic;
     ASSERT_FALSE(mission.isNull());
     const QString storedText = mission.selectSingleNode(u"./text"_s).text();
@@ -196,11 +196,11 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), pictureBytes);
 
     // Started again: the text, the bold word and the picture are back.
-    Program again(machine);
+    TopicEditorInProgramProgram again(machine);
     ASSERT_TRUE(again.open(plan));
     again.window()->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(again.window()));
-    again.click(kMission);
+    again.click(kTopicEditorInProgramMission);
     const QString text = again.editor()->Text();
     EXPECT_TRUE(text.contains(u"We bake honest bread for the neighbourhood."_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"<B>oven</B>"_s)) << text.toStdString();
@@ -250,7 +250,7 @@ QMap<QString, QString> storedTexts(const QString& path)
 
 TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextItemAndNothingElse)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.path("work") + u"/texts.sbp"_s;
@@ -271,11 +271,11 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
     copy.write(xml.toUtf8());
     copy.close();
 
-    Program program(machine);
+    TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
-    program.click(kMission);
+    program.click(kTopicEditorInProgramMission);
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
     const QString before = machine.path("work") + u"/before.sbp"_s;
     ASSERT_TRUE(QFile::copy(plan, before));
@@ -313,7 +313,8 @@ TEST(TopicEditorInTheProgram, ANewDefaultFontAndParagraphFormatChangeEveryTextIt
         EXPECT_TRUE(it.value().startsWith(u"<P style=\"MARGIN: 0in 0in 24pt\">"_s, Qt::CaseInsensitive))
             << "the paragraph format starts every paragraph: " << it.value().toStdString();
     }
-    EXPECT_TRUE(now.value(kMission).contains(u"says what the bakery does."_s)) << now.value(kMission).toStdString();
+    EXPECT_TRUE(now.value(kTopicEditorInProgramMission).contains(u"says what the bakery does."_s))
+        << now.value(kTopicEditorInProgramMission).toStdString();
     const QString rest = withoutTexts(plan);
     const QString restBefore = withoutTexts(before);
     qsizetype differs = 0;
@@ -349,16 +350,16 @@ QString planWithTexts(shelltest::ShellMachine& machine, const QString& name, con
 
 TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(
         machine, u"find.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s, u"<P>The bakery sells rye bread.</P>"_s});
-    Program program(machine);
+    TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
-    program.click(kMission);
+    program.click(kTopicEditorInProgramMission);
     auto* editor = program.editor();
     ASSERT_NE(editor, nullptr);
     QStringList messages;
@@ -382,7 +383,7 @@ TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
     ASSERT_EQ(foundIn.size(), 2) << foundIn.join(u',').toStdString();
     EXPECT_NE(foundIn[0], foundIn[1]);
     EXPECT_EQ(messages, QStringList{u"Finished searching."_s});
-    EXPECT_EQ(editor->CurrentID(), kMission) << "the search ends on the topic where it began";
+    EXPECT_EQ(editor->CurrentID(), kTopicEditorInProgramMission) << "the search ends on the topic where it began";
 
     // Replace All from the menu changes the word in both topics.
     messages.clear();
@@ -409,7 +410,7 @@ TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
 
 TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(
@@ -420,11 +421,11 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
     {
         ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
     } noMenuBarAfter;
-    Program program(machine);
+    TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
-    program.click(kMission);
+    program.click(kTopicEditorInProgramMission);
     auto* editor = program.editor();
     auto* binding = program.topicHost()->EditTextWrap();
     ASSERT_NE(binding, nullptr);
@@ -471,7 +472,7 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
 
 TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserChanged)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(machine, u"styles.sbp"_s, {u"<P>Market analysis</P><P>Our market</P>"_s});
@@ -480,7 +481,7 @@ TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserCha
     {
         ~NoMenuBarAfter() { WXN8_App::DesktopPanes::installMenuBar(nullptr); }
     } noMenuBarAfter;
-    Program program(machine);
+    TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
@@ -549,11 +550,11 @@ TEST(TopicEditorInTheProgram, HeadingsFromTheFormatMenuFollowTheStylesTheUserCha
 
 TEST(TopicEditorInTheProgram, ATableAndAParagraphFormatFromTheMenusAreSaved)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = planWithTexts(machine, u"table.sbp"_s, {u"<P>Start-up costs</P>"_s});
-    Program program(machine);
+    TopicEditorInProgramProgram program(machine);
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));

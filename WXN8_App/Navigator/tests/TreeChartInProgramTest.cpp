@@ -39,11 +39,11 @@ using WXN8_App::Application;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kTreeChartInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
 /** The program, its window sized for the organisation chart editor. */
-struct Program : programtest::ProgramInProcess
+struct TreeChartInProgramProgram : programtest::ProgramInProcess
 {
     using ProgramInProcess::ProgramInProcess;
 
@@ -86,7 +86,7 @@ struct Program : programtest::ProgramInProcess
 
 TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfterSavingAndOpeningAgain)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kTreeChartInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
@@ -94,7 +94,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     const QStringList after{
         u"Managing Director"_s, u"Rosa Vale/ Head Baker"_s, u"Production"_s, u"Sales and Service"_s};
     {
-        Program program(machine);
+        TreeChartInProgramProgram program(machine);
         ASSERT_TRUE(program.open(plan));
         program.click(kOrgChart);
         ASSERT_NE(program.host(), nullptr);
@@ -132,7 +132,7 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
         program.app->ClosePlan();
     }
 
-    Program again(machine);
+    TreeChartInProgramProgram again(machine);
     ASSERT_TRUE(again.open(plan));
     again.click(kOrgChart);
     EXPECT_EQ(again.labels(), after);

@@ -32,8 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
-const QString kMission = u"10000000000000000000000000000120"_s;
+const bool kWordDocPlanInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kWordDocPlanInProgramMission = u"10000000000000000000000000000120"_s;
 
 /** The sample plan loaded into a word-processor plan document in the folder, in markup or bookmark form. */
 QString samplePlanDocument(shelltest::ShellMachine& machine, bool markup)
@@ -74,7 +74,7 @@ class WordDocPlanInTheProgram : public ::testing::TestWithParam<FormCase>
 
 TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheDocumentBack)
 {
-    ASSERT_TRUE(kEnginePrepared);
+    ASSERT_TRUE(kWordDocPlanInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = samplePlanDocument(machine, GetParam().markup);
@@ -97,12 +97,12 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
 
         program.window()->resize(1100, 760);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
-        program.click(kMission);
+        program.click(kWordDocPlanInProgramMission);
         auto* host = qobject_cast<WXN8_App::PageView::TopicWrap*>(
             program.window()->PageView()->GetWorkspace()->GetTopicEditor());
         ASSERT_NE(host, nullptr);
         WXN8_EditText::EditText* editor = host->TopicEditor();
-        EXPECT_EQ(editor->CurrentID(), kMission);
+        EXPECT_EQ(editor->CurrentID(), kWordDocPlanInProgramMission);
         // The topic's text from the document is in the editor.
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"honest bread"_s); }, 30000))
             << editor->Text().toStdString();
@@ -110,7 +110,7 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
                                                 u"word-processor-plan-in-main-window-"_s +
                                                     QString::fromLatin1(GetParam().name).toLower()));
 
-        auto mission = data->Data()->Topics()->Item(kMission);
+        auto mission = data->Data()->Topics()->Item(kWordDocPlanInProgramMission);
         ASSERT_TRUE(mission);
         mission->setText(u"<p>We bake bread for Harbour Street every morning.</p>"_s);
         data->Data()->Topics()->Save(mission);
@@ -121,7 +121,7 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
     WXN8_PlanData::PlanData again;
     ASSERT_TRUE(again.OpenPlan(plan));
     EXPECT_EQ(again.PlanDataStorage(), u"WXNWordDoc"_s);
-    EXPECT_EQ(again.Data()->Topics()->Item(kMission)->Text(),
+    EXPECT_EQ(again.Data()->Topics()->Item(kWordDocPlanInProgramMission)->Text(),
               u"<p>We bake bread for Harbour Street every morning.</p>"_s);
 }
 

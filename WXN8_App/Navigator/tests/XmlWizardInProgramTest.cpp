@@ -37,7 +37,7 @@ using platform::xml::XmlNode;
 
 namespace {
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kXmlWizardInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kPersonnelPlan = u"10000000000000000000000000000620"_s;
 
 class RecordedPrompts : public WXN8_App::ShellPrompts
@@ -101,7 +101,7 @@ class XmlWizardInTheProgram : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEnginePrepared);
+        ASSERT_TRUE(kXmlWizardInProgramEnginePrepared);
         machine.registerEdition(u"SBP"_s, machine.sampleEdition());
         const QString plan = machine.copySamplePlan(u"plan.sbp"_s);
         WXN8_App::DesktopPanes::installDesktop(&WXN8_App::Desktop::frmMain::create);

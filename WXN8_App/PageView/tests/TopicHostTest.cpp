@@ -35,11 +35,11 @@ namespace {
 
 using testsupport::PrintTo;
 
-const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+const bool kTopicHostEnginePrepared = (platform::html::prepareWebEngine(), true);
 
-const QString kSummary = u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s;
+const QString kTopicHostSummary = u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s;
 const QString kRisks = u"A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2A2"_s;
-const QString kCover = u"C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0"_s;
+const QString kTopicHostCover = u"C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0"_s;
 const QString kPicture = u"0F0E0D0C0B0A09080706050403020100"_s;
 
 /** The topic host over a copy of a plan with a cover page, two topics and a table between them. */
@@ -48,7 +48,7 @@ class TopicHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kEnginePrepared);
+        ASSERT_TRUE(kTopicHostEnginePrepared);
         const QString file = folder.filePath(u"plan.xml"_s);
         ASSERT_TRUE(QFile::copy(testsupport::fixture(u"topics-plan.xml"_s), file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
@@ -95,8 +95,8 @@ protected:
 
 TEST_F(TopicHostTest, ShowingATopicLoadsItsTextPicturesTitleAndIdCleanly)
 {
-    show(kSummary);
-    EXPECT_EQ(editor()->CurrentID(), kSummary);
+    show(kTopicHostSummary);
+    EXPECT_EQ(editor()->CurrentID(), kTopicHostSummary);
     EXPECT_EQ(editor()->Title(), u"Executive Summary"_s);
     EXPECT_TRUE(editor()->Text().startsWith(u"<P>We bake bread. <IMG"_s)) << editor()->Text().toStdString();
     ASSERT_EQ(editor()->Blobs()->Count(), 1);
@@ -108,19 +108,19 @@ TEST_F(TopicHostTest, ShowingATopicLoadsItsTextPicturesTitleAndIdCleanly)
 
 TEST_F(TopicHostTest, TheCoverPageLoadsItsValue)
 {
-    show(kCover);
+    show(kTopicHostCover);
     EXPECT_EQ(editor()->Text(), u"<P>Acme Bakery</P>"_s);
-    EXPECT_EQ(editor()->CurrentID(), kCover);
+    EXPECT_EQ(editor()->CurrentID(), kTopicHostCover);
     EXPECT_EQ(editor()->Blobs()->Count(), 0);
 }
 
 TEST_F(TopicHostTest, MovingToAnotherItemStoresTheEditedTextAndPictures)
 {
-    show(kSummary);
+    show(kTopicHostSummary);
     edit(u"<P>We bake <B>rye</B> bread.</P>"_s);
     show(kRisks);
-    EXPECT_EQ(storedText(kSummary), u"<P>We bake <B>rye</B> bread.</P>"_s);
-    auto* summary = qobject_cast<WXN8_PlanData::TopicItem*>(item(kSummary).get());
+    EXPECT_EQ(storedText(kTopicHostSummary), u"<P>We bake <B>rye</B> bread.</P>"_s);
+    auto* summary = qobject_cast<WXN8_PlanData::TopicItem*>(item(kTopicHostSummary).get());
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->Blobs()->Count(), 0) << "the deleted picture leaves the topic";
     EXPECT_NE(summary->LastModified().days(), 0);
@@ -130,11 +130,11 @@ TEST_F(TopicHostTest, MovingToAnotherItemStoresTheEditedTextAndPictures)
 
 TEST_F(TopicHostTest, APictureKeptInTheTextIsStoredAgainWithItsBytes)
 {
-    show(kSummary);
+    show(kTopicHostSummary);
     edit(editor()->Text().replace(u"We bake"_s, u"We still bake"_s));
     binding()->Save();
-    EXPECT_TRUE(storedText(kSummary).startsWith(u"<P>We still bake bread. <IMG"_s));
-    auto* summary = qobject_cast<WXN8_PlanData::TopicItem*>(item(kSummary).get());
+    EXPECT_TRUE(storedText(kTopicHostSummary).startsWith(u"<P>We still bake bread. <IMG"_s));
+    auto* summary = qobject_cast<WXN8_PlanData::TopicItem*>(item(kTopicHostSummary).get());
     ASSERT_NE(summary, nullptr);
     ASSERT_EQ(summary->Blobs()->Count(), 1);
     EXPECT_EQ(summary->Blobs()->ItemByIndex(1)->property("ID").toString(), kPicture);
@@ -163,11 +163,11 @@ TEST_F(TopicHostTest, ASaveCancelledBeforeStoringLeavesThePlanAndKeepsTheEditorD
 TEST_F(TopicHostTest, TheTitleListHoldsTheTextItemsInOutlineOrder)
 {
     const QList<QPair<QString, QString>> expected = {
-        {kCover, u"Cover Page"_s}, {kSummary, u"Executive Summary"_s}, {kRisks, u"Risks"_s}};
+        {kTopicHostCover, u"Cover Page"_s}, {kTopicHostSummary, u"Executive Summary"_s}, {kRisks, u"Risks"_s}};
     EXPECT_EQ(binding()->titleList(), expected);
     const QVariantMap items = host.AvailableItems();
     EXPECT_EQ(items.size(), 3);
-    EXPECT_EQ(items.value(kCover).toString(), u"Cover Page"_s);
+    EXPECT_EQ(items.value(kTopicHostCover).toString(), u"Cover Page"_s);
     EXPECT_EQ(items.value(kRisks).toString(), u"Risks"_s);
 }
 
@@ -193,13 +193,13 @@ TEST_F(TopicHostTest, ATitleTypedInTheEditorRenamesTheItemItsNodeAndTheList)
 
 TEST_F(TopicHostTest, ATitlePickedInTheEditorLoadsThatItemAndIsPassedOn)
 {
-    show(kSummary);
+    show(kTopicHostSummary);
     edit(u"<P>Left behind</P>"_s);
     QVariantList moves;
     QObject::connect(binding(), &EditTextWrapper::SelectedItemChange, [&](const QVariant& key) { moves << key; });
     emit editor()->SelectedItemChange(kRisks);
     EXPECT_EQ(editor()->CurrentID(), kRisks);
-    EXPECT_EQ(storedText(kSummary), u"<P>Left behind</P>"_s);
+    EXPECT_EQ(storedText(kTopicHostSummary), u"<P>Left behind</P>"_s);
     EXPECT_EQ(moves, QVariantList{kRisks});
 }
 
@@ -283,7 +283,7 @@ TEST_F(TopicHostTest, LeavingTheTopicStoresNothingButShowingAnItemAnswersTrue)
 
 TEST_F(TopicHostTest, ItemsWithoutHelpOrInstructionsOfTheirOwnGiveTheTopicDefaults)
 {
-    show(kCover);
+    show(kTopicHostCover);
     EXPECT_EQ(host.HelpID(), TopicWrap::kDefaultHelpID);
     EXPECT_TRUE(host.CustomBehavior().isNull());
     show(kRisks);
@@ -315,7 +315,7 @@ TEST_F(TopicHostTest, TheDefaultFontGoesIntoEveryTextItemAfterTheUserAgrees)
 
     answer = true;
     binding()->ApplyDefaultFontToAllText();
-    for (const QString& id : {kCover, kSummary, kRisks}) {
+    for (const QString& id : {kTopicHostCover, kTopicHostSummary, kRisks}) {
         const QString html = storedText(id);
         EXPECT_TRUE(html.contains(u"Georgia"_s, Qt::CaseInsensitive)) << html.toStdString();
         EXPECT_TRUE(html.contains(u"size=\"4\""_s, Qt::CaseInsensitive)) << html.toStdString();
@@ -339,7 +339,7 @@ TEST_F(TopicHostTest, TheParagraphFormatGoesIntoEveryTextItem)
     tag.Deserialize(setting(WXN8_PlanData::prefTopics, u"formatParagraph"_s));
     const QString start = tag.Serialize(WXN8_EditText::sptHTMLStartTag);
     EXPECT_EQ(storedText(kRisks), start + u"Flour costs may rise.</P>"_s);
-    EXPECT_EQ(storedText(kCover), start + u"Acme Bakery</P>"_s);
+    EXPECT_EQ(storedText(kTopicHostCover), start + u"Acme Bakery</P>"_s);
     EXPECT_TRUE(editor()->Text().contains(u"center"_s)) << "the editor shows the stored text";
     EXPECT_FALSE(editor()->IsDirty());
 }

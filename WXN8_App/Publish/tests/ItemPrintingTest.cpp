@@ -25,15 +25,15 @@ using namespace WXN8_App::Publish;
 
 namespace {
 
-const QString kSummary = u"10000000000000000000000000000100"_s;
-const QString kObjectives = u"10000000000000000000000000000110"_s;
+const QString kItemPrintingSummary = u"10000000000000000000000000000100"_s;
+const QString kItemPrintingObjectives = u"10000000000000000000000000000110"_s;
 const QString kCompany = u"10000000000000000000000000000200"_s;
 const QString kHighlights = u"30000000000000000000000000000100"_s;
 const QString kStartup = u"20000000000000000000000000000100"_s;
 const QString kPersonnel = u"20000000000000000000000000000500"_s;
 const QString kLandscape = u"<instruction action=\"landscape\"/>"_s;
 
-QVariant node(OpenedPlan& plan, const QString& id)
+QVariant itemPrintingNode(OpenedPlan& plan, const QString& id)
 {
     return com::fromObject(std::static_pointer_cast<QObject>(plan.plan.Outline()->Nodes()->Item(id)));
 }
@@ -79,9 +79,11 @@ TEST(TopicPrinting, WithChapterPageBreaksEveryChapterButTheFirstStartsAPage)
 {
     RecordedJob job;
     job.plan.setPrintSetting(u"chapterpagebreaks"_s, true);
-    for (const QString& id : {kSummary, kObjectives, kCompany})
+    for (const QString& id : {kItemPrintingSummary, kItemPrintingObjectives, kCompany})
         setPageBreak(job.plan, id, false);
-    job.job.Go(QVariantList{node(job.plan, kSummary), node(job.plan, kObjectives), node(job.plan, kCompany)},
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kItemPrintingSummary),
+                            itemPrintingNode(job.plan, kItemPrintingObjectives),
+                            itemPrintingNode(job.plan, kCompany)},
                pdtPreview);
     EXPECT_EQ(matching(job.calls(), {u"NewPage"_s, u"PrintParagraph 1."_s, u"PrintParagraph 2."_s}),
               (QStringList{u"PrintParagraph 1.0 Executive Summary"_s,
@@ -93,15 +95,17 @@ TEST(TopicPrinting, WithChapterPageBreaksEveryChapterButTheFirstStartsAPage)
 TEST(TopicPrinting, ATopicMarkedForAPageBreakAlwaysStartsOneUnlessThePageIsFresh)
 {
     RecordedJob job;
-    setPageBreak(job.plan, kSummary, true);
-    setPageBreak(job.plan, kObjectives, true);
+    setPageBreak(job.plan, kItemPrintingSummary, true);
+    setPageBreak(job.plan, kItemPrintingObjectives, true);
     WXN8_App::Publish::PublishWrapper::setPrintExportFactory([&job] {
         auto made = std::make_shared<RecordingPrintExport>();
         made->pageTriggers = {false, false, true}; // the second topic starts on a fresh page
         job.engines.push_back(made);
         return made;
     });
-    job.job.Go(QVariantList{node(job.plan, kSummary), node(job.plan, kObjectives)}, pdtPreview);
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kItemPrintingSummary),
+                            itemPrintingNode(job.plan, kItemPrintingObjectives)},
+               pdtPreview);
     EXPECT_EQ(matching(job.calls(), {u"NewPage"_s, u"CheckNewPage"_s, u"PrintParagraph 1."_s}),
               (QStringList{u"CheckNewPageTrigger 0"_s,
                            u"NewPage"_s,
@@ -135,7 +139,10 @@ TEST_P(Numbering, DecidesTheHeadingAndItsContentsEntry)
 {
     RecordedJob job;
     job.job.setUseOutlineNumbers(GetParam().useOutlineNumbers);
-    job.job.Go(QVariantList{node(job.plan, kObjectives)}, pdtPreview, QString(), GetParam().includeOutlineNumber);
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kItemPrintingObjectives)},
+               pdtPreview,
+               QString(),
+               GetParam().includeOutlineNumber);
     EXPECT_EQ(matching(job.calls(), {u"StartTag"_s, u"PrintParagraph O"_s, u"PrintParagraph 1"_s}), GetParam().heading);
 }
 
@@ -144,13 +151,14 @@ INSTANTIATE_TEST_SUITE_P(Topics, Numbering, testing::ValuesIn(kNumbering), tests
 TEST(TopicPrinting, ANotesRunPrintsTheNotesUnderTheHeading)
 {
     RecordedJob job;
-    std::shared_ptr<QObject> topic = job.plan.plan.Data()->Topics()->Item(kObjectives);
+    std::shared_ptr<QObject> topic = job.plan.plan.Data()->Topics()->Item(kItemPrintingObjectives);
     qobject_cast<WXN8_PlanData::TopicItem*>(topic.get())
         ->setNotes(u"<textEmbedded><text><![CDATA[<P>Check the sales figure with the bank.</P>]]></text>"
                    u"<blobs/></textEmbedded>"_s);
     job.plan.plan.Data()->Save(topic);
     job.job.setContentType(ctNotes);
-    job.job.Go(QVariantList{node(job.plan, kObjectives), node(job.plan, kCompany)}, pdtPreview);
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kItemPrintingObjectives), itemPrintingNode(job.plan, kCompany)},
+               pdtPreview);
     EXPECT_EQ(matching(job.calls(), {u"PrintHTML"_s, u"PrintParagraph 1"_s, u"PrintParagraph 2"_s}),
               (QStringList{u"PrintParagraph 1.1 Objectives"_s,
                            u"PrintHTML <P>Check the sales figure with the bank."_s,
@@ -164,7 +172,7 @@ TEST(ChartPrinting, AChartPrintsAsThePictureTheChartViewDrawsWhichIsRemovedAfter
     BoundWorkbook bound(job.plan);
     ASSERT_TRUE(bound.bound);
     job.job.Init(&bound.workbook, nullptr, nullptr, nullptr);
-    job.job.Go(QVariantList{node(job.plan, kHighlights)}, pdtPreview);
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kHighlights)}, pdtPreview);
     EXPECT_EQ(matching(job.calls(), {u"PrintImage"_s, u"PrintText"_s}),
               (QStringList{u"PrintImage "_s + kHighlights + u".png 1 "_s, u"PrintText  "_s}));
     EXPECT_FALSE(QFile::exists(bound.chart.TempPath() + kHighlights + u".png"_s));
@@ -302,7 +310,7 @@ TEST_P(RealTreeChart, TheEditorDrawsTheOrganisationChartAsAJpegTheJobRemovesAfte
         binding.Init(&job.plan.plan, &editor);
         job.job.Init(nullptr, &binding, &job.plan.plan, nullptr);
     }
-    job.job.Go(node(job.plan, orgChart), pdtPreview);
+    job.job.Go(itemPrintingNode(job.plan, orgChart), pdtPreview);
     const QStringList printed = matching(job.calls(), {u"PrintImage"_s});
     ASSERT_EQ(printed.size(), 1) << job.calls().join(u'\n').toStdString();
     const QRegularExpressionMatch size =
@@ -327,7 +335,7 @@ TEST(TablePrinting, ATableComesFromTheWorkbookWithItsTitleLineOnceHoweverOftenIt
     BoundWorkbook bound(job.plan);
     ASSERT_TRUE(bound.bound);
     job.job.Init(&bound.workbook, nullptr, nullptr, nullptr);
-    job.job.Go(QVariantList{node(job.plan, kStartup), node(job.plan, kStartup)}, pdtPreview);
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kStartup), itemPrintingNode(job.plan, kStartup)}, pdtPreview);
     const QStringList calls = job.calls();
     EXPECT_EQ(calls.count(u"PrintParagraph Table:  Start-up"_s), 1);
     ASSERT_EQ(job.engines.back()->tables.size(), 1);
@@ -347,7 +355,7 @@ TEST(TablePrinting, ATableWithItsOwnStylePrintsInItAndTheWorkbookComesBackToTheD
     table->setPublishStyle(300);
     std::shared_ptr<QObject> item = table;
     job.plan.plan.Data()->Save(item);
-    job.job.Go(QVariantList{node(job.plan, kPersonnel)}, pdtPreview);
+    job.job.Go(QVariantList{itemPrintingNode(job.plan, kPersonnel)}, pdtPreview);
     const QStringList calls = job.calls();
     EXPECT_TRUE(calls.contains(u"Execute serializetablestyleitem 300"_s));
     EXPECT_EQ(matching(calls, {u"PrintTable"_s}).value(0).section(u'|', -1), u"300"_s);

@@ -16,15 +16,15 @@ using WXN8_App::Publish::PublishWrapper;
 
 namespace {
 
-const QString kToc = u"40000000000000000000000000000003"_s;
-const QString kCover = u"40000000000000000000000000000001"_s;
-const QString kSummary = u"10000000000000000000000000000100"_s;
-const QString kHighlights = u"30000000000000000000000000000100"_s;
-const QString kStartup = u"20000000000000000000000000000100"_s;
-const QString kSales = u"20000000000000000000000000000400"_s;
+const QString kPrintOptionsToc = u"40000000000000000000000000000003"_s;
+const QString kPrintOptionsCover = u"40000000000000000000000000000001"_s;
+const QString kPrintOptionsSummary = u"10000000000000000000000000000100"_s;
+const QString kPrintOptionsHighlights = u"30000000000000000000000000000100"_s;
+const QString kPrintOptionsStartup = u"20000000000000000000000000000100"_s;
+const QString kPrintOptionsSales = u"20000000000000000000000000000400"_s;
 const QString kOrgChart = u"50000000000000000000000000000100"_s;
 
-QVariant node(OpenedPlan& plan, const QString& id)
+QVariant printOptionsNode(OpenedPlan& plan, const QString& id)
 {
     return com::fromObject(std::static_pointer_cast<QObject>(plan.plan.Outline()->Nodes()->Item(id)));
 }
@@ -33,7 +33,7 @@ QVariant node(OpenedPlan& plan, const QString& id)
 QVariant appendixNode(OpenedPlan& plan)
 {
     for (const auto& entry : plan.plan.Outline()->Nodes()->items()) {
-        if (entry->ID() == kSales && entry->NodeType() == WXN8_PlanData::nodeTable &&
+        if (entry->ID() == kPrintOptionsSales && entry->NodeType() == WXN8_PlanData::nodeTable &&
             entry->ParentID().startsWith(u'4'))
             return com::fromObject(std::static_pointer_cast<QObject>(entry));
     }
@@ -97,11 +97,14 @@ const ItemSetCase kCases[] = {
      u"Legal TOC TOCTablesCharts Tables Charts OrgCharts Pyramids Appendix Outline body[] appendix[]"_s},
     {"PublishOutlineJob", [](OpenedPlan&) { return QVariant(printJob(u"<publishoutline/>"_s)); }, kWhole},
     {"JobOfItems",
-     [](OpenedPlan&) { return QVariant(printJob(item(kSummary) + item(kSales, u"appendix"_s) + item(kHighlights))); },
+     [](OpenedPlan&) {
+         return QVariant(printJob(item(kPrintOptionsSummary) + item(kPrintOptionsSales, u"appendix"_s) +
+                                  item(kPrintOptionsHighlights)));
+     },
      u"Tables Charts Appendix body[] appendix[200]"_s,
      3},
     {"JobOfContentsOnly",
-     [](OpenedPlan&) { return QVariant(printJob(item(kToc))); },
+     [](OpenedPlan&) { return QVariant(printJob(item(kPrintOptionsToc))); },
      u"TOC TOCOnly body[] appendix[]"_s,
      1},
     {"JobWithContentsInstructionAndNoItems",
@@ -113,11 +116,11 @@ const ItemSetCase kCases[] = {
      u" body[] appendix[]"_s,
      0},
     {"JobFittingATable",
-     [](OpenedPlan&) { return QVariant(printJob(item(kStartup, u"fittopage"_s))); },
+     [](OpenedPlan&) { return QVariant(printJob(item(kPrintOptionsStartup, u"fittopage"_s))); },
      u"Tables FitToPage body[200] appendix[]"_s,
      1},
     {"JobInCapitals",
-     [](OpenedPlan&) { return QVariant(u"<PRINTJOB><body>"_s + item(kToc) + u"</body></PRINTJOB>"_s); },
+     [](OpenedPlan&) { return QVariant(u"<PRINTJOB><body>"_s + item(kPrintOptionsToc) + u"</body></PRINTJOB>"_s); },
      u"TOC TOCOnly body[] appendix[]"_s,
      1},
     {"JobWithUnknownItem",
@@ -133,19 +136,20 @@ const ItemSetCase kCases[] = {
      u"OrgCharts body[] appendix[]"_s,
      2},
     {"CollectionOfContents",
-     [](OpenedPlan& p) { return QVariant(QVariantList{node(p, kToc)}); },
+     [](OpenedPlan& p) { return QVariant(QVariantList{printOptionsNode(p, kPrintOptionsToc)}); },
      u"TOC TOCOnly body[] appendix[]"_s,
      1},
     {"CollectionOfContentsAndLandscape",
      [](OpenedPlan& p) {
-         return QVariant(QVariantList{node(p, kToc), u"<instruction action=\"landscape\"/>"_s});
+         return QVariant(QVariantList{printOptionsNode(p, kPrintOptionsToc), u"<instruction action=\"landscape\"/>"_s});
      },
      u"TOC body[] appendix[]"_s,
      2},
     {"EmptyCollection", [](OpenedPlan&) { return QVariant(QVariantList{}); }, u"TOCOnly body[] appendix[]"_s, 0},
     {"CollectionFittingATable",
      [](OpenedPlan& p) {
-         return QVariant(QVariantList{u"<INSTRUCTION action=\"fittopage\"/>"_s, node(p, kStartup)});
+         return QVariant(
+             QVariantList{u"<INSTRUCTION action=\"fittopage\"/>"_s, printOptionsNode(p, kPrintOptionsStartup)});
      },
      u"Tables FitToPage body[200] appendix[]"_s,
      2},
@@ -156,12 +160,14 @@ const ItemSetCase kCases[] = {
     {"ProgramCollection",
      [](OpenedPlan& p) {
          auto collection = std::make_shared<WXN8_App::Collection>();
-         collection->Add(node(p, kCover));
-         collection->Add(node(p, kHighlights));
+         collection->Add(printOptionsNode(p, kPrintOptionsCover));
+         collection->Add(printOptionsNode(p, kPrintOptionsHighlights));
          return com::fromObject(collection);
      },
      u"Cover Charts body[] appendix[]"_s},
-    {"OneNode", [](OpenedPlan& p) { return node(p, kHighlights); }, u"Charts body[] appendix[]"_s},
+    {"OneNode",
+     [](OpenedPlan& p) { return printOptionsNode(p, kPrintOptionsHighlights); },
+     u"Charts body[] appendix[]"_s},
     {"PlainText", [](OpenedPlan&) { return QVariant(u"print fittopage please"_s); }, u"FitToPage body[] appendix[]"_s},
 };
 
@@ -188,20 +194,20 @@ TEST(ItemSets, AJobItemGetsTheTypeOfItsNode)
 {
     RecordedJob job;
     platform::xml::XmlDocument document;
-    ASSERT_TRUE(document.loadXML(printJob(item(kSales) + item(kOrgChart))));
+    ASSERT_TRUE(document.loadXML(printJob(item(kPrintOptionsSales) + item(kOrgChart))));
     QVariant itemSet = QVariant::fromValue(document.documentElement());
     job.job.PrepareItemSet(itemSet);
     const auto items = document.documentElement().selectNodes(u"//item"_s);
     EXPECT_EQ(items.item(0).attribute(u"type"_s), u"table"_s);
     EXPECT_EQ(items.item(1).attribute(u"type"_s), u"treechart"_s);
-    EXPECT_EQ(job.job.job().BodyTableIDs, QStringList{kSales});
+    EXPECT_EQ(job.job.job().BodyTableIDs, QStringList{kPrintOptionsSales});
 }
 
 TEST(ItemSets, PrintValuesComeFromThePlanWithTheirDefaults)
 {
     RecordedJob job;
     job.plan.setPrintSetting(u"chapterpagebreaks"_s, true);
-    QVariant itemSet = node(job.plan, kSummary);
+    QVariant itemSet = printOptionsNode(job.plan, kPrintOptionsSummary);
     job.job.PrepareItemSet(itemSet);
     EXPECT_TRUE(job.job.job().ChapterPageBreaks);
     EXPECT_FALSE(job.job.job().IncludeYears);

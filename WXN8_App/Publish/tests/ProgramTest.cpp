@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kObjectives = u"10000000000000000000000000000110"_s;
-const QString kOrgChart = u"50000000000000000000000000000100"_s;
+const QString kProgramObjectives = u"10000000000000000000000000000110"_s;
+const QString kProgramOrgChart = u"50000000000000000000000000000100"_s;
 
 /** The sample plan opened in the running program with `actions` and prompts given `answers`; pictures of its
  *  windows go to `pictures`. */
@@ -51,7 +51,7 @@ TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
     QFile::remove(pdf);
     // The organisation chart shown first: its host's editor draws the chart's picture.
     const RunResult run = runWithSamplePlan(machine,
-                                            u"<a type=\"showitem\" id=\""_s + kOrgChart +
+                                            u"<a type=\"showitem\" id=\""_s + kProgramOrgChart +
                                                 u"\"/><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
                                                 u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
                                                 pdf + u"\"\nSet Application.PrintObject = Nothing]]></a>"_s);
@@ -66,8 +66,9 @@ TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
 TEST(RunningProgram, TheOutlinesPrintReachesThePrintEngine)
 {
     ShellMachine machine;
-    const RunResult run = runWithSamplePlan(
-        machine, u"<a type=\"showitem\" id=\""_s + kObjectives + u"\"/><a type=\"invoke\">Print_CurrentItem</a>"_s);
+    const RunResult run = runWithSamplePlan(machine,
+                                            u"<a type=\"showitem\" id=\""_s + kProgramObjectives +
+                                                u"\"/><a type=\"invoke\">Print_CurrentItem</a>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     // No printer is installed here: the engine says so, and nothing waits.
     EXPECT_TRUE(run.contains(u"prompt publish_engine"_s)) << run.errors.toStdString();
@@ -79,7 +80,7 @@ TEST(RunningProgram, ThePrintActionPreviewsItsPrintJob)
     const RunResult run = runWithSamplePlan(machine,
                                             u"<a type=\"print\" action=\"2\"><printjob><printjob version=\"2.0\">"
                                             u"<head/><body><item id=\""_s +
-                                                kObjectives + u"\"/></body></printjob></printjob></a>"_s);
+                                                kProgramObjectives + u"\"/></body></printjob></printjob></a>"_s);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.contains(u"window frmPrintExport"_s)) << run.errors.toStdString();
 }

@@ -14,11 +14,11 @@ using namespace WXN8_App::Publish;
 
 namespace {
 
-const QString kToc = u"40000000000000000000000000000003"_s;
-const QString kStartup = u"20000000000000000000000000000100"_s;
+const QString kPublishJobToc = u"40000000000000000000000000000003"_s;
+const QString kPublishJobStartup = u"20000000000000000000000000000100"_s;
 
 // Texts only would be a contents-only job of the whole plan: the instruction makes them the job.
-const QString kLandscape = u"<instruction action=\"landscape\"/>"_s;
+const QString kPublishJobLandscape = u"<instruction action=\"landscape\"/>"_s;
 const QStringList kBody{u"Orientation 1"_s, u"PrintHTML <p>One</p>"_s, u"PrintParagraph Two"_s};
 const QStringList kPageSetUp{u"DocPrintSettings"_s, u"DocTablePrintSettings"_s, u"StartDoc"_s};
 const QStringList kPrinterValues{u"Execute setcopies 1"_s,
@@ -95,7 +95,11 @@ TEST_P(Targets, DriveTheEngineInTheirOrder)
     job.job.setPrinterDevice(c.printer);
     int done = 0;
     QObject::connect(&job.job, &WXN8_App::IPublisher::Done, [&done] { ++done; });
-    job.job.Go(QVariantList{kLandscape, u"<p>One</p>"_s, u"Two"_s}, c.docType, c.exportFile, com::Missing(), c.silent);
+    job.job.Go(QVariantList{kPublishJobLandscape, u"<p>One</p>"_s, u"Two"_s},
+               c.docType,
+               c.exportFile,
+               com::Missing(),
+               c.silent);
     EXPECT_EQ(job.calls(), c.calls);
     EXPECT_EQ(job.progress, (QList<qint16>{33, 66, 100, -1, -1}));
     EXPECT_EQ(done, 1);
@@ -114,7 +118,7 @@ TEST(PublishJob, ACancelledPrinterSetUpPrintsNothingAndSaysNothing)
         job.engines.push_back(made);
         return made;
     });
-    job.job.Go(QVariantList{kLandscape, u"Two"_s}, pdtPrinter);
+    job.job.Go(QVariantList{kPublishJobLandscape, u"Two"_s}, pdtPrinter);
     EXPECT_EQ(job.calls(), QStringList{u"ShowPrinterSetup"_s});
     EXPECT_TRUE(job.prompts.messages.isEmpty());
     EXPECT_TRUE(job.job.PrinterDevice().isEmpty());
@@ -124,8 +128,8 @@ TEST(PublishJob, APrinterJobWithARangeIsLaidOutInAPreviewPassFirst)
 {
     RecordedJob job;
     job.job.setPrinterDevice(u"Office Laser"_s);
-    QVariant contents =
-        QVariantList{com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kToc)))};
+    QVariant contents = QVariantList{
+        com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kPublishJobToc)))};
     job.job.Go(contents, pdtPrinter);
     const QStringList calls = job.calls();
     ASSERT_GE(calls.size(), 4);
@@ -161,7 +165,7 @@ class Progress : public testing::TestWithParam<ProgressCase>
 TEST_P(Progress, CountsTheItemsWalked)
 {
     RecordedJob job;
-    QVariantList items{kLandscape};
+    QVariantList items{kPublishJobLandscape};
     for (qsizetype i = 1; i < GetParam().items; ++i)
         items << u"Item %1"_s.arg(i);
     job.job.Go(items, pdtPreview);
@@ -187,7 +191,7 @@ TEST(PublishJob, ACancelFromTheEngineStopsTheWalkAndDropsTheDocument)
         if (percent == 33)
             emit job.engines.back()->Error(0);
     });
-    job.job.Go(QVariantList{u"First"_s, kLandscape, u"Second"_s}, pdtPreview);
+    job.job.Go(QVariantList{u"First"_s, kPublishJobLandscape, u"Second"_s}, pdtPreview);
     const QStringList calls = job.calls();
     EXPECT_TRUE(calls.contains(u"PrintParagraph First"_s));
     EXPECT_FALSE(calls.contains(u"PrintParagraph Second"_s));
@@ -209,7 +213,7 @@ TEST(PublishJob, AnEarlyExitStopsTheWalkAndOtherNoticesReachTheHolder)
             emit job.engines.back()->NotifyEvent(u"earlyexit"_s);
         }
     });
-    job.job.Go(QVariantList{u"First"_s, kLandscape, u"Second"_s}, pdtPreview);
+    job.job.Go(QVariantList{u"First"_s, kPublishJobLandscape, u"Second"_s}, pdtPreview);
     EXPECT_EQ(clicks, QStringList{u"help_preview"_s});
     EXPECT_FALSE(job.calls().contains(u"PrintParagraph Second"_s));
 }
@@ -242,7 +246,7 @@ TEST(PublishJob, ATableFittedToThePageGoesToTheTableEditorWithoutAnEngine)
     RecordedJob job;
     BoundWorkbook bound(job.plan);
     ASSERT_TRUE(bound.bound);
-    bound.editor.Display(kStartup);
+    bound.editor.Display(kPublishJobStartup);
     QList<bool> previews;
     QList<platform::sheet::grid::PrintSettings> settings;
     WXN8_Workbook::EditorHooks::current().printer = [&](platform::sheet::grid::GridWidget& grid, bool preview) {
@@ -251,8 +255,8 @@ TEST(PublishJob, ATableFittedToThePageGoesToTheTableEditorWithoutAnEngine)
     };
     job.job.Init(&bound.workbook, nullptr, nullptr, nullptr);
     job.job.Go(QVariantList{u"<instruction action=\"fittopage\"/>"_s,
-                            com::fromObject(
-                                std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kStartup)))},
+                            com::fromObject(std::static_pointer_cast<QObject>(
+                                job.plan.plan.Outline()->Nodes()->Item(kPublishJobStartup)))},
                pdtPreview);
     EXPECT_TRUE(job.engines.empty());
     ASSERT_EQ(previews, QList<bool>{true}) << "the table editor previewed the table once";
@@ -281,9 +285,10 @@ TEST_P(Conversion, WritesTheTargetFromTheJobsPublishXml)
 {
     RecordedJob job;
     const QString target = job.plan.dir.filePath(QString::fromLatin1(GetParam().file));
-    job.job.Go(com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kStartup))),
-               GetParam().docType,
-               target);
+    job.job.Go(
+        com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kPublishJobStartup))),
+        GetParam().docType,
+        target);
     EXPECT_TRUE(job.prompts.messages.isEmpty()) << job.prompts.messages.join(u' ').toStdString();
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -297,7 +302,7 @@ TEST(PublishJob, AFailingEngineIsReportedOnceAndLetGo)
 {
     RecordedJob job;
     WXN8_App::Publish::PublishWrapper::setPrintExportFactory([] { return nullptr; });
-    job.job.Go(QVariantList{kLandscape}, pdtPreview);
+    job.job.Go(QVariantList{kPublishJobLandscape}, pdtPreview);
     EXPECT_EQ(job.prompts.messages, QStringList{u"publish_failed"_s});
 }
 

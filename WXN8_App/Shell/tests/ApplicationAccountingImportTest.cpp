@@ -38,7 +38,6 @@
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
-using quickbookstest::pageKey;
 using WXN8_App::Application;
 
 namespace {
@@ -98,7 +97,7 @@ protected:
                 if (child->objectName().startsWith(u"key_"_s) && child->isVisible())
                     page = child;
             }
-            const QString key = pageKey(page);
+            const QString key = quickbookstest::pageKey(page);
             pages << key;
             if (auto* file = qobject_cast<Wxn8_ImportWizard::GetFileStep*>(page)) {
                 if (file->Text()->text().isEmpty()) {

@@ -35,7 +35,6 @@
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
-using dataexchangetest::pageKey;
 using WXN8_App::Application;
 
 namespace {
@@ -118,7 +117,7 @@ protected:
             next(*window);
             for (int i = 0; i < 20 && window->isVisible(); ++i) {
                 QWidget* page = shown(*window);
-                const QString key = pageKey(page);
+                const QString key = dataexchangetest::pageKey(page);
                 pages << key;
                 if (key == u"odbc"_s) {
                     auto* list = qobject_cast<Wxn8_ImportWizard::MenuDropdown*>(page)->Dropdown();

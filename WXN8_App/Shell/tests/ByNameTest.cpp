@@ -35,7 +35,7 @@ using platform::xml::XmlNode;
 
 namespace {
 
-const QString kSales = u"20000000000000000000000000000400"_s;
+const QString kByNameSales = u"20000000000000000000000000000400"_s;
 const QString kPersonnel = u"20000000000000000000000000000500"_s;
 
 /** The item chooser, which is not built yet: it answers with the items a test picked. */
@@ -191,17 +191,17 @@ TEST_F(ByName, SerializeAllWritesATableItemWithItsTaskStatus)
 {
     XmlDocument document;
     XmlNode into = document.appendChild(document.createElement(u"items"_s));
-    QVariantList args{kSales, QVariant::fromValue(into), false, 0, false};
+    QVariantList args{kByNameSales, QVariant::fromValue(into), false, 0, false};
     com::Dispatch::call(app->Helper().get(), u"SerializeAll"_s, args);
     const XmlNode item = into.selectSingleNode(u"item"_s);
-    EXPECT_EQ(item.attribute(u"id"_s), kSales);
-    EXPECT_EQ(item.selectSingleNode(u"tableitem/@id"_s).text(), kSales) << into.xml().toStdString();
+    EXPECT_EQ(item.attribute(u"id"_s), kByNameSales);
+    EXPECT_EQ(item.selectSingleNode(u"tableitem/@id"_s).text(), kByNameSales) << into.xml().toStdString();
     EXPECT_FALSE(item.selectSingleNode(u"taskstatus"_s).isNull());
 }
 
 TEST_F(ByName, ExportComponentWritesTheChosenTables)
 {
-    ItemChooser::chosen() = {kSales, kPersonnel};
+    ItemChooser::chosen() = {kByNameSales, kPersonnel};
     saveAs = machine.path("work") + u"/parts.pdp"_s;
     WXN8_Document::DocumentHooks::current().askSeries = [](const QString&, const QString&) {
         return WXN8_Document::Overwrite_YesToAll;
@@ -220,7 +220,7 @@ TEST_F(ByName, SendToMailsTheSelectedTableAsASharedDataFile)
     qputenv("WXN8_CAPTURE", capture.toUtf8());
     WXN8_App::Navigator::Navigator_Outline page;
     page.Init(app.get());
-    page.superOutline()->SelectItem(kSales);
+    page.superOutline()->SelectItem(kByNameSales);
     page.SendTo(u"ann@example.org"_s);
     for (int i = 0; i < 500 && !QFile::exists(capture); ++i)
         QTest::qWait(20);
@@ -236,7 +236,7 @@ TEST_F(ByName, SendToMailsTheSelectedTableAsASharedDataFile)
     ASSERT_TRUE(sent.load(arguments.at(attach + 1)));
     // The plan-component form that a receiving plan imports.
     EXPECT_EQ(sent.documentElement().nodeName(), u"importitems"_s);
-    EXPECT_EQ(sent.documentElement().selectSingleNode(u"importitem/tableitem/@id"_s).text(), kSales)
+    EXPECT_EQ(sent.documentElement().selectSingleNode(u"importitem/tableitem/@id"_s).text(), kByNameSales)
         << sent.xml().toStdString();
     EXPECT_EQ(sent.documentElement().selectSingleNode(u"editions/edition/@id"_s).text(), u"SBP"_s);
 }

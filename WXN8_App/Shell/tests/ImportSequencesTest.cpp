@@ -51,9 +51,9 @@ using Wxn8_ImportWizard::ImportTypeStep;
 
 namespace {
 
-const QString kSummary = u"10000000000000000000000000000100"_s;
+const QString kImportSequencesSummary = u"10000000000000000000000000000100"_s;
 const QString kMission = u"10000000000000000000000000000120"_s;
-const QString kStartup = u"20000000000000000000000000000100"_s;
+const QString kImportSequencesStartup = u"20000000000000000000000000000100"_s;
 
 // The rows of the sample edition's import list.
 enum Row { PlanRow, SheetRow, UnitSalesRow, ComponentRow, ProductRow, MiniplanRow };
@@ -127,7 +127,7 @@ protected:
     int prompts = 0;
 };
 
-const QByteArray kComponent = R"(<importitems EditionID="SBP8" Version="8">
+const QByteArray kImportSequencesComponent = R"(<importitems EditionID="SBP8" Version="8">
 <importitem sourceid="10000000000000000000000000000100" targetid="10000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" nodetype="12">
 <planitem id="10000000000000000000000000000100"><title><![CDATA[Executive Summary]]></title><text><![CDATA[<P>Sent by Ann.</P>]]></text></planitem></importitem>
 <importitem sourceid="20000000000000000000000000000100" targetid="20000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" nodetype="13">
@@ -136,7 +136,7 @@ const QByteArray kComponent = R"(<importitems EditionID="SBP8" Version="8">
 
 TEST_F(ImportSequences, AComponentFileIsAskedAboutWithItsPreviewAndItsTopicsAndTablesComeIn)
 {
-    const QString path = write(work("from-ann.pdc"), kComponent);
+    const QString path = write(work("from-ann.pdc"), kImportSequencesComponent);
     QString previewed;
     Wxn8_Port::PortLibrary::setModalRunner([&](QDialog& dialog) {
         dialog.show();
@@ -173,26 +173,26 @@ TEST_F(ImportSequences, AComponentFileIsAskedAboutWithItsPreviewAndItsTopicsAndT
     });
     EXPECT_EQ(prompts, 1); // Yes to All answers the table too
     EXPECT_TRUE(previewed.contains(u"Sent by Ann."_s)) << previewed.toStdString();
-    EXPECT_TRUE(itemXml(kSummary).contains(u"Sent by Ann."_s));
-    EXPECT_TRUE(itemXml(kStartup).contains(u"18000"_s));
+    EXPECT_TRUE(itemXml(kImportSequencesSummary).contains(u"Sent by Ann."_s));
+    EXPECT_TRUE(itemXml(kImportSequencesStartup).contains(u"18000"_s));
     EXPECT_EQ(boxes.size(), 1);
 }
 
-struct DamagedCase
+struct ImportSequencesDamagedCase
 {
     const char* name;
     QByteArray content;
     const char* reason; // words of the engine's reason
 };
 
-class DamagedComponent : public ImportSequences, public testing::WithParamInterface<DamagedCase>
+class DamagedComponent : public ImportSequences, public testing::WithParamInterface<ImportSequencesDamagedCase>
 {
 };
 
 TEST_P(DamagedComponent, IsRefusedWithTheReasonOnTheFilePageAndAnotherFileThenWorks)
 {
     const QString bad = write(work("bad.pdc"), GetParam().content);
-    const QString good = write(work("good.pdp"), kComponent);
+    const QString good = write(work("good.pdp"), kImportSequencesComponent);
     const QString before = planText();
     runImportWizard([&](QDialog& window) {
         choose(window, ComponentRow);
@@ -207,11 +207,11 @@ TEST_P(DamagedComponent, IsRefusedWithTheReasonOnTheFilePageAndAnotherFileThenWo
     });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QLatin1StringView(GetParam().reason))) << boxes.first().toStdString();
-    EXPECT_TRUE(itemXml(kSummary).contains(u"Sent by Ann."_s));
+    EXPECT_TRUE(itemXml(kImportSequencesSummary).contains(u"Sent by Ann."_s));
 }
 
-const DamagedCase kDamaged[] = {
-    {"Truncated", kComponent.left(200), "not a plan component"},
+const ImportSequencesDamagedCase kImportSequencesDamaged[] = {
+    {"Truncated", kImportSequencesComponent.left(200), "not a plan component"},
     {"Empty", QByteArray(), "not a plan component"},
     {"PlainText", QByteArray("Dear Ann, here are the figures."), "not a plan component"},
     {"Newer",
@@ -222,7 +222,7 @@ const DamagedCase kDamaged[] = {
      "edition"},
     {"SharedByOlderVersion", R"(<items filter="collab"/>)", "older version"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedComponent, testing::ValuesIn(kDamaged), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedComponent, testing::ValuesIn(kImportSequencesDamaged), testsupport::CaseName{});
 
 const QByteArray kProducts = R"(<?xml version="1.0" encoding="UTF-8"?>
 <productlist>
@@ -313,8 +313,8 @@ TEST_F(ImportSequences, TheMiniplansAnswersReplaceTheirTopicsAfterAsking)
     });
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
     EXPECT_EQ(prompts, 1);
-    EXPECT_TRUE(itemXml(kSummary).contains(u"bakes bread"_s));
-    EXPECT_TRUE(itemXml(kSummary).contains(u"Executive Summary"_s)); // the topic keeps its title
+    EXPECT_TRUE(itemXml(kImportSequencesSummary).contains(u"bakes bread"_s));
+    EXPECT_TRUE(itemXml(kImportSequencesSummary).contains(u"Executive Summary"_s)); // the topic keeps its title
     EXPECT_TRUE(itemXml(kMission).contains(u"Good bread"_s));
 }
 

@@ -39,7 +39,7 @@ using WXN8_SamplePlans::frmSamplePlanBrowser;
 namespace {
 
 /** Records the messages by their text; questions are answered yes. */
-class Prompts : public WXN8_App::ShellPrompts
+class SamplesPrompts : public WXN8_App::ShellPrompts
 {
 public:
     void Message(const QString& id, const QString& text, Icon) override { messages << id + u": "_s + text; }
@@ -57,7 +57,7 @@ public:
 class RoutedPrompts : public WXN8_SamplePlans::SamplePrompts
 {
 public:
-    explicit RoutedPrompts(Prompts& target) : m_target(target) {}
+    explicit RoutedPrompts(SamplesPrompts& target) : m_target(target) {}
     void message(QWidget*, const QString& text, Icon, const QString&) override
     {
         m_target.Message(u"SamplePlans"_s, text, WXN8_App::ShellPrompts::Icon::Critical);
@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    Prompts& m_target;
+    SamplesPrompts& m_target;
 };
 
 QByteArray bytes(char fill, int size)
@@ -151,7 +151,7 @@ protected:
     QString cached(const QString& name) const { return userFolder(u"SBP"_s) + u'/' + name; }
 
     ShellMachine machine;
-    Prompts prompts;
+    SamplesPrompts prompts;
     RoutedPrompts routed{prompts};
     WXN8_SamplePlans::SamplePrompts* previousPrompts = nullptr;
     SampleServer server;
@@ -347,7 +347,7 @@ protected:
     frmSamplePlanBrowser* window() const { return app->SamplesBrowser() ? app->SamplesBrowser()->window() : nullptr; }
 
     ShellMachine machine;
-    Prompts prompts;
+    SamplesPrompts prompts;
     std::unique_ptr<WXN8_App::Application> app;
 };
 

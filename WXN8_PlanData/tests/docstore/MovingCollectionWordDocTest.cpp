@@ -209,7 +209,7 @@ TEST_F(TopicsInDocument, RemoveItemTakesOutItsTextAndBookmarks)
     EXPECT_EQ(document->bookmarkText(u"WxnTopic"_s + b), u"B\nb"_s);
 }
 
-struct PlacementCase
+struct MovingCollectionWordDocPlacementCase
 {
     const char* label;
     /** Parent: "" for the top level, else the title of the parent topic. */
@@ -218,14 +218,14 @@ struct PlacementCase
     QStringList titles;
 };
 
-class TopicPlacement : public TopicsInDocument, public testing::WithParamInterface<PlacementCase>
+class TopicPlacement : public TopicsInDocument, public testing::WithParamInterface<MovingCollectionWordDocPlacementCase>
 {
 };
 
 /** Outline: One (Child1, Child2), Two; the new topic "New" placed by the case. */
 TEST_P(TopicPlacement, NewItemGoesWhereParentAndOrderSay)
 {
-    const PlacementCase& c = GetParam();
+    const MovingCollectionWordDocPlacementCase& c = GetParam();
     QHash<QString, QString> ids;
     ids[u"One"_s] = add(u"One"_s, u"<p>1</p>"_s, 1);
     ids[u"Child1"_s] = add(u"Child1"_s, u"<p>1.1</p>"_s, 2, ids[u"One"_s]);
@@ -244,15 +244,25 @@ TEST_P(TopicPlacement, NewItemGoesWhereParentAndOrderSay)
 INSTANTIATE_TEST_SUITE_P(
     MovingCollectionWordDoc,
     TopicPlacement,
-    testing::Values(
-        PlacementCase{"TopLevelLast", QString(), 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}},
-        PlacementCase{"TopLevelFirst", QString(), 1, {u"New"_s, u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
-        PlacementCase{"TopLevelSecond", QString(), 2, {u"One"_s, u"New"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
-        PlacementCase{"FirstChild", u"One"_s, 1, {u"One"_s, u"New"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
-        PlacementCase{"LastChild", u"One"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"New"_s, u"Two"_s}},
-        PlacementCase{"ChildOfLastTopic", u"Two"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}},
-        PlacementCase{"MissingParent", u"Gone"_s, 1, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.label); });
+    testing::Values(MovingCollectionWordDocPlacementCase{"TopLevelLast",
+                                                         QString(),
+                                                         999999,
+                                                         {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}},
+                    MovingCollectionWordDocPlacementCase{
+                        "TopLevelFirst", QString(), 1, {u"New"_s, u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
+                    MovingCollectionWordDocPlacementCase{
+                        "TopLevelSecond", QString(), 2, {u"One"_s, u"New"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
+                    MovingCollectionWordDocPlacementCase{
+                        "FirstChild", u"One"_s, 1, {u"One"_s, u"New"_s, u"Child1"_s, u"Child2"_s, u"Two"_s}},
+                    MovingCollectionWordDocPlacementCase{
+                        "LastChild", u"One"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"New"_s, u"Two"_s}},
+                    MovingCollectionWordDocPlacementCase{
+                        "ChildOfLastTopic", u"Two"_s, 999999, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}},
+                    MovingCollectionWordDocPlacementCase{
+                        "MissingParent", u"Gone"_s, 1, {u"One"_s, u"Child1"_s, u"Child2"_s, u"Two"_s, u"New"_s}}),
+    [](const testing::TestParamInfo<MovingCollectionWordDocPlacementCase>& info) {
+        return std::string(info.param.label);
+    });
 
 TEST_F(TopicsInDocument, RelationshipRowsComeFromTheHeadingsBeforeTheItem)
 {

@@ -17,7 +17,7 @@ using testsupport::fixture;
 
 namespace {
 
-struct LayoutCase
+struct PlanStringItemLayoutCase
 {
     const char* name;
     qint32 options;
@@ -25,7 +25,7 @@ struct LayoutCase
     const char* expected;
 };
 
-const LayoutCase kLayouts[] = {
+const PlanStringItemLayoutCase kLayouts[] = {
     {"DefaultsLevelOne",
      0,
      1,
@@ -43,7 +43,7 @@ const LayoutCase kLayouts[] = {
      "\t\t\t<importcomponent>False</importcomponent>\r\n\t\t\t<pagebreak>False</pagebreak>\r\n\t\t</planstringitem>"},
 };
 
-class PlanStringItemLayout : public testing::TestWithParam<LayoutCase>
+class PlanStringItemLayout : public testing::TestWithParam<PlanStringItemLayoutCase>
 {};
 
 TEST_P(PlanStringItemLayout, WritesTheElementExactly)

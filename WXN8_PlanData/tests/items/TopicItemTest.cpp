@@ -22,7 +22,7 @@ using testsupport::fixture;
 
 namespace {
 
-struct LayoutCase
+struct TopicItemLayoutCase
 {
     const char* name;
     qint32 options;
@@ -30,7 +30,7 @@ struct LayoutCase
     const char* expected;
 };
 
-const LayoutCase kLayouts[] = {
+const TopicItemLayoutCase kTopicItemLayouts[] = {
     {"DefaultsLevelOne",
      0,
      1,
@@ -42,7 +42,8 @@ const LayoutCase kLayouts[] = {
     {"DefaultsLevelTwo",
      0,
      2,
-     "\t\t<topicitem id=\"\">\r\n\t\t\t<title><![CDATA[Untitled]]></title>\r\n\t\t\t<customtitle>False</customtitle>\r\n"
+     "\t\t<topicitem "
+     "id=\"\">\r\n\t\t\t<title><![CDATA[Untitled]]></title>\r\n\t\t\t<customtitle>False</customtitle>\r\n"
      "\t\t\t<text><![CDATA[]]></text>\r\n\t\t\t<lastmodified>12:00:00 AM</lastmodified>\r\n"
      "\t\t\t<notes><![CDATA[]]></notes>\r\n\t\t\t<useradded>False</useradded>\r\n"
      "\t\t\t<importcomponent>False</importcomponent>\r\n\t\t\t<pagebreak>False</pagebreak>\r\n"
@@ -56,7 +57,7 @@ const LayoutCase kLayouts[] = {
      "\t<pagebreak>False</pagebreak>\r\n\t<deleted>False</deleted>\r\n</topicitem>"},
 };
 
-class TopicItemLayout : public testing::TestWithParam<LayoutCase>
+class TopicItemLayout : public testing::TestWithParam<TopicItemLayoutCase>
 {};
 
 TEST_P(TopicItemLayout, WritesTheElementExactly)
@@ -66,7 +67,7 @@ TEST_P(TopicItemLayout, WritesTheElementExactly)
 }
 
 using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(Layout, TopicItemLayout, testing::ValuesIn(kLayouts), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Layout, TopicItemLayout, testing::ValuesIn(kTopicItemLayouts), testsupport::CaseName{});
 
 TEST(TopicItem, FilledTopicWritesFlagsDateAndPictures)
 {

@@ -229,7 +229,7 @@ TEST(OutlineNodeItem, ReadsBackEveryFieldForEachNamedType)
     }
 }
 
-struct ReadCase
+struct OutlineNodeItemReadCase
 {
     const char* name;
     const char* element;
@@ -239,13 +239,13 @@ struct ReadCase
     qint16 level;
 };
 
-class OutlineNodeItemRead : public ::testing::TestWithParam<ReadCase>
+class OutlineNodeItemRead : public ::testing::TestWithParam<OutlineNodeItemReadCase>
 {
 };
 
 TEST_P(OutlineNodeItemRead, ReadsWhatItCanAndKeepsTheRest)
 {
-    const ReadCase& c = GetParam();
+    const OutlineNodeItemReadCase& c = GetParam();
     OutlineNodeItem node;
     node.setNodeType(nodeTable);
     node.setIsChapter(true);
@@ -258,7 +258,7 @@ TEST_P(OutlineNodeItemRead, ReadsWhatItCanAndKeepsTheRest)
     EXPECT_EQ(node.Level(), c.level);
 }
 
-const ReadCase kReadCases[] = {
+const OutlineNodeItemReadCase kOutlineNodeItemReadCases[] = {
     {"NoTypeIsOther", "<planitem id=\"a\"/>", nodeOther, false, 7, 4},
     {"TableOfContentsName", "<planitem type=\"tableofcontents\" chapter=\"TRUE\"/>", nodeTOC, true, 7, 4},
     {"ChapterAnyCase", "<planitem type=\"topic\" chapter=\"false\" level=\"2\"/>", nodeTopic, false, 7, 2},
@@ -276,7 +276,10 @@ const ReadCase kReadCases[] = {
     {"NotXmlReadsNothing", "<planitem", nodeTable, true, 7, 4},
 };
 
-INSTANTIATE_TEST_SUITE_P(Elements, OutlineNodeItemRead, ::testing::ValuesIn(kReadCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Elements,
+                         OutlineNodeItemRead,
+                         ::testing::ValuesIn(kOutlineNodeItemReadCases),
+                         testsupport::CaseName{});
 
 TEST(OutlineNodeItem, NestedNodesAreNotRead)
 {

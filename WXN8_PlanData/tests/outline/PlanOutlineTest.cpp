@@ -23,7 +23,7 @@ using namespace WXN8_PlanData;
 
 namespace {
 
-struct Row
+struct PlanOutlineRow
 {
     const char* key;
     const char* id;
@@ -36,7 +36,7 @@ struct Row
 
 // Rows in tree order; a missing root item takes no chapter, an appendix page takes the current one without
 // consuming it, and the row that places X under Y (a cycle) adds nothing.
-const Row kBranches[] = {
+const PlanOutlineRow kBranches[] = {
     {"CP", "CP", nodeCoverPage, "", 1, "CP", false},
     {"A", "A", nodeTopic, "1.0", 1, "A", true},
     {"A1", "A1", nodeTopic, "1.1", 2, "A", false},
@@ -57,7 +57,7 @@ const Row kBranches[] = {
 };
 
 // A2 and B do not qualify: they go, with A2x and B1 below them, and the numbers close up.
-const Row kShown[] = {
+const PlanOutlineRow kShown[] = {
     {"CP", "CP", nodeCoverPage, "", 1, "CP", false},
     {"A", "A", nodeTopic, "1.0", 1, "A", false},
     {"A1", "A1", nodeTopic, "1.1", 2, "A", false},
@@ -73,12 +73,12 @@ const Row kShown[] = {
     {"Y", "Y", nodeTopic, "3.1", 2, "X", false},
 };
 
-void expectRows(const std::shared_ptr<OutlineNodes>& list, const Row* rows, size_t count, bool byKey)
+void expectRows(const std::shared_ptr<OutlineNodes>& list, const PlanOutlineRow* rows, size_t count, bool byKey)
 {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(size_t(list->Count()), count);
     for (size_t i = 0; i < count; ++i) {
-        const Row& row = rows[i];
+        const PlanOutlineRow& row = rows[i];
         SCOPED_TRACE(row.key);
         const auto node = list->Item(QVariant(qint32(i + 1)));
         if (byKey) {

@@ -31,7 +31,7 @@ using testsupport::fixture;
 namespace {
 
 const QString kTopic1 = "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1";
-const QString kCover = "C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0";
+const QString kPublishPlanCover = "C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0";
 const QString kChart = "C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1C1";
 const QString kOrgChart = "0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C";
 const QString kPyramid = "9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F9F";
@@ -120,7 +120,7 @@ TEST_F(PublishPlan, NotesOptionPublishesATopicsNotesAndNoPicturesOfPages)
     EXPECT_TRUE(topic.contains("<image id=\"N1\" extension=\"gif\" dt:dt=\"bin.base64\">"));
     EXPECT_FALSE(topic.contains("We bake bread"));
 
-    const QString cover = shown(kCover)->Serialize(sxmlIncludeNotes, 1);
+    const QString cover = shown(kPublishPlanCover)->Serialize(sxmlIncludeNotes, 1);
     EXPECT_TRUE(cover.contains("<text class=\"default\"><![CDATA[<P>Acme Bakery</P>]]></text>\r\n\t\t</content>"))
         << cover.toStdString();
     EXPECT_FALSE(cover.contains("embeddedimages"));

@@ -63,13 +63,13 @@ QStringList outlineLines(PlanData& plan)
     return lines;
 }
 
-struct FormCase
+struct PlanDataWordDocFormCase
 {
     const char* name;
     bool markup;
 };
 
-class PlanDataWordDocForms : public ::testing::TestWithParam<FormCase>
+class PlanDataWordDocForms : public ::testing::TestWithParam<PlanDataWordDocFormCase>
 {
 };
 
@@ -120,12 +120,12 @@ TEST_P(PlanDataWordDocForms, SavingWritesTheDocumentInPlaceOrUnderANewNameWithou
     }
 }
 
-const FormCase kForms[] = {
+const PlanDataWordDocFormCase kPlanDataWordDocForms[] = {
     {"Bookmarks", false},
     {"Markup", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, PlanDataWordDocForms, ::testing::ValuesIn(kForms), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Forms, PlanDataWordDocForms, ::testing::ValuesIn(kPlanDataWordDocForms), [](const auto& info) {
     return std::string(info.param.name);
 });
 

@@ -34,7 +34,7 @@ TEST(AttachedItem, WritesOneLineWithLevelAttributeOnlyAboveLevelZero)
               "\t<row id=\"A\" type=\"topic\" parentid=\"P\" order=\"3\" level=\"2\" outlinenumber=\"1.2\"/>");
 }
 
-struct TypeCase
+struct AttachedItemTypeCase
 {
     const char* name;
     qint32 type;
@@ -42,7 +42,7 @@ struct TypeCase
     qint32 readBack;
 };
 
-const TypeCase kTypeCases[] = {
+const AttachedItemTypeCase kAttachedItemTypeCases[] = {
     {"TreeChartIsOther", nodeTreeChart, "other", nodeOther},
     {"WorkbookIsOther", nodeWorkbook, "other", nodeOther},
     {"PlanSettingIsOther", nodePlansetting, "other", nodeOther},
@@ -51,7 +51,7 @@ const TypeCase kTypeCases[] = {
     {"OrgChart", nodeOrgChart, "orgchart", nodeOrgChart},
 };
 
-class AttachedItemType : public ::testing::TestWithParam<TypeCase>
+class AttachedItemType : public ::testing::TestWithParam<AttachedItemTypeCase>
 {
 };
 
@@ -68,7 +68,10 @@ TEST_P(AttachedItemType, IsWrittenByNameAndReadBack)
 }
 
 using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(Examples, AttachedItemType, ::testing::ValuesIn(kTypeCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Examples,
+                         AttachedItemType,
+                         ::testing::ValuesIn(kAttachedItemTypeCases),
+                         testsupport::CaseName{});
 
 TEST(AttachedItem, TitleWithMarkupCharactersStaysWellFormed)
 {

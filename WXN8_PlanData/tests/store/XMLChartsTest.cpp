@@ -69,7 +69,7 @@ TEST_F(Charts, PublishFragmentHasTheExactLayout)
     EXPECT_EQ(binding.calls, QStringList({"SerializePublishChart:C1"}));
 }
 
-struct FormatCase
+struct XMLChartsFormatCase
 {
     const char* name;
     qint32 options;
@@ -77,11 +77,11 @@ struct FormatCase
     qint32 request;
 };
 
-class ChartPictureFormat : public Charts, public ::testing::WithParamInterface<FormatCase>
+class ChartPictureFormat : public Charts, public ::testing::WithParamInterface<XMLChartsFormatCase>
 {
 };
 
-const FormatCase kFormats[] = {
+const XMLChartsFormatCase kFormats[] = {
     {"Wmf", sxmlImagesAsWMF, "wmf", sxmlImagesAsWMF},
     {"WmfAmongOtherBits", sxmlImagesAsWMF | sxmlIncludePublishXML | sxmlPlanComponent, "wmf", sxmlImagesAsWMF},
     {"Plain", 0, "jpg", 0},

@@ -131,7 +131,7 @@ TEST_F(Store, RelationshipGroupsAreAddedAndRemovedById)
     EXPECT_EQ(document.selectNodes("//relationshipGroups/relationships").size(), 1);
 }
 
-struct TitleCase
+struct XMLDataTitleCase
 {
     const char* name;
     NodeTypeEnum type;
@@ -139,7 +139,7 @@ struct TitleCase
     const char* expected;
 };
 
-const TitleCase kTitleCases[] = {
+const XMLDataTitleCase kXMLDataTitleCases[] = {
     {"EmptyTableTitleBecomesUntitledNumbered", nodeTable, "", "Untitled-3"},
     {"TakenTableTitleIsNumbered", nodeTable, "Sales", "Sales-2"},
     {"OtherElementKeepsTheProposal", nodeOther, "Sales", "Sales"},
@@ -148,7 +148,7 @@ const TitleCase kTitleCases[] = {
     {"PlanSettingHasNoTitle", nodePlansetting, "Sales", ""},
 };
 
-class StoreTitle : public Store, public ::testing::WithParamInterface<TitleCase>
+class StoreTitle : public Store, public ::testing::WithParamInterface<XMLDataTitleCase>
 {
 };
 
@@ -159,12 +159,12 @@ TEST_P(StoreTitle, FollowsTheDispatchTable)
          "<tableitem id=\"2\"><title>untitled-2</title></tableitem>"
          "<tableitem id=\"3\"><title>SALES</title></tableitem>"
          "</tables></plandata>");
-    const TitleCase& c = GetParam();
+    const XMLDataTitleCase& c = GetParam();
     EXPECT_EQ(store.GetUniqueTitle(c.type, QString::fromUtf8(c.proposed)), QString::fromUtf8(c.expected));
 }
 
 using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(Examples, StoreTitle, ::testing::ValuesIn(kTitleCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Examples, StoreTitle, ::testing::ValuesIn(kXMLDataTitleCases), testsupport::CaseName{});
 
 TEST_F(Store, RemoveAllDataReportsNineStepsAndKeepsPagesAndTreeCharts)
 {

@@ -162,7 +162,7 @@ TEST_P(WholePlanRoundTrip, TextReadIntoAnEmptyPlanIsWrittenAgainUnchanged)
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Fixtures, WholePlanRoundTrip, ::testing::ValuesIn(kRoundTrips), testsupport::CaseName{});
 
-struct RootCase
+struct XMLDataWholePlanRootCase
 {
     const char* name;
     const char* ver;
@@ -170,20 +170,20 @@ struct RootCase
     const char* startTag;
 };
 
-const RootCase kRootCases[] = {
+const XMLDataWholePlanRootCase kRootCases[] = {
     {"Version8Vzt", "8.00.00", "VZT", "<plandata ver=\"8.00.00\" product=\"vzt\">"},
     {"Version7Rzk", "7.1", "rzk", "<plandata ver=\"7.00.00\" product=\"rzk\">"},
     {"Version6Kvr", "6", "KVR", "<plandata ver=\"6.00.xx\" product=\"kvr\">"},
     {"UnknownProductIsEmpty", "8.00.00", "XYZ", "<plandata ver=\"8.00.00\" product=\"\">"},
 };
 
-class WholePlanRoot : public ::testing::TestWithParam<RootCase>
+class WholePlanRoot : public ::testing::TestWithParam<XMLDataWholePlanRootCase>
 {
 };
 
 TEST_P(WholePlanRoot, FollowsTypeAndProduct)
 {
-    const RootCase& c = GetParam();
+    const XMLDataWholePlanRootCase& c = GetParam();
     QTemporaryDir folder;
     const QString path = writtenPlan(folder, QStringLiteral("<plandata ver=\"%1\" product=\"%2\"/>").arg(c.ver, c.product));
     com::FakeClock clock{2024, 1, 31, 23, 59};

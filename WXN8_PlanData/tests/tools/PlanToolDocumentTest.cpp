@@ -59,21 +59,21 @@ QStringList unnumbered(const QStringList& lines)
     return result;
 }
 
-enum class Form { Bookmarks, Markup };
+enum class PlanToolDocumentForm { Bookmarks, Markup };
 
-std::string formName(Form form)
+std::string planToolDocumentFormName(PlanToolDocumentForm form)
 {
-    return form == Form::Markup ? "Markup" : "Bookmarks";
+    return form == PlanToolDocumentForm::Markup ? "Markup" : "Bookmarks";
 }
 
 /** The sample plan loaded into a document of each form, once for all the tests. */
 class SampleDocuments
 {
 public:
-    static QString document(Form form)
+    static QString document(PlanToolDocumentForm form)
     {
         static SampleDocuments documents;
-        return form == Form::Markup ? documents.m_markup : documents.m_bookmarks;
+        return form == PlanToolDocumentForm::Markup ? documents.m_markup : documents.m_bookmarks;
     }
 
 private:
@@ -91,7 +91,7 @@ private:
     QString m_markup;
 };
 
-class PlanToolDocument : public ::testing::TestWithParam<std::tuple<Form, ItemsCase>>
+class PlanToolDocument : public ::testing::TestWithParam<std::tuple<PlanToolDocumentForm, ItemsCase>>
 {
 };
 
@@ -103,7 +103,7 @@ TEST_P(PlanToolDocument, ItemsOfTheSamplePlanReadBackFromItsDocument)
     const ToolRun doc = plantool({u"items"_s, SampleDocuments::document(std::get<0>(GetParam())), type});
     EXPECT_EQ(doc.status, 0);
     EXPECT_FALSE(xml.out.isEmpty());
-    if (std::get<0>(GetParam()) == Form::Markup && !std::get<1>(GetParam()).titledInMarkup)
+    if (std::get<0>(GetParam()) == PlanToolDocumentForm::Markup && !std::get<1>(GetParam()).titledInMarkup)
         EXPECT_EQ(ids(doc.out), ids(xml.out));
     else
         EXPECT_EQ(doc.out, xml.out);
@@ -120,13 +120,15 @@ const ItemsCase kItems[] = {
 
 INSTANTIATE_TEST_SUITE_P(Collections,
                          PlanToolDocument,
-                         ::testing::Combine(::testing::Values(Form::Bookmarks, Form::Markup),
+                         ::testing::Combine(::testing::Values(PlanToolDocumentForm::Bookmarks,
+                                                              PlanToolDocumentForm::Markup),
                                             ::testing::ValuesIn(kItems)),
                          [](const auto& info) {
-                             return formName(std::get<0>(info.param)) + std::string(std::get<1>(info.param).name);
+                             return planToolDocumentFormName(std::get<0>(info.param)) +
+                                    std::string(std::get<1>(info.param).name);
                          });
 
-class PlanToolDocumentOutline : public ::testing::TestWithParam<Form>
+class PlanToolDocumentOutline : public ::testing::TestWithParam<PlanToolDocumentForm>
 {
 };
 
@@ -142,7 +144,7 @@ TEST_P(PlanToolDocumentOutline, TheDocumentOpensAsAWordProcessorPlanWithTheSampl
     const ToolRun doc = plantool({u"outline"_s, document});
     ASSERT_EQ(doc.status, 0);
     // Topics keep level, number (none in markup form), id and title; the cover page keeps its place at the top.
-    if (GetParam() == Form::Markup)
+    if (GetParam() == PlanToolDocumentForm::Markup)
         EXPECT_EQ(linesOfType(doc.out, u"topic"_s), unnumbered(linesOfType(xml.out, u"topic"_s)));
     else
         EXPECT_EQ(linesOfType(doc.out, u"topic"_s), linesOfType(xml.out, u"topic"_s));
@@ -157,8 +159,8 @@ TEST_P(PlanToolDocumentOutline, TheDocumentOpensAsAWordProcessorPlanWithTheSampl
 
 INSTANTIATE_TEST_SUITE_P(Forms,
                          PlanToolDocumentOutline,
-                         ::testing::Values(Form::Bookmarks, Form::Markup),
-                         [](const auto& info) { return formName(info.param); });
+                         ::testing::Values(PlanToolDocumentForm::Bookmarks, PlanToolDocumentForm::Markup),
+                         [](const auto& info) { return planToolDocumentFormName(info.param); });
 
 TEST(PlanToolDocumentErrors, APlanThatDoesNotOpenOrATargetThatCannotBeWrittenFails)
 {

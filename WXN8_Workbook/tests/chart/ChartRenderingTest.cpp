@@ -173,7 +173,7 @@ TEST_P(Fallbacks, ApplyWhenASettingIsMissingOrOdd)
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Settings, Fallbacks, ::testing::ValuesIn(kFallbacks), testsupport::CaseName{});
 
-struct SpecialCase
+struct ChartRenderingSpecialCase
 {
     const char* name;
     QString range;
@@ -185,7 +185,7 @@ struct SpecialCase
     bool rescaled;
 };
 
-const SpecialCase kSpecials[] = {
+const ChartRenderingSpecialCase kChartRenderingSpecials[] = {
     {"BreakEvenAnyCase", "Sales_BreakEven_Chart", "Sales", "line", {}, "2.5", true, false},
     {"BreakEvenValues", "chart_breakeven_values", "Break-even", "line", {}, "2.5", true, false},
     {"MilestonesAfterBreakEven", "breakeven_milestones", "Plan", "gantt", {}, "0.5", true, false},
@@ -196,13 +196,13 @@ const SpecialCase kSpecials[] = {
     {"CompetitiveGrowthAsBars", "competitive_growth", "Market", "clusteredbar", {true, 0, 12, 6}, "1.5", false, false},
 };
 
-class SpecialCharts : public ::testing::TestWithParam<SpecialCase>
+class SpecialCharts : public ::testing::TestWithParam<ChartRenderingSpecialCase>
 {
 };
 
 TEST_P(SpecialCharts, AreKnownByTheirNames)
 {
-    const SpecialCase& c = GetParam();
+    const ChartRenderingSpecialCase& c = GetParam();
     RecordingChart chart;
     chart.automaticScale = c.automatic;
     const auto item = definition(QStringLiteral("<chartformat><footnote>x</footnote><footnotevisible>false</footnotevisible><type>") + c.type +
@@ -223,7 +223,7 @@ TEST_P(SpecialCharts, AreKnownByTheirNames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SpecialCharts, ::testing::ValuesIn(kSpecials), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Names, SpecialCharts, ::testing::ValuesIn(kChartRenderingSpecials), testsupport::CaseName{});
 
 TEST(ChartRendering, CurrencyFormatSymbolReplacesEveryDollarOfTheValueFormat)
 {
@@ -234,25 +234,25 @@ TEST(ChartRendering, CurrencyFormatSymbolReplacesEveryDollarOfTheValueFormat)
     EXPECT_TRUE(chart.calls.contains(QStringLiteral("SetAxisLabelFormat 1 \\N\\Z$#,##0_);[Red](\\N\\Z$#,##0)")));
 }
 
-struct TypeCase
+struct ChartRenderingTypeCase
 {
     int code;
     int threeD;
     int twoD;
 };
 
-void PrintTo(const TypeCase& value, std::ostream* out)
+void PrintTo(const ChartRenderingTypeCase& value, std::ostream* out)
 {
     *out << testsupport::caseLabel(value.code);
 }
 
-class TypesFor3D : public ::testing::TestWithParam<TypeCase>
+class TypesFor3D : public ::testing::TestWithParam<ChartRenderingTypeCase>
 {
 };
 
 TEST_P(TypesFor3D, BecomeTheirTwins)
 {
-    const TypeCase& c = GetParam();
+    const ChartRenderingTypeCase& c = GetParam();
     for (bool threeD : {true, false}) {
         ChartDefItem item;
         item.ChartType = qint16(c.code);
@@ -263,13 +263,27 @@ TEST_P(TypesFor3D, BecomeTheirTwins)
 
 INSTANTIATE_TEST_SUITE_P(Codes,
                          TypesFor3D,
-                         ::testing::Values(TypeCase{0, 0, 1}, TypeCase{1, 0, 1}, TypeCase{2, 2, 3}, TypeCase{3, 2, 3},
-                                           TypeCase{4, 4, 5}, TypeCase{5, 4, 5}, TypeCase{6, 6, 7}, TypeCase{7, 6, 7},
-                                           TypeCase{8, 8, 9}, TypeCase{9, 8, 9}, TypeCase{10, 10, 11},
-                                           TypeCase{11, 10, 11}, TypeCase{12, 12, 1}, TypeCase{13, 13, 14},
-                                           TypeCase{14, 13, 14}, TypeCase{16, 26, 16}, TypeCase{26, 26, 16},
-                                           TypeCase{18, 18, 18}, TypeCase{19, 19, 19}, TypeCase{21, 21, 21},
-                                           TypeCase{22, 21, 21}),
+                         ::testing::Values(ChartRenderingTypeCase{0, 0, 1},
+                                           ChartRenderingTypeCase{1, 0, 1},
+                                           ChartRenderingTypeCase{2, 2, 3},
+                                           ChartRenderingTypeCase{3, 2, 3},
+                                           ChartRenderingTypeCase{4, 4, 5},
+                                           ChartRenderingTypeCase{5, 4, 5},
+                                           ChartRenderingTypeCase{6, 6, 7},
+                                           ChartRenderingTypeCase{7, 6, 7},
+                                           ChartRenderingTypeCase{8, 8, 9},
+                                           ChartRenderingTypeCase{9, 8, 9},
+                                           ChartRenderingTypeCase{10, 10, 11},
+                                           ChartRenderingTypeCase{11, 10, 11},
+                                           ChartRenderingTypeCase{12, 12, 1},
+                                           ChartRenderingTypeCase{13, 13, 14},
+                                           ChartRenderingTypeCase{14, 13, 14},
+                                           ChartRenderingTypeCase{16, 26, 16},
+                                           ChartRenderingTypeCase{26, 26, 16},
+                                           ChartRenderingTypeCase{18, 18, 18},
+                                           ChartRenderingTypeCase{19, 19, 19},
+                                           ChartRenderingTypeCase{21, 21, 21},
+                                           ChartRenderingTypeCase{22, 21, 21}),
                          [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST(ChartRendering, SplitColourIgnoresThePaletteByteAndReadsSystemColours)

@@ -32,7 +32,7 @@ namespace {
 
 const QString kHighlights = QStringLiteral("30000000000000000000000000000100");
 const QString kMarket = QStringLiteral("30000000000000000000000000000200");
-const QString kSalesChart = QStringLiteral("30000000000000000000000000000400");
+const QString kChartViewSalesChart = QStringLiteral("30000000000000000000000000000400");
 const QString kCashChart = QStringLiteral("30000000000000000000000000001100");
 const QString kGantt = QStringLiteral("30000000000000000000000000000700");
 const QString kUserChart = QStringLiteral("3000000000000000000000000000F001");
@@ -124,7 +124,7 @@ struct ViewFixture
         titles = std::make_shared<ChartTitleList>();
         for (const auto& [id, title] : QList<QPair<QString, QString>>{{kHighlights, "Highlights"},
                                                                       {kMarket, "Market Analysis"},
-                                                                      {kSalesChart, "Sales Monthly"},
+                                                                      {kChartViewSalesChart, "Sales Monthly"},
                                                                       {kCashChart, "Cash"}})
             titles->add(QVariantList{id, title, false}, id);
         chart.LoadTitles(titles);
@@ -162,7 +162,9 @@ TEST(ChartView, ShowsEachOfThePlansChartsFromItsDefinitionAndWorkbookRange)
         const char* file;
         int type;
         int series;
-    } charts[] = {{kHighlights, "highlights", 12, 3}, {kMarket, "market", 13, 4}, {kSalesChart, "sales", 12, 1},
+    } charts[] = {{kHighlights, "highlights", 12, 3},
+                  {kMarket, "market", 13, 4},
+                  {kChartViewSalesChart, "sales", 12, 1},
                   {kCashChart, "cash", 12, 1}};
     for (const auto& c : charts) {
         f.host.show(c.id);
@@ -182,7 +184,7 @@ TEST(ChartView, OffersOnlyChartsWithADefinitionOrAddedByTheUser)
 {
     ViewFixture f;
     auto titles = std::make_shared<ChartTitleList>();
-    titles->add(QVariantList{kSalesChart, "Sales Monthly", false}, kSalesChart);
+    titles->add(QVariantList{kChartViewSalesChart, "Sales Monthly", false}, kChartViewSalesChart);
     titles->add(QVariantList{QStringLiteral("30000000000000000000000000009999"), "Gone", false},
                 QStringLiteral("30000000000000000000000000009999"));
     titles->add(QVariantList{kUserChart, "My own chart", true}, kUserChart);
@@ -195,17 +197,17 @@ TEST(ChartView, ADisplayStartedInsideADisplayReturnsAtOnce)
 {
     ViewFixture f;
     f.host.reenter = true;
-    f.host.show(kSalesChart);
-    EXPECT_EQ(f.chart.CurrentID().toString(), kSalesChart);
+    f.host.show(kChartViewSalesChart);
+    EXPECT_EQ(f.chart.CurrentID().toString(), kChartViewSalesChart);
     EXPECT_EQ(f.host.events.count(QStringLiteral("CheckForCustomFormat ")), 1);
 }
 
 TEST(ChartView, AnUnknownChartLeavesThePreviousOneOnShow)
 {
     ViewFixture f;
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     f.host.show(QStringLiteral("30000000000000000000000000009999"));
-    EXPECT_EQ(f.chart.CurrentID().toString(), kSalesChart);
+    EXPECT_EQ(f.chart.CurrentID().toString(), kChartViewSalesChart);
     EXPECT_TRUE(f.chart.chartControl()->isEnabled());
 }
 
@@ -224,7 +226,7 @@ TEST(ChartView, PreviousAndNextWalkTheTitleList)
     QStringList keys;
     for (const auto& call : changes)
         keys.append(call.at(0).toString());
-    EXPECT_EQ(keys, (QStringList{kHighlights, kMarket, kCashChart, kSalesChart}));
+    EXPECT_EQ(keys, (QStringList{kHighlights, kMarket, kCashChart, kChartViewSalesChart}));
     EXPECT_FALSE(f.chart.Toolbars().first()->find(QStringLiteral("Next"))->isEnabled());
 }
 
@@ -232,7 +234,7 @@ TEST(ChartView, RenamingInTheTitleBoxRaisesOneItemChanged)
 {
     ViewFixture f;
     f.chart.show();
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     auto* box = qobject_cast<QComboBox*>(f.chart.upperToolBar()->widgetOf(QStringLiteral("Title")));
     ASSERT_NE(box, nullptr);
     box->lineEdit()->setFocus();
@@ -242,14 +244,14 @@ TEST(ChartView, RenamingInTheTitleBoxRaisesOneItemChanged)
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     box->lineEdit()->clearFocus();
     const QStringList renames = f.host.events.filter(QStringLiteral("ItemChanged"));
-    EXPECT_EQ(renames, (QStringList{u"ItemChanged " + kSalesChart + u" title Monthly sales"}));
+    EXPECT_EQ(renames, (QStringList{u"ItemChanged " + kChartViewSalesChart + u" title Monthly sales"}));
 }
 
 TEST(ChartView, TypingAnotherChartsTitleSwitchesWithoutARename)
 {
     ViewFixture f;
     f.chart.show();
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     auto* box = qobject_cast<QComboBox*>(f.chart.upperToolBar()->widgetOf(QStringLiteral("Title")));
     box->lineEdit()->setFocus();
     QApplication::sendEvent(box->lineEdit(), new QFocusEvent(QEvent::FocusIn));
@@ -263,7 +265,7 @@ TEST(ChartView, TypingAnotherChartsTitleSwitchesWithoutARename)
 TEST(ChartView, CommandsAreReportedFirstAndTheHostMayCancelThem)
 {
     ViewFixture f;
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     f.host.cancelCommands = true;
     f.chart.DoAction(QStringLiteral("Default"));
     f.chart.DoAction(QStringLiteral("HDI_646"));
@@ -272,14 +274,14 @@ TEST(ChartView, CommandsAreReportedFirstAndTheHostMayCancelThem)
     EXPECT_TRUE(f.host.events.filter(QStringLiteral("ItemChanged")).isEmpty()) << "cancelled";
     f.host.cancelCommands = false;
     f.chart.DoAction(QStringLiteral("Custom"));
-    EXPECT_TRUE(f.host.events.contains(u"ItemChanged " + kSalesChart + u" usedefaultformat false"));
+    EXPECT_TRUE(f.host.events.contains(u"ItemChanged " + kChartViewSalesChart + u" usedefaultformat false"));
     EXPECT_TRUE(f.chart.IsDirty().toBool());
 }
 
 TEST(ChartView, ExecuteKeysAreExactAndUnknownIdsGiveNothing)
 {
     ViewFixture f;
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     f.host.events.clear();
     f.chart.Execute(QStringLiteral("RefreshChart"));
     EXPECT_TRUE(f.host.events.isEmpty());
@@ -329,11 +331,11 @@ TEST(ChartView, DefaultAndCustomFormatsSwitchThroughSettingsFiles)
     designed.SetTitleText(QStringLiteral("Sales as I like them"));
     const QString kept = f.temp.filePath(QStringLiteral("kept.s"));
     designed.WriteFormatFile(kept);
-    f.host.customFormats.insert(kSalesChart, kept);
+    f.host.customFormats.insert(kChartViewSalesChart, kept);
 
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     EXPECT_FALSE(f.chart.UseDefaultFormat());
-    EXPECT_TRUE(f.host.events.contains(u"LoadCustomChart " + kSalesChart));
+    EXPECT_TRUE(f.host.events.contains(u"LoadCustomChart " + kChartViewSalesChart));
     EXPECT_EQ(f.chart.chartControl()->GetChartType(), 14) << "drawn from the host's file";
     EXPECT_EQ(f.chart.chartControl()->state().data.columns, 12) << "with the workbook's data";
     EXPECT_TRUE(f.chart.Toolbars().last()->find(QStringLiteral("Designer"))->isEnabled());
@@ -344,12 +346,13 @@ TEST(ChartView, DefaultAndCustomFormatsSwitchThroughSettingsFiles)
     EXPECT_TRUE(QFile::exists(written));
 
     f.chart.DoAction(QStringLiteral("default"));
-    EXPECT_TRUE(f.host.events.contains(u"SaveCustomChart " + kSalesChart)) << "the custom format is handed over first";
-    EXPECT_TRUE(f.host.events.contains(u"ItemChanged " + kSalesChart + u" usedefaultformat true"));
+    EXPECT_TRUE(f.host.events.contains(u"SaveCustomChart " + kChartViewSalesChart))
+        << "the custom format is handed over first";
+    EXPECT_TRUE(f.host.events.contains(u"ItemChanged " + kChartViewSalesChart + u" usedefaultformat true"));
 
     // The host now answers that the chart has no custom format.
     f.host.customFormats.clear();
-    f.host.show(kSalesChart);
+    f.host.show(kChartViewSalesChart);
     EXPECT_TRUE(f.chart.UseDefaultFormat());
     EXPECT_EQ(f.chart.chartControl()->GetChartType(), 12);
     EXPECT_FALSE(f.chart.Toolbars().last()->find(QStringLiteral("Designer"))->isEnabled());
@@ -365,10 +368,10 @@ TEST(ChartView, ResetDropsTheCustomFormatOrAppliesTheStockOne)
     designed.SetChartType(3);
     const QString kept = f.temp.filePath(QStringLiteral("kept.s"));
     designed.WriteFormatFile(kept);
-    f.host.customFormats.insert(kSalesChart, kept);
-    f.host.show(kSalesChart);
+    f.host.customFormats.insert(kChartViewSalesChart, kept);
+    f.host.show(kChartViewSalesChart);
     f.chart.DoAction(QStringLiteral("reset"));
-    EXPECT_TRUE(f.host.events.contains(u"RemoveCustomChart " + kSalesChart));
+    EXPECT_TRUE(f.host.events.contains(u"RemoveCustomChart " + kChartViewSalesChart));
     EXPECT_TRUE(f.chart.UseDefaultFormat()) << "shown again, the host answered no custom format";
 
     // A user chart has no range: the stock clustered bars.
@@ -431,12 +434,12 @@ TEST(ChartView, PublishesPicturesAndSettingsWithoutTouchingTheShownChart)
     for (const QString& name : {QStringLiteral("sales.jpg"), QStringLiteral("sales.png"), QStringLiteral("sales.gif"),
                                 QStringLiteral("sales.bmp")}) {
         const QString path = f.temp.filePath(name);
-        EXPECT_EQ(f.chart.CreatePublishChart(kSalesChart, path, QString(), true), path) << name.toStdString();
+        EXPECT_EQ(f.chart.CreatePublishChart(kChartViewSalesChart, path, QString(), true), path) << name.toStdString();
         EXPECT_GT(QFileInfo(path).size(), 100) << name.toStdString();
         QFile::copy(path, shots() + QStringLiteral("/published-") + name);
     }
     const QString component = f.temp.filePath(QStringLiteral("chartcomponent.s"));
-    EXPECT_EQ(f.chart.CreatePublishChart(kSalesChart, component, QString()), component);
+    EXPECT_EQ(f.chart.CreatePublishChart(kChartViewSalesChart, component, QString()), component);
     ChartControl read;
     read.ReadFormatFile(component);
     EXPECT_EQ(read.PointCount(1), 12) << "the settings file carries the data";
@@ -450,8 +453,8 @@ TEST(ChartView, PublishesPicturesAndSettingsWithoutTouchingTheShownChart)
 TEST(ChartView, WithoutANameAMetafileIsPublishedInTheTemporaryFolder)
 {
     ViewFixture f;
-    const QString expected = f.chart.TempPath() + kSalesChart + QStringLiteral(".wmf");
-    ASSERT_EQ(f.chart.CreatePublishChart(kSalesChart, QString(), QString(), true), expected);
+    const QString expected = f.chart.TempPath() + kChartViewSalesChart + QStringLiteral(".wmf");
+    ASSERT_EQ(f.chart.CreatePublishChart(kChartViewSalesChart, QString(), QString(), true), expected);
     const platform::wmf::Metafile metafile = platform::wmf::Metafile::fromFile(expected);
     ASSERT_TRUE(metafile.isValid());
     EXPECT_FALSE(metafile.isTruncated());

@@ -18,7 +18,7 @@ const QLocale& german()
 }
 
 // One conversion and what VBScript gives for it: a value, or an error number.
-struct Case
+struct VariantConversionCase
 {
     const char* name;
     std::function<QVariant()> run;
@@ -27,9 +27,9 @@ struct Case
 };
 
 // Each case in its own trace, so that a failure names it; one test per table keeps the suite quick to run.
-void checkAll(const std::vector<Case>& cases)
+void checkAll(const std::vector<VariantConversionCase>& cases)
 {
-    for (const Case& c : cases) {
+    for (const VariantConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
         QVariant actual;
         const int error = errorOf([&] { actual = c.run(); });
@@ -44,7 +44,7 @@ void checkAll(const std::vector<Case>& cases)
     }
 }
 
-std::vector<Case> textCases()
+std::vector<VariantConversionCase> textCases()
 {
     return {
         {"Double_1_5", [] { return QVariant(CStr(D(1.5))); }, S("1.5")},
@@ -74,7 +74,7 @@ std::vector<Case> textCases()
     };
 }
 
-std::vector<Case> wholeNumberCases()
+std::vector<VariantConversionCase> wholeNumberCases()
 {
     return {
         {"CInt_0_5", [] { return QVariant::fromValue(CInt(D(0.5))); }, I(0)},
@@ -116,7 +116,7 @@ std::vector<Case> wholeNumberCases()
     };
 }
 
-std::vector<Case> otherCases()
+std::vector<VariantConversionCase> otherCases()
 {
     return {
         {"CBool_true", [] { return QVariant(CBool(S("true"))); }, B(true)},
@@ -172,7 +172,7 @@ std::vector<Case> otherCases()
     };
 }
 
-std::vector<Case> testCases()
+std::vector<VariantConversionCase> testCases()
 {
     auto is = [](bool value) { return B(value); };
     return {

@@ -7,14 +7,14 @@ using platform::files::AnsiCodePage::decodeUrl;
 
 namespace {
 
-struct Case
+struct DecodeUrlCase
 {
     const char* name;
     QString input;
     QString expected;
 };
 
-const Case kCases[] = {
+const DecodeUrlCase kDecodeUrlCases[] = {
     {"PlusAndPercent", "a+b%41", "a bA"},
     {"WesternCodePage", "caf%E9+%80", QStringLiteral("caf\u00e9 \u20ac")},
     {"PercentAtTheEnd", "ab%", QStringLiteral("ab") + QChar(0)},
@@ -23,7 +23,7 @@ const Case kCases[] = {
     {"NoUtf8Decoding", "%C3%A9", QStringLiteral("\u00c3\u00a9")},
 };
 
-class DecodeUrl : public ::testing::TestWithParam<Case>
+class DecodeUrl : public ::testing::TestWithParam<DecodeUrlCase>
 {
 };
 
@@ -33,6 +33,6 @@ TEST_P(DecodeUrl, DecodesEachCodeToOneCharacter)
 }
 
 using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(Cases, DecodeUrl, ::testing::ValuesIn(kCases), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeUrl, ::testing::ValuesIn(kDecodeUrlCases), testsupport::CaseName{});
 
 } // namespace

@@ -7,14 +7,14 @@ using platform::html::HtmlNode;
 
 namespace {
 
-const QString kPage = QStringLiteral(
-    "<html><head><title>T</title></head><body><p id=\"Intro\" class=\"lead\">Hello <b>plan</b></p>"
-    "<span class=\"substitute\">x</span><span>y</span></body></html>");
+const QString kHtmlDomPage =
+    QStringLiteral("<html><head><title>T</title></head><body><p id=\"Intro\" class=\"lead\">Hello <b>plan</b></p>"
+                   "<span class=\"substitute\">x</span><span>y</span></body></html>");
 
 TEST(HtmlDom, FindsElementsByIdIgnoringCaseAndByTag)
 {
     HtmlDom dom;
-    dom.loadHtml(kPage);
+    dom.loadHtml(kHtmlDomPage);
     const HtmlNode intro = dom.elementById(QStringLiteral("intro"));
     ASSERT_FALSE(intro.isNull());
     EXPECT_EQ(intro.tagName(), QStringLiteral("P"));
@@ -26,7 +26,7 @@ TEST(HtmlDom, FindsElementsByIdIgnoringCaseAndByTag)
 TEST(HtmlDom, ReplacesInnerAndOuterHtml)
 {
     HtmlDom dom;
-    dom.loadHtml(kPage);
+    dom.loadHtml(kHtmlDomPage);
     HtmlNode span = dom.elementsByTagName(QStringLiteral("span")).first();
     span.setOuterHTML(QStringLiteral("Acme &amp; Sons"));
     EXPECT_EQ(dom.body().innerText(), QStringLiteral("Hello planAcme & Sonsy"));
@@ -47,7 +47,7 @@ TEST(HtmlDom, FragmentsLandInTheBodyAndTagsStripToText)
 TEST(HtmlDom, AttributesAreSetAndRemoved)
 {
     HtmlDom dom;
-    dom.loadHtml(kPage);
+    dom.loadHtml(kHtmlDomPage);
     HtmlNode intro = dom.elementById(QStringLiteral("Intro"));
     intro.setAttribute(QStringLiteral("style"), QStringLiteral("font-family: Verdana"));
     EXPECT_TRUE(dom.html().contains(QStringLiteral("style=\"font-family: Verdana\"")));

@@ -27,7 +27,7 @@ struct ReadCase
     QString html;
 };
 
-const ReadCase kCases[] = {
+const ReadCase kRtfReaderCases[] = {
     {"ParagraphsAndAlignment",
      "{\\rtf1\\ansi \\pard\\qc A\\par \\pard\\qr B\\par\\pard\\qj C\\par D}",
      "<P align=\"center\">A</P>\r\n<P align=\"right\">B</P>\r\n<P align=\"justify\">C</P>\r\n<P "
@@ -94,7 +94,7 @@ TEST_P(RtfReaderCases, Read)
     EXPECT_EQ(numbered(RtfReader().read(GetParam().rtf)), GetParam().html);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rtf, RtfReaderCases, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Rtf, RtfReaderCases, ::testing::ValuesIn(kRtfReaderCases), [](const auto& info) {
     return std::string(info.param.name);
 });
 

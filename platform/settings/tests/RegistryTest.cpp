@@ -24,7 +24,7 @@ using platform::settings::test::ScopeFolders;
 
 namespace {
 
-const QString kBase = "Software\\Quendral Software\\8.0";
+const QString kRegistryBase = "Software\\Quendral Software\\8.0";
 
 bool writeFile(const QString& path, const QByteArray& content)
 {
@@ -62,7 +62,7 @@ TEST(Registry, EnvironmentChoosesEachScopesFolder)
     EXPECT_EQ(Registry::folder(Scope::Machine), folders.path() + "/m");
     EXPECT_EQ(Registry::filePath(Scope::Machine), folders.path() + "/m/registry.ini");
 
-    ASSERT_EQ(RegistryKey(Scope::Machine, kBase).setString("Version", "8"), Status::Ok);
+    ASSERT_EQ(RegistryKey(Scope::Machine, kRegistryBase).setString("Version", "8"), Status::Ok);
     EXPECT_TRUE(QFile::exists(folders.path() + "/m/registry.ini"));
     EXPECT_FALSE(QFile::exists(folders.path() + "/u/registry.ini"));
 }
@@ -88,12 +88,12 @@ TEST(Registry, WithoutEnvironmentScopesLiveInConfigAndDataFolders)
 TEST(Registry, ChangingTheFolderShowsThatFoldersSettings)
 {
     ScopeFolders first;
-    ASSERT_EQ(RegistryKey(Scope::User, kBase).setString("Where", "first"), Status::Ok);
+    ASSERT_EQ(RegistryKey(Scope::User, kRegistryBase).setString("Where", "first"), Status::Ok);
     {
         ScopeFolders second;
-        EXPECT_FALSE(RegistryKey(Scope::User, kBase).exists());
+        EXPECT_FALSE(RegistryKey(Scope::User, kRegistryBase).exists());
     }
-    EXPECT_EQ(RegistryKey(Scope::User, kBase).value("Where")->toText(), "first");
+    EXPECT_EQ(RegistryKey(Scope::User, kRegistryBase).value("Where")->toText(), "first");
 }
 
 // Tests run as root, where file modes deny nothing: failures come from paths that cannot be folders or files.
@@ -129,7 +129,7 @@ protected:
 
 TEST_P(RegistryWriteFailure, WritesReportFailureAndChangeNothing)
 {
-    const RegistryKey base(Scope::User, kBase);
+    const RegistryKey base(Scope::User, kRegistryBase);
 
     EXPECT_FALSE(Registry::isWritable(Scope::User));
     EXPECT_EQ(base.create(), Status::WriteFailed);
@@ -177,7 +177,7 @@ private:
 TEST(Registry, WriteOnAFullDiskFailsAndLeavesTheFileAsItWas)
 {
     ScopeFolders folders;
-    const RegistryKey base(Scope::Machine, kBase);
+    const RegistryKey base(Scope::Machine, kRegistryBase);
     ASSERT_EQ(base.setString("Version", "8.0.1"), Status::Ok);
     ASSERT_EQ(base.setString("Notes", QString(4000, QChar(u'n'))), Status::Ok);
     const QByteArray before = readFile(Registry::filePath(Scope::Machine));
@@ -198,7 +198,7 @@ TEST(Registry, WriteOnAFullDiskFailsAndLeavesTheFileAsItWas)
 TEST(Registry, LockLeftEmptyByAKilledWriterIsTakenOverAtOnce)
 {
     ScopeFolders folders;
-    const RegistryKey base(Scope::User, kBase);
+    const RegistryKey base(Scope::User, kRegistryBase);
     ASSERT_EQ(base.setString("Version", "8.0.1"), Status::Ok);
     const QString lock = Registry::filePath(Scope::User) + ".lock";
     ASSERT_TRUE(writeFile(lock, QByteArray()));
@@ -216,12 +216,12 @@ TEST(Registry, LockLeftEmptyByAKilledWriterIsTakenOverAtOnce)
 TEST(Registry, SecondProcessReadsWhatThisOneWrote)
 {
     ScopeFolders folders;
-    ASSERT_EQ(RegistryKey(Scope::User, kBase).setString("LastUse", "2026-12-13 Größe"), Status::Ok);
-    ASSERT_EQ(RegistryKey(Scope::Machine, kBase + "\\ABC").setNumber("Count", 260), Status::Ok);
+    ASSERT_EQ(RegistryKey(Scope::User, kRegistryBase).setString("LastUse", "2026-12-13 Größe"), Status::Ok);
+    ASSERT_EQ(RegistryKey(Scope::Machine, kRegistryBase + "\\ABC").setNumber("Count", 260), Status::Ok);
 
     const Tool user = runTool({"get", "user", "software\\quendral software\\8.0", "lastuse"});
-    const Tool machine = runTool({"get", "machine", kBase + "\\abc", "Count"});
-    const Tool missing = runTool({"get", "machine", kBase, "LastUse"});
+    const Tool machine = runTool({"get", "machine", kRegistryBase + "\\abc", "Count"});
+    const Tool missing = runTool({"get", "machine", kRegistryBase, "LastUse"});
 
     EXPECT_EQ(user.exitCode, 0);
     EXPECT_EQ(user.output, "2026-12-13 Größe");
@@ -233,15 +233,15 @@ TEST(Registry, SecondProcessReadsWhatThisOneWrote)
 TEST(Registry, ThisProcessSeesWhatASecondOneWrote)
 {
     ScopeFolders folders;
-    const RegistryKey base(Scope::Machine, kBase);
+    const RegistryKey base(Scope::Machine, kRegistryBase);
     ASSERT_EQ(base.setString("Version", "old"), Status::Ok);
     ASSERT_EQ(base.value("Version")->toText(), "old");
 
     for (const char* version : {"new", "newer", "old"}) {
-        ASSERT_EQ(runTool({"set", "machine", kBase, "Version", "sz", version}).exitCode, 0);
+        ASSERT_EQ(runTool({"set", "machine", kRegistryBase, "Version", "sz", version}).exitCode, 0);
         EXPECT_EQ(base.value("Version")->toText(), version);
     }
-    ASSERT_EQ(runTool({"set", "machine", kBase + "\\Other", "n", "dword", "-5"}).exitCode, 0);
+    ASSERT_EQ(runTool({"set", "machine", kRegistryBase + "\\Other", "n", "dword", "-5"}).exitCode, 0);
     EXPECT_EQ(base.subkeyNames(), QStringList({"Other"}));
     EXPECT_EQ(base.subkey("Other").value("n"), RegistryValue::fromNumber(-5));
 }
@@ -252,13 +252,13 @@ TEST(Registry, SecondProcessReportsAFailedWrite)
     ASSERT_TRUE(writeFile(folders.path() + "/file", "x"));
     folders.point(folders.path() + "/file/sub", folders.path() + "/machine");
 
-    EXPECT_EQ(runTool({"set", "user", kBase, "Version", "sz", "8"}).exitCode, 2);
+    EXPECT_EQ(runTool({"set", "user", kRegistryBase, "Version", "sz", "8"}).exitCode, 2);
 }
 
 TEST(Registry, ConcurrentWritersKeepEachOthersValues)
 {
     ScopeFolders folders;
-    const QString key = kBase + "\\Shared";
+    const QString key = kRegistryBase + "\\Shared";
     constexpr int kPerWriter = 40;
     const QStringList prefixes{"a", "b", "c"};
 

@@ -21,7 +21,7 @@ struct Expected
     QString value;
 };
 
-QString readFixture(const QString& name)
+QString formulaCasesReadFixture(const QString& name)
 {
     QFile file(testsupport::fixture(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -32,7 +32,7 @@ QString readFixture(const QString& name)
 std::vector<Expected> loadExpected()
 {
     std::vector<Expected> cases;
-    for (const QString& line : readFixture("formula-expected.txt").split('\n')) {
+    for (const QString& line : formulaCasesReadFixture("formula-expected.txt").split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QStringList parts = line.split('\t');
@@ -70,7 +70,7 @@ void checkCase(Book& book, const Expected& expected)
 TEST(FormulaCases, MatchLibreOffice)
 {
     Book book;
-    readTextBook(book, readFixture("formula-book.txt"));
+    readTextBook(book, formulaCasesReadFixture("formula-book.txt"));
     book.recalc();
     const std::vector<Expected> cases = loadExpected();
     ASSERT_GT(cases.size(), 100u);

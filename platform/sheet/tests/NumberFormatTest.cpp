@@ -66,19 +66,19 @@ TEST(NumberFormat, DateSerialsFollowThe1900System)
     EXPECT_EQ(y * 10000 + m * 100 + d, 20240131);
 }
 
-struct ParseCase
+struct NumberFormatParseCase
 {
     const char* text;
     bool ok;
     double value;
 };
 
-void PrintTo(const ParseCase& value, std::ostream* out)
+void PrintTo(const NumberFormatParseCase& value, std::ostream* out)
 {
     *out << testsupport::caseLabel(value.text);
 }
 
-const ParseCase kParseCases[] = {
+const NumberFormatParseCase kNumberFormatParseCases[] = {
     {"1,234.50", true, 1234.5},
     {"$1,235 ", true, 1235},
     {"($1,235)", true, -1235},
@@ -90,13 +90,13 @@ const ParseCase kParseCases[] = {
     {"--1", false, 0},
 };
 
-class NumericText : public testing::TestWithParam<ParseCase>
+class NumericText : public testing::TestWithParam<NumberFormatParseCase>
 {
 };
 
 TEST_P(NumericText, AcceptsTheGridsOwnOutput)
 {
-    const ParseCase& c = GetParam();
+    const NumberFormatParseCase& c = GetParam();
     double value = 0;
     const bool ok = parseNumericText(QString::fromUtf8(c.text), value, QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(ok, c.ok);
@@ -106,7 +106,10 @@ TEST_P(NumericText, AcceptsTheGridsOwnOutput)
 }
 
 using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(Table, NumericText, testing::ValuesIn(kParseCases), testsupport::NameFrom<&ParseCase::text>{});
+INSTANTIATE_TEST_SUITE_P(Table,
+                         NumericText,
+                         testing::ValuesIn(kNumberFormatParseCases),
+                         testsupport::NameFrom<&NumberFormatParseCase::text>{});
 
 TEST(NumberFormat, GermanNumericTextIsReadTheGermanWayFirst)
 {

@@ -51,7 +51,7 @@ QRect inkBounds(const QImage& image)
     return ink;
 }
 
-bool near(QRgb pixel, const QColor& color, int tolerance = 40)
+bool wmfPaintDeviceNear(QRgb pixel, const QColor& color, int tolerance = 40)
 {
     return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance &&
            qAbs(qBlue(pixel) - color.blue()) <= tolerance;
@@ -75,7 +75,7 @@ TEST_P(WmfPaintDeviceCases, MetafilePlaysBackWhatThePainterDrew)
     const Pair pair = paintBoth(GetParam().paint);
     for (const QPoint& probe : GetParam().probes) {
         const QRgb direct = pair.direct.pixel(probe);
-        EXPECT_TRUE(near(pair.played.pixel(probe), QColor(direct)))
+        EXPECT_TRUE(wmfPaintDeviceNear(pair.played.pixel(probe), QColor(direct)))
             << probe.x() << ", " << probe.y() << ": " << qPrintable(QColor(direct).name()) << " became "
             << qPrintable(QColor(pair.played.pixel(probe)).name());
     }

@@ -17,7 +17,7 @@ quint16 word(const QByteArray& data, int at)
 }
 
 // True when the pixel is near the colour, whatever the anti-aliasing did to the edges.
-bool near(QRgb pixel, const QColor& color, int tolerance = 40)
+bool wmfWriterNear(QRgb pixel, const QColor& color, int tolerance = 40)
 {
     return qAbs(qRed(pixel) - color.red()) <= tolerance && qAbs(qGreen(pixel) - color.green()) <= tolerance &&
            qAbs(qBlue(pixel) - color.blue()) <= tolerance;
@@ -79,12 +79,12 @@ TEST(WmfWriter, ShapesPlayBackWhereTheyWereWritten)
     for (const int size : {100, 333}) {
         const QImage image = metafile.toImage(QSize(size, size));
         const auto at = [&](qreal x, qreal y) { return image.pixel(int(x * size), int(y * size)); };
-        EXPECT_TRUE(near(at(0.25, 0.25), Qt::red)) << size;
-        EXPECT_TRUE(near(at(0.75, 0.75), Qt::blue)) << size;
-        EXPECT_TRUE(near(at(0.97, 0.55), Qt::white)) << size; // outside the ellipse's curve
-        EXPECT_TRUE(near(at(0.9, 0.1), Qt::green)) << size;
-        EXPECT_TRUE(near(at(0.6, 0.4), Qt::white)) << size; // below the triangle's diagonal
-        EXPECT_TRUE(near(at(0.2, 0.75), Qt::magenta)) << size;
+        EXPECT_TRUE(wmfWriterNear(at(0.25, 0.25), Qt::red)) << size;
+        EXPECT_TRUE(wmfWriterNear(at(0.75, 0.75), Qt::blue)) << size;
+        EXPECT_TRUE(wmfWriterNear(at(0.97, 0.55), Qt::white)) << size; // outside the ellipse's curve
+        EXPECT_TRUE(wmfWriterNear(at(0.9, 0.1), Qt::green)) << size;
+        EXPECT_TRUE(wmfWriterNear(at(0.6, 0.4), Qt::white)) << size; // below the triangle's diagonal
+        EXPECT_TRUE(wmfWriterNear(at(0.2, 0.75), Qt::magenta)) << size;
     }
 }
 
@@ -100,7 +100,7 @@ TEST(WmfWriter, ManyObjectsStayWithinTheTableAndKeepTheirColours)
     const Metafile metafile = Metafile::fromData(writer.data());
     const QImage image = metafile.toImage(QSize(2000, 100));
     for (const int i : {0, 47, 48, 49, 120, 199})
-        EXPECT_TRUE(near(image.pixel(i * 10 + 5, 50), QColor(i, 255 - i, (i * 7) % 256), 2)) << i;
+        EXPECT_TRUE(wmfWriterNear(image.pixel(i * 10 + 5, 50), QColor(i, 255 - i, (i * 7) % 256), 2)) << i;
 }
 
 TEST(WmfWriter, SavedStateComesBackWithItsObjectsAndClip)
@@ -116,9 +116,9 @@ TEST(WmfWriter, SavedStateComesBackWithItsObjectsAndClip)
     writer.rectangle(QRect(0, 50, 100, 50)); // red again, unclipped
     const QImage image = Metafile::fromData(writer.data()).toImage(QSize(100, 100));
 
-    EXPECT_TRUE(near(image.pixel(25, 25), Qt::blue));
-    EXPECT_TRUE(near(image.pixel(75, 25), Qt::white));
-    EXPECT_TRUE(near(image.pixel(75, 75), Qt::red));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(25, 25), Qt::blue));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(75, 25), Qt::white));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(75, 75), Qt::red));
 }
 
 TEST(WmfWriter, ImagesPlayBackStretchedOverTheirTarget)
@@ -132,11 +132,11 @@ TEST(WmfWriter, ImagesPlayBackStretchedOverTheirTarget)
     writer.image(QRect(100, 100, 100, 100), picture);
     const QImage image = Metafile::fromData(writer.data()).toImage(QSize(200, 200));
 
-    EXPECT_TRUE(near(image.pixel(50, 50), Qt::white));
-    EXPECT_TRUE(near(image.pixel(120, 120), Qt::red));
-    EXPECT_TRUE(near(image.pixel(180, 120), Qt::green));
-    EXPECT_TRUE(near(image.pixel(120, 180), Qt::blue));
-    EXPECT_TRUE(near(image.pixel(180, 180), Qt::yellow));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(50, 50), Qt::white));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(120, 120), Qt::red));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(180, 120), Qt::green));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(120, 180), Qt::blue));
+    EXPECT_TRUE(wmfWriterNear(image.pixel(180, 180), Qt::yellow));
 }
 
 TEST(WmfWriter, UnitsPerInchShrinkUntilThePictureFitsSixteenBits)

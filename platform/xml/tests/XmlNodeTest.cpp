@@ -23,9 +23,9 @@ XmlDocument parse(const char* text)
     return doc;
 }
 
-const char* kPlan = "<plandata><topics><topicitem id=\"1\"><title>One</title></topicitem>"
-                    "<topicitem id=\"2\"><title>Two</title></topicitem></topics>"
-                    "<relationships><parentchild parent=\"1\" child=\"2\"/></relationships></plandata>";
+const char* kXmlNodePlan = "<plandata><topics><topicitem id=\"1\"><title>One</title></topicitem>"
+                           "<topicitem id=\"2\"><title>Two</title></topicitem></topics>"
+                           "<relationships><parentchild parent=\"1\" child=\"2\"/></relationships></plandata>";
 
 } // namespace
 
@@ -33,7 +33,7 @@ const char* kPlan = "<plandata><topics><topicitem id=\"1\"><title>One</title></t
 
 TEST(XmlNode, RemovedNodeStaysReadableAndCanBeInsertedElsewhere)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XmlNode item = doc.selectSingleNode("//topicitem[@id='1']");
     XmlNode title = item.firstChild();
     XmlNode topics = item.parentNode();
@@ -56,7 +56,7 @@ TEST(XmlNode, HandleOutlivesItsDocumentAndSubtree)
 {
     XmlNode title;
     {
-        XmlDocument doc = parse(kPlan);
+        XmlDocument doc = parse(kXmlNodePlan);
         XmlNode item = doc.selectSingleNode("//topicitem[@id='2']");
         title = item.firstChild();
         item.parentNode().removeChild(item);
@@ -70,7 +70,7 @@ TEST(XmlNode, HandleOutlivesItsDocumentAndSubtree)
 
 TEST(XmlNode, ReplacedNodeIsReturnedAndUsable)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XmlNode topics = doc.selectSingleNode("//topics");
     XmlNode old = topics.firstChild();
     XmlNode fresh = doc.createElement("topicitem");
@@ -84,7 +84,7 @@ TEST(XmlNode, ReplacedNodeIsReturnedAndUsable)
 
 TEST(XmlNode, SetTextOnParentKeepsHeldChildren)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XmlNode topics = doc.selectSingleNode("//topics");
     XmlNode second = topics.lastChild();
     topics.setText("gone");
@@ -138,7 +138,7 @@ TEST(XmlNode, HeldAttributeAndTextSurviveRemoval)
 
 TEST(XmlNode, InnerNodeOfRemovedSubtreeMovesBackAndFreesTheRest)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XmlNode title = doc.selectSingleNode("//topicitem[@id='1']/title");
     XmlNode topics = doc.selectSingleNode("//topics");
     topics.removeChild(topics.firstChild()); // only "title" holds the removed item now
@@ -149,7 +149,7 @@ TEST(XmlNode, InnerNodeOfRemovedSubtreeMovesBackAndFreesTheRest)
 
 TEST(XmlNode, HandlesInsideAdoptedSubtreeFollowTheirNewDocument)
 {
-    XmlDocument plan = parse(kPlan);
+    XmlDocument plan = parse(kXmlNodePlan);
     XmlNode inner;
     {
         XmlDocument other = parse("<topicitem id=\"5\"><title>Five</title></topicitem>");
@@ -163,7 +163,7 @@ TEST(XmlNode, HandlesInsideAdoptedSubtreeFollowTheirNewDocument)
 
 TEST(XmlNode, ReloadLeavesOldHandlesWithTheirOldTree)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XmlNode old = doc.selectSingleNode("//topicitem");
     ASSERT_TRUE(doc.loadXML("<other/>"));
     EXPECT_EQ(old.attribute("id"), "1");
@@ -188,7 +188,7 @@ TEST(XmlNode, CycleAndForeignReferenceAreRefused)
 
 TEST(XmlNode, NodeOfAnotherDocumentIsAdopted)
 {
-    XmlDocument plan = parse(kPlan);
+    XmlDocument plan = parse(kXmlNodePlan);
     XmlNode element;
     {
         XmlDocument other = parse("<topicitem id=\"7\" xmlns:dt=\"urn:schemas-microsoft-com:datatypes\">"
@@ -377,7 +377,7 @@ TEST(XmlNode, BuildsWithFactoriesAndInsertsInOrder)
 
 TEST(XmlNode, CloneIsDetachedCopyDeepOrShallow)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XmlNode item = doc.selectSingleNode("//topicitem[@id='1']");
     XmlNode deep = item.cloneNode(true);
     XmlNode shallow = item.cloneNode(false);
@@ -624,7 +624,7 @@ class XmlNodeXPathError : public ::testing::TestWithParam<XPathErrorCase>
 TEST_P(XmlNodeXPathError, BadExpressionGivesNothingAndSaysWhy)
 {
     const XPathErrorCase& c = GetParam();
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     XPathError error;
     EXPECT_TRUE(doc.selectNodes(c.xpath, &error).isEmpty());
     EXPECT_EQ(error.reason(), c.reason);
@@ -653,7 +653,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, XmlNodeXPathError, ::testing::ValuesIn(kXPathErr
 TEST(XmlNode, XPathErrorPointsAtTheFault)
 {
     XPathError error;
-    parse(kPlan).selectSingleNode("/plandata/topics/+", &error);
+    parse(kXmlNodePlan).selectSingleNode("/plandata/topics/+", &error);
     EXPECT_TRUE(error.isError());
     EXPECT_EQ(error.position(), 17);
 }
@@ -662,7 +662,7 @@ TEST(XmlNode, XPathErrorPointsAtTheFault)
 
 TEST(XmlNode, HandlesTravelInVariantsAndByTypeName)
 {
-    XmlDocument doc = parse(kPlan);
+    XmlDocument doc = parse(kXmlNodePlan);
     const XmlNode item = doc.elementById("2");
     const XmlNodeList items = doc.selectNodes("//topicitem");
 

@@ -13,7 +13,7 @@ CellRecord cell(int row, int col, CellValue value, const QString& formula = {}, 
     return CellRecord{row, col, value, formula, style};
 }
 
-WorkbookModel sampleBook()
+WorkbookModel xlsxSampleBook()
 {
     WorkbookModel book;
     CellStyle money;
@@ -125,7 +125,7 @@ QByteArray package(const QByteArray& sheetXml, const QByteArray& sharedStrings =
 
 TEST(Xlsx, RoundTripKeepsEverythingTheBookHolds)
 {
-    const WorkbookModel book = sampleBook();
+    const WorkbookModel book = xlsxSampleBook();
     const QByteArray bytes = XlsxWriter::write(book);
     ASSERT_FALSE(bytes.isEmpty());
     WorkbookModel back;
@@ -162,7 +162,7 @@ TEST(Xlsx, RoundTripKeepsEverythingTheBookHolds)
 
 TEST(Xlsx, SameBookGivesSameBytes)
 {
-    EXPECT_EQ(XlsxWriter::write(sampleBook()), XlsxWriter::write(sampleBook()));
+    EXPECT_EQ(XlsxWriter::write(xlsxSampleBook()), XlsxWriter::write(xlsxSampleBook()));
 }
 
 TEST(Xlsx, ReadsSharedFormulasSharedAndInlineStringsAndDates)
@@ -192,7 +192,7 @@ TEST(Xlsx, ReadsSharedFormulasSharedAndInlineStringsAndDates)
 
 TEST(Xlsx, DamagedPackagesGiveAnErrorNeverACrash)
 {
-    const QByteArray good = XlsxWriter::write(sampleBook());
+    const QByteArray good = XlsxWriter::write(xlsxSampleBook());
     std::vector<QByteArray> bad = {
         QByteArray(),
         "PK\3\4 nothing",
