@@ -90,6 +90,11 @@ SampleIndex LoadIndex(const platform::xml::XmlNode& root)
             qCWarning(lcIndex).noquote() << "sample" << sample->key << "left out: edition id" << sample->EditionID;
             continue;
         }
+        if (index.samples->contains(sample->key)) {
+            qCWarning(lcIndex).noquote() << "sample" << sample->PlanName << "left out: its file name" << sample->key
+                                         << "is given by an earlier sample";
+            continue;
+        }
         index.samples->add(sample, sample->key);
     }
     return index;

@@ -48,7 +48,8 @@ struct SampleIndex
 /**
  * Reads the root of "sampleplans.xml": the `plan` children of a `samples` root whose `v` is "2", each keyed by its
  * PDF's file name without the extension. Samples whose edition id could name a folder outside the cache are left
- * out (an empty one is kept). Raises 5 for a PDF name without an extension, 457 for a key given twice and 13 for a `plan` holding text.
+ * out (an empty one is kept), as is, with a warning in the log, a sample whose key an earlier one has. Raises 5 for a
+ * PDF name without an extension and 13 for a `plan` holding text.
  */
 SampleIndex LoadIndex(const platform::xml::XmlNode& root);
 

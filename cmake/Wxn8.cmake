@@ -68,11 +68,14 @@ function(wxn8_add_executable name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
 endfunction()
 
-# wxn8_add_test(NAME SOURCES ... [LINKS ...] [GUI] [ONE_PROCESS] [ENVIRONMENT VAR=value ...])
-# Fixtures are found through WXN8_FIXTURES_DIR, the tests/fixtures folder beside the sources. ONE_PROCESS runs the
-# whole program as one test (for programs whose start is costly, such as those that start a browser engine).
+# wxn8_add_test(NAME SOURCES ... [LINKS ...] [GUI] [SHARDS n] [COST seconds] [ENVIRONMENT VAR=value ...])
+# Fixtures are found through WXN8_FIXTURES_DIR, the tests/fixtures folder beside the sources. A test program runs as
+# SHARDS ctest entries (default 1), each one process that runs every SHARDS-th test with gtest's sharding, so a
+# program pays its start (Qt, a browser engine) once per entry and no entry grows long. A failing entry prints the
+# names of its failing tests. COST, the program's seconds when run whole, lets ctest start the longest entries
+# first on a fresh build tree that has no timings yet.
 function(wxn8_add_test name)
-    cmake_parse_arguments(ARG "GUI;ONE_PROCESS" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "SHARDS;COST" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     wxn8_setup_target(${name})
     target_compile_options(${name} PRIVATE ${WXN8_TEST_OPTIMIZATION})
@@ -87,16 +90,27 @@ function(wxn8_add_test name)
         WXN8_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_precompile_headers(${name} REUSE_FROM wxn8_pch_test)
     set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1" ${ARG_ENVIRONMENT})
-    if(ARG_ONE_PROCESS)
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 1)
+    endif()
+    math(EXPR cost "${ARG_COST} / ${ARG_SHARDS} + 1")
+    if(ARG_SHARDS EQUAL 1)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" COST ${cost})
         return()
     endif()
-    # Test names carry the cases' names; their printed values stay out of them.
-    gtest_discover_tests(${name}
-        NO_PRETTY_VALUES
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${environment}")
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(entry "${name}:${number}/${ARG_SHARDS}")
+        add_test(NAME ${entry} COMMAND ${name})
+        set_tests_properties(${entry} PROPERTIES
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+            COST ${cost})
+    endforeach()
 endfunction()
 
 # wxn8_add_benchmark(NAME SOURCES ... [LINKS ...] [DEFINITIONS ...]); built, never run by the suite.

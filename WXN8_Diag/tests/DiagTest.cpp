@@ -201,7 +201,7 @@ TEST(Diagnostics, EmailingAttachesTheReportToANewMailToSupport)
 
     qputenv("PATH", path);
     QFile arguments(captured.path() + u"/args"_s);
-    for (int i = 0; i < 50 && !arguments.exists(); ++i)
+    for (int i = 0; i < 300 && !arguments.exists(); ++i)
         QThread::msleep(100);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(arguments.readAll()).split(u'\n', Qt::SkipEmptyParts);

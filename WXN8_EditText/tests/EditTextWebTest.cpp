@@ -39,7 +39,7 @@ bool showsColour(EditText& editor, const QColor& colour)
                         return true;
             return false;
         },
-        5000);
+        30000);
 }
 
 QString picture(const QTemporaryDir& dir)
@@ -144,7 +144,7 @@ TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
     // The user clicks into the text, then types.
     QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
     QTest::keyClicks(web->editorWidget(), QStringLiteral("Our mission"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 30000))
         << editor.Text().toStdString();
 }
 
@@ -232,7 +232,7 @@ TEST_P(CaretState, TheFormatBarFollowsTheCaretOnTheRealSurface)
         return keys.join(u' ');
     };
     // The surface reports the caret's move by itself; the bar follows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed() == QString::fromLatin1(c.pressed); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed() == QString::fromLatin1(c.pressed); }, 30000))
         << pressed().toStdString();
     EXPECT_EQ(format.item(QStringLiteral("FontName")).value().toString(), QString::fromLatin1(c.fontName));
     EXPECT_EQ(format.item(QStringLiteral("FontSize")).value().toString(), QString::fromLatin1(c.fontSize));
@@ -253,11 +253,11 @@ TEST(EditTextWebTest, TabIndentsShiftTabOutdentsAndTheFocusStays)
     ASSERT_NE(web, nullptr);
     QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(20, 10));
     QTest::keyClick(web->editorWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(QStringLiteral("<BLOCKQUOTE")); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(QStringLiteral("<BLOCKQUOTE")); }, 30000))
         << editor.Text().toStdString();
     EXPECT_TRUE(web->editorWidget()->hasFocus() || web->hasFocus());
     QTest::keyClick(web->editorWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.Text().contains(QStringLiteral("<BLOCKQUOTE")); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.Text().contains(QStringLiteral("<BLOCKQUOTE")); }, 30000))
         << editor.Text().toStdString();
 }
 

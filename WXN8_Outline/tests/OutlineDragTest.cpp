@@ -185,7 +185,7 @@ TEST(Outline, HoldingADragNearTheBottomScrollsOneLine)
     ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
     const int before = view->verticalScrollBar()->value();
     QApplication::sendEvent(view->viewport(), &move);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->value() != before; }, 30000));
     EXPECT_EQ(view->verticalScrollBar()->value(), before + view->verticalScrollBar()->singleStep());
 }
 

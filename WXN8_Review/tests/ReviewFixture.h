@@ -15,6 +15,7 @@
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -109,12 +110,7 @@ protected:
             settings->Add(name, value);
     }
 
-    static void screenshot(QWidget& window, const QString& name)
-    {
-        QTest::qWait(600); // let the pages paint
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        window.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png"));
-    }
+    static void screenshot(QWidget& window, const QString& name) { testsupport::saveScreenshot(window, name); }
 
     QTemporaryDir m_dir;
     std::shared_ptr<WXN8_Document::Document> document = std::make_shared<WXN8_Document::Document>();

@@ -6,6 +6,7 @@
 #include "platform/com/ComError.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtPdf/QPdfDocument>
@@ -51,6 +52,28 @@ QStringList listedNames(const frmSamplePlanBrowser& form)
         names << list->topLevelItem(i)->text(0);
     return names;
 }
+
+/** Collects the messages logged while it lives. */
+class LogCapture
+{
+public:
+    explicit LogCapture(QStringList& lines)
+    {
+        s_lines = &lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); }
+
+    QtMessageHandler m_previous = nullptr;
+    static inline QStringList* s_lines = nullptr;
+};
 
 class BrowserWindow : public testing::Test
 {
@@ -261,8 +284,14 @@ TEST_P(BrowserHandOver, RaisesThePlanFileAndClosesOnlyWhenAccepted)
     EXPECT_EQ(files, QStringList({folders.path(u"edition/Samples/bakery.sbp"_s)}));
     EXPECT_EQ(opened.count(), GetParam().import ? 0 : 1);
     EXPECT_EQ(imported.count(), GetParam().import ? 1 : 0);
-    QTest::qWait(250);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An accepted hand-over closes the window; a cancelled one leaves it open once what is pending has run.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watched.isNull() || GetParam().cancel;
+        },
+        30000));
     EXPECT_EQ(watched.isNull(), !GetParam().cancel);
     if (GetParam().cancel) {
         EXPECT_EQ(listedNames(*form).size(), 4);
@@ -295,16 +324,14 @@ TEST_F(BrowserWindow, ViewSampleShowsThePdfInTheWindow)
     auto* pane = form->findChild<QStackedWidget*>(u"RightPane"_s);
     EXPECT_EQ(pane->currentWidget()->objectName(), u"pctIntro"_s);
     form->resize(900, 600);
-    QTest::qWait(50);
-    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/sample-browser-intro.png"));
+    testsupport::saveScreenshot(*form, QStringLiteral("sample-browser-intro"));
     browser.ViewSample(u"CAFE"_s);
     EXPECT_EQ(form->selectedKey(), u"cafe"_s);
     auto* view = form->findChild<QPdfView*>(u"WebBrowser"_s);
     EXPECT_EQ(pane->currentWidget(), view);
     EXPECT_EQ(view->document()->status(), QPdfDocument::Status::Ready);
     EXPECT_EQ(view->document()->pageCount(), 1);
-    QTest::qWait(100);
-    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/sample-browser-pdf.png"));
+    testsupport::saveScreenshot(*form, QStringLiteral("sample-browser-pdf"));
     browser.ViewSample(u"no-such-sample"_s);
     EXPECT_EQ(form->selectedKey(), u"cafe"_s) << "an unknown sample changes nothing";
 }
@@ -318,6 +345,27 @@ TEST_F(BrowserWindow, ViewSampleListsASampleTheSearchHid)
     browser.ViewSample(u"garden"_s);
     EXPECT_EQ(form->selectedKey(), u"garden"_s);
     EXPECT_EQ(box->currentIndex(), 0);
+}
+
+TEST_F(BrowserWindow, ASecondSampleOfTheSameFileNameIsLeftOutAndTheRestListed)
+{
+    frmSamplePlanBrowser* form = nullptr;
+    QStringList logged;
+    {
+        LogCapture log(logged);
+        form = goCached(tests::indexXml(planXml(u"bakery"_s, u"Harbour Street Bakery"_s, u"Food"_s) +
+                                        planXml(u"garden"_s, u"Green Lane Garden Services"_s, u"Services"_s) +
+                                        planXml(u"Bakery"_s, u"Second Bakery"_s, u"Food"_s) +
+                                        planXml(u"cafe"_s, u"Corner Cafe"_s, u"Food"_s)));
+    }
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(listedNames(*form),
+              QStringList({u"Harbour Street Bakery"_s, u"Green Lane Garden Services"_s, u"Corner Cafe"_s}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u"\n"_s).toStdString();
+    ASSERT_EQ(logged.filter(u"Bakery"_s).size(), 1) << logged.join(u"\n"_s).toStdString();
+    ASSERT_TRUE(form->selectKey(u"bakery"_s));
+    EXPECT_EQ(form->findChild<QTextEdit*>(u"txtDescription"_s)->toPlainText(), u"About Harbour Street Bakery."_s);
 }
 
 TEST_F(BrowserWindow, AnIndexFaultEndsGoWithItsErrorAndShowsNoWindow)

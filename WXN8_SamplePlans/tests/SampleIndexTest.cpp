@@ -102,12 +102,21 @@ TEST_P(IndexFaults, StopTheLoadWithTheirError)
 const FaultCase kFaults[] = {
     {"PdfWithoutExtension", u"<plan><PDFURL>http://h.test/plan</PDFURL></plan>"_s,
      com::ComError::InvalidProcedureCall},
-    {"KeyTwiceInOtherCase", u"<plan><PDFURL>A.pdf</PDFURL></plan><plan><PDFURL>a.pdf</PDFURL></plan>"_s,
-     com::ComError::KeyAlreadyAssociated},
     {"TextInPlan", u"<plan>loose text<PDFURL>A.pdf</PDFURL></plan>"_s, com::ComError::TypeMismatch},
     {"CommentInPlan", u"<plan><!-- note --><PDFURL>A.pdf</PDFURL></plan>"_s, com::ComError::TypeMismatch},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, IndexFaults, testing::ValuesIn(kFaults), testsupport::CaseName{});
+
+TEST(SampleIndex, KeepsTheFirstSampleOfAFileNameGivenTwiceInAnyCase)
+{
+    const SampleIndex index = load(uR"(<samples v="2">
+        <plan><PlanName>First</PlanName><PDFURL>http://h.test/A.pdf</PDFURL></plan>
+        <plan><PlanName>Second</PlanName><PDFURL>http://h.test/other/a.pdf</PDFURL></plan>
+        <plan><PlanName>Third</PlanName><PDFURL>b.pdf</PDFURL></plan></samples>)"_s);
+    ASSERT_EQ(index.samples->count(), 2);
+    EXPECT_EQ(index.samples->item(u"a"_s)->PlanName, u"First"_s);
+    EXPECT_EQ(index.samples->keyAt(2), u"b"_s);
+}
 
 TEST(SampleIndex, LeavesOutSamplesWhoseEditionCouldNameAnotherFolder)
 {

@@ -273,8 +273,17 @@ TEST(TreeChart, DrawsTheChartOnScreenAndPrintsItOnALetterPage)
     EXPECT_DOUBLE_EQ(chart.VSDraw1()->drawingSize().height(), 15840);
 }
 
-TEST(TreeChart, Screenshots)
+TEST(TreeChart, TheChartTabDrawsEachKindsSeedOnScreen)
 {
+    // Dark pixels on the chart tab: the boxes' borders and names. Saved as pictures for a reader to look at.
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        return dark;
+    };
+    QImage pictures[2];
     for (const qint16 mode : {modeOrg, modeStrategy}) {
         TreeChart chart;
         chart.resize(1000, 600);
@@ -283,10 +292,16 @@ TEST(TreeChart, Screenshots)
         chart.LoadTitles({QVariantList{u"1"_s, u"Our Team"_s}, QVariantList{u"2"_s, u"Growth Plan"_s}});
         chart.setTitle(mode == modeOrg ? u"Our Team"_s : u"Growth Plan"_s);
         chart.show();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        ASSERT_EQ(chart.SSTab1()->currentIndex(), 0) << "the chart tab shows first";
+        QImage& picture = pictures[mode == modeOrg ? 0 : 1];
+        picture = chart.SSTab1()->currentWidget()->grab().toImage();
+        EXPECT_GT(darkPixels(picture), 500) << "mode " << mode;
         const QString name = mode == modeOrg ? QStringLiteral("org") : QStringLiteral("pyramid");
-        EXPECT_TRUE(chart.grab().save(QDir::current().filePath(QStringLiteral("treechart-%1.png").arg(name))));
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        chart.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/treechart-%1.png").arg(name));
     }
+    EXPECT_NE(pictures[0], pictures[1]) << "an organisation chart and a pyramid look different";
 }
 
 namespace {

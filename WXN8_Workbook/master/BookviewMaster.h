@@ -282,6 +282,8 @@ private:
     std::shared_ptr<platform::sheet::View> m_view;
     std::shared_ptr<platform::sheet::Book> m_excelBook;
     QString m_excelError;
+    /** Cells of the open file beyond the sheet's last row or column. */
+    qint64 m_excelLeftOut = 0;
     qint16 m_fileType = 0;
     QString m_workbookPath;
     TableRegistry m_registry;

@@ -76,6 +76,8 @@ QVariant BookviewMaster::runCommand(const QString& action, const QVariantList& a
         result = ExcelSheetNames();
     } else if (action == u"get_excel_error") {
         result = m_excelError;
+    } else if (action == u"get_excel_leftout") {
+        result = qlonglong(m_excelLeftOut);
     } else if (action == u"deserializetablestyleitem") {
         step([&] { setTableStyleText(arg(0).toString()); });
     } else if (action == u"serializedtablestyleitem") {

@@ -56,9 +56,11 @@ bool BookviewMaster::OpenExcelWorkbook(const QString& path)
 {
     m_excelError.clear();
     m_excelBook.reset();
+    m_excelLeftOut = 0;
     std::shared_ptr<Book> book;
+    qint64 leftOut = 0;
     try {
-        book = WorkbookFile::load(path);
+        book = WorkbookFile::load(path, nullptr, nullptr, &leftOut);
     } catch (const FileError& error) {
         m_excelError = errorXML(kNotOpened, u"The workbook could not be opened: "_s + error.message());
         return false;
@@ -71,6 +73,7 @@ bool BookviewMaster::OpenExcelWorkbook(const QString& path)
         return false;
     }
     m_excelBook = book;
+    m_excelLeftOut = leftOut;
     return true;
 }
 
@@ -146,6 +149,7 @@ void BookviewMaster::CloseExcelWorkbook()
 {
     m_excelError.clear();
     m_excelBook.reset();
+    m_excelLeftOut = 0;
     if (QGuiApplication::clipboard())
         QGuiApplication::clipboard()->clear();
 }

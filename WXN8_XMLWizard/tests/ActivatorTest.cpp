@@ -16,6 +16,7 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QTimer>
@@ -273,8 +274,7 @@ TEST_F(ActivatorTest, NextOnAFinishingStepClosesTheWindowAndSaysHideWhileCancelS
                 QTest::mouseClick(next, Qt::LeftButton);
             EXPECT_EQ(run.host().CurrentStep()->ID(), u"done"_s);
             EXPECT_EQ(next->text(), u"Finish"_s);
-            platform::html::SyncWait::waitUntil([] { return false; }, 600);
-            form->grab().save(testsupport::built(u"WXN8_XMLWizard/tests/XmlWizard.png"_s));
+            testsupport::saveScreenshot(*form, u"XmlWizard"_s);
             QTest::mouseClick(cancel ? form->findChild<QPushButton*>(u"cmdCancel"_s) : next, Qt::LeftButton);
         });
         run.Show();

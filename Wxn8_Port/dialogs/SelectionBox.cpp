@@ -13,6 +13,7 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QListWidget>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,15 @@ void SelectionBox::Init()
                 auto* entry = new QListWidgetItem(name, m_list);
                 entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
                 entry->setCheckState(Qt::Unchecked);
+            }
+            const qint64 leftOut = execute(u"get_excel_leftout"_s).toLongLong();
+            if (leftOut > 0) {
+                QString title = PortTexts::text(u"selectionbox"_s, u"title"_s);
+                PortLibrary::ShowMessage(PortTexts::text(u"selectionbox"_s, u"left-out"_s)
+                                             .replace(u"#COUNT#"_s, QString::number(leftOut))
+                                             .replace(u"#FILE#"_s, QFileInfo(m_fileName).fileName()),
+                                         PortLibrary::Information,
+                                         title);
             }
             return;
         }

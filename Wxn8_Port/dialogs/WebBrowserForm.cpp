@@ -25,21 +25,23 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override
     {
+        // A refusal is empty bytes, not an empty answer: the document reads the file itself on an empty answer.
+        const QVariant refused = QByteArray();
         const QString folder = QFileInfo(page).absolutePath();
         const QUrl resolved = QUrl::fromLocalFile(page).resolved(name);
         if (!resolved.isLocalFile())
-            return QVariant();
+            return refused;
         const QFileInfo file(resolved.toLocalFile());
         if (file.absolutePath() != folder || !file.isFile() || file.isSymLink())
-            return QVariant();
+            return refused;
         const bool isPage =
             type == QTextDocument::HtmlResource && file.absoluteFilePath() == QFileInfo(page).absoluteFilePath();
         const bool isPicture = type == QTextDocument::ImageResource && SafeNames::isPictureExtension(file.suffix());
         if (!isPage && !isPicture)
-            return QVariant();
+            return refused;
         QFile bytes(file.absoluteFilePath());
         if (!bytes.open(QIODevice::ReadOnly))
-            return QVariant();
+            return refused;
         return bytes.readAll();
     }
 };

@@ -4,13 +4,16 @@
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/items/PlanPictureFolder.h"
 #include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/store/XMLData.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/htmledit/HtmlPasteCleaner.h"
 
 using namespace Qt::StringLiterals;
 using namespace WXN8_PlanData;
@@ -78,6 +81,18 @@ QString body(QObject* item)
 {
     auto* load = dynamic_cast<IXMLObjectLoad*>(item);
     return load ? load->Body() : QString();
+}
+
+void cleanText(QObject* item, const QString& pictureFolder)
+{
+    if (auto* topic = qobject_cast<TopicItem*>(item))
+        topic->setText(platform::htmledit::HtmlPasteCleaner::clean(topic->Text(), pictureFolder));
+}
+
+QString pictureFolder(PlanData* plan)
+{
+    auto* store = plan ? dynamic_cast<XMLData*>(plan->Data().get()) : nullptr;
+    return store ? store->pictureFolder()->path() : PlanPictureFolder::unattached()->path();
 }
 
 QString title(QObject* item)

@@ -24,6 +24,13 @@ void deserialize(QObject* item, const QString& xml);
 double lastModified(QObject* item);
 /** The item's page as HTML, empty for items without a page. */
 QString body(QObject* item);
+/**
+ * Puts a topic's text through the cleaning that pasted markup gets, for text that comes from elsewhere: no
+ * scripts, event attributes or script addresses, and pictures only by plain name or inside pictureFolder.
+ */
+void cleanText(QObject* item, const QString& pictureFolder);
+/** The folder the plan's pictures are written to, where the plain picture names of its texts point. */
+QString pictureFolder(WXN8_PlanData::PlanData* plan);
 QString title(QObject* item);
 void setTitle(QObject* item, const QString& title);
 QString id(QObject* item);

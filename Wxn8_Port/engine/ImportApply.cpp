@@ -94,6 +94,7 @@ void Import::addAsNew(const Entry& entry)
     if (!data)
         com::raise(com::ComError::ObjectVariableNotSet);
     PlanItems::deserialize(item.get(), withoutOtherProperties(PlanItems::serialize(data.get())));
+    PlanItems::cleanText(item.get(), PlanItems::pictureFolder(m_targetPlan.get()));
     PlanItems::setID(item.get(), newId);
     PlanItems::setNodeType(item.get(), source->NodeType());
     PlanItems::setTitle(
@@ -141,6 +142,7 @@ void Import::overwrite(const Entry& entry)
         PlanItems::setTitle(data.get(), target->Title());
     }
     PlanItems::setNodeType(data.get(), target->NodeType());
+    PlanItems::cleanText(data.get(), PlanItems::pictureFolder(m_targetPlan.get()));
     m_targetPlan->Data()->Save(data);
 }
 

@@ -14,6 +14,7 @@
 #include "common/TempFolder.h"
 #include "platform/com/Date.h"
 #include "platform/com/Variant.h"
+#include "platform/htmledit/HtmlPasteCleaner.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
@@ -164,8 +165,10 @@ void Import::ShowPreview(QObject* dataItem)
         return;
     }
     const QString page = folder.filePath(SafeNames::safeBaseName(root.attribute(u"id"_s), u"page"_s) + u".htm"_s);
-    const QString html =
-        u"<html><head><meta charset=\"utf-8\"></head><body>"_s + PlanItems::body(dataItem) + u"</body></html>"_s;
+    // Cleaned as pasted markup is: no script, and pictures only those written beside the page.
+    const QString html = u"<html><head><meta charset=\"utf-8\"></head><body>"_s +
+                         platform::htmledit::HtmlPasteCleaner::clean(PlanItems::body(dataItem), folder.path()) +
+                         u"</body></html>"_s;
     if (!SafeNames::StringToFile(page, html, false)) {
         PortLibrary::ShowMessage(PortTexts::text(u"messages"_s, u"preview-failed"_s), PortLibrary::Critical);
         return;

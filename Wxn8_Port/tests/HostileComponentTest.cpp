@@ -6,7 +6,11 @@
 #include "Wxn8_Port/engine/Import.h"
 
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "common/TempFolder.h"
+#include "platform/publishxml/PublishXML.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
@@ -113,6 +117,53 @@ TEST(HostileComponent, AnExternalEntityAndClimbingBlobNamesReachNothingOutsideTh
     EXPECT_EQ(snapshot(target.dir.path()), planFolderBefore);
     EXPECT_FALSE(QFileInfo::exists(climbed));
     EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(privateFolder + QStringLiteral("/../wxn8-climbed-extension"))));
+}
+
+TEST(HostileComponent, ScriptsEventsScriptLinksAndLocalPicturesOfItsTopicsAreNotStored)
+{
+    HostileMarkup hostile;
+    PlanCopy target(QStringLiteral("target-plan.xml"));
+    const QString before = target.plan->Data()->Serialize();
+    Import engine;
+    engine.setTargetPlandata(target.plan);
+    engine.setLocaleID(QStringLiteral("en-us"));
+    QObject::connect(&engine, &Import::validateEditionID, [](QStringList&, bool& allow) { allow = true; });
+    engine.Init();
+    QString text = hostile.component;
+    engine.Deserialize(text);
+    ASSERT_FALSE(engine.Error()) << engine.ErrorReason().toStdString();
+    ScriptedUser user;
+    ASSERT_TRUE(engine.ApplyItems());
+
+    // Both the topic written over and the one added as new.
+    const QString after = target.plan->Data()->Serialize();
+    EXPECT_TRUE(target.itemXml(id(1, 110)).contains(QStringLiteral("Open a second shop.")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Flour from the mill.")));
+    for (const QString& mark : hostile.marks())
+        EXPECT_EQ(after.count(mark, Qt::CaseInsensitive), before.count(mark, Qt::CaseInsensitive))
+            << mark.toStdString();
+    // The topic's own picture, its link's text and the picture named in the plan's folder stay.
+    EXPECT_TRUE(after.contains(QStringLiteral("src=\"00112233445566778899AABBCCDDEEFF.gif\""))) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral(">More</A>")));
+    EXPECT_TRUE(user.messages.isEmpty()) << user.messages.join(u'\n').toStdString();
+
+    // The plan's outline written as an HTML page, as the HTML export writes it.
+    QTemporaryDir exported;
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\"?><publishplan version=\"1.0\">") +
+        target.plan->Outline()->Nodes()->Serialize(WXN8_PlanData::sxmlNestOutline, 2, QStringLiteral("planoutline")) +
+        QStringLiteral("</publishplan>");
+    QString error;
+    ASSERT_TRUE(
+        platform::publishxml::PublishXML::Go(xml, QString(), exported.path(), QStringLiteral("plan.htm"), &error))
+        << error.toStdString();
+    QFile page(exported.filePath(QStringLiteral("plan.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("Open a second shop."))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Flour from the mill.")));
+    for (const QString& mark : hostile.marks())
+        EXPECT_FALSE(html.contains(mark, Qt::CaseInsensitive)) << mark.toStdString();
 }
 
 } // namespace

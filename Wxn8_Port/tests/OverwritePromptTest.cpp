@@ -17,6 +17,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QPixmap>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextDocument>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -220,6 +223,56 @@ TEST(Preview, WritesThePageAndPicturesUnderPlainNamesInAPrivateFolderAndRemovesT
     EXPECT_FALSE(QFileInfo::exists(seen.folder));
 }
 
+TEST(Preview, ShowsAReceivedTopicWithoutItsScriptsAndWithoutPicturesFromOutside)
+{
+    HostileMarkup hostile;
+    PlanCopy target(QStringLiteral("target-plan.xml"));
+    Import engine;
+    engine.setTargetPlandata(target.plan);
+    engine.setLocaleID(QStringLiteral("en-us"));
+    QObject::connect(&engine, &Import::validateEditionID, [](QStringList&, bool& allow) { allow = true; });
+    engine.Init();
+    QString text = hostile.component;
+    engine.Deserialize(text);
+    ASSERT_FALSE(engine.Error()) << engine.ErrorReason().toStdString();
+
+    QString page;
+    QStringList pictures;
+    QList<QSize> drawn;
+    ModalScript script({[](QDialog& dialog) {
+                            static_cast<OverwritePrompt&>(dialog).button("btnSourcePreview")->click();
+                            static_cast<OverwritePrompt&>(dialog).button("btnNo")->click();
+                        },
+                        [&](QDialog& dialog) {
+                            auto& form = static_cast<WebBrowserForm&>(dialog);
+                            QFile file(form.URL);
+                            if (file.open(QIODevice::ReadOnly))
+                                page = QString::fromUtf8(file.readAll());
+                            QTextDocument* document = form.browser()->document();
+                            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                                    const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                                    if (!image.isValid())
+                                        continue;
+                                    pictures.append(image.name());
+                                    const QVariant shown =
+                                        document->resource(QTextDocument::ImageResource, QUrl(image.name()));
+                                    drawn.append(shown.value<QPixmap>().size());
+                                }
+                            }
+                            form.closeButton()->click();
+                        }});
+    engine.MapPrompt();
+    ASSERT_EQ(script.shown, (QStringList{QStringLiteral("OverwritePrompt"), QStringLiteral("WebBrowserForm")}));
+    EXPECT_TRUE(page.contains(QStringLiteral("Open a second shop."))) << page.toStdString();
+    for (const QString& mark : hostile.marks())
+        EXPECT_FALSE(page.contains(mark, Qt::CaseInsensitive)) << mark.toStdString() << "\n" << page.toStdString();
+    EXPECT_TRUE(pictures.contains(QStringLiteral("00112233445566778899AABBCCDDEEFF.gif")))
+        << pictures.join(u' ').toStdString();
+    EXPECT_TRUE(drawn.contains(QSize(1, 1))) << "the topic's own picture is drawn";
+    EXPECT_FALSE(drawn.contains(QSize(37, 23))) << "the picture outside the plan is not";
+}
+
 struct Load
 {
     const char* name;
@@ -230,6 +283,9 @@ struct Load
 const Load kLoads[] = {
     {"PictureBesideThePage", QStringLiteral("logo.gif"), true},
     {"PictureOfAnotherFolder", QStringLiteral("../logo.gif"), false},
+    {"PictureTwoFoldersUp", QStringLiteral("../../logo.gif"), false},
+    {"FileAddressOfAnotherFolder", QStringLiteral("file://@/logo.gif"), false},
+    {"AbsolutePathOfAnotherFolder", QStringLiteral("@/logo.gif"), false},
     {"AbsolutePath", QStringLiteral("/etc/hostname"), false},
     {"RemoteAddress", QStringLiteral("http://example.org/logo.gif"), false},
     {"FileBesideThatIsNoPicture", QStringLiteral("notes.txt"), false},
@@ -242,7 +298,7 @@ class PreviewLoads : public testing::TestWithParam<Load>
 TEST_P(PreviewLoads, OnlyPicturesOfThePageFolder)
 {
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("page")));
+    QDir().mkpath(dir.filePath(QStringLiteral("page/sub")));
     for (const QString& name :
          {QStringLiteral("page/logo.gif"), QStringLiteral("logo.gif"), QStringLiteral("page/notes.txt")}) {
         QFile file(dir.filePath(name));
@@ -256,8 +312,18 @@ TEST_P(PreviewLoads, OnlyPicturesOfThePageFolder)
     page.write("<p>x</p>");
     page.close();
     form.reload();
-    const QVariant bytes = form.browser()->loadResource(QTextDocument::ImageResource, QUrl(GetParam().source));
-    EXPECT_EQ(bytes.isValid(), GetParam().loaded);
+    // Asked as the shown page asks for a picture it names, the working folder being the page's sub-folder.
+    QString source = GetParam().source;
+    source.replace(QStringLiteral("@"), dir.path());
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(dir.filePath(QStringLiteral("page/sub")));
+    const QVariant read = form.browser()->document()->resource(QTextDocument::ImageResource, QUrl(source));
+    QDir::setCurrent(working);
+    const bool loaded = read.typeId() == QMetaType::QByteArray ? !read.toByteArray().isEmpty()
+                        : read.typeId() == QMetaType::QPixmap  ? !read.value<QPixmap>().isNull()
+                        : read.typeId() == QMetaType::QImage   ? !read.value<QImage>().isNull()
+                                                               : false;
+    EXPECT_EQ(loaded, GetParam().loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewLoads, testing::ValuesIn(kLoads), testsupport::CaseName{});

@@ -15,10 +15,38 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
 namespace porttest {
+
+HostileMarkup::HostileMarkup()
+{
+    picture = outside.filePath(QStringLiteral("outside.png"));
+    QImage image(37, 23, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_TRUE(image.save(picture));
+    QFile file(testsupport::fixture(QStringLiteral("hostile-markup-component.xml")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    component = QString::fromUtf8(file.readAll())
+                    .replace(QStringLiteral("%OUTSIDE%"), picture)
+                    .replace(QStringLiteral("%NAME%"), QFileInfo(picture).fileName());
+}
+
+QStringList HostileMarkup::marks() const
+{
+    return {QStringLiteral("steal"),
+            QStringLiteral("script"),
+            QStringLiteral("onerror"),
+            QStringLiteral("onclick"),
+            QStringLiteral("onload"),
+            QStringLiteral("iframe"),
+            QStringLiteral("file:"),
+            QStringLiteral("../"),
+            QStringLiteral("outside.png"),
+            outside.path()};
+}
 
 QString id(int kind, int number)
 {

@@ -51,6 +51,20 @@ struct ScriptedUser
     QStringList messages;
 };
 
+/**
+ * A picture outside any plan (37 by 23 pixels, so that it is told from the component's own) and the component
+ * whose topics name it among scripts, event attributes and script links (hostile-markup-component.xml).
+ */
+struct HostileMarkup
+{
+    HostileMarkup();
+    QTemporaryDir outside;
+    QString picture;
+    QString component;
+    /** Pieces of the markup that no stored or shown text may hold. */
+    QStringList marks() const;
+};
+
 /** The text of a Port.xml entry, read from the file beside the library. */
 QString portText(const QString& group, const QString& id);
 

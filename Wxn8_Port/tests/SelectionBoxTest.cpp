@@ -162,6 +162,66 @@ TEST(SelectionBox, NothingTickedImportsNothing)
     EXPECT_EQ(p.titles(), before);
 }
 
+struct Oversized
+{
+    const char* name;
+    int rows;
+    int columns;
+    qint64 leftOut; // cells beyond the sheet's last row or column
+};
+
+const Oversized kOversized[] = {
+    {"RowsBeyondTheLastRow", 65540, 2, 8},
+    {"ColumnsBeyondTheLastColumn", 3, 300, 132},
+    {"AsManyRowsAsTheSheetHolds", 65536, 1, 0},
+};
+
+class SelectionBoxOversized : public testing::TestWithParam<Oversized>
+{
+};
+
+TEST_P(SelectionBoxOversized, SaysHowManyCellsBeyondTheSheetAreLeftOutAndImportsTheRest)
+{
+    const Oversized& c = GetParam();
+    Picker p;
+    ASSERT_TRUE(p.opened);
+    const QString csv = p.dir.filePath(QStringLiteral("Big sales.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray line;
+        for (int col = 2; col <= c.columns; ++col)
+            line += ",7";
+        line += '\n';
+        for (int row = 1; row <= c.rows; ++row)
+            file.write(QByteArray::number(row) + line);
+    }
+    const QStringList before = p.titles();
+    auto box = p.open(csv);
+    ASSERT_TRUE(box->Success());
+    if (c.leftOut == 0) {
+        EXPECT_TRUE(p.user.messages.isEmpty()) << p.user.messages.join(u'|').toStdString();
+    } else {
+        ASSERT_EQ(p.user.messages.size(), 1);
+        EXPECT_EQ(p.user.messages.first(),
+                  portText(QStringLiteral("selectionbox"), QStringLiteral("left-out"))
+                      .replace(QStringLiteral("#COUNT#"), QString::number(c.leftOut))
+                      .replace(QStringLiteral("#FILE#"), QStringLiteral("Big sales.csv")));
+        EXPECT_TRUE(p.user.messages.first().contains(QString::number(c.leftOut)));
+    }
+    box->list()->item(0)->setCheckState(Qt::Checked);
+    box->Import();
+    EXPECT_TRUE(box->Success());
+    const QStringList added = p.titles().mid(before.size());
+    ASSERT_EQ(added.size(), 1);
+    const int last = qMin(c.rows, 65536);
+    EXPECT_EQ(p.cell(added.first(), last, 1), QString::number(last));
+    EXPECT_EQ(p.cell(added.first(), 1, qMin(c.columns, 256)),
+              c.columns > 1 ? QStringLiteral("7") : QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectionBoxOversized, testing::ValuesIn(kOversized), testsupport::CaseName{});
+
 struct OpenFailure
 {
     const char* name;

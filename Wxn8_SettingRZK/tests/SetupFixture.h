@@ -8,6 +8,7 @@
 #include "platform/html/SyncWait.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -90,10 +91,7 @@ protected:
     /** Saves a picture of the widget into the build folder. */
     static void screenshot(QWidget* widget, const QString& name)
     {
-        widget->show();
-        platform::html::SyncWait::waitUntil([] { return false; }, 400);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots/setup"));
-        widget->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/setup/") + name + QStringLiteral(".png"));
+        testsupport::saveScreenshot(*widget, QStringLiteral("setup/") + name);
     }
 
     QTemporaryDir m_dir;

@@ -7,6 +7,7 @@
 #include "platform/html/SyncWait.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -61,13 +62,7 @@ protected:
     }
 
     /** Saves a picture of the host window into the build folder. */
-    void screenshot(const QString& name)
-    {
-        host.show();
-        platform::html::SyncWait::waitUntil([] { return false; }, 500);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        host.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png"));
-    }
+    void screenshot(const QString& name) { testsupport::saveScreenshot(host, name); }
 
     QTemporaryDir m_dir;
     std::shared_ptr<WXN8_Document::Document> document = std::make_shared<WXN8_Document::Document>();

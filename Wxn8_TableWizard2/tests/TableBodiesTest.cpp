@@ -31,6 +31,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
@@ -670,12 +671,7 @@ protected:
             array.at(qint32(i + 1)) = texts.at(i);
         return QVariant::fromValue(array);
     }
-    void shoot(const QString& id)
-    {
-        platform::html::SyncWait::waitUntil([] { return false; }, 300);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        wizard.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/wizard-step-") + id + QStringLiteral(".png"));
-    }
+    void shoot(const QString& id) { testsupport::saveScreenshot(wizard, QStringLiteral("wizard-step-") + id); }
 
     platform::xml::XmlDocument context;
     WXN8_WizardFramework::Wizard wizard;

@@ -16,6 +16,7 @@
 #include "WXN8_WizardFramework/Wizard.h"
 #include "WXN8_WordApp/SimpleOutline.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -48,12 +49,7 @@ protected:
     }
     QString step() const { return form.Wizard1()->CurrentStep()->ID(); }
     template <class T> T* control(const char* name) const { return form.findChild<T*>(QLatin1StringView(name)); }
-    void screenshot(const QString& name)
-    {
-        QTest::qWait(100);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        form.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png"));
-    }
+    void screenshot(const QString& name) { testsupport::saveScreenshot(form, name); }
 
     Wxn8_WordWizards::frmRefreshWizard form;
 };

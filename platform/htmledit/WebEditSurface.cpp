@@ -43,12 +43,26 @@ const QString kPage = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\
 // Flavours of rich text on the clipboard, as programs name them.
 const QStringList kRtfFormats{u"text/rtf"_s, u"application/rtf"_s, u"text/richtext"_s, u"Rich Text Format"_s};
 
+// The parts of the page's script, joined in this order into one function scope.
+const char* const kPageScriptParts[] = {"EditPageNodes.js",
+                                        "EditPageMarkup.js",
+                                        "EditPageUndo.js",
+                                        "EditPageTextModel.js",
+                                        "EditPageRanges.js",
+                                        "EditPageCommands.js",
+                                        "EditPageCalls.js",
+                                        "EditPageEvents.js"};
+
 QString pageScript(const QString& token)
 {
     static const QString source = [] {
-        QFile file(u":/platform/htmledit/EditPage.js"_s);
-        file.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(file.readAll());
+        QString joined;
+        for (const char* part : kPageScriptParts) {
+            QFile file(u":/platform/htmledit/"_s + QLatin1StringView(part));
+            file.open(QIODevice::ReadOnly);
+            joined += QString::fromUtf8(file.readAll());
+        }
+        return joined;
     }();
     QString script = source;
     script.replace(u"@TOKEN@"_s, token);

@@ -23,6 +23,7 @@
 #include "platform/com/FakeClock.h"
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -93,10 +94,7 @@ void sendMouse(QWidget* target, QEvent::Type type, int x, Qt::MouseButton button
 
 void screenshot(QWidget& window, const QString& name)
 {
-    // The browser engine paints its frames a moment after the page has loaded.
-    QTest::qWait(1500);
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    EXPECT_TRUE(window.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png")));
+    EXPECT_TRUE(testsupport::saveScreenshot(window, name));
 }
 
 class MainWindow : public ::testing::Test
@@ -641,9 +639,12 @@ TEST_F(MainWindow, ReleasingTheWindowUnloadsIt)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->AutoSaveTimer(), nullptr);
     EXPECT_NE(stored("Desktop.Width"), "<none>");
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        },
+        30000));
 }
 
 TEST_F(MainWindow, ScreenshotWithAPlanShown)

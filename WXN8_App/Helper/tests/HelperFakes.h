@@ -14,6 +14,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -220,7 +221,7 @@ inline void whenModal(std::function<void(QWidget*)> action, QWidget* previous = 
 }
 
 /** Waits until the condition holds or the time is up; true when it holds. */
-inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -237,7 +238,6 @@ inline QStringList readCapture(const QString& path)
 {
     if (!waitFor([&] { return QFile::exists(path); }))
         return {QStringLiteral("<not started>")};
-    QTest::qWait(50);
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     QStringList args = QString::fromUtf8(file.readAll()).split(QChar(0));
@@ -257,10 +257,7 @@ inline void openSeedPlan(FakeApplication& app, const QString& file = QString())
 /** Saves a picture of the window under the build folder for a look. */
 inline void screenshot(QWidget* window, const QString& name)
 {
-    // The browser engine paints its frames a moment after the page has loaded.
-    QTest::qWait(800);
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    window->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png"));
+    testsupport::saveScreenshot(*window, name);
 }
 
 } // namespace helpertest

@@ -33,6 +33,7 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -102,10 +103,7 @@ protected:
     /** The main window saved as a picture in the build folder, once the instruction page has painted. */
     bool shot(const QString& name) const
     {
-        QTest::qWait(1000);
-        const QString folder = QStringLiteral(WXN8_BINARY_DIR "/screenshots/charts-in-program");
-        QDir().mkpath(folder);
-        return window()->grab().save(folder + u'/' + name + u".png"_s);
+        return testsupport::saveScreenshot(*window(), u"charts-in-program/"_s + name);
     }
 
     shelltest::ShellMachine machine;

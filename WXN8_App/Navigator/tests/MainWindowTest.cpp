@@ -1,6 +1,7 @@
 // The navigator pane in the program's main window, over the sample edition's plan.
 #include "WXN8_App/Desktop/tests/DesktopDoubles.h"
 #include "testsupport/PrintQt.h"
+#include "testsupport/Screenshot.h"
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Actions/ActionTexts.h"
@@ -93,9 +94,7 @@ TEST(NavigatorInTheMainWindow, AClickInTheOutlineShowsThatItemInThePageView)
         const QString mission = QStringLiteral("10000000000000000000000000000120");
         EXPECT_TRUE(window.PageView()->ShowItem(mission, false));
         EXPECT_EQ(outline->SelectedItem().section(u'.', -1), mission);
-        QTest::qWait(1500);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        EXPECT_TRUE(window.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/navigator-in-main-window.png")));
+        EXPECT_TRUE(testsupport::saveScreenshot(window, QStringLiteral("navigator-in-main-window")));
     }
     WXN8_App::DesktopPanes::installNavigator(nullptr);
 }
@@ -216,9 +215,7 @@ TEST_F(OutlineInTheMainWindow, AClickSelectsAnItemAndShowsItsEditorOrTheNotReady
               QStringLiteral("This page is not ready yet. Answer the set-up questions first."));
     EXPECT_EQ(workspace->notReady()->geometry(), workspace->rect());
     EXPECT_TRUE(workspace->notReady()->link()->isVisible());
-    QTest::qWait(1500);
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    EXPECT_TRUE(window->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/outline-topic-not-ready.png")));
+    EXPECT_TRUE(testsupport::saveScreenshot(*window, QStringLiteral("outline-topic-not-ready")));
 
     // The whole plan has no page of its own; it is selected all the same, and the page stays.
     click(QStringLiteral("Business Plan"));
@@ -250,9 +247,7 @@ TEST_F(OutlineInTheMainWindow, AnInstructionPageShowsAPictureOfTheTemplate)
         },
         10000))
         << shown.toStdString();
-    QTest::qWait(1000);
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    EXPECT_TRUE(window->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/instructions-template-picture.png")));
+    EXPECT_TRUE(testsupport::saveScreenshot(*window, QStringLiteral("instructions-template-picture")));
 }
 
 TEST_F(OutlineInTheMainWindow, ARightClickSelectsTheItemAndShowsItsMenuWithItsCommands)

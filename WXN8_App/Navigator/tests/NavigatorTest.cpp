@@ -22,6 +22,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -636,9 +637,7 @@ protected:
     /** What xdg-email was given, once it ran. */
     QStringList mailed()
     {
-        for (int i = 0; i < 500 && !QFileInfo::exists(capture()); ++i)
-            QTest::qWait(20);
-        QTest::qWait(50);
+        static_cast<void>(QTest::qWaitFor([&] { return QFileInfo::exists(capture()); }, 30000));
         QFile file(capture());
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -758,16 +757,17 @@ TEST_F(SendToTest, ATitleIsMadeSafeForAFileName)
 
 // ---- A look -----------------------------------------------------------------------------------------------------
 
-TEST_F(NavigatorTest, Screenshot)
+TEST_F(NavigatorTest, TheOutlineModeShowsTheShownItemSelectedInAPaneThatFits)
 {
     pane->setNavigate_Tasks(QStringLiteral("Tasks"));
     pane->setNavigate_Outline(QStringLiteral("Outline"));
     pane->setNavigationMode(1);
     pane->show();
     pane->ShowItem(kObjectives);
-    QTest::qWait(50);
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    EXPECT_TRUE(pane->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/navigator-outline.png")));
+    EXPECT_TRUE(outline().isVisible());
+    EXPECT_EQ(outline().SelectedItem().section(u'.', -1), kObjectives);
+    EXPECT_TRUE(testsupport::fitsItsContents(*pane));
+    EXPECT_TRUE(testsupport::saveScreenshot(*pane, QStringLiteral("navigator-outline")));
 }
 
 } // namespace

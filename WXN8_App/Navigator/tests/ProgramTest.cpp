@@ -40,6 +40,7 @@
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
@@ -131,12 +132,7 @@ protected:
         return found;
     }
 
-    void screenshot(const QString& name) const
-    {
-        QTest::qWait(700); // let the pages paint
-        QDir().mkpath(testsupport::built(u"screenshots"_s));
-        window->grab().save(testsupport::built(u"screenshots/"_s + name + u".png"_s));
-    }
+    void screenshot(const QString& name) const { testsupport::saveScreenshot(*window, name); }
 
     shelltest::ShellMachine machine;
     QString plan = machine.path("work") + u"/plan.sbp"_s;
@@ -170,7 +166,7 @@ TEST_F(Program, SwitchingTheOutlineKeepsTheCurrentTask)
     const auto outlineType = [this] {
         return app->Document()->Plandata()->Data()->PlanSettings()->Item(u"OutlineType"_s)->Value().toString();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outlineType() == u"brief"_s; }, 5000)) << outlineType().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outlineType() == u"brief"_s; }, 30000)) << outlineType().toStdString();
 
     ASSERT_NE(tasks->CurrentTask(), nullptr);
     EXPECT_EQ(tasks->CurrentTask()->property("Caption").toString(), u"Choose the outline"_s);
@@ -243,7 +239,7 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
     };
 
     type(u"abc<>&"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.asked.contains(u"script"_s); }, 30000))
         << prompts.asked.join(u',').toStdString() << prompts.messages.join(u'\n').toStdString()
         << stored().toString().toStdString();
     EXPECT_TRUE(prompts.messages.last().contains(u"number"_s)) << prompts.messages.last().toStdString();
@@ -253,7 +249,7 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
 
     prompts.asked.clear();
     type(u"7.5"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 30000))
         << stored().toString().toStdString();
     EXPECT_FALSE(prompts.asked.contains(u"script"_s));
 }

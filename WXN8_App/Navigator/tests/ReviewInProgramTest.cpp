@@ -24,6 +24,7 @@
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -57,7 +58,7 @@ QString pageText(WXN8_HTMLViewer::HTMLViewer* viewer)
             text = body ? com::CStr(body->get(u"innerText"_s)).simplified() : QString();
             return !text.isEmpty();
         },
-        10000);
+        30000);
     return text;
 }
 
@@ -119,9 +120,7 @@ protected:
             if (auto* test = qobject_cast<WXN8_Review::Test*>(page)) {
                 shown.text = pageText(test->viewer());
                 if (!test->succeeded()) {
-                    QTest::qWait(300);
-                    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-                    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/review-in-program-warning.png"));
+                    testsupport::saveScreenshot(*form, QStringLiteral("review-in-program-warning"));
                 }
             } else if (auto* info = qobject_cast<WXN8_Review::Info*>(page))
                 shown.text = pageText(info->viewer());
@@ -206,10 +205,8 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
     program.app->DoAction(again.documentElement());
     EXPECT_EQ(program.app->PlanReview()->form(), form);
     EXPECT_EQ(form->WizardFramework()->CurrentStep()->Title(), u"Topics still to write"_s);
-    QTest::qWait(300);
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    form->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/review-in-program-last-page-") +
-                      QString::fromLatin1(GetParam().name) + u".png"_s);
+    testsupport::saveScreenshot(*form,
+                                QStringLiteral("review-in-program-last-page-") + QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, ReviewInTheProgram, testing::ValuesIn(kCases), testsupport::CaseName{});

@@ -56,6 +56,7 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QHash>
 #include <QtTest/QTest>
@@ -143,12 +144,10 @@ TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAn
 
         // The row help follows the row after a pause; the screenshot shows it below the table.
         QTest::keyClick(grid, Qt::Key_Up);
-        QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 1500);
         auto* help = program.window()->PageView()->GetWorkspace()->contextHelp();
-        EXPECT_TRUE(help->isVisible()) << "row-by-row help is on at first start";
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        EXPECT_TRUE(program.window()->grab().save(
-            QStringLiteral(WXN8_BINARY_DIR "/screenshots/table-editor-in-main-window.png")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 30000))
+            << "row-by-row help is on at first start";
+        EXPECT_TRUE(testsupport::saveScreenshot(*program.window(), u"table-editor-in-main-window"_s));
 
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
@@ -242,8 +241,6 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
     using Wxn8_SettingRZK::ColumnPage;
     using Wxn8_SettingRZK::OptionPage;
     using Wxn8_SettingRZK::TextPage;
-    const QString shots = QStringLiteral(WXN8_BINARY_DIR "/screenshots/setup-in-program/");
-    QDir().mkpath(shots);
     const QHash<QString, QString> figures = {{u"stepSetPaymentDelay"_s, u"14"_s},
                                              {u"stepSetReceivPercent"_s, u"25"_s},
                                              {u"stepSetReceivCollect"_s, u"36"_s},
@@ -274,8 +271,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
                 if (id.contains(u"Accrual"_s) || id.contains(u"Receiv"_s) || id.contains(u"Inven"_s) ||
                     id.contains(u"Func"_s) || id.contains(u"byPeople"_s) || id.contains(u"OtherIncome"_s) ||
                     id == u"stepSetPaymentDelay"_s || id == u"stepSummaryIntro"_s) {
-                    QTest::qWait(300);
-                    form.grab().save(shots + id + u".png"_s);
+                    testsupport::saveScreenshot(form, u"setup-in-program/"_s + id);
                 }
                 body->wizard()->Nav_Next();
             }
@@ -350,8 +346,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         EXPECT_EQ(qobject_cast<TextPage*>(body->page(u"stepSetFuncLabel3"_s))->body()->textBox()->text(),
                   u"Administration"_s);
         body->Navigate(u"stepSummaryIntro"_s);
-        QTest::qWait(300);
-        form.grab().save(shots + u"stepSummaryIntro-again.png"_s);
+        testsupport::saveScreenshot(form, u"setup-in-program/stepSummaryIntro-again"_s);
         form.applyAnswer(u"finish"_s);
     });
 }
@@ -410,7 +405,7 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     program->clickCell(9, 3); // Loaves and cakes, unit price
     program->clickCell(5, 3); // Loaves and cakes, units: typed in
     EXPECT_TRUE(pages.isEmpty()) << "built once, after the pause";
-    QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(u"Row 5: Loaves and cakes"_s)) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(u"Enter how many units"_s));
@@ -419,7 +414,7 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
 
     for (int row = 5; row < 21; ++row) // down to Gross margin %, a formula, past the hidden rows, without stopping
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Down);
-    QTest::qWait(WXN8_App::PageView::TableWrap::kRowHelpDelay + 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[1].contains(u"gross margin as a share of sales"_s)) << "found as gross_margin_percent";
     EXPECT_TRUE(pages[1].contains(u"<a href=\"wxn:Edit_FormulaBackstep\">Formula Backstep...</a>"_s));

@@ -82,7 +82,7 @@ struct Program : programtest::ProgramInProcess
                             return true;
                 return false;
             },
-            5000);
+            30000);
     }
 };
 
@@ -131,7 +131,8 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
         QTest::keyClicks(keys, u"We bake honest bread for the neighbourhood."_s);
         QTest::keyClick(keys, Qt::Key_Return);
         QTest::keyClicks(keys, u"Our oven runs every morning at five."_s);
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"at five."_s); }, 30000))
+            << editor->Text().toStdString();
         EXPECT_TRUE(editor->IsDirty());
 
         // The word is selected, then made bold with the editor's shortcut.
@@ -139,7 +140,8 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
         ASSERT_TRUE(range->findText(u"oven"_s));
         range->select();
         QTest::keyClick(keys, Qt::Key_B, Qt::ControlModifier);
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"<B>oven</B>"_s); }, 30000))
+            << editor->Text().toStdString();
 
         // The picture goes in at the end through the menu's Insert Image, from the file the user picks.
         range = editor->Document()->bodyRange();

@@ -19,6 +19,7 @@
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "platform/html/WebEngineSetup.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -103,13 +104,11 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
         WXN8_EditText::EditText* editor = host->TopicEditor();
         EXPECT_EQ(editor->CurrentID(), kMission);
         // The topic's text from the document is in the editor.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"honest bread"_s); }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"honest bread"_s); }, 30000))
             << editor->Text().toStdString();
-        QTest::qWait(300);
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        EXPECT_TRUE(program.window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") +
-                                                  u"word-processor-plan-in-main-window-"_s +
-                                                  QString::fromLatin1(GetParam().name).toLower() + u".png"_s));
+        EXPECT_TRUE(testsupport::saveScreenshot(*program.window(),
+                                                u"word-processor-plan-in-main-window-"_s +
+                                                    QString::fromLatin1(GetParam().name).toLower()));
 
         auto mission = data->Data()->Topics()->Item(kMission);
         ASSERT_TRUE(mission);

@@ -22,6 +22,7 @@
 #include "platform/com/Variant.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -79,7 +80,7 @@ public:
                 text = body ? com::CStr(body->get(u"innerText"_s)).simplified() : QString();
                 return !text.isEmpty();
             },
-            10000);
+            30000);
         return text;
     }
     /** A click on the page's radio button of that position. */
@@ -88,12 +89,7 @@ public:
         pageText();
         viewer()->view()->document()->object(u"getElementById"_s, {QString::number(option)})->call(u"click"_s);
     }
-    void screenshot(const QString& name) const
-    {
-        QTest::qWait(600); // let the page paint
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        m_window->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/") + name + u".png"_s);
-    }
+    void screenshot(const QString& name) const { testsupport::saveScreenshot(*m_window, name); }
     QWidget* widget() const { return m_window; }
 
 private:
@@ -193,7 +189,7 @@ TEST_F(XmlWizardInTheProgram, TheStaffingGuideWalksItsStepsByTheAnswerAndWritesI
         wizard.click("cmdNext");
         EXPECT_EQ(wizard.title(), u"Do you employ staff?"_s);
         wizard.choose(2);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return setting(u"HasEmployees"_s) == u"False"_s; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return setting(u"HasEmployees"_s) == u"False"_s; }, 30000));
         wizard.screenshot(u"xml-wizard-choice"_s);
 
         // Without staff the wage page is left out, and the last page finishes.
@@ -205,7 +201,7 @@ TEST_F(XmlWizardInTheProgram, TheStaffingGuideWalksItsStepsByTheAnswerAndWritesI
         EXPECT_EQ(wizard.title(), u"Do you employ staff?"_s);
         EXPECT_EQ(wizard.button("cmdNext")->text(), u"Next >>"_s);
         wizard.choose(1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return setting(u"HasEmployees"_s) == u"True"_s; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return setting(u"HasEmployees"_s) == u"True"_s; }, 30000));
         wizard.click("cmdNext");
         EXPECT_EQ(wizard.title(), u"Wages and employer costs"_s);
         EXPECT_TRUE(wizard.pageText().startsWith(u"One row per position"_s));
@@ -221,7 +217,7 @@ TEST_F(XmlWizardInTheProgram, TheStaffingGuideWalksItsStepsByTheAnswerAndWritesI
     runWizard([&](const WizardWindow& wizard) {
         wizard.click("cmdNext");
         wizard.choose(2);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return setting(u"HasEmployees"_s) == u"False"_s; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return setting(u"HasEmployees"_s) == u"False"_s; }, 30000));
         wizard.click("cmdCancel");
     });
     EXPECT_EQ(setting(u"HasEmployees"_s), u"False"_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/Screenshot.h"
 
 #include "WXN8_App/Options/FontPage.h"
 #include "WXN8_App/Options/OptionHooks.h"
@@ -21,11 +22,11 @@ namespace optionstest {
 
 using namespace Qt::Literals::StringLiterals;
 
+/** Saves a picture of the dialog as laid out now, and checks that every control and caption fits in it. */
 inline void screenshot(QWidget& window, const QString& name)
 {
-    QDir().mkpath(testsupport::built(u"screenshots"_s));
-    window.show();
-    EXPECT_TRUE(window.grab().save(testsupport::built(u"screenshots/"_s + name + u".png"_s)));
+    EXPECT_TRUE(testsupport::saveScreenshot(window, name));
+    EXPECT_TRUE(testsupport::fitsItsContents(window)) << name.toStdString();
 }
 
 /**

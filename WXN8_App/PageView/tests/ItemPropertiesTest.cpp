@@ -16,6 +16,7 @@
 #include "platform/html/WebEngineSetup.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -35,11 +36,11 @@ const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 const QString kSummary = u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s;
 const QString kCover = u"C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0"_s;
 
+/** Saves a picture of the dialog as laid out now, and checks that every control and caption fits in it. */
 void screenshot(QWidget& window, const QString& name)
 {
-    QDir().mkpath(testsupport::built(u"screenshots"_s));
-    window.show();
-    EXPECT_TRUE(window.grab().save(testsupport::built(u"screenshots/"_s + name + u".png"_s)));
+    EXPECT_TRUE(testsupport::saveScreenshot(window, name));
+    EXPECT_TRUE(testsupport::fitsItsContents(window)) << name.toStdString();
 }
 
 struct NotesCase
@@ -217,16 +218,17 @@ TEST_F(TopicProperties, TheCoverPageShowsNeitherPageBreakNorNotes)
     EXPECT_EQ(page->Title(), u"Front Page"_s);
 }
 
-TEST_F(TopicProperties, ScreenshotsOfBothTabs)
+TEST_F(TopicProperties, BothTabsFitTheDialogAndTheNotesTabShowsTheNotes)
 {
     host.ShowItem(com::fromObject(item(kSummary)));
     inspect = [](frmPropsItem& dialog) {
         dialog.notesEditor()->setText(u"<P>Ask the bank about the <B>overdraft</B> before March.</P>"_s);
         screenshot(dialog, u"frmPropsTopicItem-0"_s);
         dialog.tabs()->setCurrentIndex(1);
-        dialog.show();
-        QTest::qWait(1500);
         screenshot(dialog, u"frmPropsTopicItem-1"_s);
+        EXPECT_TRUE(dialog.notesEditor()->isVisible());
+        EXPECT_TRUE(dialog.notesEditor()->Text().contains(u"overdraft"_s))
+            << dialog.notesEditor()->Text().toStdString();
     };
     answer = u"cancel"_s;
     host.EditProperties();

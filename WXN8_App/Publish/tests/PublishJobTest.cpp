@@ -5,6 +5,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 
+#include "platform/sheet/grid/GridWidget.h"
 #include "testsupport/CaseNames.h"
 
 using namespace publishtest;
@@ -239,11 +240,24 @@ TEST(PublishJob, InstructionTextsChangeThePageAndPrintNothing)
 TEST(PublishJob, ATableFittedToThePageGoesToTheTableEditorWithoutAnEngine)
 {
     RecordedJob job;
+    BoundWorkbook bound(job.plan);
+    ASSERT_TRUE(bound.bound);
+    bound.editor.Display(kStartup);
+    QList<bool> previews;
+    QList<platform::sheet::grid::PrintSettings> settings;
+    WXN8_Workbook::EditorHooks::current().printer = [&](platform::sheet::grid::GridWidget& grid, bool preview) {
+        previews << preview;
+        settings << grid.printSettings();
+    };
+    job.job.Init(&bound.workbook, nullptr, nullptr, nullptr);
     job.job.Go(QVariantList{u"<instruction action=\"fittopage\"/>"_s,
                             com::fromObject(
                                 std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(kStartup)))},
                pdtPreview);
     EXPECT_TRUE(job.engines.empty());
+    ASSERT_EQ(previews, QList<bool>{true}) << "the table editor previewed the table once";
+    EXPECT_TRUE(settings[0].fitToPages);
+    EXPECT_EQ(std::tuple(settings[0].pagesAcross, settings[0].pagesDown), std::tuple(1, 1));
 }
 
 struct ConversionCase

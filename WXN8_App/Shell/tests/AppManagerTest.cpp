@@ -114,7 +114,7 @@ QStringList tabTexts(const frmAppManager& window)
 
 bool waitForFile(const QString& path)
 {
-    for (int i = 0; i < 50 && !QFileInfo::exists(path); ++i)
+    for (int i = 0; i < 300 && !QFileInfo::exists(path); ++i)
         QThread::msleep(100);
     return QFileInfo::exists(path);
 }

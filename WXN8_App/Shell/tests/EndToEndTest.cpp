@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFileInfo>
 
 #include <cstdio>
-#include <random>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -292,9 +292,15 @@ TEST(EndToEnd, SavesKilledAtRandomMomentsLeaveOnlyThePlanAndItsWorkbookOnceThePl
     const QStringList pair{u"myplan.sbp"_s, u"myplan.xlsx"_s};
     const auto folder = [&] { return QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
 
-    // Saved again and again and killed at a random moment, until a kill has left temporaries behind.
-    std::mt19937 random(80);
+    // Saved again and again and, once the plan and its workbook are there, killed the moment a save has its
+    // temporaries in the folder, until a kill has left some behind.
     QStringList leftovers;
+    const auto temporaries = [&] {
+        QStringList names = folder();
+        for (const QString& name : pair)
+            names.removeAll(name);
+        return names;
+    };
     for (int round = 0; round < 8 && leftovers.isEmpty(); ++round) {
         QProcess saving;
         machine.start(saving,
@@ -304,14 +310,15 @@ TEST(EndToEnd, SavesKilledAtRandomMomentsLeaveOnlyThePlanAndItsWorkbookOnceThePl
                                   u"For i = 1 To 100000\nApplication.SavePlan \"\", True\nNext"_s));
         ASSERT_TRUE(saving.waitForStarted());
         const QDateTime written = QFileInfo(plan).lastModified();
-        for (int i = 0; i < 1500 && QFileInfo(plan).lastModified() == written; ++i)
-            QThread::msleep(20);
-        QThread::msleep(std::uniform_int_distribution<int>(0, 200)(random));
+        QDeadlineTimer deadline(60000);
+        while ((QFileInfo(plan).lastModified() == written || !QFileInfo::exists(work + u"/myplan.xlsx"_s)) &&
+               saving.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::msleep(5);
+        while (temporaries().isEmpty() && saving.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::usleep(200);
         saving.kill();
         saving.waitForFinished();
-        leftovers = folder();
-        for (const QString& name : pair)
-            leftovers.removeAll(name);
+        leftovers = temporaries();
     }
     std::printf("temporaries left by the killed saves: %s\n", qPrintable(leftovers.join(u' ')));
 

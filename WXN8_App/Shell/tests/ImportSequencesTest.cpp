@@ -482,7 +482,6 @@ TEST_F(ImportSequences, HelpOpensTheImportTopicInTheProgramsHelpWindow)
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (auto* help = qobject_cast<WXN8_App::frmHelp*>(top); help && help->isVisible()) {
                 page = help->currentPage();
-                QTest::qWait(300); // the page is drawn
                 snap(*help, u"help"_s);
             }
         }

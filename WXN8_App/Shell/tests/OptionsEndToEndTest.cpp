@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtPdf/QPdfDocument>
@@ -159,17 +160,28 @@ TEST_F(MenuOptions, ACustomHeaderFromThePrintOptionsIsPrintedWithItsFields)
 
 TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
 {
-    const QString before = probe({u"othersettings"_s, plan});
-    const RunResult result = run(u"cancel,cancel,cancel,cancel"_s,
+    // Each dialog gets a change and is cancelled; the plan is then saved, so a change that a cancel kept would be
+    // in the file.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile file(plan);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const RunResult result = run(u"txtMargin0=2.5;cancel,optDimensions0=1;cancel,cancel,cancel"_s,
                                  u"<a type=\"invoke\">Options_Print</a><a type=\"invoke\">Options_Charts</a>"
-                                 u"<a type=\"invoke\">Options_OrgCharts</a><a type=\"invoke\">Options_Pyramids</a>"_s);
+                                 u"<a type=\"invoke\">Options_OrgCharts</a><a type=\"invoke\">Options_Pyramids</a>"
+                                 u"<a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     for (const QString& form : {u"frmPropsPrinting"_s, u"frmPropsCharts"_s, u"frmPropsTreeCharts"_s}) {
         EXPECT_TRUE(result.contains(u"prompt "_s + form)) << form.toStdString() << result.errors.toStdString();
         EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u'/' + form + u".png"_s)) << form.toStdString();
     }
     EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
-    EXPECT_EQ(probe({u"othersettings"_s, plan}), before);
+    EXPECT_NE(QFileInfo(plan).lastModified(), old) << "the plan was saved";
+    const QString saved = probe({u"othersettings"_s, plan});
+    EXPECT_TRUE(saved.contains(u"printsettings\tmargintop\t8\t1.0\n"_s)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(u"chartsettings\tcharts3D\t11\tTrue\n"_s)) << saved.toStdString();
 }
 
 TEST_F(MenuOptions, TopicPropertiesRenameTheTopicInTheOutline)

@@ -14,6 +14,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Template.h"
 #include "Wxn8_Port/document/PlanItems.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -108,12 +109,12 @@ protected:
         }
         return nullptr;
     }
-    /** Saves the window's picture as screenshots/<prefix><name>.png beside the test program. */
+    /** Saves the window's picture, once drawn, as screenshots/<prefix><name>.png beside the test program. */
     void snap(QWidget& window, const QString& name) const
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
-        window.grab().save(folder + u'/' + shotPrefix + name + QStringLiteral(".png"));
+        testsupport::settledPicture(window).save(folder + u'/' + shotPrefix + name + QStringLiteral(".png"));
     }
 
     ShellMachine machine;

@@ -36,6 +36,8 @@ public:
     QByteArray index;
     QHash<QString, QByteArray> files;
     QStringList requests;
+    /** Set once a slow answer has been sent to its end. */
+    bool slowAnswerFinished = false;
 
 private:
     void read(QTcpSocket* socket)
@@ -88,7 +90,7 @@ private:
         auto* timer = new QTimer(socket);
         QPointer<QTcpSocket> guarded(socket);
         auto sent = std::make_shared<qint64>(0);
-        QObject::connect(timer, &QTimer::timeout, socket, [guarded, timer, body, sent] {
+        QObject::connect(timer, &QTimer::timeout, socket, [this, guarded, timer, body, sent] {
             if (!guarded || guarded->state() != QAbstractSocket::ConnectedState) {
                 timer->stop();
                 return;
@@ -96,6 +98,7 @@ private:
             guarded->write(body.mid(*sent, 1024));
             *sent += 1024;
             if (*sent >= body.size()) {
+                slowAnswerFinished = true;
                 timer->stop();
                 guarded->disconnectFromHost();
             }

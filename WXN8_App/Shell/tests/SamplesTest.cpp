@@ -15,6 +15,7 @@
 #include "Wxn8_Port/PortLibrary.h"
 #include "common/SpecialFolder.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -218,8 +219,7 @@ TEST_F(RemoteSamples, ASampleDownloadsWithProgressAndIsShown)
     browser.ViewSample(u"bakery"_s);
     EXPECT_EQ(server.requests.size(), 3);
     form->resize(900, 600);
-    QTest::qWait(100);
-    form->grab().save(testsupport::built(u"sample-browser-remote.png"_s));
+    testsupport::saveScreenshot(*form, u"sample-browser-remote"_s);
 }
 
 TEST_F(RemoteSamples, CancelStopsASlowDownloadAndLeavesNoFile)
@@ -227,19 +227,21 @@ TEST_F(RemoteSamples, CancelStopsASlowDownloadAndLeavesNoFile)
     server.files.insert(u"slow.pdf"_s, bytes('s', 200 * 1024));
     server.index = index(plan(u"slow"_s, u"/files/slow.pdf"_s, 0));
     frmSamplePlanBrowser* form = go();
+    // Cancel is pressed as soon as the first piece shows in the progress bar.
     bool sawProgress = false;
-    QTimer::singleShot(300, form, [&] {
+    auto* progress = form->findChild<QProgressBar*>(u"progress"_s);
+    QObject::connect(progress, &QProgressBar::valueChanged, form, [&](int value) {
         auto* cancel = form->findChild<QPushButton*>(u"cmdCancel"_s);
-        sawProgress = cancel->isVisible() && !form->centralWidget()->isEnabled() &&
-                      form->findChild<QProgressBar*>(u"progress"_s)->value() > 0;
-        form->grab().save(testsupport::built(u"sample-browser-downloading.png"_s));
-        cancel->click();
+        if (sawProgress || value <= 0 || !cancel->isVisible())
+            return;
+        sawProgress = !form->centralWidget()->isEnabled();
+        QDir().mkpath(testsupport::built(u"screenshots"_s));
+        form->grab().save(testsupport::built(u"screenshots/sample-browser-downloading.png"_s));
+        QTimer::singleShot(0, cancel, &QPushButton::click);
     });
-    QElapsedTimer clock;
-    clock.start();
     browser.ViewSample(u"slow"_s);
     EXPECT_TRUE(sawProgress);
-    EXPECT_LT(clock.elapsed(), 3000) << "the whole answer takes four seconds";
+    EXPECT_FALSE(server.slowAnswerFinished) << "the download stopped before its end";
     EXPECT_FALSE(QFile::exists(cached(u"slow.pdf"_s)));
     EXPECT_TRUE(prompts.messages.isEmpty()) << "a cancel is no failure";
     EXPECT_TRUE(form->centralWidget()->isEnabled());
@@ -367,8 +369,7 @@ TEST_F(SamplesInTheProgram, TheBrowserListsTheEditionsSamplesWithTheirDescriptio
     EXPECT_EQ(form->selectedKey(), u"HarbourStreetBakery"_s);
     EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->status(), QPdfDocument::Status::Ready);
     form->resize(900, 620);
-    QTest::qWait(100);
-    form->grab().save(testsupport::built(u"sample-browser-edition.png"_s));
+    testsupport::saveScreenshot(*form, u"sample-browser-edition"_s);
 }
 
 TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser)
@@ -379,9 +380,12 @@ TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser
     form->runCommand(u"open"_s);
     ASSERT_TRUE(app->Document());
     EXPECT_TRUE(app->Document()->MasterDatabase().isEmpty()) << "a sample opens untitled";
-    QTest::qWait(250);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return form.isNull();
+        },
+        30000));
     EXPECT_FALSE(app->SamplesBrowser());
     EXPECT_EQ(fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s).isEmpty(), false);
 }
@@ -420,8 +424,14 @@ TEST_P(SampleImportInTheProgram, GoesThroughTheImportEnginesItemMap)
     ASSERT_FALSE(shown.isEmpty()) << "the item map is shown";
     const bool changed = app->Document()->Plandata()->Outline()->Serialize() != before;
     EXPECT_EQ(changed, GetParam().imported);
-    QTest::qWait(250);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An import closes the browser; a cancelled one leaves it open once what is pending has run.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return form.isNull() || !GetParam().imported;
+        },
+        30000));
     EXPECT_EQ(form.isNull(), GetParam().imported) << "a cancelled import leaves the browser open";
 }
 

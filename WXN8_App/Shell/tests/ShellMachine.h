@@ -126,7 +126,7 @@ public:
     QString updateManagerStarts(bool expectSome) const
     {
         QFile log(path("work") + QStringLiteral("/update-manager.log"));
-        for (int i = 0; expectSome && i < 50 && !log.exists(); ++i)
+        for (int i = 0; expectSome && i < 300 && !log.exists(); ++i)
             QThread::msleep(100);
         if (!log.open(QIODevice::ReadOnly))
             return QString();

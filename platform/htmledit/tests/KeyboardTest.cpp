@@ -27,16 +27,8 @@ public:
             QObject::disconnect(connection);
     }
     QWidget* keys() { return surface().editorWidget(); }
-    void type(const QString& text)
-    {
-        QTest::keyClicks(keys(), text);
-        settle();
-    }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(keys(), key, modifiers);
-        settle();
-    }
+    void type(const QString& text) { QTest::keyClicks(keys(), text); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(keys(), key, modifiers); }
 
     QList<QMetaObject::Connection> connections;
 };
@@ -50,7 +42,7 @@ TEST_F(KeyboardTest, TypingEnterAndShiftEnter)
     type("Goals");
     key(Qt::Key_Return, Qt::ShiftModifier);
     type("Growth");
-    EXPECT_EQ(stored(), "<P>Our plan</P>\r\n<P>Goals<BR>Growth</P>");
+    EXPECT_TRUE(storedBecomes("<P>Our plan</P>\r\n<P>Goals<BR>Growth</P>"));
 }
 
 TEST_F(KeyboardTest, BackspaceJoinsParagraphs)
@@ -58,9 +50,9 @@ TEST_F(KeyboardTest, BackspaceJoinsParagraphs)
     load("<P>one</P><P><B>two</B></P>");
     caret("two");
     key(Qt::Key_Backspace);
-    EXPECT_EQ(stored(), "<P>one<B>two</B></P>");
+    EXPECT_TRUE(storedBecomes("<P>one<B>two</B></P>"));
     key(Qt::Key_Delete);
-    EXPECT_EQ(stored(), "<P>one<B>wo</B></P>");
+    EXPECT_TRUE(storedBecomes("<P>one<B>wo</B></P>"));
 }
 
 TEST_F(KeyboardTest, UndoAndRedoOfTyping)
@@ -70,22 +62,22 @@ TEST_F(KeyboardTest, UndoAndRedoOfTyping)
     type("bc");
     key(Qt::Key_Return);
     type("d");
-    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>d</P>");
+    EXPECT_TRUE(storedBecomes("<P>abc</P>\r\n<P>d</P>"));
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>&nbsp;</P>");
+    EXPECT_TRUE(storedBecomes("<P>abc</P>\r\n<P>&nbsp;</P>"));
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(stored(), "<P>abc</P>");
+    EXPECT_TRUE(storedBecomes("<P>abc</P>"));
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(stored(), "<P>a</P>");
+    EXPECT_TRUE(storedBecomes("<P>a</P>"));
     key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(stored(), "<P>abc</P>");
+    EXPECT_TRUE(storedBecomes("<P>abc</P>"));
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>&nbsp;</P>");
+    EXPECT_TRUE(storedBecomes("<P>abc</P>\r\n<P>&nbsp;</P>"));
     // Commands and typing share one history.
     select("abc");
     doc->execCommand("Bold");
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(stored(), "<P>abc</P>\r\n<P>&nbsp;</P>");
+    EXPECT_TRUE(storedBecomes("<P>abc</P>\r\n<P>&nbsp;</P>"));
 }
 
 TEST_F(KeyboardTest, AZeroedKeyCodeDropsTheKey)
@@ -100,8 +92,9 @@ TEST_F(KeyboardTest, AZeroedKeyCodeDropsTheKey)
     }));
     type("cxd");
     key(Qt::Key_Return);
-    EXPECT_EQ(stored(), "<P>abcd</P>");
-    EXPECT_EQ(seen, QList<int>({'C', 'X', 'D', 13}));
+    type("e"); // after a Return that reached the page, it would start a paragraph of its own
+    EXPECT_TRUE(storedBecomes("<P>abcde</P>"));
+    EXPECT_EQ(seen, QList<int>({'C', 'X', 'D', 13, 'E'}));
 }
 
 TEST_F(KeyboardTest, TabIndentsThroughTheHandler)
@@ -115,11 +108,10 @@ TEST_F(KeyboardTest, TabIndentsThroughTheHandler)
         }
     }));
     key(Qt::Key_Tab);
-    EXPECT_EQ(stored(),
-              "<P>one</P>\r\n<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">\r\n"
-              "<P>two</P></BLOCKQUOTE>");
+    EXPECT_TRUE(storedBecomes("<P>one</P>\r\n<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">\r\n"
+                              "<P>two</P></BLOCKQUOTE>"));
     key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(stored(), "<P>one</P>\r\n<P>two</P>");
+    EXPECT_TRUE(storedBecomes("<P>one</P>\r\n<P>two</P>"));
 }
 
 TEST_F(KeyboardTest, AChangedKeyIsTakenInstead)
@@ -135,7 +127,7 @@ TEST_F(KeyboardTest, AChangedKeyIsTakenInstead)
             event.keyCode = 0x2013;
     }));
     type("q-");
-    EXPECT_EQ(stored(), QString::fromUtf16(u"<P>ak\u2013</P>"));
+    EXPECT_TRUE(storedBecomes(QString::fromUtf16(u"<P>ak\u2013</P>")));
 }
 
 TEST_F(KeyboardTest, ShiftArrowsSelectAndReport)
@@ -148,12 +140,11 @@ TEST_F(KeyboardTest, ShiftArrowsSelectAndReport)
     connections.append(QObject::connect(&surface(), &EditSurface::select, [&] { ++selects; }));
     for (int i = 0; i < 4; ++i)
         key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(doc->selectionRange()->text(), "size");
+    EXPECT_TRUE(eventually([&] { return doc->selectionRange()->text() == "size"; }));
     EXPECT_EQ(doc->selectionType(), "Text");
-    EXPECT_GT(changes, 0);
-    EXPECT_GT(selects, 0);
+    EXPECT_TRUE(eventually([&] { return changes > 0 && selects > 0; })) << changes << " " << selects;
     key(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(doc->selectionRange()->text(), "siz");
+    EXPECT_TRUE(eventually([&] { return doc->selectionRange()->text() == "siz"; }));
 }
 
 TEST_F(KeyboardTest, ContextMenuAndMouseUpReachTheHandlers)
@@ -167,14 +158,13 @@ TEST_F(KeyboardTest, ContextMenuAndMouseUpReachTheHandlers)
     }));
     connections.append(QObject::connect(&surface(), &EditSurface::mouseUp, [&](EditEvent& event) { up = event; }));
     QTest::mouseClick(keys(), Qt::RightButton, Qt::NoModifier, QPoint(30, 16));
-    settle(150);
-    EXPECT_EQ(menu.button, 2);
+    EXPECT_TRUE(eventually([&] { return menu.button == 2; }));
     EXPECT_EQ(menu.clientX, 30);
     EXPECT_EQ(menu.clientY, 16);
     // Suppressed: the surface shows no menu of its own.
     EXPECT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr);
     QTest::mouseClick(keys(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 16));
-    settle(150);
+    EXPECT_TRUE(eventually([&] { return up.button == 1 && up.clientX == 40; }));
     EXPECT_EQ(up.button, 1);
     EXPECT_EQ(up.clientX, 40);
     EXPECT_TRUE(up.shiftKey);
@@ -193,9 +183,8 @@ TEST_F(KeyboardTest, KeysTypedDuringAWaitArriveAfterIt)
         QTest::keyClick(window, Qt::Key_C);
     });
     platform::html::SyncWait::waitUntil([] { return false; }, 100);
-    EXPECT_EQ(stored(), "<P>a</P>");
-    settle(200);
-    EXPECT_EQ(stored(), "<P>abc</P>");
+    EXPECT_EQ(stored(), "<P>a</P>") << "held during the wait";
+    EXPECT_TRUE(storedBecomes("<P>abc</P>"));
 }
 
 TEST_F(KeyboardTest, FocusComesAndGoes)
@@ -207,9 +196,9 @@ TEST_F(KeyboardTest, FocusComesAndGoes)
     QLineEdit other(surface().window());
     other.show();
     other.setFocus();
-    settle();
+    EXPECT_TRUE(eventually([&] { return out == 1; }));
     surface().setFocus();
-    settle();
+    EXPECT_TRUE(eventually([&] { return in == 1; }));
     EXPECT_EQ(out, 1);
     EXPECT_EQ(in, 1);
 }

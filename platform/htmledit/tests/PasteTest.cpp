@@ -83,8 +83,7 @@ TEST_F(PasteTest, TheUsersOwnPasteGoesThroughTheCleanerToo)
     settle();
     putClipboard("text/html", "<b onclick=\"x()\">bold</b><script>bad()</script>", "bold");
     QTest::keyClick(surface().editorWidget(), Qt::Key_V, Qt::ControlModifier);
-    settle(200);
-    EXPECT_EQ(stored(), "<P><B>bold</B></P>");
+    EXPECT_TRUE(storedBecomes("<P><B>bold</B></P>"));
 }
 
 struct FlavourCase
@@ -142,8 +141,7 @@ TEST_F(PasteTest, WhatIsDroppedFromOutsideIsCleanedLikeAPaste)
     settle(200);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
-    settle(300);
-    EXPECT_TRUE(stored().contains("<B>dropped</B>")) << stored().toStdString();
+    EXPECT_TRUE(eventually([&] { return stored().contains("<B>dropped</B>"); })) << stored().toStdString();
     EXPECT_FALSE(stored().contains("onclick"));
     EXPECT_FALSE(stored().contains("SCRIPT"));
 }

@@ -29,7 +29,7 @@ namespace surfacetest {
 // The browser engine needs its setup before the application object exists.
 inline const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
 
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     return platform::html::SyncWait::waitUntil(done, timeoutMs);
 }
@@ -38,6 +38,12 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
 inline void settle(int ms = 50)
 {
     QTest::qWait(ms);
+}
+
+/** Lets the page (another process) work until `done` answers true, for at most 30 s. */
+inline bool eventually(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, 30000);
 }
 
 /** One surface, shown, for every test of the program: the engine starts once. */
@@ -67,6 +73,14 @@ public:
 
     void load(const QString& html) { body->setInnerHTML(html); }
     QString stored() const { return body->innerHTML(); }
+    /** Whether the stored text comes to `expected` once the page has taken what was typed or dropped. */
+    ::testing::AssertionResult storedBecomes(const QString& expected) const
+    {
+        if (eventually([&] { return stored() == expected; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "stored " << stored().toStdString() << "\n  expected " << expected.toStdString();
+    }
     /** Selects the first occurrence of `text`. */
     std::shared_ptr<platform::htmledit::TextRange> select(const QString& text)
     {

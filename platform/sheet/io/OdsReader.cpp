@@ -164,6 +164,7 @@ public:
             throw Failure{u"content.xml: "_s + in.error()};
         if (m_model.sheets.empty())
             throw Failure{u"The document holds no sheet"_s};
+        m_model.cellsLeftOut = m_skipped;
         if (m_skipped > 0)
             m_model.warnings.append(QString::number(m_skipped) + u" cells beyond row 65536 or column 256 left out"_s);
     }

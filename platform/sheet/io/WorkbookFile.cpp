@@ -56,7 +56,7 @@ WorkbookFile::Type typeOf(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStringList* warnings)
+std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStringList* warnings, qint64* cellsLeftOut)
 {
     const QByteArray bytes = readWhole(path);
     const Type found = typeOf(path, bytes);
@@ -72,6 +72,8 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
         throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is damaged: "_s + error);
     auto book = std::make_shared<Book>();
     QStringList notes = model.warnings;
+    if (cellsLeftOut)
+        *cellsLeftOut = model.cellsLeftOut;
     BookModel::toBook(std::move(model), *book, &notes);
     model = {};
     // The dependency graph is built here, so that the first recalculation costs what any later one does.

@@ -24,9 +24,11 @@ public:
 
     /**
      * Reads a file into a new book, the type found from the content (.csv by its name). Throws FileError with a
-     * clear message for a missing, damaged or unknown file; nothing else is touched then.
+     * clear message for a missing, damaged or unknown file; nothing else is touched then. cellsLeftOut receives the
+     * number of cells with content beyond the sheet's last row or column, which no book can hold.
      */
-    static std::shared_ptr<Book> load(const QString& path, Type* type = nullptr, QStringList* warnings = nullptr);
+    static std::shared_ptr<Book>
+    load(const QString& path, Type* type = nullptr, QStringList* warnings = nullptr, qint64* cellsLeftOut = nullptr);
     /**
      * Reads a file and, once it is read whole, puts its contents in place of what book holds; views of book then
      * show the file. On any error book is left as it was.

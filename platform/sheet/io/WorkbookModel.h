@@ -112,6 +112,8 @@ struct WorkbookModel
     double maxChange = 0.001;
     /** What a reader skipped or changed, one line each ("3 cells beyond column 256"). */
     QStringList warnings;
+    /** Cells holding something beyond the sheet's last row or column, which the reader left out. */
+    qint64 cellsLeftOut = 0;
 };
 
 } // namespace platform::sheet::io

@@ -151,6 +151,7 @@ public:
         }
         for (size_t i = 0; i < sheetParts.size(); ++i)
             readSheet(m_model.sheets[i], sheetParts[i]);
+        m_model.cellsLeftOut = m_skipped;
         if (m_skipped > 0)
             m_model.warnings.append(QString::number(m_skipped) + u" cells beyond row 65536 or column 256 left out"_s);
     }

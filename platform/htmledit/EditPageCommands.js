@@ -1,0 +1,281 @@
+// A part of the editing page's script: WebEditSurface.cpp joins the parts in order into one function scope.
+// ---------------------------------------------------------------------------------------------------------------
+// Lists, done here so that they replace paragraphs as the stored text expects: <OL><LI>..</LI></OL>, never a
+// list inside a paragraph.
+function paragraphOf(n) {
+    for (var e = isElement(n) ? n : n.parentNode; e; e = e.parentNode) {
+        if (e === root()) return null;
+        if (isElement(e) && (PARAGRAPHS.has(e.tagName) || e.tagName === 'LI'
+            || ((e.tagName === 'DIV' || e.tagName === 'DD' || e.tagName === 'CENTER') && !hasBlockChild(e)))) return e;
+        if (isElement(e) && isBlock(e)) return null;
+    }
+    return null;
+}
+// Wraps the run of inline nodes around `n` (up to blocks) into a paragraph.
+function wrapRun(n) {
+    var child = n;
+    while (child.parentNode && isInline(child.parentNode) && child.parentNode !== root()) child = child.parentNode;
+    var parent = child.parentNode;
+    var first = child, last = child;
+    while (first.previousSibling && !isBlock(first.previousSibling)) first = first.previousSibling;
+    while (last.nextSibling && !isBlock(last.nextSibling)) last = last.nextSibling;
+    var p = document.createElement('p');
+    parent.insertBefore(p, first);
+    for (var k = first; k;) { var next = k === last ? null : k.nextSibling; p.appendChild(k); k = next; }
+    return p;
+}
+function leavesIn(r) {
+    var leaves = [];
+    if (r.collapsed) {
+        var n = r.startContainer;
+        if (isElement(n) && n.childNodes[r.startOffset]) n = n.childNodes[r.startOffset];
+        else if (isElement(n) && n.lastChild && r.startOffset > 0) n = n.childNodes[r.startOffset - 1];
+        return [n];
+    }
+    var walker = document.createTreeWalker(r.commonAncestorContainer.nodeType === 1 ? r.commonAncestorContainer
+        : r.commonAncestorContainer.parentNode, NodeFilter.SHOW_ALL);
+    for (var n2 = walker.currentNode; n2; n2 = walker.nextNode()) {
+        if ((isText(n2) || isVoid(n2)) && r.intersectsNode(n2)) {
+            if (isText(n2) && n2 === r.endContainer && r.endOffset === 0 && n2 !== r.startContainer) continue;
+            leaves.push(n2);
+        }
+    }
+    if (!leaves.length) leaves.push(r.startContainer);
+    return leaves;
+}
+function paragraphsIn(r) {
+    var found = [];
+    leavesIn(r).forEach(function (leaf) {
+        var p = paragraphOf(leaf);
+        if (!p) {
+            if (leaf === root() || (isElement(leaf) && isBlock(leaf) && !LINES.has(leaf.tagName))) return;
+            if (isElement(leaf) && isBlock(leaf)) { p = leaf; }
+            else if (isInline(leaf)) p = wrapRun(leaf);
+        }
+        if (p && found.indexOf(p) < 0) found.push(p);
+    });
+    return found;
+}
+function moveChildren(from, to) { while (from.firstChild) to.appendChild(from.firstChild); }
+function alignOf(el) {
+    var a = el.getAttribute('align');
+    var s = el.style ? el.style.textAlign : '';
+    return s || (a ? a.toLowerCase() : '');
+}
+function toggleList(tag) {
+    var r = selectionRangeOrNull();
+    if (!r) return false;
+    var paras = paragraphsIn(r);
+    if (!paras.length) return false;
+    var allItems = paras.every(function (p) { return p.tagName === 'LI' && p.parentNode && p.parentNode.tagName === tag; });
+    var saved = [r.startContainer, r.startOffset, r.endContainer, r.endOffset];
+    if (allItems) {
+        // Off: the items become paragraphs between the parts of their lists.
+        paras.forEach(function (li) {
+            var list = li.parentNode;
+            var after = document.createElement(list.tagName);
+            for (var a = 0; a < list.attributes.length; ++a) after.setAttribute(list.attributes[a].name, list.attributes[a].value);
+            while (li.nextSibling) after.appendChild(li.nextSibling);
+            var p = document.createElement('p');
+            var align = alignOf(li);
+            if (align) p.setAttribute('align', align);
+            moveChildren(li, p);
+            ensurePlaceholder(p);
+            list.removeChild(li);
+            list.parentNode.insertBefore(p, list.nextSibling);
+            if (after.firstChild) list.parentNode.insertBefore(after, p.nextSibling);
+            if (!list.firstChild) list.parentNode.removeChild(list);
+        });
+    } else {
+        var current = null;
+        for (var i = 0; i < paras.length; ++i) {
+            var p = paras[i];
+            if (p.tagName === 'LI') {
+                // Items of a list of the other kind: the selected stretch of it changes kind.
+                var list = p.parentNode, items = [p];
+                while (i + 1 < paras.length && paras[i + 1].tagName === 'LI' && paras[i + 1].parentNode === list) items.push(paras[++i]);
+                current = list.tagName === tag ? list : retagItems(list, items, tag);
+                continue;
+            }
+            var li = document.createElement('li');
+            var align = alignOf(p);
+            if (align && align !== 'left') li.style.textAlign = align;
+            moveChildren(p, li);
+            ensurePlaceholder(li);
+            var prev = p.previousSibling;
+            while (prev && isText(prev) && normalText(prev) === '') prev = prev.previousSibling;
+            if (prev && isElement(prev) && prev.tagName === tag) {
+                prev.appendChild(li);
+                p.parentNode.removeChild(p);
+                current = prev;
+            } else {
+                var made = document.createElement(tag);
+                p.parentNode.replaceChild(made, p);
+                made.appendChild(li);
+                current = made;
+            }
+        }
+        if (current) mergeLists(current);
+    }
+    try {
+        var again = document.createRange();
+        again.setStart(saved[0].isConnected ? saved[0] : root(), saved[0].isConnected ? saved[1] : 0);
+        again.setEnd(saved[2].isConnected ? saved[2] : root(), saved[2].isConnected ? saved[3] : 0);
+        setSelection(again);
+    } catch (e) { /* the selection stays where the engine put it */ }
+    return true;
+}
+function retagItems(list, items, tag) {
+    var last = items[items.length - 1];
+    var after = list.cloneNode(false);
+    while (last.nextSibling) after.appendChild(last.nextSibling);
+    var middle = document.createElement(tag);
+    items.forEach(function (li) { middle.appendChild(li); });
+    var parent = list.parentNode;
+    parent.insertBefore(middle, list.nextSibling);
+    if (after.firstChild) parent.insertBefore(after, middle.nextSibling);
+    if (!list.firstChild) parent.removeChild(list);
+    var prev = middle.previousSibling;
+    while (prev && isText(prev) && normalText(prev) === '') prev = prev.previousSibling;
+    if (prev && isElement(prev) && prev.tagName === tag) {
+        moveChildren(middle, prev);
+        parent.removeChild(middle);
+        middle = prev;
+    }
+    return middle;
+}
+function mergeLists(list) {
+    var next = list.nextSibling;
+    while (next && isText(next) && normalText(next) === '') next = next.nextSibling;
+    if (next && isElement(next) && next.tagName === list.tagName) { moveChildren(next, list); next.parentNode.removeChild(next); }
+    return list;
+}
+function listState(tag) {
+    var r = selectionRangeOrNull();
+    if (!r) return false;
+    for (var e = r.startContainer; e && e !== root(); e = e.parentNode) {
+        if (isElement(e) && (e.tagName === 'OL' || e.tagName === 'UL')) return e.tagName === tag;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing commands
+var COMMANDS = {
+    bold: 'bold', italic: 'italic', underline: 'underline', superscript: 'superscript', subscript: 'subscript',
+    insertorderedlist: 'list', insertunorderedlist: 'list', indent: 'indent', outdent: 'outdent',
+    justifyleft: 'justifyLeft', justifycenter: 'justifyCenter', justifyright: 'justifyRight',
+    createlink: 'createLink', cut: 'host', copy: 'host', paste: 'host', undo: 'undo', redo: 'redo',
+    'delete': 'delete', selectall: 'selectAll', fontname: 'fontName', fontsize: 'fontSize', forecolor: 'foreColor'
+};
+function commandOf(name) {
+    var key = String(name).toLowerCase();
+    if (!Object.prototype.hasOwnProperty.call(COMMANDS, key)) fail('The command is not supported.');
+    return key;
+}
+function colorValue(value) {
+    if (typeof value === 'number') {
+        var n = value >>> 0;
+        return '#' + hex2(n & 255) + hex2((n >> 8) & 255) + hex2((n >> 16) & 255);
+    }
+    var s = String(value).trim();
+    if (/^\d+$/.test(s)) return colorValue(parseInt(s, 10));
+    return s;
+}
+function fontSizeValue(value) {
+    var n = Math.round(Number(value));
+    if (!(n >= 1 && n <= 7)) fail('Invalid font size.');
+    return String(n);
+}
+function execOn(key, value) {
+    var d = document;
+    switch (key) {
+    case 'insertorderedlist': return toggleList('OL');
+    case 'insertunorderedlist': return toggleList('UL');
+    case 'undo': return undo();
+    case 'redo': return redo();
+    case 'selectall': return d.execCommand('selectAll');
+    case 'delete': {
+        var r = selectionRangeOrNull();
+        if (!r) return false;
+        if (r.collapsed) return d.execCommand('forwardDelete');
+        deleteContents(r);
+        r.collapse(true);
+        setSelection(r);
+        return true;
+    }
+    case 'createlink': {
+        if (value === null || value === undefined || String(value) === '' || isScriptUrl(value)) return false;
+        return d.execCommand('createLink', false, String(value));
+    }
+    case 'fontname': return d.execCommand('fontName', false, String(value));
+    case 'fontsize': return d.execCommand('fontSize', false, fontSizeValue(value));
+    case 'forecolor': return d.execCommand('foreColor', false, colorValue(value));
+    default: return d.execCommand(COMMANDS[key]);
+    }
+}
+function changes(key) { return key !== 'selectall' && key !== 'undo' && key !== 'redo'; }
+function exec(name, value) {
+    var key = commandOf(name);
+    if (COMMANDS[key] === 'host') fail('The command is carried out by the surface.');
+    if (changes(key)) beginChange();
+    var done = execOn(key, value);
+    if (changes(key) && !done) undoStack.pop();
+    noteSelection();
+    return !!done;
+}
+function execOnRange(r, name, value) {
+    var key = commandOf(name);
+    if (key === 'delete') { beginChange(); deleteContents(r); return true; }
+    if (COMMANDS[key] === 'host' || key === 'undo' || key === 'redo' || key === 'selectall') fail('The command needs the selection.');
+    // Other commands act on the range as if it were selected. They change formats, not the text, so the
+    // selection and the range come back to the same places of the text afterwards.
+    var saved = selectionRangeOrNull();
+    var before = saved ? rangeGaps(saved) : null;
+    var own = rangeGaps(r);
+    setSelection(r.cloneRange());
+    try {
+        return exec(name, value);
+    } finally {
+        var m = getModel();
+        if (m.length === own[0].length) {
+            setGaps(r, m, own[1], own[2]);
+            if (before) {
+                var back = document.createRange();
+                setGaps(back, m, before[1], before[2]);
+                setSelection(back);
+            }
+        }
+        noteSelection();
+    }
+}
+function queryEnabled(name) {
+    var key = commandOf(name);
+    var r = selectionRangeOrNull();
+    if (key === 'undo') return undoStack.length > 0;
+    if (key === 'redo') return redoStack.length > 0;
+    if (key === 'selectall') return true;
+    if (key === 'cut' || key === 'copy') return !!r && !r.collapsed;
+    if (key === 'paste') return document.designMode === 'on';
+    if (key === 'delete') return !!r;
+    try { return document.queryCommandEnabled(COMMANDS[key]); } catch (e) { return false; }
+}
+function queryState(name) {
+    var key = commandOf(name);
+    if (key === 'insertorderedlist') return listState('OL');
+    if (key === 'insertunorderedlist') return listState('UL');
+    try { return document.queryCommandState(COMMANDS[key]); } catch (e) { return false; }
+}
+function queryValue(name) {
+    var key = commandOf(name);
+    var v;
+    try { v = document.queryCommandValue(COMMANDS[key]); } catch (e) { v = ''; }
+    if (key === 'fontname') return familyText(v).split(',')[0] || null;
+    if (key === 'fontsize') { var n = parseInt(v, 10); return n >= 1 && n <= 7 ? n : null; }
+    if (key === 'forecolor') {
+        var m = /^rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)/i.exec(String(v));
+        return m ? (+m[1]) + (+m[2]) * 256 + (+m[3]) * 65536 : null;
+    }
+    if (typeof v === 'boolean') return v;
+    return v === '' ? null : v;
+}

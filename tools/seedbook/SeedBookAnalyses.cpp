@@ -1,0 +1,186 @@
+#include "tools/seedbook/SeedBookWriters.h"
+
+#include <array>
+
+namespace seedbook::detail {
+
+void writeBreakEven(Book& book, Sheet& resets)
+{
+    Sheet s(book, QStringLiteral("Break-even"));
+    s.heading(QStringLiteral("Break-even Analysis"), QStringLiteral("=PS_CompanyName"));
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* entry;
+        const char* help;
+    } lines[] = {
+        {4, "Average unit price", "='Sales Forecast'!O14/'Sales Forecast'!O7", "Average Unit Price"},
+        {5, "Average unit variable cost", "='Sales Forecast'!O21/'Sales Forecast'!O7", "Average Unit Variable Cost"},
+        {6, "Average monthly fixed costs", "='Profit and Loss'!O16/12", "Average Monthly Fixed Costs"},
+        {7, "Break-even units per month", "=IF(B4-B5<=0,0,B6/(B4-B5))", "Break-even Units"},
+        {8, "Break-even sales per month", "=B7*B4", "Break-even Sales"},
+    };
+    for (const auto& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.entry(line.row, 2, QString::fromLatin1(line.entry));
+        s.rules(line.row, 0, QString::fromLatin1(line.help));
+        if (line.row <= 6)
+            resets.entry(line.row, 2, QString::fromLatin1(line.entry));
+    }
+    s.format(4, 2, 6, 2, QStringLiteral("$#,##0.00"));
+    s.format(7, 2, 7, 2, QStringLiteral("#,##0"));
+    s.format(8, 2, 8, 2, kMoney);
+    s.unlock(4, 2, 6, 2);
+    s.text(11, 1, QStringLiteral("Monthly sales"));
+    s.text(11, 2, QStringLiteral("Profit"));
+    for (int i = 0; i < 5; ++i) {
+        s.entry(12 + i, 1, QStringLiteral("=ROUND($B$8*%1,0)").arg(i * 0.5));
+        s.entry(12 + i, 2, QStringLiteral("=A%1*(1-$B$5/$B$4)-$B$6").arg(12 + i));
+    }
+    s.format(12, 1, 16, 2, kMoney);
+    name(book, QStringLiteral("table_breakeven"), s.ref(QStringLiteral("$A$1:$B$16")));
+    name(book, QStringLiteral("db_breakeven_inputs"), s.ref(QStringLiteral("$B$4:$B$6")));
+    name(book, QStringLiteral("fr_breakeven_inputs"), resets.ref(QStringLiteral("$B$4:$B$6")));
+    name(book, QStringLiteral("chart_breakeven_values"), s.ref(QStringLiteral("$A$11:$B$16")));
+}
+
+void writeMilestones(Book& book)
+{
+    Sheet s(book, QStringLiteral("Milestones"));
+    s.heading(QStringLiteral("Milestones"), QStringLiteral("=PS_CompanyName"));
+    const QStringList headers = {QStringLiteral("Milestone"),
+                                 QStringLiteral("Start date"),
+                                 QStringLiteral("End date"),
+                                 QStringLiteral("Budget"),
+                                 QStringLiteral("Manager"),
+                                 QStringLiteral("Department")};
+    for (int c = 0; c < headers.size(); ++c)
+        s.text(3, c + 1, headers.at(c));
+    s.bold(3, 1, 3, 6);
+    const struct
+    {
+        const char* name;
+        int startDay;
+        int days;
+        int budget;
+        const char* manager;
+        const char* department;
+    } rows[] = {
+        {"Business plan finished", 1, 20, 300, "Owner", "Management"},
+        {"Shop fitted out", 15, 45, 7200, "Owner", "Operations"},
+        {"Opening week promotion", 60, 10, 900, "Shop assistant", "Marketing"},
+        {"Catering menu launched", 90, 30, 400, "Baker", "Sales"},
+        {"Website orders open", 120, 45, 1200, "Owner", "Marketing"},
+    };
+    int row = 4;
+    for (const auto& r : rows) {
+        s.text(row, 1, QString::fromLatin1(r.name));
+        s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(r.startDay));
+        s.entry(row, 3, QStringLiteral("=B%1+%2").arg(row).arg(r.days));
+        s.number(row, 4, r.budget);
+        s.text(row, 5, QString::fromLatin1(r.manager));
+        s.text(row, 6, QString::fromLatin1(r.department));
+        s.rules(row, row == 4 ? 2 : row == 8 ? 4 : 3, QStringLiteral("Milestones"));
+        ++row;
+    }
+    s.format(4, 2, 8, 3, kDate);
+    s.format(4, 4, 8, 4, kMoney);
+    s.unlock(4, 1, 8, 6);
+    name(book, QStringLiteral("table_milestones"), s.ref(QStringLiteral("$A$1:$F$8")));
+    name(book, QStringLiteral("db_milestones"), s.ref(QStringLiteral("$A$4:$F$8")));
+    name(book, QStringLiteral("chart_milestones"), s.ref(QStringLiteral("$A$3:$C$8")));
+}
+
+/**
+ * Past Performance: three years before the plan's first year, the profit and loss figures and the balance sheet
+ * at each year's end. An import from the bookkeeping fills the six data ranges; the totals follow.
+ */
+void writePastPerformance(Book& book)
+{
+    Sheet s(book, QStringLiteral("Past Performance"));
+    s.heading(QStringLiteral("Past Performance"), QStringLiteral("=PS_CompanyName"));
+    for (int c = 2; c <= 4; ++c)
+        s.entry(3, c, QStringLiteral("=PS_StartingYear-%1").arg(5 - c));
+    s.format(3, 2, 3, 4, QStringLiteral("0"));
+    s.bold(3, 1, 3, 4);
+    struct Line
+    {
+        int row;
+        const char* label;
+        std::array<const char*, 3> values; // a formula's "%1" stands for the column
+        bool bold = false;
+    };
+    const Line lines[] = {
+        {4, "Profit and loss", {"", "", ""}, true},
+        {5, "Sales", {"142000", "158500", "171200"}},
+        {6, "Gross margin", {"79500", "90300", "98600"}},
+        {7, "Gross margin %", {"=IF(%15=0,0,%16/%15)", "", ""}},
+        {8, "Operating expenses", {"71200", "78400", "84100"}},
+        {10, "Balance sheet", {"", "", ""}, true},
+        {11, "Current assets", {"", "", ""}, true},
+        {12, "Cash", {"8200", "11400", "14900"}},
+        {13, "Accounts receivable", {"1200", "1500", "1700"}},
+        {14, "Inventory", {"2600", "2900", "3100"}},
+        {15, "Other current assets", {"400", "500", "500"}},
+        {16, "Total current assets", {"=SUM(%112:%115)", "", ""}},
+        {17, "Long-term assets", {"", "", ""}, true},
+        {18, "Long-term assets", {"24000", "26500", "31000"}},
+        {19, "Accumulated depreciation", {"6000", "9500", "13400"}},
+        {20, "Total long-term assets", {"=%118-%119", "", ""}},
+        {21, "Total assets", {"=%116+%120", "", ""}, true},
+        {22, "Liabilities", {"", "", ""}, true},
+        {23, "Accounts payable", {"3100", "3400", "3600"}},
+        {24, "Credit cards", {"600", "750", "800"}},
+        {25, "Other current liabilities", {"1800", "2000", "2200"}},
+        {26, "Total current liabilities", {"=SUM(%123:%125)", "", ""}},
+        {27, "Long-term liabilities", {"15000", "12500", "10000"}},
+        {28, "Total liabilities", {"=%126+%127", "", ""}, true},
+        {29, "Capital", {"", "", ""}, true},
+        {30, "Paid-in capital", {"10000", "10000", "10000"}},
+        {31, "Retained earnings", {"-100", "4650", "11200"}},
+        {32, "Total capital", {"=%130+%131", "", ""}},
+        {33, "Total liabilities and capital", {"=%128+%132", "", ""}, true},
+        {34, "Net worth", {"=%121-%128", "", ""}},
+    };
+    for (const Line& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.rules(line.row, 0, QString());
+        if (line.bold)
+            s.bold(line.row, 1, line.row, 1);
+        const QString first = QString::fromLatin1(line.values[0]);
+        for (int c = 2; c <= 4; ++c) {
+            if (first.startsWith(u'=')) {
+                s.entry(line.row, c, QString(first).replace(QStringLiteral("%1"), col(c)));
+            } else if (!first.isEmpty()) {
+                s.entry(line.row, c, QString::fromLatin1(line.values[size_t(c - 2)]));
+                s.unlock(line.row, c, line.row, c);
+            }
+        }
+    }
+    s.format(5, 2, 34, 4, kMoney);
+    s.format(7, 2, 7, 4, kPercent);
+    s.width(2, 12);
+    s.width(3, 12);
+    s.width(4, 12);
+    name(book, QStringLiteral("table_pastperformance"), s.ref(QStringLiteral("$A$1:$D$34")));
+    name(book, QStringLiteral("db_pastperformance_sales"), s.ref(QStringLiteral("$A$5:$D$8")));
+    name(book, QStringLiteral("db_pastperformance_shorttermassets"), s.ref(QStringLiteral("$A$12:$D$15")));
+    name(book, QStringLiteral("db_pastperformance_longtermassets"), s.ref(QStringLiteral("$A$18:$D$19")));
+    name(book, QStringLiteral("db_pastperformance_liabilities"), s.ref(QStringLiteral("$A$23:$D$25")));
+    name(book, QStringLiteral("db_pastperformance_longtermliabilities"), s.ref(QStringLiteral("$A$27:$D$27")));
+    name(book, QStringLiteral("db_pastperformance_capital"), s.ref(QStringLiteral("$A$30:$D$31")));
+}
+
+void writeFormulaResets(Book& book, Sheet& resets)
+{
+    // The formulas a reset puts back stand at the same addresses as the cells they restore.
+    for (int row : {9, 10}) {
+        const QString source = row == 9 ? QStringLiteral("=Personnel!%18") : QStringLiteral("=Personnel!%114");
+        for (int c = kFirstMonth; c <= kLastMonth; ++c)
+            resets.entry(row, c, QString(source).replace(QStringLiteral("%1"), col(c)));
+    }
+    name(book, QStringLiteral("fr_profit_payroll"), resets.ref(QStringLiteral("$C$9:$N$10")));
+}
+
+} // namespace seedbook::detail

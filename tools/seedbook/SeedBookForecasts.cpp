@@ -1,0 +1,500 @@
+#include "tools/seedbook/SeedBookWriters.h"
+
+#include <optional>
+
+namespace seedbook::detail {
+
+namespace {
+
+/** The planned rows that a list of actual rows follows: their sheet's reference prefix (empty for the same sheet)
+ * and their first row. */
+struct PlannedRows
+{
+    QString sheet;
+    int first = 0;
+};
+
+/**
+ * Rows filled from the bookkeeping: a heading, then `labels` (the first is the row that an import copies for each
+ * new account), a blank row that stays last and the total of the rows above it. Rows that follow `planned` take
+ * each label from the planned row at the same place, so rows that an import adds to both lists keep their labels
+ * paired. The months start at zero and may be typed over. Returns the total's row.
+ */
+int writeBookkeepingRows(Sheet& s,
+                         int first,
+                         const QString& heading,
+                         const QStringList& labels,
+                         const QString& total,
+                         const std::optional<PlannedRows>& planned = std::nullopt)
+{
+    const QString help = QStringLiteral("From Your Bookkeeping");
+    s.text(first - 1, 1, heading);
+    s.rules(first - 1, 1, help, 4);
+    for (int i = 0; i < labels.size(); ++i) {
+        const int row = first + i;
+        if (!planned) {
+            // The labels may be typed over, and an import names the rows it adds after them.
+            s.text(row, 1, labels.at(i));
+            s.unlock(row, 1, row, 1);
+        } else
+            s.entry(row,
+                    1,
+                    QStringLiteral("=\"\"&INDEX(%1$A$%2:$A$%3,ROW()-ROW($A$%4)+1)")
+                        .arg(planned->sheet)
+                        .arg(planned->first)
+                        .arg(planned->first + labels.size())
+                        .arg(first));
+        s.months(row, [](int) { return QStringLiteral("0"); });
+        s.yearSum(row);
+        s.rules(row, i == 0 ? 2 : 0, help, 1);
+    }
+    const int blank = first + int(labels.size());
+    s.rules(blank, 0, QString(), 1);
+    const int sum = blank + 1;
+    s.text(sum, 1, total);
+    s.months(sum, [&](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(first).arg(blank); });
+    s.yearSum(sum);
+    s.rules(sum, 5, help, 1);
+    s.format(first, kFirstMonth, sum, kYear1, kMoney);
+    s.unlock(first, kFirstMonth, blank - 1, kLastMonth);
+    // Column B holds the growth that an import applies to each row's months.
+    if (!planned)
+        s.format(first, 2, blank - 1, 2, QStringLiteral("0%"));
+    return sum;
+}
+
+/** Sales forecast layout, shared by the planned and the actual table. */
+void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)>& input, bool years)
+{
+    s.monthHeader(3, years);
+    struct Line
+    {
+        int row;
+        const char* label;
+        const char* unit;
+        int rule;
+        int quarterly;
+        const char* help; // the row's help id: the "rowbyrow" behaviour it shows
+    };
+    const Line lines[] = {
+        {4, "Unit sales", "", 1, 4, "Unit Sales"},
+        {5, "Loaves and cakes", "units", 2, 1, "Unit Sales"},
+        {6, "Catering orders", "units", 4, 1, "Unit Sales"},
+        {7, "Total unit sales", "units", 5, 1, "Unit Sales"},
+        {8, "Unit prices", "", 1, 4, "Unit Prices"},
+        {9, "Loaves and cakes", "$", 2, 2, "Unit Prices"},
+        {10, "Catering orders", "$", 4, 2, "Unit Prices"},
+        {11, "Sales", "", 1, 4, "Sales"},
+        {12, "Loaves and cakes", "$", 0, 1, "Sales"},
+        {13, "Catering orders", "$", 0, 1, "Sales"},
+        {14, "Total sales", "$", 5, 1, "Sales"},
+        {15, "Direct unit costs", "", 1, 4, "Direct Unit Costs"},
+        {16, "Loaves and cakes", "$", 2, 2, "Direct Unit Costs"},
+        {17, "Catering orders", "$", 4, 2, "Direct Unit Costs"},
+        {18, "Direct cost of sales", "", 1, 4, "Direct Cost of Sales"},
+        {19, "Loaves and cakes", "$", 0, 1, "Direct Cost of Sales"},
+        {20, "Catering orders", "$", 0, 1, "Direct Cost of Sales"},
+        {21, "Total direct cost of sales", "$", 5, 1, "Direct Cost of Sales"},
+        {22, "Gross margin", "$", 0, 1, "Gross Margin"},
+        {23, "Gross margin %", "%", 0, 3, "Gross Margin %"},
+    };
+    for (const Line& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.text(line.row, 2, QString::fromLatin1(line.unit));
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
+    }
+    // The groups' rows carry the labels the plan's set-up gives them.
+    for (int row : {5, 9, 12, 16, 19})
+        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown1"));
+    for (int row : {6, 10, 13, 17, 20})
+        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    for (int row : {5, 6, 9, 10, 16, 17})
+        s.months(row, [&](int c) { return input(row, c); });
+    s.months(7, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(6); });
+    s.months(12, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(5).arg(9); });
+    s.months(13, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(6).arg(10); });
+    s.months(14, [](int c) {
+        return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(12).arg(13).arg(kBookSales + 2);
+    });
+    s.months(19, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(5).arg(16); });
+    s.months(20, [](int c) { return QStringLiteral("=%1%2*%1%3").arg(col(c)).arg(6).arg(17); });
+    s.months(21, [](int c) {
+        return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(19).arg(20).arg(kBookCosts + 2);
+    });
+    s.months(22, [](int c) { return QStringLiteral("=%1%2-%1%3").arg(col(c)).arg(14).arg(21); });
+    s.months(23, [](int c) { return QStringLiteral("=IF(%1%2=0,0,%1%3/%1%2)").arg(col(c)).arg(14).arg(22); });
+    for (int row : {5, 6, 7, 12, 13, 14, 19, 20, 21, 22})
+        s.yearSum(row);
+    for (int row : {9, 10, 16, 17})
+        s.entry(row, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(row));
+    s.entry(23, kYear1, QStringLiteral("=IF(O14=0,0,O22/O14)"));
+    if (years) {
+        // Later years grow the units by the plan's growth rate and keep the prices.
+        for (int c : {kYear2, kYear3}) {
+            const QString prev = col(c - 1);
+            const QString me = col(c);
+            for (int row : {5, 6})
+                s.entry(row, c, QStringLiteral("=ROUND(%1%2*(1+PS_SalesGrowth),0)").arg(prev).arg(row));
+            for (int row : {9, 10, 16, 17})
+                s.entry(row, c, QStringLiteral("=%1%2").arg(prev).arg(row));
+            s.entry(7, c, QStringLiteral("=SUM(%1%2:%1%3)").arg(me).arg(5).arg(6));
+            s.entry(12, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(5).arg(9));
+            s.entry(13, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(6).arg(10));
+            s.entry(14, c, QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(me).arg(12).arg(13).arg(kBookSales + 2));
+            s.entry(19, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(5).arg(16));
+            s.entry(20, c, QStringLiteral("=%1%2*%1%3").arg(me).arg(6).arg(17));
+            s.entry(21, c, QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(me).arg(19).arg(20).arg(kBookCosts + 2));
+            s.entry(22, c, QStringLiteral("=%1%2-%1%3").arg(me).arg(14).arg(21));
+            s.entry(23, c, QStringLiteral("=IF(%1%2=0,0,%1%3/%1%2)").arg(me).arg(14).arg(22));
+        }
+    }
+    s.format(5, kFirstMonth, 7, kYear3, QStringLiteral("#,##0"));
+    s.format(9, kFirstMonth, 22, kYear3, kMoney);
+    s.format(23, kFirstMonth, 23, kYear3, kPercent);
+    s.width(2, 6);
+}
+
+} // namespace
+
+void writeLogistics(Book& book)
+{
+    Sheet s(book, QStringLiteral("Logistics"));
+    s.heading(QStringLiteral("Plan settings"),
+              QStringLiteral("Values the plan and its tables share. Each value cell carries the value's name."));
+    s.text(1, 5, QStringLiteral("Release"));
+    s.text(1, 6, QStringLiteral("1.0"));
+    s.text(2, 5, QStringLiteral("Scratch cell"));
+    name(book, QStringLiteral("release"), s.ref(QStringLiteral("$F$1")));
+    name(book, QStringLiteral("evaluatethis"), s.ref(QStringLiteral("$F$2")));
+    s.text(4, 1, QStringLiteral("Name"));
+    s.text(4, 2, QStringLiteral("Value"));
+    s.text(4, 3, QStringLiteral("Type"));
+    s.bold(4, 1, 4, 3);
+    struct Setting
+    {
+        const char* name;
+        QString value;
+        const char* type;
+    };
+    const Setting settings[] = {
+        {"PS_CompanyName", QStringLiteral("Harbour Street Bakery"), "text"},
+        {"PS_currencysymbol", QStringLiteral("$"), "text"},
+        {"PS_StartingMonth", QStringLiteral("1"), "number"},
+        {"PS_StartingYear", QStringLiteral("2025"), "number"},
+        {"PS_TaxRate", QStringLiteral("0.25"), "number"},
+        {"PS_InterestRate", QStringLiteral("0.03"), "number"},
+        {"PS_PayrollBurden", QStringLiteral("0.15"), "number"},
+        {"PS_SalesGrowth", QStringLiteral("0.1"), "number"},
+        {"PS_ShowPercentRows", QStringLiteral("TRUE"), "true or false"},
+        {"PS_SalesBreakdown1", QStringLiteral("Loaves and cakes"), "text"},
+        {"PS_SalesBreakdown2", QStringLiteral("Catering orders"), "text"},
+        {"PS_Accrual", QStringLiteral("TRUE"), "true or false"},
+        {"PS_Receivables", QStringLiteral("FALSE"), "true or false"},
+        {"PS_Inventory", QStringLiteral("FALSE"), "true or false"},
+        {"PS_NetOtherIncome", QStringLiteral("FALSE"), "true or false"},
+        {"PS_PersonnelbyPeople", QStringLiteral("FALSE"), "true or false"},
+        {"PS_ExpenseCategories", QStringLiteral("FALSE"), "true or false"},
+        {"PS_ExpenseCategory1", QStringLiteral("Sales and marketing"), "text"},
+        {"PS_ExpenseCategory2", QStringLiteral("Operations"), "text"},
+        {"PS_ExpenseCategory3", QStringLiteral("General and administrative"), "text"},
+        {"PS_ExpenseCategory4", QStringLiteral("Other"), "text"},
+    };
+    int row = 5;
+    for (const Setting& setting : settings) {
+        s.text(row, 1, QString::fromLatin1(setting.name));
+        if (QString::fromLatin1(setting.type) == u"text")
+            s.text(row, 2, setting.value);
+        else
+            s.entry(row, 2, setting.value);
+        s.text(row, 3, QString::fromLatin1(setting.type));
+        name(book, QString::fromLatin1(setting.name), s.ref(QStringLiteral("$B$%1").arg(row)));
+        ++row;
+    }
+    s.text(row + 1, 1, QStringLiteral("New values are added above this line."));
+}
+
+void writeStartup(Book& book)
+{
+    Sheet s(book, QStringLiteral("Start-up"));
+    s.heading(QStringLiteral("Start-up Costs"), QString());
+    s.text(2, 1, QStringLiteral("Harbour Street Bakery"));
+    name(book, QStringLiteral("IS_CompanyName"), s.ref(QStringLiteral("$A$2")));
+    s.text(3, 2, QStringLiteral("Amount"));
+    s.bold(3, 1, 3, 2);
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* entry;
+        int rule;
+        const char* help;
+    } rows[] = {
+        {4, "Start-up expenses", "", 1, "Start-up Expenses"},
+        {5, "Legal", "800", 2, "Start-up Expenses"},
+        {6, "Stationery", "150", 3, "Start-up Expenses"},
+        {7, "Brochures", "600", 3, "Start-up Expenses"},
+        {8, "Insurance", "900", 3, "Start-up Expenses"},
+        {9, "Rent deposit", "1500", 4, "Start-up Expenses"},
+        {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Start-up Expenses"},
+        {11, "Start-up assets", "", 1, "Start-up Assets"},
+        {12, "Cash required", "=B22-B10-B13-B14", 0, "Cash Required"},
+        {13, "Inventory", "3000", 2, "Start-up Assets"},
+        {14, "Equipment", "7200", 4, "Start-up Assets"},
+        {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Start-up Assets"},
+        {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
+        {18, "Funding", "", 1, "Funding"},
+        {19, "Owner investment", "20000", 2, "Owners Investment"},
+        {20, "Loan", "15000", 4, "New Borrowing"},
+        {22, "Total funding", "=SUM(B19:B20)", 5, "Funding"},
+    };
+    for (const auto& r : rows) {
+        s.text(r.row, 1, QString::fromLatin1(r.label));
+        if (*r.entry)
+            s.entry(r.row, 2, QString::fromLatin1(r.entry));
+        s.rules(r.row, r.rule, QString::fromLatin1(r.help));
+    }
+    s.format(5, 2, 22, 2, kMoney);
+    s.unlock(5, 2, 9, 2);
+    s.unlock(13, 2, 14, 2);
+    s.unlock(19, 2, 20, 2);
+    name(book, QStringLiteral("table_startup"), s.ref(QStringLiteral("$A$1:$C$22")));
+    name(book, QStringLiteral("db_startup_expenses"), s.ref(QStringLiteral("$A$5:$B$9")));
+    name(book, QStringLiteral("db_startup_assets"), s.ref(QStringLiteral("$A$13:$B$14")));
+    name(book, QStringLiteral("db_startup_funding"), s.ref(QStringLiteral("$A$19:$B$20")));
+    // The stock held on the plan's first day, which plan setup asks for.
+    name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
+}
+
+void writeSales(Book& book)
+{
+    Sheet plan(book, QStringLiteral("Sales Forecast"));
+    plan.heading(QStringLiteral("Sales Forecast"), QStringLiteral("=PS_CompanyName"));
+    writeSalesLayout(
+        plan,
+        [](int row, int c) {
+            const int month = c - kFirstMonth;
+            switch (row) {
+            case 5:
+                return QString::number(900 + 40 * month);
+            case 6:
+                return QString::number(20 + 2 * month);
+            case 9:
+                return QStringLiteral("5");
+            case 10:
+                return QStringLiteral("220");
+            case 16:
+                return QStringLiteral("1.6");
+            default:
+                return QStringLiteral("72");
+            }
+        },
+        true);
+    for (int row : {5, 9, 16})
+        plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
+    // Sales and costs by account from the bookkeeping; later years grow them as the units grow.
+    for (const int total : {writeBookkeepingRows(plan,
+                                                 kBookSales,
+                                                 QStringLiteral("Sales from your bookkeeping"),
+                                                 {QStringLiteral("Other sales")},
+                                                 QStringLiteral("Total sales from your bookkeeping")),
+                            writeBookkeepingRows(plan,
+                                                 kBookCosts,
+                                                 QStringLiteral("Cost of sales from your bookkeeping"),
+                                                 {QStringLiteral("Other costs")},
+                                                 QStringLiteral("Total cost of sales from your bookkeeping"))}) {
+        for (int c : {kYear2, kYear3})
+            plan.entry(total, c, QStringLiteral("=%1%2*(1+PS_SalesGrowth)").arg(col(c - 1)).arg(total));
+        plan.format(total, kYear2, total, kYear3, kMoney);
+    }
+    name(book, QStringLiteral("table_sales"), plan.ref(QStringLiteral("$A$1:$Q$%1").arg(kBookCosts + 2)));
+    name(book, QStringLiteral("sales_months"), plan.ref(QStringLiteral("$B$3:$N$3")));
+    name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
+    name(book, QStringLiteral("db_sales_prices"), plan.ref(QStringLiteral("$A$9:$Q$10")));
+    name(book, QStringLiteral("db_sales_costs"), plan.ref(QStringLiteral("$A$16:$Q$17")));
+    // Published plans leave out the per-unit cost assumptions; the cost of sales below them stays.
+    name(book, QStringLiteral("pubhide_sales_unitcosts"), plan.ref(QStringLiteral("$A$15:$Q$17")));
+    name(book, QStringLiteral("rowhide_sales_detail"), plan.ref(QStringLiteral("$A$19:$Q$20")));
+    name(book,
+         QStringLiteral("db_sales_values_sales"),
+         plan.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookSales).arg(kBookSales + 1)));
+    name(book,
+         QStringLiteral("db_sales_values_costs"),
+         plan.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookCosts).arg(kBookCosts + 1)));
+    // The chart block below the table: months and total sales.
+    constexpr int kChart = kBookCosts + 5;
+    plan.text(kChart, 2, QString());
+    monthChartBlock(book, plan, kChart, QStringLiteral("Sales"), 14, QStringLiteral("chart_sales_monthly"));
+    // The market chart's block: potential customers by segment (a pie range has no header row).
+    const struct
+    {
+        const char* segment;
+        int customers;
+    } segments[] = {{"Households", 2400}, {"Offices", 850}, {"Cafes and restaurants", 120}, {"Events", 300}};
+    for (int i = 0; i < 4; ++i) {
+        plan.text(kChart + 4 + i, 2, QString::fromLatin1(segments[i].segment));
+        plan.number(kChart + 4 + i, 3, segments[i].customers);
+    }
+    name(book, QStringLiteral("chart_market"), plan.ref(QStringLiteral("$B$%1:$C$%2").arg(kChart + 4).arg(kChart + 7)));
+
+    Sheet actual(book, QStringLiteral("Sales Actual"));
+    actual.heading(QStringLiteral("Sales Actual"), QStringLiteral("=PS_CompanyName"));
+    writeSalesLayout(
+        actual,
+        [](int row, int c) {
+            const int month = c - kFirstMonth;
+            if (row == 9 || row == 10 || row == 16 || row == 17)
+                return QStringLiteral("='Sales Forecast'!%1%2").arg(col(c)).arg(row);
+            if (month >= 3)
+                return QStringLiteral("0");
+            return QString::number(row == 5 ? 870 + 55 * month : 18 + 3 * month);
+        },
+        false);
+    actual.unlock(5, kFirstMonth, 6, kLastMonth);
+    // The actual months of the same accounts: each row's label is the forecast's.
+    writeBookkeepingRows(actual,
+                         kBookSales,
+                         QStringLiteral("Sales from your bookkeeping"),
+                         {QString()},
+                         QStringLiteral("Total sales from your bookkeeping"),
+                         PlannedRows{QStringLiteral("'Sales Forecast'!"), kBookSales});
+    writeBookkeepingRows(actual,
+                         kBookCosts,
+                         QStringLiteral("Cost of sales from your bookkeeping"),
+                         {QString()},
+                         QStringLiteral("Total cost of sales from your bookkeeping"),
+                         PlannedRows{QStringLiteral("'Sales Forecast'!"), kBookCosts});
+    // An import writes the months from the block's second cell on: the block starts at column B.
+    name(book,
+         QStringLiteral("db_sales_values_sales_actual"),
+         actual.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookSales).arg(kBookSales + 1)));
+    name(book,
+         QStringLiteral("db_sales_values_costs_actual"),
+         actual.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookCosts).arg(kBookCosts + 1)));
+    name(book, QStringLiteral("table_sales_actual"), actual.ref(QStringLiteral("$A$1:$O$%1").arg(kBookCosts + 2)));
+    name(book, QStringLiteral("sales_actual_labels"), actual.ref(QStringLiteral("$B$3:$B$23")));
+    name(book, QStringLiteral("db_sales_actual_units"), actual.ref(QStringLiteral("$A$5:$O$6")));
+
+    Sheet variance(book, QStringLiteral("Sales Variance"));
+    variance.heading(QStringLiteral("Sales Variance"), QStringLiteral("=PS_CompanyName"));
+    variance.monthHeader(3, false);
+    for (int row = 4; row <= 23; ++row) {
+        variance.entry(row, 1, QStringLiteral("='Sales Forecast'!A%1").arg(row));
+        variance.rules(row, 0, QString());
+        const bool heading = row == 4 || row == 8 || row == 11 || row == 15 || row == 18;
+        if (heading)
+            continue;
+        for (int c = kFirstMonth; c <= kYear1; ++c)
+            variance.entry(row, c, QStringLiteral("='Sales Actual'!%1%2-'Sales Forecast'!%1%2").arg(col(c)).arg(row));
+    }
+    variance.format(5, kFirstMonth, 22, kYear1, QStringLiteral("#,##0;[Red](#,##0)"));
+    variance.format(23, kFirstMonth, 23, kYear1, kPercent);
+    name(book, QStringLiteral("table_sales_variance"), variance.ref(QStringLiteral("$A$1:$O$23")));
+    name(book, QStringLiteral("sales_variance_labels"), variance.ref(QStringLiteral("$B$3:$B$23")));
+}
+
+void writePersonnel(Book& book)
+{
+    Sheet s(book, QStringLiteral("Personnel"));
+    s.heading(QStringLiteral("Personnel Plan"), QStringLiteral("=PS_CompanyName"));
+    s.monthHeader(3, false);
+    const struct
+    {
+        int row;
+        const char* label;
+        double pay;
+        int rule;
+    } staff[] = {{5, "Owner", 2500, 2}, {6, "Baker", 2100, 3}, {7, "Shop assistant (part-time)", 900, 4}};
+    s.text(4, 1, QStringLiteral("Monthly pay"));
+    s.rules(4, 1, QStringLiteral("Payroll"), 4);
+    s.text(9, 1, QStringLiteral("Headcount"));
+    s.rules(9, 1, QStringLiteral("Headcount"), 4);
+    for (const auto& person : staff) {
+        s.text(person.row, 1, QString::fromLatin1(person.label));
+        s.months(person.row, [&](int c) { return QString::number(person.pay + (c >= 9 ? 100 : 0)); });
+        s.yearSum(person.row);
+        s.rules(person.row, person.rule, QStringLiteral("Payroll"), 1);
+        s.text(person.row + 5, 1, QString::fromLatin1(person.label));
+        s.months(person.row + 5,
+                 [&](int c) { return person.row == 7 && c < 6 ? QStringLiteral("0") : QStringLiteral("1"); });
+        s.entry(person.row + 5, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(person.row + 5));
+        s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
+    }
+    s.text(8, 1, QStringLiteral("Total payroll"));
+    // The pay that an import from the bookkeeping brings in (row 19) counts in the plan's payroll.
+    s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(5).arg(7).arg(19); });
+    s.yearSum(8);
+    s.rules(8, 5, QStringLiteral("Payroll"), 1);
+    s.text(13, 1, QStringLiteral("Total headcount"));
+    s.months(13, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(10).arg(12); });
+    s.entry(13, kYear1, QStringLiteral("=AVERAGE(C13:N13)"));
+    s.rules(13, 5, QStringLiteral("Headcount"), 2);
+    s.text(14, 1, QStringLiteral("Payroll burden"));
+    s.months(14, [](int c) { return QStringLiteral("=%1%2*PS_PayrollBurden").arg(col(c)).arg(8); });
+    s.yearSum(14);
+    s.rules(14, 0, QStringLiteral("Payroll Taxes"), 1);
+    s.text(15, 1, QStringLiteral("Total personnel cost"));
+    s.months(15, [](int c) { return QStringLiteral("=%1%2+%1%3").arg(col(c)).arg(8).arg(14); });
+    s.yearSum(15);
+    s.rules(15, 5, QStringLiteral("Payroll"), 1);
+    // Pay from the bookkeeping: a row per employee (or the payroll accounts' sum in "Other"), which an import
+    // adds between "Other" and the blank row above the total, so the total takes them in.
+    s.text(16, 1, QStringLiteral("Pay from your bookkeeping"));
+    s.rules(16, 1, QStringLiteral("Payroll"), 4);
+    s.text(17, 1, QStringLiteral("Other"));
+    s.months(17, [](int) { return QStringLiteral("0"); });
+    s.yearSum(17);
+    s.rules(17, 2, QStringLiteral("Payroll"), 1);
+    s.rules(18, 0, QString(), 1);
+    s.text(19, 1, QStringLiteral("Total pay from your bookkeeping"));
+    s.months(19, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(17).arg(18); });
+    s.yearSum(19);
+    s.rules(19, 5, QStringLiteral("Payroll"), 1);
+    s.format(17, kFirstMonth, 19, kYear1, kMoney);
+    s.unlock(17, kFirstMonth, 17, kLastMonth);
+    s.format(5, kFirstMonth, 8, kYear1, kMoney);
+    s.format(10, kFirstMonth, 13, kYear1, QStringLiteral("0.0"));
+    s.format(14, kFirstMonth, 15, kYear1, kMoney);
+    s.unlock(5, kFirstMonth, 7, kLastMonth);
+    s.unlock(10, kFirstMonth, 12, kLastMonth);
+    // A row inserted into either data range is repeated in the other one.
+    s.text(5, kGroupCol, QStringLiteral("insertgroup_personnel"));
+    s.text(10, kGroupCol, QStringLiteral("insertgroup_personnel"));
+    name(book, QStringLiteral("table_personnel"), s.ref(QStringLiteral("$A$1:$O$19")));
+    name(book, QStringLiteral("db_personnel_pay"), s.ref(QStringLiteral("$A$5:$O$7")));
+    name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$O$12")));
+    name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
+}
+
+/**
+ * Expenses by account from the bookkeeping, which the profit and loss takes in as one row: planned months with the
+ * accounts' depreciation in a row of its own, then the actual months of the same rows.
+ */
+void writeBookkeepingExpenses(Book& book)
+{
+    Sheet s(book, QStringLiteral("Bookkeeping Expenses"));
+    s.heading(QStringLiteral("Expenses from Your Bookkeeping"), QStringLiteral("=PS_CompanyName"));
+    s.monthHeader(3, false);
+    const QStringList labels = {QStringLiteral("Other"), QStringLiteral("Depreciation")};
+    const int total = writeBookkeepingRows(s,
+                                           kBookExpenses,
+                                           QStringLiteral("Expenses from your bookkeeping"),
+                                           labels,
+                                           QStringLiteral("Total expenses from your bookkeeping"));
+    const int actualTotal = writeBookkeepingRows(s,
+                                                 kBookActual,
+                                                 QStringLiteral("Actual expenses from your bookkeeping"),
+                                                 {QString(), QString()},
+                                                 QStringLiteral("Total actual expenses from your bookkeeping"),
+                                                 PlannedRows{QString(), kBookExpenses});
+    s.rules(total + 1, 0, QString());
+    name(book, QStringLiteral("table_bookkeeping_expenses"), s.ref(QStringLiteral("$A$1:$O$%1").arg(actualTotal)));
+    name(book,
+         QStringLiteral("db_income_range_cat3"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookExpenses).arg(kBookExpenses + 2)));
+    // An import writes the actual months from the block's second cell on: the block starts at column B.
+    name(book,
+         QStringLiteral("db_income_range_cat3_actual"),
+         s.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookActual).arg(kBookActual + 2)));
+}
+
+} // namespace seedbook::detail

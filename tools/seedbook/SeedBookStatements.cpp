@@ -1,0 +1,326 @@
+#include "tools/seedbook/SeedBookWriters.h"
+
+namespace seedbook::detail {
+
+void writeProfit(Book& book)
+{
+    Sheet s(book, QStringLiteral("Profit and Loss"));
+    s.heading(QStringLiteral("Projected Profit and Loss"), QStringLiteral("=PS_CompanyName"));
+    s.monthHeader(3, false);
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* formula; // %1 stands for the column
+        int rule;
+        const char* help;
+    } lines[] = {
+        {4, "Sales", "='Sales Forecast'!%114", 0, "Sales"},
+        {5, "Direct cost of sales", "='Sales Forecast'!%121", 0, "Direct Cost of Sales"},
+        {6, "Gross margin", "=%14-%15", 0, "Gross Margin"},
+        {7, "Gross margin %", "=IF(%14=0,0,%16/%14)", 0, "Gross Margin %"},
+        {8, "Operating expenses", "", 1, "Total Operating Expenses"},
+        {9, "Payroll", "=Personnel!%18", 0, "Payroll"},
+        {10, "Payroll burden", "=Personnel!%114", 0, "Payroll Taxes"},
+        {11, "Rent", "1200", 2, "Rent"},
+        {12, "Marketing", "400", 3, "Marketing"},
+        {13, "Utilities", "150", 4, "Utilities"},
+        {14, "Depreciation", "='Start-up'!$B$14/36", 0, "Depreciation"},
+        {kProfitBook, "Expenses from your bookkeeping", "='Bookkeeping Expenses'!%18", 0, "From Your Bookkeeping"},
+        {16, "Total operating expenses", "=SUM(%19:%115)", 5, "Total Operating Expenses"},
+        {17, "Profit before interest and taxes", "=%16-%116", 0, "Operating Profit"},
+        {18, "Interest income", "='Cash Flow'!%114", 0, "Interest Income"},
+        {19, "Taxes incurred", "=MAX(0,(%117+%118)*PS_TaxRate)", 0, "Taxes Incurred"},
+        {20, "Net profit", "=%117+%118-%119", 5, "Net Profit"},
+        {21, "Net profit / sales", "=IF(%14=0,0,%120/%14)", 0, "Net Profit %"},
+    };
+    for (const auto& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.rule == 1 ? 4 : 1);
+        if (!*line.formula)
+            continue;
+        const QString formula = QString::fromLatin1(line.formula);
+        s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
+        if (line.row == 7 || line.row == 21)
+            s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
+        else
+            s.yearSum(line.row);
+    }
+    s.format(4, kFirstMonth, 20, kYear1, kMoney);
+    s.format(7, kFirstMonth, 7, kYear1, kPercent);
+    s.format(21, kFirstMonth, 21, kYear1, kPercent);
+    // The payroll rows may be typed over; a formula reset brings their formulas back.
+    s.unlock(9, kFirstMonth, 13, kLastMonth);
+    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$21")));
+    name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
+    name(book, QStringLiteral("profit_payroll"), s.ref(QStringLiteral("$C$9:$N$10")));
+    name(book,
+         QStringLiteral("rowhide_pl_percent"),
+         s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$21:$O$21")));
+    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$21")));
+    monthChartBlock(book, s, 24, QStringLiteral("Net profit"), 20, QStringLiteral("chart_profit_monthly"));
+    // The highlights chart's block: the first year's sales, gross margin and net profit.
+    s.text(28, 3, QStringLiteral("Year 1"));
+    s.text(29, 2, QStringLiteral("Sales"));
+    s.entry(29, 3, QStringLiteral("=O4"));
+    s.text(30, 2, QStringLiteral("Gross margin"));
+    s.entry(30, 3, QStringLiteral("=O4-O5"));
+    s.text(31, 2, QStringLiteral("Net profit"));
+    s.entry(31, 3, QStringLiteral("=O20"));
+    s.format(29, 3, 31, 3, kMoney);
+    name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$28:$C$31")));
+}
+
+void writeCash(Book& book)
+{
+    Sheet s(book, QStringLiteral("Cash Flow"));
+    s.heading(QStringLiteral("Projected Cash Flow"), QStringLiteral("=PS_CompanyName"));
+    s.monthHeader(3, false);
+    s.text(3, 2, QStringLiteral("Opening"));
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* formula;
+        int rule;
+        const char* help;
+    } lines[] = {
+        {4, "Cash received", "", 1, "Cash Received"},
+        {5, "Cash sales", "='Profit and Loss'!%14", 0, "Cash Received"},
+        {6, "Expenditures", "", 1, "Expenditures"},
+        {7, "Direct cost of sales", "='Profit and Loss'!%15", 0, "Expenditures"},
+        {8, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0, "Expenditures"},
+        // The bookkeeping's expenses but their depreciation, which is no payment.
+        {9,
+         "Operating expenses",
+         "=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16",
+         0,
+         "Expenditures"},
+        {10, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
+        {11, "Loan repayment", "250", 2, "Principal Repayment"},
+        {12, "Total expenditures", "=SUM(%17:%111)", 5, "Expenditures"},
+        {13, "Net cash flow", "=%15-%112", 0, "Net Cash Flow"},
+        // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
+        {14, "Interest on cash balance", "=MAX(0,%115)*PS_InterestRate/12", 0, "Interest Income"},
+        {15, "Cash balance", "", 5, "Cash Balance"},
+    };
+    for (const auto& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == 15 ? 3 : 1);
+        if (!*line.formula)
+            continue;
+        const QString formula = QString::fromLatin1(line.formula);
+        s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
+    }
+    // Each month's balance starts from the month before; the first from the opening balance in column B.
+    s.months(15, [](int c) {
+        return QStringLiteral("=%1%2+%3%4+%3%5").arg(col(c - 1)).arg(15).arg(col(c)).arg(13).arg(14);
+    });
+    s.entry(15, 2, QStringLiteral("='Start-up'!B12"));
+    for (int row : {5, 7, 8, 9, 10, 11, 12, 13, 14})
+        s.yearSum(row);
+    s.entry(15, kYear1, QStringLiteral("=N15"));
+    s.format(5, 2, 15, kYear1, kMoney);
+    s.unlock(11, kFirstMonth, 11, kLastMonth);
+    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$15")));
+    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$11:$O$11")));
+    monthChartBlock(book, s, 18, QStringLiteral("Cash balance"), 15, QStringLiteral("chart_cash_monthly"));
+}
+
+void writeBalance(Book& book)
+{
+    Sheet s(book, QStringLiteral("Balance Sheet"));
+    s.heading(QStringLiteral("Projected Balance Sheet"), QStringLiteral("=PS_CompanyName"));
+    s.text(3, 2, QStringLiteral("Start"));
+    s.text(3, 3, QStringLiteral("End of year 1"));
+    s.bold(3, 1, 3, 3);
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* start;
+        const char* end;
+        const char* help;
+    } lines[] = {
+        {4, "Assets", "", "", "Total Assets"},
+        {5, "Cash", "='Start-up'!B12", "='Cash Flow'!N15", "Cash Balance"},
+        {6, "Inventory", "='Start-up'!B13", "=B6", "Inventory"},
+        {7,
+         "Equipment, net of depreciation",
+         "='Start-up'!B14",
+         "=B7-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6",
+         "Equipment"},
+        {8, "Total assets", "=SUM(B5:B7)", "=SUM(C5:C7)", "Total Assets"},
+        {9, "Liabilities and capital", "", "", "Liabilities and Capital"},
+        {10, "Loan", "='Start-up'!B20", "=B10-'Cash Flow'!O11", "Loan Balance"},
+        {11, "Owner investment", "='Start-up'!B19", "=B11", "Owners Investment"},
+        {12, "Retained earnings", "=-'Start-up'!B10", "=B12+'Profit and Loss'!O20", "Retained Earnings"},
+        {13, "Total liabilities and capital", "=SUM(B10:B12)", "=SUM(C10:C12)", "Liabilities and Capital"},
+        {14, "Difference (always zero)", "=ROUND(B8-B13,2)", "=ROUND(C8-C13,2)", "Balance Check"},
+    };
+    for (const auto& line : lines) {
+        s.text(line.row, 1, QString::fromLatin1(line.label));
+        if (*line.start) {
+            s.entry(line.row, 2, QString::fromLatin1(line.start));
+            s.entry(line.row, 3, QString::fromLatin1(line.end));
+        }
+        s.rules(line.row, 0, QString::fromLatin1(line.help));
+    }
+    s.format(5, 2, 14, 3, kMoney);
+    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$14")));
+}
+
+/**
+ * The cash pilot: working capital tried out month by month, on a sheet for each of the first two years. Each
+ * sheet's table shows the pilot's balances; its input rows hold collection days, payment days and months of
+ * inventory on hand (the plan's own assumptions in column P); the plan's balances are copied to the "opened" rows
+ * when the pilot opens, and the pilot's cash is the plan's cash less what changed receivables and inventory tie
+ * up, plus what changed payables free.
+ */
+void writeCashPilot(Book& book)
+{
+    const QString first = QStringLiteral("Cash Pilot");
+    constexpr int kSources = 28;    // on the first sheet: the plan's balances, a row per year for each balance
+    constexpr int kTargets = 38;    // the same balances as the pilot found them when it opened
+    constexpr int kChart = 12;      // each sheet's chart block: a header row and twelve months
+    constexpr int kPlanColumn = 16; // P: the plan's own assumption of each input row
+    const char* const balances[] = {"AccountsReceivable", "Inventory", "AccountsPayable", "Cash"};
+    const char* const captions[] = {"Accounts receivable", "Inventory on hand", "Accounts payable", "Cash balance"};
+    Sheet shared(book, first);
+    auto at = [&](int c, int row) { return QStringLiteral("%1!%2%3").arg(quoted(first), col(c)).arg(row); };
+    shared.text(kSources - 1, 1, QStringLiteral("The plan's balances"));
+    shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
+    shared.bold(kSources - 1, 1, kSources - 1, 1);
+    shared.bold(kTargets - 1, 1, kTargets - 1, 1);
+    for (int year = 1; year <= 2; ++year) {
+        Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
+        s.width(1, 30);
+        s.width(2, 1);
+        s.width(kPlanColumn, 10);
+        const int offset = year - 1;
+        constexpr int collection = 7;
+        constexpr int payment = 8;
+        constexpr int inventory = 9;
+        auto sales = [year](int c) {
+            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(4)
+                             : QStringLiteral("'Sales Forecast'!$P$14/12");
+        };
+        auto cost = [year](int c) {
+            return year == 1 ? QStringLiteral("'Profit and Loss'!%1%2").arg(col(c)).arg(5)
+                             : QStringLiteral("'Sales Forecast'!$P$21/12");
+        };
+        // The table: a header row of months, then the pilot's four balances.
+        s.text(1, 1, QStringLiteral("Cash pilot, year %1").arg(year));
+        s.months(1, [&](int c) {
+            return QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth+%1,1)").arg(c - kFirstMonth + 12 * offset);
+        });
+        s.format(1, kFirstMonth, 1, kLastMonth, QStringLiteral("mmm yy"));
+        s.bold(1, 1, 1, kLastMonth);
+        s.text(2, 1, QString::fromLatin1(captions[3]));
+        s.text(3, 1, QString::fromLatin1(captions[0]));
+        s.text(4, 1, QString::fromLatin1(captions[1]));
+        s.text(5, 1, QString::fromLatin1(captions[2]));
+        // Only the share of sales made on credit waits to be collected (in whole per cent, as plan setup asks).
+        constexpr int creditShare = 10;
+        const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
+        s.months(3, [&](int c) {
+            return QStringLiteral("=%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share);
+        });
+        s.months(4, [&](int c) { return QStringLiteral("=%1*%2%3").arg(cost(c), col(c)).arg(inventory); });
+        s.months(5, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(cost(c), col(c)).arg(payment); });
+        s.months(2, [&](int c) {
+            const QString m = col(c);
+            return QStringLiteral("=%1+(%2-%3%4)+(%5-%3%6)+(%3%7-%8)")
+                .arg(at(c, kTargets + 6 + offset), at(c, kTargets + offset), m)
+                .arg(3)
+                .arg(at(c, kTargets + 2 + offset))
+                .arg(4)
+                .arg(5)
+                .arg(at(c, kTargets + 4 + offset));
+        });
+        s.format(2, kFirstMonth, 5, kLastMonth, kMoney);
+        name(book,
+             year == 1 ? QStringLiteral("tool_cash_pilot") : QStringLiteral("tool_cash_pilot2"),
+             s.ref(QStringLiteral("$A$1:$N$5")));
+        // Inputs: the plan's assumption in column P, each month following it until the pilot writes the row.
+        s.text(6, kPlanColumn, QStringLiteral("Plan"));
+        const struct
+        {
+            int row;
+            const char* label;
+            const char* name;
+            double value;
+        } inputs[] = {{collection, "Collection days", "CollectionDays", 30},
+                      {payment, "Payment days", "PaymentDays", 20},
+                      {inventory, "Months of inventory on hand", "InventoryTurns", 0.5}};
+        for (const auto& input : inputs) {
+            s.text(input.row, 1, QString::fromLatin1(input.label));
+            s.number(input.row, kPlanColumn, input.value);
+            s.months(input.row, [&](int) { return QStringLiteral("=$P%1").arg(input.row); });
+            // Days are whole numbers; months of inventory may be a fraction.
+            s.format(input.row,
+                     kFirstMonth,
+                     input.row,
+                     kPlanColumn,
+                     input.row == inventory ? QStringLiteral("0.0") : QStringLiteral("0"));
+            const QString stem = u"CP_" + QString::fromLatin1(input.name);
+            name(book, stem + QString::number(year), s.ref(QStringLiteral("$C$%1:$N$%1").arg(input.row)));
+            name(book, stem + QStringLiteral("_Variable%1").arg(year), s.ref(QStringLiteral("$P$%1").arg(input.row)));
+        }
+        if (year == 1) {
+            s.text(creditShare, 1, QStringLiteral("Per cent of sales on credit"));
+            s.number(creditShare, kPlanColumn, 100);
+            s.format(creditShare, kPlanColumn, creditShare, kPlanColumn, QStringLiteral("0"));
+            name(book, QStringLiteral("CP_CreditShare_Variable1"), s.ref(QStringLiteral("$P$%1").arg(creditShare)));
+        }
+        // The plan's balances, from its own assumptions, and the copies the pilot compares with.
+        const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
+        const int source = kSources + offset;
+        shared.months(source, [&](int c) {
+            return QStringLiteral("=%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share);
+        });
+        shared.months(source + 2,
+                      [&](int c) { return QStringLiteral("=%1*%2").arg(cost(c), assumption.arg(inventory)); });
+        shared.months(source + 4,
+                      [&](int c) { return QStringLiteral("=%1*%2/30").arg(cost(c), assumption.arg(payment)); });
+        shared.months(source + 6, [&](int c) {
+            return year == 1
+                       ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(15)
+                       : QStringLiteral("='Cash Flow'!$N$15+%1*'Profit and Loss'!$O$20/12").arg(c - kFirstMonth + 1);
+        });
+        for (int i = 0; i < 4; ++i) {
+            const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);
+            shared.text(source + 2 * i, 1, label);
+            shared.text(kTargets + offset + 2 * i, 1, label);
+            shared.months(kTargets + offset + 2 * i,
+                          [&](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(source + 2 * i); });
+        }
+        // The chart block: a month per row, a balance per column.
+        s.text(kChart, 2, QString());
+        for (int i = 0; i < 4; ++i)
+            s.text(kChart, 3 + i, QString::fromLatin1(captions[(i + 3) % 4]));
+        for (int m = 0; m < 12; ++m) {
+            const QString month = col(kFirstMonth + m);
+            s.entry(kChart + 1 + m, 2, QStringLiteral("=%1%2").arg(month).arg(1));
+            for (int i = 0; i < 4; ++i)
+                s.entry(kChart + 1 + m, 3 + i, QStringLiteral("=%1%2").arg(month).arg(2 + i));
+        }
+        s.format(kChart + 1, 2, kChart + 12, 2, QStringLiteral("mmm"));
+        s.format(kChart + 1, 3, kChart + 12, 6, kMoney);
+        name(book,
+             year == 1 ? QStringLiteral("chart_cash_pilot") : QStringLiteral("chart_cash_pilot2"),
+             s.ref(QStringLiteral("$B$%1:$F$%2").arg(kChart).arg(kChart + 12)));
+    }
+    shared.format(kSources, kFirstMonth, kTargets + 7, kLastMonth, kMoney);
+    for (int i = 0; i < 4; ++i) {
+        const QString stem = u"CP_" + QString::fromLatin1(balances[i]);
+        name(book,
+             stem + QStringLiteral("_Source"),
+             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kSources + 2 * i).arg(kSources + 2 * i + 1)));
+        name(book,
+             stem + QStringLiteral("_Target"),
+             shared.ref(QStringLiteral("$C$%1:$N$%2").arg(kTargets + 2 * i).arg(kTargets + 2 * i + 1)));
+    }
+}
+
+} // namespace seedbook::detail
