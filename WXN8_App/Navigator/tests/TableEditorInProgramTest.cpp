@@ -682,3 +682,23 @@ const CashPilotCase kCashPilotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Buttons, CashPilotInTheProgram, testing::ValuesIn(kCashPilotCases), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+TEST_F(TableHostInTheProgram, ThePropertiesToolOpensTheTablesDialogWhosePrintOptionsOpenThePrintOptions)
+{
+    const auto program = start();
+    program->click(kSales);
+    ASSERT_FALSE(program->editor()->UseBuilder());
+    QStringList seen;
+    WXN8_Document::DocumentHooks::current().showProperties = [&](WXN8_Workbook::frmPropsItem& dialog) {
+        seen << dialog.windowTitle();
+        dialog.printOptionsButton()->click();
+        dialog.titleBox()->setText(u"Bakery sales"_s);
+        dialog.okButton()->click();
+    };
+    QWidget* tool = program->editor()->toolBarView()->widgetOf(u"properties"_s);
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringList{u"Table Properties and Notes"_s});
+    EXPECT_TRUE(program->prompts.asked.contains(u"frmPropsPrinting"_s)) << program->prompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(program->app->Document()->Plandata()->Data()->Tables()->Item(kSales)->Title(), u"Bakery sales"_s);
+}
