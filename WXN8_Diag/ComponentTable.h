@@ -18,7 +18,6 @@ public:
     QString Name() const override { return m_name; }
     QString Filename() const override { return m_path; }
     QString Version() const override;
-    void Repair() override {}
     bool Test() override;
 
 private:
@@ -36,7 +35,6 @@ public:
     QString Name() const override { return m_name; }
     QString Filename() const override { return m_path; }
     QString Version() const override;
-    void Repair() override {}
     bool Test() override;
 
 private:
@@ -53,7 +51,6 @@ public:
     QString Name() const override { return m_name; }
     QString Filename() const override { return m_path; }
     QString Version() const override { return QString(); }
-    void Repair() override {}
     bool Test() override;
 
 private:
@@ -70,7 +67,6 @@ public:
     QString Name() const override { return m_name; }
     QString Filename() const override { return m_path; }
     QString Version() const override { return QString(); }
-    void Repair() override {}
     bool Test() override;
 
 private:

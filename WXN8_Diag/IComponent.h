@@ -15,8 +15,6 @@ public:
     virtual QString Filename() const = 0;
     /** The file's version; empty when it has none or is missing. */
     virtual QString Version() const = 0;
-    /** Puts right what can be put right; raises com::ComError when it cannot even try. */
-    virtual void Repair() = 0;
     /** True when the component works; raises com::ComError with the reason when it does not. */
     virtual bool Test() = 0;
 };

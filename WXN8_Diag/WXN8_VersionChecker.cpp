@@ -124,17 +124,10 @@ void WXN8_VersionChecker::CheckComponent(IComponent& component)
             return false;
         }
     };
+    // Nothing here can be put right from the list (the program's classes are built in, not registered): a
+    // failed test shows what it found.
     QString why;
-    if (test(why)) {
-        setStatus(diagText(u"functioning"_s));
-        letPaint();
-        return;
-    }
-    setStatus(diagText(u"repairing"_s));
-    letPaint();
-    component.Repair();
-    why.clear();
-    setStatus(test(why) ? diagText(u"corrected"_s) : why);
+    setStatus(test(why) ? diagText(u"functioning"_s) : why);
     letPaint();
 }
 

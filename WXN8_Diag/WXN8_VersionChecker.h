@@ -32,7 +32,7 @@ public:
     QString GetReport() const;
     /** Checks every component of the installation, in order, after clearing the list. */
     void TestComponents(const QString& strEditionID);
-    /** Checks one component into a new row: missing file, test, one repair and a second test. */
+    /** Checks one component into a new row: a missing file, else what its test found. */
     void CheckComponent(IComponent& component);
 
     /** Where messages go; a message box unless set (tests set one). */

@@ -520,7 +520,10 @@ void WorkbookWrapper::SpreadsheetButtonClicked(const QString& tag, bool& cancel)
     emit SpreadsheetButtonClickedEvent(tag, cancel);
     if (cancel)
         return;
-    if (tag.compare(u"force_workbook_save"_s, Qt::CaseInsensitive) == 0) {
+    if (tag.compare(u"properties"_s, Qt::CaseInsensitive) == 0) {
+        if (m_currentTable)
+            ShowPropertiesDialog(m_currentTable);
+    } else if (tag.compare(u"force_workbook_save"_s, Qt::CaseInsensitive) == 0) {
         SaveTableData();
         Save();
     }
@@ -555,8 +558,11 @@ void WorkbookWrapper::OutlineAfterRefresh()
     // A refresh never counts as an edit of the table.
     if (m_spreadsheet)
         ignoringErrors([&] { m_spreadsheet->setIsDirty(editorDirty); });
+    m_chartRefreshPending = true;
     cancel = false;
     emit AutoRefreshChart(cancel);
+    if (!cancel)
+        ignoringErrors([&] { RefreshChart(false); });
 }
 
 QVariant

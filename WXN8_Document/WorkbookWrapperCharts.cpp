@@ -99,7 +99,8 @@ void WorkbookWrapper::connectChart()
     });
     connect(m_chart, &Chart::ButtonClicked, this, [this](const QString& tag, bool& cancel) {
         emit ChartButtonClicked(tag, cancel);
-        // The chart property dialog opens through the item dialogs of the program; none is bound here yet.
+        if (!cancel && tag == u"properties"_s && m_currentChart)
+            ShowPropertiesDialog(m_currentChart);
     });
     connect(m_chart, &Chart::GetInitData, this, &WorkbookWrapper::onChartGetInitData);
     connect(m_chart, &Chart::ChartQualified, this, [this](const QString& chartID, QVariant& qualified) {

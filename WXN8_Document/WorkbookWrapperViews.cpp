@@ -132,6 +132,8 @@ void WorkbookWrapper::LoadTableTitles()
 
 void WorkbookWrapper::setItem(const QString& id)
 {
+    // A chart left with format changes keeps them.
+    ignoringErrors([&] { SaveChart(); });
     m_item = id;
     if (id.isEmpty()) {
         setItemObject(nullptr);
@@ -145,10 +147,13 @@ void WorkbookWrapper::setItem(const QString& id)
 
 void WorkbookWrapper::setItemObject(const std::shared_ptr<QObject>& item)
 {
+    ignoringErrors([&] { SaveChart(); });
     m_itemObject = item;
     if (!item) {
         if (m_spreadsheet)
             ignoringErrors([&] { m_spreadsheet->setCurrentID(QString()); });
+        if (m_chart)
+            ignoringErrors([&] { m_chart->setCurrentID(QString()); });
         return;
     }
     if (const auto table = std::dynamic_pointer_cast<TableItem>(item)) {
@@ -249,19 +254,25 @@ QWidget* WorkbookWrapper::Ownerform() const
 void WorkbookWrapper::setOwnerform(QWidget* form)
 {
     m_ownerForm = form;
+    if (m_chart)
+        m_chart->setOwnerForm(form);
     if (m_spreadsheet)
         m_spreadsheet->setOwnerForm(form);
 }
 
 bool WorkbookWrapper::ShowTabs() const
 {
-    return m_spreadsheet ? m_spreadsheet->ShowTabs() : false;
+    if (m_spreadsheet)
+        return m_spreadsheet->ShowTabs();
+    return m_chart ? m_chart->ShowTabs() : false;
 }
 
 void WorkbookWrapper::setShowTabs(bool show)
 {
     if (m_spreadsheet)
         m_spreadsheet->setShowTabs(show);
+    if (m_chart)
+        m_chart->setShowTabs(show);
 }
 
 bool WorkbookWrapper::AllowFormatCellsProtection() const
@@ -280,6 +291,8 @@ void WorkbookWrapper::setLocaleID(const QString& locale)
     m_localeID = locale;
     if (m_spreadsheet)
         m_spreadsheet->setLocaleID(locale);
+    if (m_chart)
+        m_chart->setLocaleID(locale);
 }
 
 void WorkbookWrapper::setHelpfile(const QString& file)
@@ -287,6 +300,8 @@ void WorkbookWrapper::setHelpfile(const QString& file)
     m_helpfile = file;
     if (m_spreadsheet)
         m_spreadsheet->setHelpFile(file);
+    if (m_chart)
+        m_chart->setHelpFile(file);
 }
 
 void WorkbookWrapper::connectPlanRequests()

@@ -3,12 +3,14 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/present/PptxWriter.h"
 #include "platform/present/Presentation.h"
+#include "platform/sheet/io/ZipReader.h"
 #include "platform/wordproc/HtmlImport.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 
@@ -46,6 +48,62 @@ SlidePicture slidePicture(const XmlNode& image, const Presentation& presentation
         size *= room;
     picture.frame = QRectF(QPointF(kPictureLeft, kPictureTop), size);
     return picture;
+}
+
+// A design template is a presentation, presentation template or theme file; what it gives is its theme.
+constexpr qint64 kMaxTemplateSize = 64LL << 20;
+const QString kThemeRelation = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme"_s;
+const QString kDrawingNamespace = u"http://schemas.openxmlformats.org/drawingml/2006/main"_s;
+
+/** The theme part that the first slide master of a package uses, or a theme file's own theme. */
+QString themeEntry(platform::sheet::io::ZipReader& zip)
+{
+    const QString masterRelations = u"ppt/slideMasters/_rels/slideMaster1.xml.rels"_s;
+    if (const std::optional<QByteArray> relations = zip.read(masterRelations)) {
+        platform::xml::XmlDocument document;
+        if (document.loadBytes(*relations)) {
+            const platform::xml::XmlNodeList relationList = document.documentElement().childNodes();
+            for (const XmlNode& relation : relationList.nodes()) {
+                if (relation.attribute(u"Type"_s) != kThemeRelation)
+                    continue;
+                const QString entry = QDir::cleanPath(u"ppt/slideMasters/"_s + relation.attribute(u"Target"_s));
+                if (platform::sheet::io::isSafeEntryName(entry) && zip.contains(entry))
+                    return entry;
+            }
+        }
+    }
+    for (const QString& entry : {u"theme/theme/theme1.xml"_s, u"ppt/theme/theme1.xml"_s}) {
+        if (zip.contains(entry))
+            return entry;
+    }
+    return QString();
+}
+
+std::optional<QByteArray> designTheme(const QString& path, QString& why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > kMaxTemplateSize) {
+        why = u"the file is too large"_s;
+        return std::nullopt;
+    }
+    platform::sheet::io::ZipReader zip;
+    if (!zip.open(file.readAll())) {
+        why = zip.error();
+        return std::nullopt;
+    }
+    const QString entry = themeEntry(zip);
+    const std::optional<QByteArray> theme = entry.isEmpty() ? std::nullopt : zip.read(entry);
+    platform::xml::XmlDocument document;
+    if (!theme || !document.loadBytes(*theme) || document.documentElement().baseName() != u"theme"_s ||
+        document.documentElement().namespaceURI() != kDrawingNamespace) {
+        why = u"it holds no theme"_s;
+        return std::nullopt;
+    }
+    return theme;
 }
 
 } // namespace
@@ -131,14 +189,23 @@ bool PowerPointExport::Export(const QString& ExportFileName, const QVariant& Pub
             qCWarning(lcPresentation) << "A slide was skipped:" << error.what();
         }
     }
-    // A design template cannot be applied to the file we write; the name is kept for callers that set it.
     if (!m_templateName.isEmpty())
-        qCInfo(lcPresentation) << "The design template" << m_templateName << "is not applied";
+        ApplyTemplate(presentation);
     m_lastError.clear();
-    if (!PptxWriter::save(presentation, ExportFileName, &m_lastError))
+    const bool written = PptxWriter::save(presentation, ExportFileName, &m_lastError);
+    if (!written)
         qCWarning(lcPresentation) << "The presentation was not written:" << m_lastError;
     emit ProgressBarChange(-1, QString());
-    return true;
+    return written;
+}
+
+void PowerPointExport::ApplyTemplate(Presentation& presentation) const
+{
+    QString why;
+    if (const std::optional<QByteArray> theme = designTheme(m_templateName, why))
+        presentation.theme = *theme;
+    else
+        qCWarning(lcPresentation).noquote() << "The design template" << m_templateName << "is not applied:" << why;
 }
 
 bool PowerPointExport::Export2(const QString& ExportFileName, const QString& PublishXML)

@@ -30,7 +30,7 @@ public:
     Q_INVOKABLE explicit PowerPointExport(QObject* parent = nullptr);
     ~PowerPointExport() override;
 
-    /** From a DOM document or element; True once the export ran to its end. */
+    /** From a DOM document or element; True once the presentation file is written. */
     Q_INVOKABLE bool Export(const QString& ExportFileName, const QVariant& PublishXMLObject);
     /** From publish XML text; False when it does not parse. */
     Q_INVOKABLE bool Export2(const QString& ExportFileName, const QString& PublishXML);
@@ -55,6 +55,9 @@ signals:
 private:
     void AddTitleSlide(platform::present::Presentation& presentation, const QString& title);
     void AddItemSlide(platform::present::Presentation& presentation, const platform::xml::XmlNode& item);
+    /** Gives the presentation the theme of the design template `TemplateName`; a template that cannot be read is
+     * left out. */
+    void ApplyTemplate(platform::present::Presentation& presentation) const;
     /** The body HTML as the slide text is read from it, with the body font applied. */
     QString ItemHtml(const platform::xml::XmlNode& item) const;
 

@@ -254,6 +254,8 @@ void MenuBar::applyVisibility()
     mirror(u"Tools_Resources"_s);
     show(u"Tools_Review"_s, templ->Resources(u"review"_s) != nullptr);
     mirror(u"Tools_Review"_s);
+    // The reviewer entry runs the edition's wizard of that key; an edition without one has no such command.
+    show(u"SendTo_Tarnwell"_s, templ->Resources(u"wizard.tarnwell"_s) != nullptr);
     show(u"Tools_Update"_s, hasApplicationItem(u"url_update"_s));
     const auto samples = templ->Resources(u"Sampleplans"_s);
     if (!samples)

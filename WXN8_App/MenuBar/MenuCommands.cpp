@@ -136,7 +136,7 @@ void publishXml(const Command& c)
                         QString(),
                         defaultName.contains(u'.') ? Library::StripExtension(defaultName) : defaultName,
                         u".xml"_s,
-                        QString()}));
+                        false}));
     if (path.isEmpty())
         return;
     QObject* publisher = c.member(u"PrintObject"_s);

@@ -150,7 +150,13 @@ void TableWrap::bindDocument()
     m_planConnections << connect(workbook,
                                  &WorkbookWrapper::SpreadsheetButtonClickedEvent,
                                  this,
-                                 [this](const QString& tag, bool&) { log(u"Spreadsheet.Click\t"_s + tag); });
+                                 [this](const QString& tag, bool&) {
+                                     log(u"Spreadsheet.Click\t"_s + tag);
+                                     // The editor's print-options button, or the one of the table's property
+                                     // dialog.
+                                     if (tag == u"printoptions"_s && m_printOptions)
+                                         m_printOptions();
+                                 });
     m_planConnections << connect(workbook,
                                  &WorkbookWrapper::TableItemChanged,
                                  this,
@@ -387,8 +393,6 @@ void TableWrap::editorButtonClicked(const QString& tag, bool&)
         const bool on = com::CBool(m_editor->DoAction(u"rowhelpstatus"_s));
         emit ToggleContextHelp(on);
         common::AppGlobal::SaveSetting(true, QString(), kRowHelpSetting, on ? -1 : 0);
-    } else if (tag == u"printoptions"_s && m_printOptions) {
-        m_printOptions();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
-#include "WXN8_App/Helper/FileDialogs.h"
 #include "WXN8_App/Publish/PublishSteps.h"
 #include "WXN8_App/Publish/PublishWrapperEnums.h"
 #include "WXN8_App/Shell/IPublisher.h"
@@ -48,6 +47,8 @@ constexpr int kGroupKind = 1100;
 constexpr int kReportKind = 901;
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
+// Export hands the report's plan to the export wizard instead of a publishing job.
+constexpr qint32 kExportWizard = -1;
 
 QPushButton* commandButton(const QString& name, QWidget* parent)
 {
@@ -111,7 +112,7 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent)
     });
     connect(m_print, &QPushButton::clicked, this, [this] { output(pdtPrinter, u"Reports.Print"_s); });
     connect(m_preview, &QPushButton::clicked, this, [this] { output(pdtPreview, u"Reports.Preview"_s); });
-    connect(m_export, &QPushButton::clicked, this, [this] { output(pdtPDF, u"Reports.Export"_s); });
+    connect(m_export, &QPushButton::clicked, this, [this] { output(kExportWizard, u"Reports.Export"_s); });
     connect(m_close, &QPushButton::clicked, this, [this] {
         log(u"Reports.Close"_s);
         reject();
@@ -421,23 +422,15 @@ void frmReports::output(qint32 docType, const QString& logName)
 {
     setEnabled(false);
     skipping([&] {
-        QString file;
-        if (docType == pdtPDF) {
-            FileDialogs::Request request;
-            request.save = true;
-            request.filter = appText(u"printdialog"_s, u"filter_pdf"_s);
-            request.title = appText(u"printdialog"_s, u"title_pdf"_s);
-            request.defaultExt = u"pdf"_s;
-            request.fileName = m_title->text() + u".pdf"_s;
-            const std::optional<QString> chosen = FileDialogs::ask(this, request);
-            if (!chosen)
-                return;
-            file = *chosen;
-        }
         const std::unique_ptr<PlanData> plan = BuildReportPlan();
+        if (docType == kExportWizard) {
+            QVariantList args{QVariant::fromValue<QObject*>(plan.get())};
+            com::Dispatch::call(m_application, u"ExportWizard"_s, args);
+            return;
+        }
         const QVariant nodes = com::fromObject(plan->Outline()->Nodes());
         QObject* job = com::objectOf(com::Dispatch::get(m_application, u"PrintObject"_s));
-        QVariantList args{nodes, docType, file, false, false};
+        QVariantList args{nodes, docType, QString(), false, false};
         com::Dispatch::call(&need(job), u"Go"_s, args);
         skipping([&] { com::Dispatch::set(m_application, u"PrintObject"_s, com::Nothing()); });
     });

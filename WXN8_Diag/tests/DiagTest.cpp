@@ -15,6 +15,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtGui/QImage>
+#include <QtWidgets/QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -79,30 +80,30 @@ struct ComponentCase
 {
     const char* name;
     std::function<std::shared_ptr<IComponent>()> make;
-    const char* status;
+    QStringList statuses; // what the row shows one after another, each as a part of the status
 };
 
 const ComponentCase kComponentCases[] = {
     {"MissingFile",
      [] { return std::make_shared<LibraryComponent>(u"Gone"_s, u"/nonexistent/libgone.so.1"_s); },
-     "File not found"},
+     {u"File not found"_s}},
     {"LibraryThatDoesNotLoad",
      [] { return std::make_shared<LibraryComponent>(u"Broken"_s, testsupport::fixture(u"libbroken.so"_s)); },
-     "libbroken.so"},
+     {u"Testing"_s, u"libbroken.so"_s}},
     {"ProgramThatIsNoProgram",
      [] { return std::make_shared<ProgramComponent>(u"Script"_s, testsupport::fixture(u"notaprogram.sh"_s), u"1"_s); },
-     "The file is not a program that can be run."},
+     {u"Testing"_s, u"The file is not a program that can be run."_s}},
     {"FolderWithoutDictionaries",
      [] { return std::make_shared<FileComponent>(u"Words"_s, testsupport::fixture(u"nodictionaries"_s), u"*.dic"_s); },
-     "The folder holds no spelling dictionary."},
+     {u"Testing"_s, u"The folder holds no spelling dictionary."_s}},
     {"UnknownFontFamily",
      [] {
          return std::make_shared<FontComponent>(u"Font"_s, testsupport::fixture(u"libbroken.so"_s), u"No Such Face"_s);
      },
-     "The font system does not know the font family No Such Face."},
+     {u"Testing"_s, u"The font system does not know the font family No Such Face."_s}},
     {"PresentFile",
      [] { return std::make_shared<FileComponent>(u"Readme"_s, testsupport::fixture(u"nodictionaries/README"_s)); },
-     "Functioning"},
+     {u"Testing"_s, u"Functioning"_s}},
 };
 
 class CheckedComponent : public ::testing::TestWithParam<ComponentCase>
@@ -111,14 +112,23 @@ class CheckedComponent : public ::testing::TestWithParam<ComponentCase>
 
 } // namespace
 
-TEST_P(CheckedComponent, GetsTheStatusOfItsTestAndRepair)
+TEST_P(CheckedComponent, ShowsTheStatusesOfItsCheckInTurn)
 {
     const ComponentCase& c = GetParam();
     WXN8_VersionChecker checker;
+    QStringList shown;
+    QAbstractItemModel* rows = checker.findChild<QTreeWidget*>()->model();
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] {
+        const QString status = checker.row(0).value(1);
+        if (!status.isEmpty() && shown.value(shown.size() - 1) != status)
+            shown << status;
+    });
     const auto component = c.make();
     checker.CheckComponent(*component);
     ASSERT_EQ(checker.rowCount(), 1);
-    EXPECT_TRUE(checker.row(0).value(1).contains(QString::fromUtf8(c.status))) << checker.row(0).value(1).toStdString();
+    ASSERT_EQ(shown.size(), c.statuses.size()) << shown.join(u" | "_s).toStdString();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].contains(c.statuses[i])) << shown.join(u" | "_s).toStdString();
     EXPECT_EQ(checker.row(0).value(2), component->Filename());
 }
 

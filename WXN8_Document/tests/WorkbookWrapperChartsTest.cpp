@@ -79,6 +79,67 @@ TEST(WorkbookWrapperCharts, AChangedFormatBecomesTheChartItemsCustomFormatAndCom
     EXPECT_EQ(p.item(kSalesChart)->Blobs()->Count(), 0);
 }
 
+TEST(WorkbookWrapperCharts, LeavingAChangedChartForATableStoresItsFormatFirst)
+{
+    ChartPlan p;
+    p.wrapper.ShowChartItem(kSalesChart);
+    p.chart.DoAction(QStringLiteral("custom"));
+    p.chart.chartControl()->SetChartType(3);
+    p.chart.setIsDirty(true);
+    QSignalSpy beforeSave(&p.wrapper, &WXN8_Document::WorkbookWrapper::BeforeSaveItem);
+    p.wrapper.setItem(QStringLiteral("20000000000000000000000000000400")); // the sales forecast table
+    EXPECT_EQ(beforeSave.size(), 1);
+    EXPECT_EQ(p.item(kSalesChart)->Blobs()->Count(), 1);
+    EXPECT_FALSE(p.chart.IsDirty().toBool());
+}
+
+TEST(WorkbookWrapperCharts, NoItemClearsTheChartView)
+{
+    ChartPlan p;
+    p.wrapper.ShowChartItem(kSalesChart);
+    ASSERT_EQ(p.chart.CurrentID().toString(), kSalesChart);
+    p.wrapper.setItem(QString());
+    EXPECT_TRUE(p.chart.CurrentID().toString().isEmpty());
+}
+
+TEST(WorkbookWrapperCharts, AnOutlineRefreshReloadsTheChartTitlesUnlessTheHolderPutsItOff)
+{
+    for (const bool putOff : {false, true}) {
+        ChartPlan p;
+        p.wrapper.ShowChartItem(kCashChart);
+        QObject::connect(
+            &p.wrapper, &WXN8_Document::WorkbookWrapper::AutoRefreshChart, [putOff](bool& cancel) { cancel = putOff; });
+        p.chart.Toolbars().first()->find(QStringLiteral("Title"))->subItems().clear();
+        p.plan.Outline()->Refresh();
+        EXPECT_EQ(offeredTitles(p.chart).isEmpty(), putOff) << putOff;
+        if (!putOff) {
+            EXPECT_EQ(p.chart.CurrentID().toString(), kCashChart) << "the chart is shown again";
+        }
+        p.wrapper.RefreshChart(false);
+        EXPECT_FALSE(offeredTitles(p.chart).isEmpty()) << "a put-off refresh runs at the next chance";
+    }
+}
+
+TEST(WorkbookWrapperCharts, TheViewSettingsReachAChartViewBoundAlone)
+{
+    ChartPlan p;
+    const QString sharedHelp = p.chart.HelpFile();
+    QWidget owner;
+    p.wrapper.setOwnerform(&owner);
+    p.wrapper.setShowTabs(false);
+    p.wrapper.setLocaleID(QStringLiteral("en-gb"));
+    p.wrapper.setHelpfile(QStringLiteral("plans.help"));
+    EXPECT_EQ(p.chart.OwnerForm(), &owner);
+    EXPECT_FALSE(p.chart.ShowTabs());
+    EXPECT_FALSE(p.wrapper.ShowTabs());
+    p.wrapper.setShowTabs(true);
+    EXPECT_TRUE(p.wrapper.ShowTabs()) << "read from the chart view";
+    EXPECT_EQ(p.chart.LocaleID(), QStringLiteral("en-gb"));
+    EXPECT_EQ(p.chart.HelpFile(), QStringLiteral("plans.help"));
+    p.wrapper.setOwnerform(nullptr);
+    p.chart.setHelpFile(sharedHelp);
+}
+
 TEST(WorkbookWrapperCharts, ARenameReachesTheChartItemTheOutlineAndTheTitleList)
 {
     ChartPlan p;

@@ -272,6 +272,51 @@ TEST(ChartPropertiesDialog, OkWithANewTitleRenamesTheChartInItsView)
     EXPECT_TRUE(titles.contains(u"Monthly sales, first year"_s)) << titles.join(u", "_s).toStdString();
 }
 
+struct PropertiesButtonCase
+{
+    const char* name;
+    bool chart;
+    const char* tag;
+    bool holderCancels;
+    bool opens;
+};
+
+class PropertiesButton : public testing::TestWithParam<PropertiesButtonCase>
+{
+};
+
+// The views raise their buttons' tags; the table's is taken in any letter case, the chart's only as written.
+TEST_P(PropertiesButton, OpensTheShownItemsDialogUnlessTheHolderTakesIt)
+{
+    const PropertiesButtonCase& c = GetParam();
+    PropertiesPlan p;
+    ASSERT_TRUE(p.opened);
+    p.wrapper.setItem(kSales);
+    p.wrapper.ShowChartItem(kSalesChart);
+    p.script = [](frmPropsItem& dialog) { dialog.cancelButton()->click(); };
+    const auto holder = [&c](const QString&, bool& cancel) { cancel = c.holderCancels; };
+    QObject::connect(&p.wrapper, &WXN8_Document::WorkbookWrapper::SpreadsheetButtonClickedEvent, holder);
+    QObject::connect(&p.wrapper, &WXN8_Document::WorkbookWrapper::ChartButtonClicked, holder);
+    bool cancel = false;
+    if (c.chart)
+        emit p.chart.ButtonClicked(QString::fromLatin1(c.tag), cancel);
+    else
+        emit p.editor.ButtonClicked(QString::fromLatin1(c.tag), cancel);
+    const QString title = c.chart ? u"Chart Properties and Notes"_s : u"Table Properties and Notes"_s;
+    EXPECT_EQ(p.seen, c.opens ? QStringList{title} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views,
+                         PropertiesButton,
+                         testing::Values(PropertiesButtonCase{"Table", false, "properties", false, true},
+                                         PropertiesButtonCase{"TableInCapitals", false, "PROPERTIES", false, true},
+                                         PropertiesButtonCase{"TableTakenByTheHolder", false, "properties", true, false},
+                                         PropertiesButtonCase{"TableOtherTag", false, "rowbyrowhelp", false, false},
+                                         PropertiesButtonCase{"Chart", true, "properties", false, true},
+                                         PropertiesButtonCase{"ChartInCapitals", true, "Properties", false, false},
+                                         PropertiesButtonCase{"ChartTakenByTheHolder", true, "properties", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PropertiesDialogs, Screenshots)
 {
     PropertiesPlan p;

@@ -154,6 +154,13 @@ bool Spreadsheet::Init(BookviewMaster* master)
             book.setDefaultFont(u"Verdana"_s, 10);
         LoadTableDefinitions();
         BuildTableViews();
+        step([&] {
+            // The cash pilot is offered where the workbook carries one, in either of its forms.
+            const int shown =
+                book.hasName(u"cp_collectiondays_variable1"_s) || book.hasName(u"tool_cash_pilot"_s) ? 1 : 0;
+            m_toolBar->item(u"sep9"_s).setVisibility(shown);
+            m_toolBar->item(u"cashpilot"_s).setVisibility(shown);
+        });
         // Builder mode switched on before a workbook was bound offers the workbook's definitions now.
         if (m_useBuilder)
             step([&] { ResetTabStrip(); });

@@ -74,6 +74,8 @@ const Tool kTools[] = {
     {"Insert_Function", ItemKind::Button, "", "Insert Function", "function", 0, true},
     {"Format_Currency", ItemKind::Button, "", "Currency Format", "currency", 0, true},
     {"Format_Percent", ItemKind::Button, "", "Percent Format", "percent", 0, true},
+    {"sep9", ItemKind::ToolSeparator, "", "", "", 0, false},
+    {"cashpilot", ItemKind::Button, "", "Cash Pilot", "cashpilot", 0, false},
 };
 
 struct Tag
@@ -90,6 +92,7 @@ const Tag kTags[] = {
     {"Next", "next", "Next Table"},
     {"properties", "properties", "Table Properties"},
     {"rowbyrowhelp", "rowbyrowhelp", "Row by Row Help"},
+    {"cashpilot", "Edit_CashPilot", "Cash Pilot"},
 };
 
 struct View_
@@ -172,6 +175,7 @@ const MenuEntry kEditMenu[] = {
     {0, "PopupFormatCells", "Format Cells...", ItemKind::Command, "Format_Cells"},
     {0, "sep4", "", ItemKind::Separator, ""},
     {0, "PopupForecaster", "Forecaster...", ItemKind::Command, "Edit_Forecaster"},
+    {0, "PopupCashPilot", "Cash Pilot...", ItemKind::Command, "Edit_CashPilot"},
     {0, "PopupGoTo", "Go To...", ItemKind::Command, "Edit_GoTo"},
     {0, "sep1000", "", ItemKind::Separator, ""},
     {0, "Popup_FormulaReset", "Formula Reset", ItemKind::SubMenu, ""},
@@ -332,6 +336,8 @@ void Spreadsheet::ShowContextMenu(int x, int y)
     enable(u"PopupGoTo"_s, [&] { return ActionEnabled(u"Edit_GoTo"_s); });
     enable(u"PopupBackstep"_s, [&] { return ActionEnabled(u"Edit_FormulaBackstep"_s); });
     enable(u"PopupForecaster"_s, [&] { return ActionEnabled(u"Edit_Forecaster"_s); });
+    enable(u"PopupCashPilot"_s,
+           [&] { return m_toolBar->item(u"cashpilot"_s).isShown() && ActionEnabled(u"Edit_CashPilot"_s); });
     enable(u"Popup_FormulaReset"_s, [&] { return ActionEnabled(u"edit_reset"_s); });
     enable(u"PopupFormulaResetRow"_s, [&] { return ActionEnabled(u"edit_resetrow"_s); });
     enable(u"PopupFormulaResetCell"_s,

@@ -32,6 +32,7 @@ const QStringList kRuledItems = {u"PopupInsertRows"_s,
                                  u"PopupGoTo"_s,
                                  u"PopupBackstep"_s,
                                  u"PopupForecaster"_s,
+                                 u"PopupCashPilot"_s,
                                  u"Popup_FormulaReset"_s,
                                  u"PopupFormulaResetRow"_s,
                                  u"PopupFormulaResetCell"_s};
@@ -114,11 +115,17 @@ const PopupCase kPopups[] = {
       u"PopupPaste"_s,
       u"PopupPasteSpecial"_s,
       u"PopupGoTo"_s,
-      u"PopupForecaster"_s}},
+      u"PopupForecaster"_s,
+      u"PopupCashPilot"_s}},
     {"LockedTotalKeepsCopyOnly",
      kSales,
      u"$C$7"_s,
-     {u"PopupEditRowLabel"_s, u"PopupCopy"_s, u"PopupGoTo"_s, u"PopupBackstep"_s, u"PopupForecaster"_s}},
+     {u"PopupEditRowLabel"_s,
+      u"PopupCopy"_s,
+      u"PopupGoTo"_s,
+      u"PopupBackstep"_s,
+      u"PopupForecaster"_s,
+      u"PopupCashPilot"_s}},
     {"FormulaResetOfOneCell",
      kProfit,
      u"$C$9"_s,
@@ -129,6 +136,7 @@ const PopupCase kPopups[] = {
       u"PopupGoTo"_s,
       u"PopupBackstep"_s,
       u"PopupForecaster"_s,
+      u"PopupCashPilot"_s,
       u"Popup_FormulaReset"_s,
       u"PopupFormulaResetRow"_s,
       u"PopupFormulaResetCell"_s}},
@@ -142,6 +150,7 @@ const PopupCase kPopups[] = {
       u"PopupGoTo"_s,
       u"PopupBackstep"_s,
       u"PopupForecaster"_s,
+      u"PopupCashPilot"_s,
       u"Popup_FormulaReset"_s,
       u"PopupFormulaResetRow"_s}},
 };
@@ -240,6 +249,27 @@ TEST(ToolBar, HowDoIItemsOnlyTellTheHost)
     button->showMenu();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(e.editor.toolBarView()->grab().save(screenshot(u"table-editor-tool-bar.png"_s)));
+}
+
+TEST(ToolBar, TheCashPilotToolIsOfferedOnlyByAWorkbookThatCarriesThePilot)
+{
+    SeedEditor e;
+    e.show();
+    e.editor.Display(kSales);
+    auto& bar = *e.editor.Toolbars();
+    EXPECT_TRUE(bar.item(u"cashpilot"_s).isShown());
+    EXPECT_EQ(bar.item(u"cashpilot"_s).tag(), u"Edit_CashPilot"_s);
+    QAction* tool = e.editor.toolBarView()->actionOf(u"cashpilot"_s);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(e.editor.toolBarView()->widgetOf(u"cashpilot"_s)->isVisible());
+
+    // The same book without either form of the pilot.
+    e.book().deleteName(u"CP_CollectionDays_Variable1"_s);
+    e.book().deleteName(u"tool_cash_pilot"_s);
+    ASSERT_TRUE(e.editor.Init(&e.seed.master));
+    EXPECT_FALSE(bar.item(u"cashpilot"_s).isShown());
+    EXPECT_FALSE(e.editor.toolBarView()->actionOf(u"cashpilot"_s)->isVisible());
 }
 
 class TitleList : public testing::Test

@@ -2,6 +2,7 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/sheet/io/ZipReader.h"
+#include "platform/sheet/io/ZipWriter.h"
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
@@ -84,6 +85,51 @@ QMap<QString, QByteArray> slides(const QString& path)
     return parts;
 }
 
+const char kPublishXml[] = "<publishplan><planheader><title>Plan</title></planheader><planoutline/></publishplan>";
+
+QByteArray theme(const char* name)
+{
+    return QByteArray("<?xml version=\"1.0\"?><a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                      "main\" name=\"") +
+           name + "\"><a:themeElements/></a:theme>";
+}
+
+/** A zip of the given parts, as a design template file. */
+void writeTemplate(const QString& path, const QList<std::pair<QString, QByteArray>>& entries)
+{
+    platform::sheet::io::ZipWriter zip;
+    for (const auto& [name, bytes] : entries)
+        zip.add(name, bytes);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(zip.finish());
+}
+
+struct TemplateCase
+{
+    const char* name;
+    QList<std::pair<QString, QByteArray>> entries; // none: no template file at all
+    const char* themeName;                         // the theme the presentation ends with
+};
+
+const TemplateCase kTemplateCases[] = {
+    {"presentation template gives the theme its slide master uses",
+     {{QStringLiteral("ppt/slideMasters/_rels/slideMaster1.xml.rels"),
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" "
+       "Target=\"../theme/theme2.xml\"/></Relationships>"},
+      {QStringLiteral("ppt/theme/theme1.xml"), theme("Notes")},
+      {QStringLiteral("ppt/theme/theme2.xml"), theme("Harbour")}},
+     "Harbour"},
+    {"theme file", {{QStringLiteral("theme/theme/theme1.xml"), theme("Meadow")}}, "Meadow"},
+    {"file without a theme keeps the built-in one", {{QStringLiteral("readme.txt"), "text"}}, "Plan"},
+    {"missing file keeps the built-in one", {}, "Plan"},
+};
+
+class DesignTemplates : public testing::TestWithParam<TemplateCase>
+{
+};
+
 } // namespace
 
 TEST_P(HtmlFontSizes, MapPointsToHtmlSizes)
@@ -106,6 +152,39 @@ TEST_P(BodyFontTags, ComeFromTheBodyStyle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BodyFontTags, testing::ValuesIn(kTagCases), testsupport::CaseName{});
+
+TEST_P(DesignTemplates, GiveThePresentationTheirTheme)
+{
+    const TemplateCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString design = folder.filePath(QStringLiteral("design.potx"));
+    if (!c.entries.isEmpty())
+        writeTemplate(design, c.entries);
+    const QString target = folder.filePath(QStringLiteral("themed.pptx"));
+    PowerPointExport exporter;
+    exporter.setTemplateName(design);
+    ASSERT_TRUE(exporter.Export2(target, QString::fromLatin1(kPublishXml)));
+    EXPECT_TRUE(exporter.lastError().isEmpty()) << exporter.lastError().toStdString();
+    const QByteArray written = slides(target).value(QStringLiteral("ppt/theme/theme1.xml"));
+    const QByteArray name = QByteArray("name=\"") + c.themeName + '"';
+    EXPECT_TRUE(written.contains(name)) << written.left(300).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DesignTemplates, testing::ValuesIn(kTemplateCases), testsupport::CaseName{});
+
+TEST(PowerPointExport, AFileThatCannotBeWrittenIsReportedAsAFailure)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("no such folder/plan.pptx"));
+    PowerPointExport exporter;
+    QList<qint16> progress;
+    QObject::connect(
+        &exporter, &PowerPointExport::ProgressBarChange, [&](qint16 percent, const QString&) { progress << percent; });
+    EXPECT_FALSE(exporter.Export2(target, QString::fromLatin1(kPublishXml)));
+    EXPECT_FALSE(exporter.lastError().isEmpty());
+    EXPECT_EQ(progress, QList<qint16>({-1}));
+    EXPECT_FALSE(QFile::exists(target));
+}
 
 TEST(PowerPointExport, PlanBecomesATitleSlideAndASlideForEachShownItem)
 {

@@ -272,7 +272,7 @@ void SummaryPage::Init()
     heading("Financialssetup");
     const Pair financial[] = {
         {"SimpleFinancials", "stepSetFinancials1"},
-        {"AccountingProgram", "stepSetAccounting1"},
+        {"QuickBooks", "stepSetQuickbooks1"},
         {"AnnualDetail", "stepSetAnnualDetail1"},
         {"StandardTerm", "stepSetLongterm1"},
         {"vat_pp", "stepSetVAT"},

@@ -78,7 +78,7 @@ const QList<Family>& families()
         {names({"stepSetNonprofit1"}), option(Rule::YesUnlessAnswered, "NonProfit")},
         {names({"stepSetSimplePlan1"}), option(Rule::YesUnlessAnswered, "SimplePlan")},
         {names({"stepSetFinancials1"}), option(Rule::YesUnlessAnswered, "SimpleFinancials")},
-        {names({"stepSetAccounting1"}), option(Rule::YesUnlessAnswered, "AccountingProgram")},
+        {names({"stepSetQuickbooks1"}), option(Rule::YesUnlessAnswered, "QuickBooks")},
         {names({"stepSetAnnualDetail1"}), option(Rule::YesUnlessAnswered, "AnnualDetail")},
         {names({"stepSetStartup1"}), option(Rule::StartupYes, "Startup")},
         {names({"stepSetLongterm1"}), option(Rule::InvertedTerm, "StandardTerm")},

@@ -148,7 +148,7 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
         visited,
         QStringList({"stepIntro",           "stepSetStartdate1",    "stepSetTitle1",        "stepSetLocation1",
                      "stepSetLocation2",    "stepSetServices1",     "stepSetStartup1",      "stepSetOutlineType1",
-                     "stepSetAddSettings1", "stepSetAccounting1",   "stepSetAccrual1",      "stepSetPaymentDelay",
+                     "stepSetAddSettings1", "stepSetQuickbooks1",   "stepSetAccrual1",      "stepSetPaymentDelay",
                      "stepSetVAT",          "stepSetReceivables1",  "stepSetReceivPercent", "stepSetReceivCollect",
                      "stepSetInventory1",   "stepSetInvenPurchase", "stepSetInvenOnhand",   "stepSetSalesBreakdown",
                      "stepSetSalesB1",      "stepSetSalesB2",       "stepSetSalesB3",       "stepSetFunctional1",

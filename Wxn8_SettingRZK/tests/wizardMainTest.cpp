@@ -75,28 +75,28 @@ const RuleCase kRuleCases[] = {
      "",
      "stepIntro:o stepSetStartdate1:o stepSetTitle1:o stepSetLocation1:o stepSetLocation2:o stepSetServices1:o "
      "stepSetStartup1:o stepSetNonprofit1:h stepManufacturer1:h stepSetOutlineType1:g stepSetSimplePlan1:h "
-     "stepSetAddSettings1:h stepSetAccounting1:h stepSetVAT:h stepSetSalesBreakdown:h stepSummaryIntro:g "
+     "stepSetAddSettings1:h stepSetQuickbooks1:h stepSetVAT:h stepSetSalesBreakdown:h stepSummaryIntro:g "
      "stepConcludeIntro:g"},
     {"AnsweredBusinessQuestionsOpenTheOutlineAndTheFinancials",
      "ProductsServices_IsModified=True;Startup_IsModified=True",
      "stepSetServices1:o stepSetStartup1:o stepSetOutlineType1:o stepSetSimplePlan1:h stepSetAddSettings1:o "
-     "stepSetAccounting1:o stepSetAnnualDetail1:h stepSetVAT:o stepSetSbUnits1:h stepSetSalesBreakdown:o "
+     "stepSetQuickbooks1:o stepSetAnnualDetail1:h stepSetVAT:o stepSetSbUnits1:h stepSetSalesBreakdown:o "
      "stepSetSalesB1:o stepSetSalesB2:o stepSetSalesB3:h stepSetExpenseBreakdown:h stepSummaryIntro:o "
      "stepConcludeIntro:o"},
     {"BusinessQuestionsThatDoNotApplyCountAsDone",
      "ProductsServices_IsReady=False;Startup_IsReady=False",
-     "stepSetServices1:h stepSetStartup1:h stepSetOutlineType1:o stepSetAccounting1:o stepSummaryIntro:o "
+     "stepSetServices1:h stepSetStartup1:h stepSetOutlineType1:o stepSetQuickbooks1:o stepSummaryIntro:o "
      "stepConcludeIntro:o"},
     {"BriefOutlineHasNoAdditionalSections",
      "ProductsServices_IsModified=True;Startup_IsModified=True;OutlineType=brief",
      "stepSetOutlineType1:o stepSetAddSettings1:h"},
     {"UnansweredSimplePlanKeepsTheFinancialsClosed",
      "ProductsServices_IsModified=True;Startup_IsModified=True;SimplePlan_IsReady=True",
-     "stepSetOutlineType1:o stepSetSimplePlan1:o stepSetAccounting1:h stepSetVAT:h stepSummaryIntro:g "
+     "stepSetOutlineType1:o stepSetSimplePlan1:o stepSetQuickbooks1:h stepSetVAT:h stepSummaryIntro:g "
      "stepConcludeIntro:g"},
     {"ReadySimpleFinancialsHasNoStepAndTheRestFollows",
      "ProductsServices_IsModified=True;Startup_IsModified=True;SimpleFinancials_IsReady=True",
-     "stepSetAccounting1:o stepSetVAT:o stepSummaryIntro:o"},
+     "stepSetQuickbooks1:o stepSetVAT:o stepSummaryIntro:o"},
     {"QuestionWithoutItsModifiedCompanionIsNotDone",
      "-Startup_IsModified;ProductsServices_IsModified=True",
      "stepSetStartup1:o stepSetOutlineType1:g stepSummaryIntro:g"},

@@ -28,7 +28,7 @@ void ModifyAllSettings::Go(QObject* newDocument)
         "NonProfit",
         "Startup",
         "SimplePlan",
-        "AccountingProgram",
+        "QuickBooks",
         "AnnualDetail",
         "StandardTerm",
         "vat_pp",

@@ -178,7 +178,7 @@ void wizardMain::applyRules()
     if (gateF()) {
         // "SimpleFinancials" has no step of its own: its page is not offered, and the pairs after it still are.
         const Question financial[] = {
-            {"AccountingProgram", "stepSetAccounting1"},
+            {"QuickBooks", "stepSetQuickbooks1"},
             {"AnnualDetail", "stepSetAnnualDetail1"},
             {"StandardTerm", "stepSetLongterm1"},
             {"vat_pp", "stepSetVAT"},

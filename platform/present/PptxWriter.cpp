@@ -455,7 +455,7 @@ QList<PptxWriter::Part> PptxWriter::parts(const Presentation& presentation)
     parts << Part{u"ppt/notesMasters/notesMaster1.xml"_s, notesMaster.toUtf8()};
     parts << Part{u"ppt/notesMasters/_rels/notesMaster1.xml.rels"_s,
                   relations({{u"theme"_s, u"../theme/theme2.xml"_s}}).toUtf8()};
-    parts << Part{u"ppt/theme/theme1.xml"_s, themePart().toUtf8()};
+    parts << Part{u"ppt/theme/theme1.xml"_s, presentation.theme.isEmpty() ? themePart().toUtf8() : presentation.theme};
     parts << Part{u"ppt/theme/theme2.xml"_s, themePart().toUtf8()};
     parts << slides << media;
     return parts;

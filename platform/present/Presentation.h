@@ -44,6 +44,8 @@ struct Presentation
     QList<Slide> slides;
     double width = 720;
     double height = 540;
+    /** The theme part of a design template (colours, fonts, fills); empty for the built-in theme. */
+    QByteArray theme;
 };
 
 } // namespace platform::present

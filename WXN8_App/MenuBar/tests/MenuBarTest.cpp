@@ -52,14 +52,14 @@ void expectFixture(const QStringList& actual, const QString& name)
 QStringList visibilityRows(MenuFixture& f)
 {
     static const char16_t* menuKeys[] = {
-        u"Navigate_Outline", u"Tools_Resources",       u"Tools_Review",      u"Tools_Update",     u"File_OpenSample",
-        u"Options_Tables",   u"Options_Charts",        u"Options_OrgCharts", u"Options_Pyramids", u"Help_quendral",
-        u"Help_TechSupport", u"Help_ProductNews",      u"Help_Web",          u"Tools_Addins",     u"Help_Glossary",
-        u"Help_Sep1",        u"Insert_Topic",          u"Insert_Table",      u"Insert_Chart",     u"Insert_Orgchart",
-        u"Insert_Pyramid",   u"View_StrategyPyramids", u"View_OrgCharts",    u"Edit_Find",        u"Edit_Replace",
-        u"Insert_Image",     u"Insert_HTMLTable",      u"Insert_Symbol",     u"Insert_Hyperlink", u"Insert_Sep2",
-        u"Format_Font",      u"Format_Paragraph",      u"Format_Bullets",    u"Format_Numbering", u"Format_Sep1",
-        u"Options_Topics",   u"Tools_Spellcheck",      u"Tools_Thesaurus",   u"Tools_Sep2"};
+        u"Navigate_Outline", u"Tools_Resources",  u"Tools_Review",          u"SendTo_Tarnwell",   u"Tools_Update",
+        u"File_OpenSample",  u"Options_Tables",   u"Options_Charts",        u"Options_OrgCharts", u"Options_Pyramids",
+        u"Help_quendral",    u"Help_TechSupport", u"Help_ProductNews",      u"Help_Web",          u"Tools_Addins",
+        u"Help_Glossary",    u"Help_Sep1",        u"Insert_Topic",          u"Insert_Table",      u"Insert_Chart",
+        u"Insert_Orgchart",  u"Insert_Pyramid",   u"View_StrategyPyramids", u"View_OrgCharts",    u"Edit_Find",
+        u"Edit_Replace",     u"Insert_Image",     u"Insert_HTMLTable",      u"Insert_Symbol",     u"Insert_Hyperlink",
+        u"Insert_Sep2",      u"Format_Font",      u"Format_Paragraph",      u"Format_Bullets",    u"Format_Numbering",
+        u"Format_Sep1",      u"Options_Topics",   u"Tools_Spellcheck",      u"Tools_Thesaurus",   u"Tools_Sep2"};
     static const char16_t* toolKeys[] = {
         u"Navigate_Outline", u"Tools_Resources", u"Tools_Review", u"File_OpenSample", u"File_PlanSetup", u"Tools_Sep2"};
     QStringList rows;

@@ -361,14 +361,14 @@ TEST(MenuCommands, PublishXmlWritesThePlansPublishListWhereTheUserChose)
     MenuFixture f;
     f.app.openSeedPlan();
     f.bar.DoAction(u"Help_PublishXML"_s);
-    EXPECT_EQ(f.app.journal.lines, QStringList{u"helper.SaveAs(XML File (*.xml)|*.xml,,My Plan,.xml,)"_s});
+    EXPECT_EQ(f.app.journal.lines, QStringList{u"helper.SaveAs(XML File (*.xml)|*.xml,,My Plan,.xml,false)"_s});
 
     f.app.journal.lines.clear();
     const QString path = QDir(f.app.TempFolder()).filePath(u"publish.xml"_s);
     f.app.helper.saveAsAnswer = path;
     f.bar.DoAction(u"Help_PublishXML"_s);
     EXPECT_EQ(f.app.journal.lines,
-              QStringList({u"helper.SaveAs(XML File (*.xml)|*.xml,,My Plan,.xml,)"_s,
+              QStringList({u"helper.SaveAs(XML File (*.xml)|*.xml,,My Plan,.xml,false)"_s,
                            u"publisher.GetPublishXML(1024,Nothing)"_s,
                            u"app.setPrintObject(Nothing)"_s}));
     QFile written(path);

@@ -24,10 +24,13 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
+#include "WXN8_Workbook/dialogs/frmPropsItem.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/chart/ChartControl.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -37,6 +40,8 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,22 @@ TEST_F(ChartsInTheProgram, ASalesFigureChangedInTheTableMovesTheBarOfTheSalesCha
     EXPECT_EQ(after[moved[0]] - before[moved[0]], (4000 - 980) * 5.0) << "March held 980 loaves at $5";
     EXPECT_NE(drawn()->renderImage(), drawnBefore) << "the bar is drawn anew";
     EXPECT_TRUE(shot(u"SalesMonthly-after-march"_s));
+}
+
+TEST_F(ChartsInTheProgram, ThePropertiesToolOpensTheChartsDialog)
+{
+    click(kSalesChart);
+    ASSERT_FALSE(chart()->UseBuilder());
+    QStringList seen;
+    WXN8_Document::DocumentHooks::current().showProperties = [&](WXN8_Workbook::frmPropsItem& dialog) {
+        seen << dialog.windowTitle();
+        dialog.titleBox()->setText(u"Sales by month"_s);
+        dialog.okButton()->click();
+    };
+    platform::commandbar::CommandBar& bar = *chart()->Toolbars().first();
+    ASSERT_TRUE(bar.click(&bar.item(u"properties"_s)));
+    EXPECT_EQ(seen, QStringList{u"Chart Properties and Notes"_s});
+    EXPECT_EQ(chartItem(kSalesChart)->Title(), u"Sales by month"_s);
 }
 
 TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)

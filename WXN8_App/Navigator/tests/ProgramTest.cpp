@@ -28,6 +28,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Template/Template.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "Wxn8_WordWizards/RefreshContent.h"
@@ -279,6 +280,18 @@ TEST_F(Program, CommandsThatCannotActHereAreDisabled)
     emit edit->aboutToHide();
     for (const QString& key : {u"Tools_Spellcheck"_s, u"Tools_Thesaurus"_s})
         EXPECT_TRUE(action(key)->isEnabled()) << key.toStdString();
+}
+
+TEST_F(Program, SendToOffersNoReviewerWizardTheEditionLacks)
+{
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(app->Template()->Resources(u"wizard.tarnwell"_s), nullptr);
+    QAction* reviewer = bar->menuStripView()->actionOf(u"SendTo_Tarnwell"_s);
+    ASSERT_NE(reviewer, nullptr);
+    EXPECT_FALSE(reviewer->isVisible());
+    for (const QString& key : {u"SendTo_Email"_s, u"SendTo_File"_s})
+        EXPECT_TRUE(bar->menuStripView()->actionOf(key)->isVisible()) << key.toStdString();
 }
 
 TEST_F(Program, ASmallWindowGivesThePageItsRoomBeforeTheNavigator)

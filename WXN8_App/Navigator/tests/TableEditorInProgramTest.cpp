@@ -35,8 +35,10 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/tools/CashPilot.h"
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
+#include "WXN8_Workbook/tools/frmCashPilot.h"
 #include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "Wxn8_SettingRZK/pages/TextPage.h"
@@ -51,6 +53,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -598,4 +601,104 @@ TEST_F(TableHostInTheProgram, BuilderModeIsOffUnlessATemplateAuthorSwitchesItOn)
         program->window()->PageView()->GetWorkspace()->findChild<WXN8_Workbook::Chart*>());
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->UseBuilder()) << "the chart definitions are open to the author too";
+}
+
+struct CashPilotCase
+{
+    const char* name;
+    int button; // the dialog's OK (0) or Cancel (1)
+    bool kept;  // the tried collection days stay in the plan
+};
+
+class CashPilotInTheProgram : public TableHostInTheProgram, public testing::WithParamInterface<CashPilotCase>
+{
+};
+
+// The pilot's sheet: its table's cash (row 2) and receivables (row 3) of the first month, and the month's
+// collection days (row 7), which the sample plan sets to 30.
+TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlan)
+{
+    const CashPilotCase& c = GetParam();
+    const auto program = start();
+    program->click(u"20000000000000000000000000001100"_s); // Cash Flow
+    const QString pilot = u"Cash Pilot"_s;
+    const double cashBefore = program->cell(pilot, 2, 3);
+    const double owedBefore = program->cell(pilot, 3, 3);
+    ASSERT_EQ(program->cell(pilot, 7, 3), 30);
+    ASSERT_GT(owedBefore, 0);
+
+    int shown = 0;
+    double owedTried = 0;
+    QStringList asked;
+    WXN8_Workbook::ToolHooks::current().message = [&](const WXN8_Workbook::ToolMessage& message) {
+        asked << message.title;
+        return WXN8_Workbook::ToolAnswer::Yes;
+    };
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        ++shown;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* form = qobject_cast<WXN8_Workbook::frmCashPilot*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        QLineEdit* days = nullptr;
+        for (QLineEdit* box : form->CashPilot1()->findChildren<QLineEdit*>(u"txtInput"_s)) {
+            if (box->property("Index").toInt() == 0)
+                days = box;
+        }
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->text(), u"30"_s) << "the plan's own collection days";
+        days->setFocus();
+        days->selectAll();
+        QTest::keyClicks(days, u"60"_s);
+        owedTried = program->cell(pilot, 3, 3);
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/cash-pilot-in-program.png")));
+        form->cmdButton(c.button)->click();
+    };
+    QWidget* tool = program->editor()->toolBarView()->widgetOf(u"cashpilot"_s);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->isVisible());
+    QTest::mouseClick(tool, Qt::LeftButton);
+    WXN8_Workbook::ToolHooks::reset();
+
+    ASSERT_EQ(shown, 1);
+    EXPECT_DOUBLE_EQ(owedTried, 2 * owedBefore) << "twice the days, twice the money owed";
+    EXPECT_EQ(asked.size(), c.kept ? 1 : 0) << asked.join(u'|').toStdString();
+    if (c.kept) {
+        EXPECT_EQ(program->cell(pilot, 7, 3), 60);
+        EXPECT_DOUBLE_EQ(program->cell(pilot, 3, 3), 2 * owedBefore);
+        EXPECT_DOUBLE_EQ(program->cell(pilot, 2, 3), cashBefore - owedBefore) << "the money owed is not in the bank";
+    } else {
+        EXPECT_EQ(program->cell(pilot, 7, 3), 30);
+        EXPECT_DOUBLE_EQ(program->cell(pilot, 3, 3), owedBefore);
+        EXPECT_DOUBLE_EQ(program->cell(pilot, 2, 3), cashBefore);
+    }
+}
+
+const CashPilotCase kCashPilotCases[] = {
+    {"OkKeepsThem", 0, true},
+    {"CancelPutsThePlanBack", 1, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CashPilotInTheProgram, testing::ValuesIn(kCashPilotCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(TableHostInTheProgram, ThePropertiesToolOpensTheTablesDialogWhosePrintOptionsOpenThePrintOptions)
+{
+    const auto program = start();
+    program->click(kSales);
+    ASSERT_FALSE(program->editor()->UseBuilder());
+    QStringList seen;
+    WXN8_Document::DocumentHooks::current().showProperties = [&](WXN8_Workbook::frmPropsItem& dialog) {
+        seen << dialog.windowTitle();
+        dialog.printOptionsButton()->click();
+        dialog.titleBox()->setText(u"Bakery sales"_s);
+        dialog.okButton()->click();
+    };
+    QWidget* tool = program->editor()->toolBarView()->widgetOf(u"properties"_s);
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringList{u"Table Properties and Notes"_s});
+    EXPECT_TRUE(program->prompts.asked.contains(u"frmPropsPrinting"_s)) << program->prompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(program->app->Document()->Plandata()->Data()->Tables()->Item(kSales)->Title(), u"Bakery sales"_s);
 }

@@ -1,6 +1,6 @@
 // The Reports window over the program's application with the sample plan open: the edition's report groups, each
-// report's items and description, the empty report, the temporary plan a report builds, the report printed to PDF,
-// and the "report" action opening the window on a named report.
+// report's items and description, the empty report, the temporary plan a report builds, the report exported
+// through the export wizard, and the "report" action opening the window on a named report.
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Helper/FileDialogs.h"
@@ -8,6 +8,8 @@
 #include "WXN8_App/Publish/frmReports.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ApplicationHooks.h"
+#include "WXN8_App/Shell/ScriptedPrompts.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
 #include "WXN8_Document/Document.h"
@@ -157,14 +159,23 @@ TEST_F(SampleReports, TheReportPlanHoldsTheReportsItemsFlatAndTheAppendixTablesU
     EXPECT_EQ(nodes().Count(), built->Count()) << "the open plan is unchanged";
 }
 
-TEST_F(SampleReports, AReportIsExportedToPdfWithOnlyItsItems)
+TEST_F(SampleReports, ExportRunsTheExportWizardOnTheReportsItemsOnly)
 {
     const QString file = machine.path("work") + u"/summary.pdf"_s;
-    WXN8_App::FileDialogs::setHook([&](const WXN8_App::FileDialogs::Request&) { return std::optional(file); });
+    int fileDialogs = 0;
+    WXN8_App::FileDialogs::setHook([&](const WXN8_App::FileDialogs::Request&) {
+        ++fileDialogs;
+        return std::optional<QString>();
+    });
+    // The wizard answered as an unattended run answers it: PDF, into that file.
+    WXN8_App::ScriptedPrompts wizardAnswers(u"pdf|"_s + file);
+    WXN8_App::ShellPrompts* previous = WXN8_App::ShellPrompts::install(&wizardAnswers);
     auto window = reports(u"summary"_s);
     const qsizetype before = nodes().Count();
     window->exportButton()->click();
+    WXN8_App::ShellPrompts::install(previous);
     WXN8_App::FileDialogs::setHook({});
+    EXPECT_EQ(fileDialogs, 0) << "the wizard asks where the file goes";
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

@@ -11,13 +11,23 @@
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
 #include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_ImportWizard/steps/ChoiceSteps.h"
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/MenuSteps.h"
 #include "Wxn8_ImportWizard/tests/QuickbooksPages.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_SettingRZK/pages/OptionPage.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
+#include "Wxn8_SettingRZK/wizard/frmWizard.h"
+#include "Wxn8_SettingRZK/wizard/wizardMain.h"
+#include "Wxn8_TableWizard2/commonOptions.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
@@ -78,7 +88,11 @@ protected:
         }
         return text;
     }
-    bool setting(const QString& name) { return plan().Data()->PlanSettings()->Exists(name); }
+    bool setting(const QString& name)
+    {
+        const auto settings = plan().Data()->PlanSettings();
+        return settings->Exists(name) && settings->Item(name)->Value().toBool();
+    }
     // Walks from the kind list to the outcome page with the company file given: the forecast with the growth of
     // sales at 8%, or the past results; `ticks` are the tables ticked where offered. Records the pages and the
     // outcome's text.
@@ -191,6 +205,36 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
     EXPECT_GT(rent, 0);
     EXPECT_EQ(workbook->GetRangeValues(u"table_profit"_s, 15, 1).toString(), u"Expenses from your bookkeeping"_s);
     EXPECT_GT(workbook->GetRangeValues(u"table_profit"_s, 15, 3).toDouble(), rent);
+}
+
+TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)
+{
+    // Plan Setup taken to its end, answering that the books are kept in the accounting program.
+    QStringList visited;
+    Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
+        auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        Wxn8_SettingRZK::wizardMain* body = form->body();
+        for (int guard = 0; guard < 80 && !form->IsFinished; ++guard) {
+            const QString id = body->wizard()->CurrentStep()->ID();
+            visited << id;
+            if (id == u"stepSetQuickbooks1"_s)
+                qobject_cast<Wxn8_SettingRZK::OptionPage*>(body->page(id))->body()->setPOptionIndex(1);
+            body->wizard()->Nav_Next();
+        }
+        EXPECT_TRUE(form->IsFinished);
+    });
+    const auto wizard = com::ClassRegistry::create(u"Wxn8_SettingRZK.Wizard"_s);
+    QVariantList args{QVariant::fromValue<QObject*>(app->Document().get())};
+    com::Dispatch::call(wizard.get(), u"Init"_s, args);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+    ASSERT_TRUE(visited.contains(u"stepSetQuickbooks1"_s)) << visited.join(u' ').toStdString();
+    EXPECT_TRUE(setting(u"QuickBooks"_s));
+
+    // File, Import goes from the company file straight on to the kind of figures.
+    runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {u"past"_s}, QString()); });
+    EXPECT_FALSE(pages.contains(u"setting"_s)) << pages.join(u' ').toStdString();
+    EXPECT_EQ(pages.last(), u"import-complete"_s) << pages.join(u' ').toStdString();
 }
 
 TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy)

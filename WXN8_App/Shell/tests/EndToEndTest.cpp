@@ -1,5 +1,8 @@
 #include "ShellMachine.h"
 
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
@@ -225,6 +228,24 @@ TEST(EndToEnd, TheSalesTableIsShownInTheProgramAndThePlanIsSavedAndClosedWithIt)
     ASSERT_GE(remembered, 0) << text.left(3000).toStdString();
     EXPECT_TRUE(text.mid(remembered, 200).contains(u"20000000000000000000000000000400"_s))
         << text.mid(remembered, 200).toStdString();
+}
+
+TEST(EndToEnd, CtrlShiftPWritesThePlansPublishXmlWhereTheUserChose)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
+    const QString target = machine.path("work") + u"/published.xml"_s;
+
+    const RunResult run = machine.run(
+        {u"/id=SBP"_s, plan}, u"file:"_s + target, u"<actions><a type=\"invoke\">Help_PublishXML</a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"prompt file_save"_s)) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"error"_s)) << run.errors.toStdString();
+    platform::xml::XmlDocument published;
+    ASSERT_TRUE(published.load(target)) << run.errors.toStdString();
+    EXPECT_EQ(published.documentElement().nodeName(), u"publishplan"_s);
+    EXPECT_FALSE(published.documentElement().selectNodes(u"//planitem"_s).nodes().isEmpty());
 }
 
 // Values the program reads by name, each kept in a plan setting of its own so that the saved plan shows them.
