@@ -131,8 +131,10 @@ QString MovingCollectionWordDoc::BuildItemXML(const QString& Key) const
     xml += escapeText(m_document->bookmarkText(u"WxnTitle"_s + Key));
     xml += u"</title>"_s;
     if (const auto body = m_document->bookmark(u"WxnBody"_s + Key)) {
-        QString html = BodyHtml(*m_document, blocksOf(*m_document, *body));
+        QList<platform::wordproc::Picture> pictures;
+        QString html = BodyHtml(*m_document, blocksOf(*m_document, *body), &pictures);
         xml += u"<body><![CDATA["_s + html.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s) + u"]]></body>"_s;
+        xml += PicturesBlobsXml(pictures);
     }
     return xml + u"</"_s + basename + u'>';
 }
@@ -312,6 +314,7 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
     if (body) {
         platform::wordproc::HtmlImport::Options options;
         options.tableStyle = m_defaultTableStyle;
+        options.pictures = BodyPictures(*MovingObject);
         QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
         // An emptied body leaves one empty paragraph, so the bookmark keeps its place.
         if (blocks.isEmpty())

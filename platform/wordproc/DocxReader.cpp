@@ -520,6 +520,7 @@ private:
             fail(u"The document nests too deeply"_s);
         QSizeF size;
         QString relation;
+        QString description;
         int level = 1;
         while (level > 0 && PackageReader::next(xml)) {
             if (xml.isEndElement()) {
@@ -535,6 +536,8 @@ private:
             if (name == u"extent")
                 size = QSizeF(number(xml.attributes().value(u"cx"_s)) / 12700,
                               number(xml.attributes().value(u"cy"_s)) / 12700);
+            else if (name == u"docPr")
+                description = xml.attributes().value(u"descr"_s).toString();
             else if (name == u"blip")
                 relation = xml.attributes().value(u"r:embed"_s).toString();
             else if (name == u"imagedata")
@@ -548,6 +551,7 @@ private:
         picture.bytes = m_package.part(target.target, false);
         picture.extension = target.target.section(u'.', -1).toLower();
         picture.size = size;
+        picture.name = description;
         if (!picture.bytes.isEmpty())
             paragraph.runs << Run::image(picture);
     }

@@ -299,9 +299,11 @@ private:
         const QString cx = num(size.width() * 12700);
         const QString cy = num(size.height() * 12700);
         const QString id = QString::number(++m_drawingId);
+        const QString description =
+            picture.name.isEmpty() ? QString() : u" descr=\""_s + xmlEscaped(picture.name) + u'"';
         return u"<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\""_s + cx +
-               u"\" cy=\""_s + cy + u"\"/><wp:docPr id=\""_s + id + u"\" name=\"Picture "_s + id +
-               u"\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               u"\" cy=\""_s + cy + u"\"/><wp:docPr id=\""_s + id + u"\" name=\"Picture "_s + id + u'"' + description +
+               u"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
                "<pic:pic><pic:nvPicPr><pic:cNvPr id=\""_s +
                id + u"\" name=\"image"_s + QString::number(number) + u'.' + extension +
                u"\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\""_s + relation +

@@ -34,6 +34,8 @@ struct Picture
     QByteArray bytes;
     QString extension;
     QSizeF size;
+    /** The name its owner knows it by, kept as the picture's description in the document; empty for none. */
+    QString name;
 };
 
 /** One piece of a paragraph: text, a tab, a break, a field or its marks, or a picture. */

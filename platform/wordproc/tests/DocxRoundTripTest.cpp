@@ -104,6 +104,7 @@ WordDocument sampleDocument()
     picture.bytes = pngBytes();
     picture.extension = QStringLiteral("png");
     picture.size = QSizeF(30, 15);
+    picture.name = QStringLiteral("0F0E0D0C0B0A09080706050403020100");
     Paragraph pictureParagraph;
     pictureParagraph.runs << WordRun::image(picture);
     document.appendParagraph(pictureParagraph);
@@ -209,6 +210,7 @@ TEST(DocxRoundTrip, KeepsSectionsHeadersFootersFieldsListsTablesAndPictures)
     const WordRun& picture = body.blocks.at(6).paragraph.runs.first();
     ASSERT_EQ(picture.kind, WordRun::Kind::Picture);
     EXPECT_EQ(picture.picture.bytes, pngBytes());
+    EXPECT_EQ(picture.picture.name, QStringLiteral("0F0E0D0C0B0A09080706050403020100"));
     EXPECT_NEAR(picture.picture.size.width(), 30, 0.01);
 
     const PageSetup& appendix = read->sections().at(2).page;
