@@ -72,6 +72,8 @@ void WordDocData::Init(PlanData* oPlanData, const std::shared_ptr<platform::word
 {
     m_plan = oPlanData;
     m_document = oWordDocument;
+    if (m_document)
+        WordDocHelper::AdoptPlanNamespace(*m_document);
     m_mode = m_document ? WordDocHelper::GetDocumentStorageMode(*m_document, WordDocHelper::PlanNamespace())
                         : u"bookmarks"_s;
 }
