@@ -505,7 +505,11 @@ void MovingCollectionWordDocXML::ApplyStyle(const QVariant& Key, const QString& 
     if (target < 0)
         return;
     const Markup range = tree.node(target).mark;
-    applyStyles(styles, range.section, range.first, range.last);
+    StyleEffects effects;
+    effects.keepLists = !title;
+    effects.keepTogether = title;
+    effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
+    applyStyles(styles, range.section, range.first, range.last, effects);
 }
 
 qint16 MovingCollectionWordDocXML::GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString&) const

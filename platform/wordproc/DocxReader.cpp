@@ -367,6 +367,8 @@ private:
                                        20;
             } else if (name == u"pageBreakBefore") {
                 paragraph.pageBreakBefore = isOn(xml);
+            } else if (name == u"keepNext") {
+                paragraph.keepWithNext = isOn(xml);
             } else if (name == u"sectPr") {
                 Section section = readSection(xml, depth + 1);
                 if (ended)
@@ -575,6 +577,9 @@ private:
                 table.columns << number(xml.attributes().value(u"w:w"_s)) / 20;
             } else if (name == u"tr") {
                 table.rows << readRow(xml, depth + 1, table, merges);
+            } else if (name == u"jc") {
+                table.centred = xml.attributes().value(u"w:val"_s) == u"center";
+                xml.skipCurrentElement();
             } else if (name == u"tblPr" || name == u"tblGrid") {
                 continue;
             } else {

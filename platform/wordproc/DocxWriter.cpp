@@ -111,6 +111,8 @@ public:
         QString properties;
         if (!paragraph.style.isEmpty())
             properties += u"<w:pStyle w:val=\""_s + xmlEscaped(styleId(paragraph.style)) + u"\"/>"_s;
+        if (paragraph.keepWithNext)
+            properties += u"<w:keepNext/>"_s;
         if (paragraph.pageBreakBefore)
             properties += u"<w:pageBreakBefore/>"_s;
         if (paragraph.list > 0 && paragraph.list <= m_document.lists().size())
@@ -168,6 +170,8 @@ public:
         if (style)
             out += u"<w:tblStyle w:val=\""_s + xmlEscaped(style->id) + u"\"/>"_s;
         out += u"<w:tblW w:w=\"0\" w:type=\"auto\"/>"_s;
+        if (table.centred)
+            out += u"<w:jc w:val=\"center\"/>"_s;
         if (borders) {
             out += u"<w:tblBorders>"_s;
             for (const char16_t* side : {u"top", u"left", u"bottom", u"right", u"insideH", u"insideV"})
@@ -394,7 +398,7 @@ QString numberingPart(const WordDocument& document)
                 out += u"<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%"_s + QString::number(level + 1) + u".\"/>"_s;
             else
                 out += u"<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\""_s + QChar(0x2022) + u"\"/>"_s;
-            out += u"<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\""_s + QString::number(720 * (level + 1)) +
+            out += u"<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\""_s + twips(WordDocument::listIndent(level)) +
                    u"\" w:hanging=\"360\"/></w:pPr></w:lvl>"_s;
         }
         out += u"</w:abstractNum>"_s;

@@ -105,6 +105,8 @@ struct Paragraph
     /** Points. */
     double indentLeft = 0;
     bool pageBreakBefore = false;
+    /** Kept on one page with the paragraph after it. */
+    bool keepWithNext = false;
     QList<Run> runs;
 
     /** The text of the runs: tabs as "\t", breaks as "\n", fields as their shown value, pictures as nothing. */
@@ -136,6 +138,8 @@ struct Table
     QList<TableRow> rows;
     /** Whether the grid lines are drawn (for tables without a style). */
     bool borders = true;
+    /** Whether the rows stand centred between the margins. */
+    bool centred = false;
 
     int columnCount() const;
 };

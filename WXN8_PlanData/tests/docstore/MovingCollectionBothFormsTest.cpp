@@ -39,6 +39,7 @@ public:
     virtual qint32 count() = 0;
     virtual void removeItem(const QVariant& key) = 0;
     virtual void applyStyle(const QVariant& key, const QString& part, const QString& style) = 0;
+    virtual void execute(const QString& action, const QVariant& args) = 0;
 
     QString nextTitle;
 };
@@ -70,6 +71,7 @@ public:
     {
         m_real->ApplyStyle(key, part, style);
     }
+    void execute(const QString& action, const QVariant& args) override { m_real->Execute(action, args); }
 
 private:
     std::unique_ptr<Real> m_real;
@@ -253,6 +255,74 @@ TEST_P(ItemsInEitherForm, ItemsSurviveAFileOnDisk)
     item->setTitle(u"Our Products"_s);
     collection->save(b, item);
     EXPECT_EQ(collection->item(b)->Title(), u"Our Products"_s);
+}
+
+TEST_P(ItemsInEitherForm, StylingKeepsTitlesWithTheTextAfterAndListsAtTheirIndent)
+{
+    const QString id = add(u"Summary"_s, u"<UL><LI>one</LI><LI>two</LI></UL><P>after</P>"_s);
+    const auto paragraph = [this](const QString& text) -> const platform::wordproc::Paragraph* {
+        for (const auto& section : document->sections()) {
+            for (const Block& block : section.blocks) {
+                if (block.kind == Block::Kind::Paragraph && block.paragraph.text() == text)
+                    return &block.paragraph;
+            }
+        }
+        ADD_FAILURE() << "no paragraph " << text.toStdString();
+        return nullptr;
+    };
+    collection->applyStyle(id, u"WxnTitle"_s, u"Title"_s);
+    ASSERT_TRUE(paragraph(u"Summary"_s));
+    EXPECT_TRUE(paragraph(u"Summary"_s)->keepWithNext);
+    EXPECT_EQ(paragraph(u"Summary"_s)->style, u"Title"_s);
+
+    const int list = paragraph(u"one"_s)->list;
+    ASSERT_NE(list, 0);
+    // The second contents level indents by 12 points: the list moves with it, once however often it is set.
+    for (int time = 0; time < 2; ++time) {
+        collection->applyStyle(id, u"WxnBody"_s, u"toc 2"_s);
+        for (const QString& item : {u"one"_s, u"two"_s}) {
+            EXPECT_EQ(paragraph(item)->style, u"TOC2"_s);
+            EXPECT_EQ(paragraph(item)->list, list);
+            EXPECT_EQ(paragraph(item)->listLevel, 0);
+            EXPECT_DOUBLE_EQ(paragraph(item)->indentLeft, WordDocument::listIndent(0) + 12);
+        }
+        EXPECT_DOUBLE_EQ(paragraph(u"after"_s)->indentLeft, 0);
+        EXPECT_FALSE(paragraph(u"after"_s)->keepWithNext);
+    }
+}
+
+TEST_P(ItemsInEitherForm, TheDefaultTableStyleKeepsATableTogetherAndCentresItsRows)
+{
+    bind(document, u"WxnTable"_s);
+    collection->execute(u"defaulttablestyle"_s, u"Table Columns 5"_s);
+    QVariant order;
+    const auto item = collection->addNew(QVariant(), u"WxnTable"_s, QVariant(), &order);
+    ASSERT_TRUE(item);
+    item->setBody(u"<P>Sales</P><TABLE border=\"1\"><TR><TD>2027</TD></TR></TABLE>"_s);
+    collection->save(item->ID(), item);
+    const auto table = [this]() -> const platform::wordproc::Table& {
+        for (const auto& section : document->sections()) {
+            for (const Block& block : section.blocks) {
+                if (block.kind == Block::Kind::Table)
+                    return block.table;
+            }
+        }
+        static const platform::wordproc::Table none;
+        ADD_FAILURE() << "no table";
+        return none;
+    };
+
+    collection->applyStyle(item->ID(), u"WxnABody"_s, u"defaulttablestyle"_s);
+    EXPECT_FALSE(table().centred);
+    collection->applyStyle(item->ID(), u"WxnBody"_s, u"Table Classic 1"_s);
+    EXPECT_FALSE(table().centred);
+    collection->applyStyle(item->ID(), u"WxnBody"_s, u"defaulttablestyle"_s);
+    EXPECT_TRUE(table().centred);
+    EXPECT_EQ(table().style, u"TableColumns5"_s);
+    bool captionKept = false;
+    for (const Block& block : document->sections().first().blocks)
+        captionKept = captionKept || (block.paragraph.text() == u"Sales"_s && block.paragraph.keepWithNext);
+    EXPECT_TRUE(captionKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(MovingCollections,
