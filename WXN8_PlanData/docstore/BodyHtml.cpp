@@ -1,8 +1,17 @@
 #include "WXN8_PlanData/docstore/BodyHtml.h"
 
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/items/BlobItem.h"
+#include "WXN8_PlanData/plan/Helper.h"
 
+#include "platform/wordproc/HtmlImport.h"
 #include "platform/wordproc/WordDocument.h"
+
+#include "platform/com/ComError.h"
+
+#include <QtCore/QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using namespace platform::wordproc;
@@ -11,104 +20,338 @@ namespace WXN8_PlanData {
 
 namespace {
 
-QString runsHtml(const QList<Run>& runs)
+const QString kCrLf = u"\r\n"_s;
+const QString kPicturePrefix = u"WXN://"_s;
+const QString kIndent = u"<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">"_s;
+/** The points one indented quotation moves a paragraph. */
+constexpr double kIndentPoints = 30;
+
+QString escaped(const QString& text)
 {
-    QString html;
-    for (const Run& run : runs) {
-        QString text;
-        switch (run.kind) {
-        case Run::Kind::Text:
-            text = run.text.toHtmlEscaped();
-            break;
-        case Run::Kind::Tab:
-            text = u"\t"_s;
-            break;
-        case Run::Kind::LineBreak:
-            text = u"<br>"_s;
-            break;
-        case Run::Kind::Field:
-            text = run.result.toHtmlEscaped();
-            break;
-        default:
-            break;
-        }
-        if (text.isEmpty())
-            continue;
-        if (run.format.underline)
-            text = u"<u>"_s + text + u"</u>"_s;
-        if (run.format.italic)
-            text = u"<i>"_s + text + u"</i>"_s;
-        if (run.format.bold)
-            text = u"<b>"_s + text + u"</b>"_s;
-        html += text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            out += u"&amp;"_s;
+        else if (c == u'<')
+            out += u"&lt;"_s;
+        else if (c == u'>')
+            out += u"&gt;"_s;
+        else if (c == QChar::Nbsp)
+            out += u"&nbsp;"_s;
+        else
+            out += c;
     }
-    return html;
+    return out;
 }
 
-QString paragraphHtml(const WordDocument& document, const Paragraph& paragraph)
+/** The tags a run's format opens, outermost first. */
+QStringList wrappersOf(const RunFormat& format)
 {
-    const int level = WordDocHelper::OutlineLevel(document, paragraph);
-    const QString tag = level > 0 ? u"h"_s + QString::number(qMin(level, 6)) : u"p"_s;
-    return u'<' + tag + u'>' + runsHtml(paragraph.runs) + u"</"_s + tag + u'>';
+    QStringList tags;
+    QString font;
+    if (!format.font.isEmpty())
+        font += u" face=\""_s + format.font.toHtmlEscaped() + u'"';
+    if (format.size > 0)
+        font += u" size=\""_s + QString::number(HtmlImport::fontSizeNumber(format.size)) + u'"';
+    if (!format.color.isEmpty())
+        font += u" color=\"#"_s + format.color.toLower().toHtmlEscaped() + u'"';
+    if (!font.isEmpty())
+        tags << u"FONT"_s + font;
+    if (format.bold)
+        tags << u"B"_s;
+    if (format.italic)
+        tags << u"I"_s;
+    if (format.underline)
+        tags << u"U"_s;
+    if (format.strike)
+        tags << u"STRIKE"_s;
+    if (format.vertical > 0)
+        tags << u"SUP"_s;
+    else if (format.vertical < 0)
+        tags << u"SUB"_s;
+    return tags;
 }
 
-QString tableHtml(const WordDocument& document, const Table& table)
+class StoredTextWriter
 {
-    QString html = u"<table>"_s;
-    for (const TableRow& row : table.rows) {
-        html += u"<tr>"_s;
-        for (const TableCell& cell : row.cells) {
-            QString attributes;
-            if (cell.columnSpan > 1)
-                attributes += u" colspan=\"%1\""_s.arg(cell.columnSpan);
-            if (cell.rowSpan > 1)
-                attributes += u" rowspan=\"%1\""_s.arg(cell.rowSpan);
-            const QString tag = row.header ? u"th"_s : u"td"_s;
-            html += u'<' + tag + attributes + u'>';
-            for (const Paragraph& paragraph : cell.paragraphs)
-                html += paragraphHtml(document, paragraph);
-            html += u"</"_s + tag + u'>';
-        }
-        html += u"</tr>"_s;
+public:
+    StoredTextWriter(const WordDocument& document, QList<Picture>* pictures)
+        : m_document(document), m_pictures(pictures)
+    {
     }
-    return html + u"</table>"_s;
-}
+
+    QString body(const QList<Block>& blocks)
+    {
+        // A body of one empty paragraph is an empty text.
+        if (blocks.size() == 1 && blocks.first().kind == Block::Kind::Paragraph && isEmpty(blocks.first().paragraph))
+            return QString();
+        int openList = 0;
+        const auto closeList = [&] {
+            if (openList != 0)
+                m_out += ordered(openList) ? u"</OL>"_s : u"</UL>"_s;
+            openList = 0;
+        };
+        for (const Block& block : blocks) {
+            if (block.kind == Block::Kind::Table) {
+                closeList();
+                indentTo(0);
+                table(block.table);
+                continue;
+            }
+            const Paragraph& paragraph = block.paragraph;
+            if (paragraph.list == 0) {
+                closeList();
+                indentTo(qMax(0, qRound(paragraph.indentLeft / kIndentPoints)));
+                this->paragraph(paragraph, true);
+                continue;
+            }
+            if (paragraph.list != openList) {
+                closeList();
+                indentTo(0);
+                openList = paragraph.list;
+                openBlock(ordered(openList) ? u"<OL>"_s : u"<UL>"_s);
+            }
+            openBlock(u"<LI>"_s);
+            m_out += runs(paragraph.runs) + u"</LI>"_s;
+        }
+        closeList();
+        indentTo(0);
+        return m_out;
+    }
+
+private:
+    static bool isEmpty(const Paragraph& paragraph)
+    {
+        for (const Run& run : paragraph.runs) {
+            if (run.kind == Run::Kind::Picture || run.kind == Run::Kind::LineBreak || !run.text.isEmpty() ||
+                !run.result.isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    bool ordered(int list) const { return list <= m_document.lists().size() && m_document.lists()[list - 1].ordered; }
+
+    void openBlock(const QString& tag)
+    {
+        if (!m_out.isEmpty())
+            m_out += kCrLf;
+        m_out += tag;
+    }
+
+    void indentTo(int depth)
+    {
+        for (; m_depth < depth; ++m_depth)
+            openBlock(kIndent);
+        for (; m_depth > depth; --m_depth)
+            m_out += u"</BLOCKQUOTE>"_s;
+    }
+
+    void paragraph(const Paragraph& paragraph, bool emptyShows)
+    {
+        const int level = WordDocHelper::OutlineLevel(m_document, paragraph);
+        const QString tag = level > 0 ? u"H"_s + QString::number(qMin(level, 6)) : u"P"_s;
+        openBlock(u'<' + tag + alignment(paragraph) + u'>');
+        m_out += isEmpty(paragraph) && emptyShows ? u"&nbsp;"_s : runs(paragraph.runs);
+        m_out += u"</"_s + tag + u'>';
+    }
+
+    static QString alignment(const Paragraph& paragraph)
+    {
+        if (!paragraph.alignSet)
+            return QString();
+        switch (paragraph.align) {
+        case Paragraph::Align::Center:
+            return u" align=\"center\""_s;
+        case Paragraph::Align::Right:
+            return u" align=\"right\""_s;
+        case Paragraph::Align::Justify:
+            return u" align=\"justify\""_s;
+        case Paragraph::Align::Left:
+            break;
+        }
+        return u" align=\"left\""_s;
+    }
+
+    QString runs(const QList<Run>& runs)
+    {
+        QString html;
+        QStringList open;
+        const auto openAs = [&](const QStringList& wanted) {
+            qsizetype same = 0;
+            while (same < open.size() && same < wanted.size() && open[same] == wanted[same])
+                ++same;
+            while (open.size() > same)
+                html += u"</"_s + open.takeLast().section(u' ', 0, 0) + u'>';
+            for (qsizetype i = same; i < wanted.size(); ++i) {
+                html += u'<' + wanted[i] + u'>';
+                open << wanted[i];
+            }
+        };
+        for (const Run& run : runs) {
+            switch (run.kind) {
+            case Run::Kind::Text:
+                if (!run.text.isEmpty()) {
+                    openAs(wrappersOf(run.format));
+                    html += escaped(run.text);
+                }
+                break;
+            case Run::Kind::Tab:
+                openAs(wrappersOf(run.format));
+                html += u"\t"_s;
+                break;
+            case Run::Kind::LineBreak:
+                html += u"<BR>"_s;
+                break;
+            case Run::Kind::Field:
+                if (!run.result.isEmpty()) {
+                    openAs(wrappersOf(run.format));
+                    html += escaped(run.result);
+                }
+                break;
+            case Run::Kind::Picture:
+                openAs({});
+                html += picture(run.picture);
+                break;
+            default:
+                break;
+            }
+        }
+        openAs({});
+        return html;
+    }
+
+    QString picture(const Picture& picture)
+    {
+        static const QRegularExpression safeName(u"^[A-Za-z0-9_-]{1,64}$"_s);
+        QString name = picture.name;
+        if (!safeName.match(name).hasMatch())
+            name = Helper::NewItemID();
+        const QString extension = picture.extension.toLower();
+        if (m_pictures) {
+            bool known = false;
+            for (const Picture& kept : std::as_const(*m_pictures))
+                known = known || kept.name == name;
+            if (!known) {
+                Picture kept = picture;
+                kept.name = name;
+                kept.extension = extension;
+                m_pictures->append(kept);
+            }
+        }
+        return u"<IMG id=\""_s + kPicturePrefix + name + u"\" src=\""_s + name + u'.' + extension.toHtmlEscaped() +
+               u"\">"_s;
+    }
+
+    void table(const Table& table)
+    {
+        openBlock(table.borders && table.style.isEmpty() ? u"<TABLE border=\"1\">"_s : u"<TABLE>"_s);
+        bool head = false;
+        bool body = false;
+        for (const TableRow& row : table.rows) {
+            if (row.header && !head && !body) {
+                openBlock(u"<THEAD>"_s);
+                head = true;
+            } else if (!row.header && !body) {
+                if (head)
+                    m_out += u"</THEAD>"_s;
+                openBlock(u"<TBODY>"_s);
+                body = true;
+            }
+            openBlock(u"<TR>"_s);
+            for (const TableCell& cell : row.cells)
+                this->cell(cell);
+            m_out += u"</TR>"_s;
+        }
+        if (body)
+            m_out += u"</TBODY>"_s;
+        else if (head)
+            m_out += u"</THEAD>"_s;
+        m_out += u"</TABLE>"_s;
+    }
+
+    void cell(const TableCell& cell)
+    {
+        QString attributes;
+        if (cell.columnSpan > 1)
+            attributes += u" colspan=\"%1\""_s.arg(cell.columnSpan);
+        if (cell.rowSpan > 1)
+            attributes += u" rowspan=\"%1\""_s.arg(cell.rowSpan);
+        if (!cell.fill.isEmpty())
+            attributes += u" bgcolor=\"#"_s + cell.fill.toLower().toHtmlEscaped() + u'"';
+        // A cell of one plain paragraph holds its text directly, with the paragraph's alignment (left is a cell's
+        // own, which the HTML reader sets on every cell).
+        if (cell.paragraphs.size() <= 1 &&
+            (cell.paragraphs.isEmpty() || WordDocHelper::OutlineLevel(m_document, cell.paragraphs.first()) == 0)) {
+            const Paragraph paragraph = cell.paragraphs.value(0);
+            const bool left = paragraph.align == Paragraph::Align::Left;
+            openBlock(u"<TD"_s + attributes + (left ? QString() : alignment(paragraph)) + u'>');
+            m_out += runs(paragraph.runs) + u"</TD>"_s;
+            return;
+        }
+        openBlock(u"<TD"_s + attributes + u'>');
+        for (const Paragraph& paragraph : cell.paragraphs)
+            this->paragraph(paragraph, true);
+        m_out += u"</TD>"_s;
+    }
+
+    const WordDocument& m_document;
+    QList<Picture>* m_pictures;
+    QString m_out;
+    int m_depth = 0;
+};
 
 } // namespace
 
-QString BodyHtml(const WordDocument& document, const QList<Block>& blocks)
+QString BodyHtml(const WordDocument& document, const QList<Block>& blocks, QList<Picture>* pictures)
 {
-    QString html;
-    int openList = 0;
-    const auto closeList = [&] {
-        if (openList == 0)
-            return;
-        const bool ordered = openList <= document.lists().size() && document.lists()[openList - 1].ordered;
-        html += ordered ? u"</ol>"_s : u"</ul>"_s;
-        openList = 0;
-    };
-    for (const Block& block : blocks) {
-        if (block.kind == Block::Kind::Table) {
-            closeList();
-            html += tableHtml(document, block.table);
-            continue;
-        }
-        const Paragraph& paragraph = block.paragraph;
-        if (paragraph.list == 0) {
-            closeList();
-            html += paragraphHtml(document, paragraph);
-            continue;
-        }
-        if (paragraph.list != openList) {
-            closeList();
-            openList = paragraph.list;
-            const bool ordered = openList <= document.lists().size() && document.lists()[openList - 1].ordered;
-            html += ordered ? u"<ol>"_s : u"<ul>"_s;
-        }
-        html += u"<li>"_s + runsHtml(paragraph.runs) + u"</li>"_s;
+    return StoredTextWriter(document, pictures).body(blocks);
+}
+
+QString PicturesBlobsXml(const QList<Picture>& pictures)
+{
+    if (pictures.isEmpty())
+        return QString();
+    QString xml = u"<blobs>"_s;
+    for (const Picture& picture : pictures) {
+        BlobItem blob;
+        blob.setId(picture.name);
+        blob.setExtension(picture.extension);
+        blob.setValue(picture.bytes);
+        xml += kCrLf + blob.Serialize(sxmlDefault, 2, u"blobitem"_s);
     }
-    closeList();
-    return html;
+    return xml + kCrLf + u"</blobs>"_s;
+}
+
+QHash<QString, Picture> BodyPictures(IXMLObjectLoad& item)
+{
+    QHash<QString, Picture> pictures;
+    std::shared_ptr<IcolBlobs> blobs;
+    try {
+        blobs = item.Blobs();
+        for (qint32 i = 1; blobs && i <= blobs->Count(); ++i) {
+            const std::shared_ptr<BlobItem> blob = blobs->ItemByIndex(i);
+            if (!blob)
+                continue;
+            Picture picture;
+            picture.name = blob->ID();
+            picture.extension = blob->extension().toLower();
+            try {
+                picture.bytes = blob->pictureBytes();
+            } catch (const com::ComError&) {
+                continue;
+            }
+            if (picture.bytes.isEmpty() || picture.name.isEmpty())
+                continue;
+            picture.size = HtmlImport::pictureSize(picture.bytes, picture.extension);
+            pictures.insert(picture.name + u'.' + picture.extension, picture);
+            pictures.insert(picture.name, picture);
+        }
+    } catch (const com::ComError&) {
+        // An item whose pictures cannot be read is written without them.
+    }
+    return pictures;
 }
 
 } // namespace WXN8_PlanData

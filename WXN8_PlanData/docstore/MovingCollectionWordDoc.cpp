@@ -56,8 +56,9 @@ void MovingCollectionWordDoc::InitCollection(const std::shared_ptr<WordDocument>
 QVariant MovingCollectionWordDoc::Execute(const QString& Action, const QVariant& Args)
 {
     if (Action.toLower() == u"defaulttablestyle"_s) {
-        const QVariantList list = Args.toList();
-        m_defaultTableStyle = list.isEmpty() ? Args.toString() : list.first().toString();
+        // A lone text is the style itself, not a list of its letters.
+        const QVariantList list = Args.typeId() == QMetaType::QVariantList ? Args.toList() : QVariantList{Args};
+        m_defaultTableStyle = list.value(0).toString();
     }
     return {};
 }
@@ -131,8 +132,10 @@ QString MovingCollectionWordDoc::BuildItemXML(const QString& Key) const
     xml += escapeText(m_document->bookmarkText(u"WxnTitle"_s + Key));
     xml += u"</title>"_s;
     if (const auto body = m_document->bookmark(u"WxnBody"_s + Key)) {
-        QString html = BodyHtml(*m_document, blocksOf(*m_document, *body));
+        QList<platform::wordproc::Picture> pictures;
+        QString html = BodyHtml(*m_document, blocksOf(*m_document, *body), &pictures);
         xml += u"<body><![CDATA["_s + html.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s) + u"]]></body>"_s;
+        xml += PicturesBlobsXml(pictures);
     }
     return xml + u"</"_s + basename + u'>';
 }
@@ -312,6 +315,7 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
     if (body) {
         platform::wordproc::HtmlImport::Options options;
         options.tableStyle = m_defaultTableStyle;
+        options.pictures = BodyPictures(*MovingObject);
         QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
         // An emptied body leaves one empty paragraph, so the bookmark keeps its place.
         if (blocks.isEmpty())
@@ -322,10 +326,19 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
         m_document->addBookmark(prefixes.body + key, body->section, body->first, body->last);
     }
 
-    if (m_untitled && body)
+    if (m_untitled && body) {
         m_document->addBookmark(prefixes.item + key, body->section, body->first, body->last);
-    else if (body && title)
+    } else if (body && title) {
         m_document->addBookmark(prefixes.item + key, title->section, title->first, body->last);
+        // A chart's title and picture stay on one page.
+        if (prefixes.item.toLower() == u"wxnchart"_s) {
+            QList<Block>& blocks = m_document->sections()[title->section].blocks;
+            for (int i = title->first; i <= body->last && i < blocks.size(); ++i) {
+                if (blocks[i].kind == Block::Kind::Paragraph)
+                    blocks[i].paragraph.keepWithNext = true;
+            }
+        }
+    }
 }
 
 std::optional<int> MovingCollectionWordDoc::levelAt(const QString& name) const
@@ -366,7 +379,11 @@ void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKe
     const auto range = m_document->bookmark(sKeyPrefix + Key.toString());
     if (!range)
         return;
-    applyStyles(styles, range->section, range->first, range->last);
+    StyleEffects effects;
+    effects.keepLists = !sKeyPrefix.contains(u"title"_s, Qt::CaseInsensitive);
+    effects.keepTogether = sKeyPrefix.toLower() == u"wxntitle"_s;
+    effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
+    applyStyles(styles, range->section, range->first, range->last, effects);
 }
 
 QString MovingCollectionWordDoc::BuildRelationshipXML(const QString& Key) const

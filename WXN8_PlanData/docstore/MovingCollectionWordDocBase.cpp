@@ -66,26 +66,77 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDocBase::loadItem(const QStr
     return m_current;
 }
 
-void MovingCollectionWordDocBase::applyStyles(const QString& styles, int section, int first, int last)
+double MovingCollectionWordDocBase::styleIndent(const QString& style) const
+{
+    const platform::wordproc::Style* found = style.isEmpty() ? nullptr : m_document->style(style);
+    return found && found->type == platform::wordproc::Style::Type::Paragraph ? found->indentLeft : 0;
+}
+
+void MovingCollectionWordDocBase::applyStyles(
+    const QString& styles, int section, int first, int last, const StyleEffects& effects)
 {
     using platform::wordproc::Block;
+    using platform::wordproc::WordDocument;
+    if (section < 0 || section >= m_document->sections().size())
+        return;
     QList<Block>& blocks = m_document->sections()[section].blocks;
+    last = qMin(last, int(blocks.size()) - 1);
+
+    // A list paragraph's own indent: what it has beyond the indent of its style.
+    struct ListParagraph
+    {
+        int block;
+        int list;
+        int level;
+        double ownIndent;
+    };
+    QList<ListParagraph> lists;
+    if (effects.keepLists) {
+        for (int i = first; i <= last; ++i) {
+            const platform::wordproc::Paragraph& paragraph = blocks[i].paragraph;
+            if (blocks[i].kind != Block::Kind::Paragraph || paragraph.list == 0)
+                continue;
+            const double indent =
+                paragraph.indentLeft > 0 ? paragraph.indentLeft : WordDocument::listIndent(paragraph.listLevel);
+            lists << ListParagraph{i, paragraph.list, paragraph.listLevel, indent - styleIndent(paragraph.style)};
+        }
+    }
+
+    double baseIndent = 0;
     for (const QString& name : styles.split(u',')) {
         if (name.contains(u"wysiwig"_s, Qt::CaseInsensitive))
             continue;
-        const platform::wordproc::Style* style = m_document->style(name);
-        if (!style)
-            continue;
-        for (int i = first; i <= last && i < blocks.size(); ++i) {
-            Block& block = blocks[i];
-            if (style->type == platform::wordproc::Style::Type::Table) {
-                if (block.kind == Block::Kind::Table)
-                    block.table.style = style->id;
-            } else if (block.kind == Block::Kind::Paragraph &&
-                       style->type == platform::wordproc::Style::Type::Paragraph) {
-                block.paragraph.style = style->id;
+        if (const platform::wordproc::Style* style = m_document->style(name)) {
+            for (int i = first; i <= last; ++i) {
+                Block& block = blocks[i];
+                if (style->type == platform::wordproc::Style::Type::Table) {
+                    if (block.kind == Block::Kind::Table)
+                        block.table.style = style->id;
+                } else if (block.kind == Block::Kind::Paragraph &&
+                           style->type == platform::wordproc::Style::Type::Paragraph) {
+                    block.paragraph.style = style->id;
+                }
             }
         }
+        if (first <= last && blocks[first].kind == Block::Kind::Paragraph)
+            baseIndent = styleIndent(blocks[first].paragraph.style);
+        bool tableCentred = false;
+        for (int i = first; i <= last; ++i) {
+            Block& block = blocks[i];
+            if (block.kind == Block::Kind::Paragraph && (effects.tableLook || effects.keepTogether))
+                block.paragraph.keepWithNext = true;
+            if (block.kind == Block::Kind::Table && effects.tableLook && !tableCentred) {
+                block.table.centred = true;
+                tableCentred = true;
+            }
+        }
+    }
+
+    for (const ListParagraph& saved : std::as_const(lists)) {
+        platform::wordproc::Paragraph& paragraph = blocks[saved.block].paragraph;
+        paragraph.list = saved.list;
+        paragraph.listLevel = saved.level;
+        paragraph.indentLeft = saved.ownIndent + baseIndent;
     }
 }
 

@@ -53,8 +53,24 @@ protected:
     std::shared_ptr<IXMLObjectLoad> newObject();
     /** A fresh item object loaded with the key's relationship row or item; none when there is nothing to load. */
     std::shared_ptr<IXMLObjectLoad> loadItem(const QString& key);
-    /** Gives the blocks `first` to `last` of the section the paragraph and table styles of the comma list. */
-    void applyStyles(const QString& styles, int section, int first, int last);
+    /** What styling a stretch does besides setting its styles. */
+    struct StyleEffects
+    {
+        /** List paragraphs keep their list, level and own indent on top of the new style's indent. */
+        bool keepLists = true;
+        /** Every paragraph is kept on one page with the one after it (titles). */
+        bool keepTogether = false;
+        /** Styled as a table: paragraphs kept with the next and the first table's rows centred. */
+        bool tableLook = false;
+    };
+    /**
+     * Gives the blocks `first` to `last` of the section the paragraph and table styles of the comma list, names
+     * holding "wysiwig" left out, with the effects.
+     */
+    void applyStyles(const QString& styles, int section, int first, int last, const StyleEffects& effects);
+
+    /** The left indent a paragraph style gives; 0 for none. */
+    double styleIndent(const QString& style) const;
 
     virtual QString BuildItemXML(const QString& Key) const = 0;
     virtual QString BuildRelationshipXML(const QString& Key) const = 0;

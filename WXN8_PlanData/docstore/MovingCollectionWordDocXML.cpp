@@ -227,8 +227,10 @@ QString MovingCollectionWordDocXML::BuildItemXML(const QString& Key) const
     if (!title.isEmpty())
         xml += u"<title>"_s + escapeText(title) + u"</title>"_s;
     if (body >= 0) {
-        QString html = BodyHtml(*m_document, tree.blocks(body));
+        QList<platform::wordproc::Picture> pictures;
+        QString html = BodyHtml(*m_document, tree.blocks(body), &pictures);
         xml += u"<body><![CDATA["_s + html.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s) + u"]]></body>"_s;
+        xml += PicturesBlobsXml(pictures);
     }
     return Helper::EscapePublishText(xml + end);
 }
@@ -462,6 +464,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
         return;
     platform::wordproc::HtmlImport::Options options;
     options.tableStyle = m_defaultTableStyle;
+    options.pictures = BodyPictures(*MovingObject);
     QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
     // An emptied body keeps one empty paragraph, so the element keeps its place.
     if (blocks.isEmpty())
@@ -502,7 +505,11 @@ void MovingCollectionWordDocXML::ApplyStyle(const QVariant& Key, const QString& 
     if (target < 0)
         return;
     const Markup range = tree.node(target).mark;
-    applyStyles(styles, range.section, range.first, range.last);
+    StyleEffects effects;
+    effects.keepLists = !title;
+    effects.keepTogether = title;
+    effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
+    applyStyles(styles, range.section, range.first, range.last, effects);
 }
 
 qint16 MovingCollectionWordDocXML::GetOutlineLevel(const QString& sPrefix, const QString& Key, const QString&) const

@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
 
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+
 #include "platform/wordproc/WordDocument.h"
 
 #include <algorithm>
@@ -36,6 +38,8 @@ bool contains(const Markup& outer, const Markup& inner)
 
 PlanMarkupTree::PlanMarkupTree(WordDocument& document, const QString& uri) : m_document(&document), m_uri(uri)
 {
+    if (uri == WordDocHelper::PlanNamespace())
+        WordDocHelper::AdoptPlanNamespace(document);
     read();
 }
 

@@ -16,7 +16,8 @@ namespace WXN8_PlanData {
  * `body` and child items, and `appendix` with its tables. Nodes are in document order, a parent before its
  * children. An `appendix` in a later section of its own (markup does not reach over a section break) still
  * belongs to `plan`, and an item outside `plan` to `mainBody`. A tree is read afresh after every change: the edits
- * change the document's blocks and the nodes' ranges together and write the markup back.
+ * change the document's blocks and the nodes' ranges together and write the markup back. A tree of the plan
+ * namespace first moves markup of the earlier plan namespace into it.
  */
 class PlanMarkupTree
 {

@@ -26,6 +26,7 @@
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/store/XMLPlanSettingWXN6.h"
 
 #include "platform/com/Clock.h"
@@ -72,6 +73,8 @@ void WordDocData::Init(PlanData* oPlanData, const std::shared_ptr<platform::word
 {
     m_plan = oPlanData;
     m_document = oWordDocument;
+    if (m_document)
+        WordDocHelper::AdoptPlanNamespace(*m_document);
     m_mode = m_document ? WordDocHelper::GetDocumentStorageMode(*m_document, WordDocHelper::PlanNamespace())
                         : u"bookmarks"_s;
 }
@@ -529,6 +532,15 @@ DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
     if (root.isNull())
         return dxmlFailed;
     const QString name = root.nodeName();
+    // Publish XML is made into a new document by the document builder; this store does not load it.
+    const QString lower = name.toLower();
+    if (lower == u"publishplan"_s || lower == u"planoutline"_s || lower == u"planitem"_s)
+        com::raise(com::ComError::InvalidProcedureCall,
+                   u"WordDocData::Deserialize"_s,
+                   PlanTexts::text(u"publishxmlnotloaded"_s,
+                                   u"A plan kept in a word-processor document cannot take publish XML (%1); export "
+                                   "the plan to a new document instead."_s,
+                                   {name}));
     if (IsPlanXMLElementName(name)) {
         DeserializePlanNode(root);
         return dxmlFailed;

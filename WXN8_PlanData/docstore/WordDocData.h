@@ -80,7 +80,10 @@ public:
     PlanData* Parent() const override { return m_plan; }
     /** The plan's identity and its cover page, legal page, topics, tables, charts and tree charts. */
     QString Serialize(qint32 SerializeOptions = sxmlDefault, qint16 Level = 0) override;
-    /** Plan XML: one element of the plan, or a container (such as `plandata`) loaded child by child. */
+    /**
+     * Plan XML: one element of the plan, or a container (such as `plandata`) loaded child by child. Publish XML
+     * (`publishplan`, `planoutline`, `planitem`) is refused with error 5 saying so.
+     */
     DeserXMLStatus Deserialize(const QVariant& SerialData) override;
     std::shared_ptr<IcolOtherPlanElements> Appendix() override;
     void setAppendix(const std::shared_ptr<IcolOtherPlanElements>& value) override { m_appendix = value; }

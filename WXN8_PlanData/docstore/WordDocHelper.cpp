@@ -30,13 +30,33 @@ constexpr std::array<std::pair<const char16_t*, qint16>, 8> kKeyPrefixes{{
 
 QString PlanNamespace()
 {
+    return u"http://www.quendral.example/wxn8/WXNWordDoc"_s;
+}
+
+QString EarlierPlanNamespace()
+{
     return u"urn:wxn8:plan:WXNWordDoc"_s;
+}
+
+void AdoptPlanNamespace(platform::wordproc::WordDocument& document)
+{
+    QList<platform::wordproc::Markup> markups = document.markups();
+    bool changed = false;
+    for (platform::wordproc::Markup& markup : markups) {
+        if (markup.uri == EarlierPlanNamespace()) {
+            markup.uri = PlanNamespace();
+            changed = true;
+        }
+    }
+    if (changed)
+        document.setMarkups(markups);
 }
 
 QString GetDocumentStorageMode(const platform::wordproc::WordDocument& document, const QString& vNamespace)
 {
+    const bool plan = vNamespace == PlanNamespace();
     for (const platform::wordproc::Markup& markup : document.markups()) {
-        if (markup.uri == vNamespace)
+        if (markup.uri == vNamespace || (plan && markup.uri == EarlierPlanNamespace()))
             return u"xmlmarkup"_s;
     }
     return u"bookmarks"_s;

@@ -18,8 +18,15 @@ namespace WordDocHelper {
 
 /** The namespace of the plan's own markup in a document. */
 QString PlanNamespace();
+/** The namespace plan documents of earlier builds carry; read as the plan namespace. */
+QString EarlierPlanNamespace();
+/** Moves markup of the earlier plan namespace into the plan namespace, so the document saves in today's form. */
+void AdoptPlanNamespace(platform::wordproc::WordDocument& document);
 
-/** "xmlmarkup" when the document carries markup of the namespace, else "bookmarks". */
+/**
+ * "xmlmarkup" when the document carries markup of the namespace (for the plan namespace, also of the earlier
+ * one), else "bookmarks".
+ */
 QString GetDocumentStorageMode(const platform::wordproc::WordDocument& document, const QString& vNamespace);
 /**
  * The moving collection that reads and writes items in a document of the storage mode ("bookmarks" or

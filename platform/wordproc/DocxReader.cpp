@@ -367,6 +367,8 @@ private:
                                        20;
             } else if (name == u"pageBreakBefore") {
                 paragraph.pageBreakBefore = isOn(xml);
+            } else if (name == u"keepNext") {
+                paragraph.keepWithNext = isOn(xml);
             } else if (name == u"sectPr") {
                 Section section = readSection(xml, depth + 1);
                 if (ended)
@@ -520,6 +522,7 @@ private:
             fail(u"The document nests too deeply"_s);
         QSizeF size;
         QString relation;
+        QString description;
         int level = 1;
         while (level > 0 && PackageReader::next(xml)) {
             if (xml.isEndElement()) {
@@ -535,6 +538,8 @@ private:
             if (name == u"extent")
                 size = QSizeF(number(xml.attributes().value(u"cx"_s)) / 12700,
                               number(xml.attributes().value(u"cy"_s)) / 12700);
+            else if (name == u"docPr")
+                description = xml.attributes().value(u"descr"_s).toString();
             else if (name == u"blip")
                 relation = xml.attributes().value(u"r:embed"_s).toString();
             else if (name == u"imagedata")
@@ -548,6 +553,7 @@ private:
         picture.bytes = m_package.part(target.target, false);
         picture.extension = target.target.section(u'.', -1).toLower();
         picture.size = size;
+        picture.name = description;
         if (!picture.bytes.isEmpty())
             paragraph.runs << Run::image(picture);
     }
@@ -571,6 +577,9 @@ private:
                 table.columns << number(xml.attributes().value(u"w:w"_s)) / 20;
             } else if (name == u"tr") {
                 table.rows << readRow(xml, depth + 1, table, merges);
+            } else if (name == u"jc") {
+                table.centred = xml.attributes().value(u"w:val"_s) == u"center";
+                xml.skipCurrentElement();
             } else if (name == u"tblPr" || name == u"tblGrid") {
                 continue;
             } else {

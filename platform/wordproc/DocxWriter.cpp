@@ -111,6 +111,8 @@ public:
         QString properties;
         if (!paragraph.style.isEmpty())
             properties += u"<w:pStyle w:val=\""_s + xmlEscaped(styleId(paragraph.style)) + u"\"/>"_s;
+        if (paragraph.keepWithNext)
+            properties += u"<w:keepNext/>"_s;
         if (paragraph.pageBreakBefore)
             properties += u"<w:pageBreakBefore/>"_s;
         if (paragraph.list > 0 && paragraph.list <= m_document.lists().size())
@@ -168,6 +170,8 @@ public:
         if (style)
             out += u"<w:tblStyle w:val=\""_s + xmlEscaped(style->id) + u"\"/>"_s;
         out += u"<w:tblW w:w=\"0\" w:type=\"auto\"/>"_s;
+        if (table.centred)
+            out += u"<w:jc w:val=\"center\"/>"_s;
         if (borders) {
             out += u"<w:tblBorders>"_s;
             for (const char16_t* side : {u"top", u"left", u"bottom", u"right", u"insideH", u"insideV"})
@@ -299,9 +303,11 @@ private:
         const QString cx = num(size.width() * 12700);
         const QString cy = num(size.height() * 12700);
         const QString id = QString::number(++m_drawingId);
+        const QString description =
+            picture.name.isEmpty() ? QString() : u" descr=\""_s + xmlEscaped(picture.name) + u'"';
         return u"<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\""_s + cx +
-               u"\" cy=\""_s + cy + u"\"/><wp:docPr id=\""_s + id + u"\" name=\"Picture "_s + id +
-               u"\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               u"\" cy=\""_s + cy + u"\"/><wp:docPr id=\""_s + id + u"\" name=\"Picture "_s + id + u'"' + description +
+               u"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
                "<pic:pic><pic:nvPicPr><pic:cNvPr id=\""_s +
                id + u"\" name=\"image"_s + QString::number(number) + u'.' + extension +
                u"\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\""_s + relation +
@@ -392,7 +398,7 @@ QString numberingPart(const WordDocument& document)
                 out += u"<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%"_s + QString::number(level + 1) + u".\"/>"_s;
             else
                 out += u"<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\""_s + QChar(0x2022) + u"\"/>"_s;
-            out += u"<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\""_s + QString::number(720 * (level + 1)) +
+            out += u"<w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\""_s + twips(WordDocument::listIndent(level)) +
                    u"\" w:hanging=\"360\"/></w:pPr></w:lvl>"_s;
         }
         out += u"</w:abstractNum>"_s;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImageReader>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -77,8 +78,9 @@ private:
             }
             paragraph.list = number;
             paragraph.listLevel = qBound(0, list->format().indent() - 1, 8);
-        } else if (format.indent() > 0) {
-            paragraph.indentLeft = 36 * format.indent();
+        } else if (format.indent() > 0 || format.leftMargin() > 0) {
+            // Block indents are 36 points a step; margins (indented quotations) are pixels.
+            paragraph.indentLeft = 36 * format.indent() + format.leftMargin() * 0.75;
         }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -91,7 +93,31 @@ private:
             }
             addText(paragraph, fragment.text(), runFormat(charFormat));
         }
+        trimEdges(paragraph);
         return paragraph;
+    }
+
+    /** Blanks at a paragraph's edges show nothing (the white space between tags lands there). */
+    static void trimEdges(Paragraph& paragraph)
+    {
+        while (!paragraph.runs.isEmpty() && paragraph.runs.last().kind == Run::Kind::Text) {
+            QString& text = paragraph.runs.last().text;
+            while (text.endsWith(u' '))
+                text.chop(1);
+            if (!text.isEmpty())
+                break;
+            paragraph.runs.removeLast();
+        }
+        while (!paragraph.runs.isEmpty() && paragraph.runs.first().kind == Run::Kind::Text) {
+            QString& text = paragraph.runs.first().text;
+            qsizetype blanks = 0;
+            while (blanks < text.size() && text.at(blanks) == u' ')
+                ++blanks;
+            text.remove(0, blanks);
+            if (!text.isEmpty())
+                break;
+            paragraph.runs.removeFirst();
+        }
     }
 
     static RunFormat runFormat(const QTextCharFormat& format)
@@ -112,6 +138,10 @@ private:
         }
         if (format.hasProperty(QTextFormat::FontPointSize))
             run.size = format.fontPointSize();
+        else if (format.hasProperty(QTextFormat::FontPixelSize))
+            run.size = format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+        else if (format.hasProperty(QTextFormat::FontSizeAdjustment))
+            run.size = HtmlImport::fontSizePoints(format.intProperty(QTextFormat::FontSizeAdjustment) + 3);
         if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
             run.color = colorText(format.foreground().color());
         return run;
@@ -235,8 +265,10 @@ private:
 
 QList<Block> HtmlImport::blocks(WordDocument& document, const QString& html, const Options& options)
 {
+    // The text document knows strike-through only by its short tag.
+    static const QRegularExpression strike(u"<(/?)strike\\b"_s, QRegularExpression::CaseInsensitiveOption);
     QTextDocument text;
-    text.setHtml(html);
+    text.setHtml(QString(html).replace(strike, u"<\\1s"_s));
     Importer importer(document, options);
     QList<Block> blocks = importer.frame(text.rootFrame());
     // A table always has a block before it in the text document; an empty one at the start is not the fragment's.
@@ -248,6 +280,22 @@ QList<Block> HtmlImport::blocks(WordDocument& document, const QString& html, con
            blocks.last().paragraph.runs.isEmpty() && blocks.size() > 1)
         blocks.removeLast();
     return blocks;
+}
+
+double HtmlImport::fontSizePoints(int size)
+{
+    static constexpr double kPoints[] = {7.5, 10, 12, 13.5, 18, 24, 36};
+    return kPoints[qBound(1, size, 7) - 1];
+}
+
+int HtmlImport::fontSizeNumber(double points)
+{
+    // Half-way between two sizes goes to the larger, as the editor rounds pixel sizes.
+    for (int size = 1; size < 7; ++size) {
+        if (points < (fontSizePoints(size) + fontSizePoints(size + 1)) / 2)
+            return size;
+    }
+    return 7;
 }
 
 QSizeF HtmlImport::pictureSize(const QByteArray& bytes, const QString& extension)

@@ -12,8 +12,9 @@ class WordDocument;
 
 /**
  * Turns an HTML fragment (a topic's text, a table) into paragraphs and tables of a document: headings, lists,
- * alignment, inline formats, line breaks, tables with spans and fills, and pictures found by their source's file
- * name among the given pictures. Nothing is fetched: a picture that is not given is left out.
+ * alignment, indents, inline formats with fonts, sizes and colours, line breaks, tables with spans and fills, and
+ * pictures found by their source's file name among the given pictures. Nothing is fetched: a picture that is not
+ * given is left out.
  */
 class HtmlImport
 {
@@ -32,6 +33,10 @@ public:
 
     /** The blocks of the HTML; the document receives the list definitions they use. */
     static QList<Block> blocks(WordDocument& document, const QString& html, const Options& options);
+    /** The points of an HTML font size (1 to 7; 3 is the normal size). */
+    static double fontSizePoints(int size);
+    /** The HTML font size (1 to 7) nearest to a size in points. */
+    static int fontSizeNumber(double points);
     /** The picture's size in points from its bytes (raster or metafile); empty when it cannot be read. */
     static QSizeF pictureSize(const QByteArray& bytes, const QString& extension);
 };

@@ -410,6 +410,11 @@ void WordDocument::setMarkups(const QList<Markup>& markups)
         addMarkup(markup);
 }
 
+double WordDocument::listIndent(int level)
+{
+    return 36.0 * (qBound(0, level, 8) + 1);
+}
+
 int WordDocument::addList(bool ordered)
 {
     m_lists << ListDefinition{ordered};

@@ -78,6 +78,8 @@ public:
 
     /** A new list definition; its number for Paragraph::list. */
     int addList(bool ordered);
+    /** The left indent, in points, that the list definitions give a paragraph of a list level (0 to 8). */
+    static double listIndent(int level);
     const QList<ListDefinition>& lists() const { return m_lists; }
 
     /** The first occurrence of a text in the body's paragraphs (tables included), from a position on. */

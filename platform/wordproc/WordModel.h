@@ -34,6 +34,8 @@ struct Picture
     QByteArray bytes;
     QString extension;
     QSizeF size;
+    /** The name its owner knows it by, kept as the picture's description in the document; empty for none. */
+    QString name;
 };
 
 /** One piece of a paragraph: text, a tab, a break, a field or its marks, or a picture. */
@@ -103,6 +105,8 @@ struct Paragraph
     /** Points. */
     double indentLeft = 0;
     bool pageBreakBefore = false;
+    /** Kept on one page with the paragraph after it. */
+    bool keepWithNext = false;
     QList<Run> runs;
 
     /** The text of the runs: tabs as "\t", breaks as "\n", fields as their shown value, pictures as nothing. */
@@ -134,6 +138,8 @@ struct Table
     QList<TableRow> rows;
     /** Whether the grid lines are drawn (for tables without a style). */
     bool borders = true;
+    /** Whether the rows stand centred between the margins. */
+    bool centred = false;
 
     int columnCount() const;
 };

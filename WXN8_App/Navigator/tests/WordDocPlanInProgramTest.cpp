@@ -112,7 +112,7 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
 
         auto mission = data->Data()->Topics()->Item(kWordDocPlanInProgramMission);
         ASSERT_TRUE(mission);
-        mission->setText(u"<p>We bake bread for Harbour Street every morning.</p>"_s);
+        mission->setText(u"<P>We bake bread for Harbour Street every morning.</P>"_s);
         data->Data()->Topics()->Save(mission);
         ASSERT_TRUE(program.app->SavePlan(QString(), true));
         program.app->ClosePlan();
@@ -122,7 +122,7 @@ TEST_P(WordDocPlanInTheProgram, OpeningShowsTheOutlineAndTopicsAndSaveWritesTheD
     ASSERT_TRUE(again.OpenPlan(plan));
     EXPECT_EQ(again.PlanDataStorage(), u"WXNWordDoc"_s);
     EXPECT_EQ(again.Data()->Topics()->Item(kWordDocPlanInProgramMission)->Text(),
-              u"<p>We bake bread for Harbour Street every morning.</p>"_s);
+              u"<P>We bake bread for Harbour Street every morning.</P>"_s);
 }
 
 const FormCase kForms[] = {

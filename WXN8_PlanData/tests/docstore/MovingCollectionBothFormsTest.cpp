@@ -1,6 +1,8 @@
 // What the bookmark and the markup collections do alike, run on both over real documents.
 #include "WXN8_PlanData/docstore/MovingCollectionWordDoc.h"
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
+#include "WXN8_PlanData/interfaces/IcolBlobs.h"
+#include "WXN8_PlanData/items/BlobItem.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 
 #include "platform/wordproc/DocxReader.h"
@@ -13,6 +15,8 @@
 #include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 using namespace WXN8_PlanData;
@@ -35,6 +39,7 @@ public:
     virtual qint32 count() = 0;
     virtual void removeItem(const QVariant& key) = 0;
     virtual void applyStyle(const QVariant& key, const QString& part, const QString& style) = 0;
+    virtual void execute(const QString& action, const QVariant& args) = 0;
 
     QString nextTitle;
 };
@@ -66,6 +71,7 @@ public:
     {
         m_real->ApplyStyle(key, part, style);
     }
+    void execute(const QString& action, const QVariant& args) override { m_real->Execute(action, args); }
 
 private:
     std::unique_ptr<Real> m_real;
@@ -144,7 +150,7 @@ TEST_P(ItemsInEitherForm, NewItemIsTitledWithThePlaceholderBody)
     const auto stored = std::dynamic_pointer_cast<TopicItem>(collection->item(item->ID()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Title(), u"Market <Analysis>"_s);
-    EXPECT_EQ(stored->Text(), u"<p>Item body here</p>"_s);
+    EXPECT_EQ(stored->Text(), u"<P>Item body here</P>"_s);
 }
 
 TEST_P(ItemsInEitherForm, AddNewOfAnExistingKeyReturnsTheStoredItemAndWritesNothing)
@@ -161,18 +167,18 @@ TEST_P(ItemsInEitherForm, AddNewOfAnExistingKeyReturnsTheStoredItemAndWritesNoth
 TEST_P(ItemsInEitherForm, SaveReplacesTitleAndBodyAndLeavesTheNextItemAlone)
 {
     const QString first = add(u"Summary"_s, u"<p>One</p>"_s);
-    const QString second = add(u"Company"_s, u"<p>Two</p>"_s);
+    const QString second = add(u"Company"_s, u"<P>Two</P>"_s);
     auto item = collection->item(first);
     item->setTitle(u"Executive Summary"_s);
-    item->setBody(u"<p>First <b>bold</b></p><p>Second</p>"_s);
+    item->setBody(u"<P>First <B>bold</B></P>\r\n<P>Second</P>"_s);
     collection->save(first, item);
 
     EXPECT_EQ(texts(), (QStringList{u"Executive Summary"_s, u"First bold"_s, u"Second"_s, u"Company"_s, u"Two"_s}));
     EXPECT_EQ(std::dynamic_pointer_cast<TopicItem>(collection->item(first))->Text(),
-              u"<p>First <b>bold</b></p><p>Second</p>"_s);
+              u"<P>First <B>bold</B></P>\n<P>Second</P>"_s);
     const auto next = std::dynamic_pointer_cast<TopicItem>(collection->item(second));
     EXPECT_EQ(next->Title(), u"Company"_s);
-    EXPECT_EQ(next->Text(), u"<p>Two</p>"_s);
+    EXPECT_EQ(next->Text(), u"<P>Two</P>"_s);
 
     item->setBody(QString());
     collection->save(first, item);
@@ -218,8 +224,8 @@ TEST_P(ItemsInEitherForm, AnUntitledTableHasOnlyItsBody)
 
 TEST_P(ItemsInEitherForm, ItemsSurviveAFileOnDisk)
 {
-    const QString a = add(u"Summary & Goals"_s, u"<p>We <i>sell</i> bread.</p>"_s);
-    const QString b = add(u"Products"_s, u"<ul><li>Rye</li><li>Wheat</li></ul>"_s, a);
+    const QString a = add(u"Summary & Goals"_s, u"<P>We <I>sell</I> bread.</P>"_s);
+    const QString b = add(u"Products"_s, u"<UL>\r\n<LI>Rye</LI>\r\n<LI>Wheat</LI></UL>"_s, a);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(u"plan.docx"_s);
@@ -240,15 +246,83 @@ TEST_P(ItemsInEitherForm, ItemsSurviveAFileOnDisk)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->ID(), a);
     EXPECT_EQ(first->Title(), u"Summary & Goals"_s);
-    EXPECT_EQ(first->Text(), u"<p>We <i>sell</i> bread.</p>"_s);
+    EXPECT_EQ(first->Text(), u"<P>We <I>sell</I> bread.</P>"_s);
     EXPECT_EQ(second->ID(), b);
-    EXPECT_EQ(second->Text(), u"<ul><li>Rye</li><li>Wheat</li></ul>"_s);
+    EXPECT_EQ(second->Text(), u"<UL>\n<LI>Rye</LI>\n<LI>Wheat</LI></UL>"_s);
 
     // The document read back takes changes like a new one.
     auto item = collection->item(b);
     item->setTitle(u"Our Products"_s);
     collection->save(b, item);
     EXPECT_EQ(collection->item(b)->Title(), u"Our Products"_s);
+}
+
+TEST_P(ItemsInEitherForm, StylingKeepsTitlesWithTheTextAfterAndListsAtTheirIndent)
+{
+    const QString id = add(u"Summary"_s, u"<UL><LI>one</LI><LI>two</LI></UL><P>after</P>"_s);
+    const auto paragraph = [this](const QString& text) -> const platform::wordproc::Paragraph* {
+        for (const auto& section : document->sections()) {
+            for (const Block& block : section.blocks) {
+                if (block.kind == Block::Kind::Paragraph && block.paragraph.text() == text)
+                    return &block.paragraph;
+            }
+        }
+        ADD_FAILURE() << "no paragraph " << text.toStdString();
+        return nullptr;
+    };
+    collection->applyStyle(id, u"WxnTitle"_s, u"Title"_s);
+    ASSERT_TRUE(paragraph(u"Summary"_s));
+    EXPECT_TRUE(paragraph(u"Summary"_s)->keepWithNext);
+    EXPECT_EQ(paragraph(u"Summary"_s)->style, u"Title"_s);
+
+    const int list = paragraph(u"one"_s)->list;
+    ASSERT_NE(list, 0);
+    // The second contents level indents by 12 points: the list moves with it, once however often it is set.
+    for (int time = 0; time < 2; ++time) {
+        collection->applyStyle(id, u"WxnBody"_s, u"toc 2"_s);
+        for (const QString& item : {u"one"_s, u"two"_s}) {
+            EXPECT_EQ(paragraph(item)->style, u"TOC2"_s);
+            EXPECT_EQ(paragraph(item)->list, list);
+            EXPECT_EQ(paragraph(item)->listLevel, 0);
+            EXPECT_DOUBLE_EQ(paragraph(item)->indentLeft, WordDocument::listIndent(0) + 12);
+        }
+        EXPECT_DOUBLE_EQ(paragraph(u"after"_s)->indentLeft, 0);
+        EXPECT_FALSE(paragraph(u"after"_s)->keepWithNext);
+    }
+}
+
+TEST_P(ItemsInEitherForm, TheDefaultTableStyleKeepsATableTogetherAndCentresItsRows)
+{
+    bind(document, u"WxnTable"_s);
+    collection->execute(u"defaulttablestyle"_s, u"Table Columns 5"_s);
+    QVariant order;
+    const auto item = collection->addNew(QVariant(), u"WxnTable"_s, QVariant(), &order);
+    ASSERT_TRUE(item);
+    item->setBody(u"<P>Sales</P><TABLE border=\"1\"><TR><TD>2027</TD></TR></TABLE>"_s);
+    collection->save(item->ID(), item);
+    const auto table = [this]() -> const platform::wordproc::Table& {
+        for (const auto& section : document->sections()) {
+            for (const Block& block : section.blocks) {
+                if (block.kind == Block::Kind::Table)
+                    return block.table;
+            }
+        }
+        static const platform::wordproc::Table none;
+        ADD_FAILURE() << "no table";
+        return none;
+    };
+
+    collection->applyStyle(item->ID(), u"WxnABody"_s, u"defaulttablestyle"_s);
+    EXPECT_FALSE(table().centred);
+    collection->applyStyle(item->ID(), u"WxnBody"_s, u"Table Classic 1"_s);
+    EXPECT_FALSE(table().centred);
+    collection->applyStyle(item->ID(), u"WxnBody"_s, u"defaulttablestyle"_s);
+    EXPECT_TRUE(table().centred);
+    EXPECT_EQ(table().style, u"TableColumns5"_s);
+    bool captionKept = false;
+    for (const Block& block : document->sections().first().blocks)
+        captionKept = captionKept || (block.paragraph.text() == u"Sales"_s && block.paragraph.keepWithNext);
+    EXPECT_TRUE(captionKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(MovingCollections,
@@ -319,5 +393,110 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<Form, PlacementCase>>& info) {
         return formName(std::get<0>(info.param)) + std::get<1>(info.param).label;
     });
+
+struct StoredTextCase
+{
+    const char* label;
+    /** A topic's text as the topic editor stores it. */
+    QString text;
+    /** Its pictures: id, extension, base64 bytes. */
+    QList<std::array<QString, 3>> pictures;
+};
+
+const QString kQuoteTag = u"<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\">"_s;
+const QString kPngPicture =
+    u"iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAAEElEQVR4nGM4IacBQQxwFgBDHAZVhuWbagAAAABJRU5ErkJggg=="_s;
+const QString kGifPicture = u"R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="_s;
+
+const StoredTextCase kStoredTextCases[] = {
+    {"AlignmentFontAndColour",
+     u"<P align=\"center\"><FONT face=\"Courier New\" color=\"#ff0000\">Centred red mono</FONT></P>\r\n"
+     "<P align=\"right\">Right</P>\r\n<P align=\"justify\">Justified</P>\r\n<P>Plain</P>"_s,
+     {}},
+    {"FontSizes",
+     u"<P><FONT size=\"1\">small</FONT> <FONT size=\"3\">normal</FONT> "
+     "<FONT face=\"Arial\" size=\"7\" color=\"#008000\"><B>huge green</B></FONT></P>"_s,
+     {}},
+    {"NestedInlineFormats", u"<P>Net <B>profit <I>rose</I></B> <U>sharply</U>, <STRIKE>not</STRIKE> slowly</P>"_s, {}},
+    {"SuperscriptAndSubscript", u"<P>H<SUB>2</SUB>O in m<SUP>3</SUP></P>"_s, {}},
+    {"Indents",
+     u"<P>one</P>\r\n"_s + kQuoteTag + u"\r\n<P>two</P>\r\n"_s + kQuoteTag +
+         u"\r\n<P>three</P></BLOCKQUOTE>\r\n<P>again two</P></BLOCKQUOTE>\r\n<P>four</P>"_s,
+     {}},
+    {"ListsAndEmptyLines",
+     u"<UL>\r\n<LI>Flour</LI>\r\n<LI><B>Sugar</B></LI></UL>\r\n<P>&nbsp;</P>\r\n<OL>\r\n<LI>First</LI></OL>"_s,
+     {}},
+    {"BreaksAndEntities", u"<P>a &amp; b &lt;c&gt;<BR>next&nbsp;line</P>"_s, {}},
+    {"Pictures",
+     u"<P>Our shop <IMG id=\"WXN://0F0E0D0C0B0A09080706050403020100\" src=\"0F0E0D0C0B0A09080706050403020100.png\">"
+     "</P>\r\n<P align=\"center\"><IMG id=\"WXN://A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1\" "
+     "src=\"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1.gif\"></P>"_s,
+     {{u"0F0E0D0C0B0A09080706050403020100"_s, u"png"_s, kPngPicture},
+      {u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s, u"gif"_s, kGifPicture}}},
+    {"Table",
+     u"<P>Sales</P>\r\n<TABLE border=\"1\">\r\n<TBODY>\r\n<TR>\r\n<TD>Year</TD>\r\n<TD align=\"right\"><B>2027</B>"
+     "</TD></TR></TBODY></TABLE>"_s,
+     {}},
+};
+
+class StoredTextThroughADocument : public testing::TestWithParam<std::tuple<Form, StoredTextCase>>
+{
+};
+
+/** A topic's text and pictures go into a document, through a .docx file and back unchanged. */
+TEST_P(StoredTextThroughADocument, ComesBackAsItWent)
+{
+    const auto& [form, c] = GetParam();
+    auto document = std::make_shared<WordDocument>();
+    auto collection = collectionOf(form);
+    collection->init(document, u"WxnTopic"_s);
+    collection->nextTitle = u"Summary"_s;
+    QVariant order;
+    const QString id = collection->addNew(QVariant(), QString(), QVariant(), &order)->ID();
+
+    QString blobs;
+    for (const auto& [blobId, extension, base64] : c.pictures)
+        blobs += u"<blobitem id=\""_s + blobId + u"\"><groupid>0</groupid><miscid></miscid><extension>"_s + extension +
+                 u"</extension><data xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">"_s +
+                 base64 + u"</data></blobitem>"_s;
+    auto topic = std::make_shared<TopicItem>();
+    QString text = c.text;
+    topic->Deserialize(QString(u"<topicitem id=\""_s + id + u"\"><title>Summary</title><text><![CDATA["_s +
+                               text.replace(u"]]>"_s, u"]]]]><![CDATA[>"_s) + u"]]></text><blobs>"_s + blobs +
+                               u"</blobs></topicitem>"_s));
+    // The plan holds the text as its XML reads it, line ends as line feeds.
+    const QString stored = topic->Text();
+    ASSERT_EQ(stored, QString(c.text).replace(u"\r\n"_s, u"\n"_s));
+    collection->save(id, topic);
+
+    platform::wordproc::DocxReader reader;
+    const auto read = reader.read(platform::wordproc::DocxWriter::package(*document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    auto again = collectionOf(form);
+    again->init(std::make_shared<WordDocument>(*read), u"WxnTopic"_s);
+    const auto back = std::dynamic_pointer_cast<TopicItem>(again->item(id));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Title(), u"Summary"_s);
+    EXPECT_EQ(back->Text(), stored);
+    const auto pictures = back->Blobs();
+    ASSERT_TRUE(pictures);
+    ASSERT_EQ(pictures->Count(), c.pictures.size());
+    for (qint32 i = 1; i <= pictures->Count(); ++i) {
+        const auto blob = pictures->ItemByIndex(i);
+        ASSERT_TRUE(blob);
+        const auto& [blobId, extension, base64] = c.pictures.at(i - 1);
+        EXPECT_EQ(blob->ID(), blobId);
+        EXPECT_EQ(blob->extension(), extension);
+        EXPECT_EQ(blob->pictureBytes(), QByteArray::fromBase64(base64.toLatin1()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MovingCollections,
+                         StoredTextThroughADocument,
+                         testing::Combine(testing::Values(Form::Bookmarks, Form::Markup),
+                                          testing::ValuesIn(kStoredTextCases)),
+                         [](const testing::TestParamInfo<std::tuple<Form, StoredTextCase>>& info) {
+                             return formName(std::get<0>(info.param)) + std::get<1>(info.param).label;
+                         });
 
 } // namespace

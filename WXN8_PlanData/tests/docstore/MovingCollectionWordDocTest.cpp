@@ -142,7 +142,7 @@ TEST_F(TopicsInDocument, NewItemIsTitledWithThePlaceholderBodyAndThreeBookmarks)
     const auto stored = std::dynamic_pointer_cast<TopicItem>(collection->Item(id));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Title(), u"Market <Analysis>"_s);
-    EXPECT_EQ(stored->Text(), u"<p>Item body here</p>"_s);
+    EXPECT_EQ(stored->Text(), u"<P>Item body here</P>"_s);
 }
 
 TEST_F(TopicsInDocument, AddNewOfAnExistingKeyReturnsTheStoredItemAndWritesNothing)
@@ -158,10 +158,10 @@ TEST_F(TopicsInDocument, AddNewOfAnExistingKeyReturnsTheStoredItemAndWritesNothi
 TEST_F(TopicsInDocument, SaveReplacesTitleAndBodyAndKeepsTheBookmarksOverThem)
 {
     const QString first = add(u"Summary"_s, u"<p>One</p>"_s);
-    const QString second = add(u"Company"_s, u"<p>Two</p>"_s);
+    const QString second = add(u"Company"_s, u"<P>Two</P>"_s);
     auto item = collection->Item(first);
     item->setTitle(u"Executive Summary"_s);
-    item->setBody(u"<p>First <b>bold</b></p><p>Second</p>"_s);
+    item->setBody(u"<P>First <B>bold</B></P>\r\n<P>Second</P>"_s);
     collection->Save(first, item);
 
     EXPECT_EQ(texts(), (QStringList{u"Executive Summary"_s, u"First bold"_s, u"Second"_s, u"Company"_s, u"Two"_s}));
@@ -171,7 +171,7 @@ TEST_F(TopicsInDocument, SaveReplacesTitleAndBodyAndKeepsTheBookmarksOverThem)
     EXPECT_EQ(std::pair(topic->first, topic->last), std::pair(0, 2));
     EXPECT_EQ(document->bookmarkText(u"WxnTopic"_s + second), u"Company\nTwo"_s);
     EXPECT_EQ(std::dynamic_pointer_cast<TopicItem>(collection->Item(first))->Text(),
-              u"<p>First <b>bold</b></p><p>Second</p>"_s);
+              u"<P>First <B>bold</B></P>\n<P>Second</P>"_s);
 }
 
 TEST_F(TopicsInDocument, AnEmptiedBodyIsSavedEmpty)
@@ -380,7 +380,7 @@ TEST_F(TopicsInDocument, AnItemWithOnlyItsBodyBookmarkIsFoundUnderTheFirstPrefix
     const auto item = std::dynamic_pointer_cast<TopicItem>(collection->Item(u"LOOSE"_s));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Title(), QString());
-    EXPECT_EQ(item->Text(), u"<p>Loose text</p>"_s);
+    EXPECT_EQ(item->Text(), u"<P>Loose text</P>"_s);
     EXPECT_FALSE(collection->Item(u"LOOSE"_s, u"WxnTopic"_s));
     EXPECT_EQ(collection->Count(), 0);
 }
@@ -395,8 +395,8 @@ TEST_F(TopicsInDocument, ExecuteTakesTheDefaultTableStyleAndAnswersNothing)
 
 TEST_F(TopicsInDocument, ItemsSurviveASaveAndReadOfTheDocxPackage)
 {
-    const QString a = add(u"Summary & Goals"_s, u"<p>We <i>sell</i> bread.</p>"_s);
-    const QString b = add(u"Products"_s, u"<ul><li>Rye</li><li>Wheat</li></ul>"_s, 2, a);
+    const QString a = add(u"Summary & Goals"_s, u"<P>We <I>sell</I> bread.</P>"_s);
+    const QString b = add(u"Products"_s, u"<UL>\r\n<LI>Rye</LI>\r\n<LI>Wheat</LI></UL>"_s, 2, a);
 
     platform::wordproc::DocxReader reader;
     auto read = reader.read(platform::wordproc::DocxWriter::package(*document));
@@ -409,9 +409,9 @@ TEST_F(TopicsInDocument, ItemsSurviveASaveAndReadOfTheDocxPackage)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->ID(), a);
     EXPECT_EQ(first->Title(), u"Summary & Goals"_s);
-    EXPECT_EQ(first->Text(), u"<p>We <i>sell</i> bread.</p>"_s);
+    EXPECT_EQ(first->Text(), u"<P>We <I>sell</I> bread.</P>"_s);
     EXPECT_EQ(second->ID(), b);
-    EXPECT_EQ(second->Text(), u"<ul><li>Rye</li><li>Wheat</li></ul>"_s);
+    EXPECT_EQ(second->Text(), u"<UL>\n<LI>Rye</LI>\n<LI>Wheat</LI></UL>"_s);
 
     // The package read back takes changes like a new one.
     auto item = collection->Item(b);

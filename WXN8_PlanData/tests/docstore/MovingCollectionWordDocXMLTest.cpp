@@ -131,6 +131,36 @@ INSTANTIATE_TEST_SUITE_P(
         NewElementCase{"NoKind", u"WxnItem"_s, QString(), {}}),
     [](const testing::TestParamInfo<NewElementCase>& info) { return std::string(info.param.label); });
 
+TEST_F(MarkupItems, ADocumentOfTheEarlierNamespaceReadsAsAPlanAndSavesInTheHttpOne)
+{
+    EXPECT_TRUE(WordDocHelper::PlanNamespace().startsWith(u"http://"_s));
+    EXPECT_TRUE(WordDocHelper::PlanNamespace().endsWith(u"/WXNWordDoc"_s));
+    const QString id = add(u"WxnTopic"_s);
+    QList<platform::wordproc::Markup> earlier = document->markups();
+    for (auto& mark : earlier)
+        mark.uri = WordDocHelper::EarlierPlanNamespace();
+    document->setMarkups(earlier);
+
+    platform::wordproc::DocxReader reader;
+    const auto read = reader.read(platform::wordproc::DocxWriter::package(*document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    document = std::make_shared<WordDocument>(*read);
+    EXPECT_EQ(WordDocHelper::GetDocumentStorageMode(*document, WordDocHelper::PlanNamespace()), u"xmlmarkup"_s);
+    bind(u"WxnTopic"_s);
+    const auto item = collection->Item(id);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Title(), u"Title"_s);
+    EXPECT_EQ(shape(), u"plan(mainBody(topic(title,body)))"_s);
+    for (const auto& mark : document->markups())
+        EXPECT_EQ(mark.uri, WordDocHelper::PlanNamespace()) << mark.element.toStdString();
+    const QByteArray saved = platform::wordproc::DocxWriter::package(*document);
+    const auto again = reader.read(saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->markups().size(), read->markups().size());
+    for (const auto& mark : again->markups())
+        EXPECT_EQ(mark.uri, WordDocHelper::PlanNamespace()) << mark.element.toStdString();
+}
+
 TEST_F(MarkupItems, TheContentsBodyHoldsAContentsField)
 {
     add(u"toc"_s);

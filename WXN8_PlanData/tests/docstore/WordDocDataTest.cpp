@@ -239,6 +239,49 @@ INSTANTIATE_TEST_SUITE_P(Roots, WordDocDataRoots, ::testing::ValuesIn(kRoots), [
     return std::string(info.param.name);
 });
 
+struct PublishRootCase
+{
+    const char* name;
+    const char* xml;
+    const char* root;
+};
+
+class WordDocDataPublishRoots : public ::testing::TestWithParam<PublishRootCase>
+{
+};
+
+TEST_P(WordDocDataPublishRoots, AreRefusedWithAnErrorThatSaysSoAndLoadNothing)
+{
+    StoreFixture fixture;
+    try {
+        fixture.store.Deserialize(QString::fromUtf8(GetParam().xml));
+        ADD_FAILURE() << "no error";
+    } catch (const com::ComError& error) {
+        EXPECT_EQ(error.number(), 5);
+        EXPECT_TRUE(error.description().contains(u"publish XML"_s)) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains(QString::fromUtf8(GetParam().root)));
+    }
+    EXPECT_EQ(fixture.store.Topics()->Count(), 0);
+}
+
+const PublishRootCase kPublishRoots[] = {
+    {"PublishPlan",
+     "<publishplan><planoutline><planitem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\" type=\"12\"><title>Goals</title>"
+     "</planitem></planoutline></publishplan>",
+     "publishplan"},
+    {"PlanOutline",
+     "<planoutline><planitem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\" type=\"12\"><title>Goals</title></planitem>"
+     "</planoutline>",
+     "planoutline"},
+    {"PlanItemInCapitals",
+     "<PlanItem id=\"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A\"><title>Goals</title></PlanItem>",
+     "PlanItem"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roots, WordDocDataPublishRoots, ::testing::ValuesIn(kPublishRoots), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST(WordDocData, ATableStyleRootInAnyLetterCaseSetsTheStyleOfTheTablesToCome)
 {
     StoreFixture fixture;

@@ -18,9 +18,11 @@ namespace {
 
 const QString kTopics = uR"(<topics>
   <topicitem id="0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"><title><![CDATA[Executive Summary]]></title>
-    <text><![CDATA[<p>A bakery for the <b>neighbourhood</b>.</p>]]></text></topicitem>
+    <text><![CDATA[<P>A bakery for the <B>neighbourhood</B>.</P>]]></text></topicitem>
   <topicitem id="0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B"><title><![CDATA[Market & Customers]]></title>
-    <text><![CDATA[<ul><li>Families</li><li>Cafes</li></ul>]]></text></topicitem>
+    <text><![CDATA[<UL>
+<LI>Families</LI>
+<LI>Cafes</LI></UL>]]></text></topicitem>
 </topics>)"_s;
 
 /** Topics loaded from plan XML into a new document, saved as a .docx file and opened again. */
@@ -59,8 +61,9 @@ TEST(WordDocTopics, TopicsLoadedFromPlanXmlSurviveASavedAndReopenedDocument)
     EXPECT_EQ(titles, (QStringList{u"Executive Summary"_s, u"Market & Customers"_s, u"Competition"_s}));
     const auto summary = again.Item(u"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"_s);
     ASSERT_TRUE(summary);
-    EXPECT_EQ(summary->Text(), u"<p>A bakery for the <b>neighbourhood</b>.</p>"_s);
-    EXPECT_EQ(again.Item(u"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B"_s)->Text(), u"<ul><li>Families</li><li>Cafes</li></ul>"_s);
+    EXPECT_EQ(summary->Text(), u"<P>A bakery for the <B>neighbourhood</B>.</P>"_s);
+    EXPECT_EQ(again.Item(u"0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B0B"_s)->Text(),
+              u"<UL>\n<LI>Families</LI>\n<LI>Cafes</LI></UL>"_s);
     EXPECT_FALSE(again.Item(u"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"_s));
 
     // Titles are headings one level below their parent's, which keeps the outline in the document.

@@ -40,7 +40,7 @@ echo "docstore files: LibreOffice keeps the topics in order and their bookmarks"
 python3 - "$work/docstore-markup.docx" >"$work/markup.xml" <<'PY'
 import sys, zipfile, xml.etree.ElementTree as ET
 W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
-NS = 'urn:wxn8:plan:WXNWordDoc'
+NS = 'http://www.quendral.example/wxn8/WXNWordDoc'
 body = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml')).find(W + 'body')
 def convert(node, out):
     for child in node:

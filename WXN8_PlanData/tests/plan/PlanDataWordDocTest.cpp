@@ -44,7 +44,7 @@ QString writePlanDocument(const QTemporaryDir& folder, const QString& name = u"p
     const auto topics = plan.Data()->Topics();
     auto goals = topics->Add(kGoals);
     goals->setTitle(u"Goals"_s);
-    goals->setText(u"<p>Open a second shop.</p>"_s);
+    goals->setText(u"<P>Open a second shop.</P>"_s);
     topics->Save(goals);
     auto market = topics->Add(kMarket, kGoals);
     market->setTitle(u"Market"_s);
@@ -91,7 +91,7 @@ TEST_P(PlanDataWordDocForms, APlanDocumentOpensWithItsIdentityOutlineAndTheOpeni
     EXPECT_EQ(plan.PlanDataStorage(), u"WXNWordDoc"_s);
     EXPECT_FALSE(plan.IsReadOnly());
     EXPECT_EQ(outlineLines(plan), (QStringList{u"1 "_s + kGoals + u" Goals"_s, u"2 "_s + kGoals + u" Market"_s}));
-    EXPECT_EQ(plan.Data()->Topics()->Item(kGoals)->Text(), u"<p>Open a second shop.</p>"_s);
+    EXPECT_EQ(plan.Data()->Topics()->Item(kGoals)->Text(), u"<P>Open a second shop.</P>"_s);
 }
 
 TEST_P(PlanDataWordDocForms, SavingWritesTheDocumentInPlaceOrUnderANewNameWithoutTheAfterSaveEvent)

@@ -2,7 +2,9 @@
 
 #include "testsupport/Fixtures.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,76 @@ INSTANTIATE_TEST_SUITE_P(Forms,
                          PlanToolDocumentOutline,
                          ::testing::Values(PlanToolDocumentForm::Bookmarks, PlanToolDocumentForm::Markup),
                          [](const auto& info) { return planToolDocumentFormName(info.param); });
+
+class PlanToolDocumentTexts : public ::testing::TestWithParam<Form>
+{
+};
+
+TEST_P(PlanToolDocumentTexts, EveryTopicOfTheSamplePlanKeepsItsStoredText)
+{
+    const ToolRun xml = plantool({u"texts"_s, samplePlan()});
+    const ToolRun doc = plantool({u"texts"_s, SampleDocuments::document(GetParam())});
+    ASSERT_EQ(doc.status, 0) << doc.err.toStdString();
+    EXPECT_EQ(xml.out.count(u'\n'), 30);
+    EXPECT_EQ(doc.out, xml.out);
+}
+
+/** The files a plan's pictures make, by name. */
+QMap<QString, QByteArray> pictureFiles(const QString& plan, const QString& folder)
+{
+    QDir().mkpath(folder);
+    const ToolRun run = plantool({u"blobs"_s, plan, folder});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    QMap<QString, QByteArray> files;
+    for (const QString& name : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+// A summary that begins with a centred, red, Courier paragraph and shows a picture.
+TEST_P(PlanToolDocumentTexts, AFormattedTopicWithAPictureComesBackFromItsDocument)
+{
+    QTemporaryDir dir;
+    QFile sample(samplePlan());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QString plan = QString::fromUtf8(sample.readAll());
+    const qsizetype summary = plan.indexOf(u"<P>Harbour Street Bakery is a new"_s);
+    ASSERT_GT(summary, 0);
+    plan.insert(summary,
+                u"<P align=\"center\"><FONT face=\"Courier New\" color=\"#ff0000\">Centred red mono</FONT></P>\r\n"
+                "<P>Our shop <IMG id=\"WXN://0F0E0D0C0B0A09080706050403020100\" "
+                "src=\"0F0E0D0C0B0A09080706050403020100.png\"></P>\r\n"_s);
+    plan.insert(plan.indexOf(u"</topicitem>"_s, summary),
+                u"<blobs><blobitem id=\"0F0E0D0C0B0A09080706050403020100\"><groupid>0</groupid><miscid></miscid>"
+                "<extension>png</extension><data xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" "
+                "dt:dt=\"bin.base64\">iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAAEElEQVR4nGM4IacBQQxwFgBDHAZVhuW"
+                "bagAAAABJRU5ErkJggg==</data></blobitem></blobs>"_s);
+    const QString edited = dir.filePath(u"edited.sbp"_s);
+    QFile out(edited);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(plan.toUtf8());
+    out.close();
+
+    const QString document = dir.filePath(u"edited.docx"_s);
+    const ToolRun todoc = plantool(GetParam() == Form::Markup ? QStringList{u"todoc"_s, u"--markup"_s, edited, document}
+                                                              : QStringList{u"todoc"_s, edited, document});
+    ASSERT_EQ(todoc.status, 0) << todoc.err.toStdString();
+    const ToolRun xml = plantool({u"texts"_s, edited});
+    const ToolRun doc = plantool({u"texts"_s, document});
+    EXPECT_TRUE(xml.out.contains(u"<FONT face=\"Courier New\" color=\"#ff0000\">Centred red mono</FONT>"_s));
+    EXPECT_EQ(doc.out, xml.out);
+    const auto pictures = pictureFiles(document, dir.filePath(u"doc"_s));
+    EXPECT_EQ(pictures.keys(), QStringList{u"0F0E0D0C0B0A09080706050403020100.png"_s});
+    EXPECT_EQ(pictures, pictureFiles(edited, dir.filePath(u"xml"_s)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms,
+                         PlanToolDocumentTexts,
+                         ::testing::Values(Form::Bookmarks, Form::Markup),
+                         [](const auto& info) { return formName(info.param); });
 
 TEST(PlanToolDocumentErrors, APlanThatDoesNotOpenOrATargetThatCannotBeWrittenFails)
 {

@@ -75,10 +75,13 @@ WordDocument sampleDocument()
     const QString ns = QStringLiteral("urn:example:plan");
     document.addMarkup(Markup{ns, QStringLiteral("topic"), {{QStringLiteral("id"), QStringLiteral("T1")}}, 1, 0, 3});
     document.addMarkup(Markup{ns, QStringLiteral("title"), {}, 1, 0, 0});
-    document.appendParagraph(styled(QStringLiteral("Heading2"), QStringLiteral("1.1 Market")));
+    Paragraph market = styled(QStringLiteral("Heading2"), QStringLiteral("1.1 Market"));
+    market.keepWithNext = true;
+    document.appendParagraph(market);
 
     Table table;
     table.style = QStringLiteral("TableClassic1");
+    table.centred = true;
     TableRow head;
     head.header = true;
     TableCell wide;
@@ -104,6 +107,7 @@ WordDocument sampleDocument()
     picture.bytes = pngBytes();
     picture.extension = QStringLiteral("png");
     picture.size = QSizeF(30, 15);
+    picture.name = QStringLiteral("0F0E0D0C0B0A09080706050403020100");
     Paragraph pictureParagraph;
     pictureParagraph.runs << WordRun::image(picture);
     document.appendParagraph(pictureParagraph);
@@ -197,7 +201,10 @@ TEST(DocxRoundTrip, KeepsSectionsHeadersFootersFieldsListsTablesAndPictures)
     EXPECT_EQ(body.blocks.at(2).paragraph.list, body.blocks.at(3).paragraph.list);
     EXPECT_TRUE(read->lists().value(body.blocks.at(2).paragraph.list - 1).ordered);
 
+    EXPECT_TRUE(body.blocks.at(4).paragraph.keepWithNext);
+    EXPECT_FALSE(body.blocks.at(1).paragraph.keepWithNext);
     const Table& table = body.blocks.at(5).table;
+    EXPECT_TRUE(table.centred);
     ASSERT_EQ(table.rows.size(), 2);
     EXPECT_TRUE(table.rows.at(0).header);
     EXPECT_EQ(table.rows.at(0).cells.at(0).columnSpan, 2);
@@ -209,6 +216,7 @@ TEST(DocxRoundTrip, KeepsSectionsHeadersFootersFieldsListsTablesAndPictures)
     const WordRun& picture = body.blocks.at(6).paragraph.runs.first();
     ASSERT_EQ(picture.kind, WordRun::Kind::Picture);
     EXPECT_EQ(picture.picture.bytes, pngBytes());
+    EXPECT_EQ(picture.picture.name, QStringLiteral("0F0E0D0C0B0A09080706050403020100"));
     EXPECT_NEAR(picture.picture.size.width(), 30, 0.01);
 
     const PageSetup& appendix = read->sections().at(2).page;

@@ -33,6 +33,9 @@ const ParagraphCase kParagraphCases[] = {
      "<UL><LI>Flour</LI><LI>Sugar</LI></UL>",
      {"wxnbody|Flour", "wxnbody|Sugar"}},
     {"empty fragment gives one empty paragraph", "", {"wxnbody|"}},
+    {"blanks at paragraph edges go, others stay",
+     "<P>one</P>\r\n<P> two  <B>three</B> </P>\r\n<UL>\r\n<LI>four</LI></UL>",
+     {"wxnbody|one", "wxnbody|two three", "wxnbody|four"}},
 };
 
 class HtmlParagraphs : public testing::TestWithParam<ParagraphCase>
@@ -76,7 +79,7 @@ TEST(HtmlImport, KeepsInlineFormatsAndAlignment)
     const QList<Block> blocks =
         HtmlImport::blocks(document,
                            QStringLiteral("<P align=center>Plain <B>bold</B> <I>italic</I> <U>under</U> "
-                                          "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP></P>"),
+                                          "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP> <STRIKE>gone</STRIKE></P>"),
                            bodyOptions());
     ASSERT_EQ(blocks.size(), 1);
     const Paragraph& paragraph = blocks.first().paragraph;
@@ -95,7 +98,41 @@ TEST(HtmlImport, KeepsInlineFormatsAndAlignment)
     EXPECT_EQ(runOf(QStringLiteral("red")).color, QStringLiteral("FF0000"));
     EXPECT_EQ(runOf(QStringLiteral("red")).font, QStringLiteral("Arial"));
     EXPECT_EQ(runOf(QStringLiteral("2")).vertical, 1);
+    EXPECT_TRUE(runOf(QStringLiteral("gone")).strike);
     EXPECT_FALSE(runOf(QStringLiteral("Plain ")).bold);
+}
+
+TEST(HtmlImport, FontSizesAndIndentedQuotationsBecomePoints)
+{
+    WordDocument document;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document,
+        QStringLiteral("<P><FONT size=\"1\">a</FONT><FONT size=\"7\">b</FONT><SPAN style=\"font-size: 18px\">c</SPAN>"
+                       "<SPAN style=\"font-size: 11pt\">d</SPAN>e</P>\r\n"
+                       "<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\"><P>in</P>"
+                       "<BLOCKQUOTE style=\"MARGIN: 0 0 0 40px; BORDER: none; PADDING: 0px\"><P>deeper</P>"
+                       "</BLOCKQUOTE></BLOCKQUOTE>"),
+        bodyOptions());
+    ASSERT_EQ(blocks.size(), 3);
+    QList<double> sizes;
+    for (const WordRun& run : blocks.at(0).paragraph.runs)
+        sizes << run.format.size;
+    EXPECT_EQ(sizes, (QList<double>{7.5, 36, 13.5, 11, 0}));
+    EXPECT_DOUBLE_EQ(blocks.at(0).paragraph.indentLeft, 0);
+    EXPECT_DOUBLE_EQ(blocks.at(1).paragraph.indentLeft, 30);
+    EXPECT_DOUBLE_EQ(blocks.at(2).paragraph.indentLeft, 60);
+}
+
+TEST(HtmlImport, FontSizeNumbersAndPointsMapBothWays)
+{
+    for (int size = 1; size <= 7; ++size)
+        EXPECT_EQ(HtmlImport::fontSizeNumber(HtmlImport::fontSizePoints(size)), size) << size;
+    EXPECT_EQ(HtmlImport::fontSizeNumber(11), 3);
+    EXPECT_EQ(HtmlImport::fontSizeNumber(10.9), 2);
+    EXPECT_EQ(HtmlImport::fontSizeNumber(72), 7);
+    EXPECT_EQ(HtmlImport::fontSizeNumber(1), 1);
+    EXPECT_DOUBLE_EQ(HtmlImport::fontSizePoints(0), 7.5);
+    EXPECT_DOUBLE_EQ(HtmlImport::fontSizePoints(9), 36);
 }
 
 TEST(HtmlImport, OrderedAndBulletListsGetTheirOwnDefinitions)
@@ -140,7 +177,7 @@ TEST(HtmlImport, PicturesAreFoundByFileNameAndOthersLeftOut)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     HtmlImport::Options options = bodyOptions();
-    options.pictures.insert(QStringLiteral("0A1B2C"), Picture{buffer.data(), QStringLiteral("png"), {}});
+    options.pictures.insert(QStringLiteral("0A1B2C"), Picture{buffer.data(), QStringLiteral("png"), {}, {}});
 
     WordDocument document;
     const QList<Block> blocks = HtmlImport::blocks(

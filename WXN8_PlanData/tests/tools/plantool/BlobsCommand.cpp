@@ -66,7 +66,8 @@ int blobsCommand(const QStringList& args)
     const std::shared_ptr<IcolOtherPlanElements> kinds[] = {
         data.CoverPage(), data.LegalPage(), data.TableOfContents(), data.Appendix(), data.MiscPlanElements()};
     for (const auto& pages : kinds) {
-        for (qint32 i = 1; i <= pages->Count(); ++i) {
+        // A plan kept in a word-processor document has no other plan elements.
+        for (qint32 i = 1; pages && i <= pages->Count(); ++i) {
             if (const auto page = pages->ItemByIndex(i))
                 allWritten = writeAll(page->Blobs(), folder, out) && allWritten;
         }
