@@ -106,15 +106,18 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
             m_dirty = true;
     });
 
-    ignoringErrors([&] {
-        m_surface->navigate(QStringLiteral("about:blank"));
-        m_surface->waitWhileBusy();
-    });
+    // A surface made here starts on its own empty page; that page loads while the host is built.
+    if (surface) {
+        ignoringErrors([&] {
+            m_surface->navigate(QStringLiteral("about:blank"));
+            m_surface->waitWhileBusy();
+        });
+    }
     ignoringErrors([&] { m_surface->setPictureFolder(TempPath()); });
-    bindDocument();
-    ignoringErrors([&] { m_document->setDesignMode(QStringLiteral("on")); });
+    m_pagePending = true;
+    m_document.setBinder([this] { bindPage(); });
+    m_body.setBinder([this] { bindPage(); });
     connectSurface();
-    applyDefaultFontAndZoom();
     setLocaleID(QStringLiteral("en-us"));
     m_sorted = true;
     layOut();
@@ -159,9 +162,19 @@ EditText::~EditText()
 void EditText::bindDocument()
 {
     ignoringErrors([&] {
-        m_document = m_surface->document();
-        m_body = m_document ? m_document->body() : nullptr;
+        m_document.set(m_surface->document());
+        m_body.set(m_document ? m_document->body() : nullptr);
     });
+}
+
+void EditText::bindPage()
+{
+    if (!m_pagePending || !m_surface)
+        return;
+    m_pagePending = false;
+    bindDocument();
+    ignoringErrors([&] { m_document->setDesignMode(QStringLiteral("on")); });
+    applyDefaultFontAndZoom();
 }
 
 void EditText::layOut()
@@ -596,6 +609,8 @@ void EditText::setTempPath(const QString& path)
     m_tempPath = path;
     // The surface shows its page again for another folder: its body is bound anew.
     ignoringErrors([&] { m_surface->setPictureFolder(TempPath()); });
+    if (m_pagePending)
+        return;
     bindDocument();
     applyDefaultFontAndZoom();
 }

@@ -46,6 +46,45 @@ struct EditEvent;
 
 namespace WXN8_EditText {
 
+/**
+ * A page object of the editor's surface that is fetched when it is first used, so that the page loads while the
+ * editor's host is built. `bind` runs once, before the first use.
+ */
+template <class T>
+class BoundOnUse
+{
+public:
+    void setBinder(std::function<void()> bind) { m_bind = std::move(bind); }
+    void set(std::shared_ptr<T> value)
+    {
+        m_bind = nullptr;
+        m_value = std::move(value);
+    }
+    /** Drops the object without binding it. */
+    void reset()
+    {
+        m_bind = nullptr;
+        m_value.reset();
+    }
+    const std::shared_ptr<T>& get() const
+    {
+        if (m_bind) {
+            const std::function<void()> bind = std::move(m_bind);
+            m_bind = nullptr;
+            bind();
+        }
+        return m_value;
+    }
+    T* operator->() const { return get().get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return bool(get()); }
+    operator std::shared_ptr<T>() const { return get(); }
+
+private:
+    mutable std::function<void()> m_bind;
+    std::shared_ptr<T> m_value;
+};
+
 class SpellChecker;
 class Thesaurus;
 
@@ -91,7 +130,7 @@ public:
     void setDesignMode(const QString& mode);
     /** Item 0 the main tool bar, item 1 the format tool bar. */
     QList<platform::commandbar::CommandBar*> Toolbars() const;
-    std::shared_ptr<platform::htmledit::EditDocument> Document() const { return m_document; }
+    std::shared_ptr<platform::htmledit::EditDocument> Document() const { return m_document.get(); }
     platform::htmledit::EditSurface* surface() const { return m_surface; }
     QPlainTextEdit* rawHtmlBox() const { return m_raw; }
 
@@ -249,6 +288,8 @@ private:
     void SelectTopicByTitle(const QString& title);
     void showContextMenu(platform::htmledit::EditEvent& event);
     void bindDocument();
+    /** Binds the surface's document on its first use: edited, with the default font and zoom. */
+    void bindPage();
     void applyDefaultFontAndZoom();
     void loadPictures();
     void layOut();
@@ -276,8 +317,10 @@ private:
     QString bodyHtml() const;
 
     platform::htmledit::EditSurface* m_surface = nullptr;
-    std::shared_ptr<platform::htmledit::EditDocument> m_document;
-    std::shared_ptr<platform::htmledit::EditElement> m_body;
+    BoundOnUse<platform::htmledit::EditDocument> m_document;
+    BoundOnUse<platform::htmledit::EditElement> m_body;
+    /** The document is not bound yet: the first use of it binds it. */
+    bool m_pagePending = false;
     QPlainTextEdit* m_raw = nullptr;
     std::unique_ptr<platform::commandbar::CommandBar> m_mainBar;
     std::unique_ptr<platform::commandbar::CommandBar> m_formatBar;

@@ -79,6 +79,9 @@ void EditText::connectSurface()
 void EditText::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A shown editor takes typing: its page is bound once the showing is done.
+    if (m_pagePending)
+        QMetaObject::invokeMethod(this, [this] { m_document.get(); }, Qt::QueuedConnection);
     if (m_shownOnce)
         return;
     m_shownOnce = true;

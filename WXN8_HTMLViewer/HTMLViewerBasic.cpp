@@ -15,6 +15,7 @@
 #include "platform/html/HtmlObject.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QUrl>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QFrame>
@@ -90,7 +91,9 @@ HTMLViewerBasic::HTMLViewerBasic(QWidget* parent)
     connect(m_browser, &WebBrowser::newWindow, this, [this](bool& cancel) { cancel = m_cancelNewWindow; });
 
     buildPopup();
-    ShowDefaultPage();
+    // The default page loads while the host is built; whatever reads it first waits for it.
+    m_browser->navigate(m_defaultPage);
+    m_pagePending = true;
     layoutBrowser();
 }
 
@@ -103,7 +106,27 @@ QVariant HTMLViewerBasic::Doc()
 
 std::shared_ptr<HtmlObject> HTMLViewerBasic::document() const
 {
+    awaitPage();
     return m_browser->document();
+}
+
+void HTMLViewerBasic::awaitPage() const
+{
+    // The load's own completion reads the page as it ends: it needs no wait.
+    if (!m_pagePending || m_completing)
+        return;
+    m_internalNavigation = true;
+    m_browser->waitWhileBusy();
+    m_internalNavigation = false;
+    m_pagePending = false;
+}
+
+std::shared_ptr<HtmlObject> HTMLViewerBasic::settledBody() const
+{
+    // A setting made while the default page loads is applied by the load's completion.
+    if (m_pagePending && !m_completing)
+        return nullptr;
+    return body();
 }
 
 void HTMLViewerBasic::Init(const QString& LangID)
@@ -127,6 +150,8 @@ void HTMLViewerBasic::LoadURL(const QString& URL, bool Wait)
 {
     if (m_inProgress)
         return;
+    // The default page's completion must not end the wait for this one.
+    awaitPage();
     m_inProgress = true;
     m_internalNavigation = true;
     m_browser->navigate(URL);
@@ -141,6 +166,7 @@ void HTMLViewerBasic::LoadHTML(const QString& HTML)
 {
     if (m_inProgress)
         return;
+    awaitPage();
     m_inProgress = true;
     ignoringErrors([&] {
         m_browser->islands().clear();
@@ -157,6 +183,13 @@ void HTMLViewerBasic::LoadHTML(const QString& HTML)
 
 void HTMLViewerBasic::RefreshToolbar()
 {
+    awaitPage();
+    refreshItems();
+    emit StateChanged();
+}
+
+void HTMLViewerBasic::refreshItems()
+{
     const QHash<int, bool> states = m_browser->commandStates();
     for (const PopupItem& item : kPopupItems) {
         if (item.key && item.command != WebBrowser::Print) {
@@ -164,27 +197,27 @@ void HTMLViewerBasic::RefreshToolbar()
                 entry->setEnabled(states.value(item.command));
         }
     }
-    emit StateChanged();
 }
 
 void HTMLViewerBasic::PrintDoc()
 {
+    awaitPage();
     ignoringErrors([this] { m_browser->execCommand(WebBrowser::Print); });
 }
 
-bool HTMLViewerBasic::CanClear() { return m_browser->isCommandEnabled(WebBrowser::Delete); }
+bool HTMLViewerBasic::CanClear() { return commandEnabled(WebBrowser::Delete); }
 void HTMLViewerBasic::Clear() { runCommand(WebBrowser::Delete, true); }
-bool HTMLViewerBasic::CanSelectAll() { return m_browser->isCommandEnabled(WebBrowser::SelectAll); }
+bool HTMLViewerBasic::CanSelectAll() { return commandEnabled(WebBrowser::SelectAll); }
 void HTMLViewerBasic::SelectAll() { runCommand(WebBrowser::SelectAll, true); }
-bool HTMLViewerBasic::CanUndo() { return m_browser->isCommandEnabled(WebBrowser::Undo); }
+bool HTMLViewerBasic::CanUndo() { return commandEnabled(WebBrowser::Undo); }
 void HTMLViewerBasic::Undo() { runCommand(WebBrowser::Undo, true); }
-bool HTMLViewerBasic::CanRedo() { return m_browser->isCommandEnabled(WebBrowser::Redo); }
+bool HTMLViewerBasic::CanRedo() { return commandEnabled(WebBrowser::Redo); }
 void HTMLViewerBasic::Redo() { runCommand(WebBrowser::Redo, true); }
-bool HTMLViewerBasic::CanCut() { return m_browser->isCommandEnabled(WebBrowser::Cut); }
+bool HTMLViewerBasic::CanCut() { return commandEnabled(WebBrowser::Cut); }
 void HTMLViewerBasic::Cut() { runCommand(WebBrowser::Cut, true); }
-bool HTMLViewerBasic::CanCopy() { return m_browser->isCommandEnabled(WebBrowser::Copy); }
+bool HTMLViewerBasic::CanCopy() { return commandEnabled(WebBrowser::Copy); }
 void HTMLViewerBasic::Copy() { runCommand(WebBrowser::Copy, false); }
-bool HTMLViewerBasic::CanPaste() { return m_browser->isCommandEnabled(WebBrowser::Paste); }
+bool HTMLViewerBasic::CanPaste() { return commandEnabled(WebBrowser::Paste); }
 
 void HTMLViewerBasic::Paste()
 {
@@ -192,8 +225,15 @@ void HTMLViewerBasic::Paste()
         runCommand(WebBrowser::Paste, true);
 }
 
+bool HTMLViewerBasic::commandEnabled(WebBrowser::Command command)
+{
+    awaitPage();
+    return m_browser->isCommandEnabled(command);
+}
+
 void HTMLViewerBasic::runCommand(WebBrowser::Command command, bool refresh)
 {
+    awaitPage();
     m_browser->execCommand(command);
     if (refresh)
         RefreshToolbar();
@@ -203,7 +243,7 @@ void HTMLViewerBasic::setBgColor(const QString& color)
 {
     m_bgColor = color;
     if (!color.isEmpty()) {
-        if (const auto page = body())
+        if (const auto page = settledBody())
             page->set(QStringLiteral("bgColor"), color);
     }
     emit PropertyChanged(QStringLiteral("bgColor"));
@@ -220,7 +260,7 @@ void HTMLViewerBasic::setScrollBars(bool scrollBars)
 {
     m_scrollBars = scrollBars;
     if (!scrollBars) {
-        if (const auto page = body())
+        if (const auto page = settledBody())
             page->set(QStringLiteral("scroll"), QStringLiteral("no"));
     }
     emit PropertyChanged(QStringLiteral("scrollbars"));
@@ -230,7 +270,7 @@ void HTMLViewerBasic::setMargins(bool margins)
 {
     m_margins = margins;
     if (!margins) {
-        if (const auto page = body()) {
+        if (const auto page = settledBody()) {
             for (const char16_t* side : {u"leftMargin", u"rightMargin", u"topMargin", u"bottomMargin"})
                 page->set(QString::fromUtf16(side), 0);
         }
@@ -249,6 +289,7 @@ std::shared_ptr<HtmlObject> HTMLViewerBasic::element(const QString& id, const QS
     try {
         if (frameName.isEmpty())
             return document()->object(QStringLiteral("getElementById"), {id});
+        awaitPage();
         const auto frames = m_browser->frames();
         for (int i = 0; i < frames.size(); ++i) {
             if (frames.at(i).name == frameName) {
@@ -301,7 +342,7 @@ void HTMLViewerBasic::setMargin(qint16 margin)
 {
     m_margin = margin;
     if (m_margins) {
-        if (const auto page = body()) {
+        if (const auto page = settledBody()) {
             for (const char16_t* side : {u"leftMargin", u"rightMargin", u"topMargin", u"bottomMargin"})
                 page->set(QString::fromUtf16(side), margin);
         }
@@ -333,6 +374,7 @@ void HTMLViewerBasic::beforeNavigate(const QString& url, const QString& targetFr
 
 void HTMLViewerBasic::documentComplete(const QString& url)
 {
+    const QScopedValueRollback<bool> completing(m_completing, true);
     if (!url.isEmpty())
         applyBodySettings();
     ignoringErrors([&] {
@@ -349,6 +391,11 @@ void HTMLViewerBasic::documentComplete(const QString& url)
             }
         }
     });
+    if (m_pagePending && url == m_browser->currentUrl()) {
+        // The default page is in: the popup's items show its state, as after any load of ours.
+        m_pagePending = false;
+        ignoringErrors([this] { refreshItems(); });
+    }
 }
 
 void HTMLViewerBasic::applyBodySettings()
@@ -368,6 +415,8 @@ void HTMLViewerBasic::applyBodySettings()
 
 void HTMLViewerBasic::applyDefaultFont()
 {
+    if (m_pagePending && !m_completing)
+        return;
     const auto sheets = document()->object(QStringLiteral("styleSheets"));
     if (!sheets || com::CLng(sheets->get(QStringLiteral("length"))) < 1)
         return;

@@ -128,7 +128,13 @@ private:
     void fillImages(const std::shared_ptr<platform::html::HtmlObject>& doc);
     void fillMarkers(const std::shared_ptr<platform::html::HtmlObject>& doc);
     void fillSubstitutes(const std::shared_ptr<platform::html::HtmlObject>& doc);
+    bool commandEnabled(platform::html::WebBrowser::Command command);
     void runCommand(platform::html::WebBrowser::Command command, bool refresh);
+    void refreshItems();
+    /** Waits for the default page the control started with, once, before its document is read. */
+    void awaitPage() const;
+    /** The body, or nullptr while the default page loads. */
+    std::shared_ptr<platform::html::HtmlObject> settledBody() const;
     void showPopup(const QPoint& position);
     void buildPopup();
     void layoutBrowser();
@@ -144,7 +150,9 @@ private:
     QString m_fontName = QStringLiteral("Verdana");
     QString m_fontSize = QStringLiteral("10pt");
     bool m_inProgress = false;
-    bool m_internalNavigation = false;
+    mutable bool m_internalNavigation = false;
+    mutable bool m_pagePending = false;
+    bool m_completing = false;
     bool m_border = true;
     bool m_scrollBars = true;
     bool m_margins = true;

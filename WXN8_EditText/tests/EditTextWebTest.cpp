@@ -2,6 +2,7 @@
 
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/EditElement.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/wmf/WmfPaintDevice.h"
@@ -147,6 +148,67 @@ TEST(EditTextWebTest, AnEmptyTextTakesWhatTheUserTypesIntoItsParagraph)
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == u"<P>Our mission</P>"; }, 30000))
         << editor.Text().toStdString();
 }
+
+TEST(EditTextWebTest, AnEditorShownBeforeAnyTextTakesWhatTheUserTypes)
+{
+    EditText editor;
+    editor.resize(400, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    // The page is made editable once the editor shows, with no text set: asked of the surface itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->document()->designMode() == u"on"; }, 30000));
+    QTest::mouseClick(web->editorWidget(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::keyClicks(web->editorWidget(), QStringLiteral("Our plan"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(u"Our plan"); }, 30000))
+        << editor.Text().toStdString();
+}
+
+// The first thing done to an editor whose page is still loading: each finds the page ready and edited.
+struct FirstUseCase
+{
+    const char* name;
+    std::function<QString(EditText&, const QString& folder)> use;
+    const char* expected;
+};
+
+const FirstUseCase kFirstUseCases[] = {
+    {"TextInAndOut",
+     [](EditText& e, const QString&) {
+         e.setText(QStringLiteral("<P>Our plan</P>"));
+         return e.Text();
+     },
+     "<P>Our plan</P>"},
+    {"DesignMode", [](EditText& e, const QString&) { return e.DesignMode(); }, "on"},
+    {"DefaultFontBeforeTheText",
+     [](EditText& e, const QString&) {
+         e.setDefaultFont(std::make_shared<QFont>(QStringLiteral("Georgia"), 10));
+         return e.Document()->body()->styleProperty(QStringLiteral("font-family"));
+     },
+     "Georgia"},
+    {"PictureFolder",
+     [](EditText& e, const QString& folder) -> QString {
+         e.setTempPath(folder);
+         e.setText(QStringLiteral("<P>x</P>"));
+         const QString shown = e.surface()->pictureFolder();
+         return (shown == folder ? QStringLiteral("moved") : shown) + u' ' + e.DesignMode();
+     },
+     "moved on"},
+};
+
+class FirstUse : public ::testing::TestWithParam<FirstUseCase>
+{
+};
+
+TEST_P(FirstUse, AFreshEditorAnswersFromItsLoadedPage)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    EXPECT_EQ(GetParam().use(editor, pictures.path()), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditTextWebTest, FirstUse, ::testing::ValuesIn(kFirstUseCases), testsupport::CaseName{});
 
 TEST(EditTextWebTest, AWordMadeBoldLeavesTheOtherParagraphsAsTheyWere)
 {

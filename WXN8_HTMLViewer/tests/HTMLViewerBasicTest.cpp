@@ -122,6 +122,8 @@ TEST_F(HTMLViewerBasicTest, NewWindowsAreRefusedUnlessAllowed)
 
 TEST_F(HTMLViewerBasicTest, CompletionComesPerFrameAndFramesAreSearchedByName)
 {
+    // The control's own default page has come in before the test listens.
+    ASSERT_TRUE(view.browser()->waitWhileBusy());
     QStringList completed;
     QObject::connect(view.browser(), &platform::html::WebBrowser::documentComplete,
                      [&](const QString& url) { completed.append(QUrl(url).fileName()); });
@@ -143,6 +145,7 @@ TEST_F(HTMLViewerBasicTest, CompletionComesPerFrameAndFramesAreSearchedByName)
 
 TEST_F(HTMLViewerBasicTest, LoadsThatArriveWhileALoadRunsAreIgnored)
 {
+    ASSERT_TRUE(view.browser()->waitWhileBusy());
     int nested = 0;
     QObject::connect(view.browser(), &platform::html::WebBrowser::documentComplete, [&](const QString&) {
         ++nested;
@@ -187,6 +190,61 @@ TEST_F(HTMLViewerBasicTest, TheNewestDefaultFontIsInForce)
         QStringLiteral("Courier New")));
     EXPECT_EQ(browser->runPageScript(style + QStringLiteral(".fontSize")).toString(), QStringLiteral("18.6667px"));
 }
+
+// What is done to a control whose default page is still loading: each must find that page in, or the page asked for.
+struct FreshViewerCase
+{
+    const char* name;
+    std::function<void(HTMLViewerBasic&)> use;
+    const char* id; // the element then in the page
+    const char* member;
+    const char* value;
+};
+
+const FreshViewerCase kFreshViewerCases[] = {
+    {"LoadURL", [](HTMLViewerBasic& v) { v.LoadURL(testsupport::fixture(QStringLiteral("frame-right.htm"))); },
+     "total", "textContent", "Right"},
+    {"LoadHTML", [](HTMLViewerBasic& v) { v.LoadHTML(QStringLiteral("<p id=\"p\">Ours</p>")); }, "p", "textContent",
+     "Ours"},
+    {"Margin", [](HTMLViewerBasic& v) { v.setMargin(20); }, nullptr, "leftMargin", "20"},
+    {"NoMargins", [](HTMLViewerBasic& v) { v.setMargins(false); }, nullptr, "topMargin", "0"},
+    {"BgColor", [](HTMLViewerBasic& v) { v.setBgColor(QStringLiteral("infobackground")); }, nullptr, "bgColor",
+     "infobackground"},
+    {"DefaultFont", [](HTMLViewerBasic& v) { v.setDefaultFontName(QStringLiteral("Courier New")); }, nullptr,
+     "__font", "Courier New"},
+};
+
+class HTMLViewerBasicFresh : public ::testing::TestWithParam<FreshViewerCase>
+{
+};
+
+TEST_P(HTMLViewerBasicFresh, WhatIsDoneBeforeTheDefaultPageIsInAppliesToThePageShown)
+{
+    HTMLViewerBasic fresh;
+    fresh.resize(320, 200);
+    fresh.show();
+    const FreshViewerCase& c = GetParam();
+    c.use(fresh);
+    const auto doc = fresh.document();
+    EXPECT_FALSE(fresh.browser()->isBusy());
+    EXPECT_FALSE(fresh.InProgress());
+    const auto element = c.id ? fresh.element(QString::fromLatin1(c.id)) : doc->object(QStringLiteral("body"));
+    ASSERT_TRUE(element);
+    if (QLatin1String(c.member) == QLatin1String("__font")) {
+        const QString family = fresh.browser()
+                                   ->runPageScript(QStringLiteral("getComputedStyle(document.documentElement).fontFamily"))
+                                   .toString();
+        EXPECT_TRUE(family.contains(QString::fromLatin1(c.value))) << family.toStdString();
+    } else {
+        EXPECT_EQ(text(element->get(QString::fromLatin1(c.member))), QString::fromLatin1(c.value));
+    }
+    // The popup follows the page, as after any load of the control's own.
+    EXPECT_TRUE(fresh.popupItem(QStringLiteral("SelectAll"))->isEnabled());
+    EXPECT_FALSE(fresh.popupItem(QStringLiteral("Undo"))->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HTMLViewerBasicFresh, ::testing::ValuesIn(kFreshViewerCases),
+                         testsupport::CaseName{});
 
 struct CommandCase
 {
