@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Forms,
                          ::testing::Values(PlanToolDocumentForm::Bookmarks, PlanToolDocumentForm::Markup),
                          [](const auto& info) { return planToolDocumentFormName(info.param); });
 
-class PlanToolDocumentTexts : public ::testing::TestWithParam<Form>
+class PlanToolDocumentTexts : public ::testing::TestWithParam<PlanToolDocumentForm>
 {
 };
 
@@ -217,8 +217,9 @@ TEST_P(PlanToolDocumentTexts, AFormattedTopicWithAPictureComesBackFromItsDocumen
     out.close();
 
     const QString document = dir.filePath(u"edited.docx"_s);
-    const ToolRun todoc = plantool(GetParam() == Form::Markup ? QStringList{u"todoc"_s, u"--markup"_s, edited, document}
-                                                              : QStringList{u"todoc"_s, edited, document});
+    const ToolRun todoc =
+        plantool(GetParam() == PlanToolDocumentForm::Markup ? QStringList{u"todoc"_s, u"--markup"_s, edited, document}
+                                                            : QStringList{u"todoc"_s, edited, document});
     ASSERT_EQ(todoc.status, 0) << todoc.err.toStdString();
     const ToolRun xml = plantool({u"texts"_s, edited});
     const ToolRun doc = plantool({u"texts"_s, document});
@@ -231,8 +232,8 @@ TEST_P(PlanToolDocumentTexts, AFormattedTopicWithAPictureComesBackFromItsDocumen
 
 INSTANTIATE_TEST_SUITE_P(Forms,
                          PlanToolDocumentTexts,
-                         ::testing::Values(Form::Bookmarks, Form::Markup),
-                         [](const auto& info) { return formName(info.param); });
+                         ::testing::Values(PlanToolDocumentForm::Bookmarks, PlanToolDocumentForm::Markup),
+                         [](const auto& info) { return planToolDocumentFormName(info.param); });
 
 TEST(PlanToolDocumentErrors, APlanThatDoesNotOpenOrATargetThatCannotBeWrittenFails)
 {
