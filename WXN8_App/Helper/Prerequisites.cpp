@@ -6,6 +6,7 @@
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -35,9 +36,12 @@ HtmlEngineCheck::HtmlEngineCheck() : m_probe(std::make_unique<Probe>())
     // The page is a file of its own: the browser loads it without waiting, like any page it is sent to.
     const QString page = m_probe->folder.filePath(u"probe.htm"_s);
     QFile file(page);
-    if (!m_probe->folder.isValid() || !file.open(QIODevice::WriteOnly))
+    const QByteArray probe = R"(<html><body><p id="probe">1</p></body></html>)";
+    if (!m_probe->folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(probe) != probe.size() ||
+        !file.flush()) {
+        m_tempFolderFault = QDir::toNativeSeparators(QDir::tempPath());
         return;
-    file.write(R"(<html><body><p id="probe">1</p></body></html>)");
+    }
     file.close();
     try {
         m_probe->browser = std::make_unique<platform::html::WebBrowser>();
@@ -91,13 +95,23 @@ bool IsBadScriptVersion()
     return false;
 }
 
+QString htmlEngineMessage(const HtmlEngineCheck& check)
+{
+    if (!check.tempFolderFault().isEmpty())
+        return appText(u"startup"_s, u"prerequisite_tempfolder"_s).replace(u"#folder#"_s, check.tempFolderFault());
+    return appText(u"startup"_s, u"prerequisite_htmlengine"_s);
+}
+
 void Check()
 {
     const auto fail = [](const QString& id) {
         throw com::ComError::object(0, u"WXN8_App.Application"_s, appText(u"startup"_s, id));
     };
-    if (!HtmlEngineOK())
-        fail(u"prerequisite_htmlengine"_s);
+    {
+        HtmlEngineCheck engine;
+        if (!engine.result())
+            throw com::ComError::object(0, u"WXN8_App.Application"_s, htmlEngineMessage(engine));
+    }
     if (!IsPDFReaderInstalled())
         fail(u"prerequisite_pdfviewer"_s);
     if (IsBadScriptVersion())

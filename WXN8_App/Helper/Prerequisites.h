@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QString>
+
 #include <memory>
 #include <optional>
 
@@ -31,15 +33,20 @@ public:
 
     /** True when the engine showed the probe page; the first call waits for it and frees the probe. */
     bool result();
+    /** The temporary folder when the probe page could not be written there (full, or not a writable folder). */
+    QString tempFolderFault() const { return m_tempFolderFault; }
 
 private:
     struct Probe;
     std::unique_ptr<Probe> m_probe;
     std::optional<bool> m_result;
+    QString m_tempFolderFault;
 };
 
 /** Runs the tests in order; the first that fails raises the object error (0x80040000) with its message. */
 void Check();
+/** The message for a failed HTML engine check: the temporary folder's fault when it was that, else the engine's. */
+QString htmlEngineMessage(const HtmlEngineCheck& check);
 
 } // namespace Prerequisites
 } // namespace WXN8_App

@@ -105,8 +105,8 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     logger().LogEntry(u"CoreVersion\t"_s + common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString()));
     logger().LogEntry(u"AppdataVersion\t"_s + m_template->GetSetting(false, u"Version"_s, QString()));
 
-    const auto engineFailed = [] {
-        return com::ComError::object(0, kSource, appText(u"startup"_s, u"prerequisite_htmlengine"_s));
+    const auto engineFailed = [&htmlEngine] {
+        return com::ComError::object(0, kSource, Prerequisites::htmlEngineMessage(htmlEngine));
     };
     try {
         ShowDesktop();

@@ -29,6 +29,11 @@ std::vector<HeldInput>& heldInput()
     static std::vector<HeldInput> held;
     return held;
 }
+std::vector<QPointer<QObject>>& heldDeletes()
+{
+    static std::vector<QPointer<QObject>> held;
+    return held;
+}
 
 // Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
 // is lost. (The event loop's own filter for user input also holds back window-system events that the browser
@@ -39,6 +44,10 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::DeferredDelete:
+            // What was let go while code below the wait still uses it goes when the last wait has ended.
+            heldDeletes().emplace_back(receiver);
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -68,6 +77,9 @@ public:
         for (HeldInput& input : heldInput())
             m_mail.push_back(std::move(input));
         heldInput().clear();
+        for (QPointer<QObject>& object : heldDeletes())
+            m_deletes.push_back(std::move(object));
+        heldDeletes().clear();
         if (!m_posted) {
             m_posted = true;
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
@@ -80,20 +92,28 @@ public:
         m_posted = false;
         std::vector<HeldInput> mail;
         mail.swap(m_mail);
+        std::vector<QPointer<QObject>> deletes;
+        deletes.swap(m_deletes);
         if (g_waiting > 0) {
             for (HeldInput& input : mail)
                 heldInput().push_back(std::move(input));
+            for (QPointer<QObject>& object : deletes)
+                heldDeletes().push_back(std::move(object));
             return true;
         }
         for (HeldInput& input : mail) {
             if (input.receiver)
                 QCoreApplication::sendEvent(input.receiver, input.event.get());
         }
+        // Qt drops a second deleteLater() of an object: held objects are deleted here, outside every wait.
+        for (const QPointer<QObject>& object : deletes)
+            delete object.data();
         return true;
     }
 
 private:
     std::vector<HeldInput> m_mail;
+    std::vector<QPointer<QObject>> m_deletes;
     bool m_posted = false;
 };
 
@@ -130,7 +150,7 @@ bool SyncWait::waitUntil(const std::function<bool()>& done, int timeoutMs)
         }
     }
     QCoreApplication::instance()->removeEventFilter(&blocker);
-    if (--g_waiting == 0 && !heldInput().empty())
+    if (--g_waiting == 0 && (!heldInput().empty() || !heldDeletes().empty()))
         courier().send();
     return ok;
 }

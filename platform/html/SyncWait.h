@@ -9,7 +9,8 @@ namespace platform::html {
 /**
  * The bounded local waits of the browser layer. While one runs, timer work of the program (autosave and the
  * like) must not act: such timers check isWaiting() and come back at their next tick. What the user does
- * meanwhile is held back and handed on when the last wait has ended.
+ * meanwhile is held back and handed on when the last wait has ended; objects let go with deleteLater() meanwhile
+ * go then too, so that nothing is deleted under code that waits.
  */
 class SyncWait
 {

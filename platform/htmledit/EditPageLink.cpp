@@ -41,10 +41,14 @@ QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList
                            QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
                            u") : {x: 'The page is not ready.', n: 5}"_s;
 
+    if (!m_page)
+        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has gone."));
     bool done = false;
     QVariant reply;
     // A reply after a time-out lands in a flag that outlives this call.
     auto alive = std::make_shared<bool>(true);
+    // The surface, and this link with it, may be deleted while the call waits: nothing of it is touched then.
+    const QPointer<EditPageLink> self(this);
     ++m_depth;
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&, alive](const QVariant& value) {
         if (!*alive)
@@ -52,10 +56,15 @@ QVariant EditPageLink::call(const QString& op, qint64 target, const QVariantList
         reply = value;
         done = true;
     });
-    const bool answered = !m_lost && html::SyncWait::waitUntil([&] { return done || m_lost; }, kCallTimeoutMs);
+    const bool answered =
+        !m_lost && html::SyncWait::waitUntil([&] { return !self || !m_page || done || m_lost; }, kCallTimeoutMs);
     *alive = false;
+    if (!self)
+        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has gone."));
     if (--m_depth == 0)
         emit idle();
+    if (!m_page)
+        com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has gone."));
     if (m_lost && !done)
         com::raise(com::ComError::InvalidProcedureCall, kSource, QStringLiteral("The page has stopped."));
     if (!answered)

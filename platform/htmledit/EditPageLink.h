@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -50,7 +51,7 @@ signals:
     void idle();
 
 private:
-    QWebEnginePage* m_page;
+    QPointer<QWebEnginePage> m_page;
     QList<qint64> m_released;
     int m_depth = 0;
     int m_generation = 0;

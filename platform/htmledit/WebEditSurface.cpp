@@ -178,6 +178,10 @@ WebEditSurface::~WebEditSurface()
 {
     if (m_watched)
         m_watched->removeEventFilter(this);
+    // A call still waiting below (the surface went in one of its handlers) ends at once, and held reports with it.
+    m_heldReports.clear();
+    m_link->pageLost();
+    m_page->disconnect(this);
     // The page goes before its interceptor and its view.
     m_view->setPage(nullptr);
     delete m_page;
@@ -270,7 +274,9 @@ void WebEditSurface::pageReport(const QString& message)
 void WebEditSurface::flushReports()
 {
     m_flushQueued = false;
-    while (!m_heldReports.isEmpty() && !m_link->isCalling()) {
+    // A handler may delete the surface.
+    const QPointer<WebEditSurface> self(this);
+    while (self && !m_heldReports.isEmpty() && !m_link->isCalling()) {
         const auto [kind, data] = m_heldReports.takeFirst();
         handleReport(kind, data);
     }
@@ -290,8 +296,9 @@ void WebEditSurface::handleReport(const QString& kind, const QVariant& data)
             }
             m_busy = false;
         } else if (kind == u"selection") {
+            const QPointer<WebEditSurface> self(this);
             emit selectionChange();
-            if (map.value(u"text"_s).toBool())
+            if (self && map.value(u"text"_s).toBool())
                 emit select();
         } else if (kind == u"mouseup") {
             EditEvent event;

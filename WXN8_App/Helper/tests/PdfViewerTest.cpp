@@ -130,6 +130,7 @@ TEST(HtmlEngineCheck, AnswersOnceItsPageHasLoadedAndKeepsTheAnswer)
     QCoreApplication::processEvents();
     EXPECT_TRUE(check.result());
     EXPECT_TRUE(check.result());
+    EXPECT_EQ(check.tempFolderFault(), QString());
 }
 
 TEST(HtmlEngineCheck, FailsWhenItsProbePageCannotBeWritten)
@@ -144,12 +145,23 @@ TEST(HtmlEngineCheck, FailsWhenItsProbePageCannotBeWritten)
     file.close();
     qputenv("TMPDIR", notAFolder.toUtf8());
     Prerequisites::HtmlEngineCheck check;
+    QString started;
+    try {
+        Prerequisites::Check();
+    } catch (const com::ComError& error) {
+        started = error.description();
+    }
     if (saved.isEmpty())
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", saved);
     EXPECT_FALSE(check.result());
     EXPECT_FALSE(check.result());
+    // The start names the folder at fault, not the engine.
+    EXPECT_EQ(check.tempFolderFault(), notAFolder);
+    EXPECT_TRUE(Prerequisites::htmlEngineMessage(check).contains(notAFolder));
+    EXPECT_TRUE(started.contains(notAFolder)) << started.toStdString();
+    EXPECT_FALSE(started.contains(QStringLiteral("Reinstall"))) << started.toStdString();
 }
 
 } // namespace
