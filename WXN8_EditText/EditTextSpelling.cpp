@@ -120,6 +120,9 @@ bool EditText::SpellCheck(bool Init)
                 if (moved)
                     m_spellRange->expand(QStringLiteral("word"));
             }
+            // A walk that does not get past the last word's start is over.
+            if (moved && before->compareEndPoints(QStringLiteral("StartToStart"), *m_spellRange) >= 0)
+                moved = 0;
             if (!moved) {
                 m_spellRange->collapse(true);
                 m_spellRange->select();

@@ -23,10 +23,12 @@
 #include "WXN8_Template/Template.h"
 #include "common/SpecialFolder.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -83,7 +85,14 @@ void Application::ExportWizard(const QVariant& Plandata)
         wizard->FormatsOnly = true;
         publisher->setUseOutlineNumbers(false);
     }
-    const QString documents = common::SpecialFolder::FolderPath(common::SpecialFolder::Personal);
+    // The desktop's documents folder may not exist yet on a new account: it is made, else the home folder is
+    // proposed.
+    QString documents = common::SpecialFolder::FolderPath(common::SpecialFolder::Personal);
+    try {
+        Library::MakePath(documents);
+    } catch (const com::ComError&) {
+        documents = QDir::homePath();
+    }
     wizard->Foldername = documents;
     const QString defaultName = m_document ? m_document->DefaultFilename() : QString();
     wizard->Filename = documents + u'/' + QFileInfo(Library::StripExtension(defaultName)).fileName();

@@ -150,6 +150,12 @@ void Application::connectPortEngine(Wxn8_Port::Import& engine)
     using Wxn8_Port::Import;
     Import* source = &engine;
 
+    // What was typed into the tables goes into the plan before the import, which reads the tables back after it.
+    connect(source, &Import::beforeImport, this, [this] {
+        if (auto* workbook = m_document ? m_document->Workbook() : nullptr)
+            workbook->SaveTableData();
+    });
+
     connect(source, &Import::afterImport, this, [this] {
         if (!m_document)
             return;

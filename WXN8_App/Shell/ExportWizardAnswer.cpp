@@ -44,7 +44,9 @@ void ExportWizardAnswer::applyAnswer(const QString& answer)
     for (int page = 0; page < 10 && host->window() && host->CurrentStep(); ++page) {
         const QString id = host->CurrentStep()->ID();
         if (id == u"saveas"_s) {
-            if (auto* save = qobject_cast<WXN8_ExportWizard::SaveAs*>(host->currentPage()))
+            // Without a path in the answer the proposed one stays.
+            auto* save = qobject_cast<WXN8_ExportWizard::SaveAs*>(host->currentPage());
+            if (save && !path.isEmpty())
                 save->setPath(path);
         } else if (id == u"finish"_s) {
             if (auto* open = host->currentPage()->findChild<QCheckBox*>(u"chkOpen"_s))

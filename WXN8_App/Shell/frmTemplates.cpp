@@ -217,11 +217,15 @@ void frmTemplates::exportSelected()
     request.fileName = Library::SafeFileName(m_list->currentItem()->text());
     request.filter = text(u"filter_export"_s);
     request.defaultExt = u"pdt"_s;
-    const std::optional<QString> file = FileDialogs::ask(this, request);
-    if (!file || file->isEmpty())
+    const std::optional<QString> chosen = FileDialogs::ask(this, request);
+    if (!chosen || chosen->isEmpty())
         return;
+    // A name typed without the template extension gets it, so that Import lists the file.
+    QString file = *chosen;
+    if (Library::FileExtension(Library::GetFileName(file)).compare(request.defaultExt, Qt::CaseInsensitive) != 0)
+        file += u'.' + request.defaultExt;
     try {
-        templ->Export(*file);
+        templ->Export(file);
     } catch (const com::ComError& error) {
         ShellPrompts::current().Message(u"error_savingtemplate"_s,
                                         text(u"error_savingtemplate"_s) + u"\r\n\r\n"_s + error.description(),

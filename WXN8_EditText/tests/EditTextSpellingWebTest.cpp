@@ -188,6 +188,33 @@ TEST(SpellingTest, AMissingDictionarySaysSoAndChecksNothing)
     EXPECT_TRUE(s.asked.isEmpty());
 }
 
+TEST(SpellingTest, ATextEndingInATableIsCheckedToItsEnd)
+{
+    const QString table = QStringLiteral("<TABLE border=1><TR><TD>Bread</TD><TD>3</TD></TR>"
+                                         "<TR><TD>Cake</TD><TD>4.50</TD></TR></TABLE>");
+    // As the table dialog puts it in, and as an editor or a stored plan may leave what follows it.
+    const QStringList endings = {QStringLiteral("<BR>"),
+                                 QString(),
+                                 QStringLiteral("<P></P>"),
+                                 QStringLiteral("<P>&nbsp;</P>"),
+                                 QStringLiteral("<P><BR></P>")};
+    for (const QString& ending : endings) {
+        Speller s;
+        s.editor.setText(QStringLiteral("<P>Our bakry prices:</P>") + table + ending);
+        s.answer = [&](SpellDialog& dialog) {
+            dialog.changeTo()->setText(QStringLiteral("bakery"));
+            return s.asked.size() > 1 ? SpellDialog::Cancel : SpellDialog::Change;
+        };
+        EXPECT_TRUE(s.editor.SpellCheck(false)) << ending.toStdString();
+        EXPECT_EQ(s.asked, QStringList{QStringLiteral("bakry")}) << ending.toStdString();
+        ASSERT_EQ(s.finished.size(), 1) << ending.toStdString();
+        EXPECT_EQ(s.finished[0].words, 6) << "Our bakry prices Bread Cake 50, after " << ending.toStdString();
+        EXPECT_EQ(s.finished[0].corrections, 1);
+        EXPECT_TRUE(s.editor.Text().startsWith(QStringLiteral("<P>Our bakery prices:</P>")))
+            << s.editor.Text().toStdString();
+    }
+}
+
 TEST(ThesaurusTest, TheChosenWordReplacesTheWordAndKeepsItsBlank)
 {
     Speller s;

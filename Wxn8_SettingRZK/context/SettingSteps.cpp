@@ -11,6 +11,8 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 
+#include <QtCore/QFileInfo>
+
 namespace Wxn8_SettingRZK {
 
 WXN8_REGISTER_CLASS("Wxn8_SettingRZK.SettingSteps", SettingSteps);
@@ -120,7 +122,16 @@ void SettingSteps::refreshResourceContext()
     if (!templ)
         com::raise(com::ComError::ObjectVariableNotSet);
     resourcesGlobal().setLocaleID(templ->Locale());
-    resourcesGlobal().setResourceFolder(templ->Path());
+    // A template made from a plan holds no texts of its own: they come from the template below it that has them.
+    QString folder = templ->Path();
+    for (const QString& name : {QStringLiteral("SettingRZK.xml"), QStringLiteral("SettingRZK.xmlc")}) {
+        const QString found = templ->ResourceFile(name, true);
+        if (!found.isEmpty()) {
+            folder = QFileInfo(found).path();
+            break;
+        }
+    }
+    resourcesGlobal().setResourceFolder(folder);
 }
 
 std::shared_ptr<common::Resources> SettingSteps::freshResources()

@@ -244,6 +244,26 @@ TEST_F(Body, StartsAtTheWelcomeWhichItEntersAndLogs)
               QStringLiteral("Type of Business"));
 }
 
+TEST_F(Body, ATemplateSavedFromAPlanReadsTheTextsOfTheEditionBelowIt)
+{
+    // As a plan saved as a template leaves it: its description and seed plan only, over the edition.
+    QTemporaryDir own;
+    auto saved = std::make_shared<WXN8_Template::Template>();
+    saved->Deserialize(QVariant::fromValue(edition->Serialize()));
+    saved->Init(QStringLiteral("MyBakery"), own.path());
+    ASSERT_TRUE(saved->Serialize().save(own.filePath(QStringLiteral("appdata.xml"))));
+    ASSERT_TRUE(QFile::copy(kEdition + QStringLiteral("/default.xml"), own.filePath(QStringLiteral("default.xml"))));
+    saved->setParent(edition);
+    saved->setParentID(edition->ID());
+    document->setTemplate(saved);
+    Wxn8_SettingRZK::SettingSteps::refreshResourceContext();
+
+    body.Init(document, 0);
+    EXPECT_EQ(body.wizard()->CurrentStep()->ID(), QStringLiteral("stepIntro"));
+    EXPECT_EQ(body.wizard()->Steps()->item(QStringLiteral("stepSetServices1"))->Title(),
+              QStringLiteral("Type of Business"));
+}
+
 TEST_F(Body, StartFlagTwoOpensAtTheSummaryWhichThenEndsTheWizard)
 {
     bool finished = false;

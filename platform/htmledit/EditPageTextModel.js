@@ -103,18 +103,24 @@ function buildModel() {
             return;
         }
         if (!isElement(n) || BANNED.has(n.tagName)) return;
-        first.set(n, kind.length);
         if (n.tagName === 'BR') {
-            if (isTrailingBreak(n) || (n.parentNode && LINES.has(n.parentNode.tagName) && onlyBreak(n.parentNode) === n)) return;
+            if (isTrailingBreak(n) || (n.parentNode && LINES.has(n.parentNode.tagName) && onlyBreak(n.parentNode) === n)) {
+                // A break that shows nothing stands after the break due before its line, not before it.
+                first.set(n, pending ? kind.length + 1 : kind.length);
+                return;
+            }
             flush();
+            first.set(n, kind.length);
             push(LINE, n, 0, '\n');
             return;
         }
         if (n.tagName === 'IMG' || n.tagName === 'HR' || n.tagName === 'INPUT') {
             flush();
+            first.set(n, kind.length);
             push(OBJECT, n, 0, '\ufffc');
             return;
         }
+        first.set(n, kind.length);
         var block = isBlock(n) && n !== root();
         var at = kind.length;
         if (block && kind.length) pending = {blk: n};
@@ -179,7 +185,7 @@ function gapOf(m, node, offset) {
     if (offset < node.childNodes.length) {
         var child = node.childNodes[offset];
         var f = m.first.get(child);
-        if (f !== undefined) return f;
+        if (f !== undefined) return Math.min(f, m.length);
         return gapBeforeNode(m, child);
     }
     return gapAfterNode(m, node);

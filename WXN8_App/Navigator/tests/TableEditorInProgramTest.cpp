@@ -48,6 +48,8 @@
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "common/AppGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
@@ -395,6 +397,32 @@ TEST_F(TableHostInTheProgram, APlanOpenedAndLookedAtIsUnchangedUntilACellIsEdite
     QTest::keyClicks(program->editor()->Workbook(), u"777"_s);
     QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
     EXPECT_TRUE(document->IsDirty()) << "a typed number is a change of the plan";
+}
+
+TEST_F(TableHostInTheProgram, ANumberTypedAndNotSavedOutlivesTheImportOfATopic)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->clickCell(5, 4);
+    QTest::keyClicks(program->editor()->Workbook(), u"777"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    ASSERT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 777);
+
+    // One topic of another plan, over the plan's own.
+    Wxn8_Port::PortLibrary::setModalRunner(
+        [](QDialog& dialog) { static_cast<Wxn8_Port::OverwritePrompt&>(dialog).button("btnYestoAll")->click(); });
+    struct NoRunnerAfter
+    {
+        ~NoRunnerAfter() { Wxn8_Port::PortLibrary::setModalRunner({}); }
+    } noRunnerAfter;
+    platform::xml::XmlDocument component;
+    ASSERT_TRUE(component.loadXML(
+        uR"(<importitems EditionID="SBP8" Version="8"><importitem sourceid="10000000000000000000000000000100" targetid="10000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" nodetype="12"><planitem id="10000000000000000000000000000100"><title><![CDATA[Executive Summary]]></title><text><![CDATA[<P>From the other plan.</P>]]></text></planitem></importitem><editions><edition id="SBP"/></editions></importitems>)"_s));
+    program->app->DoImport(component.documentElement());
+
+    EXPECT_TRUE(program->app->Document()->Plandata()->Data()->Serialize().contains(u"From the other plan."_s));
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 777) << "the typed number is kept";
+    EXPECT_TRUE(program->app->Document()->IsDirty());
 }
 
 TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)

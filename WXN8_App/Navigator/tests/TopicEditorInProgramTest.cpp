@@ -413,8 +413,13 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
     ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    // The first topic ends with a table and an empty line, as the table dialog leaves it.
+    const QString table =
+        u"<TABLE border=1><TR><TD>Bread</TD><TD>3</TD></TR><TR><TD>Cake</TD><TD>4.50</TD></TR></TABLE>"_s;
     const QString plan = planWithTexts(
-        machine, u"spell.sbp"_s, {u"<P>Our bakry opens at six.</P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
+        machine,
+        u"spell.sbp"_s,
+        {u"<P>Our bakry opens at six.</P>"_s + table + u"<P><BR></P>"_s, u"<P>Loyal custommers come daily.</P>"_s});
     // The main window with its menu bar.
     WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
     struct NoMenuBarAfter
@@ -466,7 +471,7 @@ TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)
     ASSERT_TRUE(program.app->SavePlan(QString(), true));
     const QMap<QString, QString> texts = storedTexts(plan);
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QString& text) {
-        return text == u"<P>Our bakery opens at six.</P>"_s;
+        return text.startsWith(u"<P>Our bakery opens at six.</P>"_s) && text.contains(u"<TD>4.50</TD>"_s);
     })) << "the change is saved";
 }
 

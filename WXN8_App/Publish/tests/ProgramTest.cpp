@@ -5,6 +5,8 @@
 
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,22 @@ TEST_P(ExportCommand, WritesTheWholePlanThroughTheWizard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCommand, testing::ValuesIn(kWizardExports), testsupport::CaseName{});
+
+TEST(RunningProgram, ExportProposesTheDocumentsFolderAndMakesItOnANewAccount)
+{
+    ShellMachine machine;
+    const QDir documents(machine.path("home") + u"/Documents"_s);
+    ASSERT_FALSE(documents.exists());
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"pdf"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.contains(u"prompt publish"_s)) << run.errors.toStdString();
+    const QStringList written = documents.entryList({u"*.pdf"_s}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << run.errors.toStdString();
+    QFile file(documents.filePath(written.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
 
 TEST(RunningProgram, CancellingTheExportWizardWritesNothing)
 {

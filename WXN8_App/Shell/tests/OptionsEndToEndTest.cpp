@@ -219,11 +219,13 @@ namespace {
 
 TEST_F(MenuOptions, APlanSavedAsATemplateIsListedExportedRemovedImportedAndStartsANewPlan)
 {
-    const QString exported = machine.path("work") + u"/bakery-starter.pdt"_s;
+    // The export's name is typed without its extension, which the manager adds.
+    const QString typed = machine.path("work") + u"/bakery-starter"_s;
+    const QString exported = typed + u".pdt"_s;
     const RunResult first =
         run(u"title=Bakery Starter;description=A bakery plan to start from;ok,ok,"
             u"screenshot=1;export;remove;screenshot=2;import;screenshot=3,file:"_s +
-                exported + u",yes,file:"_s + exported,
+                typed + u",yes,file:"_s + exported,
             u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Smith &amp; Sons Bakery\"/>"
             u"<a type=\"invoke\">File_SaveAsTemplate</a><a type=\"invoke\">Tools_Templates</a>"_s);
     EXPECT_EQ(first.exitCode, 0) << first.errors.toStdString();

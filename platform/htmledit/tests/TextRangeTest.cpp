@@ -24,35 +24,48 @@ TEST_F(TextRangeTest, TextReadsBreaksAsCrLf)
     EXPECT_EQ(doc->bodyRange()->text(), "one two\r\n\r\nthree\r\nfour\r\nfive");
 }
 
-// Words as a spelling check walks them: move on one word, then take the whole word there.
-TEST_F(TextRangeTest, WordsWalkedOneByOne)
+// Words as a spelling check walks them: move on one word, then take the whole word there, up to the end.
+struct WalkCase
 {
-    load("<P>The plan's first-year sales: 12,500 units.</P><P>Next <I>para</I>graph</P>");
+    const char* name;
+    const char* html;
+    QStringList words;
+};
+
+class TextRangeWalks : public TextRangeTest, public ::testing::WithParamInterface<WalkCase>
+{
+};
+
+const WalkCase kWalks[] = {
+    {"Paragraphs",
+     "<P>The plan's first-year sales: 12,500 units.</P><P>Next <I>para</I>graph</P>",
+     {"The ", "plan's ", "first", "-", "year ", "sales", ": ", "12", ",", "500 ", "units", ".", "Next ", "paragraph"}},
+    {"TableLast", "<P>Price</P><TABLE><TR><TD>Cake</TD><TD>4.50</TD></TR></TABLE>", {"Price", "Cake", "4", ".", "50"}},
+    {"EmptyParagraphAfterATable",
+     "<P>Price</P><TABLE><TR><TD>Cake</TD><TD>4.50</TD></TR></TABLE><P><BR></P>",
+     {"Price", "Cake", "4", ".", "50"}},
+    {"EmptyParagraphLast", "<P>Price list</P><P></P>", {"Price ", "list"}},
+};
+
+TEST_P(TextRangeWalks, ReachTheEndOnce)
+{
+    load(GetParam().html);
     auto range = doc->bodyRange();
     range->collapse(true);
     range->expand("word");
     QStringList words{range->text()};
-    while (range->move("word", 1) == 1) {
+    // Bounded, so that a walk that turns back fails instead of running on.
+    for (int step = 0; step < 50 && range->move("word", 1) == 1; ++step) {
         range->expand("word");
         if (!range->text().isEmpty())
             words.append(range->text());
     }
-    EXPECT_EQ(words,
-              QStringList({"The ",
-                           "plan's ",
-                           "first",
-                           "-",
-                           "year ",
-                           "sales",
-                           ": ",
-                           "12",
-                           ",",
-                           "500 ",
-                           "units",
-                           ".",
-                           "Next ",
-                           "paragraph"}));
+    EXPECT_EQ(words, GetParam().words);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRangeWalks, ::testing::ValuesIn(kWalks), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct MoveCase
 {

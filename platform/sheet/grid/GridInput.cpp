@@ -79,6 +79,15 @@ static int mouseButtons(Qt::MouseButton button)
 // A view that the host changed under the grid (a sheet deleted, say) must not take an exception into Qt.
 bool GridWidget::event(QEvent* event)
 {
+    // Ctrl+C copies from the grid itself, even where the window holds other shortcuts on the same key (which
+    // would leave the key to none of them).
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+    }
     try {
         return QAbstractScrollArea::event(event);
     } catch (const SheetError& error) {

@@ -9,6 +9,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QShortcut>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::sheet;
+using namespace Qt::StringLiterals;
 using platform::sheet::grid::GridWidget;
 
 namespace {
@@ -277,6 +279,22 @@ TEST_F(GridWidgetTest, CopyAndPasteValuesAndFormats)
     grid.EditPaste();
     EXPECT_EQ(book().formula(1, 6, 2), "A6*2");
     EXPECT_TRUE(book().format(1, 6, 1).bold);
+}
+
+TEST_F(GridWidgetTest, CtrlCCopiesWhenTheWindowHasCopyShortcutsOfItsOwn)
+{
+    // A menu and a tool bar of the same window, each with Ctrl+C for Copy.
+    int shortcutsFired = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto* shortcut = new QShortcut(QKeySequence(u"Ctrl+C"_s), &grid);
+        QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcutsFired; });
+    }
+    book().setValue(1, 1, 1, Value::fromNumber(4.5));
+    click(1, 1);
+    QGuiApplication::clipboard()->setText(u"older"_s);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "4.5\r\n");
+    EXPECT_EQ(shortcutsFired, 0);
 }
 
 TEST_F(GridWidgetTest, OutsideTextPastesAsPlainValues)
