@@ -50,10 +50,8 @@ int blobsCommand(const QStringList& args)
         return 1;
     }
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0)) || !plan.Data()) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0)))
         return 1;
-    }
     QTextStream out(stdout);
     const QString folder = args.at(1);
     IData& data = *plan.Data();

@@ -54,10 +54,8 @@ int itemsCommand(const QStringList& args)
     if (args.size() != 2)
         return plantool::usageError();
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0)) || !plan.Data()) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0)))
         return 1;
-    }
     QTextStream out(stdout);
     const QString type = args.at(1).toLower();
     IData& data = *plan.Data();

@@ -23,10 +23,8 @@ int outlineCommand(const QStringList& args)
     if (args.isEmpty() || args.size() > 2)
         return plantool::usageError();
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0))) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0), false))
         return 1;
-    }
     std::shared_ptr<PlanOutline> outline = plan.Outline();
     if (args.size() == 2) {
         const auto outlines = plan.outlineCollection();

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace WXN8_PlanData {
+class PlanData;
+}
+
 namespace plantool {
 
 /** A command of the probe: its arguments after the command word; returns the exit status (2 for bad arguments). */
@@ -16,5 +20,8 @@ struct Command
 };
 
 int usageError(const QString& message = QString());
+
+/** Opens the plan, with its data when `withData`; on failure says "cannot open PATH" on standard error. */
+bool openPlan(WXN8_PlanData::PlanData& plan, const QString& path, bool withData = true);
 
 } // namespace plantool

@@ -23,10 +23,8 @@ int publishCommand(const QStringList& args)
     if (!ok)
         return plantool::usageError(QStringLiteral("OPTIONS must be a number"));
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0))) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0), false))
         return 1;
-    }
     const std::shared_ptr<PlanOutline> outline = plan.Outline();
     if (!outline) {
         QTextStream(stderr) << "the plan has no outline\n";

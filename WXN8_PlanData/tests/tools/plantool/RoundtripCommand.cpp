@@ -16,10 +16,8 @@ int roundtripCommand(const QStringList& args)
     if (args.size() != 2)
         return plantool::usageError();
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0))) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0), false))
         return 1;
-    }
     try {
         plan.SavePlan(args.at(1));
     } catch (const com::ComError& error) {

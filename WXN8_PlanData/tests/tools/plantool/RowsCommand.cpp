@@ -47,10 +47,8 @@ int rowsCommand(const QStringList& args)
     if (args.size() != 1)
         return plantool::usageError();
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0))) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0), false))
         return 1;
-    }
     const auto store = std::dynamic_pointer_cast<IData2>(plan.Data());
     const auto groups = store ? store->ParentChildCollection() : nullptr;
     QTextStream out(stdout);

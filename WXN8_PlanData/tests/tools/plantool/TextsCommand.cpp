@@ -25,10 +25,8 @@ int textsCommand(const QStringList& args)
     if (args.size() != 1)
         return plantool::usageError();
     PlanData plan;
-    if (!plan.OpenPlan(args.at(0)) || !plan.Data()) {
-        QTextStream(stderr) << "cannot open " << args.at(0) << '\n';
+    if (!plantool::openPlan(plan, args.at(0)))
         return 1;
-    }
     QTextStream out(stdout);
     const auto topics = plan.Data()->Topics();
     for (qint32 i = 1; i <= topics->Count(); ++i) {

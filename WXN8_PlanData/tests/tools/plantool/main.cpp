@@ -2,6 +2,8 @@
 // Each command lives in its own file and registers itself through plantool::Command.
 #include "PlanToolCommand.h"
 
+#include "WXN8_PlanData/plan/PlanData.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
 
@@ -27,6 +29,14 @@ std::map<QString, Entry>& commands()
 Command::Command(const char* name, const char* usage, CommandFunction run)
 {
     commands()[QString::fromLatin1(name)] = Entry{QString::fromLatin1(usage), std::move(run)};
+}
+
+bool openPlan(WXN8_PlanData::PlanData& plan, const QString& path, bool withData)
+{
+    if (plan.OpenPlan(path) && (!withData || plan.Data()))
+        return true;
+    QTextStream(stderr) << "cannot open " << path << '\n';
+    return false;
 }
 
 int usageError(const QString& message)
