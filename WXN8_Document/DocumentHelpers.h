@@ -4,6 +4,7 @@
 
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
+#include "common/IgnoringErrors.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QString>
@@ -19,13 +20,7 @@ namespace WXN8_Document::detail {
 constexpr qint32 kObjectErrorBase = qint32(0x80040000u);
 inline const QString kSource = QStringLiteral("WXN8_Document.Document");
 
-template <typename Step> void ignoringErrors(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
+using common::ignoringErrors;
 
 /** Raised when the temporary folder has no room left: the open says so instead of failing blindly. */
 struct NoTemporarySpace : com::ComError

@@ -17,7 +17,7 @@ namespace WXN8_EditText {
 
 namespace {
 
-constexpr int kWholeText = 1073741823;
+constexpr int kFindReplaceDialogWholeText = 1073741823;
 
 } // namespace
 
@@ -172,7 +172,7 @@ void FindReplaceDialog::searchStep()
             unload();
             return;
         }
-        if (m_range->findText(findText, kWholeText, flags())) {
+        if (m_range->findText(findText, kFindReplaceDialogWholeText, flags())) {
             m_range->select();
             m_range->scrollIntoView(true);
             if (!m_replacingAll)

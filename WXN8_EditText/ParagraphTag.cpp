@@ -9,7 +9,7 @@ namespace WXN8_EditText {
 namespace {
 
 constexpr qint32 kObjectNotSet = 91;
-constexpr qint32 kTypeMismatch = 13;
+constexpr qint32 kParagraphTagTypeMismatch = 13;
 
 qint32 points(QString word)
 {
@@ -17,7 +17,7 @@ qint32 points(QString word)
     bool ok = false;
     const double value = word.trimmed().toDouble(&ok);
     if (!ok)
-        throw com::ComError(kTypeMismatch);
+        throw com::ComError(kParagraphTagTypeMismatch);
     return qint32(qRound(value));
 }
 

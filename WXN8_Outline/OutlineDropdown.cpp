@@ -25,7 +25,7 @@ namespace WXN8_Outline {
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole;
+constexpr int OutlineDropdownKeyRole = Qt::UserRole;
 constexpr int IndentRole = Qt::UserRole + 1;
 
 /** Draws each entry of the list moved right by its indentation. */
@@ -83,11 +83,11 @@ void OutlineDropdown::Init(const QString& LocaleID, const QString& Helpfile)
 void OutlineDropdown::addEntry(const QString& key, const QString& text, const QString& image, qint32 indent)
 {
     // Each item is listed once, under the first group it qualifies for.
-    if (m_combo->findData(key, KeyRole, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+    if (m_combo->findData(key, OutlineDropdownKeyRole, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
     m_combo->addItem(image.isEmpty() ? QIcon() : OutlineImages::icon(image), text);
     const int row = m_combo->count() - 1;
-    m_combo->setItemData(row, key, KeyRole);
+    m_combo->setItemData(row, key, OutlineDropdownKeyRole);
     m_combo->setItemData(row, indent, IndentRole);
 }
 
@@ -163,7 +163,7 @@ void OutlineDropdown::Update()
 QString OutlineDropdown::SelectedItem() const
 {
     const int row = m_combo->currentIndex();
-    return row < 0 ? QString() : m_combo->itemData(row, KeyRole).toString();
+    return row < 0 ? QString() : m_combo->itemData(row, OutlineDropdownKeyRole).toString();
 }
 
 void OutlineDropdown::setSelectedItem(const QString& key)
@@ -173,7 +173,7 @@ void OutlineDropdown::setSelectedItem(const QString& key)
         m_combo->setEditText(QString());
         return;
     }
-    const int row = m_combo->findData(key, KeyRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const int row = m_combo->findData(key, OutlineDropdownKeyRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (row < 0)
         com::raise(35601, QStringLiteral("OutlineDropdown"), QStringLiteral("Element not found"));
     m_combo->setCurrentIndex(row);

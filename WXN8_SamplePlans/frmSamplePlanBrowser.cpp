@@ -43,7 +43,7 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kNotDownloadedRole = Qt::UserRole + 1;
-const QString kIndexFile = u"sampleplans.xml"_s;
+const QString kFrmSamplePlanBrowserIndexFile = u"sampleplans.xml"_s;
 const QString kCommandKeys[] = {u"view"_s, u"open"_s, u"import"_s};
 
 QString buttonText(QString caption)
@@ -357,7 +357,8 @@ void frmSamplePlanBrowser::Init(const QString& LocalSamplesPath,
 void frmSamplePlanBrowser::RefreshSamples(bool ForceDownload, bool Silent)
 {
     // Samples that come with the edition are never fetched: the edition's folder holds them all.
-    if (!m_cache.localOnly() && (ForceDownload || !m_cache.paths().ExistsAnywhere(m_cache.edition(), kIndexFile))) {
+    if (!m_cache.localOnly() &&
+        (ForceDownload || !m_cache.paths().ExistsAnywhere(m_cache.edition(), kFrmSamplePlanBrowserIndexFile))) {
         Q_EMIT RefreshList();
         QApplication::setOverrideCursor(Qt::BusyCursor);
         const SampleCache::IndexDownload result = m_cache.DownloadIndex();

@@ -35,7 +35,7 @@ namespace WXN8_Template {
 
 namespace {
 
-const QString kBaseKey = u"Software\\Quendral Software\\8.0"_s;
+const QString kTemplateBaseKey = u"Software\\Quendral Software\\8.0"_s;
 const QString kSource = u"WXN8_Template.Template"_s;
 
 void raiseOnFailedWrite(Status status, const QString& what)
@@ -115,12 +115,12 @@ QString Template::GetBackupFolder() const
 void Template::Register() const
 {
     const QString folder = Path();
-    raiseOnFailedWrite(RegistryKey(Scope::Machine, kBaseKey).subkey(m_id).setString(QString(), folder), m_id);
+    raiseOnFailedWrite(RegistryKey(Scope::Machine, kTemplateBaseKey).subkey(m_id).setString(QString(), folder), m_id);
 }
 
 void Template::Unregister() const
 {
-    raiseOnFailedWrite(RegistryKey(Scope::Machine, kBaseKey).subkey(m_id).remove(), m_id);
+    raiseOnFailedWrite(RegistryKey(Scope::Machine, kTemplateBaseKey).subkey(m_id).remove(), m_id);
 }
 
 QString Template::userTemplatesFolder()
@@ -130,7 +130,7 @@ QString Template::userTemplatesFolder()
 
 QString Template::userTemplatesKey()
 {
-    return kBaseKey + u"\\UserTemplates"_s;
+    return kTemplateBaseKey + u"\\UserTemplates"_s;
 }
 
 void Template::RegisterForUser() const
@@ -532,7 +532,7 @@ bool Template::isPlainFileName(const QString& name)
 
 QString Template::editionKey() const
 {
-    return kBaseKey + u'\\' + m_editionId;
+    return kTemplateBaseKey + u'\\' + m_editionId;
 }
 
 void Template::chooseMode()

@@ -22,11 +22,11 @@ namespace WXN8_Template {
 
 namespace {
 
-const QString kSource = u"WXN8_Template.Template"_s;
+const QString kTemplateTransferSource = u"WXN8_Template.Template"_s;
 
 [[noreturn]] void raiseImport(EnumErrorImporting error, const QString& description = QString())
 {
-    com::raise(com::ComError::objectNumber(error), kSource, description);
+    com::raise(com::ComError::objectNumber(error), kTemplateTransferSource, description);
 }
 
 /** Moves a finished folder into place over `target`; the old folder goes only once the new one is in. */
@@ -36,11 +36,11 @@ void moveIntoPlace(const QString& staging, const QString& target)
     const QFileInfo old(target);
     const bool hadTarget = old.exists() || old.isSymLink();
     if (hadTarget && !QDir().rename(target, backup))
-        com::raise(com::ComError::PermissionDenied, kSource, target);
+        com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, target);
     if (!QDir().rename(staging, target)) {
         if (hadTarget)
             QDir().rename(backup, target);
-        com::raise(com::ComError::PermissionDenied, kSource, target);
+        com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, target);
     }
     if (!hadTarget)
         return;
@@ -69,7 +69,7 @@ void Template::Export(const QString& Filename)
 {
     const QDir folder(Path());
     if (!folder.exists())
-        com::raise(com::ComError::PathNotFound, kSource, folder.path());
+        com::raise(com::ComError::PathNotFound, kTemplateTransferSource, folder.path());
     XmlDocument document = Serialize();
     XmlNode root = document.documentElement();
     root.setAttribute(u"xmlns:dt"_s, QString::fromUtf16(platform::xml::kDataTypesNamespace));
@@ -86,7 +86,7 @@ void Template::Export(const QString& Filename)
     }
     QString message;
     if (!document.save(Filename, &message))
-        com::raise(com::ComError::PermissionDenied, kSource, message);
+        com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, message);
 }
 
 void Template::Import(const QString& Filename)
@@ -129,29 +129,29 @@ void Template::Import(const QString& Filename, const QString& parentFolder)
     }
 
     if (!QDir().mkpath(parentFolder))
-        com::raise(com::ComError::PathNotFound, kSource, parentFolder);
+        com::raise(com::ComError::PathNotFound, kTemplateTransferSource, parentFolder);
     const QString target = installedFolder(parentFolder, probe.ID());
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         TemplateHooks* hooks = TemplateHooks::installed();
         if (!hooks || !hooks->confirmReplaceTemplate(probe.ID()))
-            com::raise(com::ComError::PermissionDenied, kSource, probe.ID());
+            com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, probe.ID());
     }
 
     QTemporaryDir staging(parentFolder + u"/.import-"_s + probe.ID() + u"-XXXXXX"_s);
     if (!staging.isValid())
-        com::raise(com::ComError::PermissionDenied, kSource, parentFolder);
+        com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, parentFolder);
     for (const XmlNode& file : fileElements) {
         const QVariant value = file.dataType().isEmpty() ? QVariant(QByteArray::fromBase64(file.text().toLatin1()))
                                                          : file.nodeTypedValue();
         const QString path = staging.path() + u'/' + file.attribute(u"id"_s);
         if (!common::FileAPI::ByteArray2File(path, value.toByteArray(), false))
-            com::raise(com::ComError::PermissionDenied, kSource, path);
+            com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, path);
     }
     root.removeChild(files);
     QString message;
     if (!document.save(staging.path() + u"/appdata.xml"_s, &message))
-        com::raise(com::ComError::PermissionDenied, kSource, message);
+        com::raise(com::ComError::PermissionDenied, kTemplateTransferSource, message);
 
     QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |

@@ -38,7 +38,7 @@ QFont verdana(bool bold = false)
     return font;
 }
 
-void setWindowBackground(QWidget* widget, const QColor& colour)
+void setWindowColour(QWidget* widget, const QColor& colour)
 {
     QPalette colours = widget->palette();
     colours.setColor(QPalette::Window, colour);
@@ -53,12 +53,12 @@ commonEditColumn::commonEditColumn(QWidget* parent)
       m_inner(new QWidget(m_outer)), m_bar(new QScrollBar(Qt::Vertical, m_outer))
 {
     setObjectName(QStringLiteral("commonEditColumn"));
-    setWindowBackground(this, palette().color(QPalette::Base));
+    setWindowColour(this, palette().color(QPalette::Base));
     m_header->setObjectName(QStringLiteral("lblHeader"));
     m_header->setWordWrap(true);
     m_outer->setObjectName(QStringLiteral("Picture1"));
     m_inner->setObjectName(QStringLiteral("Picture2"));
-    setWindowBackground(m_inner, Qt::white);
+    setWindowColour(m_inner, Qt::white);
     m_bar->setObjectName(QStringLiteral("VScroll1"));
     m_bar->resize(kBarWidth, m_bar->height());
     connect(m_bar, &QScrollBar::valueChanged, this, [this] { ScrollInner(m_bar, m_inner); });

@@ -41,7 +41,7 @@ namespace {
 constexpr int kRowPitch = 20;
 constexpr int kViewportTop = 32;
 
-QFont verdana(bool bold)
+QFont commonForecasterVerdana(bool bold)
 {
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(9.75);
@@ -98,7 +98,7 @@ commonForecaster::commonForecaster(QWidget* parent)
     setObjectName(QStringLiteral("commonForecaster"));
     const QColor window = palette().color(QPalette::Base);
     setBackground(this, window);
-    setFont(verdana(true));
+    setFont(commonForecasterVerdana(true));
     resize(561, 298);
     m_header->setObjectName(QStringLiteral("lblHeader"));
     m_header->setWordWrap(true);
@@ -108,7 +108,7 @@ commonForecaster::commonForecaster(QWidget* parent)
     m_frame->setGeometry(0, 16, 521, 193);
     setBackground(m_frame, Qt::white);
     m_headName->setObjectName(QStringLiteral("lblHeadName"));
-    m_headName->setFont(verdana(false));
+    m_headName->setFont(commonForecasterVerdana(false));
     m_headName->setGeometry(8, 8, 81, 17);
     setBackground(m_headName, window);
     const int lefts[] = {128, 208, 288, 352, 416};
@@ -117,7 +117,7 @@ commonForecaster::commonForecaster(QWidget* parent)
         const QString name = QStringLiteral("lblHeadYear%1").arg(k + 1);
         auto* heading = new QLabel(name, m_frame);
         heading->setObjectName(name);
-        heading->setFont(verdana(false));
+        heading->setFont(commonForecasterVerdana(false));
         heading->setGeometry(lefts[k], 8, widths[k], 17);
         setBackground(heading, window);
         m_headYears[size_t(k)] = heading;
@@ -139,7 +139,7 @@ commonForecaster::Row commonForecaster::makeRow()
 {
     Row row{new QLabel(QStringLiteral("Sales Item"), m_sheet), new QPushButton(m_sheet), new QPushButton(m_sheet), {}};
     row.name->setObjectName(QStringLiteral("lblName"));
-    row.name->setFont(verdana(false));
+    row.name->setFont(commonForecasterVerdana(false));
     row.name->setGeometry(0, 0, 70, 16);
     row.name->setVisible(false);
     row.year1->setObjectName(QStringLiteral("cmdForecastYear1"));

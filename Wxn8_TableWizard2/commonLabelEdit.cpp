@@ -30,8 +30,8 @@ using namespace BodyWorkbook;
 
 namespace {
 
-constexpr int kBarWidth = 17;
-constexpr int kRowHeight = 19;
+constexpr int kCommonLabelEditBarWidth = 17;
+constexpr int kCommonLabelEditRowHeight = 19;
 
 void setWhite(QWidget* widget)
 {
@@ -58,7 +58,7 @@ commonLabelEdit::commonLabelEdit(QWidget* parent)
     m_inner->setObjectName(QStringLiteral("Picture2"));
     setWhite(m_inner);
     m_bar->setObjectName(QStringLiteral("VScroll1"));
-    m_bar->resize(kBarWidth, m_bar->height());
+    m_bar->resize(kCommonLabelEditBarWidth, m_bar->height());
     connect(m_bar, &QScrollBar::valueChanged, this, [this] { ScrollInner(m_bar, m_inner); });
     m_insert->setObjectName(QStringLiteral("cmdInsert"));
     m_insert->setGeometry(8, 0, 225, 25);
@@ -72,9 +72,9 @@ commonLabelEdit::Row commonLabelEdit::makeRow()
 {
     Row row{new QLineEdit(m_inner), new QPushButton(m_inner)};
     row.label->setObjectName(QStringLiteral("lblName"));
-    row.label->setGeometry(0, 0, row.label->width(), kRowHeight);
+    row.label->setGeometry(0, 0, row.label->width(), kCommonLabelEditRowHeight);
     row.remove->setObjectName(QStringLiteral("cmdRemove"));
-    row.remove->resize(97, kRowHeight);
+    row.remove->resize(97, kCommonLabelEditRowHeight);
     if (!m_rows.isEmpty()) {
         const Row& first = m_rows.first();
         row.label->setGeometry(first.label->x(), 0, first.label->width(), first.label->height());

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kOptionSize = 17;
 constexpr int kLabelLeft = 24;
-constexpr int kBarWidth = 17;
+constexpr int kCommonOptionsBarWidth = 17;
 
 void setWindowBackground(QWidget* widget)
 {
@@ -69,7 +69,7 @@ commonOptions::commonOptions(QWidget* parent)
     m_outer->setObjectName(QStringLiteral("Picture1"));
     m_inner->setObjectName(QStringLiteral("Picture2"));
     m_bar->setObjectName(QStringLiteral("VScroll1"));
-    m_bar->resize(kBarWidth, m_bar->height());
+    m_bar->resize(kCommonOptionsBarWidth, m_bar->height());
     connect(m_bar, &QScrollBar::valueChanged, this, [this] { ScrollInner(m_bar, m_inner); });
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, &commonOptions::optionClicked);

@@ -29,7 +29,7 @@ namespace {
 constexpr int kWidth = 444;
 constexpr int kHeight = 295;
 
-template <class Body> void ignoringErrors(Body body)
+template <class Body> void frmRefreshWizardIgnoringErrors(Body body)
 {
     try {
         body();
@@ -96,7 +96,7 @@ void frmRefreshWizard::setParentClass(RefreshContent* parentClass)
 
 void frmRefreshWizard::Init()
 {
-    ignoringErrors([&] {
+    frmRefreshWizardIgnoringErrors([&] {
         const struct
         {
             QWidget* control;
@@ -112,8 +112,8 @@ void frmRefreshWizard::Init()
             m_framework->AddStep(step.control, resourceText(u"steps"_s, id), id);
         }
     });
-    ignoringErrors([&] { m_framework->Init(u"en-us"_s); });
-    ignoringErrors([&] {
+    frmRefreshWizardIgnoringErrors([&] { m_framework->Init(u"en-us"_s); });
+    frmRefreshWizardIgnoringErrors([&] {
         const auto pool = m_parentClass ? m_parentClass->Pool() : nullptr;
         if (pool && pool->Count() >= 1) {
             enableStep(u"PlanNotOpen"_s, false);
@@ -124,7 +124,7 @@ void frmRefreshWizard::Init()
             }
         }
     });
-    ignoringErrors([&] { m_framework->Start(); });
+    frmRefreshWizardIgnoringErrors([&] { m_framework->Start(); });
 }
 
 void frmRefreshWizard::enableStep(const QString& id, bool enabled)
@@ -145,7 +145,7 @@ void frmRefreshWizard::beforeChange(const std::shared_ptr<WXN8_WizardFramework::
         const qint32 count = pool ? pool->Count() : 0;
         for (qint32 i = 1; i <= count; ++i) {
             QString title;
-            ignoringErrors([&] {
+            frmRefreshWizardIgnoringErrors([&] {
                 if (const auto plan = pool->PlanData(i))
                     title = com::CStr(plan->Execute(u"plantitle"_s));
             });
@@ -180,7 +180,7 @@ void frmRefreshWizard::validateStep(bool&)
         const int row = m_selectPlan->List()->currentRow();
         std::shared_ptr<WXN8_PlanData::PlanData> plan;
         if (pool && row >= 0)
-            ignoringErrors([&] { plan = pool->PlanData(row + 1); });
+            frmRefreshWizardIgnoringErrors([&] { plan = pool->PlanData(row + 1); });
         m_parentClass->setSourcePlanData(plan);
         m_savedSelection.reset();
     } else if (id == u"selectitems") {

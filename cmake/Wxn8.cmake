@@ -26,8 +26,11 @@ target_precompile_headers(wxn8_pch_library PRIVATE <QtCore/QString> <QtCore/QVar
 # Test code is built without optimisation: the code under test keeps the build's own, the tests' own code only
 # calls it, and compiles in about a fifth less time than at -O1.
 set(WXN8_TEST_OPTIMIZATION -O0)
-option(WXN8_UNITY_TESTS "Compile each test program's files a batch at a time" ON)
-set(WXN8_UNITY_BATCH 12 CACHE STRING "Test files per unit when WXN8_UNITY_TESTS is on (0: the whole program)")
+# Unity builds: the files of one target compile a batch at a time as one unit, so their common headers are parsed
+# once per batch. File-local names (anonymous namespaces, statics) must therefore be unique within a target.
+option(WXN8_UNITY "Compile each library's and test program's files a batch at a time" ON)
+set(WXN8_UNITY_BATCH 12 CACHE STRING "Test files per unit when WXN8_UNITY is on (0: the whole program)")
+set(WXN8_UNITY_LIBRARY_BATCH 8 CACHE STRING "Library files per unit when WXN8_UNITY is on (0: the whole library)")
 
 add_library(wxn8_pch_test OBJECT ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
 wxn8_setup_target(wxn8_pch_test)
@@ -59,6 +62,10 @@ function(wxn8_add_library name)
     target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     target_precompile_headers(${name} REUSE_FROM wxn8_pch_library)
+    if(WXN8_UNITY)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WXN8_UNITY_LIBRARY_BATCH})
+        target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()
 
 # wxn8_add_executable(NAME SOURCES ... [LINKS ...])
@@ -93,7 +100,7 @@ function(wxn8_add_test name)
     target_precompile_headers(${name} REUSE_FROM wxn8_pch_test)
     # Test files of one program compile a few at a time in one unit, parsing their common headers once; their
     # fixtures derive from file-local types, which gcc would otherwise flag once the file is included.
-    if(WXN8_UNITY_TESTS)
+    if(WXN8_UNITY)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WXN8_UNITY_BATCH})
         target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()

@@ -20,7 +20,7 @@ namespace WXN8_App::Collaborate {
 
 namespace {
 
-QString childText(const XmlNode& element, const QString& name)
+QString frmCollaborateTeamChildText(const XmlNode& element, const QString& name)
 {
     for (XmlNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isElement() && node.nodeName() == name)
@@ -117,8 +117,8 @@ void frmCollaborateTeam::fill()
     for (XmlNode node = m_members.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement() || node.nodeName() != u"member"_s)
             continue;
-        QString entry = childText(node, u"name"_s);
-        const QString email = childText(node, u"email"_s);
+        QString entry = frmCollaborateTeamChildText(node, u"name"_s);
+        const QString email = frmCollaborateTeamChildText(node, u"email"_s);
         if (!email.isEmpty())
             entry += u" ("_s + email + u')';
         m_list->addItem(entry);

@@ -19,7 +19,7 @@ namespace {
 constexpr qint32 kIconMask = 0x70;
 constexpr qint32 kQuestionIcon = 32;
 constexpr qint32 kYesNo = 4;
-constexpr qint32 kNoPromptBit = 1024;
+constexpr qint32 kFrmMsgBoxExNoPromptBit = 1024;
 
 QLabel* iconLabel(QWidget* parent, QStyle::StandardPixmap pixmap, const QString& name)
 {
@@ -88,7 +88,7 @@ void frmMsgBoxEx::setPrompt(const QString& prompt)
 
 void frmMsgBoxEx::answer(qint32 button)
 {
-    m_result = button + (m_chkNoPrompt->isChecked() ? kNoPromptBit : 0);
+    m_result = button + (m_chkNoPrompt->isChecked() ? kFrmMsgBoxExNoPromptBit : 0);
     hide();
     done(button);
 }

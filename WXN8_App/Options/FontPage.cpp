@@ -19,7 +19,7 @@ FontPage::Chooser& chooser()
     return installed;
 }
 
-QString flag(bool value)
+QString fontPageFlag(bool value)
 {
     return value ? u"True"_s : u"False"_s;
 }
@@ -106,9 +106,9 @@ QString FontPage::SerializeFontFormat() const
 {
     const QFont font = m_example->font();
     return u"<fontformat name=\""_s + font.family() + u"\" ptsize=\""_s + fontSizeText(font.pointSizeF()) +
-           u"\" bold=\""_s + flag(font.bold()) + u"\" italic=\""_s + flag(font.italic()) + u"\" strickthru=\""_s +
-           flag(font.strikeOut()) + u"\" underline=\""_s + flag(font.underline()) + u"\" fcolor=\""_s +
-           QString::number(m_color) + u"\"/>"_s;
+           u"\" bold=\""_s + fontPageFlag(font.bold()) + u"\" italic=\""_s + fontPageFlag(font.italic()) +
+           u"\" strickthru=\""_s + fontPageFlag(font.strikeOut()) + u"\" underline=\""_s +
+           fontPageFlag(font.underline()) + u"\" fcolor=\""_s + QString::number(m_color) + u"\"/>"_s;
 }
 
 void FontPage::DeserializeFontFormat(const QString& xml)

@@ -114,7 +114,7 @@ const BoxOption* boxOption(const QString& key)
     return nullptr;
 }
 
-QWidget* padded(QWidget* content)
+QWidget* propsPrintingPadded(QWidget* content)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -169,7 +169,7 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
     for (size_t i = 0; i < m_fonts.size(); ++i) {
         m_fonts[i] = new FontPage;
         m_fonts[i]->setObjectName(u"PropsFont"_s + QString::number(i));
-        m_fontTabPages[i] = padded(m_fonts[i]);
+        m_fontTabPages[i] = propsPrintingPadded(m_fonts[i]);
         m_fontTabs->addTab(m_fontTabPages[i], QString::fromUtf16(kFonts[i].tab));
         connect(m_fonts[i], &FontPage::DirtyChanged, this, &PropsPrinting::MarkDirty);
     }
@@ -224,7 +224,8 @@ PropsPrinting::PropsPrinting(QWidget* parent) : OptionPage(WXN8_PlanData::prefPr
         showPreview();
     });
 
-    m_tabPages = {include, borders, padded(m_fontTabs), margins, styles, padded(box(u"chkColor"_s))};
+    m_tabPages = {
+        include, borders, propsPrintingPadded(m_fontTabs), margins, styles, propsPrintingPadded(box(u"chkColor"_s))};
     const char16_t* captions[] = {u"&Include in Plan",
                                   u"Headers and &Footers",
                                   u"Font &Settings",

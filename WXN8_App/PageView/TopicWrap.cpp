@@ -35,7 +35,7 @@ namespace LateBound = Actions::LateBound;
 
 namespace {
 
-constexpr qint32 kDesktopPreferences = 105;
+constexpr qint32 kTopicWrapDesktopPreferences = 105;
 
 } // namespace
 
@@ -154,7 +154,9 @@ void TopicWrap::onBeforeSave()
         return;
     host::ignoringErrors([&] {
         m_document->Plandata()->Data()->OtherSettings()->Add(
-            WXN8_PlanData::PreferencesEnum(kDesktopPreferences), u"TopicID"_s, com::Dispatch::get(item.get(), u"ID"_s));
+            WXN8_PlanData::PreferencesEnum(kTopicWrapDesktopPreferences),
+            u"TopicID"_s,
+            com::Dispatch::get(item.get(), u"ID"_s));
     });
 }
 

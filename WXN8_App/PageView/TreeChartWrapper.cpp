@@ -40,7 +40,7 @@ struct ChartFont
     bool italic = false;
 };
 
-bool toBool(const QString& text, bool& ok)
+bool treeChartWrapperToBool(const QString& text, bool& ok)
 {
     const QString trimmed = text.trimmed();
     ok = true;
@@ -65,10 +65,10 @@ ChartFont parseFont(const QString& text)
     const double size = element.attribute(u"ptsize"_s).trimmed().toDouble(&ok);
     if (ok)
         font.size = size;
-    const bool bold = toBool(element.attribute(u"bold"_s), ok);
+    const bool bold = treeChartWrapperToBool(element.attribute(u"bold"_s), ok);
     if (ok && element.hasAttribute(u"bold"_s))
         font.bold = bold;
-    const bool italic = toBool(element.attribute(u"italic"_s), ok);
+    const bool italic = treeChartWrapperToBool(element.attribute(u"italic"_s), ok);
     if (ok && element.hasAttribute(u"italic"_s))
         font.italic = italic;
     return font;

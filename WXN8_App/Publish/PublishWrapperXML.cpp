@@ -49,7 +49,7 @@ QString valueText(const QString& serialized, const QString& fallback)
 }
 
 /** Whole points, halves to the even number. */
-qint32 wholePoints(double size)
+qint32 publishWrapperXMLWholePoints(double size)
 {
     return qint32(std::nearbyint(size));
 }
@@ -76,8 +76,8 @@ QString PublishWrapper::StyleXML(const QString& id,
     QString text = Indent(level) + u"<style id=\""_s + id + u"\" >"_s;
     // Font names are escaped: a name such as "Smith & Sons Sans" must not break the document.
     text += Indent(level + 1) + u"<prop name=\"font-family\">"_s + platform::xml::escapeText(fontName) + u"</prop>"_s;
-    if (wholePoints(size) != 0)
-        text += prop(u"font-size"_s, QString::number(wholePoints(size)) + u"pt"_s);
+    if (publishWrapperXMLWholePoints(size) != 0)
+        text += prop(u"font-size"_s, QString::number(publishWrapperXMLWholePoints(size)) + u"pt"_s);
     if (!colour.isEmpty())
         text += prop(u"color"_s, colour);
     if (underline)

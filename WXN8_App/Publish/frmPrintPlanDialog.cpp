@@ -22,7 +22,7 @@ namespace WXN8_App::Publish {
 
 namespace {
 
-QString text(const QString& id)
+QString frmPrintPlanDialogText(const QString& id)
 {
     return appText(u"printdialog"_s, id);
 }
@@ -43,19 +43,19 @@ ExportFileKind exportFileKind(qint16 format)
 {
     switch (format) {
     case 3:
-        return {u"htm"_s, text(u"filter_htm"_s), text(u"title_htm"_s)};
+        return {u"htm"_s, frmPrintPlanDialogText(u"filter_htm"_s), frmPrintPlanDialogText(u"title_htm"_s)};
     case 4:
-        return {u"rtf"_s, text(u"filter_rtf"_s), text(u"title_rtf"_s)};
+        return {u"rtf"_s, frmPrintPlanDialogText(u"filter_rtf"_s), frmPrintPlanDialogText(u"title_rtf"_s)};
     case 5:
-        return {u"doc"_s, text(u"filter_doc"_s), text(u"title_doc"_s)};
+        return {u"doc"_s, frmPrintPlanDialogText(u"filter_doc"_s), frmPrintPlanDialogText(u"title_doc"_s)};
     case 6:
-        return {u"pdf"_s, text(u"filter_pdf"_s), text(u"title_pdf"_s)};
+        return {u"pdf"_s, frmPrintPlanDialogText(u"filter_pdf"_s), frmPrintPlanDialogText(u"title_pdf"_s)};
     case 7:
-        return {u"xml"_s, text(u"filter_xml"_s), text(u"title_xml"_s)};
+        return {u"xml"_s, frmPrintPlanDialogText(u"filter_xml"_s), frmPrintPlanDialogText(u"title_xml"_s)};
     case 9:
-        return {u"ppt"_s, text(u"filter_ppt"_s), text(u"title_ppt"_s)};
+        return {u"ppt"_s, frmPrintPlanDialogText(u"filter_ppt"_s), frmPrintPlanDialogText(u"title_ppt"_s)};
     case 50:
-        return {u"xml"_s, text(u"filter_wordxml"_s), text(u"title_wordxml"_s)};
+        return {u"xml"_s, frmPrintPlanDialogText(u"filter_wordxml"_s), frmPrintPlanDialogText(u"title_wordxml"_s)};
     default:
         return {};
     }
@@ -76,7 +76,7 @@ bool invalidFileName(const QString& name)
 frmPrintPlanDialog::frmPrintPlanDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"frmPrintPlanDialog"_s);
-    setWindowTitle(text(u"caption"_s));
+    setWindowTitle(frmPrintPlanDialogText(u"caption"_s));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
 
@@ -87,7 +87,7 @@ frmPrintPlanDialog::frmPrintPlanDialog(QWidget* parent) : QDialog(parent)
     buttons->setContentsMargins(8, 4, 8, 8);
     const QStringList ids{u"cmdOptions"_s, u"cmdPreview"_s, u"cmdPrint"_s, u"cmdCancel"_s, u"cmdExport"_s};
     for (int i = 0; i < 5; ++i) {
-        auto* button = new QPushButton(text(ids.at(i)), bar);
+        auto* button = new QPushButton(frmPrintPlanDialogText(ids.at(i)), bar);
         button->setObjectName(u"cmdButton"_s);
         button->setProperty("Index", i + 1);
         button->setAutoDefault(false);
@@ -126,7 +126,7 @@ void frmPrintPlanDialog::setMode(qint32 mode)
 {
     m_mode = mode;
     const bool exporting = mode == 2;
-    setWindowTitle(text(exporting ? u"caption_export"_s : u"caption_print"_s));
+    setWindowTitle(frmPrintPlanDialogText(exporting ? u"caption_export"_s : u"caption_print"_s));
     button(Preview)->setVisible(!exporting);
     button(Print)->setVisible(!exporting);
     button(Export)->setVisible(exporting);
@@ -188,7 +188,7 @@ void frmPrintPlanDialog::press(Button which)
     case Print:
         if (m_body->printerList()->count() == 0) {
             ShellPrompts::current().Message(
-                u"publish_noprinter"_s, text(u"noprinter"_s), ShellPrompts::Icon::Information);
+                u"publish_noprinter"_s, frmPrintPlanDialogText(u"noprinter"_s), ShellPrompts::Icon::Information);
             return;
         }
         emit ButtonClick(u"print"_s);

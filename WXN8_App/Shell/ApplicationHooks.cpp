@@ -21,7 +21,7 @@ namespace WXN8_App {
 
 namespace {
 
-const QString kSource = u"WXN8_App.Application"_s;
+const QString kApplicationHooksSource = u"WXN8_App.Application"_s;
 // The prompt id of every box an action shows, and of every box or dialog a script shows.
 const QString kActionPrompt = u"action"_s;
 const QString kScriptPrompt = u"script"_s;
@@ -74,7 +74,7 @@ void ApplicationHooks::shellOpen(const QString& target, const QString& program)
 void ApplicationHooks::openPdf(const QString& file, const QString& namedDestination)
 {
     if (!PdfViewer::OpenPDF(file, namedDestination))
-        throw com::ComError::object(0, kSource, appText(u"startup"_s, u"prerequisite_pdfviewer"_s));
+        throw com::ComError::object(0, kApplicationHooksSource, appText(u"startup"_s, u"prerequisite_pdfviewer"_s));
 }
 
 void ApplicationHooks::showHelp(qint32 contextId, const QString& helpFile)
@@ -138,7 +138,7 @@ QVariant ApplicationHooks::inputBox(const QString& prompt, const QString& title,
 void ApplicationHooks::showReports(QObject* application, const QString& report)
 {
     if (!com::ClassRegistry::isRegistered(u"WXN8_App.frmReports"_s))
-        throw com::ComError::object(0, kSource, appText(u"misc"_s, u"prompt_noreports"_s));
+        throw com::ComError::object(0, kApplicationHooksSource, appText(u"misc"_s, u"prompt_noreports"_s));
     const auto window = com::ClassRegistry::create(u"WXN8_App.frmReports"_s);
     QVariantList args{QVariant::fromValue(application), report};
     com::Dispatch::call(window.get(), u"Init"_s, args);

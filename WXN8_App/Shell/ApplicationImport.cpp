@@ -46,11 +46,6 @@ namespace WXN8_App {
 
 namespace {
 
-WXN8_Log::Logger& logger()
-{
-    return WXN8_Log::Logger::instance();
-}
-
 Application::CollaborateDialog& collaborateDialog()
 {
     static Application::CollaborateDialog installed;
@@ -216,7 +211,7 @@ void Application::connectPortEngine(Wxn8_Port::Import& engine)
         auto document = std::make_shared<WXN8_Document::Document>();
         document->setTemplate(m_template);
         const QString edition = document->GetEditionIDFromPlandata(*plan);
-        logger().LogEntry(u"Import.AttemptConversion\t"_s + edition);
+        WXN8_Log::Logger::instance().LogEntry(u"Import.AttemptConversion\t"_s + edition);
         if (edition.compare(m_template->EditionID() + u'8', Qt::CaseInsensitive) == 0)
             return;
         if (!m_template->TemplateSupported(edition, true))
@@ -321,7 +316,7 @@ void Application::connectPortEngine(Wxn8_Port::Import& engine)
 
 void Application::DoImport(const XmlNode& Data)
 {
-    logger().LogEntry(u"DoImport"_s);
+    WXN8_Log::Logger::instance().LogEntry(u"DoImport"_s);
     setProperty("JobRunning", true);
     const auto done = qScopeGuard([this] {
         setProperty("JobRunning", false);
@@ -333,7 +328,7 @@ void Application::DoImport(const XmlNode& Data)
     QString text = Data.xml();
     engine->Deserialize(text);
     if (engine->Error()) {
-        logger().LogEntry(u"Import.Error"_s + engine->ErrorReason());
+        WXN8_Log::Logger::instance().LogEntry(u"Import.Error"_s + engine->ErrorReason());
         ShellPrompts::current().Message(u"Import.Error"_s, engine->ErrorReason(), ShellPrompts::Icon::Critical);
         return;
     }
@@ -354,7 +349,7 @@ void Application::DoImport(const QVariant& Data)
 
 void Application::ImportWizard()
 {
-    logger().LogEntry(u"ImportWizard"_s);
+    WXN8_Log::Logger::instance().LogEntry(u"ImportWizard"_s);
     m_portEngine.reset();
     const auto done = qScopeGuard([this] { m_portEngine.reset(); });
     if (!m_document || !m_document->Plandata() || !m_template)
@@ -372,7 +367,7 @@ void Application::ImportWizard()
     wizard.setBookview(workbook ? static_cast<QObject*>(workbook->BookViewMaster()) : nullptr);
     wizard.setImport(PortEngine());
     connect(&wizard, &Wxn8_ImportWizard::ImportWizard::LogEvent, this, [](const QString& data) {
-        logger().LogEntry(data);
+        WXN8_Log::Logger::instance().LogEntry(data);
     });
     connect(&wizard,
             &Wxn8_ImportWizard::ImportWizard::GetAppDataXML,

@@ -29,12 +29,7 @@ namespace {
 
 using common::RegAPI::Hive;
 
-const QString kSource = u"WXN8_App.Application"_s;
-
-WXN8_Log::Logger& logger()
-{
-    return WXN8_Log::Logger::instance();
-}
+const QString kApplicationLaunchSource = u"WXN8_App.Application"_s;
 
 QString misc(const QString& id)
 {
@@ -72,7 +67,8 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     auto& global = WXN8_Template::GlobalTemplates::instance();
     if (!Filename.isEmpty()) {
         if (!QFileInfo::exists(Filename))
-            throw com::ComError::object(0, kSource, misc(u"prompt_filenotexist"_s).replace(u"#filename#"_s, Filename));
+            throw com::ComError::object(
+                0, kApplicationLaunchSource, misc(u"prompt_filenotexist"_s).replace(u"#filename#"_s, Filename));
         if (Library::GetExtension(Filename).toLower() == u"pdt"_s) {
             TemplateID = installTemplatePackage(Filename);
             global.setTemplates(nullptr);
@@ -99,14 +95,16 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     const auto application = m_template->Resources(u"application"_s);
     const bool takesPart =
         application && !application->Item(u"fmk"_s).isNull() && application->ItemValue(u"fmk"_s).toString() == u"-1"_s;
-    logger().setLoggingEnabled(takesPart);
-    logger().LogEntry(m_template->ID());
-    logger().LogEntry(m_template->Mode() ? m_template->Mode()->ID() : QString());
-    logger().LogEntry(u"CoreVersion\t"_s + common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString()));
-    logger().LogEntry(u"AppdataVersion\t"_s + m_template->GetSetting(false, u"Version"_s, QString()));
+    WXN8_Log::Logger::instance().setLoggingEnabled(takesPart);
+    WXN8_Log::Logger::instance().LogEntry(m_template->ID());
+    WXN8_Log::Logger::instance().LogEntry(m_template->Mode() ? m_template->Mode()->ID() : QString());
+    WXN8_Log::Logger::instance().LogEntry(u"CoreVersion\t"_s +
+                                          common::AppGlobal::GetSetting(false, QString(), u"Version"_s, QString()));
+    WXN8_Log::Logger::instance().LogEntry(u"AppdataVersion\t"_s +
+                                          m_template->GetSetting(false, u"Version"_s, QString()));
 
     const auto engineFailed = [&htmlEngine] {
-        return com::ComError::object(0, kSource, Prerequisites::htmlEngineMessage(htmlEngine));
+        return com::ComError::object(0, kApplicationLaunchSource, Prerequisites::htmlEngineMessage(htmlEngine));
     };
     try {
         ShowDesktop();
@@ -124,7 +122,7 @@ void Application::Launch(QString& TemplateID, const QString& Filename)
     QString stored;
     const bool fmkStored = common::RegAPI::QueryValue(Hive::Machine, common::AppGlobal::ProductKey(), u"FMK"_s, stored);
     if (!fmkStored)
-        logger().KillAllLogs();
+        WXN8_Log::Logger::instance().KillAllLogs();
     bool updateChoice = storedChoice(u"WebUpdate"_s, u"-1"_s);
     askFirstRunQuestions(takesPart && !fmkStored, ranOnce, updateChoice);
     common::AppGlobal::SaveSetting(false, QString(), u"RanOnce"_s, true);
@@ -142,21 +140,21 @@ void Application::askFirstRunQuestions(bool showDialog, bool ranOnce, bool& upda
 {
     ShellPrompts& prompts = ShellPrompts::current();
     if (showDialog) {
-        logger().LogEntry(u"FMK.Load"_s);
+        WXN8_Log::Logger::instance().LogEntry(u"FMK.Load"_s);
         FirstRunAnswers answers = prompts.FirstRun(updateChoice, true);
         // Closed through its close box, the dialog answers as a fresh one: both boxes cleared.
         if (!answers.OK)
             answers = FirstRunAnswers{};
-        logger().LogEntry(u"FMK.UnLoad\t"_s + flag(answers.OK));
+        WXN8_Log::Logger::instance().LogEntry(u"FMK.UnLoad\t"_s + flag(answers.OK));
         updateChoice = answers.EnableAutoUpdate;
-        logger().LogEntry(u"FMK.EnableAutoUpdate\t"_s + flag(answers.EnableAutoUpdate));
-        logger().LogEntry(u"FMK.EnableFMK\t"_s + flag(answers.EnableFMK));
+        WXN8_Log::Logger::instance().LogEntry(u"FMK.EnableAutoUpdate\t"_s + flag(answers.EnableAutoUpdate));
+        WXN8_Log::Logger::instance().LogEntry(u"FMK.EnableFMK\t"_s + flag(answers.EnableFMK));
         storeChoice(u"WebUpdate"_s, answers.EnableAutoUpdate);
         storeChoice(u"FMK"_s, answers.EnableFMK);
     } else if (!ranOnce) {
-        logger().LogEntry(u"AutoUpdate.Load"_s);
+        WXN8_Log::Logger::instance().LogEntry(u"AutoUpdate.Load"_s);
         updateChoice = prompts.Question(u"prompt_autoupdate"_s, misc(u"prompt_autoupdate"_s));
-        logger().LogEntry(u"AutoUpdate.Enabled"_s + (updateChoice ? u"True"_s : u"False"_s));
+        WXN8_Log::Logger::instance().LogEntry(u"AutoUpdate.Enabled"_s + (updateChoice ? u"True"_s : u"False"_s));
         if (!updateChoice)
             prompts.Message(u"prompt_noautoupdate"_s, misc(u"prompt_noautoupdate"_s), ShellPrompts::Icon::Information);
         storeChoice(u"WebUpdate"_s, updateChoice);
@@ -204,9 +202,9 @@ void Application::openFileOrStart(QString& TemplateID, const QString& Filename)
     } else {
         const QString recovery = m_template->GetSetting(true, u"AutoRecover"_s, QString());
         if (!recovery.isEmpty() && AppPool::Items().count() == 1) {
-            logger().LogEntry(u"AutoRecover.Prompt"_s);
+            WXN8_Log::Logger::instance().LogEntry(u"AutoRecover.Prompt"_s);
             if (ShellPrompts::current().Question(u"autorecover"_s, misc(u"autorecover"_s))) {
-                logger().LogEntry(u"AutoRecover.Accept"_s);
+                WXN8_Log::Logger::instance().LogEntry(u"AutoRecover.Accept"_s);
                 if (OpenPlan(recovery, false, true, std::shared_ptr<WXN8_Template::Template>(), 0))
                     return;
             }
@@ -231,7 +229,7 @@ QString Application::installTemplatePackage(const QString& Filename)
             id = u"prompt_oldtemplateversion"_s;
         if (id.isEmpty())
             throw;
-        throw com::ComError(error.number(), kSource, appText(u"templatemanager"_s, id));
+        throw com::ComError(error.number(), kApplicationLaunchSource, appText(u"templatemanager"_s, id));
     }
     installed.Register();
     return installed.ID();

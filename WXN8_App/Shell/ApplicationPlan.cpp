@@ -34,12 +34,7 @@ namespace WXN8_App {
 
 namespace {
 
-WXN8_Log::Logger& logger()
-{
-    return WXN8_Log::Logger::instance();
-}
-
-QString misc(const QString& id)
+QString applicationPlanMisc(const QString& id)
 {
     return appText(u"misc"_s, id);
 }
@@ -95,10 +90,10 @@ bool Application::OpenPlan(const QString& Filename,
 
         // Only a plan file can be locked by another holder; the document explains anything else.
         if (UpdateMaster && QFileInfo(Filename).isFile() && Library::IsFileLocked(Filename)) {
-            ShellPrompts::current().Message(
-                u"prompt_filelocked_write"_s,
-                misc(u"prompt_filelocked_write"_s).replace(u"#filename#"_s, Library::GetFileName(Filename)),
-                ShellPrompts::Icon::Information);
+            ShellPrompts::current().Message(u"prompt_filelocked_write"_s,
+                                            applicationPlanMisc(u"prompt_filelocked_write"_s)
+                                                .replace(u"#filename#"_s, Library::GetFileName(Filename)),
+                                            ShellPrompts::Icon::Information);
             UpdateMaster = false;
         }
         m_document->setTemplate(defaultTemplate);
@@ -106,10 +101,11 @@ bool Application::OpenPlan(const QString& Filename,
             opened = m_document->OpenPlan(Filename, OpenSource == Open_Sample, false);
         } catch (const com::ComError& error) {
             // A failure the document raises leaves the plan that was open as it was.
-            ShellPrompts::current().Message(u"prompt_openfailed"_s,
-                                            misc(u"prompt_openfailed"_s).replace(u"#filename#"_s, Filename) +
-                                                u"\r\n\r\n"_s + error.description(),
-                                            ShellPrompts::Icon::Critical);
+            ShellPrompts::current().Message(
+                u"prompt_openfailed"_s,
+                applicationPlanMisc(u"prompt_openfailed"_s).replace(u"#filename#"_s, Filename) + u"\r\n\r\n"_s +
+                    error.description(),
+                ShellPrompts::Icon::Critical);
             opened = false;
         }
         if (opened && m_document->Template() != m_template) {
@@ -211,9 +207,10 @@ bool Application::SavePlan(const QString& Filename, bool UpdateMaster)
         }
         // The file dialog comes back with the reason it does.
         if (ask)
-            ShellPrompts::current().Message(u"prompt_filelocked_save"_s,
-                                            misc(u"prompt_filelocked_save"_s).replace(u"#filename#"_s, filename),
-                                            ShellPrompts::Icon::Information);
+            ShellPrompts::current().Message(
+                u"prompt_filelocked_save"_s,
+                applicationPlanMisc(u"prompt_filelocked_save"_s).replace(u"#filename#"_s, filename),
+                ShellPrompts::Icon::Information);
     }
     if (ask)
         return SavePlanAs(UpdateMaster);
@@ -284,22 +281,23 @@ bool Application::CanClose()
         return true;
     emit BeforeClose();
     if (!m_document->IsDirty()) {
-        logger().LogEntry(u"Close.NotDirty"_s);
+        WXN8_Log::Logger::instance().LogEntry(u"Close.NotDirty"_s);
         return true;
     }
-    switch (ShellPrompts::current().YesNoCancel(u"prompt_savechanges"_s, misc(u"prompt_savechanges"_s))) {
+    switch (
+        ShellPrompts::current().YesNoCancel(u"prompt_savechanges"_s, applicationPlanMisc(u"prompt_savechanges"_s))) {
     case ShellPrompts::Reply::Yes: {
         const bool saved = SavePlan(QString(), true);
-        logger().LogEntry(u"Close.Save"_s);
+        WXN8_Log::Logger::instance().LogEntry(u"Close.Save"_s);
         return saved;
     }
     case ShellPrompts::Reply::No:
-        logger().LogEntry(u"Close.No"_s);
+        WXN8_Log::Logger::instance().LogEntry(u"Close.No"_s);
         return true;
     case ShellPrompts::Reply::Cancel:
         break;
     }
-    logger().LogEntry(u"Close.Cancel"_s);
+    WXN8_Log::Logger::instance().LogEntry(u"Close.Cancel"_s);
     return false;
 }
 
@@ -363,7 +361,9 @@ void Application::connectDocument(WXN8_Document::Document& document)
     connect(&document, &Document::EndProgress, this, progress([](Actions::IProgress& bar) { bar.Finish(); }));
     connect(&document, &Document::PauseProgress, this, [this] { m_progressPaused = true; });
     connect(&document, &Document::ResumeProgress, this, [this] { m_progressPaused = false; });
-    connect(&document, &Document::LogEntry, this, [](const QString& entry) { logger().LogEntry(entry); });
+    connect(&document, &Document::LogEntry, this, [](const QString& entry) {
+        WXN8_Log::Logger::instance().LogEntry(entry);
+    });
     connect(&document, &Document::DoActionEvent, this, &Application::onDocumentAction);
 }
 

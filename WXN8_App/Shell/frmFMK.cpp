@@ -21,7 +21,7 @@ QString fmkText(const char16_t* id)
     return appText(u"fmk"_s, QString::fromUtf16(id));
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, int pointSize)
+QLabel* fmkLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, int pointSize)
 {
     auto* widget = new QLabel(text, parent);
     widget->setObjectName(name);
@@ -46,15 +46,15 @@ frmFMK::frmFMK(QWidget* parent)
     base.setPointSizeF(8.25);
     setFont(base);
 
-    label(this, u"Label1"_s, fmkText(u"Label1"), twips(240, 180, 6200, 330), 12);
-    label(this, u"Label2"_s, fmkText(u"Label2"), twips(240, 540, 6200, 1260), 8);
+    fmkLabel(this, u"Label1"_s, fmkText(u"Label1"), twips(240, 180, 6200, 330), 12);
+    fmkLabel(this, u"Label2"_s, fmkText(u"Label2"), twips(240, 540, 6200, 1260), 8);
     m_chkUpdate = new QCheckBox(fmkText(u"chkUpdate"), this);
     m_chkUpdate->setObjectName(u"chkUpdate"_s);
     m_chkUpdate->setGeometry(twips(240, 1860, 6200, 300));
 
-    label(this, u"Label4"_s, fmkText(u"Label4"), twips(240, 2340, 6200, 330), 12);
-    label(this, u"Label3"_s, fmkText(u"Label3"), twips(240, 2700, 6200, 1050), 8);
-    QLabel* link = label(this, u"lblLink"_s, fmkText(u"lblLink"), twips(240, 3780, 6200, 255), 8);
+    fmkLabel(this, u"Label4"_s, fmkText(u"Label4"), twips(240, 2340, 6200, 330), 12);
+    fmkLabel(this, u"Label3"_s, fmkText(u"Label3"), twips(240, 2700, 6200, 1050), 8);
+    QLabel* link = fmkLabel(this, u"lblLink"_s, fmkText(u"lblLink"), twips(240, 3780, 6200, 255), 8);
     QFont linkFont = link->font();
     linkFont.setUnderline(true);
     link->setFont(linkFont);

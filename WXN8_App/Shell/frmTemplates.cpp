@@ -27,7 +27,7 @@ namespace WXN8_App {
 
 namespace {
 
-QString text(const QString& id, const QString& fallback = QString())
+QString frmTemplatesText(const QString& id, const QString& fallback = QString())
 {
     const QString value = appText(u"templatemanager"_s, id);
     return value.isEmpty() ? fallback : value;
@@ -64,7 +64,7 @@ bool userMayManageTemplates()
 frmTemplates::frmTemplates(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"frmTemplates"_s);
-    const QString caption = text(u"caption"_s, tr("Template Manager"));
+    const QString caption = frmTemplatesText(u"caption"_s, tr("Template Manager"));
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     AppCalls::log(u"Templates.Load"_s);
@@ -97,7 +97,7 @@ frmTemplates::frmTemplates(QWidget* parent) : QDialog(parent)
     gold.setColor(QPalette::Window, QColor(255, 207, 48));
     rule->setPalette(gold);
 
-    auto* listLabel = new QLabel(text(u"list"_s, tr("Templates:")));
+    auto* listLabel = new QLabel(frmTemplatesText(u"list"_s, tr("Templates:")));
     listLabel->setObjectName(u"lblList"_s);
     m_list = new QListWidget;
     m_list->setObjectName(u"lstTemplates"_s);
@@ -106,13 +106,13 @@ frmTemplates::frmTemplates(QWidget* parent) : QDialog(parent)
     m_description->setWordWrap(true);
     m_description->setMinimumHeight(48);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_import = new QPushButton(text(u"import"_s, tr("Import...")));
+    m_import = new QPushButton(frmTemplatesText(u"import"_s, tr("Import...")));
     m_import->setObjectName(u"cmdImport"_s);
-    m_export = new QPushButton(text(u"export"_s, tr("Export...")));
+    m_export = new QPushButton(frmTemplatesText(u"export"_s, tr("Export...")));
     m_export->setObjectName(u"cmdExport"_s);
-    m_remove = new QPushButton(text(u"remove"_s, tr("Remove")));
+    m_remove = new QPushButton(frmTemplatesText(u"remove"_s, tr("Remove")));
     m_remove->setObjectName(u"cmdRemove"_s);
-    auto* close = new QPushButton(text(u"close"_s, tr("Close")));
+    auto* close = new QPushButton(frmTemplatesText(u"close"_s, tr("Close")));
     close->setObjectName(u"cmdClose"_s);
 
     auto* body = new QGridLayout;
@@ -215,7 +215,7 @@ void frmTemplates::exportSelected()
     request.save = true;
     request.title = withoutEllipsis(m_export->text());
     request.fileName = Library::SafeFileName(m_list->currentItem()->text());
-    request.filter = text(u"filter_export"_s);
+    request.filter = frmTemplatesText(u"filter_export"_s);
     request.defaultExt = u"pdt"_s;
     const std::optional<QString> chosen = FileDialogs::ask(this, request);
     if (!chosen || chosen->isEmpty())
@@ -228,7 +228,8 @@ void frmTemplates::exportSelected()
         templ->Export(file);
     } catch (const com::ComError& error) {
         ShellPrompts::current().Message(u"error_savingtemplate"_s,
-                                        text(u"error_savingtemplate"_s) + u"\r\n\r\n"_s + error.description(),
+                                        frmTemplatesText(u"error_savingtemplate"_s) + u"\r\n\r\n"_s +
+                                            error.description(),
                                         ShellPrompts::Icon::Critical);
         return;
     }
@@ -246,7 +247,7 @@ void frmTemplates::importTemplate()
     }
     FileDialogs::Request request;
     request.title = withoutEllipsis(m_import->text());
-    request.filter = text(u"filter_import"_s);
+    request.filter = frmTemplatesText(u"filter_import"_s);
     const std::optional<QString> file = FileDialogs::ask(this, request);
     if (!file || file->isEmpty())
         return;
@@ -263,7 +264,7 @@ void frmTemplates::importTemplate()
         else if (error.number() == com::ComError::objectNumber(WXN8_Template::Error_OlderVersion))
             id = u"prompt_oldtemplateversion"_s;
         ShellPrompts::current().Message(id.isEmpty() ? u"importerror"_s : id,
-                                        id.isEmpty() ? error.description() : text(id),
+                                        id.isEmpty() ? error.description() : frmTemplatesText(id),
                                         ShellPrompts::Icon::Critical);
         return;
     }
@@ -298,7 +299,7 @@ void frmTemplates::removeSelected()
                                         ShellPrompts::Icon::Information);
         return;
     }
-    QString prompt = text(u"prompt_remove"_s);
+    QString prompt = frmTemplatesText(u"prompt_remove"_s);
     prompt.replace(u"#title#"_s, templ->Title());
     if (!ShellPrompts::current().Question(u"prompt_remove"_s, prompt))
         return;

@@ -57,11 +57,11 @@ void loadList(PlanActivities& list, const QString& activities)
     list.setValue(document.documentElement());
 }
 
-QString activityXml(const QString& id,
-                    const QString& title,
-                    bool active,
-                    int pattern = 0,
-                    const QString& reminder = u"Line one\nLine two"_s)
+QString reminderActivityXml(const QString& id,
+                            const QString& title,
+                            bool active,
+                            int pattern = 0,
+                            const QString& reminder = u"Line one\nLine two"_s)
 {
     return uR"(<Activity ID="%1"><Title>%2</Title><Reminder>%5</Reminder><StartDate>4/1/2024</StartDate><EndDate>4/30/2024</EndDate><RepeatPattern>%3</RepeatPattern><Active>%4</Active><UseEndDate>-1</UseEndDate></Activity>)"_s
         .arg(id, title, QString::number(pattern), active ? u"-1"_s : u"0"_s, reminder);
@@ -114,8 +114,8 @@ protected:
 TEST_F(ReminderWindows, ListShowsTitlesDatesRepeatAndDimsInactiveOnes)
 {
     loadList(list,
-             activityXml(u"x1"_s, u"Quarterly VAT return"_s, true, 3) +
-                 activityXml(u"x2"_s, u"Renew the lease"_s, false));
+             reminderActivityXml(u"x1"_s, u"Quarterly VAT return"_s, true, 3) +
+                 reminderActivityXml(u"x2"_s, u"Renew the lease"_s, false));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     auto* view = form.findChild<QTreeWidget*>(u"lstReminders"_s);
@@ -132,7 +132,7 @@ TEST_F(ReminderWindows, ListShowsTitlesDatesRepeatAndDimsInactiveOnes)
 
 TEST_F(ReminderWindows, AReminderAddedUnderTheInactiveViewIsListedUntilTheListIsFilledAgain)
 {
-    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true));
+    loadList(list, reminderActivityXml(u"x1"_s, u"Payroll"_s, true));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     auto* view = form.findChild<QTreeWidget*>(u"lstReminders"_s);
@@ -151,7 +151,7 @@ TEST_F(ReminderWindows, AReminderAddedUnderTheInactiveViewIsListedUntilTheListIs
 
 TEST_F(ReminderWindows, RemovingTheOnlyItemLeavesNothingToRemoveOrShow)
 {
-    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true));
+    loadList(list, reminderActivityXml(u"x1"_s, u"Payroll"_s, true));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     form.show();
@@ -171,7 +171,7 @@ TEST_F(ReminderWindows, RemovingTheOnlyItemLeavesNothingToRemoveOrShow)
 
 TEST_F(ReminderWindows, RenamingInPlaceGivesTheReminderItsNewTitle)
 {
-    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true));
+    loadList(list, reminderActivityXml(u"x1"_s, u"Payroll"_s, true));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     form.show();
@@ -191,7 +191,8 @@ TEST_F(ReminderWindows, RenamingInPlaceGivesTheReminderItsNewTitle)
 
 TEST_F(ReminderWindows, TheListOpensWithNothingBeingRenamedAndClicksOnlySelect)
 {
-    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true) + activityXml(u"x2"_s, u"Insurance"_s, true));
+    loadList(list,
+             reminderActivityXml(u"x1"_s, u"Payroll"_s, true) + reminderActivityXml(u"x2"_s, u"Insurance"_s, true));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     form.show();
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(ReminderWindows, TitleEdit, ::testing::ValuesIn(kEditEn
 
 TEST_F(ReminderWindows, AddingWhileAReminderIsSelectedLeavesItsTitleAlone)
 {
-    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true));
+    loadList(list, reminderActivityXml(u"x1"_s, u"Payroll"_s, true));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     form.show();
@@ -271,8 +272,8 @@ TEST_F(ReminderWindows, AddingWhileAReminderIsSelectedLeavesItsTitleAlone)
 TEST_F(ReminderWindows, ThePaneShowsOnlyTheTextOfAReminderStillListed)
 {
     loadList(list,
-             activityXml(u"x1"_s, u"Payroll"_s, true, 0, u"Pay the staff"_s) +
-                 activityXml(u"x2"_s, u"Insurance"_s, true, 0, u"Renew the cover"_s));
+             reminderActivityXml(u"x1"_s, u"Payroll"_s, true, 0, u"Pay the staff"_s) +
+                 reminderActivityXml(u"x2"_s, u"Insurance"_s, true, 0, u"Renew the cover"_s));
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);
     form.show();
@@ -298,7 +299,8 @@ TEST_F(ReminderWindows, ThePaneShowsOnlyTheTextOfAReminderStillListed)
 
 TEST_F(ReminderWindows, TurningAReminderOffUnderTheActiveViewRemovesOnlyItsItem)
 {
-    loadList(list, activityXml(u"x1"_s, u"Payroll"_s, true) + activityXml(u"x2"_s, u"Insurance"_s, true));
+    loadList(list,
+             reminderActivityXml(u"x1"_s, u"Payroll"_s, true) + reminderActivityXml(u"x2"_s, u"Insurance"_s, true));
     windows.onProperties = [](Activity& activity) { activity.setActive(false); };
     frmReminders form(u"en-us"_s);
     form.setActivities(&list);

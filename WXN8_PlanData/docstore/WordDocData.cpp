@@ -48,7 +48,7 @@ namespace {
 const QString kDefaultTableStyle = u"Table Classic 1"_s;
 
 /** Runs one step; an error is logged and the next step runs. */
-void step(const std::function<void()>& body, const QString& where)
+void loggedStep(const std::function<void()>& body, const QString& where)
 {
     try {
         body();
@@ -458,7 +458,7 @@ QString WordDocData::Serialize(qint32 SerializeOptions, qint16 Level)
 {
     const qint32 planType = m_plan ? m_plan->PlanType() : 0;
     m_progressDone = 0;
-    step(
+    loggedStep(
         [&] {
             m_progressTotal = Topics()->Count() + Tables()->Count() + Charts()->Count();
             if (planType > 99 && m_blobs)
@@ -484,7 +484,7 @@ QString WordDocData::Serialize(qint32 SerializeOptions, qint16 Level)
             com::dateText(com::Date::fromDate(com::Clock::today()), com::invariantLocale()) + u"</createdate>"_s;
     const qint16 child = qint16(Level + 1);
     const auto append = [&](const std::function<QString()>& element) {
-        step([&] { text += u"\r\n"_s + element(); }, u"WordDocData::Serialize"_s);
+        loggedStep([&] { text += u"\r\n"_s + element(); }, u"WordDocData::Serialize"_s);
     };
     append([&] { return CoverPage()->Serialize(SerializeOptions, child, u"coverpage"_s); });
     append([&] { return LegalPage()->Serialize(SerializeOptions, child, u"legalpage"_s); });
@@ -528,7 +528,7 @@ DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
 {
     m_dirty = true;
     XmlNode root;
-    step([&] { root = Helper::GetXMLElement(SerialData, QString()); }, u"WordDocData::Deserialize"_s);
+    loggedStep([&] { root = Helper::GetXMLElement(SerialData, QString()); }, u"WordDocData::Deserialize"_s);
     if (root.isNull())
         return dxmlFailed;
     const QString name = root.nodeName();
@@ -547,8 +547,8 @@ DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
     }
     if (name.toLower() == u"tablestyle"_s) {
         m_tableStyle = root.text();
-        step([&] { Tables()->Deserialize(QVariant::fromValue(root)); }, u"WordDocData::Deserialize"_s);
-        step(
+        loggedStep([&] { Tables()->Deserialize(QVariant::fromValue(root)); }, u"WordDocData::Deserialize"_s);
+        loggedStep(
             [&] {
                 if (const auto relationships = ParentChild())
                     relationships->Deserialize(QVariant::fromValue(root));

@@ -19,7 +19,7 @@ WXN8_REGISTER_CLASS("WXN8_PlanData.PlanStringItem", PlanStringItem);
 
 namespace {
 
-const QString kNewLine = u"\r\n"_s;
+const QString kPlanStringItemNewLine = u"\r\n"_s;
 
 } // namespace
 
@@ -58,7 +58,7 @@ QString PlanStringItem::Serialize(qint32 SerializeOptions, qint16 Level, const Q
         QString children;
         emit SerializeChildren(m_id, children, inner);
         if (!children.isEmpty())
-            text += kNewLine + children;
+            text += kPlanStringItemNewLine + children;
     }
     text += ItemXmlText::endTag(Level, RootTagName);
     return text;

@@ -27,7 +27,7 @@ XmlNode heldOrNew(XmlNode& held, const QString& name)
     return held;
 }
 
-XmlNode elementOf(const QVariant& value)
+XmlNode tableBlocksElementOf(const QVariant& value)
 {
     if (value.metaType() != QMetaType::fromType<XmlNode>() || !value.value<XmlNode>().isElement())
         com::raise(13);
@@ -128,7 +128,7 @@ QVariant TableBlocks::Styles()
 
 void TableBlocks::setStyles(const QVariant& value)
 {
-    m_styles = elementOf(value);
+    m_styles = tableBlocksElementOf(value);
 }
 
 QVariant TableBlocks::Columns()
@@ -138,7 +138,7 @@ QVariant TableBlocks::Columns()
 
 void TableBlocks::setColumns(const QVariant& value)
 {
-    m_columns = elementOf(value);
+    m_columns = tableBlocksElementOf(value);
 }
 
 std::shared_ptr<TableBlocks> ITableBlocks::GetTableBlocks(XmlNode& /*nodeTableBlocks*/)

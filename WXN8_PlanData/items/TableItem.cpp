@@ -20,7 +20,7 @@ WXN8_REGISTER_CLASS("WXN8_PlanData.TableItem", TableItem);
 
 namespace {
 
-const QString kNewLine = u"\r\n"_s;
+const QString kTableItemNewLine = u"\r\n"_s;
 
 /** Keeps the first child node of every row (and every style part) and writes "*null*" into the others. */
 void blankCells(const XmlNode& tableBlocks)
@@ -117,7 +117,7 @@ QString TableItem::blocksText(qint32 options, qint16 level)
         child = child.cloneNode(true);
         blankCells(child);
     }
-    return kNewLine + Helper::Indent(qint16(level + 1)) + child.xml();
+    return kTableItemNewLine + Helper::Indent(qint16(level + 1)) + child.xml();
 }
 
 QString TableItem::Serialize(qint32 SerializeOptions, qint16 Level)

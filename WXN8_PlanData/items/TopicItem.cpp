@@ -18,7 +18,7 @@ WXN8_REGISTER_CLASS("WXN8_PlanData.TopicItem", TopicItem);
 
 namespace {
 
-const QString kNewLine = u"\r\n"_s;
+const QString kTopicItemNewLine = u"\r\n"_s;
 
 } // namespace
 
@@ -52,7 +52,7 @@ QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QStrin
     text += ItemXmlText::line(tabs, u"title"_s, ItemXmlText::cdata(Helper::TrimNull(m_title)));
     text += ItemXmlText::line(tabs, u"customtitle"_s, Helper::BoolToText(m_isCustomTitle));
     if (SerializeOptions & sxmlExcludeTopicContent)
-        text += kNewLine + tabs + u"<text/>"_s;
+        text += kTopicItemNewLine + tabs + u"<text/>"_s;
     else
         text += ItemXmlText::line(tabs, u"text"_s, ItemXmlText::cdata(m_text));
     try {
@@ -69,7 +69,7 @@ QString TopicItem::Serialize(qint32 SerializeOptions, qint16 Level, const QStrin
             QString children;
             emit SerializeChildren(id, children, inner);
             if (!children.isEmpty())
-                text += kNewLine + children;
+                text += kTopicItemNewLine + children;
         } catch (const com::ComError& error) {
             logIgnoredError(error, u"TopicItem::Serialize"_s);
         }

@@ -39,9 +39,9 @@ WXN8_REGISTER_CLASS("WXN8_PlanData.OutlineNodeItem", OutlineNodeItem);
 
 namespace {
 
-const QString kNewLine = u"\r\n"_s;
+const QString kOutlineNodeItemNewLine = u"\r\n"_s;
 
-template <class T> T* required(const std::shared_ptr<T>& object)
+template <class T> T* outlineNodeItemRequired(const std::shared_ptr<T>& object)
 {
     if (!object)
         com::raise(com::ComError::ObjectVariableNotSet);
@@ -119,10 +119,10 @@ void OutlineNodeItem::setHasRelationship(const QVariant& value)
 
 std::shared_ptr<QObject> OutlineNodeItem::GetDataItem()
 {
-    PlanOutline* outline = required(m_parentNodes)->Parent();
+    PlanOutline* outline = outlineNodeItemRequired(m_parentNodes)->Parent();
     if (!outline || !outline->Parent())
         com::raise(com::ComError::ObjectVariableNotSet);
-    IData* store = required(outline->Parent()->Data());
+    IData* store = outlineNodeItemRequired(outline->Parent()->Data());
     const QVariant key(m_id);
     switch (m_nodeType) {
     case nodeTOC:
@@ -130,23 +130,23 @@ std::shared_ptr<QObject> OutlineNodeItem::GetDataItem()
     case nodeOther:
         return store->Item(key, nodePlansetting);
     case nodeLegalPage:
-        return required(store->LegalPage())->Item(key);
+        return outlineNodeItemRequired(store->LegalPage())->Item(key);
     case nodeCoverPage:
-        return required(store->CoverPage())->Item(key);
+        return outlineNodeItemRequired(store->CoverPage())->Item(key);
     case nodeChart:
-        return required(store->Charts())->Item(key);
+        return outlineNodeItemRequired(store->Charts())->Item(key);
     case nodeTopic: {
-        const std::shared_ptr<TopicItem> topic = required(store->Topics())->Item(key);
+        const std::shared_ptr<TopicItem> topic = outlineNodeItemRequired(store->Topics())->Item(key);
         if (topic && topic->ParentID().isEmpty())
             topic->setParentID(m_parentId);
         return topic;
     }
     case nodeTable:
-        return required(store->Tables())->Item(key);
+        return outlineNodeItemRequired(store->Tables())->Item(key);
     case nodeOrgChart:
-        return required(store->OrgCharts())->Item(key);
+        return outlineNodeItemRequired(store->OrgCharts())->Item(key);
     case nodeStrategyPyramid:
-        return required(store->StrategyPyramids())->Item(key);
+        return outlineNodeItemRequired(store->StrategyPyramids())->Item(key);
     default:
         return nullptr;
     }
@@ -160,17 +160,20 @@ QString OutlineNodeItem::Serialize(qint32 SerializeOptions,
     try {
         const QString inner = Helper::Indent(nextLevel(Level));
         QString text = openingTag(SerializeOptions, Level, RootTagName);
-        text += kNewLine + inner + u"<label>"_s + platform::xml::escapeText(m_outlineNumber) + u"</label>"_s;
-        text += kNewLine + inner + u"<title class=\""_s + (m_nodeType == nodeChart ? u"charttitle"_s : u"header1"_s) +
-                u"\">"_s + ItemXmlText::cdata(m_title) + u"</title>"_s;
-        text += kNewLine + inner + u"<views>"_s + QString::number(m_view) + u"</views>"_s;
-        text += kNewLine + inner + u"<groupid>"_s + platform::xml::escapeText(com::CStr(m_groupId)) + u"</groupid>"_s;
+        text +=
+            kOutlineNodeItemNewLine + inner + u"<label>"_s + platform::xml::escapeText(m_outlineNumber) + u"</label>"_s;
+        text += kOutlineNodeItemNewLine + inner + u"<title class=\""_s +
+                (m_nodeType == nodeChart ? u"charttitle"_s : u"header1"_s) + u"\">"_s + ItemXmlText::cdata(m_title) +
+                u"</title>"_s;
+        text += kOutlineNodeItemNewLine + inner + u"<views>"_s + QString::number(m_view) + u"</views>"_s;
+        text += kOutlineNodeItemNewLine + inner + u"<groupid>"_s + platform::xml::escapeText(com::CStr(m_groupId)) +
+                u"</groupid>"_s;
         if (!contentIncluded(m_nodeType, SerializeOptions)) {
             text += relationshipData(SerializeOptions, Level);
         } else if (PublishContent.isValid()) {
             const QString given = com::CStr(PublishContent);
             if (!given.isEmpty())
-                text += kNewLine + given;
+                text += kOutlineNodeItemNewLine + given;
         } else {
             QString content;
             try {
@@ -179,11 +182,11 @@ QString OutlineNodeItem::Serialize(qint32 SerializeOptions,
                 logIgnoredError(error, u"OutlineNodeItem::Serialize"_s);
             }
             if (!content.isEmpty())
-                text += kNewLine + content;
+                text += kOutlineNodeItemNewLine + content;
         }
         if ((SerializeOptions & sxmlNestOutline) && m_parentNodes)
             text += nestedChildren(SerializeOptions, Level, RootTagName);
-        text += kNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
+        text += kOutlineNodeItemNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
         return text;
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"OutlineNodeItem::Serialize"_s);
@@ -207,18 +210,20 @@ QString OutlineNodeItem::relationshipData(qint32 SerializeOptions, qint16 Level)
 {
     const qint16 innerLevel = nextLevel(Level);
     const QString inner = Helper::Indent(innerLevel);
-    QString text = kNewLine + inner + u"<parent>"_s + platform::xml::escapeText(m_parentId) + u"</parent>"_s;
+    QString text =
+        kOutlineNodeItemNewLine + inner + u"<parent>"_s + platform::xml::escapeText(m_parentId) + u"</parent>"_s;
     if (!m_dataItem) {
-        text += kNewLine + inner + u"<dataitem></dataitem>"_s;
+        text += kOutlineNodeItemNewLine + inner + u"<dataitem></dataitem>"_s;
     } else {
         const QString item = dataItemText(m_dataItem.get(), SerializeOptions, nextLevel(innerLevel));
-        text += kNewLine + inner + u"<dataitem>"_s + kNewLine + item + kNewLine + inner + u"</dataitem>"_s;
+        text += kOutlineNodeItemNewLine + inner + u"<dataitem>"_s + kOutlineNodeItemNewLine + item +
+                kOutlineNodeItemNewLine + inner + u"</dataitem>"_s;
     }
     if (!m_link) {
-        text += kNewLine + inner + u"<link></link>"_s;
+        text += kOutlineNodeItemNewLine + inner + u"<link></link>"_s;
     } else {
         qint32 options = SerializeOptions;
-        text += kNewLine + m_link->Serialize(options, innerLevel);
+        text += kOutlineNodeItemNewLine + m_link->Serialize(options, innerLevel);
     }
     return text;
 }
@@ -229,7 +234,7 @@ QString OutlineNodeItem::nestedChildren(qint32 SerializeOptions, qint16 Level, c
     // The list's index says which node it is writing; a node written outside its list finds itself.
     qint16 index = nodes.SerializeIndex();
     const std::shared_ptr<OutlineNodeItem> atIndex = nodes.Item(QVariant(int(index)));
-    if (required(atIndex)->ID() != m_id) {
+    if (outlineNodeItemRequired(atIndex)->ID() != m_id) {
         const qint32 count = nodes.Count();
         for (qint32 i = 1; i <= count; ++i) {
             const std::shared_ptr<OutlineNodeItem> node = nodes.Item(QVariant(int(i)));
@@ -247,12 +252,13 @@ QString OutlineNodeItem::nestedChildren(qint32 SerializeOptions, qint16 Level, c
         if (!next || next->ParentID() != m_id)
             break;
         nodes.setSerializeIndex(qint16(nodes.SerializeIndex() + 1));
-        children += kNewLine + next->Serialize(SerializeOptions, childLevel, RootTagName);
+        children += kOutlineNodeItemNewLine + next->Serialize(SerializeOptions, childLevel, RootTagName);
     }
     if (children.isEmpty())
         return QString();
     const QString inner = Helper::Indent(childLevel);
-    return kNewLine + inner + u"<children>"_s + children + kNewLine + inner + u"</children>"_s;
+    return kOutlineNodeItemNewLine + inner + u"<children>"_s + children + kOutlineNodeItemNewLine + inner +
+           u"</children>"_s;
 }
 
 DeserXMLStatus OutlineNodeItem::Deserialize(const QVariant& SerialData)

@@ -19,11 +19,11 @@ namespace WXN8_PlanData {
 
 namespace {
 
-const QString kNewLine = u"\r\n"_s;
+const QString kOutlinePublishNewLine = u"\r\n"_s;
 // Stands for the top of a relationship group in lists that belong to no outline.
 const QString kGroupTopID = u"40000000000000000000000000000004"_s;
 
-qint16 nextLevel(qint16 level)
+qint16 outlinePublishNextLevel(qint16 level)
 {
     if (level == std::numeric_limits<qint16>::max())
         com::raise(com::ComError::Overflow);
@@ -39,7 +39,7 @@ QString OutlineNodes::Serialize(qint32 SerializeOptions, qint16 Level, const QSt
     if (total > std::numeric_limits<qint16>::max())
         com::raise(com::ComError::Overflow);
     const qint16 count = qint16(total);
-    const qint16 childLevel = nextLevel(Level);
+    const qint16 childLevel = outlinePublishNextLevel(Level);
     auto* progress = dynamic_cast<IPlanProgressBar*>(m_parent);
     m_serializeIndex = 1;
     while (m_serializeIndex <= count) {
@@ -47,7 +47,8 @@ QString OutlineNodes::Serialize(qint32 SerializeOptions, qint16 Level, const QSt
             return QString();
         // A nested node moves the index on to its last descendant.
         const std::shared_ptr<OutlineNodeItem> node = Item(QVariant(int(m_serializeIndex)));
-        text += kNewLine + (node ? node->Serialize(SerializeOptions, childLevel, u"planitem"_s) : QString());
+        text +=
+            kOutlinePublishNewLine + (node ? node->Serialize(SerializeOptions, childLevel, u"planitem"_s) : QString());
         if (progress)
             progress->ProgressBarChange(qint16(qint32(m_serializeIndex) * 100 / count), 1, u"serialize"_s);
         if (m_serializeIndex == std::numeric_limits<qint16>::max())
@@ -56,7 +57,7 @@ QString OutlineNodes::Serialize(qint32 SerializeOptions, qint16 Level, const QSt
     }
     if (progress)
         progress->ProgressBarChange(-1, 0, QString());
-    text += kNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
+    text += kOutlinePublishNewLine + Helper::Indent(Level) + u"</"_s + RootTagName + u'>';
     return Helper::EscapePublishText(text);
 }
 
@@ -108,13 +109,13 @@ DeserXMLStatus OutlineNodes::Deserialize(const QVariant& SerialData)
 
 QString PlanOutline::Serialize(qint32 SerializeOptions, qint16 Level)
 {
-    const qint16 listLevel = nextLevel(Level);
+    const qint16 listLevel = outlinePublishNextLevel(Level);
     if (!m_nodes || !m_qualifiedItems)
         com::raise(com::ComError::ObjectVariableNotSet);
     QString text = Helper::Indent(Level) + u"<publishplan>"_s;
-    text += kNewLine + m_nodes->Serialize(SerializeOptions, listLevel, u"planoutline"_s);
-    text += kNewLine + m_qualifiedItems->Serialize(SerializeOptions, listLevel, u"qualifieditems"_s);
-    text += kNewLine + Helper::Indent(Level) + u"</publishplan>"_s;
+    text += kOutlinePublishNewLine + m_nodes->Serialize(SerializeOptions, listLevel, u"planoutline"_s);
+    text += kOutlinePublishNewLine + m_qualifiedItems->Serialize(SerializeOptions, listLevel, u"qualifieditems"_s);
+    text += kOutlinePublishNewLine + Helper::Indent(Level) + u"</publishplan>"_s;
     return text;
 }
 

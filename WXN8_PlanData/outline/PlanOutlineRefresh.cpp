@@ -51,7 +51,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcRefresh, "wxn8.plandata.outline")
 
 /** Runs one step of a refresh; a step that fails is passed over and the next one runs. */
-template <class Step> void step(Step&& run)
+template <class Step> void planOutlineRefreshStep(Step&& run)
 {
     try {
         run();
@@ -85,7 +85,7 @@ template <class Collection> void addPages(OutlineNodes& list, const std::shared_
         return;
     const qint32 count = pages->Count();
     for (qint32 i = 1; i <= count; ++i) {
-        step([&] {
+        planOutlineRefreshStep([&] {
             const auto page = pages->ItemByIndex(i);
             if (const auto node = page ? addItemNode(list, page->ID(), type) : nullptr)
                 node->setTitle(page->Title());
@@ -95,16 +95,16 @@ template <class Collection> void addPages(OutlineNodes& list, const std::shared_
 
 template <class Item> void copyItemFields(OutlineNodeItem& node, Item& item)
 {
-    step([&] { node.setTitle(item.Title()); });
-    step([&] { node.setIsAddedByUser(item.IsAddedByUser()); });
-    step([&] { node.setItemProperties(item.OtherProperty()); });
+    planOutlineRefreshStep([&] { node.setTitle(item.Title()); });
+    planOutlineRefreshStep([&] { node.setIsAddedByUser(item.IsAddedByUser()); });
+    planOutlineRefreshStep([&] { node.setItemProperties(item.OtherProperty()); });
 }
 
 template <class Item> void copyTableFields(OutlineNodeItem& node, Item& item)
 {
     copyItemFields(node, item);
-    step([&] { node.setGroupID(item.GroupID()); });
-    step([&] { node.setView(item.View()); });
+    planOutlineRefreshStep([&] { node.setGroupID(item.GroupID()); });
+    planOutlineRefreshStep([&] { node.setView(item.View()); });
 }
 
 } // namespace
@@ -122,7 +122,7 @@ void PlanOutline::Refresh()
         return;
     }
 
-    step([&] {
+    planOutlineRefreshStep([&] {
         if (m_plan)
             m_plan->Execute(u"InitNewObjectItems"_s, true);
     });
@@ -130,9 +130,9 @@ void PlanOutline::Refresh()
     // Without a parent while it is built, a repeated key records no plan duplicates.
     std::shared_ptr<OutlineNodes> oldBranches = std::exchange(m_branchNodes, std::make_shared<OutlineNodes>());
     // A plan places each item about once.
-    step([&] { m_branchNodes->reserve(m_itemNodes ? m_itemNodes->Count() : 0); });
+    planOutlineRefreshStep([&] { m_branchNodes->reserve(m_itemNodes ? m_itemNodes->Count() : 0); });
 
-    step([&] {
+    planOutlineRefreshStep([&] {
         const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
         const auto groups = std::dynamic_pointer_cast<IData2>(store);
         if (!groups)
@@ -153,7 +153,7 @@ void PlanOutline::Refresh()
         const auto roots = group->GetRootOutline(QString());
         qint32 chapter = 1;
         for (const QVariantList& row : *roots) {
-            step([&] {
+            planOutlineRefreshStep([&] {
                 const QString key = com::CStr(row.value(0));
                 const qint32 type = row.value(1).toInt();
                 if (AddOutlineBranch(type, key, row.value(2).toInt(), key, QString::number(chapter), *m_branchNodes) &&
@@ -167,7 +167,7 @@ void PlanOutline::Refresh()
     m_branchNodes->setParent(this);
 
     NumberOutline();
-    step([&] {
+    planOutlineRefreshStep([&] {
         if (m_plan)
             m_plan->Execute(u"InitNewObjectItems"_s, true);
     });
@@ -205,7 +205,7 @@ void PlanOutline::placeUnreachableRows(qint32& chapter)
             // An earlier one may have placed it as its child.
             if (m_branchNodes->itemByKey(unplaced.row.id))
                 continue;
-            step([&] {
+            planOutlineRefreshStep([&] {
                 const XMLParentChild::ChildRow& row = unplaced.row;
                 if (!AddOutlineBranch(row.type, row.id, row.order, row.id, QString::number(chapter), *m_branchNodes))
                     return;
@@ -242,20 +242,20 @@ std::shared_ptr<OutlineNodes> PlanOutline::BuildOutlineNodes()
     if (!store)
         return list;
 
-    step([&] { addPages(*list, store->CoverPage(), nodeCoverPage); });
-    step([&] { addPages(*list, store->LegalPage(), nodeLegalPage); });
-    step([&] { addPages(*list, store->TableOfContents(), nodeTOC); });
+    planOutlineRefreshStep([&] { addPages(*list, store->CoverPage(), nodeCoverPage); });
+    planOutlineRefreshStep([&] { addPages(*list, store->LegalPage(), nodeLegalPage); });
+    planOutlineRefreshStep([&] { addPages(*list, store->TableOfContents(), nodeTOC); });
     if (m_plan->PlanDataStorage() == u"XML"_s && m_plan->PlanType() >= wxnVODO7)
         addDocumentItems(*list);
     else
         addStoreItems(*list);
     for (const auto& [charts, type] : {std::pair{&IData::OrgCharts, qint32(nodeOrgChart)},
                                        std::pair{&IData::StrategyPyramids, qint32(nodeStrategyPyramid)}}) {
-        step([&] {
+        planOutlineRefreshStep([&] {
             const std::shared_ptr<IcolTreeCharts> collection = (store.get()->*charts)();
             const qint32 count = collection ? collection->Count() : 0;
             for (qint32 i = 1; i <= count; ++i) {
-                step([&] {
+                planOutlineRefreshStep([&] {
                     const auto chart = collection->ItemByIndex(i);
                     if (const auto node = chart ? addItemNode(*list, chart->ID(), type) : nullptr)
                         copyItemFields(*node, *chart);
@@ -263,8 +263,8 @@ std::shared_ptr<OutlineNodes> PlanOutline::BuildOutlineNodes()
             }
         });
     }
-    step([&] { addPages(*list, store->Appendix(), nodeAppendix); });
-    step([&] { list->Execute(u"removeduplicateitems"_s); });
+    planOutlineRefreshStep([&] { addPages(*list, store->Appendix(), nodeAppendix); });
+    planOutlineRefreshStep([&] { list->Execute(u"removeduplicateitems"_s); });
     return list;
 }
 
@@ -272,7 +272,7 @@ std::shared_ptr<OutlineNodes> PlanOutline::BuildOutlineNodes()
 void PlanOutline::addDocumentItems(OutlineNodes& list)
 {
     XmlNode root;
-    step([&] { root = m_plan->Document().value<platform::xml::XmlDocument>().documentElement(); });
+    planOutlineRefreshStep([&] { root = m_plan->Document().value<platform::xml::XmlDocument>().documentElement(); });
     if (root.isNull())
         return;
     const std::pair<QString, qint32> queries[] = {{u"//topics/topicitem"_s, nodeTopic},
@@ -282,7 +282,7 @@ void PlanOutline::addDocumentItems(OutlineNodes& list)
     qsizetype total = list.Count();
     for (size_t k = 0; k < std::size(queries); ++k) {
         sections[k].second = queries[k].second;
-        step([&] { sections[k].first = root.selectNodes(queries[k].first); });
+        planOutlineRefreshStep([&] { sections[k].first = root.selectNodes(queries[k].first); });
         total += sections[k].first.size();
     }
     list.reserve(total);
@@ -308,9 +308,9 @@ void PlanOutline::addDocumentItems(OutlineNodes& list)
                 } else if (type != nodeTopic && name == u"groupid"_s && !std::exchange(seenGroup, true)) {
                     node->setGroupID(child.text());
                 } else if (type != nodeTopic && name == u"views"_s && !std::exchange(seenViews, true)) {
-                    step([&] { node->setView(com::CLng(child.text())); });
+                    planOutlineRefreshStep([&] { node->setView(com::CLng(child.text())); });
                 } else if (name == u"otherproperties"_s && !std::exchange(seenProps, true)) {
-                    step([&] { properties->Deserialize(QVariant::fromValue(child)); });
+                    planOutlineRefreshStep([&] { properties->Deserialize(QVariant::fromValue(child)); });
                 }
             }
         }
@@ -320,11 +320,11 @@ void PlanOutline::addDocumentItems(OutlineNodes& list)
 void PlanOutline::addStoreItems(OutlineNodes& list)
 {
     const std::shared_ptr<IData> store = m_plan->Data();
-    step([&] {
+    planOutlineRefreshStep([&] {
         const std::shared_ptr<IcolTopics> topics = store->Topics();
         const qint32 count = topics->Count();
         for (qint32 i = 1; i <= count; ++i) {
-            step([&] {
+            planOutlineRefreshStep([&] {
                 const auto topic = topics->ItemByIndex(i);
                 const auto node = topic ? addItemNode(list, topic->ID(), nodeTopic) : nullptr;
                 if (!node)
@@ -336,25 +336,25 @@ void PlanOutline::addStoreItems(OutlineNodes& list)
         }
     });
     std::shared_ptr<TableSetItem> tableSet;
-    step([&] { tableSet = store->TableSets()->ItemByIndex(1); });
+    planOutlineRefreshStep([&] { tableSet = store->TableSets()->ItemByIndex(1); });
     if (!tableSet)
         return;
-    step([&] {
+    planOutlineRefreshStep([&] {
         const std::shared_ptr<IcolTables> tables = tableSet->Tables();
         const qint32 count = tables->Count();
         for (qint32 i = 1; i <= count; ++i) {
-            step([&] {
+            planOutlineRefreshStep([&] {
                 const auto table = tables->ItemByIndex(i);
                 if (const auto node = table ? addItemNode(list, table->ID(), nodeTable) : nullptr)
                     copyTableFields(*node, *table);
             });
         }
     });
-    step([&] {
+    planOutlineRefreshStep([&] {
         const std::shared_ptr<IcolCharts> charts = tableSet->Charts();
         const qint32 count = charts->Count();
         for (qint32 i = 1; i <= count; ++i) {
-            step([&] {
+            planOutlineRefreshStep([&] {
                 const auto chart = charts->ItemByIndex(i);
                 if (const auto node = chart ? addItemNode(list, chart->ID(), nodeChart) : nullptr)
                     copyTableFields(*node, *chart);
@@ -407,7 +407,7 @@ bool PlanOutline::AddOutlineBranch(qint32 NodeType,
         if (m_children) {
             rows = m_children->byParent.value(item->ID());
         } else {
-            step([&] {
+            planOutlineRefreshStep([&] {
                 const std::shared_ptr<IData> store = m_plan ? m_plan->Data() : nullptr;
                 const std::shared_ptr<IParentChild> relationships = store ? store->ParentChild() : nullptr;
                 const std::shared_ptr<MyChildren> children =
@@ -415,12 +415,12 @@ bool PlanOutline::AddOutlineBranch(qint32 NodeType,
                 if (!children)
                     return;
                 for (const std::shared_ptr<AttachedItem>& row : children->rows())
-                    step([&] { rows.append({row->TypeID(), row->ID(), row->Order()}); });
+                    planOutlineRefreshStep([&] { rows.append({row->TypeID(), row->ID(), row->Order()}); });
             });
         }
         qint32 child = 1;
         for (const XMLParentChild::ChildRow& row : std::as_const(rows)) {
-            step([&] {
+            planOutlineRefreshStep([&] {
                 if (AddOutlineBranch(row.type,
                                      row.id,
                                      row.order,
@@ -440,7 +440,7 @@ void PlanOutline::BuildNodesFromRows()
     if (!m_nodes)
         m_nodes = newList();
     XmlNode rows;
-    step([&] {
+    planOutlineRefreshStep([&] {
         const std::shared_ptr<IParentChild> relationships = m_plan->Data()->ParentChild();
         rows = Helper::GetXMLElement(relationships->Serialize(0, 1), QString());
     });
@@ -450,13 +450,13 @@ void PlanOutline::BuildNodesFromRows()
             continue;
         const QString id = row.attribute(u"id"_s);
         const std::shared_ptr<OutlineNodeItem> node = m_nodes->Add(id, id);
-        step([&] { node->setTitle(row.attribute(u"title"_s).trimmed()); });
-        step([&] { node->setNodeType(Helper::NodeTypeFromName(row.attribute(u"type"_s))); });
+        planOutlineRefreshStep([&] { node->setTitle(row.attribute(u"title"_s).trimmed()); });
+        planOutlineRefreshStep([&] { node->setNodeType(Helper::NodeTypeFromName(row.attribute(u"type"_s))); });
         const QString parentId = row.attribute(u"parentid"_s);
         node->setParentID(parentId.isEmpty() ? id : parentId);
-        step([&] { node->setLevel(com::CInt(row.attribute(u"level"_s))); });
+        planOutlineRefreshStep([&] { node->setLevel(com::CInt(row.attribute(u"level"_s))); });
         node->setWxnID(id);
-        step([&] { node->setOrder(com::CLng(row.attribute(u"order"_s))); });
+        planOutlineRefreshStep([&] { node->setOrder(com::CLng(row.attribute(u"order"_s))); });
         node->setOutlineNumber(row.attribute(u"outlinenumber"_s));
         node->setIsAddedByUser(com::IsNumeric(id));
         node->setHasRelationship(true);

@@ -37,7 +37,7 @@ const QString& rowName()
 }
 
 /** A key as text; empty for Empty and Null. */
-QString keyText(const QVariant& value)
+QString xmlParentChildKeyText(const QVariant& value)
 {
     if (com::isEmpty(value) || com::isNull(value))
         return QString();
@@ -50,7 +50,7 @@ bool isEmptyText(const QVariant& value)
 }
 
 /** The leading number of the text (sign, digits, a decimal part), 0 when there is none. */
-double leadingNumber(const QString& text)
+double xmlParentChildLeadingNumber(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -221,7 +221,7 @@ std::shared_ptr<com::KeyedCollection<QVariantList>> XMLParentChild::GetRootOutli
         auto list = std::make_shared<com::KeyedCollection<QVariantList>>();
         const std::shared_ptr<MyChildren> roots = GetChildren(QString());
         for (const auto& row : roots->rows())
-            list->add(QVariantList{keyText(row->IDValue()), qint32(row->TypeID()), qint16(row->Order())});
+            list->add(QVariantList{xmlParentChildKeyText(row->IDValue()), qint32(row->TypeID()), qint16(row->Order())});
         m_rootList = list;
     }
     return m_rootList;
@@ -231,9 +231,9 @@ void XMLParentChild::RemoveRelationship(const QVariant& Key, const QVariant& Par
 {
     markChanged();
     m_rootList.reset();
-    const QString parent = keyText(ParentKey);
+    const QString parent = xmlParentChildKeyText(ParentKey);
     XmlNode element = container();
-    for (const XmlNode& row : rowsWhere(u"id"_s, keyText(Key))) {
+    for (const XmlNode& row : rowsWhere(u"id"_s, xmlParentChildKeyText(Key))) {
         if (parent.isEmpty() || (row.hasAttribute(u"parentid"_s) && row.attribute(u"parentid"_s) == parent))
             element.removeChild(row);
     }
@@ -243,7 +243,7 @@ void XMLParentChild::RemoveChildRelationships(const QVariant& ParentKey, bool In
 {
     markChanged();
     QSet<QString> visiting;
-    removeChildRows(keyText(ParentKey), IncludeDescendants, visiting);
+    removeChildRows(xmlParentChildKeyText(ParentKey), IncludeDescendants, visiting);
 }
 
 void XMLParentChild::removeChildRows(const QString& parentKey, bool includeDescendants, QSet<QString>& visiting)
@@ -285,10 +285,10 @@ void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
 {
     if (m_disableSetRelationship)
         return;
-    const QString key = keyText(Key);
-    if (keyText(ParentKey) == key)
+    const QString key = xmlParentChildKeyText(Key);
+    if (xmlParentChildKeyText(ParentKey) == key)
         ParentKey = QString();
-    const QString parent = keyText(ParentKey);
+    const QString parent = xmlParentChildKeyText(ParentKey);
     if (parent.isEmpty())
         m_rootList.reset();
     markChanged();
@@ -309,7 +309,7 @@ void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
         order = com::CInt(Order);
         qint32 counter = order;
         for (XmlNode row : siblings) {
-            const double o = leadingNumber(row.attribute(u"order"_s));
+            const double o = xmlParentChildLeadingNumber(row.attribute(u"order"_s));
             if (o >= order && o < kReservedOrder) {
                 ++counter;
                 if (counter > 32767)
@@ -350,12 +350,12 @@ void XMLParentChild::SetRelationship2(std::shared_ptr<QObject>& Item,
         com::raise(com::ComError::ObjectVariableNotSet);
     markChanged();
     const QString id = com::CStr(com::Dispatch::get(Item.get(), u"ID"_s));
-    QString parent = keyText(ParentKey);
+    QString parent = xmlParentChildKeyText(ParentKey);
     if (parent == id)
         parent.clear();
     if (parent.isEmpty()) {
         if (const std::shared_ptr<AttachedItem> present = this->Item(id))
-            parent = keyText(present->ParentID());
+            parent = xmlParentChildKeyText(present->ParentID());
     } else if (parent == u"plan"_s) {
         parent.clear();
     }
@@ -380,7 +380,7 @@ void XMLParentChild::SetRelationship2(std::shared_ptr<QObject>& Item,
 std::shared_ptr<AttachedItem> XMLParentChild::Item(const QVariant& ChildKey)
 {
     try {
-        const XmlNode stored = firstRowOf(keyText(ChildKey));
+        const XmlNode stored = firstRowOf(xmlParentChildKeyText(ChildKey));
         if (stored.isNull())
             return nullptr;
         const std::shared_ptr<AttachedItem> row = newRowObject();
@@ -395,7 +395,7 @@ std::shared_ptr<AttachedItem> XMLParentChild::Item(const QVariant& ChildKey)
 void XMLParentChild::SaveChildren(const QVariant& Key, std::shared_ptr<MyChildren>& Children)
 {
     markChanged();
-    XmlNode parentRow = firstRowOf(keyText(Key));
+    XmlNode parentRow = firstRowOf(xmlParentChildKeyText(Key));
     if (parentRow.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
     while (parentRow.hasChildNodes())
@@ -429,7 +429,7 @@ void addChildRow(MyChildren& children, const XmlNode& row)
 std::shared_ptr<MyChildren> XMLParentChild::GetChildren(const QVariant& Key)
 {
     auto children = std::make_shared<MyChildren>();
-    for (const XmlNode& row : rowsWhere(u"parentid"_s, keyText(Key)))
+    for (const XmlNode& row : rowsWhere(u"parentid"_s, xmlParentChildKeyText(Key)))
         addChildRow(*children, row);
     return children;
 }

@@ -27,7 +27,7 @@ namespace WXN8_PlanData {
 
 namespace {
 
-std::shared_ptr<ValueItem> asValueItem(const std::shared_ptr<IXMLObjectLoad>& item)
+std::shared_ptr<ValueItem> xmlPlanSettingWXN6AsValueItem(const std::shared_ptr<IXMLObjectLoad>& item)
 {
     return std::dynamic_pointer_cast<ValueItem>(item);
 }
@@ -82,7 +82,7 @@ void XMLPlanSettingWXN6::Init(IData* oData, const XmlNode& oXMLDocumentElement, 
     const qint32 count = m_items.Count();
     QList<XmlNode> repeated;
     for (qint32 i = 1; i <= count; ++i) {
-        const std::shared_ptr<ValueItem> item = asValueItem(m_items.ItemByIndex(i));
+        const std::shared_ptr<ValueItem> item = xmlPlanSettingWXN6AsValueItem(m_items.ItemByIndex(i));
         if (!item)
             continue;
         if (cacheIndex(item->Name()) < 0)
@@ -213,7 +213,7 @@ std::shared_ptr<ValueItem> XMLPlanSettingWXN6::Add(const QString& Key, const QVa
     markDirty();
     std::shared_ptr<ValueItem> item;
     try {
-        item = asValueItem(m_items.AddNew(Key));
+        item = xmlPlanSettingWXN6AsValueItem(m_items.AddNew(Key));
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"XMLPlanSettingWXN6::Add"_s);
         return nullptr;
@@ -328,12 +328,12 @@ std::shared_ptr<ValueItem> XMLPlanSettingWXN6::ChangeName(const QString& OldKey,
 
 std::shared_ptr<ValueItem> XMLPlanSettingWXN6::Item(const QString& Key)
 {
-    return asValueItem(m_items.Item(Key));
+    return xmlPlanSettingWXN6AsValueItem(m_items.Item(Key));
 }
 
 std::shared_ptr<ValueItem> XMLPlanSettingWXN6::ItemByIndex(qint32 Index)
 {
-    return asValueItem(m_items.ItemByIndex(Index));
+    return xmlPlanSettingWXN6AsValueItem(m_items.ItemByIndex(Index));
 }
 
 qint32 XMLPlanSettingWXN6::Count()

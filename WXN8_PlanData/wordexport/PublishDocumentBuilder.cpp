@@ -33,7 +33,7 @@ struct PublishDocumentBuilder::Build
 
 namespace {
 
-QString keyText(const XmlNode& item)
+QString itemKeyText(const XmlNode& item)
 {
     return item.attribute(u"id"_s);
 }
@@ -156,9 +156,9 @@ void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
 {
     const XmlNode above = item.parentNode().isNull() ? XmlNode() : item.parentNode().parentNode();
     const QString parentKey =
-        !above.isNull() && above.isElement() && above.baseName() == u"planitem"_s ? keyText(above) : QString();
+        !above.isNull() && above.isElement() && above.baseName() == u"planitem"_s ? itemKeyText(above) : QString();
     const QString kind = item.attribute(u"type"_s).toLower();
-    const QString key = keyText(item);
+    const QString key = itemKeyText(item);
     const int level = levelOf(item);
     if (kind == u"topic"_s) {
         placeTopic(build, item, key, level);

@@ -23,7 +23,7 @@ namespace WXN8_Publish {
 
 namespace {
 
-template <class F> void step(F&& f)
+template <class F> void vsPrintExportCommandsStep(F&& f)
 {
     try {
         f();
@@ -53,7 +53,7 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
     const QString key = Action.toLower();
     QVariant result;
     if (key == u"printappendixflag"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             m_state.AppendixMode = com::CBool(Args);
             if (m_state.AppendixMode) {
                 m_state.AppendixPageCount = 0;
@@ -69,32 +69,32 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
             }
         });
     } else if (key == u"checkfortablepagebreak"_s) {
-        step([&] { CheckTablePageBreak(com::CInt(Args)); });
+        vsPrintExportCommandsStep([&] { CheckTablePageBreak(com::CInt(Args)); });
     } else if (key == u"setcopies"_s) {
-        step([&] { printer().setCopies(com::CInt(Args)); });
+        vsPrintExportCommandsStep([&] { printer().setCopies(com::CInt(Args)); });
     } else if (key == u"setfirstpagenumber"_s) {
-        step([&] { m_state.FirstPageOffset = qint16(com::CInt(Args) - 1); });
+        vsPrintExportCommandsStep([&] { m_state.FirstPageOffset = qint16(com::CInt(Args) - 1); });
     } else if (key == u"setuseprintrange"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             const bool use = m_state.TOCOnly ? true : com::CBool(Args);
             m_state.RangeBuild = use;
             m_state.UsePrintRange = use;
         });
     } else if (key == u"setprintrangefrom"_s) {
-        step([&] { m_state.PrintRangeFrom = com::CInt(Args); });
+        vsPrintExportCommandsStep([&] { m_state.PrintRangeFrom = com::CInt(Args); });
     } else if (key == u"setprintrangeto"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             const qint16 to = com::CInt(Args);
             m_state.PrintRangeTo = to == 0 ? qint16(-1) : to;
         });
     } else if (key == u"prepassandprint"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             const bool value = com::CBool(Args);
             m_state.RangeBuild = value;
             m_state.PrintAfterRangeBuild = value;
         });
     } else if (key == u"tableofcontentsonly"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             const bool value = com::CBool(Args);
             m_state.RangeBuild = value;
             m_state.UsePrintRange = value;
@@ -103,16 +103,16 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
             m_state.TOCOnly = value;
         });
     } else if (key == u"indentleft"_s) {
-        step([&] { printer().setIndentLeft(com::CLng(Args)); });
+        vsPrintExportCommandsStep([&] { printer().setIndentLeft(com::CLng(Args)); });
     } else if (key == u"marginright"_s) {
-        step([&] { printer().setMarginRight(com::CLng(Args)); });
+        vsPrintExportCommandsStep([&] { printer().setMarginRight(com::CLng(Args)); });
     } else if (key == u"serializetablestyleitem"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             if (m_tableStyles)
                 result = m_tableStyles->Item(firstOf(Args))->Serialize(1, u"tableStyleItem"_s);
         });
     } else if (key == u"getcolserializedtablestyleitems"_s) {
-        step([&] {
+        vsPrintExportCommandsStep([&] {
             QVariantMap texts;
             if (m_tableStyles) {
                 for (const QVariant& value : m_tableStyles->NewEnum()) {
@@ -129,7 +129,7 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
 void VSPrintExport::CheckTablePageBreak(qint16 lines)
 {
     PrintControl& control = printer();
-    step([&] {
+    vsPrintExportCommandsStep([&] {
         if (m_docTablePrintSettings && m_docTablePrintSettings->DefaultFont)
             control.setFont(*m_docTablePrintSettings->DefaultFont);
     });
@@ -171,7 +171,7 @@ bool VSPrintExport::ShowPrinterSetup()
 
 void VSPrintExport::DeserializeResources(const QVariant& ResourceData)
 {
-    step([&] {
+    vsPrintExportCommandsStep([&] {
         platform::xml::XmlNode element = common::GetXMLElement(ResourceData);
         if (element.isNull())
             return;
@@ -196,7 +196,7 @@ void VSPrintExport::setLocaleID(const QString& locale)
     if (locale.isEmpty() || locale.compare(m_localeId, Qt::CaseInsensitive) == 0)
         return;
     m_localeId = locale;
-    step([&] {
+    vsPrintExportCommandsStep([&] {
         const QString text = PublishLibrary::ReadTextFile(PublishLibrary::resourceFile(locale.toLower()));
         const platform::xml::XmlNode element = common::GetXMLElement(text);
         if (!element.isNull())

@@ -23,7 +23,7 @@ namespace WXN8_Publish {
 
 namespace {
 
-constexpr Qt::CaseSensitivity NoCase = Qt::CaseInsensitive;
+constexpr Qt::CaseSensitivity HtmlImagesNoCase = Qt::CaseInsensitive;
 
 /** The whole number at the start of a text; nothing when it starts with none. */
 std::optional<double> numberAtStart(QStringView text)
@@ -104,11 +104,11 @@ void GetImageSize(const QString& tag, qint32& height, qint32& width)
     width = 0;
     const QString style = GetAttributeValue(u"style"_s, tag, u"="_s);
     const auto fromStyle = [&](const QString& name, qint32& value) {
-        const qsizetype at = style.indexOf(name, 0, NoCase);
+        const qsizetype at = style.indexOf(name, 0, HtmlImagesNoCase);
         if (at < 0)
             return;
         const qsizetype from = at + name.size();
-        const qsizetype px = style.indexOf(u"px"_s, from, NoCase);
+        const qsizetype px = style.indexOf(u"px"_s, from, HtmlImagesNoCase);
         if (px < 0)
             return;
         if (const auto number = wholeNumber(QStringView(style).mid(from, px - from)))
@@ -189,7 +189,7 @@ void PrintHTMLImage(PrintControl& control,
     const std::shared_ptr<TextWrapBlock> block =
         state.WrapBlocks && !state.WrapBlocks->isEmpty() ? state.WrapBlocks->first() : nullptr;
     QString src = GetAttributeValue(u"src"_s, tag, u"="_s);
-    src.remove(u"about:blank"_s, NoCase);
+    src.remove(u"about:blank"_s, HtmlImagesNoCase);
     const bool hasId = !GetAttributeValue(u"id"_s, tag, u"="_s).isEmpty();
     const QString path = src.isEmpty() ? QString() : sources.resolve(src, hasId);
     if (path.isEmpty()) {

@@ -19,7 +19,7 @@ namespace WXN8_Publish {
 
 namespace {
 
-constexpr Qt::CaseSensitivity NoCase = Qt::CaseInsensitive;
+constexpr Qt::CaseSensitivity HtmlRendererNoCase = Qt::CaseInsensitive;
 
 const std::pair<const char16_t*, char16_t> namedEntities[] = {
     {u"&nbsp;", u' '},
@@ -47,12 +47,12 @@ HtmlRenderer::~HtmlRenderer() = default;
 
 bool HtmlRenderer::at(qsizetype pos, QStringView text) const
 {
-    return QStringView(m_html).mid(pos).startsWith(text, NoCase);
+    return QStringView(m_html).mid(pos).startsWith(text, HtmlRendererNoCase);
 }
 
 qsizetype HtmlRenderer::find(QStringView text, qsizetype from) const
 {
-    return from >= m_html.size() ? -1 : QStringView(m_html).indexOf(text, from, NoCase);
+    return from >= m_html.size() ? -1 : QStringView(m_html).indexOf(text, from, HtmlRendererNoCase);
 }
 
 bool HtmlRenderer::leftAligned() const
@@ -140,7 +140,7 @@ qsizetype HtmlRenderer::entityStep(qsizetype pos)
         QStringView digits = QStringView(m_html).mid(pos + 2, semicolon - pos - 2);
         bool ok = false;
         uint code = 0;
-        if (digits.startsWith(u'x', NoCase))
+        if (digits.startsWith(u'x', HtmlRendererNoCase))
             code = digits.mid(1).toUInt(&ok, 16);
         else
             code = digits.toUInt(&ok, 10);
@@ -404,7 +404,7 @@ qsizetype HtmlRenderer::tagStep(qsizetype pos)
         if (close < 0)
             return End;
         const QString tag = m_html.mid(pos, close + 1 - pos);
-        if (tag.contains(u"style"_s, NoCase))
+        if (tag.contains(u"style"_s, HtmlRendererNoCase))
             ParseStyleAttribute(m_control, tag, *m_settings, QString(), u'U');
         pushFont();
         return close + 1;
@@ -581,7 +581,7 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
         const QString tag = close < 0 ? QString() : m_html.mid(pos, close + 1 - pos);
         if (close >= 0)
             ApplyLeadingFontTags(m_control, m_html.mid(close + 1));
-        if (tag.contains(u"class"_s, NoCase) && tag.contains(u"style"_s, NoCase)) {
+        if (tag.contains(u"class"_s, HtmlRendererNoCase) && tag.contains(u"style"_s, HtmlRendererNoCase)) {
             // Word-processor markup: its style places the item and prints the label. The style of an item left
             // open puts its format back before the new one is saved.
             m_paragraphStyle.reset();
@@ -595,7 +595,7 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
             }
             return close < 0 ? End : at(close + 1, u"\r\n") ? close + 3 : close + 1;
         }
-        if (tag.contains(u"style"_s, NoCase))
+        if (tag.contains(u"style"_s, HtmlRendererNoCase))
             ApplyParagraphStyle(m_control, tag, *m_settings, m_paragraphStyle);
         if (m_control.spaceBefore() > 0) {
             m_control.setCurrentY(m_control.currentY() + m_control.spaceBefore());
@@ -649,7 +649,7 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
         if (close < 0)
             return End;
         const QString attributes = close > pos + 6 ? m_html.mid(pos + 6, close - pos - 6) : QString();
-        const qsizetype face = attributes.indexOf(u"FACE="_s, 0, NoCase);
+        const qsizetype face = attributes.indexOf(u"FACE="_s, 0, HtmlRendererNoCase);
         if (face >= 0) {
             QString value = attributes.mid(face + 5);
             if (value.startsWith(u'"')) {
@@ -663,7 +663,7 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
                 value = value.left(value.indexOf(u',')).trimmed();
             m_control.setFontName(value);
         }
-        const qsizetype size = attributes.indexOf(u"SIZE="_s, 0, NoCase);
+        const qsizetype size = attributes.indexOf(u"SIZE="_s, 0, HtmlRendererNoCase);
         if (size >= 0) {
             QStringView value = QStringView(attributes).mid(size + 5);
             if (value.startsWith(u'"'))
@@ -678,7 +678,7 @@ qsizetype HtmlRenderer::listTag(qsizetype pos, bool& handled)
                 m_control.setFontSize(htmlFontPoints(n));
         }
         m_control.setTextColor(0);
-        const qsizetype color = attributes.indexOf(u"COLOR="_s, 0, NoCase);
+        const qsizetype color = attributes.indexOf(u"COLOR="_s, 0, HtmlRendererNoCase);
         if (color >= 0) {
             QStringView value = QStringView(attributes).mid(color + 6);
             if (value.startsWith(u'"'))

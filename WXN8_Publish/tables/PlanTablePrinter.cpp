@@ -26,7 +26,7 @@ namespace WXN8_Publish {
 
 namespace {
 
-template <class F> void step(F&& f)
+template <class F> void planTablePrinterStep(F&& f)
 {
     try {
         f();
@@ -83,18 +83,18 @@ void applyOwnFormats(PrintControl& control, const XmlNode& formats, qint32 row)
         for (const XmlNode& part : elementChildren(cell)) {
             const QString name = part.nodeName();
             if (name == u"font"_s) {
-                step([&] {
+                planTablePrinterStep([&] {
                     control.setTableCell(CellSetting::ForeColor, numberOf(attributeOf(part, u"color"_s)), row, column);
                 });
-                step([&] {
+                planTablePrinterStep([&] {
                     control.setTableCell(CellSetting::FontBold, com::CBool(attributeOf(part, u"bold"_s)), row, column);
                 });
-                step([&] {
+                planTablePrinterStep([&] {
                     control.setTableCell(
                         CellSetting::FontItalic, com::CBool(attributeOf(part, u"italic"_s)), row, column);
                 });
             } else if (name == u"alignment"_s) {
-                step([&] {
+                planTablePrinterStep([&] {
                     const qint32 horizontal = numberOf(attributeOf(part, u"horizontal"_s));
                     if (horizontal == 1 || horizontal == 2)
                         control.setTableCell(CellSetting::Align, 6, row, column);
@@ -109,14 +109,14 @@ void applyOwnFormats(PrintControl& control, const XmlNode& formats, qint32 row)
                                                                          {u"left", CellSetting::BorderLeft},
                                                                          {u"right", CellSetting::BorderRight}};
                 for (const auto& [side, setting] : sides) {
-                    step([&] {
+                    planTablePrinterStep([&] {
                         const qint16 width =
                             PlanTablePrinter::BorderCodeToWidth(attributeOf(part, QString::fromUtf16(side)).trimmed());
                         control.setTableCell(setting, width, row, column, row, column);
                     });
                 }
             } else if (name == u"pattern"_s) {
-                step([&] {
+                planTablePrinterStep([&] {
                     const QString fill = attributeOf(part, u"fill"_s);
                     if (fill == u"0"_s)
                         return;
@@ -139,14 +139,14 @@ void applyStyle(PrintControl& control,
     const qint32 rowBands = format && format->AlternateRows ? qint32(format->AlternateRows->size()) : 0;
     const qint32 last = qint32(entries.size()) - 1;
     if (format && subtotals && marker.contains(u"<borderbottom"_s))
-        step([&] { control.setTableCell(CellSetting::BorderBottom, 2, row, 1, row, last + 1); });
+        planTablePrinterStep([&] { control.setTableCell(CellSetting::BorderBottom, 2, row, 1, row, last + 1); });
     for (qint32 k = 0; k <= last; ++k) {
         const qint32 column = k + 1;
         if (entries.at(k).startsWith(u'>'))
-            step([&] { control.setTableCell(CellSetting::Align, 8, row, column); });
+            planTablePrinterStep([&] { control.setTableCell(CellSetting::Align, 8, row, column); });
         if (!format)
             continue;
-        step([&] {
+        planTablePrinterStep([&] {
             if (columnBands == 0 && rowBands == 0) {
                 control.setTableCell(CellSetting::BackColor, format->ColorBackground, row, column);
                 control.setTableCell(CellSetting::ForeColor, format->ColorForeground, row, column);
@@ -162,20 +162,20 @@ void applyStyle(PrintControl& control,
                     CellSetting::BackColor, format->AlternateRows->at(row % rowBands)->ColorBackground, row, column);
         });
         if (k == last && format->LastColumn) {
-            step([&] {
+            planTablePrinterStep([&] {
                 control.setTableCell(CellSetting::BackColor, format->LastColumn->ColorBackground, row, column);
                 control.setTableCell(CellSetting::ForeColor, format->LastColumn->ColorForeground, row, column);
             });
         }
         if (k == 0 && format->FirstColumn) {
-            step([&] {
+            planTablePrinterStep([&] {
                 if (!format->FirstColumn->Font)
                     com::raise(com::ComError::ObjectVariableNotSet);
                 control.setTableCell(CellSetting::FontItalic, format->FirstColumn->Font->Italic, row, column);
             });
         }
         if (row == 1 && format->FirstRow) {
-            step([&] {
+            planTablePrinterStep([&] {
                 control.setTableCell(CellSetting::BackColor, format->FirstRow->ColorBackground, row, column);
                 control.setTableCell(CellSetting::ForeColor, format->FirstRow->ColorForeground, row, column);
             });
@@ -213,7 +213,7 @@ QList<QStringList> PlanTablePrinter::rowsOf(const QVariant& rows)
 void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const QString&, const QString& styleId)
 {
     PrintControl* control = nullptr;
-    step([&] { control = &engine.printer(); });
+    planTablePrinterStep([&] { control = &engine.printer(); });
     if (!control)
         return;
     const QList<QStringList> rows = rowsOf(item);
@@ -222,7 +222,7 @@ void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const 
     const QString id = !ownFormatsGiven && styleId == u"1000"_s ? u"100"_s : styleId;
     std::shared_ptr<common::TableStyleItem> style;
     if (!ownFormatMode) {
-        step([&] {
+        planTablePrinterStep([&] {
             if (engine.TableStyles())
                 style = engine.TableStyles()->Item(id);
         });
@@ -232,26 +232,26 @@ void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const 
 
     qint32 reserve = 0;
     qint32 left = control->marginLeft();
-    step([&] {
+    planTablePrinterStep([&] {
         if (table && table->DefaultFont)
             control->setFont(*table->DefaultFont);
     });
-    step([&] { reserve = qint32(std::lround(3.0 * control->textHeight(u"ABCDEF"_s))); });
-    step([&] {
+    planTablePrinterStep([&] { reserve = qint32(std::lround(3.0 * control->textHeight(u"ABCDEF"_s))); });
+    planTablePrinterStep([&] {
         if (table)
             left = com::CLng(table->MarginLeft) + com::CLng(table->IndentLeft);
         control->setMarginLeft(left);
         control->setIndentLeft(0);
     });
     engine.state().InPlanTable = true;
-    step([&] { control->startTable(); });
+    planTablePrinterStep([&] { control->startTable(); });
 
     const common::TableStyleFormat* format = style && style->Format ? style->Format.get() : nullptr;
     bool subtotals = false;
     if (!format) {
-        step([&] { control->setTableBorder(0); });
+        planTablePrinterStep([&] { control->setTableBorder(0); });
     } else {
-        step([&] {
+        planTablePrinterStep([&] {
             control->setPenColor(format->BorderColor);
             bool topAndBottom = false;
             control->setTableBorder(tableBorderOf(*format, &topAndBottom));
@@ -267,13 +267,13 @@ void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const 
     for (qint32 i = 1; i <= qint32(rows.size()); ++i) {
         const QStringList& row = rows.at(i - 1);
         const QString formatLine = row.value(0);
-        step([&] {
+        planTablePrinterStep([&] {
             if (control->currentY() + reserve > control->pageHeight() - control->marginBottom()) {
                 engine.CheckNewPageTrigger();
                 control->setMarginLeft(left);
             }
         });
-        step([&] { control->addTable(QString(formatLine).remove(u'#'), QString(), row.value(1)); });
+        planTablePrinterStep([&] { control->addTable(QString(formatLine).remove(u'#'), QString(), row.value(1)); });
         const QStringList entries = formatLine.split(u'|');
         XmlNode own;
         if (ownFormatMode && !row.value(3).isEmpty()) {
@@ -290,7 +290,7 @@ void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const 
                 qint32 end = k;
                 while (end < qint32(entries.size()) && entries.at(end).contains(u'#'))
                     ++end;
-                step([&] { control->setTableCell(CellSetting::ColumnSpan, end - k, i, k + 1); });
+                planTablePrinterStep([&] { control->setTableCell(CellSetting::ColumnSpan, end - k, i, k + 1); });
                 k = end;
             }
         }
@@ -301,18 +301,18 @@ void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const 
     }
 
     // The table always ends and the document's settings always come back.
-    step([&] { control->endTable(); });
-    step([&] { control->setPenColor(0); });
+    planTablePrinterStep([&] { control->endTable(); });
+    planTablePrinterStep([&] { control->setPenColor(0); });
     engine.state().InPlanTable = false;
-    step([&] {
+    planTablePrinterStep([&] {
         if (document && document->DefaultFont)
             control->setFont(*document->DefaultFont);
     });
-    step([&] {
+    planTablePrinterStep([&] {
         if (document)
             control->setMarginLeft(com::CLng(document->MarginLeft));
     });
-    step([&] {
+    planTablePrinterStep([&] {
         if (document)
             control->setIndentLeft(com::CLng(document->IndentLeft));
     });

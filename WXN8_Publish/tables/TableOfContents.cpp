@@ -17,7 +17,7 @@ namespace WXN8_Publish {
 
 namespace {
 
-template <class F> void step(F&& f)
+template <class F> void tableOfContentsStep(F&& f)
 {
     try {
         f();
@@ -67,25 +67,26 @@ void TableOfContents::SetupTOCPage()
 {
     PrintControl& control = m_engine.printer();
     const std::shared_ptr<PrintSettings> settings = m_engine.DocPrintSettings();
-    step([&] {
+    tableOfContentsStep([&] {
         if (settings && settings->HeaderFont)
             control.setHeaderFont(*settings->HeaderFont);
         control.headerFont()->Bold = true;
     });
-    step([&] { control.setHeader(settings ? com::CStr(settings->TOCHeader) : u"|Table of Contents|"_s); });
-    step([&] { control.setFooter(QString()); });
-    step([&] { control.setPageBorder(0); });
-    step([&] {
+    tableOfContentsStep(
+        [&] { control.setHeader(settings ? com::CStr(settings->TOCHeader) : u"|Table of Contents|"_s); });
+    tableOfContentsStep([&] { control.setFooter(QString()); });
+    tableOfContentsStep([&] { control.setPageBorder(0); });
+    tableOfContentsStep([&] {
         control.setSpaceAfter(0);
         control.setIndentLeft(0);
     });
-    step([&] {
+    tableOfContentsStep([&] {
         if (settings && settings->MarginLeft.isValid())
             control.setMarginLeft(com::CLng(settings->MarginLeft));
         if (settings && settings->MarginRight.isValid())
             control.setMarginRight(com::CLng(settings->MarginRight));
     });
-    step([&] { control.setTableBorder(0); });
+    tableOfContentsStep([&] { control.setTableBorder(0); });
 }
 
 void TableOfContents::CreateTOC()
@@ -128,7 +129,7 @@ qint16 TableOfContents::PrintTOCEntry(const QString& EntryText, qint16 Page, qin
     qint32 indent = 0;
     qint32 numberWidth = 550;
 
-    step([&] {
+    tableOfContentsStep([&] {
         if (number.trimmed().endsWith(u".0"_s)) {
             if (number.trimmed() != u"1.0"_s)
                 control.addParagraph(QString());
@@ -155,7 +156,7 @@ qint16 TableOfContents::PrintTOCEntry(const QString& EntryText, qint16 Page, qin
     });
 
     const bool linked = control.isPreview() && !state.PrintAfterRangeBuild;
-    step([&] {
+    tableOfContentsStep([&] {
         qint32 textWidth = control.pageWidth() - control.marginLeft() - control.marginRight() - control.indentLeft() -
                            indent - numberWidth - kPageColumn;
         if (linked) {

@@ -41,7 +41,7 @@ const Tool ChartTools[] = {
 
 constexpr float TitleBoxWidth = 220;
 
-template <typename Step> void quietly(Step step)
+template <typename Step> void treeChartToolbarsQuietly(Step step)
 {
     try {
         step();
@@ -121,7 +121,8 @@ void TreeChart::LoadTitles(const QVariantList& colTitles)
     for (const QVariant& entry : colTitles) {
         const QVariantList pair = entry.toList();
         if (pair.size() >= 2)
-            quietly([&] { box.subItems().add(pair.at(0).toString(), pair.at(1).toString(), ItemKind::ListEntry); });
+            treeChartToolbarsQuietly(
+                [&] { box.subItems().add(pair.at(0).toString(), pair.at(1).toString(), ItemKind::ListEntry); });
     }
 }
 
@@ -156,7 +157,7 @@ void TreeChart::StepChart(int Direction)
 
 void TreeChart::ShowChartKindCaption()
 {
-    quietly([&] {
+    treeChartToolbarsQuietly([&] {
         const QString caption =
             messageTitle(m_isOrgChart ? QStringLiteral("titleorgchart") : QStringLiteral("titlepyramid"));
         m_chartBar->item(QStringLiteral("Title")).setCaption(caption);

@@ -15,7 +15,7 @@ namespace WXN8_Update {
 
 namespace {
 
-const QString kSource = u"WXN8_Update.UpdateTest"_s;
+const QString kUpdateSource = u"WXN8_Update.UpdateTest"_s;
 
 // The stored last use is a day number from 30 December 1899 with the time as its fraction.
 QString lastUse(const QString& id)
@@ -36,7 +36,8 @@ TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& Addition
 {
     QUrl address(URL, QUrl::StrictMode);
     if (!Http::isAllowedAddress(address))
-        com::raise(com::ComError::ObjectErrorBase, kSource, UpdateTexts::refusal(u"why_address"_s, {{u"url"_s, URL}}));
+        com::raise(
+            com::ComError::ObjectErrorBase, kUpdateSource, UpdateTexts::refusal(u"why_address"_s, {{u"url"_s, URL}}));
     QList<std::pair<QString, QString>> values{{u"LastUse"_s, lastUse(id)},
                                               {u"appmanVer"_s, UpdateSettings::coreVersion()}};
     values += AdditionalParams;
@@ -50,13 +51,14 @@ TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& Addition
 
     const HttpAnswer answer = Http::get(address);
     if (!answer.ok)
-        com::raise(com::ComError::ObjectErrorBase, kSource, answer.error);
+        com::raise(com::ComError::ObjectErrorBase, kUpdateSource, answer.error);
     TestResult result = TestResult::Deserialize(answer.body);
     result.id = id;
     // An offer must come from the service that was asked.
     if (result.Available && !Http::isSameService(QUrl(result.URL, QUrl::StrictMode), address))
-        com::raise(
-            com::ComError::ObjectErrorBase, kSource, UpdateTexts::refusal(u"why_address"_s, {{u"url"_s, result.URL}}));
+        com::raise(com::ComError::ObjectErrorBase,
+                   kUpdateSource,
+                   UpdateTexts::refusal(u"why_address"_s, {{u"url"_s, result.URL}}));
     LastTest = com::Clock::now();
     return result;
 }

@@ -8,6 +8,7 @@
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/master/GridOperations.h"
 
 #include "common/ResourcesGlobal.h"
 #include "common/TempFolder.h"
@@ -41,14 +42,6 @@ constexpr int kChartHeightTwips = 5232;
 int pixels(int twips)
 {
     return twips / 15;
-}
-
-template <class F> void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 QString text(const char* id, const char* english)

@@ -20,7 +20,7 @@ using platform::commandbar::ItemKind;
 
 namespace {
 
-template <class F> bool step(F&& f)
+template <class F> bool chartDisplayStep(F&& f)
 {
     try {
         f();
@@ -67,14 +67,14 @@ void Chart::LoadDefinitions()
         m_master->setUseBuilder(true);
     Builder* builder = m_master->builder();
     std::shared_ptr<ChartDefinitions> charts;
-    step([&] { charts = builder ? builder->chartDefinitions() : nullptr; });
+    chartDisplayStep([&] { charts = builder ? builder->chartDefinitions() : nullptr; });
     if (charts) {
         const bool formulas = charts->UseLoadFormulas();
         charts->setUseLoadFormulas(false);
         auto definitions = std::make_shared<com::KeyedCollection<std::shared_ptr<ChartDefItem>>>();
         const int count = charts->Count();
         for (int i = 1; i <= count; ++i) {
-            step([&] {
+            chartDisplayStep([&] {
                 const auto item = charts->ItemByIndex(i);
                 if (item && !definitions->contains(item->ID()))
                     definitions->add(item, item->ID());
@@ -104,7 +104,7 @@ ChartTitleListPtr Chart::BuildDefinitionTitles() const
     if (!m_definitions)
         return titles;
     for (const auto& item : *m_definitions)
-        step([&] { titles->add(QVariantList{item->ID(), item->Title(), false, QString()}, item->ID()); });
+        chartDisplayStep([&] { titles->add(QVariantList{item->ID(), item->Title(), false, QString()}, item->ID()); });
     return titles;
 }
 
@@ -115,7 +115,7 @@ void Chart::RefreshChartDefinition(const QString& chartID)
         redraw = true;
         m_current.reset();
     }
-    step([&] {
+    chartDisplayStep([&] {
         Builder* builder = m_master ? m_master->builder() : nullptr;
         const auto charts = builder ? builder->chartDefinitions() : nullptr;
         if (!charts)
@@ -153,12 +153,12 @@ void Chart::LoadTitles(const ChartTitleListPtr& titles)
     if (!titles)
         return;
     for (const QVariantList& entry : *titles) {
-        step([&] {
+        chartDisplayStep([&] {
             const QString id = com::CStr(entry.value(0));
             bool offered = m_useBuilder;
             if (!offered) {
                 bool added = false;
-                if (entry.size() <= 2 || !step([&] { added = com::CBool(entry.value(2)); })) {
+                if (entry.size() <= 2 || !chartDisplayStep([&] { added = com::CBool(entry.value(2)); })) {
                     offered = true; // no readable flag: offered
                 } else if (added) {
                     offered = true;
@@ -193,7 +193,7 @@ void Chart::Display(const QVariant& keyValue)
         return;
     m_isDisplaying = true;
     m_isEditingTitle = false;
-    step([&] { m_chart->SetChartEnabled(false); });
+    chartDisplayStep([&] { m_chart->SetChartEnabled(false); });
     const QString key = com::isEmpty(keyValue) ? QString() : com::CStr(keyValue);
 
     // 2-4. What the host keeps for the item.
@@ -219,19 +219,19 @@ void Chart::Display(const QVariant& keyValue)
         const auto found = definition(key);
         if (!found) {
             m_isDisplaying = false;
-            step([&] { m_chart->SetChartEnabled(true); });
+            chartDisplayStep([&] { m_chart->SetChartEnabled(true); });
             return;
         }
         m_current = found;
     }
     // 7-8. Title box, previous and next, view tabs.
-    step([&] {
+    chartDisplayStep([&] {
         Item* box = titleBox();
         box->setValue(m_currentTitle);
         if (Item* entry = box->subItems().find(lookupID))
             UpdatePreviousNext(entry->caption());
     });
-    step([&] { SetViewTabs(key, m_current->PAVObject, m_current->PAVNumber); });
+    chartDisplayStep([&] { SetViewTabs(key, m_current->PAVObject, m_current->PAVNumber); });
     // 9. The format: the definition's, or the host's custom file.
     bool render = true;
     if (m_useDefaultFormat) {
@@ -240,18 +240,18 @@ void Chart::Display(const QVariant& keyValue)
         emit LoadCustomChart(QVariant(key), TempPath());
         if (ReadCustomFormat(TempPath() + key + QStringLiteral(".s"), *m_chart))
             render = false;
-        step([&] { m_shownTitleText = m_chart->GetTitleText(); });
+        chartDisplayStep([&] { m_shownTitleText = m_chart->GetTitleText(); });
     }
     // 10-13. Draw, fill, end the build and draw the format again over the data.
-    step([&] { DrawChart(render, userDefined); });
-    step([&] { FillChart(initData, userDefined); });
-    step([&] { m_chart->SetBuildMode(0); });
-    step([&] { m_chart->SetRepaint(true); });
-    step([&] { m_chart->SetChartEnabled(true); });
-    step([&] { DrawChart(render, userDefined); });
-    step([&] { m_chart->SetBuildMode(0); });
+    chartDisplayStep([&] { DrawChart(render, userDefined); });
+    chartDisplayStep([&] { FillChart(initData, userDefined); });
+    chartDisplayStep([&] { m_chart->SetBuildMode(0); });
+    chartDisplayStep([&] { m_chart->SetRepaint(true); });
+    chartDisplayStep([&] { m_chart->SetChartEnabled(true); });
+    chartDisplayStep([&] { DrawChart(render, userDefined); });
+    chartDisplayStep([&] { m_chart->SetBuildMode(0); });
     if (render)
-        step([&] { m_shownTitleText = m_chart->GetTitleText(); });
+        chartDisplayStep([&] { m_shownTitleText = m_chart->GetTitleText(); });
     m_isDisplaying = false;
     m_isEditingTitle = false;
     m_dirty = false;
@@ -261,14 +261,14 @@ void Chart::DrawChart(bool render, bool userDefined)
 {
     if (render && !userDefined && m_current) {
         ChartRendering::ApplyChartDefinition(*m_current, *m_chart, true, renderContext());
-        step([&] { m_chart->SetAllowUserChanges(!m_useDefaultFormat); });
-        step([&] { m_chart->SetAllowUserSelection(!m_useDefaultFormat); });
+        chartDisplayStep([&] { m_chart->SetAllowUserChanges(!m_useDefaultFormat); });
+        chartDisplayStep([&] { m_chart->SetAllowUserSelection(!m_useDefaultFormat); });
         ChartRendering::ApplySeriesFormats(*m_current, *m_chart);
     } else {
-        step([&] { m_chart->SetAllowUserChanges(true); });
-        step([&] { m_chart->SetAllowUserSelection(true); });
+        chartDisplayStep([&] { m_chart->SetAllowUserChanges(true); });
+        chartDisplayStep([&] { m_chart->SetAllowUserSelection(true); });
     }
-    step([&] { m_chart->SetDataEditFlag(1, userDefined); });
+    chartDisplayStep([&] { m_chart->SetDataEditFlag(1, userDefined); });
     setItemState(QStringLiteral("Default"), [&](Item& item) { item.setEnabled(!userDefined); });
     setItemState(QStringLiteral("EditData"), [&](Item& item) { item.setEnabled(userDefined); });
 }
@@ -282,7 +282,7 @@ void Chart::FillChart(bool initData, bool userDefined)
     } else if (initData) {
         QVariant values;
         emit GetInitData(QVariant(m_current->ID()), values);
-        step([&] { ChartRendering::FillTableData(nullptr, *m_chart, values, renderContext()); });
+        chartDisplayStep([&] { ChartRendering::FillTableData(nullptr, *m_chart, values, renderContext()); });
     }
 }
 
@@ -316,7 +316,7 @@ bool Chart::IsViewQualified(bool condition, const QString& key, int tab)
     QVariant qualified = true;
     emit ChartQualified(ViewChartID(key, tab), qualified);
     bool answer = true;
-    step([&] { answer = com::CBool(qualified); });
+    chartDisplayStep([&] { answer = com::CBool(qualified); });
     return answer;
 }
 
@@ -389,7 +389,7 @@ void Chart::tabClicked(int index)
 {
     if (m_isUpdatingTabs || !m_definitionsRead || !m_current || index < 0)
         return;
-    step([&] {
+    chartDisplayStep([&] {
         const QString id = ViewChartID(m_current->ID(), index);
         if (id.isEmpty())
             return;

@@ -21,7 +21,7 @@ std::function<void(platform::chart::ChartControl&)>& publishObserver()
     return observer;
 }
 
-template <class F> void step(F&& f)
+template <class F> void chartPublishingStep(F&& f)
 {
     try {
         f();
@@ -79,7 +79,7 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
         publishing->setID(key);
         publishing->setTitle(titleOf(key));
         if (initData) {
-            step([&] { publishing->ParseChartFormatXML(ChartRendering::kStockChartFormat); });
+            chartPublishingStep([&] { publishing->ParseChartFormatXML(ChartRendering::kStockChartFormat); });
             ChartRendering::ApplyChartDefinition(*publishing, chart, showTitle, context);
         }
     } else if (const auto found = definition(key)) {
@@ -100,14 +100,14 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
         ChartRendering::ApplyChartDefinition(*publishing, chart, showTitle, context);
         ChartRendering::ApplySeriesFormats(*publishing, chart);
     } else
-        step([&] { chart.SetTitleVisible(showTitle); });
+        chartPublishingStep([&] { chart.SetTitleVisible(showTitle); });
 
     if (!userDefined) {
         ChartRendering::FillChartData(*publishing, chart, context);
     } else if (initData) {
         QVariant values;
         emit GetInitData(QVariant(key), values);
-        step([&] { ChartRendering::FillTableData(nullptr, chart, values, context); });
+        chartPublishingStep([&] { ChartRendering::FillTableData(nullptr, chart, values, context); });
     }
 
     // The black-and-white mark holds for this one picture.
@@ -126,8 +126,8 @@ QString Chart::CreatePublishChart(const QVariant& keyValue,
     }
 
     if (render) {
-        step([&] { chart.SetBuildMode(0); });
-        step([&] { chart.SetRepaint(true); });
+        chartPublishingStep([&] { chart.SetBuildMode(0); });
+        chartPublishingStep([&] { chart.SetRepaint(true); });
         ChartRendering::ApplyChartDefinition(*publishing, chart, showTitle, context);
         ChartRendering::ApplySeriesFormats(*publishing, chart);
         form.Init();

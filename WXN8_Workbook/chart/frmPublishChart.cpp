@@ -13,7 +13,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-int pixels(int twips)
+int frmPublishChartPixels(int twips)
 {
     return twips / 15;
 }
@@ -29,10 +29,10 @@ frmPublishChart::frmPublishChart(QWidget* parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    resize(pixels(9084), pixels(5268));
+    resize(frmPublishChartPixels(9084), frmPublishChartPixels(5268));
     m_chart = new platform::chart::ChartControl(this);
     m_chart->setObjectName(QStringLiteral("VtChart1"));
-    m_chart->setGeometry(0, 0, pixels(9072), pixels(m_chartHeight));
+    m_chart->setGeometry(0, 0, frmPublishChartPixels(9072), frmPublishChartPixels(m_chartHeight));
     m_chart->SetStartOption(0);
 }
 
@@ -41,8 +41,8 @@ frmPublishChart::~frmPublishChart() = default;
 void frmPublishChart::grow(int twips)
 {
     m_chartHeight += twips;
-    resize(width(), height() + pixels(twips));
-    m_chart->resize(m_chart->width(), pixels(m_chartHeight));
+    resize(width(), height() + frmPublishChartPixels(twips));
+    m_chart->resize(m_chart->width(), frmPublishChartPixels(m_chartHeight));
 }
 
 void frmPublishChart::Init()

@@ -14,10 +14,10 @@ using platform::xml::XmlNode;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kTableDefItemCrLf = QStringLiteral("\r\n");
 
 /** Runs one step of a reader; a step that fails leaves its property as it was. */
-void step(const std::function<void()>& body)
+void tableDefItemStep(const std::function<void()>& body)
 {
     try {
         body();
@@ -97,14 +97,14 @@ QString TableDefItem::JoinList(const StringCollectionPtr& list, const QString& d
 
 void TableDefItem::setDefinitionArray(const QVariantList& a)
 {
-    step([&] { m_title = textAt(a, 1); });
-    step([&] { Worksheet = textAt(a, 2); });
-    step([&] { m_id = textAt(a, 3); });
-    step([&] { RangeNames = SplitList(textAt(a, 4)); });
-    step([&] { dbRangeGroupName = textAt(a, 5); });
-    step([&] { Views = TextToBool(textAt(a, 6)); });
-    step([&] { FixedRows = com::CInt(textAt(a, 7)); });
-    step([&] {
+    tableDefItemStep([&] { m_title = textAt(a, 1); });
+    tableDefItemStep([&] { Worksheet = textAt(a, 2); });
+    tableDefItemStep([&] { m_id = textAt(a, 3); });
+    tableDefItemStep([&] { RangeNames = SplitList(textAt(a, 4)); });
+    tableDefItemStep([&] { dbRangeGroupName = textAt(a, 5); });
+    tableDefItemStep([&] { Views = TextToBool(textAt(a, 6)); });
+    tableDefItemStep([&] { FixedRows = com::CInt(textAt(a, 7)); });
+    tableDefItemStep([&] {
         const QString value = textAt(a, 8);
         FixedCols = TextToBool(value);
         if (com::IsNumeric(value))
@@ -112,8 +112,8 @@ void TableDefItem::setDefinitionArray(const QVariantList& a)
         else
             FixedCols2 = FixedCols ? 1 : 0;
     });
-    step([&] { InsertRows = TextToBool(textAt(a, 9)); });
-    step([&] {
+    tableDefItemStep([&] { InsertRows = TextToBool(textAt(a, 9)); });
+    tableDefItemStep([&] {
         const QString value = textAt(a, 10);
         if (value.toLower() == u"true")
             DuplicateInsertCol = 21;
@@ -122,36 +122,36 @@ void TableDefItem::setDefinitionArray(const QVariantList& a)
         else
             DuplicateInsertCol = qint16(ColumnNumber(value));
     });
-    step([&] { SortRows = TextToBool(textAt(a, 11)); });
-    step([&] { PrintCols = textAt(a, 12); });
-    step([&] { AppCols = textAt(a, 13); });
-    step([&] {
+    tableDefItemStep([&] { SortRows = TextToBool(textAt(a, 11)); });
+    tableDefItemStep([&] { PrintCols = textAt(a, 12); });
+    tableDefItemStep([&] { AppCols = textAt(a, 13); });
+    tableDefItemStep([&] {
         if (a.size() < 14)
             throw std::out_of_range("no help id");
         HelpID = a.at(13);
     });
     colShowRanges = std::make_shared<StringCollection>();
-    step([&] { colHideRanges = SplitList(textAt(a, 15)); });
+    tableDefItemStep([&] { colHideRanges = SplitList(textAt(a, 15)); });
     QString linked;
-    step([&] {
+    tableDefItemStep([&] {
         linked = textAt(a, 17);
         // A second-year table goes with its planned table.
         if (m_id.size() >= 2 && m_id.at(1) == u'4' && linked.isEmpty())
             linked = m_id.left(1) + u'0' + m_id.mid(2);
         LinkedTables = SplitList(linked);
     });
-    step([&] { colPublishHideRanges = SplitList(textAt(a, 20)); });
-    step([&] { AppYearCols = textAt(a, 21); });
-    step([&] {
+    tableDefItemStep([&] { colPublishHideRanges = SplitList(textAt(a, 20)); });
+    tableDefItemStep([&] { AppYearCols = textAt(a, 21); });
+    tableDefItemStep([&] {
         InsertRulesCol = qint16(ColumnNumber(textAt(a, 22)));
         if (InsertRows && InsertRulesCol == 0)
             InsertRulesCol = 20;
     });
-    step([&] { QuartersRulesCol = qint16(ColumnNumber(textAt(a, 23))); });
-    step([&] { RowHelpCol = qint16(ColumnNumber(textAt(a, 24))); });
-    step([&] { RowIDCol = qint16(ColumnNumber(textAt(a, 25))); });
-    step([&] { ReadBuilderDef(textAt(a, 18)); });
-    step([&] { colFormulaResets = ParseFormulaResets(textAt(a, 16)); });
+    tableDefItemStep([&] { QuartersRulesCol = qint16(ColumnNumber(textAt(a, 23))); });
+    tableDefItemStep([&] { RowHelpCol = qint16(ColumnNumber(textAt(a, 24))); });
+    tableDefItemStep([&] { RowIDCol = qint16(ColumnNumber(textAt(a, 25))); });
+    tableDefItemStep([&] { ReadBuilderDef(textAt(a, 18)); });
+    tableDefItemStep([&] { colFormulaResets = ParseFormulaResets(textAt(a, 16)); });
 }
 
 QVariantList TableDefItem::DefinitionArray() const
@@ -202,7 +202,7 @@ QString TableDefItem::SerializeBuilderDef(int level) const
     lines << CDataElement(level + 1, QStringLiteral("dataRanges"), JoinList(colDataRanges));
     lines << Indent(level + 1) + objInsertRules.xml();
     lines << Indent(level) + u"</builderDef>";
-    return lines.join(kCrLf);
+    return lines.join(kTableDefItemCrLf);
 }
 
 QString TableDefItem::SerializeFormulaResets(int level) const
@@ -210,9 +210,9 @@ QString TableDefItem::SerializeFormulaResets(int level) const
     QString text = Indent(level) + u"<formulaResets>";
     if (colFormulaResets) {
         for (const auto& item : *colFormulaResets)
-            text += kCrLf + item->Serialize(0, level + 1);
+            text += kTableDefItemCrLf + item->Serialize(0, level + 1);
     }
-    return text + kCrLf + Indent(level) + u"</formulaResets>";
+    return text + kTableDefItemCrLf + Indent(level) + u"</formulaResets>";
 }
 
 QString TableDefItem::NormaliseFormulaResets(const QString& text) const
@@ -352,7 +352,7 @@ QString TableDefItem::Serialize(int, int level)
     lines << CDataElement(inner, QStringLiteral("linkedTables"), JoinList(LinkedTables));
     lines << SerializeBuilderDef(1);
     lines << Indent(level) + u"</tableDefItem>";
-    return lines.join(kCrLf);
+    return lines.join(kTableDefItemCrLf);
 }
 
 int TableDefItem::DeserializeElement(const QVariant& serialData)

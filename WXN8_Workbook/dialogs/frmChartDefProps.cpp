@@ -34,7 +34,7 @@ using common::ignoringErrors;
 
 namespace {
 
-bool isNumber(const QString& text, int& number)
+bool readsAsNumber(const QString& text, int& number)
 {
     bool ok = false;
     number = text.trimmed().toInt(&ok);
@@ -54,7 +54,7 @@ const QString kLocations = u"Align top;Align right;Align bottom;Align left"_s;
 QString frmChartDefProps::ConvertLocation(const QString& value)
 {
     int number = 0;
-    if (isNumber(value, number)) {
+    if (readsAsNumber(value, number)) {
         switch (number) {
         case 0:
             return u"(None)"_s;
@@ -83,7 +83,7 @@ QString frmChartDefProps::ConvertLocation(const QString& value)
 QString frmChartDefProps::ConvertFrame(const QString& value)
 {
     int number = 0;
-    if (isNumber(value, number)) {
+    if (readsAsNumber(value, number)) {
         switch (number) {
         case 1:
             return u"Single line"_s;
@@ -112,7 +112,7 @@ QString frmChartDefProps::ConvertFrame(const QString& value)
 QString frmChartDefProps::ConvertBackdrop(const QString& value)
 {
     int number = 0;
-    if (isNumber(value, number))
+    if (readsAsNumber(value, number))
         return number == 1 ? u"Brush"_s : number == 2 ? u"Gradient"_s : u"(None)"_s;
     const QString lower = value.toLower();
     return lower == u"brush"_s ? u"1"_s : lower == u"gradient"_s ? u"2"_s : u"0"_s;

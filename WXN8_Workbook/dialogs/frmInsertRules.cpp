@@ -51,7 +51,7 @@ QString pickRange(QWidget* owner,
     return chosen;
 }
 
-QStringList textsOf(const StringCollectionPtr& collection)
+QStringList textsOfCollection(const StringCollectionPtr& collection)
 {
     QStringList out;
     if (collection)
@@ -175,7 +175,7 @@ void frmInsertRules::insertRule()
     if (m_rules.isNull())
         return;
     QStringList free;
-    for (const QString& range : textsOf(colDataRanges)) {
+    for (const QString& range : textsOfCollection(colDataRanges)) {
         if (ruleOf(range).isNull())
             free << range;
     }
@@ -197,7 +197,7 @@ void frmInsertRules::editRule(const QString& key)
     dialog.setWindowTitle(u"Duplicate inserts for range '"_s + key + u"'"_s);
     dialog.Init(BookViewObject, QString(), list()->value(key), RangeEntryEdit);
     dialog.list()->clear();
-    for (const QString& range : textsOf(colDataRanges)) {
+    for (const QString& range : textsOfCollection(colDataRanges)) {
         if (range != key)
             dialog.list()->addItem(range);
     }
@@ -252,7 +252,7 @@ void frmFormulaResets::insertRule()
     if (!m_resets)
         return;
     QStringList targets;
-    for (const QString& range : textsOf(colDataRanges)) {
+    for (const QString& range : textsOfCollection(colDataRanges)) {
         if (!range.startsWith(u"fr_"_s))
             targets << range;
     }
@@ -272,7 +272,7 @@ void frmFormulaResets::editRule(const QString& key)
         return;
     const auto item = m_resets->item(key);
     QStringList sources;
-    for (const QString& range : textsOf(colDataRanges)) {
+    for (const QString& range : textsOfCollection(colDataRanges)) {
         if (range.startsWith(u"fr_"_s))
             sources << range;
     }

@@ -32,7 +32,7 @@ namespace WXN8_Workbook {
 namespace {
 
 /** Runs one step whose failure is skipped. */
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetStep(Step&& run)
 {
     try {
         run();
@@ -78,24 +78,24 @@ Spreadsheet::Spreadsheet(QWidget* parent)
     connectGrid();
 
     // Creation: each step is done even when an earlier one failed.
-    step([&] { setShowGridLines(true); });
-    step([&] {
+    spreadsheetStep([&] { setShowGridLines(true); });
+    spreadsheetStep([&] {
         m_undoRedo = new SpreadsheetUndoRedo(this);
         m_undoRedo->setF1Book(m_grid);
     });
-    step([&] { BuildToolBar(); });
-    step([&] { BuildPopupMenu(); });
-    step([&] { BuildHowDoIMenu(); });
-    step([&] {
+    spreadsheetStep([&] { BuildToolBar(); });
+    spreadsheetStep([&] { BuildPopupMenu(); });
+    spreadsheetStep([&] { BuildHowDoIMenu(); });
+    spreadsheetStep([&] {
         connect(m_undoRedo, &SpreadsheetUndoRedo::UndoStateChange, this, [this](bool state) {
-            step([&] { m_toolBar->item(u"Edit_Undo"_s).setEnabled(state); });
+            spreadsheetStep([&] { m_toolBar->item(u"Edit_Undo"_s).setEnabled(state); });
         });
         connect(m_undoRedo, &SpreadsheetUndoRedo::RedoStateChange, this, [this](bool state) {
-            step([&] { m_toolBar->item(u"Edit_Redo"_s).setEnabled(state); });
+            spreadsheetStep([&] { m_toolBar->item(u"Edit_Redo"_s).setEnabled(state); });
         });
     });
-    step([&] { setLocaleID(u"en-us"_s); });
-    step([&] { setViewMode(tcvDefault); });
+    spreadsheetStep([&] { setLocaleID(u"en-us"_s); });
+    spreadsheetStep([&] { setViewMode(tcvDefault); });
     // The control sees every key pressed inside it before the part that has the focus.
     qApp->installEventFilter(this);
     layOut();
@@ -154,7 +154,7 @@ bool Spreadsheet::Init(BookviewMaster* master)
             book.setDefaultFont(u"Verdana"_s, 10);
         LoadTableDefinitions();
         BuildTableViews();
-        step([&] {
+        spreadsheetStep([&] {
             // The cash pilot is offered where the workbook carries one, in either of its forms.
             const int shown =
                 book.hasName(u"cp_collectiondays_variable1"_s) || book.hasName(u"tool_cash_pilot"_s) ? 1 : 0;
@@ -163,7 +163,7 @@ bool Spreadsheet::Init(BookviewMaster* master)
         });
         // Builder mode switched on before a workbook was bound offers the workbook's definitions now.
         if (m_useBuilder)
-            step([&] { ResetTabStrip(); });
+            spreadsheetStep([&] { ResetTabStrip(); });
         return true;
     } catch (const std::exception&) {
         return false;
@@ -176,13 +176,13 @@ void Spreadsheet::LoadTableDefinitions()
     std::shared_ptr<TableDefinitions> definitions;
     bool loadFormulas = true;
     bool anyViews = false;
-    step([&] {
+    spreadsheetStep([&] {
         if (!m_master->UseBuilder()) {
             m_master->setUseBuilder(true);
             switched = true;
         }
     });
-    step([&] {
+    spreadsheetStep([&] {
         definitions = m_master->builder()->tableDefinitions();
         loadFormulas = definitions->UseLoadFormulas();
         definitions->setUseLoadFormulas(false);
@@ -190,7 +190,7 @@ void Spreadsheet::LoadTableDefinitions()
     m_definitions.clear();
     if (definitions) {
         for (int i = 1; i <= definitions->Count(); ++i) {
-            step([&] {
+            spreadsheetStep([&] {
                 const TableDefPtr definition = definitions->ItemByIndex(i);
                 if (!definition)
                     return;
@@ -199,13 +199,13 @@ void Spreadsheet::LoadTableDefinitions()
             });
         }
     }
-    step([&] {
+    spreadsheetStep([&] {
         if (switched)
             m_master->setUseBuilder(false);
         if (m_master->builder() && definitions)
             definitions->setUseLoadFormulas(loadFormulas);
     });
-    step([&] {
+    spreadsheetStep([&] {
         // The views tool: -1 builder mode, 1 a table offers views, 0 none does.
         auto& views = m_toolBar->item(u"views"_s);
         views.setVisibility(m_useBuilder ? -1 : anyViews ? 1 : 0);
@@ -217,7 +217,7 @@ void Spreadsheet::Display(const QVariant& key)
     const QString id = key.toString();
     if (m_inCellEdit) {
         m_endingEdit = true;
-        step([&] { m_grid->EndEdit(); });
+        spreadsheetStep([&] { m_grid->EndEdit(); });
         m_endingEdit = false;
     }
     if (m_displaying)
@@ -225,14 +225,14 @@ void Spreadsheet::Display(const QVariant& key)
     m_grid->setEnabled(false);
     m_displaying = true;
     m_titleEdited = false;
-    step([&] {
+    spreadsheetStep([&] {
         m_undoRedo->setIsRedoEnabled(false);
         m_undoRedo->setIsUndoEnabled(false);
     });
     m_lastRow = m_lastCol = 0;
     m_rememberedTopRow = 0;
-    step([&] { CheckForDirtyTable(); });
-    step([&] {
+    spreadsheetStep([&] { CheckForDirtyTable(); });
+    spreadsheetStep([&] {
         if (m_currentTable)
             m_currentTable->CurrentSelection = m_gridView->Selection();
     });
@@ -243,27 +243,27 @@ void Spreadsheet::Display(const QVariant& key)
     }
     m_currentTable = m_definitions.item(id);
     TableDefItem& table = *m_currentTable;
-    step([&] {
+    spreadsheetStep([&] {
         m_currentTitle = m_titles && m_titles->contains(id) ? m_titles->item(id).Title : QString();
         m_toolBar->item(u"Title"_s).setValue(m_currentTitle);
     });
     std::shared_ptr<View> view;
-    step([&] { m_grid->setRepaintEnabled(false); });
-    step([&] {
+    spreadsheetStep([&] { m_grid->setRepaintEnabled(false); });
+    spreadsheetStep([&] {
         view = m_views.item(id);
         m_grid->setShowRowHeadings(m_showRowHeadings);
         m_grid->setShowColumnHeadings(m_showColumnHeadings);
     });
-    step([&] { UpdatePreviousNext(id); });
+    spreadsheetStep([&] { UpdatePreviousNext(id); });
     if (view) {
-        step([&] { PrepareTableView(table, *view); });
-        step([&] { ApplyShownColumns(table, *view); });
+        spreadsheetStep([&] { PrepareTableView(table, *view); });
+        spreadsheetStep([&] { ApplyShownColumns(table, *view); });
         QCoreApplication::processEvents();
         if (!table.IsUserDefined) {
-            step([&] { ApplyMonthlyView(table, *view); });
-            step([&] { ApplyHiddenRowsAndColumns(table, *view); });
+            spreadsheetStep([&] { ApplyMonthlyView(table, *view); });
+            spreadsheetStep([&] { ApplyHiddenRowsAndColumns(table, *view); });
         }
-        step([&] {
+        spreadsheetStep([&] {
             m_gridView->AttachBook(view->BookHandle());
             m_gridView->setCurrentSheet(view->CurrentSheet());
             m_gridView->setMaxCol(view->MaxCol());
@@ -275,12 +275,12 @@ void Spreadsheet::Display(const QVariant& key)
             m_grid->setRepaintEnabled(true);
             m_grid->setShowGridLines(m_showGridLines);
         });
-        step([&] {
+        spreadsheetStep([&] {
             table.CurrentSelection = CheckSelection(table.CurrentSelection, table, *view);
             m_gridView->setSelection(table.CurrentSelection);
         });
-        step([&] { frozenPanes(*view); });
-        step([&] {
+        spreadsheetStep([&] { frozenPanes(*view); });
+        spreadsheetStep([&] {
             if (!table.IsUserDefined)
                 m_gridView->setEnableProtection(false);
             else
@@ -288,14 +288,14 @@ void Spreadsheet::Display(const QVariant& key)
         });
     }
     m_grid->setEnabled(true);
-    step([&] {
+    spreadsheetStep([&] {
         m_grid->setRepaintEnabled(true);
         // A grid not shown yet has no room to scroll in: it starts at the table's first row and column.
         if (m_grid->isVisible())
             m_grid->ShowActiveCell();
         m_grid->Repaint();
     });
-    step([&] {
+    spreadsheetStep([&] {
         if (m_useBuilder) {
             if (m_builderView) {
                 m_gridView->setShowTabs(false);
@@ -316,9 +316,9 @@ void Spreadsheet::Display(const QVariant& key)
     view.reset();
     m_displaying = false;
     m_titleEdited = false;
-    step([&] { m_grid->Repaint(); });
-    step([&] { m_gridView->book().setModified(false); });
-    step([&] { InitEmbeddedControlInfo(); });
+    spreadsheetStep([&] { m_grid->Repaint(); });
+    spreadsheetStep([&] { m_gridView->book().setModified(false); });
+    spreadsheetStep([&] { InitEmbeddedControlInfo(); });
 }
 
 void Spreadsheet::frozenPanes(View& view)
@@ -375,8 +375,8 @@ void Spreadsheet::UpdateTableTabs(const QString& key, bool pavObject, qint32 pav
         {tc1stYearvariance, variance && year2},
     };
     for (const auto& t : tabs)
-        step([&] { m_tabs->setTabVisible(t.tab, pavObject && IsTabQualified(t.condition, key, t.tab)); });
-    step([&] {
+        spreadsheetStep([&] { m_tabs->setTabVisible(t.tab, pavObject && IsTabQualified(t.condition, key, t.tab)); });
+    spreadsheetStep([&] {
         int tab = -1;
         switch (pavNumber) {
         case 0:
@@ -419,7 +419,7 @@ void Spreadsheet::CheckForDirtyTable()
     if (m_currentTable->PAVObject &&
         (m_currentTable->PAVNumber == tbActual || m_currentTable->PAVNumber == tbPlannedYear2))
         MarkTableVariantsChanged(id);
-    step([&] {
+    spreadsheetStep([&] {
         const TableDBRangesItemPtr entry = m_master->tableRegistry().item(id);
         for (const QString& linked : *entry->LinkedTables)
             markRegistryDirty(linked);
@@ -428,7 +428,7 @@ void Spreadsheet::CheckForDirtyTable()
 
 void Spreadsheet::markRegistryDirty(const QString& tableID)
 {
-    step([&] { m_master->tableRegistry().item(tableID)->IsDirty = true; });
+    spreadsheetStep([&] { m_master->tableRegistry().item(tableID)->IsDirty = true; });
 }
 
 void Spreadsheet::MarkTableVariantsChanged(const QString& tableID)
@@ -442,9 +442,9 @@ void Spreadsheet::MarkTableVariantsChanged(const QString& tableID)
 
 void Spreadsheet::TableModifiedByWizard(const QString& tableID)
 {
-    step([&] { MarkTableVariantsChanged(tableID); });
-    step([&] { m_definitions.item(tableID)->IsDisplayInitialized = false; });
-    step([&] {
+    spreadsheetStep([&] { MarkTableVariantsChanged(tableID); });
+    spreadsheetStep([&] { m_definitions.item(tableID)->IsDisplayInitialized = false; });
+    spreadsheetStep([&] {
         if (m_currentTable && m_currentTable->ID() == tableID)
             Display(tableID);
     });
@@ -463,7 +463,7 @@ void Spreadsheet::onRefreshTableDefinition(const QString& tableID)
         m_currentTable.reset();
         showAgain = true;
     }
-    step([&] {
+    spreadsheetStep([&] {
         const auto definitions = m_master->builder()->tableDefinitions();
         definitions->setUseLoadFormulas(false);
         TableDefPtr definition;
@@ -487,9 +487,9 @@ void Spreadsheet::onRefreshTableTitles()
     if (!m_useBuilder)
         return;
     const QString id = CurrentID();
-    step([&] { LoadTableDefinitions(); });
-    step([&] { BuildTableViews(); });
-    step([&] { ResetTabStrip(); });
+    spreadsheetStep([&] { LoadTableDefinitions(); });
+    spreadsheetStep([&] { BuildTableViews(); });
+    spreadsheetStep([&] { ResetTabStrip(); });
     if (!id.isEmpty())
         Display(id);
 }
@@ -605,8 +605,8 @@ void Spreadsheet::setIsDirty(bool dirty)
 
 void Spreadsheet::Dispose()
 {
-    step([&] { m_masterBook = nullptr; });
-    step([&] { setBookviewMaster(nullptr); });
+    spreadsheetStep([&] { m_masterBook = nullptr; });
+    spreadsheetStep([&] { setBookviewMaster(nullptr); });
     m_currentTable.reset();
     m_definitions.clear();
     m_views.clear();
@@ -614,7 +614,7 @@ void Spreadsheet::Dispose()
     m_messages.reset();
     m_dropDowns.reset();
     // The grid lets go of the master's book too: it shows an empty book of its own until bound again.
-    step([&] { m_gridView->AttachBook(View().BookHandle()); });
+    spreadsheetStep([&] { m_gridView->AttachBook(View().BookHandle()); });
 }
 
 void Spreadsheet::resizeEvent(QResizeEvent* event)
@@ -625,7 +625,7 @@ void Spreadsheet::resizeEvent(QResizeEvent* event)
 
 void Spreadsheet::layOut()
 {
-    step([&] {
+    spreadsheetStep([&] {
         m_grid->setRepaintEnabled(true);
         const int toolHeight = m_toolBarView ? m_toolBarView->sizeHint().height() : 0;
         if (m_toolBarView)

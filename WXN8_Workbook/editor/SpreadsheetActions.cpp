@@ -28,7 +28,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetActionsStep(Step&& run)
 {
     try {
         run();
@@ -534,32 +534,34 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
     } else if (lower == u"endedit"_s) {
         if (m_inCellEdit) {
             m_endingEdit = true;
-            step([&] { m_grid->EndEdit(); });
+            spreadsheetActionsStep([&] { m_grid->EndEdit(); });
             m_endingEdit = false;
         }
     } else if (lower == u"plantitle"_s) {
-        step([&] { m_planTitle = com::CStr(args); });
+        spreadsheetActionsStep([&] { m_planTitle = com::CStr(args); });
     } else if (lower == u"initforpublishing"_s) {
-        step([&] { result = QVariant::fromValue<QObject*>(PrepareTableForPublishing(com::CStr(args))); });
+        spreadsheetActionsStep(
+            [&] { result = QVariant::fromValue<QObject*>(PrepareTableForPublishing(com::CStr(args))); });
     } else if (lower == u"initcurrencysymbols"_s) {
         m_previousCurrencySymbol = m_currencySymbol;
         QString symbol;
-        step([&] { symbol = com::CStr(firstArgument(args)); });
+        spreadsheetActionsStep([&] { symbol = com::CStr(firstArgument(args)); });
         if (symbol.isEmpty())
             return result;
         m_currencySymbol = symbol;
         if (!m_master)
             return result;
         QString stored;
-        step([&] { stored = com::CStr(m_master->GetRangeValues(u"PS_currencysymbol"_s, 1, 1, true)); });
+        spreadsheetActionsStep(
+            [&] { stored = com::CStr(m_master->GetRangeValues(u"PS_currencysymbol"_s, 1, 1, true)); });
         if (stored == symbol)
             return result;
         m_previousCurrencySymbol = stored;
-        step([&] { m_master->SetRangeValues(symbol, u"PS_currencysymbol"_s, 1, 1); });
+        spreadsheetActionsStep([&] { m_master->SetRangeValues(symbol, u"PS_currencysymbol"_s, 1, 1); });
     } else if (lower == u"tablemodifiedbywizard"_s) {
-        step([&] { TableModifiedByWizard(com::CStr(firstArgument(args))); });
+        spreadsheetActionsStep([&] { TableModifiedByWizard(com::CStr(firstArgument(args))); });
     } else if (lower == u"showrowheading"_s || lower == u"showcolheading"_s) {
-        step([&] {
+        spreadsheetActionsStep([&] {
             const bool show = com::CBool(firstArgument(args));
             if (lower == u"showrowheading"_s) {
                 m_showRowHeadings = show;
@@ -573,7 +575,7 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
         result = m_inCellEdit;
     } else if (lower == u"format_applytablefont"_s) {
         QString font;
-        step([&] { font = com::CStr(firstArgument(args)); });
+        spreadsheetActionsStep([&] { font = com::CStr(firstArgument(args)); });
         ApplyTableFontToAll(font);
     } else if (lower == u"format_applydataentryformat"_s) {
         const QVariantList list = args.toList();
@@ -583,7 +585,7 @@ QVariant Spreadsheet::Execute(const QString& action, const QVariant& args)
             ApplyDataEntryFormatToAll(FontFormat(list.at(0), list.at(1)), {});
     } else if (lower == u"format_applydataentryformat2"_s) {
         platform::sheet::FormatChange format;
-        step([&] { WorkbookHelper::ApplyFormatXML(firstArgument(args), format); });
+        spreadsheetActionsStep([&] { WorkbookHelper::ApplyFormatXML(firstArgument(args), format); });
         ApplyDataEntryFormatToAll(std::nullopt, format);
     } else if (lower == u"showforecaster"_s) {
         QVariantList list = args.typeId() == qMetaTypeId<com::VariantArray>()

@@ -17,7 +17,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetClipboardStep(Step&& run)
 {
     try {
         run();
@@ -39,7 +39,7 @@ void Spreadsheet::PasteCells()
         if (CheckProtectedCells(true) || !m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s))
             return;
         m_gridView->book().setModified(true);
-        step([&] {
+        spreadsheetClipboardStep([&] {
             SpreadsheetProgramPaste paste;
             if (!paste.ProcessPaste(*m_gridView))
                 m_grid->EditPaste();
@@ -52,27 +52,27 @@ void Spreadsheet::PasteCells()
         m_gridView->book().setModified(true);
         if (GridClipboard::isPlainText()) {
             // Plain text arrives as values; the cells keep their protection.
-            step([&] { m_grid->PasteValues(); });
-            step([&] { m_gridView->setSelection(selection); });
+            spreadsheetClipboardStep([&] { m_grid->PasteValues(); });
+            spreadsheetClipboardStep([&] { m_gridView->setSelection(selection); });
             m_gridView->book().recalc();
             m_grid->Repaint();
             if (m_gridView->DefinedNameCount() > namesBefore)
                 FixPastedNames(m_gridView->DefinedNameCount() - namesBefore);
             return;
         }
-        step([&] {
+        spreadsheetClipboardStep([&] {
             SpreadsheetProgramPaste paste;
             if (!paste.ProcessPaste(*m_gridView))
                 m_grid->EditPaste();
         });
-        step([&] { m_gridView->setSelection(selection); });
+        spreadsheetClipboardStep([&] { m_gridView->setSelection(selection); });
     }
-    step([&] {
+    spreadsheetClipboardStep([&] {
         m_gridView->setSelectionLocked(false);
         m_gridView->setSelectionHidden(false);
     });
     if (m_gridView->DefinedNameCount() > namesBefore)
-        step([&] { FixPastedNames(m_gridView->DefinedNameCount() - namesBefore); });
+        spreadsheetClipboardStep([&] { FixPastedNames(m_gridView->DefinedNameCount() - namesBefore); });
     m_gridView->book().recalc();
     m_grid->Repaint();
 }
@@ -92,7 +92,7 @@ void Spreadsheet::PasteSpecialCells()
         m_gridView->setSelectionHidden(false);
     }
     if (m_gridView->DefinedNameCount() > namesBefore)
-        step([&] { FixPastedNames(m_gridView->DefinedNameCount() - namesBefore); });
+        spreadsheetClipboardStep([&] { FixPastedNames(m_gridView->DefinedNameCount() - namesBefore); });
     m_gridView->book().recalc();
     m_grid->Repaint();
 }
@@ -106,7 +106,7 @@ void Spreadsheet::FitSelectionToClipboard()
         area.col2 = 1;
     const std::vector<QStringList> rows = GridClipboard::parseText(GridClipboard::text());
     if (!rows.empty()) {
-        step([&] {
+        spreadsheetClipboardStep([&] {
             const int count = int(rows.size());
             const int columns = int(rows.front().size());
             area.row2 = qMax(area.row2, qMin(platform::sheet::kMaxRow, area.row1 + count - 1));

@@ -22,7 +22,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetDropDownsStep(Step&& run)
 {
     try {
         run();
@@ -34,7 +34,7 @@ const QString kDropDownPrefix = u"_cboembed_"_s;
 const QString kItemsPrefix = u"_cboembeditems_"_s;
 
 /** The number a text starts with, blanks skipped and a full stop as the decimal point; 0 when none. */
-double leadingNumber(const QString& text)
+double spreadsheetDropDownsLeadingNumber(const QString& text)
 {
     QString compact = text;
     compact.remove(QRegularExpression(u"[ \\t\\r\\n]"_s));
@@ -51,13 +51,13 @@ void Spreadsheet::InitEmbeddedControlInfo()
     if (!com::CBool(m_useEmbeddedControls))
         return;
     int count = 0;
-    step([&] {
+    spreadsheetDropDownsStep([&] {
         count = m_gridView->DefinedNameCount();
         m_dropDownSheet = m_gridView->SheetName(m_gridView->CurrentSheet());
     });
     const QString sheet = m_dropDownSheet.toLower();
     for (int position = 1; position <= count; ++position) {
-        step([&] {
+        spreadsheetDropDownsStep([&] {
             const QString name = m_gridView->DefinedNameByIndex(position);
             if (name.left(kDropDownPrefix.size()).toLower() != kDropDownPrefix)
                 return;
@@ -85,7 +85,7 @@ QStringList Spreadsheet::ExpandReferenceToCells(const QString& reference)
     const qsizetype bang = reference.indexOf(u'!');
     const QStringList areas = reference.mid(bang + 1).split(u',');
     for (const QString& area : areas) {
-        step([&] {
+        spreadsheetDropDownsStep([&] {
             if (!area.contains(u':')) {
                 cells << area;
                 return;
@@ -123,23 +123,23 @@ void Spreadsheet::ShowDropDownForCell(int row, int col)
     } catch (const std::exception&) {
         return;
     }
-    step([&] {
+    spreadsheetDropDownsStep([&] {
         m_embedded->clear();
         View& master = *m_masterBook;
         for (int r = master.SelStartRow(); r <= master.SelEndRow(); ++r) {
             for (int c = master.SelStartCol(); c <= master.SelEndCol(); ++c)
-                step([&] { m_embedded->addItem(master.FormattedTextRC(r, c)); });
+                spreadsheetDropDownsStep([&] { m_embedded->addItem(master.FormattedTextRC(r, c)); });
         }
     });
-    step([&] { m_embedded->setEditText(m_gridView->FormattedTextRC(row, col)); });
-    step([&] {
+    spreadsheetDropDownsStep([&] { m_embedded->setEditText(m_gridView->FormattedTextRC(row, col)); });
+    spreadsheetDropDownsStep([&] {
         const QRect cell = m_grid->cellRect(row, col);
         if (cell.isEmpty())
             return;
         const QPoint topLeft = m_grid->mapTo(this, cell.topLeft());
         m_embedded->setGeometry(topLeft.x(), topLeft.y(), cell.width(), m_embedded->height());
     });
-    step([&] {
+    spreadsheetDropDownsStep([&] {
         m_embedded->show();
         m_embedded->raise();
         m_embedded->setFocus(Qt::OtherFocusReason);
@@ -150,7 +150,7 @@ bool Spreadsheet::dropDownEvent(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
         // The next cell to the right, offered in the box when it is a drop-down cell too.
-        step([&] {
+        spreadsheetDropDownsStep([&] {
             const int row = m_gridView->ActiveRow();
             const int col = m_gridView->ActiveCol();
             if (col >= m_gridView->MaxCol())
@@ -181,12 +181,12 @@ void Spreadsheet::WriteDropDownValue()
     if (!m_embedded->isVisible())
         return;
     const QString text = m_embedded->currentText();
-    step([&] {
+    spreadsheetDropDownsStep([&] {
         QString rest = text;
         const bool percent = rest.contains(u'%');
         rest.remove(u'%');
         if (com::IsNumeric(rest)) {
-            const double number = percent ? leadingNumber(rest) / 100 : com::CDbl(rest);
+            const double number = percent ? spreadsheetDropDownsLeadingNumber(rest) / 100 : com::CDbl(rest);
             m_gridView->book().setModified(true);
             m_gridView->setNumberRC(m_dropTargetRow, m_dropTargetCol, number);
         } else {

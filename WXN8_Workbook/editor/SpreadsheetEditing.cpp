@@ -26,7 +26,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetEditingStep(Step&& run)
 {
     try {
         run();
@@ -107,7 +107,7 @@ void Spreadsheet::gridStartEditing(QString&, bool& cancel)
             return;
         }
         m_inCellEdit = true;
-        step([&] { m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s); });
+        spreadsheetEditingStep([&] { m_undoRedo->AllowUndoOfCurrentSelection(u"Cell Contents Change"_s); });
         m_editStartTable = CurrentID();
         if (com::CBool(m_useEmbeddedControls))
             ShowDropDownForCell(m_gridView->SelStartRow(), m_gridView->SelStartCol());
@@ -131,7 +131,7 @@ void Spreadsheet::gridEndEditing(QString& entry, bool& cancel)
     if (CurrentID() == m_editStartTable)
         return;
     const QString table = m_editStartTable;
-    step([&] { Display(table); });
+    spreadsheetEditingStep([&] { Display(table); });
     emit SelectedItemChange(table);
 }
 
@@ -171,7 +171,7 @@ void Spreadsheet::gridMouseDown(int button, int, int x, int y)
     }
     if (m_gridFocus)
         return;
-    step([&] {
+    spreadsheetEditingStep([&] {
         const auto cell = m_grid->cellAt(m_grid->mapFromParent(QPoint(x, y)) + m_grid->viewport()->pos());
         if (!cell.isValid())
             return;
@@ -217,13 +217,13 @@ void Spreadsheet::gridGotFocus()
     m_gridFocus = true;
     if (m_firstFocusLayout) {
         m_firstFocusLayout = false;
-        step([&] {
+        spreadsheetEditingStep([&] {
             layOut();
             m_grid->Repaint();
         });
     }
-    step([&] { SetEditToolsEnabled(true); });
-    step([&] {
+    spreadsheetEditingStep([&] { SetEditToolsEnabled(true); });
+    spreadsheetEditingStep([&] {
         if (com::CBool(m_useEmbeddedControls) && !m_focusFromDropDown)
             ShowDropDownForCell(m_gridView->SelStartRow(), m_gridView->SelStartCol());
     });
@@ -233,7 +233,7 @@ void Spreadsheet::gridGotFocus()
 void Spreadsheet::gridLostFocus()
 {
     m_gridFocus = false;
-    step([&] { SetEditToolsEnabled(false); });
+    spreadsheetEditingStep([&] { SetEditToolsEnabled(false); });
 }
 
 bool Spreadsheet::eventFilter(QObject* watched, QEvent* event)
@@ -359,7 +359,7 @@ void Spreadsheet::SetRowHelpID(const QString& rowHelpID, qint32 currRow)
     const int first = currRow == 0 ? m_gridView->SelStartRow() : currRow;
     const int last = currRow == 0 ? m_gridView->SelEndRow() : currRow;
     for (int row = first; row <= last; ++row)
-        step([&] {
+        spreadsheetEditingStep([&] {
             m_gridView->book().setValue(
                 m_gridView->CurrentSheet(), row, column, platform::sheet::Value::fromText(rowHelpID));
         });
@@ -386,7 +386,7 @@ void Spreadsheet::SetRowID(const QString& rowID, qint32 currRow)
     const int first = currRow == 0 ? m_gridView->SelStartRow() : currRow;
     const int last = currRow == 0 ? m_gridView->SelEndRow() : currRow;
     for (int row = first; row <= last; ++row)
-        step([&] {
+        spreadsheetEditingStep([&] {
             m_gridView->book().setValue(
                 m_gridView->CurrentSheet(), row, column, platform::sheet::Value::fromText(rowID));
         });

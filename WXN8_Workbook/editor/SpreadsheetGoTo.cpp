@@ -17,7 +17,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetGoToStep(Step&& run)
 {
     try {
         run();
@@ -31,19 +31,19 @@ bool Spreadsheet::GoToRange(const QString& reference)
 {
     const QString startID = CurrentID();
     QString startSelection;
-    step([&] { startSelection = m_gridView->Selection(); });
+    spreadsheetGoToStep([&] { startSelection = m_gridView->Selection(); });
     QString target = reference;
     if (!target.isEmpty()) {
-        step([&] { m_gridView->setSelection(target); });
+        spreadsheetGoToStep([&] { m_gridView->setSelection(target); });
     } else if (m_useBuilder) {
-        step([&] { BuilderGoTo(QString()); });
+        spreadsheetGoToStep([&] { BuilderGoTo(QString()); });
         return true;
     } else {
         bool chosen = false;
-        step([&] { chosen = m_grid->GotoDlg(); });
+        spreadsheetGoToStep([&] { chosen = m_grid->GotoDlg(); });
         if (!chosen)
             return true;
-        step([&] { target = m_gridView->Selection(); });
+        spreadsheetGoToStep([&] { target = m_gridView->Selection(); });
     }
     if (target == startSelection) {
         m_grid->setFocus(Qt::OtherFocusReason);
@@ -51,7 +51,7 @@ bool Spreadsheet::GoToRange(const QString& reference)
     }
     Area area;
     QString sheetName;
-    step([&] {
+    spreadsheetGoToStep([&] {
         area = m_gridView->selectionArea(0);
         sheetName = m_gridView->SheetName(m_gridView->CurrentSheet());
     });
@@ -75,7 +75,7 @@ bool Spreadsheet::GoToRange(const QString& reference)
         }
         emit SelectedItemChange(candidate->ID());
         Display(candidate->ID());
-        step([&] {
+        spreadsheetGoToStep([&] {
             m_gridView->SetSelection(area.row1, area.col1, area.row2, area.col2);
             m_grid->ShowActiveCell();
         });
@@ -88,7 +88,7 @@ bool Spreadsheet::GoToRange(const QString& reference)
         if (CurrentID() != startID ||
             (m_currentTable && m_currentTable->Worksheet.compare(sheetName, Qt::CaseInsensitive)))
             Display(startID);
-        step([&] { m_gridView->setSelection(startSelection); });
+        spreadsheetGoToStep([&] { m_gridView->setSelection(startSelection); });
         // Fixed texts: they are not looked up.
         EditorMessage message;
         message.title = u"Can't GoTo selected range"_s;
@@ -97,7 +97,7 @@ bool Spreadsheet::GoToRange(const QString& reference)
         EditorHooks::show(message);
         return false;
     }
-    step([&] {
+    spreadsheetGoToStep([&] {
         m_gridView->setSelection(target);
         Area selected = m_gridView->selectionArea(0);
         if (selected.col2 > m_gridView->MaxCol() || selected.row2 > m_gridView->MaxRow())
@@ -106,12 +106,12 @@ bool Spreadsheet::GoToRange(const QString& reference)
                                      qMin(selected.row2, m_gridView->MaxRow()),
                                      qMin(selected.col2, m_gridView->MaxCol()));
     });
-    step([&] {
+    spreadsheetGoToStep([&] {
         m_gridView->setFixedRows(shownBy->FixedRows);
         m_gridView->setFixedCols(1);
     });
     m_grid->setFocus(Qt::OtherFocusReason);
-    step([&] { m_grid->ShowActiveCell(); });
+    spreadsheetGoToStep([&] { m_grid->ShowActiveCell(); });
     m_grid->Repaint();
     return true;
 }
@@ -121,7 +121,7 @@ void Spreadsheet::ShowFormulaBackstep()
     // The dialog tests names on a view of its own, so the grid's selection stays where it is.
     View names(m_gridView->sharedBook());
     frmFormulaBackstep dialog(m_ownerForm ? m_ownerForm.data() : this);
-    step([&] {
+    spreadsheetGoToStep([&] {
         if (m_typeResources.contains(u"frmFormulaBackstep"_s))
             dialog.DeserializeResources(m_typeResources.item(u"frmFormulaBackstep"_s));
     });
@@ -129,7 +129,7 @@ void Spreadsheet::ShowFormulaBackstep()
         if (id.toLower() == u"goto"_s)
             cancel = !GoToRange(dialog.SelectedRange());
     });
-    step([&] {
+    spreadsheetGoToStep([&] {
         names.setCurrentSheet(m_gridView->CurrentSheet());
         dialog.Init(m_gridView->FormulaRC(m_gridView->SelStartRow(), m_gridView->SelStartCol()), names);
     });
@@ -153,7 +153,7 @@ void Spreadsheet::InsertFunction()
     if (tag != u"ok"_s || name.isEmpty())
         return;
     // The name goes straight into the cell editor; the user's clipboard keeps what it held.
-    step([&] {
+    spreadsheetGoToStep([&] {
         if (!m_inCellEdit)
             m_grid->StartEdit(false, true, true);
         if (m_inCellEdit || m_grid->isEditing())

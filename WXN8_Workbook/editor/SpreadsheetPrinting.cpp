@@ -16,7 +16,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetPrintingStep(Step&& run)
 {
     try {
         run();
@@ -47,16 +47,16 @@ void Spreadsheet::SSShowPrintArea()
 {
     const QString area = m_currentTable ? m_currentTable->PrintRange : QString();
     if (!area.isEmpty()) {
-        step([&] { m_gridView->setSelection(area); });
+        spreadsheetPrintingStep([&] { m_gridView->setSelection(area); });
     } else {
-        step([&] {
+        spreadsheetPrintingStep([&] {
             int row = 3;
             int col = 3;
             WorkbookHelper::UsedExtent(*m_gridView, row, col);
             m_gridView->SetSelection(1, 1, row, col);
         });
     }
-    step([&] {
+    spreadsheetPrintingStep([&] {
         m_grid->Repaint();
         m_grid->setFocus(Qt::OtherFocusReason);
     });
@@ -65,7 +65,7 @@ void Spreadsheet::SSShowPrintArea()
 void Spreadsheet::SSFitToPage(bool preview)
 {
     platform::sheet::grid::PrintSettings& settings = m_grid->printSettings();
-    step([&] {
+    spreadsheetPrintingStep([&] {
         settings.title = u"Printing Table"_s;
         settings.scale = 100;
         settings.fitToPages = true;
@@ -73,7 +73,7 @@ void Spreadsheet::SSFitToPage(bool preview)
         settings.pagesDown = 1;
         settings.gridLines = true;
     });
-    step([&] {
+    spreadsheetPrintingStep([&] {
         // Predefined tables print from the first row of their usable area; user tables print what they hold.
         View book;
         book.AttachBook(m_gridView->BookHandle());
@@ -94,15 +94,15 @@ void Spreadsheet::SSFitToPage(bool preview)
         settings.printArea.row2 = lastRow;
         settings.printArea.col2 = lastCol;
     });
-    step([&] {
+    spreadsheetPrintingStep([&] {
         if (!m_currentTable || !m_titles || !m_titles->contains(m_currentTable->ID()))
             return;
         const QString title = m_titles->item(m_currentTable->ID()).Title;
         const QString lead = m_planTitle.isEmpty() ? QString() : m_planTitle + u":  "_s;
         settings.header = u"&B&C"_s + lead + title + u" Table"_s;
     });
-    step([&] { settings.footer = u"&R&D  &T"_s; });
-    step([&] {
+    spreadsheetPrintingStep([&] { settings.footer = u"&R&D  &T"_s; });
+    spreadsheetPrintingStep([&] {
         settings.title = preview ? u"Preview Table"_s : u"Print Table"_s;
         EditorHooks::print(*m_grid, preview);
     });

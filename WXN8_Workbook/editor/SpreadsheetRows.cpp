@@ -22,7 +22,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetRowsStep(Step&& run)
 {
     try {
         run();
@@ -67,10 +67,10 @@ void Spreadsheet::InsertTableRows(bool wizard)
     if (!m_currentTable)
         return;
     TableDefItem& table = *m_currentTable;
-    step([&] { MarkTableVariantsChanged(table.ID()); });
+    spreadsheetRowsStep([&] { MarkTableVariantsChanged(table.ID()); });
     m_gridView->book().setModified(true);
     if (structureRule()) {
-        step([&] {
+        spreadsheetRowsStep([&] {
             const int first = m_gridView->SelStartRow();
             const int last = m_gridView->SelEndRow();
             m_gridView->book().insertRows(m_gridView->CurrentSheet(), first, last - first + 1);
@@ -81,41 +81,42 @@ void Spreadsheet::InsertTableRows(bool wizard)
         return;
     }
     bool below = false;
-    step([&] {
+    spreadsheetRowsStep([&] {
         const QString text = m_gridView->TextRC(m_gridView->SelStartRow(), table.InsertRulesCol);
         below = !WorkbookHelper::IsNumericText(text) || WorkbookHelper::NumericValue(text) == 2;
     });
-    step([&] { BorrowDuplicateRules(); });
+    spreadsheetRowsStep([&] { BorrowDuplicateRules(); });
     qint32 first = 0;
     qint32 last = 0;
-    step([&] {
+    spreadsheetRowsStep([&] {
         first = m_gridView->SelStartRow();
         last = m_gridView->SelEndRow();
     });
     const qint32 n = last - first + 1;
     QStringList targets;
     bool duplicate = false;
-    step([&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, targets); });
+    spreadsheetRowsStep(
+        [&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, targets); });
     if (!duplicate) {
         Clip templateRow;
         QStringList saved;
-        step([&] { templateRow = copyRow(first); });
-        step([&] { m_gridView->SetSelection(first, -1, last, -1); });
+        spreadsheetRowsStep([&] { templateRow = copyRow(first); });
+        spreadsheetRowsStep([&] { m_gridView->SetSelection(first, -1, last, -1); });
         if (below)
-            step([&] { saved = SSSaveRow(first); });
-        step([&] { InsertSelectedRows(below); });
-        step([&] { m_gridView->SetSelection(first, -1, last, -1); });
-        step([&] { MarkInsertedRows(below, saved, templateRow); });
+            spreadsheetRowsStep([&] { saved = SSSaveRow(first); });
+        spreadsheetRowsStep([&] { InsertSelectedRows(below); });
+        spreadsheetRowsStep([&] { m_gridView->SetSelection(first, -1, last, -1); });
+        spreadsheetRowsStep([&] { MarkInsertedRows(below, saved, templateRow); });
     } else {
         qint32 offset = 0;
-        step([&] {
+        spreadsheetRowsStep([&] {
             m_masterBook->setSelection(targets.first());
             offset = first - m_masterBook->SelStartRow();
         });
         QHash<QString, QStringList> saved;
         // Every target first grows, then its new rows are filled from the target's first row.
         for (const QString& target : targets) {
-            step([&] {
+            spreadsheetRowsStep([&] {
                 m_gridView->setSelection(target);
                 const qint32 from = m_gridView->SelStartRow() + offset;
                 m_gridView->SetSelection(from, -1, from + n - 1, -1);
@@ -125,7 +126,7 @@ void Spreadsheet::InsertTableRows(bool wizard)
             });
         }
         for (const QString& target : targets) {
-            step([&] {
+            spreadsheetRowsStep([&] {
                 m_gridView->setSelection(target);
                 const qint32 top = m_gridView->SelStartRow();
                 const Clip templateRow = copyRow(top);
@@ -134,11 +135,11 @@ void Spreadsheet::InsertTableRows(bool wizard)
             });
         }
     }
-    step([&] { m_gridView->book().recalc(); });
-    step([&] { m_grid->Repaint(); });
+    spreadsheetRowsStep([&] { m_gridView->book().recalc(); });
+    spreadsheetRowsStep([&] { m_grid->Repaint(); });
     if (!wizard) {
         if (first == last) {
-            step([&] {
+            spreadsheetRowsStep([&] {
                 m_gridView->SetSelection(first, -1, first, -1);
                 EditActiveRowLabel();
             });
@@ -193,13 +194,13 @@ void Spreadsheet::MarkInsertedRows(bool below, const QStringList& savedRow, cons
     const int sheet = m_gridView->CurrentSheet();
     // The new rows take the template row's formats and formulas.
     for (qint32 row = pasteFrom; row < pasteFrom + n; ++row) {
-        step([&] {
+        spreadsheetRowsStep([&] {
             book.paste(templateRow, sheet, row, 1, Book::PasteKind::Formats);
             book.paste(templateRow, sheet, row, 1, Book::PasteKind::Formulas);
         });
     }
     for (qint32 row = first; row < first + n; ++row) {
-        step([&] {
+        spreadsheetRowsStep([&] {
             if (hasRuleNumber(row)) {
                 m_gridView->setNumberRC(row, m_currentTable->InsertRulesCol, below && row == first ? 2 : 3);
                 m_gridView->setTextRC(row, 1, kInsertedRow);
@@ -208,12 +209,12 @@ void Spreadsheet::MarkInsertedRows(bool below, const QStringList& savedRow, cons
         ZeroItOut(row);
     }
     if (below) {
-        step([&] { RestoreSavedRow(first + n, savedRow); });
-        step([&] {
+        spreadsheetRowsStep([&] { RestoreSavedRow(first + n, savedRow); });
+        spreadsheetRowsStep([&] {
             if (hasRuleNumber(first + n))
                 m_gridView->setNumberRC(first + n, m_currentTable->InsertRulesCol, 3);
         });
-        step([&] { m_gridView->SetSelection(first, -1, first + n - 1, -1); });
+        spreadsheetRowsStep([&] { m_gridView->SetSelection(first, -1, first + n - 1, -1); });
     }
 }
 
@@ -275,7 +276,7 @@ void Spreadsheet::RestoreSavedRow(qint32 row, const QStringList& savedRow)
         const QString& entry = savedRow.at(col - 1);
         if (entry.isEmpty())
             continue;
-        step([&] {
+        spreadsheetRowsStep([&] {
             if (WorkbookHelper::IsNumericText(entry))
                 m_gridView->setNumberRC(row, col, WorkbookHelper::NumericValue(entry));
             else
@@ -289,14 +290,15 @@ void Spreadsheet::DeleteTableRows(bool suppress)
     if (!m_currentTable)
         return;
     TableDefItem& table = *m_currentTable;
-    step([&] { MarkTableVariantsChanged(table.ID()); });
-    step([&] { BorrowDuplicateRules(); });
+    spreadsheetRowsStep([&] { MarkTableVariantsChanged(table.ID()); });
+    spreadsheetRowsStep([&] { BorrowDuplicateRules(); });
     const qint32 first = m_gridView->SelStartRow();
     const qint32 last = m_gridView->SelEndRow();
     const qint32 n = last - first + 1;
     QStringList names;
     bool duplicate = false;
-    step([&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, names); });
+    spreadsheetRowsStep(
+        [&] { duplicate = WorkbookHelper::DuplicateInsertTargets(first, table, *m_masterBook, names); });
     if (!duplicate) {
         if (DeleteSelectedRows(suppress))
             ResetDisplayInitialized();

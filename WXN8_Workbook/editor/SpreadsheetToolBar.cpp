@@ -32,7 +32,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetToolBarStep(Step&& run)
 {
     try {
         run();
@@ -320,12 +320,12 @@ void Spreadsheet::BuildPopupMenu()
 
 void Spreadsheet::ShowContextMenu(int x, int y)
 {
-    step([&] {
+    spreadsheetToolBarStep([&] {
         m_grid->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
     });
     const auto enable = [&](const QString& key, const std::function<bool()>& rule) {
-        step([&] { m_toolBar->item(key).setEnabled(rule()); });
+        spreadsheetToolBarStep([&] { m_toolBar->item(key).setEnabled(rule()); });
     };
     enable(u"PopupInsertRows"_s, [&] { return ActionEnabled(u"Insert_Row"_s); });
     enable(u"PopupDeleteRows"_s, [&] { return ActionEnabled(u"Insert_Row"_s) && ActionEnabled(u"Delete_Row"_s); });
@@ -342,7 +342,7 @@ void Spreadsheet::ShowContextMenu(int x, int y)
     enable(u"PopupFormulaResetRow"_s, [&] { return ActionEnabled(u"edit_resetrow"_s); });
     enable(u"PopupFormulaResetCell"_s,
            [&] { return ActionEnabled(u"edit_resetrow"_s) && m_gridView->SelStartCol() == m_gridView->SelEndCol(); });
-    step([&] {
+    spreadsheetToolBarStep([&] {
         platform::commandbar::PopupMenu popup(m_toolBar.get(), &m_toolBar->item(u"POPUP"_s), m_images.get(), this);
         popup.popupAt(m_grid->viewport()->mapToGlobal(QPoint(x, y)));
     });
@@ -356,7 +356,7 @@ void Spreadsheet::titleEdited(Item* item)
 
 void Spreadsheet::CommitTitleEdit(const QString& tableID, const QString& text)
 {
-    step([&] { m_master->tableRegistry().item(tableID)->IsDirty = true; });
+    spreadsheetToolBarStep([&] { m_master->tableRegistry().item(tableID)->IsDirty = true; });
     m_titleEdited = false;
     m_currentTitle = text;
     emit ItemChanged(tableID, u"title"_s, text);
@@ -394,7 +394,7 @@ void Spreadsheet::titleChosen(Item* item)
         m_titleEdited = false;
         return;
     }
-    step([&] {
+    spreadsheetToolBarStep([&] {
         if (key == u"TITLE"_s && text != m_currentTitle) {
             for (const auto& entry : item->subItems().items()) {
                 if (entry->caption() == text) {
@@ -430,7 +430,7 @@ void Spreadsheet::LoadTitles(const std::shared_ptr<TableTitles>& titles)
     if (!titles)
         return;
     for (const TableTitle& title : *titles) {
-        step([&] {
+        spreadsheetToolBarStep([&] {
             const TableDefPtr definition = this->definition(title.ID);
             const bool listed = m_useBuilder || title.AddedByUser ||
                                 (definition && (!definition->PAVObject || definition->PAVNumber == tbplanned));
@@ -444,7 +444,7 @@ void Spreadsheet::LoadTitles(const std::shared_ptr<TableTitles>& titles)
 
 void Spreadsheet::RegisterUserTable(const QString& id, const QString& title, const QString& printRange)
 {
-    step([&] {
+    spreadsheetToolBarStep([&] {
         if (m_definitions.contains(id) || !m_master)
             return;
         auto definition = std::make_shared<TableDefItem>();
@@ -460,7 +460,7 @@ void Spreadsheet::RegisterUserTable(const QString& id, const QString& title, con
         definition->PrintRange = printRange;
         m_definitions.add(definition, id);
     });
-    step([&] {
+    spreadsheetToolBarStep([&] {
         if (m_views.contains(id) || !m_masterBook)
             return;
         auto view = std::make_shared<View>();
@@ -504,7 +504,7 @@ void Spreadsheet::SetEditToolsEnabled(bool enabled)
                                u"PopupFillRight"_s,
                                u"PopupFillDown"_s,
                                u"PopupEditRowLabel"_s})
-        step([&] { m_toolBar->item(key).setEnabled(enabled); });
+        spreadsheetToolBarStep([&] { m_toolBar->item(key).setEnabled(enabled); });
 }
 
 void Spreadsheet::setViewMode(qint32 mode)
@@ -518,16 +518,16 @@ void Spreadsheet::setUseBuilder(bool on)
     if (on == m_useBuilder)
         return;
     m_useBuilder = on;
-    step([&] { m_gridView->setShowTabs(on); });
+    spreadsheetToolBarStep([&] { m_gridView->setShowTabs(on); });
     ResetTabStrip();
-    step([&] { BuildPopupMenu(); });
+    spreadsheetToolBarStep([&] { BuildPopupMenu(); });
 }
 
 void Spreadsheet::ResetTabStrip()
 {
     m_tabSetup = true;
     const bool year2 = m_viewMode == tcvDefault || (m_viewMode & tcvYear2);
-    step([&] {
+    spreadsheetToolBarStep([&] {
         m_tabs->setEnabled(false);
         for (int tab = 0; tab < m_tabs->count(); ++tab) {
             m_tabs->setTabVisible(tab, false);
@@ -535,7 +535,7 @@ void Spreadsheet::ResetTabStrip()
         }
     });
     if (m_useBuilder) {
-        step([&] {
+        spreadsheetToolBarStep([&] {
             if (!m_master || !m_master->builder())
                 throw std::runtime_error("no workbook is bound");
             auto titles = std::make_shared<TableTitles>();
@@ -546,21 +546,21 @@ void Spreadsheet::ResetTabStrip()
             }
             LoadTitles(titles);
         });
-        step([&] {
+        spreadsheetToolBarStep([&] {
             m_tabs->setTabVisible(tcPreview, true);
             m_tabs->setTabVisible(tcDesign, true);
             m_tabs->setEnabled(true);
             m_toolBar->item(u"views"_s).setVisibility(0);
         });
     } else {
-        step([&] {
+        spreadsheetToolBarStep([&] {
             m_gridView->setShowTabs(false);
             m_grid->syncTabs();
             m_tabs->setTabVisible(year2 ? tc1stYearplanned : tcPlanned, true);
             m_tabs->setEnabled(true);
         });
     }
-    step([&] { BuildPopupMenu(); });
+    spreadsheetToolBarStep([&] { BuildPopupMenu(); });
     m_tabSetup = false;
 }
 
@@ -602,7 +602,7 @@ void Spreadsheet::tabClicked(int index)
 {
     if (m_tabSetup || m_definitions.isEmpty() || !m_currentTable)
         return;
-    step([&] {
+    spreadsheetToolBarStep([&] {
         const QString id = TabForVariant(m_currentTable->ID(), index);
         if (!id.isEmpty())
             emit SelectedItemChange(id);

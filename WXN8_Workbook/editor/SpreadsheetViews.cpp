@@ -16,7 +16,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void spreadsheetViewsStep(Step&& run)
 {
     try {
         run();
@@ -44,7 +44,7 @@ bool isShownRow(const View& view, int row)
 
 void Spreadsheet::BuildTableViews()
 {
-    step([&] {
+    spreadsheetViewsStep([&] {
         try {
             m_masterBook->setSelection(u"PS_StandardTerm"_s);
             m_standardTerm =
@@ -56,7 +56,7 @@ void Spreadsheet::BuildTableViews()
     m_grid->hide();
     m_views.clear();
     for (const TableDefPtr& definition : m_definitions)
-        step([&] { m_views.add(newTableView(*definition), definition->ID()); });
+        spreadsheetViewsStep([&] { m_views.add(newTableView(*definition), definition->ID()); });
 }
 
 std::shared_ptr<View> Spreadsheet::newTableView(const TableDefItem& definition)
@@ -67,7 +67,7 @@ std::shared_ptr<View> Spreadsheet::newTableView(const TableDefItem& definition)
     if (sheet > 0) {
         view->setCurrentSheet(sheet);
     } else {
-        step([&] {
+        spreadsheetViewsStep([&] {
             m_masterBook->setSelection(definition.RangeNames->item(1));
             view->setCurrentSheet(m_masterBook->CurrentSheet());
         });
@@ -97,7 +97,7 @@ void Spreadsheet::PrepareTableView(TableDefItem& definition, View& view)
         shown = std::make_shared<StringCollection>();
         if (definition.RangeNames) {
             for (const QString& name : *definition.RangeNames) {
-                step([&] {
+                spreadsheetViewsStep([&] {
                     view.setSelection(name);
                     for (int col = view.SelStartCol(); col <= view.SelEndCol(); ++col) {
                         const QString key = QString::number(col);
@@ -137,7 +137,7 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
     View& master = *m_masterBook;
     Book& book = master.book();
     bool selected = false;
-    step([&] {
+    spreadsheetViewsStep([&] {
         if (definition.RangeNames && !definition.RangeNames->isEmpty()) {
             master.setSelection(definition.RangeNames->item(1));
             selected = true;
@@ -149,13 +149,13 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
         const int row2 = master.SelEndRow();
         const int col1 = master.SelStartCol();
         const int col2 = master.SelEndCol();
-        step([&] {
+        spreadsheetViewsStep([&] {
             // Rows above the table: hidden, except in the builder's whole-worksheet view.
             const bool hide = !m_useBuilder || m_builderView;
             for (int row = 1; row < row1; ++row)
                 book.setRowHidden(sheet, row, hide);
         });
-        step([&] {
+        spreadsheetViewsStep([&] {
             bool anyHeight = false;
             for (int row = row1; row <= row2; ++row)
                 anyHeight = anyHeight || book.rowHeight(sheet, row) > 0;
@@ -164,7 +164,7 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
                     book.setRowHidden(sheet, row, false);
             }
         });
-        step([&] {
+        spreadsheetViewsStep([&] {
             bool allHidden = true;
             for (int col = col1; col <= col2; ++col)
                 allHidden = allHidden && book.isColumnHidden(sheet, col);
@@ -175,7 +175,7 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
             }
         });
     }
-    step([&] {
+    spreadsheetViewsStep([&] {
         if (m_standardTerm && (definition.Views || definition.Worksheet == u"Ratios"_s ||
                                definition.Worksheet == u"Investment Analysis"_s)) {
             view.setColHidden(32, true);
@@ -186,7 +186,7 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
         if (!names)
             return;
         for (const QString& name : *names) {
-            step([&] {
+            spreadsheetViewsStep([&] {
                 master.setSelection(name);
                 const int sheet = master.CurrentSheet();
                 if (actsOnColumns(name)) {
@@ -217,7 +217,7 @@ void Spreadsheet::ApplyMonthlyView(TableDefItem& definition, View& view, std::op
     if (definition.Views && chosen >= wbViewFullColumns && chosen <= wbViewPlanningFocus) {
         static const char* const captions[] = {"Full Columns", "First Year", "Years Only", "Planning Focus"};
         m_columnViewCaption = QString::fromLatin1(captions[chosen]);
-        step([&] {
+        spreadsheetViewsStep([&] {
             if (chosen == wbViewYearsOnly) {
                 SetMonthColumnsHidden(definition, view, first, first + 11, true);
             } else if (chosen == wbViewPlanningFocus) {
@@ -241,16 +241,16 @@ void Spreadsheet::ApplyMonthlyView(TableDefItem& definition, View& view, std::op
     if (!definition.Views && definition.Worksheet != u"Ratios"_s)
         return;
     if (definition.PAVNumber == tbplanned || definition.PAVNumber == tbPlannedYear2) {
-        step([&] { showColumns(15, 15, definition.PAVNumber != tbplanned); });
-        step([&] { showColumns(29, 31, chosen == wbViewFirstYear); });
-        step([&] {
+        spreadsheetViewsStep([&] { showColumns(15, 15, definition.PAVNumber != tbplanned); });
+        spreadsheetViewsStep([&] { showColumns(29, 31, chosen == wbViewFirstYear); });
+        spreadsheetViewsStep([&] {
             if (m_standardTerm)
                 showColumns(32, 33, true);
             else if (m_columnView != wbViewFirstYear)
                 showColumns(32, 33, false);
         });
     } else {
-        step([&] {
+        spreadsheetViewsStep([&] {
             if (chosen == wbViewFirstYear) {
                 showColumns(first + 12, first + 12, false);
                 showColumns(first + 13, first + 14, true);
@@ -258,14 +258,14 @@ void Spreadsheet::ApplyMonthlyView(TableDefItem& definition, View& view, std::op
                 showColumns(first + 12, first + 14, false);
             }
         });
-        step([&] { showColumns(first + 15, first + 16, m_standardTerm); });
+        spreadsheetViewsStep([&] { showColumns(first + 15, first + 16, m_standardTerm); });
     }
 }
 
 void Spreadsheet::SetMonthColumnsHidden(TableDefItem& definition, View& view, int first, int last, bool hide)
 {
     for (int col = first; col <= last; ++col) {
-        step([&] {
+        spreadsheetViewsStep([&] {
             if (!definition.colShowColumns || !definition.colShowColumns->contains(QString::number(col))) {
                 view.setColHidden(col, true);
             } else if (view.ColWidth(col) > 0) {
@@ -320,14 +320,14 @@ View* Spreadsheet::PrepareTableForPublishing(const QString& tableID)
     View* view = tableView(tableID);
     if (!definition || !view)
         return view;
-    step([&] {
+    spreadsheetViewsStep([&] {
         if (definition->RangeNames && !definition->RangeNames->isEmpty())
             m_master->Execute(u"setprintrange"_s, {tableID, definition->RangeNames->item(1)});
     });
-    step([&] { PrepareTableView(*definition, *view); });
-    step([&] { ApplyShownColumns(*definition, *view); });
-    step([&] { ApplyMonthlyView(*definition, *view, wbViewFullColumns); });
-    step([&] { ApplyHiddenRowsAndColumns(*definition, *view); });
+    spreadsheetViewsStep([&] { PrepareTableView(*definition, *view); });
+    spreadsheetViewsStep([&] { ApplyShownColumns(*definition, *view); });
+    spreadsheetViewsStep([&] { ApplyMonthlyView(*definition, *view, wbViewFullColumns); });
+    spreadsheetViewsStep([&] { ApplyHiddenRowsAndColumns(*definition, *view); });
     return view;
 }
 

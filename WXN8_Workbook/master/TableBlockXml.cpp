@@ -45,7 +45,7 @@ void checkLimit(qint64 count, const char* what)
 }
 
 // The leading decimal number of a text read with "." as decimal point, as far as it goes.
-double leadingNumber(const QString& text)
+double tableBlockXmlLeadingNumber(const QString& text)
 {
     QString number;
     const QString trimmed = text.trimmed();
@@ -221,7 +221,7 @@ void BookviewMaster::writeBlockCell(
     plain = TrimNull(plain);
     if (IsNumericText(plain)) {
         if (plain.contains(m_decimalSeparator))
-            view.setNumberRC(row, col, leadingNumber(plain));
+            view.setNumberRC(row, col, tableBlockXmlLeadingNumber(plain));
         else
             view.setNumberRC(row, col, NumericValue(plain));
     } else if (text.startsWith(u'=')) {

@@ -13,9 +13,9 @@ using namespace WorkbookHelper;
 
 namespace {
 
-const QString kUserTables = QStringLiteral("userdefinedinfo");
+const QString kTableRegistryUserTables = QStringLiteral("userdefinedinfo");
 
-StringCollectionPtr copyOf(const StringCollectionPtr& list)
+StringCollectionPtr copyOfList(const StringCollectionPtr& list)
 {
     auto copy = std::make_shared<StringCollection>();
     if (list) {
@@ -57,13 +57,13 @@ void BookviewMaster::addEntry(const TableDefItem& definition)
     entry->ID = definition.ID();
     entry->WorksheetName = definition.Worksheet;
     entry->dbRangeGroupName = definition.dbRangeGroupName;
-    entry->RangeNames = copyOf(definition.RangeNames);
+    entry->RangeNames = copyOfList(definition.RangeNames);
     entry->DuplicateInsertCol = definition.DuplicateInsertCol;
     entry->PrintCols = definition.PrintCols;
     entry->AppCols = definition.AppCols;
-    entry->LinkedTables = copyOf(definition.LinkedTables);
+    entry->LinkedTables = copyOfList(definition.LinkedTables);
     entry->InsertRulesCol = definition.InsertRulesCol;
-    entry->colPublishHideRanges = copyOf(definition.colPublishHideRanges);
+    entry->colPublishHideRanges = copyOfList(definition.colPublishHideRanges);
     entry->AppYearCols = definition.AppYearCols;
     entry->QuartersRulesCol = definition.QuartersRulesCol;
     entry->RowHelpCol = definition.RowHelpCol;
@@ -72,7 +72,7 @@ void BookviewMaster::addEntry(const TableDefItem& definition)
     entry->PAVNumber = definition.PAVNumber;
     entry->PAVFirstMonthColumn = definition.PAVFirstMonthColumn;
     if (m_workBookVersion != u"rzk4") {
-        entry->dbRanges = copyOf(definition.colDataRanges);
+        entry->dbRanges = copyOfList(definition.colDataRanges);
         entry->LastSavedID = definition.LastSavedID;
     } else {
         const QString oldNumber = entry->ID;
@@ -191,7 +191,7 @@ StringCollectionPtr BookviewMaster::GetDBRangesCollection(const QString& id) con
 QString BookviewMaster::UserTableIDBySheet(const QString& sheetName)
 {
     platform::sheet::Book& book = m_view->book();
-    const int sheet = book.sheetIndex(kUserTables);
+    const int sheet = book.sheetIndex(kTableRegistryUserTables);
     if (sheet == 0)
         return QString();
     const int last = book.lastUsedRow(sheet);
@@ -222,11 +222,12 @@ QString BookviewMaster::UserTableSheet(const QString& key, const QString& title)
         if (!exists) {
             if (title.isEmpty())
                 return QString();
-            const int list = SheetIndex(view, kUserTables, kUserTables);
+            const int list = SheetIndex(view, kTableRegistryUserTables, kTableRegistryUserTables);
             const int row = book.lastUsedRow(list) + 1;
             book.setValue(list, row, 1, platform::sheet::Value::fromText(key));
             book.setValue(list, row, 2, platform::sheet::Value::fromText(QString()));
-            book.defineName(groupName, SheetReference(kUserTables, QStringLiteral("$B$%1:$B$%1").arg(row)));
+            book.defineName(groupName,
+                            SheetReference(kTableRegistryUserTables, QStringLiteral("$B$%1:$B$%1").arg(row)));
             const QString sheetName = taken ? UserSheetName(key) : title;
             book.setValue(list, row, 3, platform::sheet::Value::fromText(sheetName));
             SheetIndex(view, sheetName, sheetName);
@@ -254,7 +255,7 @@ void BookviewMaster::PurgeUserTableList()
 {
     View& view = *m_view;
     platform::sheet::Book& book = view.book();
-    const int list = SheetIndex(view, kUserTables, kUserTables);
+    const int list = SheetIndex(view, kTableRegistryUserTables, kTableRegistryUserTables);
     for (int row = book.lastUsedRow(list); row >= 1; --row) {
         bool keep = false;
         try {

@@ -11,7 +11,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kHTMLTableCrLf = QStringLiteral("\r\n");
 const QString kRowStart = QStringLiteral("<tr align=right>");
 const QString kBlank = QStringLiteral("&nbsp;");
 
@@ -110,10 +110,10 @@ void HTMLTable::FormatRow(qint16 iRow, const HTMLCellData& data)
 
 QString HTMLTable::GetHTMLHeader() const
 {
-    return QStringLiteral("<table cellspacing = ") + QString::number(m_spacing) + QStringLiteral(" border = ")
-        + QString::number(m_border) + QStringLiteral(" cellpadding = ") + QString::number(m_padding)
-        + QStringLiteral(" width = ") + (m_width != 0 ? QString::number(m_width) : QStringLiteral("100%"))
-        + QStringLiteral(">") + kCrLf;
+    return QStringLiteral("<table cellspacing = ") + QString::number(m_spacing) + QStringLiteral(" border = ") +
+           QString::number(m_border) + QStringLiteral(" cellpadding = ") + QString::number(m_padding) +
+           QStringLiteral(" width = ") + (m_width != 0 ? QString::number(m_width) : QStringLiteral("100%")) +
+           QStringLiteral(">") + kHTMLTableCrLf;
 }
 
 QString HTMLTable::GetCellFormatting(qint16 iRow, qint16 iCol) const
@@ -174,7 +174,7 @@ QString HTMLTable::GetHTMLRow(qint16 iRow)
         QString s = kRowStart;
         for (qint32 column = 1; column <= m_columns; ++column)
             s += GetCellContents(iRow, qint16(column), 0);
-        return s + QStringLiteral("</tr>") + kCrLf;
+        return s + QStringLiteral("</tr>") + kHTMLTableCrLf;
     }
 
     QString s = kRowStart + GetCellContents(1, 1, qint16(m_columns));
@@ -184,7 +184,7 @@ QString HTMLTable::GetHTMLRow(qint16 iRow)
     if (hasFurtherContent(1)) {
         if (!hasRow2 || hasFurtherContent(2)) {
             // Row 1's other texts as a second line under the title, formatted like row 2 when there is one.
-            s += QStringLiteral("</tr>") + kCrLf + kRowStart;
+            s += QStringLiteral("</tr>") + kHTMLTableCrLf + kRowStart;
             cell(1, 1).Contents = kBlank;
             for (qint32 column = 1; column <= m_columns; ++column) {
                 if (hasRow2) {
@@ -199,7 +199,7 @@ QString HTMLTable::GetHTMLRow(qint16 iRow)
                 cell(2, column).Contents = cell(1, column).Contents;
         }
     }
-    return s + QStringLiteral("</tr>") + kCrLf;
+    return s + QStringLiteral("</tr>") + kHTMLTableCrLf;
 }
 
 QString HTMLTable::getHTMLString()

@@ -16,7 +16,7 @@ using namespace WorkbookHelper;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kTableOutputCrLf = QStringLiteral("\r\n");
 
 QString attribute(const QString& value)
 {
@@ -156,7 +156,7 @@ PublishTexts BookviewMaster::TableToPrintRows(const PublishTexts& texts,
             columnFormats << marker + QString::number(widths.at(c));
             line << printText(text);
             if (wysiwyg)
-                formats += kCrLf + CellFormatXML(cell);
+                formats += kTableOutputCrLf + CellFormatXML(cell);
         }
         formats += QStringLiteral("</rowCellFormats>");
         const bool rule = i < cells.size() && !cells.at(i).isEmpty() && (cells.at(i).first().Borders & tcbBorderBottom);
@@ -177,17 +177,18 @@ QString BookviewMaster::CellFormatXML(const PublishCell& cell)
     const auto side = [&format](platform::sheet::BorderSide s) {
         return QString::number(int(format.borders[s].style));
     };
-    return u"<cellformat>" + kCrLf + u"<font name=\"" + attribute(format.fontName) + u"\" size=\"" +
+    return u"<cellformat>" + kTableOutputCrLf + u"<font name=\"" + attribute(format.fontName) + u"\" size=\"" +
            QString::number(qint16(com::roundHalfEven(format.fontSize))) + u"\" color=\"" +
            QString::number(format.fontColor) + u"\" bold=\"" + BoolToText(format.bold) + u"\" italic=\"" +
-           BoolToText(format.italic) + u"\"/>" + kCrLf + u"<alignment horizontal=\"" +
+           BoolToText(format.italic) + u"\"/>" + kTableOutputCrLf + u"<alignment horizontal=\"" +
            QString::number(int(format.horizontal)) + u"\" vertical=\"" + QString::number(int(format.vertical)) +
-           u"\" wordwrap=\"" + BoolToText(format.wrapText) + u"\"/>" + kCrLf + u"<number format=\"" +
-           attribute(number) + u"\"/>" + kCrLf + u"<border  left=\"" + side(platform::sheet::BorderLeft) +
+           u"\" wordwrap=\"" + BoolToText(format.wrapText) + u"\"/>" + kTableOutputCrLf + u"<number format=\"" +
+           attribute(number) + u"\"/>" + kTableOutputCrLf + u"<border  left=\"" + side(platform::sheet::BorderLeft) +
            u"\" right=\"" + side(platform::sheet::BorderRight) + u"\" top=\"" + side(platform::sheet::BorderTop) +
-           u"\" bottom= \"" + side(platform::sheet::BorderBottom) + u"\"/>" + kCrLf + u"<pattern fill=\"" +
+           u"\" bottom= \"" + side(platform::sheet::BorderBottom) + u"\"/>" + kTableOutputCrLf + u"<pattern fill=\"" +
            QString::number(format.pattern) + u"\" crforeground=\"" + QString::number(format.patternForeground) +
-           u"\" crbackground=\"" + QString::number(format.patternBackground) + u"\"/>" + kCrLf + u"</cellformat>";
+           u"\" crbackground=\"" + QString::number(format.patternBackground) + u"\"/>" + kTableOutputCrLf +
+           u"</cellformat>";
 }
 
 qint16 BookviewMaster::BorderStyleToHTML(const QString& style)

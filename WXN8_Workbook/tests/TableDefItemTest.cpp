@@ -11,7 +11,7 @@ using workbooktest::items;
 namespace {
 
 /** A 25-column row with the given cells set (1-based columns). */
-QVariantList row(std::initializer_list<std::pair<int, QString>> cells)
+QVariantList tableDefRow(std::initializer_list<std::pair<int, QString>> cells)
 {
     QVariantList values(25);
     for (const auto& [column, text] : cells)
@@ -37,7 +37,7 @@ TEST_P(DefinitionRowColumns, ReadAsTheRowSays)
 {
     const ColumnCase& c = GetParam();
     TableDefItem item;
-    item.setDefinitionArray(row({{3, QStringLiteral("A0FF")}, {c.column, c.text}}));
+    item.setDefinitionArray(tableDefRow({{3, QStringLiteral("A0FF")}, {c.column, c.text}}));
     EXPECT_EQ(item.DuplicateInsertCol, c.duplicateInsertCol);
     EXPECT_EQ(item.FixedCols, c.fixedCols);
     EXPECT_EQ(item.FixedCols2, c.fixedCols2);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefinitionRowColumns, testing::ValuesIn(kColumnC
 TEST(TableDefItem, FixedColumnsWrittenAsNumberReadBackWithoutTheFlag)
 {
     TableDefItem first;
-    first.setDefinitionArray(row({{8, QStringLiteral("true")}}));
+    first.setDefinitionArray(tableDefRow({{8, QStringLiteral("true")}}));
     const QVariantList written = first.DefinitionArray();
     EXPECT_EQ(written.at(7).toInt(), 1);
     TableDefItem second;
@@ -72,20 +72,20 @@ TEST(TableDefItem, FixedColumnsWrittenAsNumberReadBackWithoutTheFlag)
 TEST(TableDefItem, InsertRulesColumnDefaultsOnlyForInsertableTables)
 {
     TableDefItem insertable;
-    insertable.setDefinitionArray(row({{9, QStringLiteral("True")}}));
+    insertable.setDefinitionArray(tableDefRow({{9, QStringLiteral("True")}}));
     EXPECT_EQ(insertable.InsertRulesCol, 20);
     TableDefItem fixed;
-    fixed.setDefinitionArray(row({{9, QStringLiteral("False")}}));
+    fixed.setDefinitionArray(tableDefRow({{9, QStringLiteral("False")}}));
     EXPECT_EQ(fixed.InsertRulesCol, 0);
 }
 
 TEST(TableDefItem, SecondYearTableIsLinkedToItsPlannedTable)
 {
     TableDefItem derived;
-    derived.setDefinitionArray(row({{3, QStringLiteral("B4CD")}}));
+    derived.setDefinitionArray(tableDefRow({{3, QStringLiteral("B4CD")}}));
     EXPECT_EQ(items(derived.LinkedTables), QStringList{QStringLiteral("B0CD")});
     TableDefItem given;
-    given.setDefinitionArray(row({{3, QStringLiteral("B4CD")}, {17, QStringLiteral("X1,X2")}}));
+    given.setDefinitionArray(tableDefRow({{3, QStringLiteral("B4CD")}, {17, QStringLiteral("X1,X2")}}));
     EXPECT_EQ(items(given.LinkedTables), (QStringList{QStringLiteral("X1"), QStringLiteral("X2")}));
 }
 
@@ -115,7 +115,7 @@ TEST_P(FormulaResetColumn, GivesTheResets)
     const TableDefItemResetCase& c = GetParam();
     TableDefItem item;
     const QString builder = u"<builderDef><dataRanges>" + c.dataRanges + u"</dataRanges></builderDef>";
-    item.setDefinitionArray(row({{16, c.column16}, {18, builder}}));
+    item.setDefinitionArray(tableDefRow({{16, c.column16}, {18, builder}}));
     QStringList got;
     for (const auto& reset : *item.colFormulaResets)
         got << reset->TargetRange + u'=' + reset->FormulaResetRange;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormulaResetColumn, testing::ValuesIn(kResetCase
 TEST(TableDefItem, NobodyListeningLeavesTheFamilyFactsEmpty)
 {
     TableDefItem item;
-    item.setDefinitionArray(row({{3, QStringLiteral("A2FF")}, {10, QStringLiteral("U")}}));
+    item.setDefinitionArray(tableDefRow({{3, QStringLiteral("A2FF")}, {10, QStringLiteral("U")}}));
     EXPECT_FALSE(item.PAVObject);
     EXPECT_EQ(item.PAVFirstMonthColumn, 0);
     EXPECT_TRUE(item.LastSavedID.isEmpty());

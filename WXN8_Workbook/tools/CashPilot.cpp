@@ -45,7 +45,7 @@ QRect rectOf(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-template <typename Step> bool step(Step&& run)
+template <typename Step> bool cashPilotStep(Step&& run)
 {
     try {
         run();
@@ -156,7 +156,7 @@ void CashPilot::Init2(View* bookView, const QVariant& value)
     else
         names = value.toList();
     for (int i = 0; i < 3; ++i)
-        step([&] { m_inputNames[size_t(i)] = com::CStr(names.value(2 + i)); });
+        cashPilotStep([&] { m_inputNames[size_t(i)] = com::CStr(names.value(2 + i)); });
     InitPilot(bookView, names.value(0).toString(), names.value(1).toString(), true);
 }
 
@@ -175,7 +175,7 @@ void CashPilot::Init3(BookviewMaster* master, int year)
     // Payment days, collection days and inventory, as they are now.
     const int order[] = {1, 0, 2};
     for (int i = 0; i < 3; ++i) {
-        step([&] {
+        cashPilotStep([&] {
             const QVariant block = master->Execute(
                 u"serializerange"_s, {QVariant::fromValue<QObject*>(m_bookView), m_inputNames[size_t(order[i])]});
             m_savedInputs[size_t(i)] = block.value<platform::xml::XmlNode>().xml();
@@ -184,19 +184,19 @@ void CashPilot::Init3(BookviewMaster* master, int year)
     const QString variables[] = {
         u"CP_CollectionDays_Variable"_s, u"CP_PaymentDays_Variable"_s, u"CP_InventoryTurns_Variable"_s};
     for (int i = 0; i < 3; ++i) {
-        step([&] {
+        cashPilotStep([&] {
             m_bookView->setSelection(variables[i] + n);
             const double value = m_bookView->NumberRC(m_bookView->ActiveRow(), m_bookView->ActiveCol());
             m_inputs[size_t(i)]->setText(com::CStr(value));
         });
     }
     for (const QString& balance : {u"AccountsReceivable"_s, u"Inventory"_s, u"AccountsPayable"_s, u"Cash"_s}) {
-        step([&] {
+        cashPilotStep([&] {
             const QVariant values = master->GetRangeValues(u"CP_"_s + balance + u"_Source"_s, -1, -1, true);
             master->SetRangeValues(values, u"CP_"_s + balance + u"_Target"_s, -1, -1);
         });
     }
-    step([&] { m_bookView->book().recalc(); });
+    cashPilotStep([&] { m_bookView->book().recalc(); });
     InitPilot(m_bookView, table, chart, false);
 }
 
@@ -213,7 +213,7 @@ void CashPilot::InitPilot(View* bookView, const QString& tableRange, const QStri
     int col1 = 1;
     int row2 = 1;
     int col2 = 1;
-    step([&] {
+    cashPilotStep([&] {
         bookView->setSelection(tableRange);
         row1 = bookView->SelStartRow();
         col1 = bookView->SelStartCol();
@@ -222,7 +222,7 @@ void CashPilot::InitPilot(View* bookView, const QString& tableRange, const QStri
         for (int c = col1; c <= col2; ++c)
             bookView->setColHidden(c, false);
     });
-    step([&] {
+    cashPilotStep([&] {
         // A view of its own: its limits, frozen panes and hidden headings touch no other view of the book.
         auto view = std::make_unique<View>(bookView->sharedBook());
         view->setCurrentSheet(bookView->CurrentSheet());
@@ -240,7 +240,7 @@ void CashPilot::InitPilot(View* bookView, const QString& tableRange, const QStri
     });
     if (old) {
         for (int i = 0; i < 3; ++i) {
-            step([&] {
+            cashPilotStep([&] {
                 bookView->setSelection(m_inputNames[size_t(i)]);
                 const double value = bookView->NumberRC(bookView->SelStartRow(), bookView->SelStartCol());
                 m_inputs[size_t(i)]->setText(com::CStr(value));
@@ -250,7 +250,7 @@ void CashPilot::InitPilot(View* bookView, const QString& tableRange, const QStri
     m_loaded = true;
     FormatChart();
     RefreshChart();
-    step([&] {
+    cashPilotStep([&] {
         m_gridView->setTopRow(1);
         m_gridView->setLeftCol(1);
         m_grid->Repaint();
@@ -265,7 +265,7 @@ void CashPilot::inputChanged(int index)
     m_isDirty = true;
     const QString text = m_inputs[size_t(index)]->text();
     const QString& name = m_inputNames[size_t(index)];
-    step([&] {
+    cashPilotStep([&] {
         if (m_isOldMode) {
             m_bookView->setSelection(name);
             m_bookView->setNumberRC(
@@ -276,7 +276,7 @@ void CashPilot::inputChanged(int index)
         }
     });
     RefreshChart();
-    step([&] { m_grid->Repaint(); });
+    cashPilotStep([&] { m_grid->Repaint(); });
 }
 
 void CashPilot::inputLeft(int index)
@@ -288,7 +288,7 @@ void CashPilot::inputLeft(int index)
 
 void CashPilot::WriteInputToRange(const QString& text, const QString& rangeName)
 {
-    step([&] {
+    cashPilotStep([&] {
         m_bookView->setSelection(rangeName);
         const int row = m_bookView->SelStartRow();
         const int first = m_bookView->SelStartCol();
@@ -308,7 +308,7 @@ void CashPilot::WriteInputToRange(const QString& text, const QString& rangeName)
 QVariant CashPilot::ReadRangeValues(const QString& rangeName, int row, int col, bool valuesOnly)
 {
     QVariant result;
-    step([&] {
+    cashPilotStep([&] {
         m_bookView->setSelection(rangeName);
         const int row1 = m_bookView->SelStartRow();
         const int col1 = m_bookView->SelStartCol();
@@ -342,24 +342,24 @@ void CashPilot::FormatChart()
     QString axisFormat = kValueAxisFormat;
     axisFormat.replace(u'$', m_currencySymbol);
     const platform::chart::ChartFont legend = arial(8);
-    step([&] { m_chart->SetBuildMode(1); });
-    step([&] { m_chart->ResetToDefaults(); });
-    step([&] { m_chart->SetShowLegend(true); });
-    step([&] { m_chart->SetChartType(12); });
-    step([&] { m_chart->SetTitleVisible(true); });
-    step([&] { m_chart->SetTitleFont(arial(10)); });
-    step([&] { m_chart->SetTitleText(QString()); });
-    step([&] { m_chart->SetLegendFont(legend); });
-    step([&] { m_chart->SetLegendLocation(6); });
-    step([&] { m_chart->SetAxisLabelFont(0, legend); });
+    cashPilotStep([&] { m_chart->SetBuildMode(1); });
+    cashPilotStep([&] { m_chart->ResetToDefaults(); });
+    cashPilotStep([&] { m_chart->SetShowLegend(true); });
+    cashPilotStep([&] { m_chart->SetChartType(12); });
+    cashPilotStep([&] { m_chart->SetTitleVisible(true); });
+    cashPilotStep([&] { m_chart->SetTitleFont(arial(10)); });
+    cashPilotStep([&] { m_chart->SetTitleText(QString()); });
+    cashPilotStep([&] { m_chart->SetLegendFont(legend); });
+    cashPilotStep([&] { m_chart->SetLegendLocation(6); });
+    cashPilotStep([&] { m_chart->SetAxisLabelFont(0, legend); });
     for (int axis : {1, 2}) {
-        step([&] { m_chart->SetAxisLabelFormat(axis, axisFormat); });
-        step([&] { m_chart->SetAxisLabelFont(axis, legend); });
+        cashPilotStep([&] { m_chart->SetAxisLabelFormat(axis, axisFormat); });
+        cashPilotStep([&] { m_chart->SetAxisLabelFont(axis, legend); });
     }
-    step([&] { m_chart->HideAxis(3); });
-    step([&] { m_chart->HideAxis(2); });
-    step([&] { m_chart->SetSeriesInRows(false); });
-    step([&] {
+    cashPilotStep([&] { m_chart->HideAxis(3); });
+    cashPilotStep([&] { m_chart->HideAxis(2); });
+    cashPilotStep([&] { m_chart->SetSeriesInRows(false); });
+    cashPilotStep([&] {
         platform::chart::PlotLayout plot;
         plot.elevation = 25;
         plot.rotation = 45;
@@ -370,7 +370,7 @@ void CashPilot::FormatChart()
         plot.wallThickness = 6;
         m_chart->SetPlotLayout(plot);
     });
-    step([&] { m_chart->SetBuildMode(0); });
+    cashPilotStep([&] { m_chart->SetBuildMode(0); });
 }
 
 void CashPilot::RefreshChart()
@@ -402,20 +402,21 @@ void CashPilot::FillChartData(const QVariant& values)
         const qint32 index[2] = {r, c};
         return array.at(index, 2);
     };
-    step([&] { m_chart->SetBuildMode(1); });
-    step([&] { m_chart->SetGridSize(1, 1, rows - 1, cols - 1); });
+    cashPilotStep([&] { m_chart->SetBuildMode(1); });
+    cashPilotStep([&] { m_chart->SetGridSize(1, 1, rows - 1, cols - 1); });
     for (int c = 2; c <= cols; ++c)
-        step([&] { m_chart->SetColumnLabel(c - 1, 1, com::CStr(at(1, c))); });
+        cashPilotStep([&] { m_chart->SetColumnLabel(c - 1, 1, com::CStr(at(1, c))); });
     for (int r = 2; r <= rows; ++r) {
-        step([&] { m_chart->SetRowLabel(r - 1, 1, com::CStr(at(r, 1))); });
+        cashPilotStep([&] { m_chart->SetRowLabel(r - 1, 1, com::CStr(at(r, 1))); });
         for (int c = 2; c <= cols; ++c) {
             // A cell that is no number is drawn as a gap; the cells after it still take their values.
-            if (!step([&] { m_chart->SetDataValue(r - 1, c - 1, numberFromText(com::CStr(at(r, c))), false); }))
-                step([&] { m_chart->SetDataValue(r - 1, c - 1, 0, true); });
+            if (!cashPilotStep(
+                    [&] { m_chart->SetDataValue(r - 1, c - 1, numberFromText(com::CStr(at(r, c))), false); }))
+                cashPilotStep([&] { m_chart->SetDataValue(r - 1, c - 1, 0, true); });
         }
     }
-    step([&] { m_chart->SetColumnLabelCount(1); });
-    step([&] { m_chart->SetBuildMode(0); });
+    cashPilotStep([&] { m_chart->SetColumnLabelCount(1); });
+    cashPilotStep([&] { m_chart->SetBuildMode(0); });
 }
 
 void CashPilot::ApplyToPlan()
@@ -444,7 +445,7 @@ void CashPilot::ApplyToPlanSub(const QString& sourceRange, const QString& target
         }
     } catch (const std::exception&) {
     }
-    step([&] { m_bookView->book().recalc(); });
+    cashPilotStep([&] { m_bookView->book().recalc(); });
 }
 
 void CashPilot::CancelChanges()
@@ -452,8 +453,8 @@ void CashPilot::CancelChanges()
     if (m_isOldMode || !m_master)
         return;
     for (const QString& saved : m_savedInputs)
-        step([&] { m_master->Execute(u"deserializetorange"_s, {saved}); });
-    step([&] { m_bookView->book().recalc(); });
+        cashPilotStep([&] { m_master->Execute(u"deserializetorange"_s, {saved}); });
+    cashPilotStep([&] { m_bookView->book().recalc(); });
 }
 
 bool CashPilot::Print()
@@ -470,7 +471,7 @@ bool CashPilot::Print()
     }
     bool printed = false;
     chartPrinter->setDocName(u"Cash Pilot"_s);
-    step([&] {
+    cashPilotStep([&] {
         QPainter painter;
         if (!painter.begin(chartPrinter.get()))
             return;
@@ -481,7 +482,7 @@ bool CashPilot::Print()
         painter.drawImage(QRect(QPoint(0, 0), fitted), picture);
         printed = painter.end();
     });
-    step([&] {
+    cashPilotStep([&] {
         std::unique_ptr<QPrinter> gridPrinter = ToolHooks::printerFor(u"Cash Pilot"_s);
         if (!gridPrinter || !m_gridView)
             return;
@@ -516,7 +517,7 @@ void CashPilot::setLocaleID(const QString& locale)
     if (locale.isEmpty() || locale == m_localeID)
         return;
     m_localeID = locale;
-    step([&] { ApplyLocaleResources(this, locale, false); });
+    cashPilotStep([&] { ApplyLocaleResources(this, locale, false); });
 }
 
 QString CashPilot::HelpFile() const
@@ -540,7 +541,7 @@ bool CashPilot::eventFilter(QObject* watched, QEvent* event)
             if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit() && text.at(0) != u'.')
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
-            step([&] { inputLeft(i); });
+            cashPilotStep([&] { inputLeft(i); });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -549,7 +550,7 @@ bool CashPilot::eventFilter(QObject* watched, QEvent* event)
 void CashPilot::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    step([&] { layOut(); });
+    cashPilotStep([&] { layOut(); });
 }
 
 void CashPilot::layOut()

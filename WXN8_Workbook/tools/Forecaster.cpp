@@ -48,14 +48,14 @@ const QString kWholeAxis = u"###,###,##0"_s;
 const QString kDecimalAxis = u"###,###,##0.00"_s;
 const QString kPercentAxis = u"#,##0%"_s;
 
-int px(double twips)
+int toPixels(double twips)
 {
     return int(std::lround(twips / Forecaster::kTwipsPerPixel));
 }
 
-QRect rectOf(int left, int top, int width, int height)
+QRect forecasterRectOf(int left, int top, int width, int height)
 {
-    return QRect(px(left), px(top), px(width), px(height));
+    return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
 QFont smallFont(bool bold)
@@ -109,40 +109,40 @@ Forecaster::~Forecaster() = default;
 
 void Forecaster::buildControls()
 {
-    resize(px(9408), px(kPlotHeight + 552 + kStripHeight + 30));
+    resize(toPixels(9408), toPixels(kPlotHeight + 552 + kStripHeight + 30));
     setMinimumSize(size());
 
     m_lblTop = new QLabel(this);
     m_lblTop->setObjectName(u"lblTop"_s);
-    m_lblTop->setGeometry(rectOf(kPlotLeft, 0, 7992, 552));
+    m_lblTop->setGeometry(forecasterRectOf(kPlotLeft, 0, 7992, 552));
 
     m_label1 = new QLabel(u"Growth Rate%:"_s, this);
     m_label1->setObjectName(u"Label1"_s);
-    m_label1->setGeometry(rectOf(kPlotLeft, 180, 1152, 252));
+    m_label1->setGeometry(forecasterRectOf(kPlotLeft, 180, 1152, 252));
     m_label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_label1->setFont(smallFont(false));
 
     m_text1 = new QLineEdit(u"0"_s, this);
     m_text1->setObjectName(u"Text1"_s);
-    m_text1->setGeometry(rectOf(2220, 120, 612, 288));
+    m_text1->setGeometry(forecasterRectOf(2220, 120, 612, 288));
     m_text1->setAlignment(Qt::AlignCenter);
     m_text1->installEventFilter(this);
 
     m_command1 = new QPushButton(u"&Apply"_s, this);
     m_command1->setObjectName(u"Command1"_s);
-    m_command1->setGeometry(rectOf(2940, 120, 912, 312));
+    m_command1->setGeometry(forecasterRectOf(2940, 120, 912, 312));
     m_command1->setAutoDefault(false);
     connect(m_command1, &QPushButton::clicked, this, [this] { ApplyGrowth(); });
 
     m_label2 = new QLabel(u"Forecast Total:"_s, this);
     m_label2->setObjectName(u"Label2"_s);
-    m_label2->setGeometry(rectOf(6420, 180, 1272, 252));
+    m_label2->setGeometry(forecasterRectOf(6420, 180, 1272, 252));
     m_label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_label2->setFont(smallFont(false));
 
     m_txtTotal = new QLineEdit(u"0"_s, this);
     m_txtTotal->setObjectName(u"txtTotal"_s);
-    m_txtTotal->setGeometry(rectOf(7800, 120, 1272, 312));
+    m_txtTotal->setGeometry(forecasterRectOf(7800, 120, 1272, 312));
     m_txtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_txtTotal->installEventFilter(this);
     connect(m_txtTotal, &QLineEdit::textEdited, this, [this] {
@@ -151,11 +151,11 @@ void Forecaster::buildControls()
     });
 
     m_plot = new ForecasterPlot(*this, this);
-    m_plot->setGeometry(rectOf(kPlotLeft, 552, 8052, kPlotHeight));
+    m_plot->setGeometry(forecasterRectOf(kPlotLeft, 552, 8052, kPlotHeight));
 
     m_clickOnChart = new QLabel(u"Click on the chart to change your forecast   "_s, m_plot);
     m_clickOnChart->setObjectName(u"lblClickOnChart"_s);
-    m_clickOnChart->setGeometry(rectOf(0, 1080, 8052, 492));
+    m_clickOnChart->setGeometry(forecasterRectOf(0, 1080, 8052, 492));
     m_clickOnChart->setAlignment(Qt::AlignCenter);
     QFont hint(u"Arial"_s, 12);
     hint.setBold(true);
@@ -168,7 +168,7 @@ void Forecaster::buildControls()
 
     m_pointMove = new QWidget(m_plot);
     m_pointMove->setObjectName(u"picPointMove"_s);
-    m_pointMove->resize(px(kPointWidth), px(kPointHeight));
+    m_pointMove->resize(toPixels(kPointWidth), toPixels(kPointHeight));
     m_pointMove->setAutoFillBackground(true);
     QPalette marker = m_pointMove->palette();
     marker.setColor(QPalette::Window, marker.color(QPalette::WindowText));
@@ -177,7 +177,7 @@ void Forecaster::buildControls()
 
     m_picture2 = new QWidget(this);
     m_picture2->setObjectName(u"Picture2"_s);
-    m_picture2->setGeometry(rectOf(kPlotLeft, 552 + kPlotHeight, 8052, kStripHeight));
+    m_picture2->setGeometry(forecasterRectOf(kPlotLeft, 552 + kPlotHeight, 8052, kStripHeight));
 }
 
 void Forecaster::removeColumns()
@@ -202,7 +202,7 @@ void Forecaster::layOutColumns(int count)
         column.bar = new QLabel(m_plot);
         column.bar->setObjectName(u"picBar"_s);
         column.bar->setProperty("Index", c);
-        column.bar->setGeometry(px(left), 0, px(left + kBarWidth) - px(left), px(kBarHeight));
+        column.bar->setGeometry(toPixels(left), 0, toPixels(left + kBarWidth) - toPixels(left), toPixels(kBarHeight));
         column.bar->setMouseTracking(true);
         column.bar->installEventFilter(this);
         column.bar->show();
@@ -215,14 +215,16 @@ void Forecaster::layOutColumns(int count)
         column.point->setCursor(Qt::SizeVerCursor);
         column.point->installEventFilter(this);
         column.pointTop = kPointTop;
-        column.point->setGeometry(px(left + kPointLeft), px(kPointTop), px(kPointWidth), px(kPointHeight));
+        column.point->setGeometry(
+            toPixels(left + kPointLeft), toPixels(kPointTop), toPixels(kPointWidth), toPixels(kPointHeight));
         column.point->show();
 
         column.box = new QLineEdit(u"0"_s, m_picture2);
         column.box->setObjectName(u"txtData"_s);
         column.box->setProperty("Index", c);
         column.box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        column.box->setGeometry(px(left), px(300), px(left + kBarWidth) - px(left), px(312));
+        column.box->setGeometry(
+            toPixels(left), toPixels(300), toPixels(left + kBarWidth) - toPixels(left), toPixels(312));
         column.box->installEventFilter(this);
         column.box->show();
 
@@ -231,7 +233,8 @@ void Forecaster::layOutColumns(int count)
         column.label->setProperty("Index", c);
         column.label->setAlignment(Qt::AlignCenter);
         column.label->setFont(smallFont(true));
-        column.label->setGeometry(px(left), px(60), px(left + kBarWidth) - px(left), px(192));
+        column.label->setGeometry(
+            toPixels(left), toPixels(60), toPixels(left + kBarWidth) - toPixels(left), toPixels(192));
         column.label->show();
         m_columns << column;
     }
@@ -249,9 +252,9 @@ void Forecaster::finishLayout()
 {
     // The plot reaches the right edge of the last column; the month strip lies under it.
     const int width = m_columns.last().bar->geometry().right() + 1;
-    m_plot->setGeometry(m_lblTop->x(), m_lblTop->height(), width, px(kPlotHeight));
-    m_picture2->setGeometry(m_plot->x(), m_plot->geometry().bottom() + 1, width, px(kStripHeight));
-    m_clickOnChart->resize(qMax(width, px(8052)), m_clickOnChart->height());
+    m_plot->setGeometry(m_lblTop->x(), m_lblTop->height(), width, toPixels(kPlotHeight));
+    m_picture2->setGeometry(m_plot->x(), m_plot->geometry().bottom() + 1, width, toPixels(kStripHeight));
+    m_clickOnChart->resize(qMax(width, toPixels(8052)), m_clickOnChart->height());
     m_plot->update();
 }
 
@@ -541,7 +544,7 @@ void Forecaster::Redraw()
 void Forecaster::placePoint(int index)
 {
     Column& column = m_columns[index];
-    const int left = column.bar->x() + px(kPointLeft);
+    const int left = column.bar->x() + toPixels(kPointLeft);
     column.point->move(left, int(std::lround(double(column.pointTop) / kTwipsPerPixel)));
 }
 
@@ -557,7 +560,7 @@ void Forecaster::DrawAxis()
             label->setObjectName(u"lblYAxisLabel"_s);
             label->setProperty("Index", k + 1);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->resize(px(kAxisLabelWidth), px(kAxisLabelHeight));
+            label->resize(toPixels(kAxisLabelWidth), toPixels(kAxisLabelHeight));
             m_axisLabels << label;
         }
         QLabel* label = m_axisLabels[k];
@@ -567,7 +570,7 @@ void Forecaster::DrawAxis()
         const int labelHeight = int(std::lround(double(label->height()) * kTwipsPerPixel));
         const int top =
             int(std::lround(double(m_lblTop->height()) * kTwipsPerPixel)) + height - k * tick - labelHeight / 3;
-        label->move(0, px(top));
+        label->move(0, toPixels(top));
         label->show();
     }
     for (qsizetype k = m_valueLines + 1; k < m_axisLabels.size(); ++k)

@@ -9,7 +9,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-ToolAnswer messageBox(const ToolMessage& message)
+ToolAnswer toolHooksMessageBox(const ToolMessage& message)
 {
     QMessageBox box(message.owner);
     box.setWindowTitle(message.title);
@@ -60,19 +60,19 @@ std::unique_ptr<QPrinter> defaultPrinter(const QString& jobName)
 
 ToolHooks& ToolHooks::current()
 {
-    static ToolHooks hooks{messageBox, execDialog, defaultPrinter};
+    static ToolHooks hooks{toolHooksMessageBox, execDialog, defaultPrinter};
     return hooks;
 }
 
 void ToolHooks::reset()
 {
-    current() = ToolHooks{messageBox, execDialog, defaultPrinter};
+    current() = ToolHooks{toolHooksMessageBox, execDialog, defaultPrinter};
 }
 
 ToolAnswer ToolHooks::ask(const ToolMessage& message)
 {
     const auto& hook = current().message;
-    return hook ? hook(message) : messageBox(message);
+    return hook ? hook(message) : toolHooksMessageBox(message);
 }
 
 void ToolHooks::show(QDialog& dialog)

@@ -25,7 +25,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-template <typename Step> void step(Step&& run)
+template <typename Step> void toolLauncherStep(Step&& run)
 {
     try {
         run();
@@ -43,7 +43,7 @@ void ToolLauncher::prepareForecaster(frmForecaster& dialog)
 {
     Forecaster* tool = dialog.Forecaster1();
     tool->setCurrencySymbol(m_editor.m_currencySymbol);
-    step([&] {
+    toolLauncherStep([&] {
         if (m_editor.m_master)
             tool->setStartMonth(com::CInt(m_editor.m_master->GetRangeValues(u"PS_StartingMonth"_s, 1, 1, true)));
     });
@@ -52,7 +52,7 @@ void ToolLauncher::prepareForecaster(frmForecaster& dialog)
 void ToolLauncher::ShowForecasterForRow()
 {
     platform::sheet::View& view = *m_editor.m_gridView;
-    step([&] {
+    toolLauncherStep([&] {
         const auto& table = m_editor.m_currentTable;
         if (!table)
             return;
@@ -77,13 +77,13 @@ void ToolLauncher::ShowForecasterForRow()
                              EditorMessage::Icon::Information);
         return;
     }
-    step([&] { view.book().setModified(true); });
+    toolLauncherStep([&] { view.book().setModified(true); });
 
     bool percent = false;
     bool decimal = false;
     bool currency = false;
     com::VariantArray months;
-    step([&] {
+    toolLauncherStep([&] {
         const int first = view.SelStartCol();
         const int count = view.SelEndCol() - first + 1;
         const int row = view.ActiveRow();
@@ -105,7 +105,7 @@ void ToolLauncher::ShowForecasterForRow()
     });
 
     auto dialog = std::make_unique<frmForecaster>(m_editor.window());
-    step([&] {
+    toolLauncherStep([&] {
         if (m_editor.m_typeResources.contains(u"frmForecaster"_s))
             dialog->DeserializeResources(m_editor.m_typeResources.item(u"frmForecaster"_s));
     });
@@ -171,13 +171,13 @@ void ToolLauncher::forecasterButton(const QString& tag, bool& cancel)
         m_forecasterData = tool->DataXML();
         return;
     }
-    step([&] {
+    toolLauncherStep([&] {
         platform::sheet::View& view = *m_editor.m_gridView;
         const auto months = tool->InitArray().value<com::VariantArray>();
         const int row = view.ActiveRow();
         for (qint32 i = 1; i <= months.ubound(); ++i) {
             const double value = ForecasterScale::LeadingNumber(com::CStr(months.at(i)));
-            step([&] { view.setNumberRC(row, m_firstColumn + i - 1, value); });
+            toolLauncherStep([&] { view.setNumberRC(row, m_firstColumn + i - 1, value); });
         }
         view.book().recalc();
         m_editor.m_grid->Repaint();
@@ -187,7 +187,7 @@ void ToolLauncher::forecasterButton(const QString& tag, bool& cancel)
 std::unique_ptr<frmCashPilot> ToolLauncher::loadCashPilot()
 {
     auto dialog = std::make_unique<frmCashPilot>(m_editor.window());
-    step([&] {
+    toolLauncherStep([&] {
         if (m_editor.m_typeResources.contains(u"frmCashPilot"_s))
             dialog->DeserializeResources(m_editor.m_typeResources.item(u"frmCashPilot"_s));
     });
@@ -206,7 +206,7 @@ void ToolLauncher::ShowCashPilot(const QVariant& value)
         return;
     platform::sheet::View& book = *master->BookView();
     bool newMode = false;
-    step([&] {
+    toolLauncherStep([&] {
         book.setSelection(u"cp_collectiondays_variable1"_s);
         newMode = true;
     });
@@ -215,7 +215,7 @@ void ToolLauncher::ShowCashPilot(const QVariant& value)
         return;
     }
     const QString sheet = book.SheetName(book.CurrentSheet()).toLower();
-    step([&] {
+    toolLauncherStep([&] {
         auto dialog = loadCashPilot();
         m_formCashPilot = dialog.get();
         int year = 1;
@@ -231,14 +231,14 @@ void ToolLauncher::ShowCashPilot(const QVariant& value)
         if (definition && definition->Worksheet.toLower() == sheet)
             definition->IsDisplayInitialized = false;
     }
-    step([&] { m_editor.m_grid->Repaint(); });
+    toolLauncherStep([&] { m_editor.m_grid->Repaint(); });
 }
 
 void ToolLauncher::ShowCashPilotOldMode(const QVariant& value)
 {
     BookviewMaster* master = m_editor.m_master;
     std::unique_ptr<frmCashPilot> dialog;
-    step([&] { dialog = loadCashPilot(); });
+    toolLauncherStep([&] { dialog = loadCashPilot(); });
     if (!dialog)
         return;
     const bool given = value.isValid() && !com::isMissing(value);
@@ -258,10 +258,10 @@ void ToolLauncher::ShowCashPilotOldMode(const QVariant& value)
     m_cashPilotSaved = {QString(), QString()};
     for (int i = 2; i <= 4; ++i) {
         QVariant saved;
-        step([&] { saved = master->GetRangeValues(m_cashPilotNames.value(i), 1, 1, true); });
+        toolLauncherStep([&] { saved = master->GetRangeValues(m_cashPilotNames.value(i), 1, 1, true); });
         m_cashPilotSaved << saved;
     }
-    step([&] {
+    toolLauncherStep([&] {
         m_formCashPilot = dialog.get();
         if (given)
             dialog->CashPilot1()->Init2(master->BookView(), value);
@@ -271,7 +271,7 @@ void ToolLauncher::ShowCashPilotOldMode(const QVariant& value)
         m_formCashPilot = nullptr;
     });
     // Each table has a view of its own here, whose usable area the pilot never changes: nothing to give back.
-    step([&] { m_editor.m_grid->Repaint(); });
+    toolLauncherStep([&] { m_editor.m_grid->Repaint(); });
 }
 
 void ToolLauncher::cashPilotButton(const QString& tag, bool& cancel)
@@ -291,12 +291,12 @@ void ToolLauncher::cashPilotButton(const QString& tag, bool& cancel)
         const QString name = m_cashPilotNames.value(i).trimmed();
         if (saved.isEmpty() || name.isEmpty())
             continue;
-        step([&] {
+        toolLauncherStep([&] {
             book.setSelection(name);
             book.setNumberRC(book.SelStartRow(), book.SelStartCol(), ForecasterScale::LeadingNumber(saved));
         });
     }
-    step([&] { book.book().recalc(); });
+    toolLauncherStep([&] { book.book().recalc(); });
 }
 
 } // namespace WXN8_Workbook

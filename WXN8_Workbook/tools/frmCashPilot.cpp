@@ -20,7 +20,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-int px(int twips)
+int frmCashPilotPx(int twips)
 {
     return qRound(twips / 15.0);
 }
@@ -42,10 +42,10 @@ frmCashPilot::frmCashPilot(QWidget* parent)
     setSizeGripEnabled(true);
     m_pilot = new CashPilot(this);
     m_pilot->setObjectName(u"CashPilot1"_s);
-    m_pilot->setGeometry(px(120), px(120), px(9012), px(6252));
+    m_pilot->setGeometry(frmCashPilotPx(120), frmCashPilotPx(120), frmCashPilotPx(9012), frmCashPilotPx(6252));
     m_strip = new QWidget(this);
     m_strip->setObjectName(u"Picture1"_s);
-    m_strip->setGeometry(px(2280), px(6480), px(4272), px(540));
+    m_strip->setGeometry(frmCashPilotPx(2280), frmCashPilotPx(6480), frmCashPilotPx(4272), frmCashPilotPx(540));
     const struct
     {
         const char16_t* caption;
@@ -55,13 +55,14 @@ frmCashPilot::frmCashPilot(QWidget* parent)
         auto* button = new QPushButton(QString::fromUtf16(buttons[i].caption), m_strip);
         button->setObjectName(u"cmdButton"_s);
         button->setProperty("Index", i);
-        button->setGeometry(px(buttons[i].left), px(120), px(1032), px(312));
+        button->setGeometry(
+            frmCashPilotPx(buttons[i].left), frmCashPilotPx(120), frmCashPilotPx(1032), frmCashPilotPx(312));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         m_buttons << button;
     }
     m_buttons[0]->setDefault(true);
-    resize(px(9300), px(7068));
+    resize(frmCashPilotPx(9300), frmCashPilotPx(7068));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -156,10 +157,11 @@ void frmCashPilot::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const int strip = m_strip->height();
-    if (height() - px(30) - strip <= 0)
+    if (height() - frmCashPilotPx(30) - strip <= 0)
         return;
-    m_pilot->setGeometry(px(30), px(30), width() - px(60), height() - px(30) - strip);
-    m_strip->move((width() - m_strip->width()) / 2, m_pilot->height() + px(45));
+    m_pilot->setGeometry(
+        frmCashPilotPx(30), frmCashPilotPx(30), width() - frmCashPilotPx(60), height() - frmCashPilotPx(30) - strip);
+    m_strip->move((width() - m_strip->width()) / 2, m_pilot->height() + frmCashPilotPx(45));
 }
 
 } // namespace WXN8_Workbook

@@ -14,7 +14,7 @@ namespace WXN8_Workbook {
 
 namespace {
 
-int px(int twips)
+int frmForecasterPx(int twips)
 {
     return qRound(twips / double(Forecaster::kTwipsPerPixel));
 }
@@ -29,9 +29,9 @@ frmForecaster::frmForecaster(QWidget* parent)
     setModal(true);
     m_forecaster = new Forecaster(this);
     m_forecaster->setObjectName(u"Forecaster1"_s);
-    m_forecaster->move(px(60), 0);
+    m_forecaster->move(frmForecasterPx(60), 0);
     // The buttons sit under the forecaster, whatever height its month strip needs.
-    const int buttonTop = m_forecaster->geometry().bottom() + px(240);
+    const int buttonTop = m_forecaster->geometry().bottom() + frmForecasterPx(240);
     const struct
     {
         const char16_t* caption;
@@ -41,13 +41,13 @@ frmForecaster::frmForecaster(QWidget* parent)
         auto* button = new QPushButton(QString::fromUtf16(buttons[i].caption), this);
         button->setObjectName(u"cmdButton"_s);
         button->setProperty("Index", i);
-        button->setGeometry(px(buttons[i].left), buttonTop, px(1032), px(312));
+        button->setGeometry(frmForecasterPx(buttons[i].left), buttonTop, frmForecasterPx(1032), frmForecasterPx(312));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         m_buttons << button;
     }
     m_buttons[2]->hide();
-    setFixedSize(px(60) + m_forecaster->width(), m_buttons[0]->geometry().bottom() + px(276));
+    setFixedSize(frmForecasterPx(60) + m_forecaster->width(), m_buttons[0]->geometry().bottom() + frmForecasterPx(276));
     setLocaleID(u"en-us"_s);
 }
 

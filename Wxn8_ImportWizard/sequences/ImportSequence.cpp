@@ -29,7 +29,7 @@ namespace Wxn8_ImportWizard {
 
 namespace {
 
-const QString kNextClick = u"next-click"_s;
+const QString kImportSequenceNextClick = u"next-click"_s;
 const QString kSteps = u"steps-yminiplan"_s;
 
 bool chosenFile(const UserSet& store)
@@ -139,14 +139,14 @@ void ImportPlanComponent::StepCase()
     switch (CurrentID()) {
     case 1:
         if (!UserSet()->Exists(ImportType)) {
-            WizardTexts::inform(kNextClick, u"select-option"_s);
+            WizardTexts::inform(kImportSequenceNextClick, u"select-option"_s);
             return;
         }
         ShowFileStep();
         break;
     case 2: {
         if (!chosenFile(*UserSet())) {
-            WizardTexts::inform(kNextClick, u"click-browse"_s);
+            WizardTexts::inform(kImportSequenceNextClick, u"click-browse"_s);
             return;
         }
         XmlDocument document;
@@ -220,8 +220,9 @@ void ImportTransform::StepCase()
     case 1:
         if (!UserSet()->Exists(ImportType)) {
             QString caption = WizardTexts::title();
-            Wxn8_Port::PortLibrary::ShowMessage(
-                WizardTexts::text(kNextClick, u"select-option"_s), Wxn8_Port::PortLibrary::Question, caption);
+            Wxn8_Port::PortLibrary::ShowMessage(WizardTexts::text(kImportSequenceNextClick, u"select-option"_s),
+                                                Wxn8_Port::PortLibrary::Question,
+                                                caption);
             return;
         }
         m_source = LoadSource(m_option.selectSingleNode(u"transform/source"_s));
@@ -286,7 +287,7 @@ void ImportYMiniplan::StepCase()
     switch (CurrentID()) {
     case 1:
         if (!UserSet()->Exists(ImportType)) {
-            WizardTexts::inform(kNextClick, u"select-option"_s);
+            WizardTexts::inform(kImportSequenceNextClick, u"select-option"_s);
             return;
         }
         if (present())
@@ -295,11 +296,11 @@ void ImportYMiniplan::StepCase()
             ShowNoMiniplanStep();
         break;
     case 2: {
-        if (Parent()->RejectStep(!present(), kNextClick, u"file-doesnt-exist"_s, 2))
+        if (Parent()->RejectStep(!present(), kImportSequenceNextClick, u"file-doesnt-exist"_s, 2))
             return;
         XmlDocument miniplan;
         miniplan.load(miniplanPath());
-        if (Parent()->RejectStep(miniplan.parseError().errorCode() != 0, kNextClick, u"invalid-xml"_s, 2))
+        if (Parent()->RejectStep(miniplan.parseError().errorCode() != 0, kImportSequenceNextClick, u"invalid-xml"_s, 2))
             return;
         prepareEngine();
         for (const QString& name : {u"YMiniplan1.xsl"_s, u"YMiniplan2.xsl"_s}) {
@@ -337,7 +338,7 @@ void ImportWizard::runSequence(ImportEnum kind, const XmlNode& option)
     } else if (option.selectSingleNode(u"custom"_s).attribute(u"sequence"_s) == u"miniplan"_s) {
         sequence = std::make_shared<ImportYMiniplan>();
     } else {
-        WizardTexts::inform(kNextClick, u"unhandled"_s);
+        WizardTexts::inform(kImportSequenceNextClick, u"unhandled"_s);
         return;
     }
     // The previous press's sequence goes; this one answers until the next press.

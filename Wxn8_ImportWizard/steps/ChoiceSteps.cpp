@@ -22,7 +22,7 @@ using namespace StepLayout;
 
 namespace {
 
-const QString kSource = u"Wxn8_ImportWizard.ChoiceStep"_s;
+const QString kChoiceStepsSource = u"Wxn8_ImportWizard.ChoiceStep"_s;
 constexpr int kDesignWidth = 4800;
 
 } // namespace
@@ -39,7 +39,7 @@ qsizetype ChoiceSet::find(const QString& key) const
 QString ChoiceSet::Key(qint32 index) const
 {
     if (index < 0 || index >= m_entries.size())
-        com::raise(com::ComError::SubscriptOutOfRange, kSource, QString());
+        com::raise(com::ComError::SubscriptOutOfRange, kChoiceStepsSource, QString());
     return m_entries[index].first;
 }
 
@@ -47,7 +47,7 @@ QVariant ChoiceSet::Value(const QString& key) const
 {
     const qsizetype at = find(key);
     if (at < 0)
-        com::raise(com::ComError::InvalidProcedureCall, kSource, QString());
+        com::raise(com::ComError::InvalidProcedureCall, kChoiceStepsSource, QString());
     const bool on = m_entries[at].second;
     return m_options ? QVariant(on) : QVariant(qint16(on ? 1 : 0));
 }
@@ -113,7 +113,7 @@ ChoiceStep::addButton(QAbstractButton* button, const QString& key, const QString
     ++m_count;
     if (choice(key)) {
         delete button;
-        com::raise(com::ComError::KeyAlreadyAssociated, kSource, key);
+        com::raise(com::ComError::KeyAlreadyAssociated, kChoiceStepsSource, key);
     }
     button->setObjectName(key);
     button->setText(caption);
@@ -130,7 +130,7 @@ ChoiceStep::addButton(QAbstractButton* button, const QString& key, const QString
 void ChoiceStep::Init()
 {
     if (!m_store)
-        com::raise(com::ComError::ObjectVariableNotSet, kSource, QString());
+        com::raise(com::ComError::ObjectVariableNotSet, kChoiceStepsSource, QString());
     m_store->replace(com::fromObject(std::static_pointer_cast<QObject>(m_set)), m_key);
     layOut();
 }

@@ -22,7 +22,7 @@ using namespace StepLayout;
 namespace {
 
 constexpr int kTop = 999;
-const QString kSource = u"Wxn8_ImportWizard.GradeBox"_s;
+const QString kGradeBoxSource = u"Wxn8_ImportWizard.GradeBox"_s;
 
 } // namespace
 
@@ -75,7 +75,7 @@ GradeBox::GradeBox(QWidget* parent)
 void GradeBox::Init()
 {
     if (!m_store)
-        com::raise(com::ComError::ObjectVariableNotSet, kSource, QString());
+        com::raise(com::ComError::ObjectVariableNotSet, kGradeBoxSource, QString());
     m_loading = true;
     for (const Row& row : m_rows) {
         if (!m_store->Exists(row.key))
@@ -88,7 +88,7 @@ void GradeBox::Init()
         bool ok = false;
         const int rate = m_store->item(m_rows[i].key).toString().trimmed().toInt(&ok);
         if (!ok || rate < 0 || rate > kTop)
-            com::raise(com::ComError::InvalidProcedureCall, kSource, QString());
+            com::raise(com::ComError::InvalidProcedureCall, kGradeBoxSource, QString());
         const QSignalBlocker quiet(m_rows[i].bar);
         m_rows[i].bar->setValue(kTop - rate);
         refresh(i);

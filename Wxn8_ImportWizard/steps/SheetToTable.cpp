@@ -34,7 +34,7 @@ namespace Wxn8_ImportWizard {
 
 namespace {
 
-const QString kNextClick = u"next-click"_s;
+const QString kSheetToTableNextClick = u"next-click"_s;
 const QString kRangeGroup = u"step-excel-range"_s;
 const QString kGrowthGroup = u"step-excel-growth"_s;
 
@@ -84,7 +84,7 @@ void SheetToTable::StepCase()
     case 2: {
         const auto store = driver.userSet();
         const bool chosen = store->Exists(FilePath) && !store->item(FilePath).toString().isEmpty();
-        if (driver.RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
+        if (driver.RejectStep(!chosen, kSheetToTableNextClick, u"click-browse"_s, 2))
             return;
         driver.showSheets(u"step-excel-sheet"_s);
         if (driver.m_currentId != 3)
@@ -133,7 +133,7 @@ bool SheetToTable::chooseSheet()
                 ticked << list->item(row)->text();
         }
     }
-    if (driver.RejectStep(ticked.size() != 1, kNextClick, u"tick-one-sheet"_s, 3))
+    if (driver.RejectStep(ticked.size() != 1, kSheetToTableNextClick, u"tick-one-sheet"_s, 3))
         return false;
     driver.userSet()->replace(ticked.first(), ExcelSheet);
     return true;
@@ -158,7 +158,8 @@ std::shared_ptr<platform::sheet::Book> SheetToTable::openBook(int& sheet)
             sheet = at;
     }
     if (!book || sheet == 0) {
-        tell(WizardTexts::text(kNextClick, u"cannot-read-sheet"_s).replace(u"%reason%"_s, reason).trimmed());
+        tell(
+            WizardTexts::text(kSheetToTableNextClick, u"cannot-read-sheet"_s).replace(u"%reason%"_s, reason).trimmed());
         return nullptr;
     }
     return book;
@@ -194,7 +195,7 @@ void SheetToTable::showRange()
     if (!book)
         return;
     const int rows = targetRows();
-    if (driver.RejectStep(rows < 1, kNextClick, u"table-missing"_s, 3))
+    if (driver.RejectStep(rows < 1, kSheetToTableNextClick, u"table-missing"_s, 3))
         return;
     if (driver.EnterStep(u"ShowRange"_s, WizardTexts::text(kRangeGroup, u"title"_s), 4)) {
         auto* page = qobject_cast<ShowRange*>(driver.m_wizard->currentPage());
@@ -248,7 +249,7 @@ RangeFit SheetToTable::checkedCells(const platform::sheet::Book& book, int sheet
     const QString text = store->Exists(ExcelRange) ? store->item(ExcelRange).toString() : QString();
     const RangeFit fit = RangeFit::check(book, sheet, text, rows, m_target.columns);
     if (!fit.refusal.isEmpty()) {
-        tell(WizardTexts::text(kNextClick, fit.refusal)
+        tell(WizardTexts::text(kSheetToTableNextClick, fit.refusal)
                  .replace(u"%rows%"_s, QString::number(rows))
                  .replace(u"%columns%"_s, QString::number(m_target.columns))
                  .replace(u"%cell%"_s, fit.cell));
@@ -266,7 +267,7 @@ void SheetToTable::import()
         return;
     const int rows = targetRows();
     if (rows < 1) {
-        tell(WizardTexts::text(kNextClick, u"table-missing"_s));
+        tell(WizardTexts::text(kSheetToTableNextClick, u"table-missing"_s));
         return;
     }
     const RangeFit fit = checkedCells(*book, sheet, rows);
@@ -301,7 +302,7 @@ void SheetToTable::import()
     }
     callBook(u"Recalc"_s, {});
     if (!written) {
-        tell(WizardTexts::text(kNextClick, u"table-missing"_s));
+        tell(WizardTexts::text(kSheetToTableNextClick, u"table-missing"_s));
         return;
     }
     if (driver.m_target) {

@@ -31,7 +31,7 @@ namespace Wxn8_SettingRZK {
 namespace {
 
 const QString kStateKey = QStringLiteral("State.Wizard.SettingRZK");
-const QString kCoverPage = QStringLiteral("40000000000000000000000000000001");
+const QString kWizardMainCoverPage = QStringLiteral("40000000000000000000000000000001");
 
 // Pairs of a question's setting and its page, in the order the rules offer them.
 struct Question
@@ -50,7 +50,7 @@ constexpr Question kBusiness[] = {
     {"Startup", "stepSetStartup1"},
 };
 
-QString latin(const char* text)
+QString wizardMainLatin(const char* text)
 {
     return QString::fromLatin1(text);
 }
@@ -152,7 +152,7 @@ void wizardMain::applyRules()
 {
     hideAllSteps();
     for (const char* id : {"stepIntro", "stepSetStartdate1", "stepSetTitle1", "stepSetLocation1"})
-        makeAvailable(latin(id), true);
+        makeAvailable(wizardMainLatin(id), true);
 
     auto cover = SettingSteps::pageItem(QStringLiteral("stepSetLocation2"));
     XmlNode coverNode = cover->Root();
@@ -161,8 +161,8 @@ void wizardMain::applyRules()
         makeAvailable(QStringLiteral("stepSetLocation2"), true);
 
     for (const Question& question : kBusiness) {
-        if (PlanValues::isReady(latin(question.setting)))
-            makeAvailable(latin(question.page), true);
+        if (PlanValues::isReady(wizardMainLatin(question.setting)))
+            makeAvailable(wizardMainLatin(question.page), true);
     }
 
     if (!gateB()) {
@@ -184,8 +184,8 @@ void wizardMain::applyRules()
             {"vat_pp", "stepSetVAT"},
         };
         for (const Question& question : financial) {
-            if (PlanValues::isReady(latin(question.setting)))
-                makeAvailable(latin(question.page), true);
+            if (PlanValues::isReady(wizardMainLatin(question.setting)))
+                makeAvailable(wizardMainLatin(question.page), true);
         }
         // A chain whose first page offers Guide shows its second page, and so on.
         const struct
@@ -203,13 +203,13 @@ void wizardMain::applyRules()
             {"NetOtherIncome", {"stepSetOtherIncome1", "stepSetOtherIncome2"}, {3}},
         };
         for (const auto& chain : chains) {
-            if (!PlanValues::isReady(latin(chain.setting)))
+            if (!PlanValues::isReady(wizardMainLatin(chain.setting)))
                 continue;
-            makeAvailable(latin(chain.pages.first()), true);
+            makeAvailable(wizardMainLatin(chain.pages.first()), true);
             for (qsizetype i = 0; i < chain.guides.size(); ++i) {
-                if (page(latin(chain.pages.at(i)))->chosenOption() != chain.guides.at(i))
+                if (page(wizardMainLatin(chain.pages.at(i)))->chosenOption() != chain.guides.at(i))
                     break;
-                makeAvailable(latin(chain.pages.at(i + 1)), true);
+                makeAvailable(wizardMainLatin(chain.pages.at(i + 1)), true);
             }
         }
         const Question breakdowns[] = {
@@ -223,8 +223,8 @@ void wizardMain::applyRules()
             {"ExpenseBreakdown3", "stepSetExpenseB3"},
         };
         for (const Question& question : breakdowns) {
-            if (PlanValues::isReady(latin(question.setting)))
-                makeAvailable(latin(question.page), true);
+            if (PlanValues::isReady(wizardMainLatin(question.setting)))
+                makeAvailable(wizardMainLatin(question.page), true);
         }
         // The workbook figures and labels that a Yes asks for.
         for (const FollowingPage& following : followingPages()) {
@@ -292,7 +292,7 @@ void wizardMain::restoreState()
 QString wizardMain::coverPageText() const
 {
     const auto cover = SettingSteps::data().CoverPage();
-    const auto item = cover ? cover->Item(kCoverPage) : nullptr;
+    const auto item = cover ? cover->Item(kWizardMainCoverPage) : nullptr;
     return item ? item->Value() : QString();
 }
 

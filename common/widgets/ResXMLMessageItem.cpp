@@ -7,7 +7,7 @@ namespace common {
 
 namespace {
 
-QString textOf(const QVariant& value)
+QString resXMLMessageItemTextOf(const QVariant& value)
 {
     if (com::isNull(value))
         com::raise(com::ComError::InvalidUseOfNull);
@@ -18,17 +18,17 @@ QString textOf(const QVariant& value)
 
 void ResXMLMessageItem::setID(const QVariant& value)
 {
-    m_id = textOf(value);
+    m_id = resXMLMessageItemTextOf(value);
 }
 
 void ResXMLMessageItem::setTitle(const QVariant& value)
 {
-    m_title = textOf(value);
+    m_title = resXMLMessageItemTextOf(value);
 }
 
 void ResXMLMessageItem::setPrompt(const QVariant& value)
 {
-    m_prompt = textOf(value);
+    m_prompt = resXMLMessageItemTextOf(value);
 }
 
 } // namespace common

@@ -70,9 +70,9 @@ inline std::shared_ptr<QObject> createObject(const QString& className)
 #define WXN8_COM_CONCAT(a, b) WXN8_COM_CONCAT2(a, b)
 
 /** In a library's .cpp: WXN8_REGISTER_CLASS("WXN8_PlanData.PlanData", PlanData); the class needs a default ctor. */
-#define WXN8_REGISTER_CLASS(className, Type)                                                                         \
-    static const ::com::ClassRegistry::TypedRegistrar<Type> WXN8_COM_CONCAT(wxn8ComRegistrar_, __LINE__)(className)
+#define WXN8_REGISTER_CLASS(className, Type)                                                                           \
+    static const ::com::ClassRegistry::TypedRegistrar<Type> WXN8_COM_CONCAT(wxn8ComRegistrar_, __COUNTER__)(className)
 
 /** As WXN8_REGISTER_CLASS with a factory returning std::shared_ptr<QObject>. */
-#define WXN8_REGISTER_FACTORY(className, factory)                                                                    \
-    static const ::com::ClassRegistry::Registrar WXN8_COM_CONCAT(wxn8ComRegistrar_, __LINE__)(className, factory)
+#define WXN8_REGISTER_FACTORY(className, factory)                                                                      \
+    static const ::com::ClassRegistry::Registrar WXN8_COM_CONCAT(wxn8ComRegistrar_, __COUNTER__)(className, factory)

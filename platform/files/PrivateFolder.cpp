@@ -22,21 +22,17 @@ Q_LOGGING_CATEGORY(lcFiles, "wxn8.files")
 
 const QString kLockName = u".lock"_s;
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 bool isOwnDirectory(const QString& path)
 {
     struct stat info = {};
-    return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
 }
 
 /** True while some process holds the folder's lock file. */
 bool lockHeld(const QString& folder)
 {
-    const int fd = ::open(native(folder + u'/' + kLockName).constData(),
+    const int fd = ::open(QFile::encodeName(folder + u'/' + kLockName).constData(),
                           O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
@@ -70,17 +66,17 @@ private:
         const QString base = QDir::tempPath() + u"/wxn8-"_s + QString::number(pid) + u'-' +
                              QString::number(PrivateFolder::startTimeOf(pid));
         QString made;
-        if (::mkdir(native(base).constData(), 0700) == 0) {
+        if (::mkdir(QFile::encodeName(base).constData(), 0700) == 0) {
             made = base;
         } else {
             // Someone else's folder, or a link, under our name: a folder of our own with a random tail instead.
-            QByteArray pattern = native(base + u"-XXXXXX"_s);
+            QByteArray pattern = QFile::encodeName(base + u"-XXXXXX"_s);
             if (::mkdtemp(pattern.data()))
                 made = QFile::decodeName(pattern);
         }
         if (made.isEmpty())
             return;
-        const int fd = ::open(native(made + u'/' + kLockName).constData(),
+        const int fd = ::open(QFile::encodeName(made + u'/' + kLockName).constData(),
                               O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
                               0600);
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -113,13 +109,13 @@ QString PrivateFolder::newSubfolder(const QString& prefix)
     const QString folder = path();
     if (folder.isEmpty())
         return QString();
-    QByteArray pattern = native(folder + u'/' + prefix + u"-XXXXXX"_s);
+    QByteArray pattern = QFile::encodeName(folder + u'/' + prefix + u"-XXXXXX"_s);
     return ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
 }
 
 quint64 PrivateFolder::startTimeOf(qint64 pid)
 {
-    const int fd = ::open(native(u"/proc/%1/stat"_s.arg(pid)).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(u"/proc/%1/stat"_s.arg(pid)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     QByteArray text;
@@ -139,17 +135,17 @@ quint64 PrivateFolder::startTimeOf(qint64 pid)
 bool PrivateFolder::removeTree(const QString& folder)
 {
     struct stat info = {};
-    if (::lstat(native(folder).constData(), &info) != 0)
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
         return false;
     if (!S_ISDIR(info.st_mode))
-        return ::unlink(native(folder).constData()) == 0;
+        return ::unlink(QFile::encodeName(folder).constData()) == 0;
     if ((info.st_mode & S_IRWXU) != S_IRWXU)
-        ::chmod(native(folder).constData(), (info.st_mode & 07777) | S_IRWXU);
+        ::chmod(QFile::encodeName(folder).constData(), (info.st_mode & 07777) | S_IRWXU);
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         removeTree(folder + u'/' + entry);
-    return ::rmdir(native(folder).constData()) == 0;
+    return ::rmdir(QFile::encodeName(folder).constData()) == 0;
 }
 
 int PrivateFolder::removeStale(const QString& root)

@@ -28,11 +28,6 @@ Q_LOGGING_CATEGORY(lcSave, "wxn8.files")
 constexpr qsizetype kNameLimit = 255;
 constexpr qsizetype kTailRoom = 40;
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -42,7 +37,7 @@ QString systemError()
 QString stemOf(const QString& target)
 {
     QString stem = u'.' + QFileInfo(target).fileName();
-    while (native(stem).size() > kNameLimit - kTailRoom) {
+    while (QFile::encodeName(stem).size() > kNameLimit - kTailRoom) {
         stem.chop(1);
         if (!stem.isEmpty() && stem.back().isHighSurrogate())
             stem.chop(1);
@@ -100,8 +95,8 @@ QString SaveTemporary::create(const QString& target, QString* error)
     const QString prefix = folder + u'/' + prefixOf(target) + QString::number(::getpid()) + u'-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = prefix + randomTail();
-        const int fd =
-            ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(
+            QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             ::close(fd);
             return candidate;
@@ -120,10 +115,10 @@ bool SaveTemporary::replace(const QString& temporary,
                             std::optional<uint> newFileMode,
                             QString* error)
 {
-    const QByteArray from = native(temporary);
+    const QByteArray from = QFile::encodeName(temporary);
     struct stat existing = {};
     mode_t mode = 0666 & ~creationMask();
-    if (::stat(native(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         // The group first: a change of owner or group may clear the set-id bits that the mode then restores.
         if (existing.st_gid != ::getegid() && ::chown(from.constData(), uid_t(-1), existing.st_gid) != 0)
             qCInfo(lcSave).noquote() << "The group of" << target << "could not be kept:" << systemError();
@@ -135,7 +130,7 @@ bool SaveTemporary::replace(const QString& temporary,
         setError(error, u"%1: %2"_s.arg(temporary, systemError()));
         return false;
     }
-    if (::rename(from.constData(), native(target).constData()) != 0) {
+    if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {
         setError(error, u"%1: %2"_s.arg(target, systemError()));
         return false;
     }
@@ -165,9 +160,10 @@ int SaveTemporary::removeStale(const QString& target)
             continue;
         const QString path = folder + u'/' + entry;
         struct stat info = {};
-        if (::lstat(native(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
             continue;
-        if (::unlink(native(path).constData()) == 0) {
+        if (::unlink(QFile::encodeName(path).constData()) == 0) {
             ++removed;
             qCInfo(lcSave).noquote() << "Removed the temporary of an ended save:" << path;
         }
@@ -178,7 +174,7 @@ int SaveTemporary::removeStale(const QString& target)
 std::optional<uint> SaveTemporary::modeOf(const QString& path)
 {
     struct stat info = {};
-    if (path.isEmpty() || ::stat(native(path).constData(), &info) != 0)
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return uint(info.st_mode & 07777);
 }

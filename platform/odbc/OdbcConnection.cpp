@@ -10,7 +10,7 @@ namespace platform::odbc {
 
 namespace {
 
-const QString kSource = QStringLiteral("ODBC");
+using detail::kSource;
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace platform::odbc {
 
 namespace {
 
-const QString kSource = QStringLiteral("ODBC");
+using detail::kSource;
 
 struct Statement
 {

@@ -29,25 +29,10 @@ namespace {
 
 using com::CStr;
 
-bool has(const ArgList& a, size_t i)
-{
-    return i < a.size() && !com::isMissing(a[i].value);
-}
-
-const QVariant& val(const ArgList& a, size_t i)
-{
-    return a[i].value;
-}
-
-[[noreturn]] void fail(int number)
-{
-    ScriptErrors::raise(number);
-}
-
-qint32 intArg(const ArgList& a, size_t i, qint32 fallback)
-{
-    return has(a, i) ? com::CLng(val(a, i)) : fallback;
-}
+using builtin::fail;
+using builtin::has;
+using builtin::intArg;
+using builtin::val;
 
 com::CompareMode compareArg(const ArgList& a, size_t i)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/script/Interpreter.h"
+#include "platform/script/ScriptErrors.h"
+
+#include "platform/com/Variant.h"
 
 namespace platform::script {
 
@@ -26,5 +29,32 @@ QLocale scriptRegion();
 const BuiltinDef* findBuiltin(const QString& key);
 /** The built-in constant of that lower-case name (vbCrLf, Null, Nothing...), or nullptr. */
 const QVariant* findConstant(const QString& key);
+
+/** Argument access for the built-in functions' bodies. */
+namespace builtin {
+
+/** True when argument `i` was given (not left out). */
+inline bool has(const ArgList& a, size_t i)
+{
+    return i < a.size() && !com::isMissing(a[i].value);
+}
+
+inline const QVariant& val(const ArgList& a, size_t i)
+{
+    return a[i].value;
+}
+
+[[noreturn]] inline void fail(int number)
+{
+    ScriptErrors::raise(number);
+}
+
+/** Argument `i` as a Long, or `fallback` when it was left out. */
+inline qint32 intArg(const ArgList& a, size_t i, qint32 fallback)
+{
+    return has(a, i) ? com::CLng(a[i].value) : fallback;
+}
+
+} // namespace builtin
 
 } // namespace platform::script

@@ -15,25 +15,10 @@ void registerDateBuiltins(QHash<QString, const BuiltinDef*>& table);
 
 namespace {
 
-bool has(const ArgList& a, size_t i)
-{
-    return i < a.size() && !com::isMissing(a[i].value);
-}
-
-const QVariant& val(const ArgList& a, size_t i)
-{
-    return a[i].value;
-}
-
-qint32 intArg(const ArgList& a, size_t i, qint32 fallback)
-{
-    return has(a, i) ? com::CLng(a[i].value) : fallback;
-}
-
-[[noreturn]] void fail(int number)
-{
-    ScriptErrors::raise(number);
-}
+using builtin::fail;
+using builtin::has;
+using builtin::intArg;
+using builtin::val;
 
 QVariant dateValue(com::Date d)
 {

@@ -18,7 +18,7 @@ bool isNameStart(QChar c)
     return c.isLetter() || c == u'_' || c == u'$';
 }
 
-bool isNameChar(QChar c)
+bool formulaIsNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'$';
 }
@@ -424,7 +424,7 @@ private:
     {
         const qsizetype start = m_pos;
         qsizetype end = m_pos;
-        while (end < m_text.size() && isNameChar(m_text[end]))
+        while (end < m_text.size() && formulaIsNameChar(m_text[end]))
             ++end;
         const QStringView word = m_text.mid(start, end - start);
         if (end < m_text.size() && m_text[end] == u'!') {

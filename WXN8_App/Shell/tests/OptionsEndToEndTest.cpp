@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What the plan probe says of a plan file for the command and its arguments.
-QString probe(const QStringList& arguments)
+QString optionsProbe(const QStringList& arguments)
 {
     QProcess tool;
     tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), arguments);
@@ -71,13 +71,13 @@ TEST_F(MenuOptions, TablesAndTopicsTakeTheCurrencyAndTheDefaultFontChosenInTheir
     EXPECT_TRUE(result.contains(u"prompt frmPropsTables"_s)) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt Apply Currency Format"_s)) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt Re-Apply Default Font"_s)) << result.errors.toStdString();
-    const QString others = probe({u"othersettings"_s, plan});
+    const QString others = optionsProbe({u"othersettings"_s, plan});
     EXPECT_TRUE(others.contains(u"currencysymbol\t8\t€"_s)) << others.toStdString();
     EXPECT_TRUE(others.contains(u"defaultfont\t8\t&lt;fontformat name=\"Georgia\" ptsize=\"12\""_s))
         << others.toStdString();
     // The table editor wrote the symbol into the workbook the tables format their amounts with.
-    EXPECT_TRUE(probe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t€"_s))
-        << probe({u"settings"_s, plan}).toStdString();
+    EXPECT_TRUE(optionsProbe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t€"_s))
+        << optionsProbe({u"settings"_s, plan}).toStdString();
     // Every text item now names the font, not only the setting.
     EXPECT_GT(planText().count(u"Georgia"_s), 5);
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTables.png"_s));
@@ -97,8 +97,8 @@ TEST_F(MenuOptions, TableOptionsAppliedByTheHelperReachTheTableEditor)
                 u"\"]]></a><a type=\"updatesetting\" datatype=\"8\" id=\"ProbeCurrency\"><value type=\"getsetting\" "
                 u"datasource=\"workbook\">PS_currencysymbol</value></a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_TRUE(probe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t£"_s))
-        << probe({u"settings"_s, plan}).toStdString() << result.errors.toStdString();
+    EXPECT_TRUE(optionsProbe({u"settings"_s, plan}).contains(u"ProbeCurrency\t8\t£"_s))
+        << optionsProbe({u"settings"_s, plan}).toStdString() << result.errors.toStdString();
 }
 
 TEST_F(MenuOptions, TextOptionsAppliedByTheHelperRewriteTheTopics)
@@ -137,8 +137,9 @@ TEST_F(MenuOptions, ACustomHeaderFromThePrintOptionsIsPrintedWithItsFields)
             pdf + u"\"\nSet Application.PrintObject = Nothing]]></a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt frmHeader"_s)) << result.errors.toStdString();
-    EXPECT_TRUE(probe({u"othersettings"_s, plan}).contains(u"planheaderstring\t8\tSmith &amp; Sons|Page [PAGE#]|"_s))
-        << probe({u"othersettings"_s, plan}).toStdString();
+    EXPECT_TRUE(
+        optionsProbe({u"othersettings"_s, plan}).contains(u"planheaderstring\t8\tSmith &amp; Sons|Page [PAGE#]|"_s))
+        << optionsProbe({u"othersettings"_s, plan}).toStdString();
     QPdfDocument document;
     ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None) << result.errors.toStdString();
     ASSERT_GE(document.pageCount(), 4);
@@ -179,7 +180,7 @@ TEST_F(MenuOptions, TheOtherOptionDialogsOpenFromTheMenuAndCancelChangesNothing)
     }
     EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
     EXPECT_NE(QFileInfo(plan).lastModified(), old) << "the plan was saved";
-    const QString saved = probe({u"othersettings"_s, plan});
+    const QString saved = optionsProbe({u"othersettings"_s, plan});
     EXPECT_TRUE(saved.contains(u"printsettings\tmargintop\t8\t1.0\n"_s)) << saved.toStdString();
     EXPECT_TRUE(saved.contains(u"chartsettings\tcharts3D\t11\tTrue\n"_s)) << saved.toStdString();
 }
@@ -192,11 +193,11 @@ TEST_F(MenuOptions, TopicPropertiesRenameTheTopicInTheOutline)
             u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt frmPropsTopicItem"_s)) << result.errors.toStdString();
-    EXPECT_TRUE(
-        probe({u"items"_s, plan, u"topics"_s}).contains(u"10000000000000000000000000000100\tOur Bakery in Brief"_s))
-        << probe({u"items"_s, plan, u"topics"_s}).toStdString();
-    EXPECT_TRUE(probe({u"outline"_s, plan}).contains(u"Our Bakery in Brief"_s))
-        << probe({u"outline"_s, plan}).toStdString();
+    EXPECT_TRUE(optionsProbe({u"items"_s, plan, u"topics"_s})
+                    .contains(u"10000000000000000000000000000100\tOur Bakery in Brief"_s))
+        << optionsProbe({u"items"_s, plan, u"topics"_s}).toStdString();
+    EXPECT_TRUE(optionsProbe({u"outline"_s, plan}).contains(u"Our Bakery in Brief"_s))
+        << optionsProbe({u"outline"_s, plan}).toStdString();
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTopicItem.png"_s));
 }
 
@@ -208,8 +209,8 @@ TEST_F(MenuOptions, TreeChartPropertiesRenameTheChart)
             u"</a><a type=\"invoke\">Edit_Properties</a><a type=\"invoke\">File_Save</a>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_TRUE(result.contains(u"prompt frmPropsTreeChartItem"_s)) << result.errors.toStdString();
-    EXPECT_TRUE(probe({u"items"_s, plan, u"orgcharts"_s}).contains(u"Who Bakes What"_s))
-        << probe({u"items"_s, plan, u"orgcharts"_s}).toStdString();
+    EXPECT_TRUE(optionsProbe({u"items"_s, plan, u"orgcharts"_s}).contains(u"Who Bakes What"_s))
+        << optionsProbe({u"items"_s, plan, u"orgcharts"_s}).toStdString();
     EXPECT_TRUE(QFileInfo::exists(machine.screenshots + u"/frmPropsTreeChartItem.png"_s));
 }
 
@@ -244,9 +245,9 @@ TEST_F(MenuOptions, APlanSavedAsATemplateIsListedExportedRemovedImportedAndStart
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(id + u"/default.xml"_s)));
     EXPECT_NE(machine.value(Hive::User, QString(), u"UserTemplates\\"_s + id), u"<none>"_s);
     EXPECT_EQ(machine.value(Hive::Machine, QString(), id), u"<none>"_s);
-    const QString seedSettings = probe({u"othersettings"_s, folder.filePath(id + u"/default.xml"_s)});
+    const QString seedSettings = optionsProbe({u"othersettings"_s, folder.filePath(id + u"/default.xml"_s)});
     EXPECT_TRUE(seedSettings.contains(u"TemplateID\t8\t"_s + id)) << seedSettings.toStdString();
-    const QString seedPlan = probe({u"settings"_s, folder.filePath(id + u"/default.xml"_s)});
+    const QString seedPlan = optionsProbe({u"settings"_s, folder.filePath(id + u"/default.xml"_s)});
     EXPECT_TRUE(seedPlan.contains(u"PlanTitle\t8\tSmith & Sons Bakery"_s)) << seedPlan.toStdString();
     EXPECT_FALSE(seedSettings.contains(u"PlanID"_s)) << seedSettings.toStdString();
 
@@ -258,10 +259,10 @@ TEST_F(MenuOptions, APlanSavedAsATemplateIsListedExportedRemovedImportedAndStart
                     u"<actions><a type=\"script\"><![CDATA[Application.NewPlan \""_s + id +
                         u"\", False\nApplication.SavePlan \""_s + fresh + u"\", True]]></a></actions>"_s);
     EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
-    const QString settings = probe({u"settings"_s, fresh});
+    const QString settings = optionsProbe({u"settings"_s, fresh});
     EXPECT_TRUE(settings.contains(u"PlanTitle\t8\tSmith & Sons Bakery"_s)) << settings.toStdString();
-    EXPECT_TRUE(probe({u"othersettings"_s, fresh}).contains(u"TemplateID\t8\t"_s + id))
-        << probe({u"othersettings"_s, fresh}).toStdString();
+    EXPECT_TRUE(optionsProbe({u"othersettings"_s, fresh}).contains(u"TemplateID\t8\t"_s + id))
+        << optionsProbe({u"othersettings"_s, fresh}).toStdString();
 }
 
 } // namespace

@@ -48,7 +48,7 @@ QString writtenPlan(const QTemporaryDir& folder, const QString& text)
     return path;
 }
 
-QStringList childNames(const QString& text)
+QStringList wholePlanChildNames(const QString& text)
 {
     XmlDocument document;
     EXPECT_TRUE(document.loadXML(text));
@@ -121,7 +121,7 @@ TEST_P(WholePlanRoundTrip, TextReadIntoAnEmptyPlanIsWrittenAgainUnchanged)
     const QString textB = planB.Data()->Serialize();
 
     EXPECT_EQ(withoutFreshValues(textB).toStdString(), withoutFreshValues(textA).toStdString());
-    EXPECT_EQ(childNames(textA),
+    EXPECT_EQ(wholePlanChildNames(textA),
               (QStringList{"createdate",
                            "plansettings",
                            "othersettings",
@@ -207,7 +207,7 @@ TEST(WholePlanText, StoreOfNoPlanTypeWritesOnlyTheCommonSections)
     const QString text = store.Serialize();
     EXPECT_TRUE(text.startsWith("<plandata ver=\"\" product=\"\">\r\n"));
     // Without an active table set the tables and charts cannot be read and are left out.
-    EXPECT_EQ(childNames(text),
+    EXPECT_EQ(wholePlanChildNames(text),
               (QStringList{"createdate", "plansettings", "relationships", "coverpage", "legalpage", "topics"}));
 }
 
@@ -245,7 +245,7 @@ TEST_P(WholePlanSection, IsWrittenWithItsItems)
     ASSERT_TRUE(plan.OpenPlan(
         writtenPlan(folder, "<plandata ver=\"8.00.00\" product=\"VZT\">\r\n\t" + QString::fromUtf8(c.body) + "\r\n</plandata>")));
     const QString text = plan.Data()->Serialize();
-    EXPECT_TRUE(childNames(text).contains(QString::fromUtf8(c.section))) << text.toStdString();
+    EXPECT_TRUE(wholePlanChildNames(text).contains(QString::fromUtf8(c.section))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.expected))) << text.toStdString();
 }
 

@@ -22,7 +22,7 @@ struct OpCase
 };
 
 // Each case in its own trace, so that a failure names it; one test per table keeps the suite quick to run.
-void checkAll(const std::vector<OpCase>& cases)
+void checkAllOps(const std::vector<OpCase>& cases)
 {
     for (const OpCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,17 +174,17 @@ std::vector<OpCase> logic()
 
 TEST(Operator, ArithmeticPromotesAsVBScript)
 {
-    checkAll(arithmetic());
+    checkAllOps(arithmetic());
 }
 
 TEST(Operator, WholeDivisionModPowerAndConcatenation)
 {
-    checkAll(wholeDivision());
+    checkAllOps(wholeDivision());
 }
 
 TEST(Operator, LogicOnBooleansNumbersAndNull)
 {
-    checkAll(logic());
+    checkAllOps(logic());
 }
 
 struct UnaryCase

@@ -16,6 +16,9 @@ enum : qint32 {
     QueryTimeout = qint32(0x80040E31u),
 };
 
+/** The source that data-source errors are raised under. */
+inline const QString kSource = QStringLiteral("ODBC");
+
 /** The number a five-character state code maps to. */
 qint32 numberOfState(const QString& state);
 

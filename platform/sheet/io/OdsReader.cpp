@@ -16,8 +16,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kMaxRow = 65536;
-constexpr int kMaxColumn = 256;
+constexpr int kOdsReaderMaxRow = 65536;
+constexpr int kOdsReaderMaxColumn = 256;
 constexpr qint64 kMaxCells = 4'000'000;
 
 struct Failure
@@ -198,7 +198,7 @@ private:
                     else if (a == "visibility")
                         hidden = v != "visible";
                 });
-                for (int c = column + 1; hidden && c <= qMin(column + repeat, kMaxColumn); ++c)
+                for (int c = column + 1; hidden && c <= qMin(column + repeat, kOdsReaderMaxColumn); ++c)
                     sheet.hiddenColumns.insert(c);
                 column = int(qMin<qint64>(qint64(column) + repeat, 1 << 20));
             } else if (name == "table-row") {
@@ -222,7 +222,7 @@ private:
         });
         const int first = row + 1;
         row = int(qMin<qint64>(qint64(row) + repeat, 1 << 22));
-        const int last = qMin(row, kMaxRow);
+        const int last = qMin(row, kOdsReaderMaxRow);
         for (int r = first; hidden && r <= last; ++r)
             sheet.hiddenRows.insert(r);
 
@@ -243,8 +243,8 @@ private:
                 add(sheet, std::move(copy));
             }
         }
-        if (first <= kMaxRow && row > kMaxRow && after > before)
-            m_skipped += qint64(after - before) * (row - kMaxRow);
+        if (first <= kOdsReaderMaxRow && row > kOdsReaderMaxRow && after > before)
+            m_skipped += qint64(after - before) * (row - kOdsReaderMaxRow);
     }
 
     void add(SheetModel& sheet, CellRecord&& cell)
@@ -334,7 +334,7 @@ private:
         const bool hasContent = cell.value.type != CellValue::Type::Empty || !cell.formula.isEmpty();
         for (int i = 0; i < repeat && hasContent; ++i) {
             const int col = column + 1 + i;
-            if (col > kMaxColumn || row > kMaxRow) {
+            if (col > kOdsReaderMaxColumn || row > kOdsReaderMaxRow) {
                 m_skipped += repeat - i;
                 break;
             }

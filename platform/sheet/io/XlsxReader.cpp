@@ -20,20 +20,20 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kMaxRow = 65536;
-constexpr int kMaxColumn = 256;
+constexpr int kXlsxReaderMaxRow = 65536;
+constexpr int kXlsxReaderMaxColumn = 256;
 
-struct Failure
+struct XlsxReaderFailure
 {
     QString message;
 };
 
 [[noreturn]] void fail(const QString& message)
 {
-    throw Failure{message};
+    throw XlsxReaderFailure{message};
 }
 
-QString qs(std::string_view text)
+QString xlsxReaderQs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -50,7 +50,7 @@ int toInt(std::string_view text, int fallback)
     return r.ec == std::errc() ? value : fallback;
 }
 
-bool toDouble(std::string_view text, double& value)
+bool xlsxReaderToDouble(std::string_view text, double& value)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -205,13 +205,13 @@ private:
             QString id, type, target, mode;
             xml.attributes([&](std::string_view a, std::string_view v) {
                 if (a == "Id")
-                    id = qs(v);
+                    id = xlsxReaderQs(v);
                 else if (a == "Type")
-                    type = qs(v);
+                    type = xlsxReaderQs(v);
                 else if (a == "Target")
-                    target = qs(v);
+                    target = xlsxReaderQs(v);
                 else if (a == "TargetMode")
-                    mode = qs(v);
+                    mode = xlsxReaderQs(v);
             });
             if (mode == u"External")
                 continue;
@@ -238,13 +238,13 @@ private:
                 QString id;
                 xml.attributes([&](std::string_view a, std::string_view v) {
                     if (a == "name")
-                        sheet.name = qs(v);
+                        sheet.name = xlsxReaderQs(v);
                     else if (a == "state")
                         sheet.visibility = v == "hidden"       ? SheetModel::Visibility::Hidden
                                            : v == "veryHidden" ? SheetModel::Visibility::VeryHidden
                                                                : SheetModel::Visibility::Visible;
                     else if (a == "id")
-                        id = qs(v);
+                        id = xlsxReaderQs(v);
                 });
                 if (sheet.name.isEmpty() || seen.contains(sheet.name.toCaseFolded()))
                     fail(u"The workbook names a sheet twice or not at all"_s);
@@ -258,7 +258,7 @@ private:
                 DefinedName n;
                 xml.attributes([&](std::string_view a, std::string_view v) {
                     if (a == "name")
-                        n.name = qs(v);
+                        n.name = xlsxReaderQs(v);
                     else if (a == "localSheetId")
                         n.localSheet = toInt(v, -1);
                 });
@@ -275,7 +275,7 @@ private:
                     else if (a == "iterateCount")
                         m_model.maxIterations = qBound(1, toInt(v, 100), 32767);
                     else if (a == "iterateDelta")
-                        toDouble(v, m_model.maxChange);
+                        xlsxReaderToDouble(v, m_model.maxChange);
                 });
             } else if (element == "workbookPr") {
                 const QString date1904 = xml.attribute("date1904");
@@ -347,7 +347,7 @@ private:
                     if (a == "r")
                         r = toInt(v, r);
                     else if (a == "ht")
-                        toDouble(v, height);
+                        xlsxReaderToDouble(v, height);
                     else if (a == "customHeight")
                         custom = toBool(v);
                     else if (a == "hidden")
@@ -357,7 +357,7 @@ private:
                     fail(name + u": bad row number"_s);
                 row = r;
                 col = 0;
-                if (row <= kMaxRow) {
+                if (row <= kXlsxReaderMaxRow) {
                     if (custom && height >= 0)
                         sheet.rowHeights[row] = qBound(0, qRound(height * 20.0), 32767);
                     if (hidden)
@@ -373,7 +373,7 @@ private:
                     else if (a == "max")
                         max = toInt(v, 0);
                     else if (a == "width")
-                        toDouble(v, width);
+                        xlsxReaderToDouble(v, width);
                     else if (a == "customWidth")
                         custom = toBool(v);
                     else if (a == "hidden")
@@ -381,7 +381,7 @@ private:
                 });
                 if (min < 1 || max < min)
                     fail(name + u": bad column range"_s);
-                for (int c = min; c <= qMin(max, kMaxColumn); ++c) {
+                for (int c = min; c <= qMin(max, kXlsxReaderMaxColumn); ++c) {
                     if (custom && width >= 0)
                         sheet.columnWidths[c] = qBound(0, qRound(width * 256.0), 255 * 256);
                     if (hidden)
@@ -409,9 +409,9 @@ private:
             if (a == "r") {
                 int r = 0, c = 0;
                 if (!parseCell(v, r, c))
-                    fail(u"Bad cell reference "_s + qs(v));
+                    fail(u"Bad cell reference "_s + xlsxReaderQs(v));
                 if (r != row && row > 0)
-                    fail(u"The cell "_s + qs(v) + u" lies outside its row"_s);
+                    fail(u"The cell "_s + xlsxReaderQs(v) + u" lies outside its row"_s);
                 cell.row = r;
                 cell.col = c;
             } else if (a == "t") {
@@ -444,9 +444,9 @@ private:
                 int si = -1;
                 xml.attributes([&](std::string_view a, std::string_view v) {
                     if (a == "t")
-                        kind = qs(v);
+                        kind = xlsxReaderQs(v);
                     else if (a == "ref")
-                        ref = qs(v);
+                        ref = xlsxReaderQs(v);
                     else if (a == "si")
                         si = toInt(v, -1);
                 });
@@ -473,7 +473,7 @@ private:
         }
 
         // Most values are numbers: those are read from the bytes, the others as text.
-        const QString valueText = hasValue && type != "n" && !m_value.empty() ? qs(m_value) : QString();
+        const QString valueText = hasValue && type != "n" && !m_value.empty() ? xlsxReaderQs(m_value) : QString();
         if (type == "inlineStr" || (hasInline && !hasValue)) {
             cell.value = CellValue::fromText(decodeEscapes(inlineText));
         } else if (!hasValue || (type != "s" && type != "str" && m_value.empty())) {
@@ -494,12 +494,12 @@ private:
             cell.value = CellValue::fromNumber(serialFromIso(valueText.trimmed()));
         } else {
             double number = 0;
-            if (!toDouble(m_value, number))
-                fail(u"The cell value "_s + qs(m_value).left(40) + u" is no number"_s);
+            if (!xlsxReaderToDouble(m_value, number))
+                fail(u"The cell value "_s + xlsxReaderQs(m_value).left(40) + u" is no number"_s);
             cell.value = CellValue::fromNumber(number);
         }
 
-        if (cell.row > kMaxRow || cell.col > kMaxColumn) {
+        if (cell.row > kXlsxReaderMaxRow || cell.col > kXlsxReaderMaxColumn) {
             ++m_skipped;
             return;
         }
@@ -523,7 +523,7 @@ bool XlsxReader::read(const QByteArray& package, WorkbookModel& model, QString* 
     model = WorkbookModel{};
     try {
         PackageReader(model).read(package);
-    } catch (const Failure& failure) {
+    } catch (const XlsxReaderFailure& failure) {
         if (error)
             *error = failure.message;
         return false;

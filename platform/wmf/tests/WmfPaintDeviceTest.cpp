@@ -39,7 +39,7 @@ Pair paintBoth(const std::function<void(QPainter&)>& paint, const QSize& size = 
     return pair;
 }
 
-QRect inkBounds(const QImage& image)
+QRect paintedInkBounds(const QImage& image)
 {
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
@@ -149,8 +149,8 @@ TEST(WmfPaintDevice, TextKeepsItsPlaceSizeAndColour)
         p.setPen(QColor(0x1f4e79));
         p.drawText(QRectF(0, 0, 200, 150), Qt::AlignCenter, QStringLiteral("Gross margin"));
     });
-    const QRect direct = inkBounds(pair.direct);
-    const QRect played = inkBounds(pair.played);
+    const QRect direct = paintedInkBounds(pair.direct);
+    const QRect played = paintedInkBounds(pair.played);
     ASSERT_FALSE(played.isEmpty());
     EXPECT_NEAR(played.left(), direct.left(), 2);
     EXPECT_NEAR(played.right(), direct.right(), 2);
@@ -168,10 +168,10 @@ TEST(WmfPaintDevice, TurnedTextIsWrittenTurned)
         p.rotate(-90);
         p.drawText(QPointF(0, 0), QStringLiteral("Revenue"));
     });
-    const QRect played = inkBounds(pair.played);
+    const QRect played = paintedInkBounds(pair.played);
     ASSERT_FALSE(played.isEmpty());
     EXPECT_GT(played.height(), 2 * played.width());
-    EXPECT_NEAR(played.bottom(), inkBounds(pair.direct).bottom(), 3);
+    EXPECT_NEAR(played.bottom(), paintedInkBounds(pair.direct).bottom(), 3);
 }
 
 TEST(WmfPaintDevice, DeviceResolutionSizesFontsGivenInPoints)
@@ -189,7 +189,7 @@ TEST(WmfPaintDevice, DeviceResolutionSizesFontsGivenInPoints)
     // A 36-point capital is about a third of an inch high: 480 twips at 1440 to the inch.
     const Metafile metafile = Metafile::fromData(device.data());
     EXPECT_EQ(metafile.sizeInTwips(), QSize(1440, 720));
-    const QRect ink = inkBounds(metafile.toImage(QSize(1440, 720)));
+    const QRect ink = paintedInkBounds(metafile.toImage(QSize(1440, 720)));
     EXPECT_NEAR(ink.height(), 36 * 20 * 0.72, 40);
 }
 
