@@ -2,6 +2,7 @@
 #include "platform/html/BridgeScript.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/SyncWait.h"
+#include "platform/html/WebEngineSetup.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -24,8 +25,6 @@
 #include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineScriptCollection>
 #include <QtWebEngineCore/QWebEngineSettings>
-#include <QtWebEngineCore/QWebEngineUrlRequestJob>
-#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -37,27 +36,6 @@ namespace {
 
 // setHtml() carries the page in a data URL, which Chromium limits.
 constexpr qint64 kMaxInlinePage = 1500 * 1024;
-
-// "wxn:" addresses name actions, never content.
-class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler
-{
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-// One profile for every browser of the process: nothing is kept on disk.
-QWebEngineProfile* sharedProfile()
-{
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile();
-        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        p->installUrlSchemeHandler(QByteArrayLiteral("wxn"), new RefusingSchemeHandler(p));
-        return p;
-    }();
-    return profile;
-}
 
 bool isActionScheme(const QUrl& url)
 {
@@ -102,11 +80,7 @@ QUrl targetOf(const QString& address)
 class WebPage : public QWebEnginePage
 {
 public:
-    WebPage(WebBrowser* browser)
-        : QWebEnginePage(sharedProfile(), browser)
-        , m_browser(browser)
-    {
-    }
+    WebPage(WebBrowser* browser) : QWebEnginePage(webProfile(), browser), m_browser(browser) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
@@ -439,7 +413,7 @@ QWidget* WebBrowser::createWindow()
         return nullptr;
     auto* window = new QWebEngineView();
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setPage(new QWebEnginePage(sharedProfile(), window));
+    window->setPage(new QWebEnginePage(webProfile(), window));
     window->resize(size());
     window->show();
     return window;

@@ -1,10 +1,25 @@
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
+#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace platform::html {
+
+namespace {
+
+// "wxn:" addresses name actions, never content.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+} // namespace
 
 void prepareWebEngine()
 {
@@ -22,6 +37,31 @@ void prepareWebEngine()
     // a posted call) would never see them; Qt's own event loop has no such limit.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+}
+
+QByteArray chromiumFlags(QByteArray flags)
+{
+    // The program's pages are its own and local: one renderer process serves them all, where the engine would start
+    // one per page (50-80 MB each).
+    if (flags.contains("--renderer-process-limit") || flags.contains("--single-process"))
+        return flags;
+    if (!flags.isEmpty())
+        flags += ' ';
+    return flags + "--renderer-process-limit=1 --process-per-site";
+}
+
+QWebEngineProfile* webProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile();
+        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        p->setSpellCheckEnabled(false);
+        p->installUrlSchemeHandler(QByteArrayLiteral("wxn"), new RefusingSchemeHandler(p));
+        return p;
+    }();
+    return profile;
 }
 
 QString engineVersion()

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+
+class QWebEngineProfile;
 
 namespace platform::html {
 
 /**
- * What the browser layer needs before the application object exists: the `wxn` scheme, shared GL contexts and
- * an event loop in which the synchronous page calls can wait from anywhere.
+ * What the browser layer needs before the application object exists: the `wxn` scheme, shared GL contexts, an
+ * event loop in which the synchronous page calls can wait from anywhere, and the engine's process model (all of
+ * the program's pages in one renderer process, unless QTWEBENGINE_CHROMIUM_FLAGS already sets a limit).
  */
 void prepareWebEngine();
+
+/** The engine's flags: `flags` (as given in QTWEBENGINE_CHROMIUM_FLAGS) with one renderer process for all pages. */
+QByteArray chromiumFlags(QByteArray flags);
+
+/** The program's one browser profile, for viewers and editors alike: nothing on disk, `wxn:` loads refused. */
+QWebEngineProfile* webProfile();
 
 /** The browser engine's version and that of the Chromium it is built on, as a person reads them. */
 QString engineVersion();

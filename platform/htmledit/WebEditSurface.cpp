@@ -9,6 +9,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/html/SyncWait.h"
+#include "platform/html/WebEngineSetup.h"
 
 #include "platform/files/PrivateFolder.h"
 
@@ -23,7 +24,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWebEngineCore/QWebEnginePage>
-#include <QtWebEngineCore/QWebEngineProfile>
 #include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineScriptCollection>
 #include <QtWebEngineCore/QWebEngineSettings>
@@ -69,19 +69,6 @@ QString pageScript(const QString& token)
     return script;
 }
 
-// One profile for every editing page: nothing on disk, no cache to speak of.
-QWebEngineProfile* editingProfile()
-{
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile();
-        p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        p->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        p->setSpellCheckEnabled(false);
-        return p;
-    }();
-    return profile;
-}
-
 QString defaultPictureFolder()
 {
     const QString folder = platform::files::PrivateFolder::path();
@@ -93,7 +80,7 @@ QString defaultPictureFolder()
 class EditPage : public QWebEnginePage
 {
 public:
-    EditPage(WebEditSurface* surface) : QWebEnginePage(editingProfile(), surface), m_surface(surface) {}
+    EditPage(WebEditSurface* surface) : QWebEnginePage(platform::html::webProfile(), surface), m_surface(surface) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Start to main window, and memory with the sample plan open: the program beside LibreOffice Writer holding the
+# same plan as .docx, on one Xvfb display, runs alternated. Prints both rows and their ratios.
+# Needs xvfb, xdotool and libreoffice-writer. Usage: WXN8_App/bench/compare-writer.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+B=$(realpath "${1:-build}")
+RUNS=${2:-5}
+SAMPLE="$B/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"
+R=$(mktemp -d)
+DISPLAY_NUMBER=:77
+Xvfb $DISPLAY_NUMBER -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null || true; rm -rf "$R"' EXIT
+export DISPLAY=$DISPLAY_NUMBER
+until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
+
+# The program's settings: the edition registered, no first-run questions.
+mkdir -p "$R"/{home,machine,user,common,tmp,lo}
+export HOME=$R/home WXN8_MACHINE_SETTINGS=$R/machine WXN8_USER_SETTINGS=$R/user WXN8_COMMON_DATA=$R/common
+export TMPDIR=$R/tmp
+# The browser engine's sandbox does not run as root.
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+ST=$B/platform/settings/tests/tools/settingstool
+KEY='Software\Quendral Software\8.0'
+"$ST" set machine "$KEY\\SBP" "" sz "$B/templates/SmallBusinessPlan" >/dev/null
+for kv in RanOnce=-1 WebUpdate=0 FMK=0; do "$ST" set machine "$KEY" "${kv%%=*}" sz "${kv#*=}" >/dev/null; done
+cp "$SAMPLE" "$R/plan.sbp"
+"$B/WXN8_PlanData/tests/tools/plantool/plantool" todoc "$SAMPLE" "$R/plan.docx" >/dev/null 2>&1
+
+WXN8=("$B/WXN8_App/WXN8_App" /id=SBP)
+WRITER=(soffice -env:UserInstallation=file://$R/lo --norestore --nologo)
+# A first start of each makes its profile and warms the disk cache; it is not counted.
+"${WRITER[@]}" --headless --terminate_after_init >/dev/null 2>&1 || true
+
+now() { date +%s.%N; }
+
+# Runs a command in its own session; prints its session id.
+start() {
+    setsid "$@" >/dev/null 2>&1 &
+    echo $!
+}
+
+stop() {
+    pkill -KILL -s "$1" 2>/dev/null || true
+    while pgrep -s "$1" >/dev/null; do sleep 0.05; done
+}
+
+visible() {
+    local pid
+    for pid in $(pgrep -s "$1"); do
+        xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && return 0
+    done
+    return 1
+}
+
+# Seconds from start to a mapped window of the session.
+window_time() {
+    local t0 sid
+    t0=$(now)
+    sid=$(start "$@")
+    until visible "$sid"; do sleep 0.02; done
+    echo "$(now) - $t0" | bc
+    stop "$sid"
+}
+
+# Resident memory in MB of the session's processes, 12 s after start with the file open.
+memory() {
+    local sid kb
+    sid=$(start "$@")
+    sleep 12
+    kb=$(ps -o rss= --sid "$sid" | awk '{s += $1} END {print s}')
+    echo "$((kb / 1024)) $(pgrep -s "$sid" | wc -l)"
+    stop "$sid"
+}
+
+window_time "${WXN8[@]}" >/dev/null
+wxn8_times=()
+writer_times=()
+for ((i = 0; i < RUNS; i++)); do
+    wxn8_times+=("$(window_time "${WXN8[@]}")")
+    writer_times+=("$(window_time "${WRITER[@]}" --writer)")
+done
+read -r wxn8_mb wxn8_processes < <(memory "${WXN8[@]}" "$R/plan.sbp")
+read -r writer_mb writer_processes < <(memory "${WRITER[@]}" "$R/plan.docx")
+
+median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+wxn8_median=$(median "${wxn8_times[@]}")
+writer_median=$(median "${writer_times[@]}")
+printf 'start to main window, %d runs (s)\n' "$RUNS"
+printf '  WXN8    %s  median %.2f\n' "${wxn8_times[*]}" "$wxn8_median"
+printf '  Writer  %s  median %.2f\n' "${writer_times[*]}" "$writer_median"
+printf '  ratio   %.2f\n' "$(echo "$wxn8_median / $writer_median" | bc -l)"
+printf 'memory with the sample plan open, 12 s after start (MB, summed over processes)\n'
+printf '  WXN8    %d in %d processes\n' "$wxn8_mb" "$wxn8_processes"
+printf '  Writer  %d in %d processes\n' "$writer_mb" "$writer_processes"
+printf '  ratio   %.2f\n' "$(echo "$wxn8_mb / $writer_mb" | bc -l)"
