@@ -20,6 +20,8 @@
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/PageView/TopicWrap.h"
+#include "WXN8_App/PageView/TreeChartWrap.h"
+#include "WXN8_App/PageView/TreeChartWrapper.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
@@ -224,6 +226,7 @@ void frmMain::Init(QObject* AppObject, Actions::ActionDispatcher* dispatcher)
         m_pageViewBound = true;
         installTableHost(dispatcher);
         installTopicHost(dispatcher);
+        installTreeChartPrompts();
     }
     if (m_menuBar)
         m_menuBar->Init(AppObject);
@@ -267,6 +270,25 @@ void frmMain::installTopicHost(Actions::ActionDispatcher* dispatcher)
         binding->setQuestion([](const QString& title, const QString& text) {
             return ShellPrompts::current().Confirm(title, text, ShellPrompts::Icon::Question);
         });
+}
+
+void frmMain::installTreeChartPrompts()
+{
+    // The tree chart bindings ask before checking the spelling of the whole plan and say when it is done.
+    PageView::Workspace* workspace = m_pageView ? m_pageView->GetWorkspace() : nullptr;
+    if (!workspace)
+        return;
+    for (QWidget* host : {workspace->GetOrgchartEditor(), workspace->GetPyramidEditor()}) {
+        auto* wrap = qobject_cast<PageView::TreeChartWrap*>(host);
+        if (!wrap)
+            continue;
+        wrap->binding()->setQuestion([](const QString& title, const QString& text) {
+            return ShellPrompts::current().Confirm(title, text, ShellPrompts::Icon::Question);
+        });
+        wrap->binding()->setInformation([](const QString& title, const QString& text) {
+            ShellPrompts::current().Message(title, text, ShellPrompts::Icon::Information);
+        });
+    }
 }
 
 void frmMain::AutoSave(qint16 Interval)

@@ -109,6 +109,7 @@ private:
     void createPanes();
     void installTableHost(Actions::ActionDispatcher* dispatcher);
     void installTopicHost(Actions::ActionDispatcher* dispatcher);
+    void installTreeChartPrompts();
     void readPaneSettings();
     void connectApplication(QObject* application);
     void ApplyLayout();

@@ -1,14 +1,13 @@
 #include "WXN8_App/Options/CellFormatPage.h"
 
-#include "WXN8_App/Options/FontPage.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/grid/FormatCellsDialog.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtWidgets/QColorDialog>
-#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -248,23 +247,30 @@ void CellFormatPage::editBorders()
 void CellFormatPage::modifyFont()
 {
     emit DirtyChanged();
-    FormatChange format = sample();
-    const auto& v = format.values();
-    QFont font(v.fontName.isEmpty() ? m_view->book().defaultFontName() : v.fontName);
-    font.setPointSizeF(v.fontSize > 0 ? v.fontSize : m_view->book().defaultFontSize());
-    font.setBold(v.bold);
-    font.setItalic(v.italic);
-    font.setUnderline(v.underline);
-    QFont picked = font;
-    if (!FontPage::askFont(picked, this))
-        picked = font;
-    format.setFontName(picked.family());
-    format.setFontSize(std::nearbyint(picked.pointSizeF()));
-    format.setItalic(picked.italic());
-    format.setBold(picked.bold());
-    if (m_allowEffects)
-        format.setUnderline(picked.underline());
-    setSample(format);
+    m_view->SetSelection(SampleRow, SampleCol, SampleRow, SampleCol);
+    bool chosen = false;
+    try {
+        // The grid's font dialog on the sample; colour, underline and strike-through only with effects.
+        platform::sheet::grid::FormatCellsDialog dialog(
+            *m_view, platform::sheet::grid::FormatCellsDialog::FontPage, this);
+        dialog.setFontEffectsShown(m_allowEffects);
+        if (dialog.exec() == QDialog::Accepted) {
+            dialog.apply();
+            chosen = true;
+        }
+    } catch (const std::exception&) {
+    }
+    parkSelection();
+    if (chosen) {
+        // Whole points only, halves to the even one.
+        FormatChange format = sample();
+        if (format.values().fontSize > 0) {
+            FormatChange size;
+            size.setFontSize(std::nearbyint(format.values().fontSize));
+            setSample(size);
+        }
+    }
+    m_grid->viewport()->update();
     m_description->setText(FontDescription());
 }
 

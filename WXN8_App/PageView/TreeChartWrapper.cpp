@@ -3,6 +3,7 @@
 #include "WXN8_App/PageView/frmPropsItem.h"
 #include "common/IgnoringErrors.h"
 
+#include "WXN8_EditText/EditText.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
@@ -11,6 +12,10 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Treechart/TreeChartItem.h"
+#include "WXN8_Treechart/TreeChartXML.h"
+#include "WXN8_Treechart/control/ChartTreeView.h"
+#include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
 
 #include "platform/com/Clock.h"
@@ -19,6 +24,9 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
 #include <exception>
 
@@ -86,7 +94,13 @@ double inches(const QString& text)
 
 const QString TreeChartWrapper::DefaultFontText = u"<fontformat name=\"Times New Roman\" ptsize=\"10\"/>"_s;
 
-TreeChartWrapper::TreeChartWrapper(QObject* parent) : QObject(parent) {}
+TreeChartWrapper::TreeChartWrapper(QObject* parent) : QObject(parent)
+{
+    m_question = [](const QString& title, const QString& text) {
+        return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    m_information = [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); };
+}
 
 TreeChartWrapper::~TreeChartWrapper() = default;
 
@@ -414,8 +428,77 @@ void TreeChartWrapper::controlButtonClicked(const QString& Tag, bool& Cancel)
     emit ButtonClicked(Tag, Cancel);
     if (Cancel)
         return;
-    if (Tag == u"properties" || Tag == u"Properties")
+    if (Tag == u"properties" || Tag == u"Properties") {
         ShowPropertiesDialog(QVariant());
+        return;
+    }
+    if (Tag != u"spellcheck" && Tag != u"Spellcheck" && Tag != u"SpellCheck")
+        return;
+    if (!m_question || !m_question(u"Spellcheck"_s, u"Do you want to check spelling for your entire plan document?"_s))
+        return;
+    Cancel = true;
+    spellCheckPlan();
+}
+
+void TreeChartWrapper::spellCheckPlan()
+{
+    QStringList ids;
+    ignoringErrors([&] {
+        if (!m_outline || !m_outline->Nodes())
+            return;
+        for (const auto& node : m_outline->Nodes()->items()) {
+            const qint32 type = node->NodeType();
+            if ((type == WXN8_PlanData::nodeOrgChart && m_mode != modeStrategyPyramid) ||
+                (type == WXN8_PlanData::nodeStrategyPyramid && m_mode != modeOrgChart))
+                ids << node->ID();
+        }
+    });
+    for (const QString& id : std::as_const(ids)) {
+        bool goOn = true;
+        ignoringErrors([&] { Save(); });
+        ignoringErrors([&] {
+            setItem(storeItem(id));
+            emit SelectedItemChange(id);
+            bool init = false;
+            goOn = SpellCheck(init);
+        });
+        if (!goOn)
+            break;
+    }
+    if (m_information)
+        m_information(u"Spellcheck"_s, u"The spelling check is complete"_s);
+}
+
+bool TreeChartWrapper::SpellCheck(bool& Init)
+{
+    if (!m_control)
+        return false;
+    WXN8_Treechart::ChartTreeView* tree = m_control->TreeView1();
+    WXN8_EditText::EditText* editor = m_control->EditText()->editor();
+    // Each node's text is checked in the description page's editor, as the user would edit it.
+    QTabWidget* tabs = m_control->SSTab1();
+    const int shownTab = tabs->currentIndex();
+    QTreeWidgetItem* shownNode = tree->currentItem();
+    // The node's text goes into the editor even when the tree already had it selected.
+    const auto show = [&](QTreeWidgetItem* node) {
+        tree->setCurrentItem(node);
+        m_control->setCurrentItem(
+            m_control->ChartDocument().GetTreeChartItem(WXN8_Treechart::ChartTreeView::nodeId(node)));
+    };
+    tabs->setCurrentIndex(1);
+    bool reachedEnd = true;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        show(*it);
+        if (!editor->SpellCheck(Init)) {
+            reachedEnd = false;
+            break;
+        }
+        Init = false;
+    }
+    if (shownNode)
+        show(shownNode);
+    tabs->setCurrentIndex(shownTab);
+    return reachedEnd;
 }
 
 void TreeChartWrapper::controlSelectedItemChange(const QVariant& Key)

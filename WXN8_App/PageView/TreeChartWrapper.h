@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace WXN8_PlanData {
@@ -34,6 +35,11 @@ class TreeChartWrapper : public QObject
     Q_PROPERTY(QString Helpfile READ Helpfile WRITE setHelpfile)
 
 public:
+    /** Asks a Yes/No question: title, text; true for Yes. Replaceable so that hosts and tests can answer. */
+    using Question = std::function<bool(const QString& title, const QString& text)>;
+    /** Tells the user something: title, text. Replaceable so that hosts and tests can take it. */
+    using Information = std::function<void(const QString& title, const QString& text)>;
+
     /** Added to the drawing width and height, in twips. */
     static constexpr qint32 PageAllowance = 360;
     /** The chart font a plan without the setting gets. */
@@ -61,6 +67,13 @@ public:
     Q_INVOKABLE void InitFont();
     /** The editor's drawing area: a letter page less the print margins. */
     Q_INVOKABLE void InitHeightandWidth();
+    /**
+     * Checks the spelling of the shown chart's node texts, one node after the other in the chart's text editor
+     * (Init prepares the spelling check first); false when the user stopped the check.
+     */
+    bool SpellCheck(bool& Init);
+    void setQuestion(Question question) { m_question = std::move(question); }
+    void setInformation(Information information) { m_information = std::move(information); }
     /** Keeps the properties dialog's resource element. */
     void DeserializeResources(const platform::xml::XmlNode& ResourceData);
     /** Runs the properties dialog of that chart; the chart shown is saved first. */
@@ -88,6 +101,8 @@ private:
     void bindPlan(WXN8_PlanData::PlanData* plan);
     void outlineRefreshed();
     void controlButtonClicked(const QString& Tag, bool& Cancel);
+    /** Checks every chart of the plan outline that this binding shows, in outline order. */
+    void spellCheckPlan();
     void controlSelectedItemChange(const QVariant& Key);
     void TitleChanged(const QString& PropName, const QVariant& Value);
     void serializePublishTreeChart(const QVariant& ID, QString& DataString, qint32 SerializeOptions);
@@ -107,6 +122,8 @@ private:
     QPointer<WXN8_Treechart::TreeChart> m_control;
     QList<QMetaObject::Connection> m_planConnections;
     QList<QMetaObject::Connection> m_controlConnections;
+    Question m_question;
+    Information m_information;
 };
 
 } // namespace WXN8_App::PageView

@@ -131,6 +131,11 @@ TreeChart::TreeChart(QWidget* parent)
     m_drawFrame->setWidget(m_drawView);
     m_editText = new NodeTextEditor;
     SetupTextToolbar();
+    // The text editor's buttons reach the host as the chart's own; a host that takes one stops the editor's handling.
+    connect(m_editText->editor(),
+            &WXN8_EditText::EditText::ButtonClicked,
+            this,
+            [this](const QString& tag, bool& cancel) { emit ButtonClicked(tag, cancel); });
     m_tabs->addTab(m_drawFrame, QString());
     m_tabs->addTab(m_editText, QString());
     m_splitter->setStretchFactor(0, 0);

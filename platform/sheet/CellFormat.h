@@ -65,6 +65,7 @@ struct CellFormat
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeout = false;
     HorizontalAlign horizontal = HorizontalAlign::General;
     VerticalAlign vertical = VerticalAlign::Bottom;
     bool wrapText = false;

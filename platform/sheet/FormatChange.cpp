@@ -5,7 +5,7 @@ namespace platform::sheet {
 size_t qHash(const CellFormat& f, size_t seed)
 {
     return qHashMulti(seed, f.numberFormat, f.fontName, f.fontSize, f.fontColor, f.bold, f.italic, f.underline,
-        quint8(f.horizontal), quint8(f.vertical), f.wrapText, quint8(f.borders[0].style), f.borders[0].color,
+        f.strikeout, quint8(f.horizontal), quint8(f.vertical), f.wrapText, quint8(f.borders[0].style), f.borders[0].color,
         quint8(f.borders[2].style), f.pattern, f.patternForeground, f.locked, f.hidden);
 }
 
@@ -49,6 +49,12 @@ void FormatChange::setUnderline(bool on)
 {
     m_values.underline = on;
     m_set |= Underline;
+}
+
+void FormatChange::setStrikeOut(bool on)
+{
+    m_values.strikeout = on;
+    m_set |= StrikeOut;
 }
 
 void FormatChange::setHorizontal(HorizontalAlign align)
@@ -113,6 +119,8 @@ void FormatChange::applyTo(CellFormat& f) const
         f.italic = v.italic;
     if (m_set & Underline)
         f.underline = v.underline;
+    if (m_set & StrikeOut)
+        f.strikeout = v.strikeout;
     if (m_set & Horizontal)
         f.horizontal = v.horizontal;
     if (m_set & Vertical)
@@ -139,7 +147,7 @@ void FormatChange::merge(const CellFormat& f, bool first)
 {
     if (first) {
         m_values = f;
-        m_set = 0x7FFFF;
+        m_set = 0xFFFFF;
         return;
     }
     const CellFormat& v = m_values;
@@ -154,6 +162,7 @@ void FormatChange::merge(const CellFormat& f, bool first)
     keep(Bold, f.bold == v.bold);
     keep(Italic, f.italic == v.italic);
     keep(Underline, f.underline == v.underline);
+    keep(StrikeOut, f.strikeout == v.strikeout);
     keep(Horizontal, f.horizontal == v.horizontal);
     keep(Vertical, f.vertical == v.vertical);
     keep(WrapText, f.wrapText == v.wrapText);

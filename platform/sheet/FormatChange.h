@@ -32,6 +32,7 @@ public:
         PatternBackground = 1u << 16,
         Locked = 1u << 17,
         Hidden = 1u << 18,
+        StrikeOut = 1u << 19,
     };
 
     FormatChange() = default;
@@ -48,6 +49,7 @@ public:
     void setBold(bool on);
     void setItalic(bool on);
     void setUnderline(bool on);
+    void setStrikeOut(bool on);
     void setHorizontal(HorizontalAlign align);
     void setVertical(VerticalAlign align);
     void setWrapText(bool on);

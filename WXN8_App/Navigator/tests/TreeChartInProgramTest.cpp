@@ -15,6 +15,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Spelling.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_Treechart/control/ChartTreeView.h"
@@ -30,6 +31,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -144,4 +146,53 @@ TEST(TreeChartInTheProgram, APersonAddedUnderTheOwnerAndRenamedIsInTheChartAfter
     ASSERT_TRUE(chart.loadXML(charts.item(0).selectSingleNode(u"./value"_s).text().replace(u"]]&gt;"_s, u"]]>"_s)));
     EXPECT_EQ(chart.documentElement().selectNodes(u"//node"_s).size(), 4);
     EXPECT_TRUE(charts.item(0).xml().contains(u"Runs the ovens from five each morning."_s));
+}
+
+TEST(TreeChartInTheProgram, TheSpellCheckButtonOfTheDescriptionFindsAMisspeltNodeText)
+{
+    ASSERT_TRUE(kTreeChartInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySamplePlan(u"spelling.sbp"_s);
+    TreeChartInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.click(kOrgChart);
+    ASSERT_NE(program.host(), nullptr);
+
+    // A department's description gets a misspelt word, typed on the description page.
+    auto* tree = program.editor()->TreeView1();
+    tree->setCurrentItem(tree->nodeById(u"5C000000000000000000000000000002"_s));
+    program.editor()->SSTab1()->setCurrentIndex(1);
+    WXN8_EditText::EditText* text = program.editor()->EditText()->editor();
+    auto range = text->Document()->bodyRange();
+    range->collapse(false);
+    range->select();
+    text->setSelText(u" Our bakry opens early."_s);
+    QStringList asked;
+    text->setDialogRunner([&](QDialog* dialog) {
+        auto* spelling = qobject_cast<WXN8_EditText::SpellDialog*>(dialog);
+        if (!spelling)
+            return int(QDialog::Rejected);
+        asked << spelling->findChild<QLineEdit*>(u"notFound"_s)->text();
+        if (asked.last() == u"bakry"_s) {
+            spelling->changeTo()->setText(u"bakery"_s);
+            spelling->press(WXN8_EditText::SpellDialog::Change);
+        } else {
+            spelling->press(WXN8_EditText::SpellDialog::Ignore);
+        }
+        return spelling->result();
+    });
+    program.prompts.asked.clear();
+
+    // The spell-check button of the description's tool bar, answered Yes: every chart of the plan is checked.
+    text->DoAction(u"Spellcheck"_s);
+
+    EXPECT_TRUE(asked.contains(u"bakry"_s)) << asked.join(u',').toStdString();
+    EXPECT_EQ(program.prompts.asked, (QStringList{u"Spellcheck"_s, u"Spellcheck"_s}))
+        << "the question, then the end of the check";
+    ASSERT_TRUE(program.app->SavePlan(QString(), true));
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    EXPECT_TRUE(saved.xml().contains(u"Our bakery opens early."_s)) << "the correction is saved";
+    program.app->ClosePlan();
 }

@@ -8,7 +8,10 @@
 #include "WXN8_App/Options/PropsDesktop.h"
 #include "WXN8_App/Options/PropsPrinting.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace WXN8_App::Options;
@@ -94,6 +97,39 @@ INSTANTIATE_TEST_SUITE_P(CellFormatPageForms,
                          CellFormatReading,
                          ::testing::ValuesIn(kCellCases),
                          testsupport::CaseName{});
+
+TEST(CellFormatPageForms, WithoutEffectsTheFontDialogChangesTheFontOnlyInWholePoints)
+{
+    CellFormatPage page;
+    page.DeserializeCellFormat(u"<cellFormat><font name=\"Arial\" size=\"10\" color=\"32768\"/></cellFormat>"_s);
+    int dirty = 0;
+    QObject::connect(&page, &CellFormatPage::DirtyChanged, [&] { ++dirty; });
+    const bool answered =
+        optionstest::answerModal([&] { page.modifyFont(); },
+                                 [&](QDialog& font) {
+                                     EXPECT_TRUE(font.findChild<QWidget*>(u"chkStrikeout"_s)->isHidden());
+                                     EXPECT_TRUE(font.findChild<QWidget*>(u"chkUnderline"_s)->isHidden());
+                                     EXPECT_TRUE(font.findChild<QWidget*>(u"cboFontColor"_s)->isHidden());
+                                     font.findChild<QCheckBox*>(u"chkBold"_s)->setChecked(true);
+                                     font.findChild<QDoubleSpinBox*>(u"spnFontSize"_s)->setValue(12.5);
+                                     font.findChild<QPushButton*>(u"cmdOK"_s)->click();
+                                 });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(dirty, 1);
+    EXPECT_EQ(page.FontDescription(), u"Arial, Bold, 12pt"_s);
+    EXPECT_EQ(page.CellFormatObject().values().fontColor, 32768u);
+    EXPECT_FALSE(page.CellFormatObject().values().strikeout);
+
+    // Cancel leaves the format as it was.
+    const QString before = page.SerializeCellFormat();
+    EXPECT_TRUE(optionstest::answerModal([&] { page.modifyFont(); },
+                                         [&](QDialog& font) {
+                                             font.findChild<QCheckBox*>(u"chkItalic"_s)->setChecked(true);
+                                             font.findChild<QPushButton*>(u"cmdCancel"_s)->click();
+                                         }));
+    EXPECT_EQ(page.SerializeCellFormat(), before);
+    EXPECT_EQ(dirty, 2);
+}
 
 TEST(CellFormatPageForms, WhiteBackgroundClearsTheFillAndTheObjectIsNeverLocked)
 {

@@ -16,7 +16,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
+
+#include <functional>
 
 namespace optionstest {
 
@@ -27,6 +32,29 @@ inline void screenshot(QWidget& window, const QString& name)
 {
     EXPECT_TRUE(testsupport::saveScreenshot(window, name));
     EXPECT_TRUE(testsupport::fitsItsContents(window)) << name.toStdString();
+}
+
+/**
+ * Runs `open`, which shows a modal dialog, and answers that dialog with `answer` once it is up; false when no
+ * dialog came.
+ */
+inline bool answerModal(const std::function<void()>& open, const std::function<void(QDialog&)>& answer)
+{
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        answered = true;
+        answer(*dialog);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return answered;
 }
 
 /**

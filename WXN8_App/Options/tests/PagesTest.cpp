@@ -14,14 +14,18 @@
 #include "common/AppGlobal.h"
 #include "common/ResourcesGlobal.h"
 
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextBrowser>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace WXN8_App::Options;
@@ -209,6 +213,91 @@ TEST_F(TableOptions, ScreenshotsOfTheFourTabs)
         screenshot(dialog, u"frmPropsTables-"_s + QString::number(tab));
     }
 }
+
+/** The red pixels of the picture and the longest unbroken row of them. */
+struct RedInk
+{
+    int pixels = 0;
+    int longestRow = 0;
+};
+
+RedInk redInk(const QImage& image)
+{
+    RedInk ink;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            run = c.red() > 150 && c.green() < 110 && c.blue() < 110 ? run + 1 : 0;
+            ink.pixels += run > 0 ? 1 : 0;
+            ink.longestRow = std::max(ink.longestRow, run);
+        }
+    }
+    return ink;
+}
+
+struct EffectCase
+{
+    const char* name;
+    bool strike;
+};
+
+const EffectCase kEffects[] = {{"ColourOnly", false}, {"ColourAndStrikeThrough", true}};
+
+class DataEntryFontEffects : public TableOptions, public ::testing::WithParamInterface<EffectCase>
+{
+};
+
+TEST_P(DataEntryFontEffects, TheFontDialogsChoiceReachesTheCellFormatAndTheSample)
+{
+    OptionDialog dialog(new PropsTables);
+    auto* page = static_cast<PropsTables*>(dialog.page());
+    page->setData(data());
+    page->Init();
+    clickTab(page->tabs(), 2);
+    dialog.show();
+    CellFormatPage* cells = page->cellFormatPage();
+    auto* sample = cells->findChild<QWidget*>(u"F1Book1"_s);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(redInk(sample->grab().toImage()).pixels, 0);
+
+    const bool answered = answerModal([&] { cells->findChild<QPushButton*>(u"cmdModifyFont"_s)->click(); },
+                                      [&](QDialog& font) {
+                                          auto* strike = font.findChild<QCheckBox*>(u"chkStrikeout"_s);
+                                          auto* color = font.findChild<QComboBox*>(u"cboFontColor"_s);
+                                          if (!strike || !color) {
+                                              ADD_FAILURE() << "the font dialog offers no effects";
+                                              font.reject();
+                                              return;
+                                          }
+                                          EXPECT_FALSE(strike->isHidden());
+                                          EXPECT_FALSE(color->isHidden());
+                                          strike->setChecked(GetParam().strike);
+                                          color->setCurrentIndex(color->findData(0x0000FFu));
+                                          font.findChild<QPushButton*>(u"cmdOK"_s)->click();
+                                      });
+    ASSERT_TRUE(answered);
+
+    const auto format = cells->CellFormatObject();
+    EXPECT_EQ(format.values().fontColor, 0x0000FFu);
+    EXPECT_EQ(format.values().strikeout, GetParam().strike);
+    EXPECT_TRUE(page->Dirty());
+    // The sample is drawn in red; struck through, one red line runs across the whole text.
+    const QImage shown = sample->grab().toImage();
+    testsupport::saveScreenshot(*sample, u"PropsFont_DataEntry-"_s + QString::fromUtf8(GetParam().name));
+    const RedInk ink = redInk(shown);
+    EXPECT_GT(ink.pixels, 30);
+    if (GetParam().strike)
+        EXPECT_GE(ink.longestRow, 30);
+    else
+        EXPECT_LT(ink.longestRow, 15);
+    // The colour is kept with the table options; strike-through is not part of the stored element.
+    page->Save();
+    EXPECT_TRUE(option(prefTables, u"entrycellformat2"_s).contains(u" color=\"255\""_s))
+        << option(prefTables, u"entrycellformat2"_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TableOptions, DataEntryFontEffects, ::testing::ValuesIn(kEffects), testsupport::CaseName{});
 
 // Topic text options ----------------------------------------------------------------------------------------
 

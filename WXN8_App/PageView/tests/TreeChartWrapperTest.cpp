@@ -1,18 +1,26 @@
 #include "WXN8_App/PageView/TreeChartWrapper.h"
 
+#include "WXN8_EditText/EditText.h"
+#include "WXN8_EditText/Spelling.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Treechart/TreeChartXML.h"
 #include "WXN8_Treechart/control/ChartTreeView.h"
+#include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
+#include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/TextRange.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -171,6 +179,80 @@ TEST(TreeChartWrapper, ThePublishFormGetsAChartPictureInTheEditorsFolder)
         if (!c.file.isEmpty()) {
             EXPECT_TRUE(path.endsWith(c.file)) << c.name << " " << path.toStdString();
             EXPECT_TRUE(QFile::exists(path)) << c.name;
+        }
+    }
+}
+
+TEST(TreeChartWrapper, TheSpellCheckButtonChecksTheNodeTextsOfThePlansCharts)
+{
+    struct Case
+    {
+        const char* name;
+        bool wholePlan; // the answer to the question
+        QStringList said;
+    };
+    const QString question = u"Spellcheck: Do you want to check spelling for your entire plan document?"_s;
+    const QString complete = u"Spellcheck: The spelling check is complete"_s;
+    const Case cases[] = {
+        // Yes: the binding walks the charts; the editor does not check by itself.
+        {"WholePlan", true, {question, u"binding "_s + complete}},
+        // No: the editor checks the text shown, as it does without a host.
+        {"ShownText", false, {question, u"editor "_s + complete}},
+    };
+    for (const Case& c : cases) {
+        Bound bound;
+        // The plan's outline lists its charts, as after opening in the program.
+        bound.data.Outline()->Refresh();
+        bound.binding.Init(&bound.data, &bound.editor);
+        bound.binding.setItem(bound.chart());
+        WXN8_EditText::EditText* text = bound.editor.EditText()->editor();
+        text->setMainDictFile(u"/usr/share/hunspell/en_US.dic"_s);
+        text->setCustomDictFile(bound.folder.filePath(u"custom.dic"_s));
+        // The first node's description gets a misspelt word, typed as the user does.
+        QTreeWidget* tree = bound.editor.TreeView1();
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        bound.editor.SSTab1()->setCurrentIndex(1);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        auto end = text->Document()->bodyRange();
+        end->collapse(false);
+        end->select();
+        text->setSelText(u" Our bakry opens at six."_s);
+        bound.editor.SSTab1()->setCurrentIndex(0);
+
+        QStringList said;
+        bound.binding.setQuestion([&](const QString& title, const QString& body) {
+            said << title + u": "_s + body;
+            return c.wholePlan;
+        });
+        bound.binding.setInformation(
+            [&](const QString& title, const QString& body) { said << u"binding "_s + title + u": "_s + body; });
+        text->setMessageHandler(
+            [&](const QString& title, const QString& body) { said << u"editor "_s + title + u": "_s + body; });
+        QStringList asked;
+        text->setDialogRunner([&](QDialog* dialog) {
+            auto* spelling = qobject_cast<WXN8_EditText::SpellDialog*>(dialog);
+            if (!spelling)
+                return int(QDialog::Rejected);
+            asked << spelling->findChild<QLineEdit*>(u"notFound"_s)->text();
+            spelling->press(WXN8_EditText::SpellDialog::Ignore);
+            return spelling->result();
+        });
+        QStringList announced;
+        QObject::connect(
+            &bound.binding, &TreeChartWrapper::SelectedItemChange, [&](const QString& key) { announced << key; });
+        if (!c.wholePlan) {
+            // The editor checks the node on the description page.
+            bound.editor.SSTab1()->setCurrentIndex(1);
+            tree->setCurrentItem(tree->topLevelItem(0));
+        }
+
+        text->DoAction(u"SpellCheck"_s);
+
+        EXPECT_EQ(said, c.said) << c.name;
+        EXPECT_TRUE(asked.contains(u"bakry"_s)) << c.name << " " << asked.join(u',').toStdString();
+        if (c.wholePlan) {
+            EXPECT_TRUE(announced.contains(kOrgChart)) << c.name;
+            EXPECT_EQ(bound.editor.SSTab1()->currentIndex(), 0) << "the page shown before comes back";
         }
     }
 }

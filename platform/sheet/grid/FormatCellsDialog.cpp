@@ -231,13 +231,17 @@ void FormatCellsDialog::buildFontPage()
     m_italic = checkBox(QStringLiteral("chkItalic"), u"label_italic", m_start.isSet(FormatChange::Italic), v.italic);
     m_underline = checkBox(
         QStringLiteral("chkUnderline"), u"label_underline", m_start.isSet(FormatChange::Underline), v.underline);
+    m_strikeout = checkBox(
+        QStringLiteral("chkStrikeout"), u"label_strikeout", m_start.isSet(FormatChange::StrikeOut), v.strikeout);
     m_fontColor = colorCombo(QStringLiteral("cboFontColor"), m_start.isSet(FormatChange::FontColor), v.fontColor);
     form->addRow(text(u"label_fontname"), m_fontName);
     form->addRow(text(u"label_fontsize"), m_fontSize);
     form->addRow(m_bold);
     form->addRow(m_italic);
     form->addRow(m_underline);
+    form->addRow(m_strikeout);
     form->addRow(text(u"label_color"), m_fontColor);
+    m_fontForm = form;
     m_tabs->addTab(page, text(u"page_font"));
 }
 
@@ -335,6 +339,8 @@ FormatChange FormatCellsDialog::change() const
         c.setItalic(on);
     if (settled(m_underline, m_start.isSet(FormatChange::Underline), v.underline, on))
         c.setUnderline(on);
+    if (settled(m_strikeout, m_start.isSet(FormatChange::StrikeOut), v.strikeout, on))
+        c.setStrikeOut(on);
     if (changedIndex(m_fontColor, index))
         c.setFontColor(m_fontColor->itemData(index).toUInt());
     const bool patternChanged = changedIndex(m_pattern, index);
@@ -355,6 +361,15 @@ FormatChange FormatCellsDialog::change() const
     if (settled(m_hidden, m_start.isSet(FormatChange::Hidden), v.hidden, on))
         c.setHidden(on);
     return c;
+}
+
+void FormatCellsDialog::setFontEffectsShown(bool shown)
+{
+    if (!m_fontForm)
+        return;
+    m_fontForm->setRowVisible(m_underline, shown);
+    m_fontForm->setRowVisible(m_strikeout, shown);
+    m_fontForm->setRowVisible(m_fontColor, shown);
 }
 
 void FormatCellsDialog::apply()

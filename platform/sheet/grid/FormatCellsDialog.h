@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QFormLayout;
 class QTabWidget;
 
 namespace platform::sheet {
@@ -44,6 +45,8 @@ public:
     void apply();
     /** The changes other than borders. */
     FormatChange change() const;
+    /** Shows or hides the font page's underline, strike-through and colour (shown by default). */
+    void setFontEffectsShown(bool shown);
 
 private:
     void buildNumberPage();
@@ -68,7 +71,9 @@ private:
     QCheckBox* m_bold = nullptr;
     QCheckBox* m_italic = nullptr;
     QCheckBox* m_underline = nullptr;
+    QCheckBox* m_strikeout = nullptr;
     QComboBox* m_fontColor = nullptr;
+    QFormLayout* m_fontForm = nullptr;
     std::array<QComboBox*, 4> m_borderStyle{};
     QComboBox* m_borderColor = nullptr;
     QComboBox* m_pattern = nullptr;

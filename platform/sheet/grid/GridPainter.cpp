@@ -124,13 +124,16 @@ QString GridPainter::shownText(const Value& value, const CellFormat& format, QCo
 QFont GridPainter::fontOf(const CellFormat& format) const
 {
     const QString key = format.fontName + u'|' + QString::number(format.fontSize) + u'|'
-        + QChar(u'0' + (format.bold ? 1 : 0) + (format.italic ? 2 : 0) + (format.underline ? 4 : 0));
+        + QChar(u'0' + (format.bold ? 1 : 0) + (format.italic ? 2 : 0) + (format.underline ? 4 : 0)
+            + (format.strikeout ? 8 : 0));
     auto it = m_fonts.find(key);
     if (it != m_fonts.end())
         return *it;
-    return *m_fonts.insert(key, cellFont(format.fontName.isEmpty() ? m_book.defaultFontName() : format.fontName,
+    QFont font = cellFont(format.fontName.isEmpty() ? m_book.defaultFontName() : format.fontName,
         format.fontSize > 0 ? format.fontSize : m_book.defaultFontSize(), format.bold, format.italic,
-        format.underline));
+        format.underline);
+    font.setStrikeOut(format.strikeout);
+    return *m_fonts.insert(key, font);
 }
 
 void GridPainter::paintCells(QPainter& painter, const std::vector<Span>& rows, const std::vector<Span>& columns,

@@ -64,6 +64,7 @@ CellStyle styleOf(const CellFormat& format, const CellStyle& base)
     style.bold = format.bold;
     style.italic = format.italic;
     style.underline = format.underline;
+    style.strikeout = format.strikeout;
     style.horizontal = int(format.horizontal);
     style.vertical = int(format.vertical);
     style.wrap = format.wrapText;
@@ -91,6 +92,7 @@ CellFormat formatOf(const CellStyle& style, const CellStyle& base)
     format.bold = style.bold;
     format.italic = style.italic;
     format.underline = style.underline;
+    format.strikeout = style.strikeout;
     format.horizontal = HorizontalAlign(qBound(1, style.horizontal, 7));
     format.vertical = VerticalAlign(qBound(1, style.vertical, 3));
     format.wrapText = style.wrap;

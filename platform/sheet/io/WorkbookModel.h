@@ -58,6 +58,7 @@ struct CellStyle
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeout = false;
     int horizontal = 1;  // 1 general, 2 left, 3 centre, 4 right, 5 fill, 6 justify, 7 centre across
     int vertical = 3;    // 1 top, 2 centre, 3 bottom
     bool wrap = false;

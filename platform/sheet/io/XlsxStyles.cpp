@@ -141,6 +141,7 @@ struct Font
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
     bool operator==(const Font&) const = default;
 };
 
@@ -160,7 +161,7 @@ struct Border
 
 size_t qHash(const Font& f, size_t seed = 0)
 {
-    return qHashMulti(seed, f.name, f.size, f.color, f.bold, f.italic, f.underline);
+    return qHashMulti(seed, f.name, f.size, f.color, f.bold, f.italic, f.underline, f.strike);
 }
 size_t qHash(const Fill& f, size_t seed = 0)
 {
@@ -282,7 +283,8 @@ QByteArray write(const std::vector<CellStyle>& styles)
             }
             xf.numFmt = *found;
         }
-        xf.font = intern(fontIds, fonts, Font{s.fontName, s.fontSize, s.fontColor, s.bold, s.italic, s.underline});
+        xf.font = intern(fontIds, fonts,
+            Font{s.fontName, s.fontSize, s.fontColor, s.bold, s.italic, s.underline, s.strikeout});
         xf.fill = s.pattern <= 0 ? 0 : intern(fillIds, fills, Fill{s.pattern, s.patternForeground, s.patternBackground});
         xf.border = intern(borderIds, borders, Border{s.left, s.right, s.top, s.bottom});
         xfs.push_back(xf);
@@ -305,6 +307,8 @@ QByteArray write(const std::vector<CellStyle>& styles)
             out.raw("<i/>");
         if (f.underline)
             out.raw("<u/>");
+        if (f.strike)
+            out.raw("<strike/>");
         out.raw("<sz").attrNumber("val", f.size).raw("/>");
         writeColor(out, "color", f.color);
         out.raw("<name").attr("val", f.name).raw("/></font>");
@@ -403,6 +407,8 @@ bool read(const QByteArray& xml, std::vector<CellStyle>& styles, QString* error)
                     font.bold = on;
                 else if (child == "i")
                     font.italic = on;
+                else if (child == "strike")
+                    font.strike = on;
                 else if (child == "u")
                     font.underline = val != u"none" && (val.isEmpty() || val != u"0");
                 else if (child == "sz")
@@ -470,6 +476,7 @@ bool read(const QByteArray& xml, std::vector<CellStyle>& styles, QString* error)
                 style.bold = f.bold;
                 style.italic = f.italic;
                 style.underline = f.underline;
+                style.strikeout = f.strike;
             }
             if (fill >= 0 && fill < int(fills.size())) {
                 const Fill& f = fills[size_t(fill)];

@@ -89,6 +89,7 @@ const FormatCase kFormatCases[] = {
             child<QComboBox>(d, "cboFontName")->setCurrentText("Liberation Mono");
             child<QDoubleSpinBox>(d, "spnFontSize")->setValue(12);
             child<QCheckBox>(d, "chkBold")->setChecked(true);
+            child<QCheckBox>(d, "chkStrikeout")->setChecked(true);
             auto* color = child<QComboBox>(d, "cboFontColor");
             color->setCurrentIndex(color->findData(0x0000FFu));
         },
@@ -98,6 +99,8 @@ const FormatCase kFormatCases[] = {
             EXPECT_EQ(f.fontSize, 12);
             EXPECT_TRUE(f.bold);
             EXPECT_FALSE(f.italic);
+            EXPECT_TRUE(f.strikeout);
+            EXPECT_FALSE(f.underline);
             EXPECT_EQ(f.fontColor, 0x0000FFu);
         }},
     {"Border", FormatCellsDialog::BorderPage,

@@ -77,6 +77,7 @@ std::shared_ptr<Book> sampleBook()
     money.bold = true;
     money.italic = true;
     money.underline = true;
+    money.strikeout = true;
     money.horizontal = HorizontalAlign::Right;
     money.vertical = VerticalAlign::Top;
     money.wrapText = true;

@@ -24,6 +24,7 @@ WorkbookModel xlsxSampleBook()
     money.bold = true;
     money.italic = true;
     money.underline = true;
+    money.strikeout = true;
     money.horizontal = 4;
     money.vertical = 1;
     money.wrap = true;
