@@ -287,6 +287,7 @@ void WordDocument::removeBlocks(int section, int first, int last)
             marks << mark;
     }
     m_bookmarks = marks;
+    indexBookmarks();
     QList<Markup> markups;
     for (Markup markup : std::as_const(m_markups)) {
         if (markup.section != section || afterRemove(markup, first, last))
@@ -346,8 +347,25 @@ void WordDocument::setStyle(const Style& style)
 
 void WordDocument::addBookmark(const QString& name, int section, int first, int last)
 {
-    m_bookmarks.removeIf([&](const Bookmark& mark) { return mark.name.compare(name, Qt::CaseInsensitive) == 0; });
+    const QString key = name.toCaseFolded();
+    const auto at = m_bookmarkAt.constFind(key);
+    if (at != m_bookmarkAt.cend()) {
+        // A moved bookmark goes last, as a new one does.
+        m_bookmarks.removeAt(*at);
+        m_bookmarks << Bookmark{name, section, first, qMax(first, last)};
+        indexBookmarks();
+        return;
+    }
+    m_bookmarkAt.insert(key, m_bookmarks.size());
     m_bookmarks << Bookmark{name, section, first, qMax(first, last)};
+}
+
+void WordDocument::indexBookmarks()
+{
+    m_bookmarkAt.clear();
+    m_bookmarkAt.reserve(m_bookmarks.size());
+    for (qsizetype i = 0; i < m_bookmarks.size(); ++i)
+        m_bookmarkAt.insert(m_bookmarks.at(i).name.toCaseFolded(), i);
 }
 
 bool WordDocument::bookmarkExists(const QString& name) const
@@ -357,11 +375,10 @@ bool WordDocument::bookmarkExists(const QString& name) const
 
 std::optional<Bookmark> WordDocument::bookmark(const QString& name) const
 {
-    for (const Bookmark& mark : m_bookmarks) {
-        if (mark.name.compare(name, Qt::CaseInsensitive) == 0)
-            return mark;
-    }
-    return std::nullopt;
+    const auto at = m_bookmarkAt.constFind(name.toCaseFolded());
+    if (at == m_bookmarkAt.cend())
+        return std::nullopt;
+    return m_bookmarks.at(*at);
 }
 
 QList<Bookmark> WordDocument::bookmarks() const

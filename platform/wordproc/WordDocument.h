@@ -2,6 +2,7 @@
 
 #include "platform/wordproc/WordModel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -95,9 +96,13 @@ public:
     QString text() const;
 
 private:
+    void indexBookmarks();
+
     QList<Section> m_sections;
     QList<Style> m_styles;
     QList<Bookmark> m_bookmarks;
+    /** Where each bookmark is in m_bookmarks, by its case-folded name. */
+    QHash<QString, qsizetype> m_bookmarkAt;
     QList<Markup> m_markups;
     QList<ListDefinition> m_lists;
 };
