@@ -281,13 +281,14 @@ void WordDocument::removeBlocks(int section, int first, int last)
     if (first > last)
         return;
     target.remove(first, last - first + 1);
-    QList<Bookmark> marks;
-    for (Bookmark mark : std::as_const(m_bookmarks)) {
-        if (mark.section != section || afterRemove(mark, first, last))
-            marks << mark;
+    for (auto mark = m_bookmarks.begin(); mark != m_bookmarks.end();) {
+        if (mark->section != section || afterRemove(*mark, first, last)) {
+            ++mark;
+            continue;
+        }
+        m_bookmarkAt.remove(mark->name.toCaseFolded());
+        mark = m_bookmarks.erase(mark);
     }
-    m_bookmarks = marks;
-    indexBookmarks();
     QList<Markup> markups;
     for (Markup markup : std::as_const(m_markups)) {
         if (markup.section != section || afterRemove(markup, first, last))
@@ -348,24 +349,11 @@ void WordDocument::setStyle(const Style& style)
 void WordDocument::addBookmark(const QString& name, int section, int first, int last)
 {
     const QString key = name.toCaseFolded();
-    const auto at = m_bookmarkAt.constFind(key);
-    if (at != m_bookmarkAt.cend()) {
-        // A moved bookmark goes last, as a new one does.
-        m_bookmarks.removeAt(*at);
-        m_bookmarks << Bookmark{name, section, first, qMax(first, last)};
-        indexBookmarks();
-        return;
-    }
-    m_bookmarkAt.insert(key, m_bookmarks.size());
-    m_bookmarks << Bookmark{name, section, first, qMax(first, last)};
-}
-
-void WordDocument::indexBookmarks()
-{
-    m_bookmarkAt.clear();
-    m_bookmarkAt.reserve(m_bookmarks.size());
-    for (qsizetype i = 0; i < m_bookmarks.size(); ++i)
-        m_bookmarkAt.insert(m_bookmarks.at(i).name.toCaseFolded(), i);
+    if (const auto at = m_bookmarkAt.constFind(key); at != m_bookmarkAt.cend())
+        m_bookmarks.remove(*at);
+    const qint64 order = m_nextBookmark++;
+    m_bookmarks.insert(order, Bookmark{name, section, first, qMax(first, last)});
+    m_bookmarkAt.insert(key, order);
 }
 
 bool WordDocument::bookmarkExists(const QString& name) const
@@ -378,12 +366,12 @@ std::optional<Bookmark> WordDocument::bookmark(const QString& name) const
     const auto at = m_bookmarkAt.constFind(name.toCaseFolded());
     if (at == m_bookmarkAt.cend())
         return std::nullopt;
-    return m_bookmarks.at(*at);
+    return m_bookmarks.value(*at);
 }
 
 QList<Bookmark> WordDocument::bookmarks() const
 {
-    QList<Bookmark> ordered = m_bookmarks;
+    QList<Bookmark> ordered = m_bookmarks.values();
     std::stable_sort(ordered.begin(), ordered.end(), [](const Bookmark& a, const Bookmark& b) {
         return std::tie(a.section, a.first) < std::tie(b.section, b.first);
     });

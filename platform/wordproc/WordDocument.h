@@ -4,6 +4,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 #include <optional>
@@ -96,13 +97,13 @@ public:
     QString text() const;
 
 private:
-    void indexBookmarks();
-
     QList<Section> m_sections;
     QList<Style> m_styles;
-    QList<Bookmark> m_bookmarks;
-    /** Where each bookmark is in m_bookmarks, by its case-folded name. */
-    QHash<QString, qsizetype> m_bookmarkAt;
+    /** The bookmarks in the order they were added (a moved one counts as added anew). */
+    QMap<qint64, Bookmark> m_bookmarks;
+    /** The key in m_bookmarks of each bookmark, by its case-folded name. */
+    QHash<QString, qint64> m_bookmarkAt;
+    qint64 m_nextBookmark = 0;
     QList<Markup> m_markups;
     QList<ListDefinition> m_lists;
 };
