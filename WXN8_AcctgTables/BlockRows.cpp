@@ -5,7 +5,9 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtCore/QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WXN8_AcctgTables::BlockRows {
@@ -69,12 +71,12 @@ bool setCell(const XmlNode& row, int index, const QString& text)
     return true;
 }
 
-void insertBlankRow(const XmlNode& block, const QString& name, int trailingRows)
+namespace {
+
+/** The block's first row with the name in its first cell (when given), 0 in number cells and *null* elsewhere. */
+XmlNode blankRowFrom(const XmlNode& model, const QString& name)
 {
-    const QList<XmlNode> rows = elementChildren(block);
-    if (rows.isEmpty())
-        return;
-    XmlNode copy = rows.first().cloneNode(true);
+    XmlNode copy = model.cloneNode(true);
     QList<XmlNode> cells = elementChildren(copy);
     int start = 0;
     if (!name.isEmpty() && !cells.isEmpty()) {
@@ -83,12 +85,44 @@ void insertBlankRow(const XmlNode& block, const QString& name, int trailingRows)
     }
     for (int i = start; i < cells.size(); ++i)
         cells[i].setText(isNumberText(cells.at(i).text()) ? QStringLiteral("0") : QStringLiteral("*null*"));
+    return copy;
+}
+
+/**
+ * One blank row per name, each put where insertBlankRow puts it, in one pass over the block: only the block's
+ * last `trailingRows` rows decide the place, so those are all that is kept up to date.
+ */
+void insertBlankRows(const XmlNode& block, const QStringList& names, int trailingRows)
+{
+    const QList<XmlNode> rows = elementChildren(block);
+    if (rows.isEmpty() || names.isEmpty())
+        return;
+    const XmlNode model = rows.first();
+    const qsizetype keep = std::max(trailingRows, 0);
+    QList<XmlNode> tail = rows.mid(std::max<qsizetype>(0, rows.size() - keep));
+    qsizetype count = rows.size();
     XmlNode target = block;
-    const int position = int(rows.size()) - trailingRows;
-    if (position <= 0 || position >= rows.size())
-        target.appendChild(copy);
-    else
-        target.insertBefore(copy, rows.at(position));
+    for (const QString& name : names) {
+        const XmlNode copy = blankRowFrom(model, name);
+        const qsizetype position = count - trailingRows;
+        if (position <= 0 || position >= count) {
+            target.appendChild(copy);
+            tail.append(copy);
+            if (tail.size() > keep)
+                tail.removeFirst();
+        } else {
+            // The row goes before the first of the trailing rows, which stay the block's last rows.
+            target.insertBefore(copy, tail.first());
+        }
+        ++count;
+    }
+}
+
+} // namespace
+
+void insertBlankRow(const XmlNode& block, const QString& name, int trailingRows)
+{
+    insertBlankRows(block, {name}, trailingRows);
 }
 
 void clearFormulaCells(const XmlNode& node)
@@ -113,26 +147,25 @@ void mergeAccountRows(const XmlNode& tableBlocks,
     if (!blockId.isEmpty()) {
         const XmlNode block = findBlock(tableBlocks, blockId);
         if (!block.isNull()) {
+            // The block's names are looked up in a set: a scan of its rows per name grows with the square.
+            QSet<QString> present;
+            for (const XmlNode& row : elementChildren(block))
+                present.insert(cellText(row, 0));
+            QStringList missing;
             for (const QString& name : names) {
-                bool found = false;
-                for (const XmlNode& row : elementChildren(block)) {
-                    if (cellText(row, 0) == name) {
-                        found = true;
-                        break;
-                    }
-                }
-                if (!found) {
-                    addedNames.append(name);
-                    insertBlankRow(block, name, trailingRows);
-                }
+                if (present.contains(name))
+                    continue;
+                present.insert(name);
+                missing.append(name);
             }
+            addedNames.append(missing);
+            insertBlankRows(block, missing, trailingRows);
         }
     }
+    const QStringList blanks(addedNames.size(), QString());
     for (const XmlNode& block : elementChildren(tableBlocks)) {
-        if (!companions.contains(block.attribute(QStringLiteral("id")), Qt::CaseInsensitive))
-            continue;
-        for (int i = 0; i < addedNames.size(); ++i)
-            insertBlankRow(block, QString(), trailingRows);
+        if (companions.contains(block.attribute(QStringLiteral("id")), Qt::CaseInsensitive))
+            insertBlankRows(block, blanks, trailingRows);
     }
     if (!addedNames.isEmpty())
         clearFormulaCells(tableBlocks);

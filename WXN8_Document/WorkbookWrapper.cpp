@@ -453,6 +453,8 @@ void WorkbookWrapper::NewSheet(QString& sheetName)
         if (m_planOutline)
             m_planOutline->Refresh();
     });
+    // A hidden table view puts its refresh off: it learns of the new table here, so that it can show it now.
+    ignoringErrors([&] { LoadTableTitles(); });
     if (!id.isEmpty())
         setItem(id);
 }

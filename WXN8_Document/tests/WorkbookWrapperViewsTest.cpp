@@ -6,6 +6,8 @@
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_Workbook/editor/EditorHooks.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
@@ -175,6 +177,43 @@ TEST(WorkbookWrapperViews, AHolderThatPutsTheRefreshOffLeavesItForTheNextShow)
     EXPECT_NE(e.editor.definition(kSales), before);
     EXPECT_EQ(e.editor.CurrentID(), kSales);
 }
+
+/** A sheet of a spreadsheet file taken in as a new table while the table view is hidden or shown. */
+class WorkbookWrapperImportedSheet : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(WorkbookWrapperImportedSheet, TheNewTableIsInTheOutlineAndShownWithTheSheetsCells)
+{
+    const bool viewHidden = GetParam();
+    BoundEditor e;
+    e.bind();
+    e.wrapper().setItem(kSales);
+    QObject::connect(&e.wrapper(), &WorkbookWrapper::AutoRefreshTable, [&](bool& cancel) { cancel = viewHidden; });
+    WXN8_Workbook::BookviewMaster& master = *e.wrapper().BookViewMaster();
+    ASSERT_TRUE(master
+                    .Execute(u"open_excel_workbook"_s,
+                             {QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx")})
+                    .toBool());
+    const QString id = master.Execute(u"import_excel_sheet"_s, {u"Inputs"_s}).toString();
+    ASSERT_FALSE(id.isEmpty());
+
+    EXPECT_NE(e.plan().Outline()->QualifiedItems()->Item(id), nullptr) << "the outline knows the new table";
+    EXPECT_EQ(e.editor.CurrentID(), id);
+    EXPECT_EQ(e.wrapper().Item(), id);
+    const int sheet = e.sheet(u"Inputs"_s);
+    ASSERT_GT(sheet, 0);
+    const platform::sheet::View& shown = e.editor.Workbook()->view();
+    EXPECT_EQ(shown.CurrentSheet(), sheet);
+    EXPECT_GE(shown.MaxRow(), e.book().lastUsedRow(sheet));
+    EXPECT_GE(shown.MaxCol(), e.book().lastUsedColumn(sheet));
+    EXPECT_EQ(shown.FormattedTextRC(2, 2), u"40"_s);
+    EXPECT_FALSE(e.editor.Workbook()->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(View, WorkbookWrapperImportedSheet, testing::Values(true, false), [](const auto& info) {
+    return std::string(info.param ? "Hidden" : "Shown");
+});
 
 /**
  * Stands in for the publishing pipeline, which is not built yet: it asks the plan for its publish XML as that

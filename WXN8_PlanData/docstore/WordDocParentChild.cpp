@@ -8,6 +8,9 @@
 
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
 using namespace Qt::StringLiterals;
 using platform::wordproc::Block;
 using platform::wordproc::Bookmark;
@@ -173,12 +176,13 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
         qint16 counter = 0;
     };
     QList<std::pair<QString, std::shared_ptr<AttachedItem>>> rows;
-    const auto hasRow = [&rows](const QString& name) {
-        for (const auto& row : rows) {
-            if (row.first.compare(name, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
+    // Looked up by name and by starting block in sets: a search of all rows or bookmarks per block grows with the
+    // square of the items.
+    QSet<QString> rowNames;
+    const auto hasRow = [&rowNames](const QString& name) { return rowNames.contains(name.toCaseFolded()); };
+    const auto addRow = [&rows, &rowNames](const QString& name, const std::shared_ptr<AttachedItem>& row) {
+        rows.append({name, row});
+        rowNames.insert(name.toCaseFolded());
     };
     QList<Entry> parents{Entry{}};
     int level = 1;
@@ -188,6 +192,10 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
     bool appendixBegun = false;
     qint16 appendixOrder = 0;
     const QList<Bookmark> bookmarks = m_document->bookmarks();
+    const auto blockKey = [](int section, int block) { return (qint64(section) << 32) | quint32(block); };
+    QHash<qint64, QList<qsizetype>> startingAt;
+    for (qsizetype i = 0; i < bookmarks.size(); ++i)
+        startingAt[blockKey(bookmarks.at(i).section, bookmarks.at(i).first)].append(i);
     // The appendix tables hang under the document's appendix page when it has one, else under the plan's root.
     QString appendixId = RootID();
     QString appendixTitle = u"Appendix"_s;
@@ -206,9 +214,8 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
         int b = 0;
         while (b < blocks.size()) {
             std::optional<Bookmark> candidate;
-            for (const Bookmark& mark : bookmarks) {
-                if (mark.section != s || mark.first != b)
-                    continue;
+            for (const qsizetype at : startingAt.value(blockKey(s, b))) {
+                const Bookmark& mark = bookmarks.at(at);
                 // Bookmarks of other programs, and the title and body parts of an item, are no rows.
                 if (!mark.name.startsWith(u"wxn"_s, Qt::CaseInsensitive) || isPartOfItem(mark.name))
                     continue;
@@ -292,7 +299,7 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                     appendix->setTypeID(nodeAppendix);
                     appendix->setParentID(QString());
                     appendix->setOrder(++parents[0].counter);
-                    rows.append({u"Appendix"_s, appendix});
+                    addRow(u"Appendix"_s, appendix);
                 }
                 row->setID(appendixId + u'.' + currentKey);
                 row->setParentID(appendixId);
@@ -315,7 +322,7 @@ QString WordDocParentChild::Serialize(qint32 SerializeOptions, qint16 Level)
                     row->setOutlineNumber(level == 1 ? parts.first() + u".0"_s : parts.join(u'.'));
                 }
             }
-            rows.append({name, row});
+            addRow(name, row);
             b = candidate->last + 1;
         }
     }

@@ -123,28 +123,44 @@ bool ImportItem::isWellFormed(const XmlNode& element)
 bool ImportItem::Deserialize(ImportItems& Items, const PlanRef& TargetPlandata, const XmlNode& element)
 {
     Q_UNUSED(TargetPlandata);
+    const QString id = stageItem(Items, element);
+    if (id.isEmpty())
+        return false;
+    const auto outline = Items.Stage()->Outline();
+    outline->Refresh();
+    std::shared_ptr<NodeItems> all;
+    try {
+        all = outline->GetNodeItems(nodeAll);
+    } catch (const com::ComError&) {
+    }
+    return readStaged(id, element, outline->QualifiedItems(), all);
+}
+
+QString ImportItem::stageItem(ImportItems& Items, const XmlNode& element)
+{
     m_list = &Items;
     const QString sourceId = element.attribute(u"sourceid"_s);
-    const auto stage = Items.Stage();
-    const auto store = stage->Data();
+    const auto store = Items.Stage()->Data();
     std::shared_ptr<QObject> created =
         store->Add(NodeTypeEnum(element.attribute(u"nodetype"_s).toInt()), sourceId, QString(), QString(), false);
     if (!created)
-        return false;
+        return QString();
     PlanItems::deserialize(created.get(), onlyElementChild(element).xml());
     PlanItems::setNodeType(created.get(), element.attribute(u"nodetype"_s).toInt());
     store->Save(created);
-    stage->Outline()->Refresh();
+    return PlanItems::id(created.get());
+}
 
-    const QString id = PlanItems::id(created.get());
+bool ImportItem::readStaged(const QString& id,
+                            const XmlNode& element,
+                            const std::shared_ptr<WXN8_PlanData::OutlineNodes>& stageQualified,
+                            const std::shared_ptr<NodeItems>& stageAll)
+{
     try {
-        if (const auto qualified = stage->Outline()->QualifiedItems())
-            m_source = qualified->Item(id);
-        if (!m_source) {
-            const auto all = stage->Outline()->GetNodeItems(nodeAll);
-            if (all && all->contains(id))
-                m_source = all->item(id);
-        }
+        if (stageQualified)
+            m_source = stageQualified->Item(id);
+        if (!m_source && stageAll && stageAll->contains(id))
+            m_source = stageAll->item(id);
     } catch (const com::ComError&) {
         m_source.reset();
     }

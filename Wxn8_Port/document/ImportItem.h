@@ -72,6 +72,16 @@ public:
      * entry to the list. False when the stage cannot show the item.
      */
     bool Deserialize(ImportItems& Items, const PlanRef& TargetPlandata, const platform::xml::XmlNode& element);
+    /** Deserialize's first half: the element's item created in the list's stage plan; its id, "" when none. */
+    QString stageItem(ImportItems& Items, const platform::xml::XmlNode& element);
+    /**
+     * Deserialize's second half, once the stage's outline knows the staged item: finds its node among the stage's
+     * qualified or all nodes, then reads the target and the flags. False when neither holds it.
+     */
+    bool readStaged(const QString& id,
+                    const platform::xml::XmlNode& element,
+                    const std::shared_ptr<WXN8_PlanData::OutlineNodes>& stageQualified,
+                    const std::shared_ptr<NodeItems>& stageAll);
     void KillChildren();
 
     /** Whether an `importitem` element has the form the writer gives it, with ids of the plain pattern. */

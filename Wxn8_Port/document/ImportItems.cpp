@@ -137,15 +137,37 @@ bool ImportItems::Deserialize(const QString& SerializedData, const PlanRef& Targ
     m_items.clear();
     m_last.reset();
     newStage();
+    Q_UNUSED(TargetPlandata);
+    const auto fail = [this] {
+        m_items.clear();
+        newStage();
+        return false;
+    };
+    // Every item goes into the stage first and its outline is built once: a build per item grows with the square
+    // of the items.
+    QList<std::pair<std::shared_ptr<ImportItem>, QString>> staged;
+    staged.reserve(entries.size());
     for (const XmlNode& element : entries) {
         auto entry = std::make_shared<ImportItem>();
         entry->setTargetQualifiedItems(m_targetQualified);
         entry->setTargetGetNodeItems_nodeAll(m_targetAll);
-        if (!entry->Deserialize(*this, TargetPlandata, element)) {
-            m_items.clear();
-            newStage();
-            return false;
-        }
+        const QString id = entry->stageItem(*this, element);
+        if (id.isEmpty())
+            return fail();
+        staged.append({entry, id});
+    }
+    const auto outline = m_stage->Outline();
+    outline->Refresh();
+    const auto qualified = outline->QualifiedItems();
+    std::shared_ptr<ImportItem::NodeItems> all;
+    try {
+        all = outline->GetNodeItems(nodeAll);
+    } catch (const com::ComError&) {
+    }
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        const auto& [entry, id] = staged[i];
+        if (!entry->readStaged(id, entries[i], qualified, all))
+            return fail();
         m_items.add(entry, entry->SourceItem()->ID());
     }
     const XmlNode options = root.selectSingleNode(u"mapoptions"_s);

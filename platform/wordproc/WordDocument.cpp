@@ -281,12 +281,14 @@ void WordDocument::removeBlocks(int section, int first, int last)
     if (first > last)
         return;
     target.remove(first, last - first + 1);
-    QList<Bookmark> marks;
-    for (Bookmark mark : std::as_const(m_bookmarks)) {
-        if (mark.section != section || afterRemove(mark, first, last))
-            marks << mark;
+    for (auto mark = m_bookmarks.begin(); mark != m_bookmarks.end();) {
+        if (mark->section != section || afterRemove(*mark, first, last)) {
+            ++mark;
+            continue;
+        }
+        m_bookmarkAt.remove(mark->name.toCaseFolded());
+        mark = m_bookmarks.erase(mark);
     }
-    m_bookmarks = marks;
     QList<Markup> markups;
     for (Markup markup : std::as_const(m_markups)) {
         if (markup.section != section || afterRemove(markup, first, last))
@@ -346,8 +348,12 @@ void WordDocument::setStyle(const Style& style)
 
 void WordDocument::addBookmark(const QString& name, int section, int first, int last)
 {
-    m_bookmarks.removeIf([&](const Bookmark& mark) { return mark.name.compare(name, Qt::CaseInsensitive) == 0; });
-    m_bookmarks << Bookmark{name, section, first, qMax(first, last)};
+    const QString key = name.toCaseFolded();
+    if (const auto at = m_bookmarkAt.constFind(key); at != m_bookmarkAt.cend())
+        m_bookmarks.remove(*at);
+    const qint64 order = m_nextBookmark++;
+    m_bookmarks.insert(order, Bookmark{name, section, first, qMax(first, last)});
+    m_bookmarkAt.insert(key, order);
 }
 
 bool WordDocument::bookmarkExists(const QString& name) const
@@ -357,16 +363,15 @@ bool WordDocument::bookmarkExists(const QString& name) const
 
 std::optional<Bookmark> WordDocument::bookmark(const QString& name) const
 {
-    for (const Bookmark& mark : m_bookmarks) {
-        if (mark.name.compare(name, Qt::CaseInsensitive) == 0)
-            return mark;
-    }
-    return std::nullopt;
+    const auto at = m_bookmarkAt.constFind(name.toCaseFolded());
+    if (at == m_bookmarkAt.cend())
+        return std::nullopt;
+    return m_bookmarks.value(*at);
 }
 
 QList<Bookmark> WordDocument::bookmarks() const
 {
-    QList<Bookmark> ordered = m_bookmarks;
+    QList<Bookmark> ordered = m_bookmarks.values();
     std::stable_sort(ordered.begin(), ordered.end(), [](const Bookmark& a, const Bookmark& b) {
         return std::tie(a.section, a.first) < std::tie(b.section, b.first);
     });

@@ -2,7 +2,9 @@
 
 #include "platform/wordproc/WordModel.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 #include <optional>
@@ -97,7 +99,11 @@ public:
 private:
     QList<Section> m_sections;
     QList<Style> m_styles;
-    QList<Bookmark> m_bookmarks;
+    /** The bookmarks in the order they were added (a moved one counts as added anew). */
+    QMap<qint64, Bookmark> m_bookmarks;
+    /** The key in m_bookmarks of each bookmark, by its case-folded name. */
+    QHash<QString, qint64> m_bookmarkAt;
+    qint64 m_nextBookmark = 0;
     QList<Markup> m_markups;
     QList<ListDefinition> m_lists;
 };

@@ -48,6 +48,7 @@
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
+#include "Wxn8_ImportWizard/Steps.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "common/AppGlobal.h"
@@ -61,13 +62,16 @@
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -730,3 +734,84 @@ TEST_F(TableHostInTheProgram, ThePropertiesToolOpensTheTablesDialogWhosePrintOpt
     EXPECT_TRUE(program->prompts.asked.contains(u"frmPropsPrinting"_s)) << program->prompts.asked.join(u'|').toStdString();
     EXPECT_EQ(program->app->Document()->Plandata()->Data()->Tables()->Item(kSales)->Title(), u"Bakery sales"_s);
 }
+
+struct ImportedSheetCase
+{
+    const char* name;
+    QString shownBefore; // the item on the screen while the wizard runs
+};
+
+class ImportedSheetInTheProgram : public TableHostInTheProgram, public testing::WithParamInterface<ImportedSheetCase>
+{
+};
+
+TEST_P(ImportedSheetInTheProgram, TheNewTableShowsTheSheetsCellsWithoutReopeningThePlan)
+{
+    const auto program = start();
+    program->click(GetParam().shownBefore);
+    // File, Import: a spreadsheet file, its first sheet picked.
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        ran = true;
+        const auto next = [&] { window->findChild<QPushButton*>(u"cmdNext"_s)->click(); };
+        const auto shown = [&]<class Page>(Page*) -> Page* {
+            for (Page* page : window->findChildren<Page*>()) {
+                if (page->isVisible())
+                    return page;
+            }
+            return nullptr;
+        };
+        auto* kinds = shown(static_cast<Wxn8_ImportWizard::ImportTypeStep*>(nullptr));
+        ASSERT_NE(kinds, nullptr);
+        kinds->Listbox()->setCurrentRow(1);
+        next();
+        auto* file = shown(static_cast<Wxn8_ImportWizard::GetFileStep*>(nullptr));
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(QStringLiteral(WXN8_FIXTURES_DIR "/../../../../platform/sheet/io/tests/fixtures/"
+                                             "libreoffice-made.xlsx"));
+        next();
+        auto* sheets = shown(static_cast<Wxn8_ImportWizard::ShowXlsStep*>(nullptr));
+        ASSERT_NE(sheets, nullptr) << program->prompts.asked.join(u'|').toStdString();
+        QListWidget* list = sheets->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        list->item(0)->setCheckState(Qt::Checked);
+        next();
+        if (window->isVisible())
+            window->reject();
+    });
+    program->app->ImportWizard();
+    ASSERT_TRUE(ran);
+    const auto table = program->app->Document()->Plandata()->Data()->Tables()->ItemByPropertyValue(u"title"_s,
+                                                                                                   u"Inputs"_s);
+    ASSERT_NE(table, nullptr);
+
+    // The user goes to the new table in the outline.
+    program->click(table->ID());
+    auto* editor = program->editor();
+    ASSERT_EQ(editor->CurrentID(), table->ID());
+    EXPECT_TRUE(editor->Workbook()->isVisible());
+    platform::sheet::Book& book = program->book();
+    const int sheet = book.sheetIndex(u"Inputs"_s);
+    ASSERT_GT(sheet, 0);
+    const platform::sheet::View& grid = editor->Workbook()->view();
+    EXPECT_EQ(grid.CurrentSheet(), sheet);
+    EXPECT_GE(grid.MaxRow(), book.lastUsedRow(sheet));
+    EXPECT_GE(grid.MaxCol(), book.lastUsedColumn(sheet));
+    EXPECT_EQ(grid.FormattedTextRC(2, 2), u"40"_s);
+    for (int col = 1; col <= book.lastUsedColumn(sheet); ++col)
+        EXPECT_FALSE(grid.ColHidden(col)) << col;
+    for (int row = 1; row <= book.lastUsedRow(sheet); ++row)
+        EXPECT_FALSE(grid.RowHidden(row)) << row;
+    EXPECT_TRUE(testsupport::saveScreenshot(*program->window(), u"imported-sheet-in-main-window-"_s +
+                                                                     QLatin1StringView(GetParam().name)));
+}
+
+const ImportedSheetCase kImportedSheetCases[] = {
+    {"FromATopic", u"10000000000000000000000000000100"_s},
+    {"FromATable", kSales},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportedSheetInTheProgram, testing::ValuesIn(kImportedSheetCases),
+                         testsupport::CaseName{});

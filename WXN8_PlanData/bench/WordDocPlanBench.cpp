@@ -1,0 +1,67 @@
+// Opening a word-processor plan and building its outline, at 1x, 4x and 16x the topics.
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+/** A word-processor plan of `topics` topics, every fourth one a chapter with the next three under it. */
+QString writeWordDocPlan(const QTemporaryDir& folder, int topics)
+{
+    WXN8_PlanData::PlanData plan;
+    plan.setDocument(QVariant::fromValue(std::make_shared<platform::wordproc::WordDocument>()));
+    const auto store = plan.Data()->Topics();
+    QString chapter;
+    for (int i = 0; i < topics; ++i) {
+        const QString id = QStringLiteral("5%1").arg(i, 31, 10, QLatin1Char('0'));
+        auto topic = store->Add(id, i % 4 == 0 ? QString() : chapter);
+        topic->setTitle(QStringLiteral("Topic %1").arg(i));
+        topic->setText(QStringLiteral("<P>Paragraph of topic %1.</P>").arg(i));
+        store->Save(topic);
+        if (i % 4 == 0)
+            chapter = id;
+    }
+    const QString path = folder.filePath(QStringLiteral("plan.docx"));
+    if (!platform::wordproc::DocxWriter::save(
+            *plan.Document().value<std::shared_ptr<platform::wordproc::WordDocument>>(), path))
+        qFatal("cannot write the plan");
+    return path;
+}
+
+void OpenWordDocPlan(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = writeWordDocPlan(folder, int(state.range(0)));
+    for (auto _ : state) {
+        WXN8_PlanData::PlanData plan;
+        if (!plan.OpenPlan(path)) {
+            state.SkipWithError("the plan did not open");
+            break;
+        }
+        plan.Outline()->Refresh();
+    }
+    state.counters["topics"] = double(state.range(0));
+}
+
+BENCHMARK(OpenWordDocPlan)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
