@@ -150,6 +150,43 @@ TEST_F(SamplePlanPdf, PrintsTheTablesWithTheirValuesAndTheChartsAsPictures)
     EXPECT_GE(shown, 5) << "one picture for each of the plan's four charts and one for its organisation chart";
 }
 
+TEST_F(SamplePlanPdf, TableFiguresStayWholeInsideThePageAndApartFromEachOther)
+{
+    // Figures as the tables print them ("$48,704", "(1,250)", "12.5%"), kept for check_plan_pdf.sh to find whole.
+    static const QRegularExpression figure(u"^\\(?-?\\$?\\d[\\d,]*(\\.\\d+)?%?\\)?$"_s);
+    QStringList figures;
+    QStringList faults;
+    int number = 0;
+    for (const auto& page : run->pages) {
+        ++number;
+        QList<const PageItem*> texts;
+        for (const PageItem& item : page.items) {
+            if (item.kind != PageItem::Text)
+                continue;
+            texts << &item;
+            if (item.x2 > page.width)
+                faults << u"page %1: \"%2\" runs off the page"_s.arg(number).arg(item.text);
+            if (figure.match(item.text).hasMatch() && item.text.size() >= 4)
+                figures << item.text;
+        }
+        // Texts on one line may touch (runs of a paragraph) but never cover each other.
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const PageItem& a = *texts.at(i);
+                const PageItem& b = *texts.at(j);
+                if (a.y1 < b.y2 && b.y1 < a.y2 && a.x1 + 2 < b.x2 && b.x1 + 2 < a.x2)
+                    faults << u"page %1: \"%2\" runs into \"%3\""_s.arg(number).arg(a.text, b.text);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size()
+                                  << " faults, first: " << faults.mid(0, 8).join(u"; "_s).toStdString();
+    EXPECT_GT(figures.size(), 100);
+    QFile list(testsupport::built(u"WXN8_App/Publish/tests/sample-plan-figures.txt"_s));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write((figures.join(u'\n') + u'\n').toUtf8());
+}
+
 TEST_F(SamplePlanPdf, PrintsTheOrganisationChartAsAPictureUnderItsTitleLine)
 {
     bool titled = false;
