@@ -13,6 +13,7 @@
 
 #include "testsupport/Fixtures.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -49,6 +50,41 @@ QString plainStart(const QString& html, int words)
     return text.simplified().section(u' ', 0, words - 1);
 }
 
+/** The print engine's debug notes of table and command steps it skipped, recorded while it lives. */
+class SkippedSteps
+{
+public:
+    SkippedSteps()
+    {
+        current = this;
+        previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+            if (previousFilter)
+                previousFilter(category);
+            if (qstrcmp(category->categoryName(), "wxn8.publish") == 0)
+                category->setEnabled(QtDebugMsg, true);
+        });
+        previousHandler =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (current && text.contains(u"step was skipped"_s) && qstrcmp(context.category, "wxn8.publish") == 0)
+                    current->messages << text;
+                if (previousHandler)
+                    previousHandler(type, context, text);
+            });
+    }
+    ~SkippedSteps()
+    {
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::installFilter(previousFilter);
+        current = nullptr;
+    }
+    QStringList messages;
+
+private:
+    static inline SkippedSteps* current = nullptr;
+    static inline QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    static inline QtMessageHandler previousHandler = nullptr;
+};
+
 /** The whole sample plan printed once to a PDF file; the engine is kept to read its pages. */
 class SamplePlanPdf : public testing::Test
 {
@@ -68,7 +104,11 @@ protected:
         job.LoadPrintSettings();
         r.file = testsupport::built(u"WXN8_App/Publish/tests/sample-plan.pdf"_s);
         QFile::remove(r.file);
-        job.Go(com::fromObject(r.plan.plan.Outline()->Nodes()), pdtPDF, r.file, com::Missing(), true);
+        {
+            SkippedSteps skipped;
+            job.Go(com::fromObject(r.plan.plan.Outline()->Nodes()), pdtPDF, r.file, com::Missing(), true);
+            r.skipped = skipped.messages;
+        }
         PublishWrapper::setPrintExportFactory(nullptr);
         ASSERT_TRUE(r.engine);
         for (const auto& page : r.engine->printer().document().pages())
@@ -84,6 +124,7 @@ protected:
         std::shared_ptr<WXN8_Publish::VSPrintExport> engine;
         QString file;
         QList<platform::print::Page> pages;
+        QStringList skipped;
     };
     static inline std::unique_ptr<Run> run;
 
@@ -103,6 +144,12 @@ TEST_F(SamplePlanPdf, WritesAPdfFileAndShowsNoMessage)
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_GT(file.size(), 20000);
     EXPECT_TRUE(run->prompts.messages.isEmpty()) << run->prompts.messages.join(u' ').toStdString();
+}
+
+TEST_F(SamplePlanPdf, TablesWithAStyleTheEngineLacksPrintInTheDefaultStyleWithNoStepSkipped)
+{
+    // Four of the sample's tables name style 1, which no table style has.
+    EXPECT_EQ(run->skipped, QStringList());
 }
 
 TEST_F(SamplePlanPdf, StartsWithTheCoverThenTheLegalPageThenTheContentsWithPageNumbers)
