@@ -75,8 +75,11 @@ struct TablePart
     double typeScale = 1;
 };
 
-/** The room each column needs so that no word of its cells is cut or runs into the next: the widest word. */
-QList<qint32> columnNeeds(const TableModel& table, const FontSpec& baseFont)
+/**
+ * The room each column needs so that no word of its cells is cut or runs into the next: the widest word; the first
+ * column, which holds the row labels, asks for its longest line up to a sixth of the room.
+ */
+QList<qint32> columnNeeds(const TableModel& table, const FontSpec& baseFont, qint32 room)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     QList<qint32> needs(table.columnCount(), 0);
@@ -90,6 +93,10 @@ QList<qint32> columnNeeds(const TableModel& table, const FontSpec& baseFont)
             double widest = 0;
             for (const QString& word : cell.text.split(space, Qt::SkipEmptyParts))
                 widest = qMax(widest, metrics.width(word));
+            if (c == 1) {
+                for (const QString& line : TextMetrics::lines(cell.text))
+                    widest = qMax(widest, qMin(metrics.width(line.trimmed()), room / 6.0));
+            }
             needs[c - 1] = qMax(needs.at(c - 1), qint32(std::ceil(widest)) + 2 * kCellPaddingX + 1);
         }
     }
@@ -148,7 +155,7 @@ tableColumns(const TableModel& table, const QList<qint32>& columns, double typeS
 QList<TablePart> fitTable(const TableModel& table, const QList<qint32>& widths, const FontSpec& baseFont, qint32 room)
 {
     constexpr double kSmallestType = 0.75;
-    const QList<qint32> needs = columnNeeds(table, baseFont);
+    const QList<qint32> needs = columnNeeds(table, baseFont, room);
     qint64 total = 0;
     qint64 needTotal = 0;
     bool cut = false;
@@ -162,13 +169,20 @@ QList<TablePart> fitTable(const TableModel& table, const QList<qint32>& widths, 
     QList<qint32> all;
     for (qint32 c = 1; c <= table.columnCount(); ++c)
         all << c;
+    // Smaller type narrows the text, not the cell's padding.
     const auto scaled = [](const QList<qint32>& values, double scale) {
         QList<qint32> result;
-        for (qint32 value : values)
-            result << qint32(std::ceil(value * scale));
+        for (qint32 value : values) {
+            const qint32 padding = value > 0 ? 2 * kCellPaddingX + 1 : 0;
+            result << qint32(std::ceil((value - padding) * scale)) + padding;
+        }
         return result;
     };
-    const double scale = needTotal > 0 ? qMin(1.0, double(room) / double(needTotal)) : 1.0;
+    qint64 paddingTotal = 0;
+    for (qint32 need : needs)
+        paddingTotal += need > 0 ? 2 * kCellPaddingX + 1 : 0;
+    const qint64 textTotal = needTotal - paddingTotal;
+    const double scale = textTotal > 0 ? qBound(0.0, double(room - paddingTotal) / double(textTotal), 1.0) : 1.0;
     if (scale >= kSmallestType || table.columnCount() < 3)
         return {TablePart{tableColumns(table, all, qMax(scale, kSmallestType), baseFont),
                           fittedWidths(widths, scaled(needs, qMax(scale, kSmallestType)), room),

@@ -165,7 +165,7 @@ TEST(PrintTables, LongCellTextWrapsAndClippedColumnsCut)
     PrintControl control;
     control.startDoc();
     const QString leader = QStringLiteral(" .").repeated(144);
-    control.addTable(QStringLiteral("<1500|~3000"), QString(), words(20) + QStringLiteral("|Title") + leader);
+    control.addTable(QStringLiteral("<2000|~3000"), QString(), words(20) + QStringLiteral("|Title") + leader);
     control.endDoc();
     const auto texts = textsOn(control, 1);
     int wrapped = 0;
@@ -175,7 +175,7 @@ TEST(PrintTables, LongCellTextWrapsAndClippedColumnsCut)
     }
     EXPECT_GT(wrapped, 3);
     const PageItem title = textItem(control, 1, QStringLiteral("Title"));
-    EXPECT_LE(title.x2, 1440 + 1500 + 3000 - 60);
+    EXPECT_LE(title.x2, 1440 + 2000 + 3000 - 60);
     EXPECT_LT(title.text.size(), leader.size());
     EXPECT_EQ(title.y1, texts.front().y1); // a clipped column never wraps
 }
@@ -234,7 +234,7 @@ TEST_P(PrintWideTables, EveryFigureStaysWholeInsideTheLineWithoutTouchingAnother
     // Every column is given less room than its figures need, and together more than the line has.
     QStringList format{QStringLiteral("<1600")};
     QStringList heading{QStringLiteral("Monthly figures")};
-    QStringList values{QStringLiteral("Bread")};
+    QStringList values{QStringLiteral("Bread rolls")};
     for (int k = 1; k <= c.figureColumns; ++k) {
         format << QStringLiteral(">500");
         heading << QStringLiteral("Month %1").arg(k);
@@ -256,8 +256,8 @@ TEST_P(PrintWideTables, EveryFigureStaysWholeInsideTheLineWithoutTouchingAnother
                   QStringLiteral("$%1,%2").arg(40 + k).arg(100 + k));
     int leads = 0;
     for (const PageItem& item : texts)
-        leads += item.text == QStringLiteral("Bread") ? 1 : 0;
-    EXPECT_EQ(leads, qMax(1, c.groups)) << "each column group repeats the first column";
+        leads += item.text == QStringLiteral("Bread rolls") ? 1 : 0;
+    EXPECT_EQ(leads, qMax(1, c.groups)) << "each column group repeats the first column, its labels on one line";
     const double size = control.document().font(textItem(control, 1, QStringLiteral("$41,")).font).size;
     if (c.smallerType)
         EXPECT_LT(size, c.fontSize);
