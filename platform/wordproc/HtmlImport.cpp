@@ -253,7 +253,8 @@ private:
             }
             table.rows << row;
         }
-        fitColumns(table);
+        if (m_options.fitTables)
+            fitColumns(table);
         return table;
     }
 

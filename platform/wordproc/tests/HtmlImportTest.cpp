@@ -180,10 +180,13 @@ TEST(HtmlImport, WideTablesGiveTheLabelsAndEveryFigureTheirRoomInSmallerType)
         html += QStringLiteral("<TD>%1</TD>").arg(k);
     html += QStringLiteral("</TR></TABLE>");
     WordDocument document;
-    const QList<Block> blocks = HtmlImport::blocks(document, html, bodyOptions());
+    HtmlImport::Options options = bodyOptions();
+    options.fitTables = true;
+    const QList<Block> blocks = HtmlImport::blocks(document, html, options);
     ASSERT_FALSE(blocks.isEmpty());
     const Table& table = blocks.first().table;
     ASSERT_EQ(table.columns.size(), 13);
+    EXPECT_TRUE(HtmlImport::blocks(document, html, bodyOptions()).first().table.columns.isEmpty()) << "only when asked";
     double total = 0;
     for (double width : table.columns)
         total += width;
@@ -201,8 +204,10 @@ TEST(HtmlImport, WideTablesGiveTheLabelsAndEveryFigureTheirRoomInSmallerType)
 TEST(HtmlImport, NarrowTablesKeepTheirEvenColumns)
 {
     WordDocument document;
+    HtmlImport::Options options = bodyOptions();
+    options.fitTables = true;
     const QList<Block> blocks = HtmlImport::blocks(
-        document, QStringLiteral("<TABLE border=1><TR><TD>Sales</TD><TD>$1,500</TD></TR></TABLE>"), bodyOptions());
+        document, QStringLiteral("<TABLE border=1><TR><TD>Sales</TD><TD>$1,500</TD></TR></TABLE>"), options);
     ASSERT_FALSE(blocks.isEmpty());
     EXPECT_TRUE(blocks.first().table.columns.isEmpty());
     EXPECT_EQ(blocks.first().table.rows.at(0).cells.at(1).paragraphs.first().runs.first().format.size, 0);
