@@ -78,16 +78,20 @@ void PublishWrapper::PreprocessTableAppendixes(bool bExportFormat)
                 WXN8_Workbook::BookviewMaster& master = need(m_master);
                 master.Execute(u"AddAppendixYearColumns"_s, QVariantList{m_job.IncludeYears});
                 const auto table = need(need(m_data).Tables()).Item(id);
-                QString styleId;
+                QString styleId = m_job.DefaultTableStyle;
+                QString styleXML = m_job.DefaultTableStyleXML;
                 if (need(table).PublishStyle() != 0) {
-                    styleId = QString::number(table->PublishStyle());
-                    const QString styleXML =
-                        com::CStr(need(m_printExport).Execute(u"serializetablestyleitem"_s, QVariantList{styleId}));
-                    setMasterTableStyle(styleXML);
-                } else {
-                    styleId = m_job.DefaultTableStyle;
-                    setMasterTableStyle(m_job.DefaultTableStyleXML);
+                    const QString own = QString::number(table->PublishStyle());
+                    const QString ownXML =
+                        com::CStr(need(m_printExport).Execute(u"serializetablestyleitem"_s, QVariantList{own}));
+                    // A style the engine does not have leaves the table in the default style; "1000" (shown as in
+                    // the workbook) has none to hand over.
+                    if (!ownXML.isEmpty() || own == u"1000"_s) {
+                        styleId = own;
+                        styleXML = ownXML;
+                    }
                 }
+                setMasterTableStyle(styleXML);
                 const qint32 options =
                     (bExportFormat ? 20 : 24) + (m_job.IncludeQuarters ? 256 : 0) + (styleId == u"1000"_s ? 1024 : 0);
                 const QVariant content =

@@ -22,6 +22,8 @@ namespace WXN8_App::Publish {
 
 namespace {
 
+const QString kShownAsInWorkbook = u"1000"_s;
+
 /** The upper bound of the rows of table data (rows from 0); -1 for no rows. */
 qint32 lastRow(const QVariant& data)
 {
@@ -58,8 +60,17 @@ void PublishWrapper::PrintTable(const QVariant& item, const QString& prefix)
     skipping([&] {
         if (table->PublishStyle() == 0)
             return;
-        styleId = QString::number(table->PublishStyle());
-        const QString styleXML = com::CStr(engine.Execute(u"serializetablestyleitem"_s, QVariantList{styleId}));
+        const QString own = QString::number(table->PublishStyle());
+        // Shown as in the workbook: there is no style to hand over.
+        if (own == kShownAsInWorkbook) {
+            styleId = own;
+            return;
+        }
+        const QString styleXML = com::CStr(engine.Execute(u"serializetablestyleitem"_s, QVariantList{own}));
+        // A style the engine does not have leaves the table in the default style.
+        if (styleXML.isEmpty())
+            return;
+        styleId = own;
         setMasterTableStyle(styleXML);
     });
     platform::sheet::View* view = nullptr;

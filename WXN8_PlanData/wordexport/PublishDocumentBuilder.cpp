@@ -188,6 +188,7 @@ void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const
     document.appendParagraph(titleParagraph(u"Heading"_s + QString::number(qMin(level, 5)), titleText(item)));
 
     HtmlImport::Options options;
+    options.fitTables = true;
     options.paragraphStyle = level <= 1 ? u"WXNBody"_s : u"WXNBody"_s + QString::number(qMin(level - 1, 4));
     options.tableStyle = tableStyleId(false);
     const PageSetup& page = document.lastSection().page;
@@ -243,6 +244,7 @@ void PublishDocumentBuilder::placeTable(
     document.appendParagraph(
         titleParagraph(u"wxntableorchartheading"_s + QString::number(qMin(level, 5)), titleText(item)));
     HtmlImport::Options options;
+    options.fitTables = true;
     options.tableStyle = tableStyleId(monthly);
     const PageSetup& page = document.lastSection().page;
     options.textWidth = monthly ? 792 - 144 : page.width - page.left - page.right;
@@ -292,6 +294,7 @@ void PublishDocumentBuilder::placePage(const XmlNode& item, const QString& key, 
     const int section = int(document.sections().size()) - 1;
     const int first = int(document.lastSection().blocks.size());
     HtmlImport::Options options;
+    options.fitTables = true;
     options.paragraphStyle = u"Normal"_s;
     QList<Block> body = HtmlImport::blocks(document, item.selectSingleNode(u"content/text"_s).text(), options);
     if (body.isEmpty())

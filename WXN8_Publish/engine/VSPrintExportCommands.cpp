@@ -108,7 +108,8 @@ QVariant VSPrintExport::Execute(const QString& Action, const QVariant& Args)
         vsPrintExportCommandsStep([&] { printer().setMarginRight(com::CLng(Args)); });
     } else if (key == u"serializetablestyleitem"_s) {
         vsPrintExportCommandsStep([&] {
-            if (m_tableStyles)
+            // A style the engine does not have gives an empty text.
+            if (m_tableStyles && m_tableStyles->ItemExists(firstOf(Args)))
                 result = m_tableStyles->Item(firstOf(Args))->Serialize(1, u"tableStyleItem"_s);
         });
     } else if (key == u"getcolserializedtablestyleitems"_s) {

@@ -83,11 +83,16 @@ void VSPrintExport::onFooterStarting()
     }
     if (m_state.AppendixMode)
         m_state.AppendixPageCount = qint16(m_state.AppendixPageCount + 1);
-    if (settings) {
+    // The contents pages go before the body, whose pages they number: they keep the empty footer of their set-up.
+    const bool contentsPage = m_state.TOCFirstPage > 0 && control.currentPage() >= m_state.TOCFirstPage &&
+                              (m_state.TOCLastPage == 0 || control.currentPage() <= m_state.TOCLastPage);
+    if (settings && !contentsPage) {
         static const QRegularExpression pageNumber(u"%d"_s, QRegularExpression::CaseInsensitiveOption);
         QString footer = settings->Footer();
         footer.replace(pageNumber, QString::number(control.currentPage() + m_state.FirstPageOffset));
         control.setFooter(footer);
+    } else if (contentsPage) {
+        control.setFooter(QString());
     }
 }
 

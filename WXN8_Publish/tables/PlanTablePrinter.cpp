@@ -223,7 +223,7 @@ void PlanTablePrinter::print(VSPrintExport& engine, const QVariant& item, const 
     std::shared_ptr<common::TableStyleItem> style;
     if (!ownFormatMode) {
         planTablePrinterStep([&] {
-            if (engine.TableStyles())
+            if (engine.TableStyles() && engine.TableStyles()->ItemExists(id))
                 style = engine.TableStyles()->Item(id);
         });
     }

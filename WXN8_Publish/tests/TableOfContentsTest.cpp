@@ -205,6 +205,22 @@ TEST(TableOfContents, KeptDocumentsTakeTheHeadingsPagesAndLinkToThem)
     EXPECT_TRUE(control.document().font(header.font).bold);
 }
 
+TEST(TableOfContents, ContentsPagesMovedToTheFrontShowNoBodyPageNumber)
+{
+    VSPrintExport engine;
+    startKept(engine);
+    buildHeadings(engine);
+    engine.CreateTOC();
+    engine.EndDoc();
+    const platform::print::PrintControl& control = engine.printer();
+    ASSERT_EQ(control.pageCount(), 3);
+    EXPECT_TRUE(pageText(control, 1).contains(QStringLiteral("Table of Contents")));
+    EXPECT_FALSE(pageText(control, 1).contains(QStringLiteral("Page"))) << pageText(control, 1).toStdString();
+    // The body keeps the numbers its contents lines give.
+    EXPECT_TRUE(pageText(control, 2).contains(QStringLiteral("Page 1")));
+    EXPECT_TRUE(pageText(control, 3).contains(QStringLiteral("Page 2")));
+}
+
 TEST(TableOfContents, PagesPrintedAtOnceTakeThePageCurrentAtTheTag)
 {
     VSPrintExport engine;

@@ -435,6 +435,8 @@ private:
 
     // Tables.
     void layoutTable(const TableModel& table);
+    /** Lays out a table's rows in columns of the widths given, its row height following its type scale. */
+    void placeTable(const TableModel& table, const QList<qint32>& widths, double typeScale);
     FlowTable flowTable(const TableModel& table, const QList<qint32>& widths, qint32 left) const;
 
     void writeExport();

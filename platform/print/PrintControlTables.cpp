@@ -4,6 +4,9 @@
 
 #include "platform/com/ComError.h"
 
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
 #include <vector>
 
 namespace platform::print {
@@ -62,6 +65,156 @@ QStringList clippedLines(const TextMetrics& metrics, const QString& text, qint32
     for (const QString& line : TextMetrics::lines(text))
         lines << line.left(metrics.fittingLength(line, width, false));
     return lines;
+}
+
+/** A table's columns as they are placed: which columns of the table, how wide, and the share of its type size. */
+struct TablePart
+{
+    TableModel table;
+    QList<qint32> widths;
+    double typeScale = 1;
+};
+
+/**
+ * The room each column needs so that no word of its cells is cut or runs into the next: the widest word; the first
+ * column, which holds the row labels, asks for its longest line up to a sixth of the room.
+ */
+QList<qint32> columnNeeds(const TableModel& table, const FontSpec& baseFont, qint32 room)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QList<qint32> needs(table.columnCount(), 0);
+    for (qint32 r = 1; r <= table.rowCount(); ++r) {
+        for (qint32 c = 1; c <= table.columnCount(); ++c) {
+            const TableCellData& cell = table.cell(r, c);
+            // Clipped cells are cut at their edge on purpose; spanning cells have the room of several columns.
+            if (cell.clip || qMin(cell.columnSpan, table.columnCount() - c + 1) > 1 || cell.text.trimmed().isEmpty())
+                continue;
+            const TextMetrics& metrics = TextMetrics::of(cellFont(cell, baseFont));
+            double widest = 0;
+            for (const QString& word : cell.text.split(space, Qt::SkipEmptyParts))
+                widest = qMax(widest, metrics.width(word));
+            if (c == 1) {
+                for (const QString& line : TextMetrics::lines(cell.text))
+                    widest = qMax(widest, qMin(metrics.width(line.trimmed()), room / 6.0));
+            }
+            needs[c - 1] = qMax(needs.at(c - 1), qint32(std::ceil(widest)) + 2 * kCellPaddingX + 1);
+        }
+    }
+    return needs;
+}
+
+/** Widths within the room: each column its own width or at least its need, narrowed where they would overrun. */
+QList<qint32> fittedWidths(const QList<qint32>& widths, const QList<qint32>& needs, qint32 room)
+{
+    QList<qint32> result;
+    qint64 total = 0;
+    qint64 needTotal = 0;
+    qint64 extraTotal = 0;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        result << qMax(widths.at(c), needs.at(c));
+        total += result.last();
+        needTotal += needs.at(c);
+        extraTotal += result.last() - needs.at(c);
+    }
+    if (total <= room || extraTotal == 0)
+        return result;
+    // Each column keeps its need and a share of the room left, by how much more than its need it asked for.
+    const double share = double(qMax<qint64>(0, room - needTotal)) / double(extraTotal);
+    for (qsizetype c = 0; c < result.size(); ++c)
+        result[c] = needs.at(c) + qint32((result.at(c) - needs.at(c)) * share);
+    return result;
+}
+
+/** The columns of a table given by number (from 1), with spans cut at the part's edge, in a type size scaled. */
+TableModel
+tableColumns(const TableModel& table, const QList<qint32>& columns, double typeScale, const FontSpec& baseFont)
+{
+    TableModel part;
+    part.setColumnCount(qint32(columns.size()));
+    part.setRowCount(table.rowCount());
+    for (qint32 r = 1; r <= table.rowCount(); ++r) {
+        for (qint32 k = 0; k < qint32(columns.size()); ++k) {
+            TableCellData cell = table.cell(r, columns.at(k));
+            qint32 span = 1;
+            while (k + span < qint32(columns.size()) && columns.at(k + span) == columns.at(k) + span &&
+                   span < cell.columnSpan)
+                ++span;
+            cell.columnSpan = span;
+            if (typeScale < 1)
+                cell.fontSize = cell.fontSize.value_or(baseFont.size) * typeScale;
+            part.cell(r, k + 1) = cell;
+        }
+    }
+    return part;
+}
+
+/**
+ * A table made to fit its room: as it is when every column has the room for its widest word; else in smaller
+ * type, down to three quarters of its size; else split into groups of columns, each led by the first column.
+ */
+QList<TablePart> fitTable(const TableModel& table, const QList<qint32>& widths, const FontSpec& baseFont, qint32 room)
+{
+    constexpr double kSmallestType = 0.75;
+    const QList<qint32> needs = columnNeeds(table, baseFont, room);
+    qint64 total = 0;
+    qint64 needTotal = 0;
+    bool cut = false;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        total += widths.at(c);
+        needTotal += needs.at(c);
+        cut = cut || widths.at(c) < needs.at(c);
+    }
+    if (!cut && total <= room)
+        return {TablePart{table, widths, 1}};
+    QList<qint32> all;
+    for (qint32 c = 1; c <= table.columnCount(); ++c)
+        all << c;
+    // Smaller type narrows the text, not the cell's padding.
+    const auto scaled = [](const QList<qint32>& values, double scale) {
+        QList<qint32> result;
+        for (qint32 value : values) {
+            const qint32 padding = value > 0 ? 2 * kCellPaddingX + 1 : 0;
+            result << qint32(std::ceil((value - padding) * scale)) + padding;
+        }
+        return result;
+    };
+    qint64 paddingTotal = 0;
+    for (qint32 need : needs)
+        paddingTotal += need > 0 ? 2 * kCellPaddingX + 1 : 0;
+    const qint64 textTotal = needTotal - paddingTotal;
+    const double scale = textTotal > 0 ? qBound(0.0, double(room - paddingTotal) / double(textTotal), 1.0) : 1.0;
+    if (scale >= kSmallestType || table.columnCount() < 3)
+        return {TablePart{tableColumns(table, all, qMax(scale, kSmallestType), baseFont),
+                          fittedWidths(widths, scaled(needs, qMax(scale, kSmallestType)), room),
+                          qMax(scale, kSmallestType)}};
+
+    // Column groups in the smallest type, each repeating the first column.
+    const QList<qint32> smallNeeds = scaled(needs, kSmallestType);
+    const qint32 lead = qMin(qMax(smallNeeds.first(), widths.first()), qMax(smallNeeds.first(), room / 3));
+    QList<TablePart> parts;
+    QList<qint32> group{1};
+    qint64 used = lead;
+    const auto close = [&] {
+        QList<qint32> groupWidths{lead};
+        QList<qint32> groupNeeds{smallNeeds.first()};
+        for (qsizetype k = 1; k < group.size(); ++k) {
+            groupWidths << widths.at(group.at(k) - 1);
+            groupNeeds << smallNeeds.at(group.at(k) - 1);
+        }
+        parts << TablePart{tableColumns(table, group, kSmallestType, baseFont),
+                           fittedWidths(groupWidths, groupNeeds, room),
+                           kSmallestType};
+        group = {1};
+        used = lead;
+    };
+    for (qint32 c = 2; c <= table.columnCount(); ++c) {
+        if (group.size() > 1 && used + smallNeeds.at(c - 1) > room)
+            close();
+        group << c;
+        used += smallNeeds.at(c - 1);
+    }
+    close();
+    return parts;
 }
 
 } // namespace
@@ -140,8 +293,8 @@ void PrintControl::layoutTable(const TableModel& table)
         return;
 
     const FontSpec baseFont = m_font->spec();
-    const quint32 pen = m_penColor;
-    qint32 left = m_marginLeft + m_indentLeft;
+    const qint32 left = m_marginLeft + m_indentLeft;
+    const qint32 room = pageWidth() - m_marginRight - left;
 
     // Column widths; columns never given a width share the rest of the line.
     QList<qint32> widths;
@@ -159,6 +312,28 @@ void PrintControl::layoutTable(const TableModel& table)
                 width = share;
         }
     }
+    if (inEvent()) {
+        placeTable(table, widths, 1);
+        return;
+    }
+    const QList<TablePart> parts = fitTable(table, widths, baseFont, qMax(1, room));
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        // Column groups stand one under the other, a blank line apart.
+        if (k > 0)
+            m_y += TextMetrics::of(baseFont).lineHeight();
+        placeTable(parts.at(k).table, parts.at(k).widths, parts.at(k).typeScale);
+    }
+}
+
+void PrintControl::placeTable(const TableModel& table, const QList<qint32>& widths, double typeScale)
+{
+    const qint32 rows = table.rowCount();
+    const qint32 columns = table.columnCount();
+    const FontSpec baseFont = m_font->spec();
+    FontSpec rowFont = baseFont;
+    rowFont.size *= typeScale;
+    const quint32 pen = m_penColor;
+    qint32 left = m_marginLeft + m_indentLeft;
     QList<qint32> offsets{0};
     for (qint32 width : std::as_const(widths))
         offsets << offsets.last() + width;
@@ -168,7 +343,7 @@ void PrintControl::layoutTable(const TableModel& table)
     std::vector<std::vector<bool>> covered(size_t(rows), std::vector<bool>(size_t(columns), false));
     std::vector<std::vector<CellBox>> boxes(static_cast<size_t>(rows));
     QList<qint32> heights(rows, 0);
-    const qint32 baseHeight = TextMetrics::of(baseFont).lineHeight() + 2 * kCellPaddingY;
+    const qint32 baseHeight = TextMetrics::of(rowFont).lineHeight() + 2 * kCellPaddingY;
     for (qint32 r = 1; r <= rows; ++r) {
         heights[r - 1] = baseHeight;
         for (qint32 c = 1; c <= columns; ++c) {

@@ -7,6 +7,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImageReader>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -252,7 +253,100 @@ private:
             }
             table.rows << row;
         }
+        if (m_options.fitTables)
+            fitColumns(table);
         return table;
+    }
+
+    /** The width of a run's text in points, and of its widest word. */
+    static std::pair<double, double> textWidths(const Run& run)
+    {
+        static const QRegularExpression space(u"\\s+"_s);
+        // Measured at 100 pixels to the em, then scaled to the run's size.
+        QFont font(run.format.font.isEmpty() ? u"Times New Roman"_s : run.format.font);
+        font.setPixelSize(100);
+        font.setBold(run.format.bold);
+        font.setItalic(run.format.italic);
+        const QFontMetricsF metrics(font);
+        const double points = (run.format.size > 0 ? run.format.size : 10) / 100;
+        double widest = 0;
+        for (const QString& word : run.text.split(space, Qt::SkipEmptyParts))
+            widest = qMax(widest, metrics.horizontalAdvance(word) * points);
+        return {metrics.horizontalAdvance(run.text) * points, widest};
+    }
+
+    /**
+     * Columns wide enough for their widest word (the first, which holds the labels, for its longest line up to a
+     * sixth of the text width), in type made smaller down to six tenths when together they need more than the
+     * text width. A table whose words all fit keeps its columns.
+     */
+    void fitColumns(Table& table) const
+    {
+        constexpr double kCellMargins = 11; // the word processor's own cell margins, 5.4 points a side
+        constexpr double kSmallestType = 0.6;
+        const int columns = table.columnCount();
+        const double room = m_options.textWidth;
+        if (columns < 2 || room <= 0)
+            return;
+        QList<double> needs(columns, 0);
+        for (const TableRow& row : std::as_const(table.rows)) {
+            // Rows with joined or merged cells do not say which column a cell stands in.
+            if (row.cells.size() != columns)
+                continue;
+            for (int c = 0; c < columns; ++c) {
+                for (const Paragraph& paragraph : row.cells.at(c).paragraphs) {
+                    double line = 0;
+                    double widest = 0;
+                    for (const Run& run : paragraph.runs) {
+                        if (run.kind != Run::Kind::Text)
+                            continue;
+                        const auto [width, word] = textWidths(run);
+                        line += width;
+                        widest = qMax(widest, word);
+                    }
+                    if (c == 0)
+                        widest = qMax(widest, qMin(line, room / 6));
+                    if (widest > 0)
+                        needs[c] = qMax(needs.at(c), widest + kCellMargins);
+                }
+            }
+        }
+        QList<double> widths = table.columns.size() == columns ? table.columns : QList<double>(columns, room / columns);
+        double total = 0;
+        double needTotal = 0;
+        double margins = 0;
+        bool cut = false;
+        for (int c = 0; c < columns; ++c) {
+            total += widths.at(c);
+            needTotal += needs.at(c);
+            margins += needs.at(c) > 0 ? kCellMargins : 0;
+            cut = cut || widths.at(c) + 0.5 < needs.at(c);
+        }
+        if (!cut && total <= room + 0.5)
+            return;
+        const double scale =
+            needTotal > room ? qBound(kSmallestType, (room - margins) / (needTotal - margins), 1.0) : 1.0;
+        double extra = 0;
+        needTotal = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (needs.at(c) > 0)
+                needs[c] = (needs.at(c) - kCellMargins) * scale + kCellMargins;
+            widths[c] = qMax(widths.at(c), needs.at(c));
+            needTotal += needs.at(c);
+            extra += widths.at(c) - needs.at(c);
+        }
+        // Each column keeps its need and a share of the room left, by how much more than its need it had.
+        const double share = extra > 0 ? qBound(0.0, (room - needTotal) / extra, 1.0) : 0;
+        for (int c = 0; c < columns; ++c)
+            widths[c] = needs.at(c) + (widths.at(c) - needs.at(c)) * share;
+        table.columns = widths;
+        if (scale < 1) {
+            for (TableRow& row : table.rows)
+                for (TableCell& cell : row.cells)
+                    for (Paragraph& paragraph : cell.paragraphs)
+                        for (Run& run : paragraph.runs)
+                            run.format.size = (run.format.size > 0 ? run.format.size : 10) * scale;
+        }
     }
 
     WordDocument& m_document;

@@ -29,6 +29,8 @@ public:
         QHash<QString, Picture> pictures;
         /** The width pictures and tables must fit, in points. */
         double textWidth = 468;
+        /** Tables whose words do not fit their columns get columns by their content and smaller type. */
+        bool fitTables = false;
     };
 
     /** The blocks of the HTML; the document receives the list definitions they use. */

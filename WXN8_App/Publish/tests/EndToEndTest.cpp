@@ -13,6 +13,7 @@
 
 #include "testsupport/Fixtures.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -49,6 +50,41 @@ QString plainStart(const QString& html, int words)
     return text.simplified().section(u' ', 0, words - 1);
 }
 
+/** The print engine's debug notes of table and command steps it skipped, recorded while it lives. */
+class SkippedSteps
+{
+public:
+    SkippedSteps()
+    {
+        current = this;
+        previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+            if (previousFilter)
+                previousFilter(category);
+            if (qstrcmp(category->categoryName(), "wxn8.publish") == 0)
+                category->setEnabled(QtDebugMsg, true);
+        });
+        previousHandler =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (current && text.contains(u"step was skipped"_s) && qstrcmp(context.category, "wxn8.publish") == 0)
+                    current->messages << text;
+                if (previousHandler)
+                    previousHandler(type, context, text);
+            });
+    }
+    ~SkippedSteps()
+    {
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::installFilter(previousFilter);
+        current = nullptr;
+    }
+    QStringList messages;
+
+private:
+    static inline SkippedSteps* current = nullptr;
+    static inline QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    static inline QtMessageHandler previousHandler = nullptr;
+};
+
 /** The whole sample plan printed once to a PDF file; the engine is kept to read its pages. */
 class SamplePlanPdf : public testing::Test
 {
@@ -68,7 +104,11 @@ protected:
         job.LoadPrintSettings();
         r.file = testsupport::built(u"WXN8_App/Publish/tests/sample-plan.pdf"_s);
         QFile::remove(r.file);
-        job.Go(com::fromObject(r.plan.plan.Outline()->Nodes()), pdtPDF, r.file, com::Missing(), true);
+        {
+            SkippedSteps skipped;
+            job.Go(com::fromObject(r.plan.plan.Outline()->Nodes()), pdtPDF, r.file, com::Missing(), true);
+            r.skipped = skipped.messages;
+        }
         PublishWrapper::setPrintExportFactory(nullptr);
         ASSERT_TRUE(r.engine);
         for (const auto& page : r.engine->printer().document().pages())
@@ -84,6 +124,7 @@ protected:
         std::shared_ptr<WXN8_Publish::VSPrintExport> engine;
         QString file;
         QList<platform::print::Page> pages;
+        QStringList skipped;
     };
     static inline std::unique_ptr<Run> run;
 
@@ -103,6 +144,12 @@ TEST_F(SamplePlanPdf, WritesAPdfFileAndShowsNoMessage)
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_GT(file.size(), 20000);
     EXPECT_TRUE(run->prompts.messages.isEmpty()) << run->prompts.messages.join(u' ').toStdString();
+}
+
+TEST_F(SamplePlanPdf, TablesWithAStyleTheEngineLacksPrintInTheDefaultStyleWithNoStepSkipped)
+{
+    // Four of the sample's tables name style 1, which no table style has.
+    EXPECT_EQ(run->skipped, QStringList());
 }
 
 TEST_F(SamplePlanPdf, StartsWithTheCoverThenTheLegalPageThenTheContentsWithPageNumbers)
@@ -148,6 +195,43 @@ TEST_F(SamplePlanPdf, PrintsTheTablesWithTheirValuesAndTheChartsAsPictures)
     for (const auto& page : run->pages)
         shown += pictures(page);
     EXPECT_GE(shown, 5) << "one picture for each of the plan's four charts and one for its organisation chart";
+}
+
+TEST_F(SamplePlanPdf, TableFiguresStayWholeInsideThePageAndApartFromEachOther)
+{
+    // Figures as the tables print them ("$48,704", "(1,250)", "12.5%"), kept for check_plan_pdf.sh to find whole.
+    static const QRegularExpression figure(u"^\\(?-?\\$?\\d[\\d,]*(\\.\\d+)?%?\\)?$"_s);
+    QStringList figures;
+    QStringList faults;
+    int number = 0;
+    for (const auto& page : run->pages) {
+        ++number;
+        QList<const PageItem*> texts;
+        for (const PageItem& item : page.items) {
+            if (item.kind != PageItem::Text)
+                continue;
+            texts << &item;
+            if (item.x2 > page.width)
+                faults << u"page %1: \"%2\" runs off the page"_s.arg(number).arg(item.text);
+            if (figure.match(item.text).hasMatch() && item.text.size() >= 4)
+                figures << item.text;
+        }
+        // Texts on one line may touch (runs of a paragraph) but never cover each other.
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const PageItem& a = *texts.at(i);
+                const PageItem& b = *texts.at(j);
+                if (a.y1 < b.y2 && b.y1 < a.y2 && a.x1 + 2 < b.x2 && b.x1 + 2 < a.x2)
+                    faults << u"page %1: \"%2\" runs into \"%3\""_s.arg(number).arg(a.text, b.text);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size()
+                                  << " faults, first: " << faults.mid(0, 8).join(u"; "_s).toStdString();
+    EXPECT_GT(figures.size(), 100);
+    QFile list(testsupport::built(u"WXN8_App/Publish/tests/sample-plan-figures.txt"_s));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write((figures.join(u'\n') + u'\n').toUtf8());
 }
 
 TEST_F(SamplePlanPdf, PrintsTheOrganisationChartAsAPictureUnderItsTitleLine)

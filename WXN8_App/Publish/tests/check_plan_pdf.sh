@@ -2,7 +2,8 @@
 # Reads the sample plan printed to PDF with poppler: the plan as the publishing job prints it in process, and the
 # same plan printed from the running program (when a second file is given). Checks the cover page first, the
 # contents with page numbers, the headings in outline order with their numbers, every topic's first words, the
-# tables' values, the charts and the organisation chart as pictures and the landscape appendix pages with their leads.
+# tables' values with every figure whole, the charts and the organisation chart as pictures and the landscape
+# appendix pages with their leads.
 # Usage: check_plan_pdf.sh BUILD_DIR [PDF ...]. Needs poppler-utils; CI does not run it.
 set -eu
 build=${1:?build folder}
@@ -59,6 +60,18 @@ check() {
     echo "$body" | grep -q 'Table: Start-up' || fail "no start-up table"
     pdftotext -layout -f 4 "$pdf" - | grep -Eq 'Total start-up expenses +\$3,950$' ||
         fail "the start-up table lost its values"
+    # Table figures read back whole: no two run together ("$48,704$53,560", "1,2001,350"), and every figure that
+    # the in-process run printed is one word of the laid-out text.
+    layout=$(pdftotext -layout "$pdf" -)
+    runins=$(echo "$layout" | grep -Eo '[^ ]*([0-9)%]\$[0-9]|,[0-9]{4})[^ ]*' | head -5 || true)
+    [ -z "$runins" ] || fail "figures run into each other: $(echo "$runins" | tr '\n' ' ')"
+    figures="$build/WXN8_App/Publish/tests/sample-plan-figures.txt"
+    if [ "$pdf" = "$build/WXN8_App/Publish/tests/sample-plan.pdf" ] && [ -s "$figures" ]; then
+        sort -u "$figures" >"$figures.sorted"
+        missing=$(echo "$layout" | tr -s ' ' '\n' | sort -u | comm -13 - "$figures.sorted")
+        [ -z "$missing" ] || fail "figures not found whole: $(echo "$missing" | head -5 | tr '\n' ' ')"
+        rm -f "$figures.sorted"
+    fi
     images=$(pdfimages -list "$pdf" | awk 'NR > 2' | wc -l)
     [ "$images" -ge 5 ] || fail "only $images pictures: the four charts and the organisation chart are missing"
     # The organisation chart: a picture on the page of its title line.

@@ -165,7 +165,7 @@ TEST(PrintTables, LongCellTextWrapsAndClippedColumnsCut)
     PrintControl control;
     control.startDoc();
     const QString leader = QStringLiteral(" .").repeated(144);
-    control.addTable(QStringLiteral("<1500|~3000"), QString(), words(20) + QStringLiteral("|Title") + leader);
+    control.addTable(QStringLiteral("<2000|~3000"), QString(), words(20) + QStringLiteral("|Title") + leader);
     control.endDoc();
     const auto texts = textsOn(control, 1);
     int wrapped = 0;
@@ -175,12 +175,12 @@ TEST(PrintTables, LongCellTextWrapsAndClippedColumnsCut)
     }
     EXPECT_GT(wrapped, 3);
     const PageItem title = textItem(control, 1, QStringLiteral("Title"));
-    EXPECT_LE(title.x2, 1440 + 1500 + 3000 - 60);
+    EXPECT_LE(title.x2, 1440 + 2000 + 3000 - 60);
     EXPECT_LT(title.text.size(), leader.size());
     EXPECT_EQ(title.y1, texts.front().y1); // a clipped column never wraps
 }
 
-TEST(PrintTables, ANumberWiderThanItsCellStaysWhole)
+TEST(PrintTables, ANumberWiderThanItsCellWidensItsColumn)
 {
     PrintControl control;
     control.startDoc();
@@ -188,8 +188,96 @@ TEST(PrintTables, ANumberWiderThanItsCellStaysWhole)
     control.endDoc();
     const PageItem amount = textItem(control, 1, QStringLiteral("$10"));
     EXPECT_EQ(amount.text, QStringLiteral("$10,180"));
-    EXPECT_EQ(amount.x2, 1440 + 1400 - 60);
+    EXPECT_GE(amount.x1, 1440 + 1000 + 60) << "the figure stays inside its own column";
 }
+
+namespace {
+
+struct WideTableCase
+{
+    const char* name;
+    int figureColumns;
+    double fontSize;
+    /** How many column groups the table is set in; 0 for one group in smaller type. */
+    int groups;
+    bool smallerType;
+};
+
+class PrintWideTables : public testing::TestWithParam<WideTableCase>
+{
+};
+
+/** Texts that share a line and overlap across, as "first | second". */
+QStringList overlappingTexts(const std::vector<PageItem>& texts)
+{
+    QStringList found;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const PageItem& a = texts.at(i);
+            const PageItem& b = texts.at(j);
+            if (a.y1 < b.y2 && b.y1 < a.y2 && a.x1 < b.x2 && b.x1 < a.x2)
+                found << a.text + QStringLiteral(" | ") + b.text;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_P(PrintWideTables, EveryFigureStaysWholeInsideTheLineWithoutTouchingAnother)
+{
+    const WideTableCase& c = GetParam();
+    PrintControl control;
+    control.startDoc();
+    control.setFontSize(c.fontSize);
+    control.startTable();
+    // Every column is given less room than its figures need, and together more than the line has.
+    QStringList format{QStringLiteral("<1600")};
+    QStringList heading{QStringLiteral("Monthly figures")};
+    QStringList values{QStringLiteral("Bread rolls")};
+    for (int k = 1; k <= c.figureColumns; ++k) {
+        format << QStringLiteral(">500");
+        heading << QStringLiteral("Month %1").arg(k);
+        values << QStringLiteral("$%1,%2").arg(40 + k).arg(100 + k);
+    }
+    control.addTable(format.join(u'|'), QString(), heading.join(u'|'));
+    control.addTable(format.join(u'|'), QString(), values.join(u'|'));
+    control.endTable();
+    control.endDoc();
+
+    const auto texts = textsOn(control, 1);
+    EXPECT_EQ(overlappingTexts(texts), QStringList());
+    for (const PageItem& item : texts) {
+        EXPECT_GE(item.x1, 1440) << item.text.toStdString();
+        EXPECT_LE(item.x2, 12240 - 1440) << item.text.toStdString();
+    }
+    for (int k = 1; k <= c.figureColumns; ++k)
+        EXPECT_EQ(textItem(control, 1, QStringLiteral("$%1,").arg(40 + k)).text,
+                  QStringLiteral("$%1,%2").arg(40 + k).arg(100 + k));
+    int leads = 0;
+    for (const PageItem& item : texts)
+        leads += item.text == QStringLiteral("Bread rolls") ? 1 : 0;
+    EXPECT_EQ(leads, qMax(1, c.groups)) << "each column group repeats the first column, its labels on one line";
+    const double size = control.document().font(textItem(control, 1, QStringLiteral("$41,")).font).size;
+    if (c.smallerType)
+        EXPECT_LT(size, c.fontSize);
+    else
+        EXPECT_EQ(size, c.fontSize);
+    EXPECT_GE(size, c.fontSize * 0.75);
+}
+
+const WideTableCase kWideTables[] = {
+    {"FewColumnsWidenWithinTheLine", 5, 10, 1, false},
+    {"FifteenColumnsInSmallerType", 14, 8, 0, true},
+    {"ManyColumnsSplitIntoGroups", 30, 10, 3, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         PrintWideTables,
+                         testing::ValuesIn(kWideTables),
+                         [](const testing::TestParamInfo<WideTableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PrintTables, RowsBreakOverPagesAndThePageEventMovesTheTable)
 {

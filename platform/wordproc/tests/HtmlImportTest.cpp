@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Table, HtmlParagraphs, testing::ValuesIn(kParagraphCase
 TEST(HtmlImport, KeepsInlineFormatsAndAlignment)
 {
     WordDocument document;
-    const QList<Block> blocks =
-        HtmlImport::blocks(document,
-                           QStringLiteral("<P align=center>Plain <B>bold</B> <I>italic</I> <U>under</U> "
-                                          "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP> <STRIKE>gone</STRIKE></P>"),
-                           bodyOptions());
+    const QList<Block> blocks = HtmlImport::blocks(
+        document,
+        QStringLiteral("<P align=center>Plain <B>bold</B> <I>italic</I> <U>under</U> "
+                       "<FONT color=#ff0000 face=Arial>red</FONT><SUP>2</SUP> <STRIKE>gone</STRIKE></P>"),
+        bodyOptions());
     ASSERT_EQ(blocks.size(), 1);
     const Paragraph& paragraph = blocks.first().paragraph;
     EXPECT_EQ(paragraph.align, Paragraph::Align::Center);
@@ -167,6 +167,50 @@ TEST(HtmlImport, TablesKeepSpansFillsAndTheStyle)
     ASSERT_EQ(table.rows.at(1).cells.size(), 2);
     EXPECT_EQ(table.rows.at(1).cells.at(1).paragraphs.first().text(), QStringLiteral("1,500"));
     EXPECT_EQ(table.rows.at(1).cells.at(1).paragraphs.first().style, QString());
+}
+
+TEST(HtmlImport, WideTablesGiveTheLabelsAndEveryFigureTheirRoomInSmallerType)
+{
+    // A label and twelve monthly figures: spread evenly they would cut "Total sales" and "$12,000" in two.
+    QString html = QStringLiteral("<TABLE border=1><TR><TD>Bread</TD>");
+    for (int k = 1; k <= 12; ++k)
+        html += QStringLiteral("<TD>$%1,000</TD>").arg(k);
+    html += QStringLiteral("</TR><TR><TD>Total sales</TD>");
+    for (int k = 1; k <= 12; ++k)
+        html += QStringLiteral("<TD>%1</TD>").arg(k);
+    html += QStringLiteral("</TR></TABLE>");
+    WordDocument document;
+    HtmlImport::Options options = bodyOptions();
+    options.fitTables = true;
+    const QList<Block> blocks = HtmlImport::blocks(document, html, options);
+    ASSERT_FALSE(blocks.isEmpty());
+    const Table& table = blocks.first().table;
+    ASSERT_EQ(table.columns.size(), 13);
+    EXPECT_TRUE(HtmlImport::blocks(document, html, bodyOptions()).first().table.columns.isEmpty()) << "only when asked";
+    double total = 0;
+    for (double width : table.columns)
+        total += width;
+    EXPECT_LE(total, bodyOptions().textWidth + 0.5);
+    const WordRun& figure = table.rows.at(0).cells.at(12).paragraphs.first().runs.first();
+    EXPECT_LT(figure.format.size, 10) << "smaller type";
+    EXPECT_GE(figure.format.size, 6);
+    // "Total sales" on one line: the labels' column is wider than the figures', each figure within its column.
+    EXPECT_GT(table.columns.first(), table.columns.at(1));
+    // "$12,000" in a serif face: six characters half an em wide and a comma of a quarter em, and the cell margins.
+    const double figureWidth = 3.25 * figure.format.size + 11;
+    EXPECT_GE(table.columns.at(12), figureWidth - 1);
+}
+
+TEST(HtmlImport, NarrowTablesKeepTheirEvenColumns)
+{
+    WordDocument document;
+    HtmlImport::Options options = bodyOptions();
+    options.fitTables = true;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document, QStringLiteral("<TABLE border=1><TR><TD>Sales</TD><TD>$1,500</TD></TR></TABLE>"), options);
+    ASSERT_FALSE(blocks.isEmpty());
+    EXPECT_TRUE(blocks.first().table.columns.isEmpty());
+    EXPECT_EQ(blocks.first().table.rows.at(0).cells.at(1).paragraphs.first().runs.first().format.size, 0);
 }
 
 TEST(HtmlImport, PicturesAreFoundByFileNameAndOthersLeftOut)
