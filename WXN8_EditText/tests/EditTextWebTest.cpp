@@ -8,10 +8,14 @@
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -354,6 +358,34 @@ TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
     EXPECT_TRUE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupTable"))->isShown());
     EXPECT_FALSE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupEditTable"))->isShown());
     EXPECT_EQ(editor.Text(), u"<P>Our oven is old.</P>");
+}
+
+// The user clicks below the text, goes to its end, starts a new paragraph and makes it a bullet from the tool bar:
+// what is typed then goes into that bullet.
+TEST(EditTextWebTest, ABulletMadeOnANewLastParagraphTakesWhatIsTypedNext)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>First words</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QWidget* keys = web->editorWidget();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Return);
+    // The page takes keys on its own time: the new paragraph is there before the click.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Text().count(u"<P") == 2; }, 30000)) << editor.Text().toStdString();
+    platform::commandbar::CommandBar& format = *editor.Toolbars().at(1);
+    ASSERT_TRUE(format.click(&format.item(QStringLiteral("Ulist"))));
+    QTest::keyClicks(keys, QStringLiteral("Bread"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(u"<LI>Bread</LI>"); }, 30000))
+        << editor.Text().toStdString();
+    EXPECT_TRUE(editor.Text().startsWith(u"<P>First words</P>")) << editor.Text().toStdString();
+    EXPECT_FALSE(editor.Text().contains(u"<LI></LI>")) << editor.Text().toStdString();
 }
 
 } // namespace

@@ -69,6 +69,8 @@ function toggleList(tag) {
     if (!paras.length) return false;
     var allItems = paras.every(function (p) { return p.tagName === 'LI' && p.parentNode && p.parentNode.tagName === tag; });
     var saved = [r.startContainer, r.startOffset, r.endContainer, r.endOffset];
+    // Blocks that went, each with the block that took its children in the same order.
+    var moved = [];
     if (allItems) {
         // Off: the items become paragraphs between the parts of their lists.
         paras.forEach(function (li) {
@@ -80,6 +82,7 @@ function toggleList(tag) {
             var align = alignOf(li);
             if (align) p.setAttribute('align', align);
             moveChildren(li, p);
+            moved.push([li, p]);
             ensurePlaceholder(p);
             list.removeChild(li);
             list.parentNode.insertBefore(p, list.nextSibling);
@@ -101,6 +104,7 @@ function toggleList(tag) {
             var align = alignOf(p);
             if (align && align !== 'left') li.style.textAlign = align;
             moveChildren(p, li);
+            moved.push([p, li]);
             ensurePlaceholder(li);
             var prev = p.previousSibling;
             while (prev && isText(prev) && normalText(prev) === '') prev = prev.previousSibling;
@@ -117,10 +121,20 @@ function toggleList(tag) {
         }
         if (current) mergeLists(current);
     }
+    // An end that stood in a block that went stands at the same place of the block that took its children.
+    function placed(node, offset) {
+        if (node.isConnected) return [node, offset];
+        for (var m = 0; m < moved.length; ++m) {
+            if (moved[m][0] === node && moved[m][1].isConnected)
+                return [moved[m][1], Math.min(offset, moved[m][1].childNodes.length)];
+        }
+        return [root(), 0];
+    }
     try {
         var again = document.createRange();
-        again.setStart(saved[0].isConnected ? saved[0] : root(), saved[0].isConnected ? saved[1] : 0);
-        again.setEnd(saved[2].isConnected ? saved[2] : root(), saved[2].isConnected ? saved[3] : 0);
+        var start = placed(saved[0], saved[1]), end = placed(saved[2], saved[3]);
+        again.setStart(start[0], start[1]);
+        again.setEnd(end[0], end[1]);
         setSelection(again);
     } catch (e) { /* the selection stays where the engine put it */ }
     return true;
