@@ -388,4 +388,60 @@ TEST(EditTextWebTest, ABulletMadeOnANewLastParagraphTakesWhatIsTypedNext)
     EXPECT_FALSE(editor.Text().contains(u"<LI></LI>")) << editor.Text().toStdString();
 }
 
+QString editTextWebSqueezed(QString html)
+{
+    return html.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+// Keys come from the window system every 25 ms into a table: each reaches its cell in order, Tab goes to the next
+// cell, and the focus stays in the text.
+TEST(EditTextWebTest, FastKeysIntoATableArriveInOrderAndTabMovesToTheNextCell)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<TABLE border=1><TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>"
+                                  "<TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR></TABLE><P>After</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QWidget* keys = web->editorWidget();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(14, 14));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor.Document()->selectionRange()->parentElement()->tagName().toUpper() == u"TD"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys->hasFocus(); }, 30000));
+    QWindow* window = editor.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+
+    const QString typed = QStringLiteral("Product\tPrice\tUnits\tCost");
+    qsizetype next = 0;
+    bool focusLeft = false;
+    QTimer typist;
+    typist.setInterval(25);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (next >= typed.size()) {
+            typist.stop();
+            return;
+        }
+        const QChar c = typed.at(next++);
+        if (c == u'\t') {
+            QTest::keyClick(window, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(window, c.toLatin1(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        if (QApplication::focusWidget() != keys)
+            focusLeft = true;
+    });
+    typist.start();
+    const QString expected = QStringLiteral("<TD>Product</TD><TD>Price</TD></TR><TR><TD>Units</TD><TD>Cost</TD>");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return next >= typed.size() && editTextWebSqueezed(editor.Text()).contains(expected); }, 60000))
+        << editor.Text().toStdString();
+    EXPECT_FALSE(focusLeft);
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+    EXPECT_TRUE(editor.Text().contains(u"<P>After</P>")) << editor.Text().toStdString();
+}
+
 } // namespace
