@@ -444,4 +444,49 @@ TEST(EditTextWebTest, FastKeysIntoATableArriveInOrderAndTabMovesToTheNextCell)
     EXPECT_TRUE(editor.Text().contains(u"<P>After</P>")) << editor.Text().toStdString();
 }
 
+// Ctrl+B, Ctrl+I or Ctrl+U with nothing selected formats what is typed next, and only that.
+struct TypedFormatCase
+{
+    const char* name;
+    Qt::Key key;
+    const char* expected;
+};
+
+const TypedFormatCase kTypedFormatCases[] = {
+    {"Bold", Qt::Key_B, "<P>Plans<B>ahead</B></P>"},
+    {"Italic", Qt::Key_I, "<P>Plans<I>ahead</I></P>"},
+    {"Underline", Qt::Key_U, "<P>Plans<U>ahead</U></P>"},
+};
+
+class TypedFormat : public ::testing::TestWithParam<TypedFormatCase>
+{
+};
+
+TEST_P(TypedFormat, AFormatKeyWithNothingSelectedFormatsWhatIsTypedNext)
+{
+    const TypedFormatCase& c = GetParam();
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Plan</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QWidget* keys = web->editorWidget();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(keys, QStringLiteral("s"));
+    // The page takes keys on its own time: the caret is at the end before the format key.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Text().startsWith(u"<P>Plans"); }, 30000))
+        << editor.Text().toStdString();
+    QTest::keyClick(keys, c.key, Qt::ControlModifier);
+    QTest::keyClicks(keys, QStringLiteral("ahead"));
+    const QString expected = QString::fromLatin1(c.expected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == expected; }, 30000)) << editor.Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EditTextWebTest, TypedFormat, ::testing::ValuesIn(kTypedFormatCases), testsupport::CaseName{});
+
 } // namespace

@@ -228,10 +228,60 @@ function execOn(key, value) {
     default: return d.execCommand(COMMANDS[key]);
     }
 }
+// Bold, italic or underline turned on at a caret go onto what is typed there next: kept here, since the engine's
+// own memory of them ends with any setting of the selection, even to where it was.
+var TYPED_TAGS = {bold: 'B', italic: 'I', underline: 'U'};
+var typedFormats = null;
+function typedFormatsHere() {
+    return typedFormats && typedFormats.at === selectionSignature() ? typedFormats.on : null;
+}
+function toggleTypedFormat(key) {
+    var on = typedFormatsHere();
+    if (!on) { typedFormats = {at: selectionSignature(), on: {}}; on = typedFormats.on; }
+    var was = Object.prototype.hasOwnProperty.call(on, key) ? on[key] : document.queryCommandState(COMMANDS[key]);
+    if (was && !on[key]) {
+        // Off where the text around is formatted: the engine ends the format for what comes.
+        delete on[key];
+        return document.execCommand(COMMANDS[key]);
+    }
+    if (was) delete on[key]; else on[key] = true;
+    return true;
+}
+// Puts typed text, in the formats asked for at the caret, where the caret is; false when none were asked for.
+function typeWithFormats(text) {
+    var on = typedFormatsHere();
+    typedFormats = null;
+    var r = selectionRangeOrNull();
+    if (!on || !r || !r.collapsed || !text) return false;
+    r = r.cloneRange();
+    var keys = Object.keys(on);
+    if (!keys.length) return false;
+    var node = document.createTextNode(text), outer = node;
+    keys.forEach(function (key) {
+        var e = document.createElement(TYPED_TAGS[key]);
+        e.appendChild(outer);
+        outer = e;
+    });
+    r.insertNode(outer);
+    var after = document.createRange();
+    after.setStart(node, text.length);
+    after.collapse(true);
+    setSelection(after);
+    noteSelection();
+    return true;
+}
 function changes(key) { return key !== 'selectall' && key !== 'undo' && key !== 'redo'; }
 function exec(name, value) {
     var key = commandOf(name);
     if (COMMANDS[key] === 'host') fail('The command is carried out by the surface.');
+    if (TYPED_TAGS[key]) {
+        var caret = selectionRangeOrNull();
+        if (caret && caret.collapsed) {
+            var toggled = toggleTypedFormat(key);
+            noteSelection();
+            return !!toggled;
+        }
+    }
     if (changes(key)) beginChange();
     var done = execOn(key, value);
     if (changes(key) && !done) undoStack.pop();
@@ -276,6 +326,8 @@ function queryEnabled(name) {
 }
 function queryState(name) {
     var key = commandOf(name);
+    var typed = TYPED_TAGS[key] ? typedFormatsHere() : null;
+    if (typed && typed[key]) return true;
     if (key === 'insertorderedlist') return listState('OL');
     if (key === 'insertunorderedlist') return listState('UL');
     try { return document.queryCommandState(COMMANDS[key]); } catch (e) { return false; }
