@@ -22,6 +22,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
@@ -229,6 +230,20 @@ bool Wizard::leaveSaveAs()
     Filename = page->Path();
     if (Filename.trimmed().isEmpty()) {
         hooks.message(ExportTexts::text(u"saveas"_s, u"error_nofile"_s), caption);
+        return false;
+    }
+    // What would stop the write is said here, while the user's choices are still on the pages.
+    const QFileInfo target(Filename);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir()) {
+        hooks.message(ExportTexts::text(u"saveas"_s, u"error_nofolderthere"_s)
+                          .replace(u"#folder#"_s, QDir::toNativeSeparators(folder.filePath())),
+                      caption);
+        return false;
+    }
+    if (!folder.isWritable() || (target.exists() && !target.isWritable())) {
+        hooks.message(ExportTexts::text(u"saveas"_s, u"error_notwritable"_s).replace(u"#filename#"_s, Filename),
+                      caption);
         return false;
     }
     if (QFileInfo::exists(Filename) &&

@@ -232,6 +232,38 @@ TEST(ExportWizard, SavePageRefusesAnEmptyNameAndAskedOverwrite)
     EXPECT_EQ(walk.wizard.Filename, existing);
 }
 
+// A file in a folder that is not there is refused on the save page, which keeps the choices made so far.
+TEST(ExportWizard, SavePageRefusesAFolderThatIsNotThereAndKeepsTheChoices)
+{
+    Walk walk;
+    ASSERT_TRUE(walk.opened);
+    const QString missing = walk.dir.filePath(QStringLiteral("Documents"));
+    walk.steps = {
+        [&] {
+            walk.chooseFormat(Export_PDF);
+            walk.next();
+        },
+        [&] { walk.next(); },
+        [&] {
+            auto* box = walk.page<SaveAs>()->findChild<QLineEdit*>(QStringLiteral("txtFilename"));
+            box->setText(missing + QStringLiteral("/Bakery.pdf"));
+            walk.next();
+            EXPECT_EQ(walk.id(), QStringLiteral("saveas"));
+            EXPECT_EQ(walk.wizard.ExportType, Export_PDF);
+            QDir().mkpath(missing);
+            walk.next();
+        },
+        [&] { walk.next(); },
+    };
+    ASSERT_TRUE(walk.wizard.Go());
+    ASSERT_EQ(walk.messages.size(), 1);
+    EXPECT_EQ(walk.messages.at(0),
+              QStringLiteral("The folder ") + missing +
+                  QStringLiteral(" does not exist. Choose a folder that exists, or create it first."));
+    EXPECT_EQ(walk.wizard.Filename, missing + QStringLiteral("/Bakery.pdf"));
+    EXPECT_EQ(walk.wizard.ExportType, Export_PDF);
+}
+
 TEST(ExportWizard, ChartsGoToAFolderWhichMustBeGiven)
 {
     Walk walk;
