@@ -10,6 +10,7 @@
 #include "WXN8_ExportWizard/pages/SaveAs.h"
 #include "WXN8_ExportWizard/pages/SelectItems.h"
 
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +133,9 @@ void Wizard::onNext()
             break;
         case Export_PowerPoint:
             addPage(u"PowerPointExport"_s, u"powerpoint"_s, u"powerpoint"_s);
+            // Slides from the notes only when some topic has notes: else they would show titles alone.
+            if (PowerPointExport* page = pageOf<PowerPointExport>(*m_host))
+                page->setNotes(planHasNotes());
             break;
         case Export_Charts:
             addSaveAs(true);
@@ -289,6 +294,25 @@ bool Wizard::chosenItemsHoldATable() const
     for (const QString& key : *m_chosen) {
         const auto node = qualified ? qualified->itemByKey(key) : nullptr;
         if (node && node->NodeType() == WXN8_PlanData::nodeTable)
+            return true;
+    }
+    return false;
+}
+
+bool Wizard::planHasNotes() const
+{
+    if (!Plandata || !Plandata->Outline())
+        return false;
+    const auto nodes = Plandata->Outline()->QualifiedItems();
+    if (!nodes)
+        return false;
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>|&nbsp;|\\s"));
+    for (const auto& node : nodes->items()) {
+        if (!node || node->NodeType() != WXN8_PlanData::nodeTopic)
+            continue;
+        const auto item = node->GetDataItem();
+        const auto* topic = qobject_cast<const WXN8_PlanData::TopicItem*>(item.get());
+        if (topic && !QString(topic->Notes()).remove(markup).isEmpty())
             return true;
     }
     return false;

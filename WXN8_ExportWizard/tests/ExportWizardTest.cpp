@@ -3,9 +3,14 @@
 #include "WXN8_ExportWizard/pages/BeginWordExport.h"
 #include "WXN8_ExportWizard/pages/Choices.h"
 #include "WXN8_ExportWizard/pages/PlanComponent.h"
+#include "WXN8_ExportWizard/pages/PowerPointExport.h"
 #include "WXN8_ExportWizard/pages/SaveAs.h"
 #include "WXN8_ExportWizard/pages/SelectItems.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -16,6 +21,7 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -263,6 +269,54 @@ TEST(ExportWizard, SavePageRefusesAFolderThatIsNotThereAndKeepsTheChoices)
     EXPECT_EQ(walk.wizard.Filename, missing + QStringLiteral("/Bakery.pdf"));
     EXPECT_EQ(walk.wizard.ExportType, Export_PDF);
 }
+
+// Slides come from the notes by default only when some topic has notes.
+struct SlideSourceCase
+{
+    const char* name;
+    const char* note;
+    bool notes;
+};
+
+const SlideSourceCase kSlideSources[] = {
+    {"NoTopicHasNotes", "", false},
+    {"EmptyNotesAreNone", "<P>&nbsp;</P>", false},
+    {"ATopicWithNotes", "<P>Greet the bank's panel.</P>", true},
+};
+
+class SlideSource : public testing::TestWithParam<SlideSourceCase>
+{
+};
+
+TEST_P(SlideSource, ThePresentationPageProposesNotesOnlyWhenThereAreSome)
+{
+    Walk walk;
+    ASSERT_TRUE(walk.opened);
+    for (const auto& node : walk.plan.Outline()->QualifiedItems()->items()) {
+        if (node && node->NodeType() == WXN8_PlanData::nodeTopic) {
+            auto topic = std::dynamic_pointer_cast<WXN8_PlanData::TopicItem>(node->GetDataItem());
+            ASSERT_TRUE(topic);
+            topic->setNotes(QString::fromUtf8(GetParam().note));
+            walk.plan.Data()->Topics()->Save(topic);
+            break;
+        }
+    }
+    bool proposed = !GetParam().notes;
+    walk.steps = {
+        [&] {
+            walk.chooseFormat(Export_PowerPoint);
+            walk.next();
+        },
+        [&] {
+            proposed = walk.page<PowerPointExport>()->Notes();
+            walk.wizard.host()->window()->reject();
+        },
+    };
+    walk.wizard.Go();
+    EXPECT_EQ(proposed, GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlideSource, testing::ValuesIn(kSlideSources), testsupport::CaseName{});
 
 TEST(ExportWizard, ChartsGoToAFolderWhichMustBeGiven)
 {
