@@ -436,8 +436,8 @@ TEST(EditTextWebTest, FastKeysIntoATableArriveInOrderAndTabMovesToTheNextCell)
     });
     typist.start();
     const QString expected = QStringLiteral("<TD>Product</TD><TD>Price</TD></TR><TR><TD>Units</TD><TD>Cost</TD>");
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return next >= typed.size() && editTextWebSqueezed(editor.Text()).contains(expected); }, 60000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return next >= typed.size() && editTextWebSqueezed(editor.Text()).contains(expected); }, 60000))
         << editor.Text().toStdString();
     EXPECT_FALSE(focusLeft);
     EXPECT_EQ(QApplication::focusWidget(), keys);
