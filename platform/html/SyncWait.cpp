@@ -75,7 +75,7 @@ public:
 };
 
 // Hands held input on from the event loop itself, never inside a wait: input met there is held again. Input
-// that comes in before the held input has gone on joins it behind, so that keys keep their order.
+// that comes in while held input waits to go on joins it behind, so that keys keep their order.
 class InputCourier : public QObject
 {
 public:
@@ -95,7 +95,7 @@ public:
     }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!m_posted || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
+        if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
             return false;
         m_mail.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
         return true;
