@@ -256,6 +256,8 @@ protected:
     virtual void ShowInsertTableDialog();
     virtual void ShowEditTableDialog();
     virtual void InsertDeleteRowColumn(const QString& key);
+    /** Selects the text of the cell after (or before) the caret's cell; false when the caret is in no table. */
+    bool MoveToNeighbourCell(bool backwards);
     virtual void ShowFontDialog();
     virtual void ShowParagraphDialog();
     virtual void SetBlockSpacing(bool doubleSpacing);

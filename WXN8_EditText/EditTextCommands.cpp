@@ -359,8 +359,13 @@ void EditText::onKeyDown(platform::htmledit::EditEvent& event)
         return;
     }
     if (event.keyCode == kTabKey && !event.ctrlKey && !event.altKey) {
-        ignoringErrors(
-            [&] { m_document->execCommand(event.shiftKey ? QStringLiteral("Outdent") : QStringLiteral("Indent")); });
+        // In a table the key goes to the next (or the previous) cell; elsewhere it indents (or outdents).
+        bool inTable = false;
+        ignoringErrors([&] { inTable = MoveToNeighbourCell(event.shiftKey); });
+        if (!inTable)
+            ignoringErrors([&] {
+                m_document->execCommand(event.shiftKey ? QStringLiteral("Outdent") : QStringLiteral("Indent"));
+            });
         event.keyCode = 0;
         m_keepFocus = true;
         return;

@@ -29,6 +29,40 @@ bool EditText::IsSelectionInTable()
     return false;
 }
 
+bool EditText::MoveToNeighbourCell(bool backwards)
+{
+    if (!m_document)
+        return false;
+    std::shared_ptr<platform::htmledit::EditElement> cell;
+    std::shared_ptr<platform::htmledit::EditElement> table;
+    for (auto element = m_document->selectionRange()->parentElement(); element; element = element->parentElement()) {
+        const QString tag = element->tagName().toUpper();
+        if (!cell && (tag == u"TD" || tag == u"TH"))
+            cell = element;
+        if (tag == u"TABLE") {
+            table = element;
+            break;
+        }
+    }
+    if (!cell || !table)
+        return false;
+    // The table's cells row by row; the first and the last cell keep the caret where it is.
+    QList<std::shared_ptr<platform::htmledit::EditElement>> cells;
+    for (const auto& row : table->rows())
+        cells.append(row->cells());
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < cells.size() && at < 0; ++i)
+        if (cells.at(i)->isSameElement(*cell))
+            at = i;
+    const qsizetype next = at + (backwards ? -1 : 1);
+    if (at < 0 || next < 0 || next >= cells.size())
+        return true;
+    auto range = m_document->bodyRange();
+    range->moveToElementText(*cells.at(next));
+    range->select();
+    return true;
+}
+
 namespace {
 
 void showTableDialog(EditText& editor,

@@ -10,6 +10,7 @@
 #include "WXN8_ExportWizard/pages/SaveAs.h"
 #include "WXN8_ExportWizard/pages/SelectItems.h"
 
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -22,8 +23,10 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Variant.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +133,9 @@ void Wizard::onNext()
             break;
         case Export_PowerPoint:
             addPage(u"PowerPointExport"_s, u"powerpoint"_s, u"powerpoint"_s);
+            // Slides from the notes only when some topic has notes: else they would show titles alone.
+            if (PowerPointExport* page = pageOf<PowerPointExport>(*m_host))
+                page->setNotes(planHasNotes());
             break;
         case Export_Charts:
             addSaveAs(true);
@@ -231,6 +237,20 @@ bool Wizard::leaveSaveAs()
         hooks.message(ExportTexts::text(u"saveas"_s, u"error_nofile"_s), caption);
         return false;
     }
+    // What would stop the write is said here, while the user's choices are still on the pages.
+    const QFileInfo target(Filename);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir()) {
+        hooks.message(ExportTexts::text(u"saveas"_s, u"error_nofolderthere"_s)
+                          .replace(u"#folder#"_s, QDir::toNativeSeparators(folder.filePath())),
+                      caption);
+        return false;
+    }
+    if (!folder.isWritable() || (target.exists() && !target.isWritable())) {
+        hooks.message(ExportTexts::text(u"saveas"_s, u"error_notwritable"_s).replace(u"#filename#"_s, Filename),
+                      caption);
+        return false;
+    }
     if (QFileInfo::exists(Filename) &&
         !hooks.question(ExportTexts::text(u"saveas"_s, u"prompt_overwrite"_s).replace(u"#filename#"_s, Filename),
                         caption))
@@ -274,6 +294,25 @@ bool Wizard::chosenItemsHoldATable() const
     for (const QString& key : *m_chosen) {
         const auto node = qualified ? qualified->itemByKey(key) : nullptr;
         if (node && node->NodeType() == WXN8_PlanData::nodeTable)
+            return true;
+    }
+    return false;
+}
+
+bool Wizard::planHasNotes() const
+{
+    if (!Plandata || !Plandata->Outline())
+        return false;
+    const auto nodes = Plandata->Outline()->QualifiedItems();
+    if (!nodes)
+        return false;
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>|&nbsp;|\\s"));
+    for (const auto& node : nodes->items()) {
+        if (!node || node->NodeType() != WXN8_PlanData::nodeTopic)
+            continue;
+        const auto item = node->GetDataItem();
+        const auto* topic = qobject_cast<const WXN8_PlanData::TopicItem*>(item.get());
+        if (topic && !QString(topic->Notes()).remove(markup).isEmpty())
             return true;
     }
     return false;

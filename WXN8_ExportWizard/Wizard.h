@@ -85,6 +85,7 @@ private:
     bool leaveSaveAs();
     void addFinish();
     bool chosenItemsHoldATable() const;
+    bool planHasNotes() const;
 
     std::unique_ptr<WXN8_Wizard::Wizard> m_host;
     std::shared_ptr<WXN8_Template::ItemTypeRules> m_savedRules;

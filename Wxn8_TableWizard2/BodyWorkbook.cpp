@@ -120,17 +120,21 @@ void setErrorReporter(ErrorReporter value)
     reporter() = std::move(value);
 }
 
+void report(QWidget* parent, const QString& message)
+{
+    if (reporter())
+        reporter()(parent, message);
+    else
+        QMessageBox::warning(parent, QString(), message);
+}
+
 void guarded(QWidget* parent, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const std::exception& error) {
         const auto* comError = dynamic_cast<const com::ComError*>(&error);
-        const QString message = comError ? comError->description() : QString::fromLocal8Bit(error.what());
-        if (reporter())
-            reporter()(parent, message);
-        else
-            QMessageBox::warning(parent, QString(), message);
+        report(parent, comError ? comError->description() : QString::fromLocal8Bit(error.what()));
     }
 }
 

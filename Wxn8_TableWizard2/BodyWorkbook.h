@@ -59,6 +59,8 @@ bool leftWithinWindow(const QEvent* focusOut);
 using ErrorReporter = std::function<void(QWidget* parent, const QString& message)>;
 /** Who shows a failure of a user's action in a body (a message box when none is set). */
 void setErrorReporter(ErrorReporter reporter);
+/** Shows a message about a user's entry, as failures are shown. */
+void report(QWidget* parent, const QString& message);
 /** Runs a user's action; a failure is shown and the body stays as the action left it. */
 void guarded(QWidget* parent, const std::function<void()>& action);
 

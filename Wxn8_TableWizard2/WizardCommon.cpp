@@ -38,6 +38,44 @@ double NumericValue(const QVariant& value)
     return 0;
 }
 
+bool ReadTypedNumber(const QString& text, double& value)
+{
+    QString plain = text.trimmed();
+    if (plain.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    const auto readPlain = [](const QString& candidate, double& number) {
+        bool ok = false;
+        for (const QLocale& locale : {QLocale(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            number = locale.toDouble(candidate, &ok);
+            if (ok)
+                return true;
+        }
+        return false;
+    };
+    double number = 0;
+    if (readPlain(plain, number)) {
+        value = number;
+        return true;
+    }
+    // The display form: currency signs and spaces go, a percent sign divides by 100, brackets make it negative.
+    plain.remove(QRegularExpression(QStringLiteral("[\\p{Sc}\\s]")));
+    double factor = 1;
+    if (plain.endsWith(u'%')) {
+        plain.chop(1);
+        factor = 0.01;
+    }
+    if (plain.size() > 2 && plain.startsWith(u'(') && plain.endsWith(u')')) {
+        plain = plain.mid(1, plain.size() - 2);
+        factor = -factor;
+    }
+    if (plain.isEmpty() || plain.startsWith(u'+') || !readPlain(plain, number))
+        return false;
+    value = number * factor;
+    return true;
+}
+
 void FitLabel(QLabel* label, int maxWidth, const QString& caption)
 {
     const bool hidden = label->isHidden();

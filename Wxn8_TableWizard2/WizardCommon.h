@@ -17,6 +17,11 @@ qint16 LargerOf(qint16 a, qint16 b);
 /** The value as a number read the user's way; 0 when it is none. */
 double NumericValue(const QVariant& value);
 /**
+ * A typed number read the user's way or in the display form of a cell ("$4,500", "25%", "(1,200)"); an empty
+ * text is 0. False, with `value` untouched, when the text is no number.
+ */
+bool ReadTypedNumber(const QString& text, double& value);
+/**
  * Wraps the label to `maxWidth` and makes it as high as its lines; a word wider than that keeps the label as wide
  * as the word.
  */

@@ -228,7 +228,11 @@ void commonEditColumn::dataChanged(int index)
     // The design row is bound to no cell until Init.
     if (m_busy || !box || !box->isVisibleTo(this) || m_dataRange.isEmpty())
         return;
-    workbook().SetRangeValues(NumericValue(box->text()), m_dataRange, dataRowOf(index), m_dataColumn);
+    // A text that is no number (yet) leaves the cell as it was; leaving the box says so.
+    double value = 0;
+    if (!ReadTypedNumber(box->text(), value))
+        return;
+    workbook().SetRangeValues(value, m_dataRange, dataRowOf(index), m_dataColumn);
     markSpreadsheetModified();
 }
 
@@ -238,7 +242,8 @@ void commonEditColumn::dataFocused(int index)
     EnsureVisible(box, m_bar);
     if (m_busy)
         return;
-    box->setText(com::CStr(workbook().GetRangeValues(m_dataRange, dataRowOf(index), m_dataColumn)));
+    m_enteredValue = workbook().GetRangeValues(m_dataRange, dataRowOf(index), m_dataColumn);
+    box->setText(com::CStr(m_enteredValue));
     box->selectAll();
     logStep(QStringLiteral("Step.EditColumn.GotFocus"), index);
 }
@@ -248,9 +253,20 @@ void commonEditColumn::dataLeft(int index)
     if (m_busy)
         return;
     QLineEdit* box = dataBox(index);
+    double value = 0;
+    const bool number = ReadTypedNumber(box->text(), value);
     m_busy = true;
     try {
-        box->setText(formattedValue(index, box->text()));
+        if (number) {
+            box->setText(formattedValue(index, value));
+        } else {
+            // A refused text gives way to the value the cell had when the box was entered.
+            const QString typed = box->text().trimmed();
+            workbook().SetRangeValues(m_enteredValue, m_dataRange, dataRowOf(index), m_dataColumn);
+            box->setText(formattedValue(index, m_enteredValue));
+            if (!m_notANumber.isEmpty())
+                report(this, QString(m_notANumber).replace(QStringLiteral("#text#"), typed));
+        }
     } catch (...) {
         m_busy = false;
         throw;

@@ -29,6 +29,7 @@ class commonEditColumn : public QWidget
     Q_PROPERTY(qint16 pDataRow READ pDataRow WRITE setPDataRow)
     Q_PROPERTY(qint16 pNameRow READ pNameRow WRITE setPNameRow)
     Q_PROPERTY(QString pName READ pName WRITE setPName)
+    Q_PROPERTY(QString pNotANumber READ pNotANumber WRITE setPNotANumber)
 
 public:
     explicit commonEditColumn(QWidget* parent = nullptr);
@@ -48,6 +49,9 @@ public:
     void setPNameRow(qint16 row) { m_nameRow = row; }
     QString pName() const { return m_name; }
     void setPName(const QString& name) { m_name = name; }
+    /** The message for a box left with a text that is no number; "#text#" stands for the text. */
+    QString pNotANumber() const { return m_notANumber; }
+    void setPNotANumber(const QString& message) { m_notANumber = message; }
 
     /** Reads the names and values and shows one row per name; the display factor has no effect. */
     Q_INVOKABLE void Init(const QString& newNameRangeID,
@@ -98,6 +102,8 @@ private:
     qint16 m_nameRow = -1;
     qint16 m_dataRow = -1;
     QString m_name;
+    QString m_notANumber;
+    QVariant m_enteredValue;
     bool m_busy = false;
 };
 

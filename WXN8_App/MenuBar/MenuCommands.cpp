@@ -96,8 +96,12 @@ void openRecentFile(const Command& c)
 
 void backup(const Command& c)
 {
-    call(c.member(u"Document"_s), u"Backup"_s);
-    MenuHooks::current().inform(appText(u"misc"_s, u"backup_success"_s));
+    // A copy that could not be written is reported by the document itself.
+    if (!com::CBool(call(c.member(u"Document"_s), u"Backup"_s)))
+        return;
+    WXN8_Template::Template* edition = c.calls().templ();
+    const QString folder = edition ? QDir::toNativeSeparators(edition->GetBackupFolder()) : QString();
+    MenuHooks::current().inform(appText(u"misc"_s, u"backup_success"_s).replace(u"#folder#"_s, folder));
 }
 
 /** A copy of the plan in the private temporary folder, mailed with its workbook. */

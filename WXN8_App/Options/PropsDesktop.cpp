@@ -123,6 +123,9 @@ qint16 PropsDesktop::intervalValue(const QString& text)
     const double rounded = std::nearbyint(leadingNumber(text));
     if (rounded < -32768 || rounded > 32767)
         return 0;
+    // A backup cannot come sooner than every minute: a negative interval is the shortest one.
+    if (rounded < 0)
+        return 1;
     return qint16(rounded);
 }
 
@@ -172,7 +175,8 @@ void PropsDesktop::Save()
     const QString name = m_font->exampleFont().family();
     const double size = m_font->exampleFont().pointSizeF();
     common::AppGlobal::SaveSetting(true, QString(), u"AutoSave"_s, m_autoSave->isChecked());
-    common::AppGlobal::SaveSetting(true, QString(), u"AutoSaveInterval"_s, m_interval->text());
+    common::AppGlobal::SaveSetting(
+        true, QString(), u"AutoSaveInterval"_s, QString::number(intervalValue(m_interval->text())));
     common::AppGlobal::SaveSetting(true, QString(), u"FontName"_s, name);
     common::AppGlobal::SaveSetting(true, QString(), u"FontSize"_s, fontSizeText(size));
     auto* app = qobject_cast<WXN8_App::Application*>(m_application);

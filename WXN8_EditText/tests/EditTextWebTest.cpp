@@ -8,10 +8,14 @@
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -355,5 +359,134 @@ TEST(EditTextWebTest, ToolBarClicksAndTheContextMenuRunCommandsOnTheRealSurface)
     EXPECT_FALSE(main.item(QStringLiteral("POPUP")).subItems().item(QStringLiteral("PopupEditTable"))->isShown());
     EXPECT_EQ(editor.Text(), u"<P>Our oven is old.</P>");
 }
+
+// The user clicks below the text, goes to its end, starts a new paragraph and makes it a bullet from the tool bar:
+// what is typed then goes into that bullet.
+TEST(EditTextWebTest, ABulletMadeOnANewLastParagraphTakesWhatIsTypedNext)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>First words</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QWidget* keys = web->editorWidget();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Return);
+    // The page takes keys on its own time: the new paragraph is there before the click.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Text().count(u"<P") == 2; }, 30000)) << editor.Text().toStdString();
+    platform::commandbar::CommandBar& format = *editor.Toolbars().at(1);
+    ASSERT_TRUE(format.click(&format.item(QStringLiteral("Ulist"))));
+    QTest::keyClicks(keys, QStringLiteral("Bread"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text().contains(u"<LI>Bread</LI>"); }, 30000))
+        << editor.Text().toStdString();
+    EXPECT_TRUE(editor.Text().startsWith(u"<P>First words</P>")) << editor.Text().toStdString();
+    EXPECT_FALSE(editor.Text().contains(u"<LI></LI>")) << editor.Text().toStdString();
+}
+
+QString editTextWebSqueezed(QString html)
+{
+    return html.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+// Keys come from the window system every 25 ms into a table: each reaches its cell in order, Tab goes to the next
+// cell, and the focus stays in the text.
+TEST(EditTextWebTest, FastKeysIntoATableArriveInOrderAndTabMovesToTheNextCell)
+{
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<TABLE border=1><TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR>"
+                                  "<TR><TD>&nbsp;</TD><TD>&nbsp;</TD></TR></TABLE><P>After</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QWidget* keys = web->editorWidget();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(14, 14));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor.Document()->selectionRange()->parentElement()->tagName().toUpper() == u"TD"; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys->hasFocus(); }, 30000));
+    QWindow* window = editor.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+
+    const QString typed = QStringLiteral("Product\tPrice\tUnits\tCost");
+    qsizetype next = 0;
+    bool focusLeft = false;
+    QTimer typist;
+    typist.setInterval(25);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (next >= typed.size()) {
+            typist.stop();
+            return;
+        }
+        const QChar c = typed.at(next++);
+        if (c == u'\t') {
+            QTest::keyClick(window, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(window, c.toLatin1(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        if (QApplication::focusWidget() != keys)
+            focusLeft = true;
+    });
+    typist.start();
+    const QString expected = QStringLiteral("<TD>Product</TD><TD>Price</TD></TR><TR><TD>Units</TD><TD>Cost</TD>");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return next >= typed.size() && editTextWebSqueezed(editor.Text()).contains(expected); }, 60000))
+        << editor.Text().toStdString();
+    EXPECT_FALSE(focusLeft);
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+    EXPECT_TRUE(editor.Text().contains(u"<P>After</P>")) << editor.Text().toStdString();
+}
+
+// Ctrl+B, Ctrl+I or Ctrl+U with nothing selected formats what is typed next, and only that.
+struct TypedFormatCase
+{
+    const char* name;
+    Qt::Key key;
+    const char* expected;
+};
+
+const TypedFormatCase kTypedFormatCases[] = {
+    {"Bold", Qt::Key_B, "<P>Plans<B>ahead</B></P>"},
+    {"Italic", Qt::Key_I, "<P>Plans<I>ahead</I></P>"},
+    {"Underline", Qt::Key_U, "<P>Plans<U>ahead</U></P>"},
+};
+
+class TypedFormat : public ::testing::TestWithParam<TypedFormatCase>
+{
+};
+
+TEST_P(TypedFormat, AFormatKeyWithNothingSelectedFormatsWhatIsTypedNext)
+{
+    const TypedFormatCase& c = GetParam();
+    QTemporaryDir pictures;
+    EditText editor;
+    editor.setTempPath(pictures.path());
+    editor.resize(600, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.setText(QStringLiteral("<P>Plan</P>"));
+    auto* web = qobject_cast<platform::htmledit::WebEditSurface*>(editor.surface());
+    ASSERT_NE(web, nullptr);
+    QWidget* keys = web->editorWidget();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(40, keys->height() - 20));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(keys, QStringLiteral("s"));
+    // The page takes keys on its own time: the caret is at the end before the format key.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Text().startsWith(u"<P>Plans"); }, 30000))
+        << editor.Text().toStdString();
+    QTest::keyClick(keys, c.key, Qt::ControlModifier);
+    QTest::keyClicks(keys, QStringLiteral("ahead"));
+    const QString expected = QString::fromLatin1(c.expected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Text() == expected; }, 30000)) << editor.Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EditTextWebTest, TypedFormat, ::testing::ValuesIn(kTypedFormatCases), testsupport::CaseName{});
 
 } // namespace

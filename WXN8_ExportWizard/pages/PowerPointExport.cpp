@@ -33,6 +33,12 @@ bool PowerPointExport::Notes() const
     return m_notes->isChecked();
 }
 
+void PowerPointExport::setNotes(bool notes)
+{
+    m_notes->setChecked(notes);
+    m_plainText->setChecked(!notes);
+}
+
 void PowerPointExport::resizeEvent(QResizeEvent* event)
 {
     const int width = event->size().width();

@@ -17,6 +17,8 @@ public:
 
     /** The notes option is chosen. */
     Q_INVOKABLE bool Notes() const;
+    /** Chooses the notes (true) or the topic text. */
+    void setNotes(bool notes);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,9 +3,14 @@
 #include "WXN8_ExportWizard/pages/BeginWordExport.h"
 #include "WXN8_ExportWizard/pages/Choices.h"
 #include "WXN8_ExportWizard/pages/PlanComponent.h"
+#include "WXN8_ExportWizard/pages/PowerPointExport.h"
 #include "WXN8_ExportWizard/pages/SaveAs.h"
 #include "WXN8_ExportWizard/pages/SelectItems.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -16,6 +21,7 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
+#include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -231,6 +237,86 @@ TEST(ExportWizard, SavePageRefusesAnEmptyNameAndAskedOverwrite)
     EXPECT_TRUE(walk.messages.at(1).contains(existing));
     EXPECT_EQ(walk.wizard.Filename, existing);
 }
+
+// A file in a folder that is not there is refused on the save page, which keeps the choices made so far.
+TEST(ExportWizard, SavePageRefusesAFolderThatIsNotThereAndKeepsTheChoices)
+{
+    Walk walk;
+    ASSERT_TRUE(walk.opened);
+    const QString missing = walk.dir.filePath(QStringLiteral("Documents"));
+    walk.steps = {
+        [&] {
+            walk.chooseFormat(Export_PDF);
+            walk.next();
+        },
+        [&] { walk.next(); },
+        [&] {
+            auto* box = walk.page<SaveAs>()->findChild<QLineEdit*>(QStringLiteral("txtFilename"));
+            box->setText(missing + QStringLiteral("/Bakery.pdf"));
+            walk.next();
+            EXPECT_EQ(walk.id(), QStringLiteral("saveas"));
+            EXPECT_EQ(walk.wizard.ExportType, Export_PDF);
+            QDir().mkpath(missing);
+            walk.next();
+        },
+        [&] { walk.next(); },
+    };
+    ASSERT_TRUE(walk.wizard.Go());
+    ASSERT_EQ(walk.messages.size(), 1);
+    EXPECT_EQ(walk.messages.at(0),
+              QStringLiteral("The folder ") + missing +
+                  QStringLiteral(" does not exist. Choose a folder that exists, or create it first."));
+    EXPECT_EQ(walk.wizard.Filename, missing + QStringLiteral("/Bakery.pdf"));
+    EXPECT_EQ(walk.wizard.ExportType, Export_PDF);
+}
+
+// Slides come from the notes by default only when some topic has notes.
+struct SlideSourceCase
+{
+    const char* name;
+    const char* note;
+    bool notes;
+};
+
+const SlideSourceCase kSlideSources[] = {
+    {"NoTopicHasNotes", "", false},
+    {"EmptyNotesAreNone", "<P>&nbsp;</P>", false},
+    {"ATopicWithNotes", "<P>Greet the bank's panel.</P>", true},
+};
+
+class SlideSource : public testing::TestWithParam<SlideSourceCase>
+{
+};
+
+TEST_P(SlideSource, ThePresentationPageProposesNotesOnlyWhenThereAreSome)
+{
+    Walk walk;
+    ASSERT_TRUE(walk.opened);
+    for (const auto& node : walk.plan.Outline()->QualifiedItems()->items()) {
+        if (node && node->NodeType() == WXN8_PlanData::nodeTopic) {
+            auto topic = std::dynamic_pointer_cast<WXN8_PlanData::TopicItem>(node->GetDataItem());
+            ASSERT_TRUE(topic);
+            topic->setNotes(QString::fromUtf8(GetParam().note));
+            walk.plan.Data()->Topics()->Save(topic);
+            break;
+        }
+    }
+    bool proposed = !GetParam().notes;
+    walk.steps = {
+        [&] {
+            walk.chooseFormat(Export_PowerPoint);
+            walk.next();
+        },
+        [&] {
+            proposed = walk.page<PowerPointExport>()->Notes();
+            walk.wizard.host()->window()->reject();
+        },
+    };
+    walk.wizard.Go();
+    EXPECT_EQ(proposed, GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlideSource, testing::ValuesIn(kSlideSources), testsupport::CaseName{});
 
 TEST(ExportWizard, ChartsGoToAFolderWhichMustBeGiven)
 {

@@ -25,7 +25,9 @@
 #include "platform/wmf/Metafile.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
@@ -177,9 +179,18 @@ QString VSPrintExport::resourceText(const QString& id, const QString& fallbackTi
 void VSPrintExport::showFailure(const QString& messageId, const QString& file, const QString& reason)
 {
     qCWarning(lcPublish).noquote() << "Could not write" << file << ":" << reason;
+    // The cause goes into the message; a folder that is not there is named as such.
+    QString cause = reason;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        const QString missing = resourceText(u"nofolder"_s, QString(), nullptr);
+        if (!missing.isEmpty())
+            cause = QString(missing).replace(u"#folder#"_s, QDir::toNativeSeparators(folder));
+    }
     QString title;
     QString text = resourceText(messageId, QString(), &title);
     text.replace(u"#file#"_s, file);
+    text.replace(u"#reason#"_s, cause);
     PublishLibrary::showMessage(text, title);
 }
 

@@ -253,7 +253,8 @@ TEST(VSPrintExport, FailedPdfShowsOneMessageAndTheOldFileStays)
     EXPECT_EQ(testsupport::errorOf([&] { engine.EndDoc(); }), 0);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown.first(),
-              u"Print: Failed to create '" + target + u"'\r\nIf the pdf file is open, please close it and try again.");
+              u"Print: Failed to create '" + target + u"'\r\n" + target +
+                  u" is locked or read-only\r\nIf the pdf file is open, please close it and try again.");
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
@@ -282,6 +283,47 @@ TEST(VSPrintExport, FailedRtfShowsOneMessageAndTheOldFileStays)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
 }
+
+// An export into a folder that is not there says so, for each kind of file.
+struct MissingFolderCase
+{
+    const char* name;
+    const char* file;
+    qint16 type;
+};
+
+const MissingFolderCase kMissingFolderCases[] = {
+    {"Pdf", "plan.pdf", WXN8_Publish::docPDF},
+    {"Rtf", "plan.rtf", WXN8_Publish::docWord},
+};
+
+class ExportIntoMissingFolder : public testing::TestWithParam<MissingFolderCase>
+{
+};
+
+TEST_P(ExportIntoMissingFolder, TheMessageNamesTheMissingFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Documents"));
+    const QString target = folder + u'/' + QString::fromLatin1(GetParam().file);
+    Messages messages;
+    VSPrintExport engine;
+    startKept(engine, target, GetParam().type);
+    engine.PrintParagraph(QStringLiteral("Body"));
+    EXPECT_EQ(testsupport::errorOf([&] { engine.EndDoc(); }), 0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString said =
+        u"Print: Failed to create '" + target + u"'\r\nThe folder '" + folder + u"' does not exist.\r\n";
+    EXPECT_TRUE(messages.shown.first().startsWith(said)) << messages.shown.first().toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ExportIntoMissingFolder,
+                         testing::ValuesIn(kMissingFolderCases),
+                         [](const testing::TestParamInfo<MissingFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(VSPrintExport, TempPathEndsWithASeparatorAndDefaultsToThePrivateFolder)
 {

@@ -63,6 +63,7 @@ void ColumnPage::Init()
     if (m_mode == Mode::OnceWithSuffix)
         m_body->setPSuffix(item->ItemValue(QStringLiteral("suffix")));
     m_body->setPName(item->ItemValue(QStringLiteral("name")));
+    m_body->setPNotANumber(SettingSteps::pageItem(QStringLiteral("main"))->ItemValue(QStringLiteral("notanumber")));
     m_body->Init(item->ItemValue(QStringLiteral("name-rangeid")),
                  com::CInt(item->ItemValue(QStringLiteral("name-column"))),
                  item->ItemValue(QStringLiteral("data-rangeid")),

@@ -497,6 +497,33 @@ TEST_F(Pages, AColumnPageShowsItsCellAndWritesWhatIsTypedStraightIntoTheWorkbook
     EXPECT_EQ(body->dataBox(1)->text(), QStringLiteral("45")) << "Reset changes nothing";
 }
 
+// Plan Setup refuses a figure it cannot read with the edition's message and keeps the figure the plan had.
+TEST_F(Pages, AColumnPageRefusesAWordForANumberWithTheEditionsMessage)
+{
+    auto* workbook = document->Workbook();
+    ASSERT_NE(workbook, nullptr);
+    QStringList said;
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter([&](QWidget*, const QString& message) { said << message; });
+    auto page = make<ColumnPage>(QStringLiteral("stepSetReceivCollect"));
+    page->Init();
+    auto* body = page->body();
+    QLineEdit elsewhere(page.get());
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    body->dataBox(1)->setFocus(Qt::TabFocusReason);
+    body->dataBox(1)->selectAll();
+    QTest::keyClicks(body->dataBox(1), QStringLiteral("thirty"));
+    elsewhere.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
+    EXPECT_EQ(com::CDbl(workbook->GetRangeValues(QStringLiteral("CP_CollectionDays_Variable1"), 1, 1)), 30);
+    EXPECT_EQ(body->dataBox(1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(said,
+              QStringList{QStringLiteral(
+                  "\"thirty\" is not a number. Type the figure in digits, for example 4500, 4,500 or $4,500.")});
+}
+
 struct RefillCase
 {
     const char* name;

@@ -120,10 +120,10 @@ const ColumnCase kColumns[] = {
      {QStringLiteral("$2,500")}},
 };
 
-class ColumnEditor : public WorkbookBodyTest, public ::testing::WithParamInterface<ColumnCase>
+class ColumnEditorBody : public WorkbookBodyTest
 {
 protected:
-    ColumnEditor()
+    ColumnEditorBody()
     {
         body = new commonEditColumn(&host);
         body->setGeometry(0, 0, 480, 300);
@@ -134,6 +134,10 @@ protected:
     void initPay() { body->Init(QStringLiteral("db_personnel_pay"), 1, QStringLiteral("db_personnel_pay"), 3); }
 
     commonEditColumn* body;
+};
+
+class ColumnEditor : public ColumnEditorBody, public ::testing::WithParamInterface<ColumnCase>
+{
 };
 
 TEST_P(ColumnEditor, ShowsOneRowPerNameWithItsValueInTheCellsFormat)
@@ -176,10 +180,53 @@ TEST_F(ColumnEditor, TypedNumbersGoStraightIntoTheWorkbookAndShowInTheCellsForma
     focus(baker);
     EXPECT_EQ(baker->text(), QStringLiteral("1500"));
 
-    baker->setText(QStringLiteral("lots"));
-    EXPECT_EQ(entry(QStringLiteral("Personnel"), 6, 3), QStringLiteral("0")) << "a text that is no number";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
+
+// A box takes a number in the form it shows ("$1,500"); a text that is no number leaves the cell as it was and
+// is refused with the message when the box is left.
+struct TypedEntryCase
+{
+    const char* name;
+    const char* typed;
+    const char* stored;
+    const char* shown;
+    bool refused;
+};
+
+const TypedEntryCase kTypedEntries[] = {
+    {"Digits", "4500", "4500", "$4,500", false},
+    {"DisplayForm", "$4,500", "4500", "$4,500", false},
+    {"SpacedCurrency", " $ 4,500 ", "4500", "$4,500", false},
+    {"Bracketed", "($1,200)", "-1200", "-$1,200", false},
+    {"Empty", "", "0", "$0", false},
+    {"Word", "thirty", "2100", "$2,100", true},
+    {"DigitsAndWord", "30 days", "2100", "$2,100", true},
+};
+
+class TypedEntry : public ColumnEditorBody, public ::testing::WithParamInterface<TypedEntryCase>
+{
+};
+
+TEST_P(TypedEntry, IsReadInItsShownFormOrRefused)
+{
+    const TypedEntryCase& c = GetParam();
+    body->setPNotANumber(QStringLiteral("\"#text#\" is not a number."));
+    initPay();
+    QLineEdit* baker = body->dataBox(2);
+    focus(baker);
+    baker->clear();
+    QTest::keyClicks(baker, QString::fromLatin1(c.typed));
+    focus(body->dataBox(1));
+    EXPECT_EQ(entry(QStringLiteral("Personnel"), 6, 3), QString::fromLatin1(c.stored));
+    EXPECT_EQ(baker->text(), QString::fromLatin1(c.shown));
+    if (c.refused)
+        EXPECT_EQ(errors, QStringList{u'"' + QString::fromLatin1(c.typed) + u"\" is not a number."});
+    else
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TypedEntry, ::testing::ValuesIn(kTypedEntries), testsupport::CaseName{});
 
 TEST_F(ColumnEditor, ALongNameIsShortenedAndShownWholeInItsTip)
 {

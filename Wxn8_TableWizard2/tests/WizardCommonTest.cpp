@@ -43,6 +43,41 @@ TEST_P(NumericValueOf, ReadsTheUsersNumberOrGivesZero)
 
 INSTANTIATE_TEST_SUITE_P(Values, NumericValueOf, ::testing::ValuesIn(kNumbers), testsupport::CaseName{});
 
+// The shown forms of a cell that a typed number may take; words and stray signs are no number.
+struct TypedNumberCase
+{
+    const char* name;
+    const char* text;
+    bool read;
+    double expected;
+};
+
+const TypedNumberCase kTypedNumbers[] = {
+    {"Plain", "4500", true, 4500},
+    {"Currency", "$4,500", true, 4500},
+    {"Percent", "25%", true, 0.25},
+    {"Bracketed", "(1,200)", true, -1200},
+    {"Empty", "  ", true, 0},
+    {"Word", "thirty", false, 0},
+    {"DigitsAndWord", "30 days", false, 0},
+    {"SignOnly", "$", false, 0},
+    {"PercentOnly", "%", false, 0},
+};
+
+class TypedNumberOf : public ::testing::TestWithParam<TypedNumberCase>
+{
+};
+
+TEST_P(TypedNumberOf, IsReadInItsShownFormOrRefused)
+{
+    const TypedNumberCase& c = GetParam();
+    double value = -99;
+    EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.text), value), c.read);
+    EXPECT_DOUBLE_EQ(value, c.read ? c.expected : -99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedNumberOf, ::testing::ValuesIn(kTypedNumbers), testsupport::CaseName{});
+
 TEST(WizardCommon, LargerOfKeepsTheFirstWhenEqual)
 {
     EXPECT_EQ(LargerOf(3, 9), 9);

@@ -35,6 +35,25 @@ std::vector<QPointer<QObject>>& heldDeletes()
     return held;
 }
 
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Holds back what the user does while a wait runs, and hands it on when the last wait has ended, so that no key
 // is lost. (The event loop's own filter for user input also holds back window-system events that the browser
 // engine needs to answer a hidden page.)
@@ -43,32 +62,20 @@ class UserInputBlocker : public QObject
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::DeferredDelete:
+        if (event->type() == QEvent::DeferredDelete) {
             // What was let go while code below the wait still uses it goes when the last wait has ended.
             heldDeletes().emplace_back(receiver);
             return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-            if (!event->spontaneous())
-                return false;
-            heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
-            return true;
-        default:
-            return false;
         }
+        if (!isUserInput(event->type()) || !event->spontaneous())
+            return false;
+        heldInput().push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
     }
 };
 
-// Hands held input on from the event loop itself, never inside a wait: input met there is held again.
+// Hands held input on from the event loop itself, never inside a wait: input met there is held again. Input
+// that comes in while held input waits to go on joins it behind, so that keys keep their order.
 class InputCourier : public QObject
 {
 public:
@@ -82,14 +89,23 @@ public:
         heldDeletes().clear();
         if (!m_posted) {
             m_posted = true;
+            QCoreApplication::instance()->installEventFilter(this);
             QCoreApplication::postEvent(this, new QEvent(QEvent::User));
         }
+    }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!m_posted || m_mail.empty() || g_waiting > 0 || !isUserInput(event->type()) || !event->spontaneous())
+            return false;
+        m_mail.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
     }
     bool event(QEvent* event) override
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
         m_posted = false;
+        QCoreApplication::instance()->removeEventFilter(this);
         std::vector<HeldInput> mail;
         mail.swap(m_mail);
         std::vector<QPointer<QObject>> deletes;

@@ -69,6 +69,8 @@ function toggleList(tag) {
     if (!paras.length) return false;
     var allItems = paras.every(function (p) { return p.tagName === 'LI' && p.parentNode && p.parentNode.tagName === tag; });
     var saved = [r.startContainer, r.startOffset, r.endContainer, r.endOffset];
+    // Blocks that went, each with the block that took its children in the same order.
+    var moved = [];
     if (allItems) {
         // Off: the items become paragraphs between the parts of their lists.
         paras.forEach(function (li) {
@@ -80,6 +82,7 @@ function toggleList(tag) {
             var align = alignOf(li);
             if (align) p.setAttribute('align', align);
             moveChildren(li, p);
+            moved.push([li, p]);
             ensurePlaceholder(p);
             list.removeChild(li);
             list.parentNode.insertBefore(p, list.nextSibling);
@@ -101,6 +104,7 @@ function toggleList(tag) {
             var align = alignOf(p);
             if (align && align !== 'left') li.style.textAlign = align;
             moveChildren(p, li);
+            moved.push([p, li]);
             ensurePlaceholder(li);
             var prev = p.previousSibling;
             while (prev && isText(prev) && normalText(prev) === '') prev = prev.previousSibling;
@@ -117,10 +121,20 @@ function toggleList(tag) {
         }
         if (current) mergeLists(current);
     }
+    // An end that stood in a block that went stands at the same place of the block that took its children.
+    function placed(node, offset) {
+        if (node.isConnected) return [node, offset];
+        for (var m = 0; m < moved.length; ++m) {
+            if (moved[m][0] === node && moved[m][1].isConnected)
+                return [moved[m][1], Math.min(offset, moved[m][1].childNodes.length)];
+        }
+        return [root(), 0];
+    }
     try {
         var again = document.createRange();
-        again.setStart(saved[0].isConnected ? saved[0] : root(), saved[0].isConnected ? saved[1] : 0);
-        again.setEnd(saved[2].isConnected ? saved[2] : root(), saved[2].isConnected ? saved[3] : 0);
+        var start = placed(saved[0], saved[1]), end = placed(saved[2], saved[3]);
+        again.setStart(start[0], start[1]);
+        again.setEnd(end[0], end[1]);
         setSelection(again);
     } catch (e) { /* the selection stays where the engine put it */ }
     return true;
@@ -214,10 +228,60 @@ function execOn(key, value) {
     default: return d.execCommand(COMMANDS[key]);
     }
 }
+// Bold, italic or underline turned on at a caret go onto what is typed there next: kept here, since the engine's
+// own memory of them ends with any setting of the selection, even to where it was.
+var TYPED_TAGS = {bold: 'B', italic: 'I', underline: 'U'};
+var typedFormats = null;
+function typedFormatsHere() {
+    return typedFormats && typedFormats.at === selectionSignature() ? typedFormats.on : null;
+}
+function toggleTypedFormat(key) {
+    var on = typedFormatsHere();
+    if (!on) { typedFormats = {at: selectionSignature(), on: {}}; on = typedFormats.on; }
+    var was = Object.prototype.hasOwnProperty.call(on, key) ? on[key] : document.queryCommandState(COMMANDS[key]);
+    if (was && !on[key]) {
+        // Off where the text around is formatted: the engine ends the format for what comes.
+        delete on[key];
+        return document.execCommand(COMMANDS[key]);
+    }
+    if (was) delete on[key]; else on[key] = true;
+    return true;
+}
+// Puts typed text, in the formats asked for at the caret, where the caret is; false when none were asked for.
+function typeWithFormats(text) {
+    var on = typedFormatsHere();
+    typedFormats = null;
+    var r = selectionRangeOrNull();
+    if (!on || !r || !r.collapsed || !text) return false;
+    r = r.cloneRange();
+    var keys = Object.keys(on);
+    if (!keys.length) return false;
+    var node = document.createTextNode(text), outer = node;
+    keys.forEach(function (key) {
+        var e = document.createElement(TYPED_TAGS[key]);
+        e.appendChild(outer);
+        outer = e;
+    });
+    r.insertNode(outer);
+    var after = document.createRange();
+    after.setStart(node, text.length);
+    after.collapse(true);
+    setSelection(after);
+    noteSelection();
+    return true;
+}
 function changes(key) { return key !== 'selectall' && key !== 'undo' && key !== 'redo'; }
 function exec(name, value) {
     var key = commandOf(name);
     if (COMMANDS[key] === 'host') fail('The command is carried out by the surface.');
+    if (TYPED_TAGS[key]) {
+        var caret = selectionRangeOrNull();
+        if (caret && caret.collapsed) {
+            var toggled = toggleTypedFormat(key);
+            noteSelection();
+            return !!toggled;
+        }
+    }
     if (changes(key)) beginChange();
     var done = execOn(key, value);
     if (changes(key) && !done) undoStack.pop();
@@ -262,6 +326,8 @@ function queryEnabled(name) {
 }
 function queryState(name) {
     var key = commandOf(name);
+    var typed = TYPED_TAGS[key] ? typedFormatsHere() : null;
+    if (typed && typed[key]) return true;
     if (key === 'insertorderedlist') return listState('OL');
     if (key === 'insertunorderedlist') return listState('UL');
     try { return document.queryCommandState(COMMANDS[key]); } catch (e) { return false; }

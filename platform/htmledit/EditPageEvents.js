@@ -33,6 +33,7 @@ document.addEventListener('beforeinput', function (e) {
     var group = inputGroup(type);
     if (!group || group !== typingGroup) pushUndo();
     typingGroup = group;
+    if (type === 'insertText' && typedFormats && typeWithFormats(e.data)) e.preventDefault();
 }, true);
 // Pastes go through the surface, which cleans what comes from the clipboard; copies give the stored form.
 document.addEventListener('paste', function (e) { e.preventDefault(); say('paste', null); }, true);

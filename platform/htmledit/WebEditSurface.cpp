@@ -336,6 +336,13 @@ bool WebEditSurface::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress:
             return filterKey(static_cast<QKeyEvent*>(event));
+        case QEvent::ShortcutOverride: {
+            // The view takes Ctrl+B, Ctrl+I and Ctrl+U here as a format command that it puts on the next key it
+            // passes on, which is a later key when the handlers took this one. The page formats them itself.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool toggle = key->key() == Qt::Key_B || key->key() == Qt::Key_I || key->key() == Qt::Key_U;
+            return toggle && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        }
         case QEvent::FocusIn:
             emit focusIn();
             break;

@@ -292,13 +292,25 @@ TEST(MenuCommands, ViewTogglesFlipTheInstructionsAndTheToolBar)
     EXPECT_TRUE(f.bar.ShowToolbar());
 }
 
-TEST(MenuCommands, BackupSavesACopyAndSaysSo)
+TEST(MenuCommands, BackupSavesACopyAndSaysWhere)
 {
     MenuFixture f;
     f.app.openSeedPlan();
     f.bar.DoAction(u"File_Backup"_s);
+    const QString folder = QDir::toNativeSeparators(f.app.templ->GetBackupFolder());
+    ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(f.app.journal.lines,
-              QStringList({u"document.Backup()"_s, u"box.inform(A backup copy of the plan was saved.)"_s}));
+              QStringList({u"document.Backup()"_s,
+                           u"box.inform(A backup copy of the plan was saved in "_s + folder + u".)"_s}));
+}
+
+TEST(MenuCommands, ABackupThatWasNotWrittenIsNotCalledSaved)
+{
+    MenuFixture f;
+    f.app.openSeedPlan();
+    f.app.document.backupWritten = false;
+    f.bar.DoAction(u"File_Backup"_s);
+    EXPECT_EQ(f.app.journal.lines, QStringList({u"document.Backup()"_s}));
 }
 
 TEST(MenuCommands, SendToEmailMailsACopyOfThePlanAndItsWorkbook)

@@ -114,10 +114,15 @@ class FakeDocument : public QObject
 public:
     explicit FakeDocument(Journal& journal) : m_journal(journal) {}
     QObject* Plandata() { return plan.get(); }
-    Q_INVOKABLE void Backup() { m_journal.add(u"document"_s, u"Backup"_s); }
+    Q_INVOKABLE bool Backup()
+    {
+        m_journal.add(u"document"_s, u"Backup"_s);
+        return backupWritten;
+    }
     std::shared_ptr<WXN8_PlanData::PlanData> plan;
     QString defaultFilename = u"My Plan.sbp"_s;
     QString masterDatabase = u"/home/user/Plans/My Plan.sbp"_s;
+    bool backupWritten = true;
 
 private:
     Journal& m_journal;

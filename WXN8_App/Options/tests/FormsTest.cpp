@@ -190,7 +190,7 @@ const TextCase kIntervals[] = {
     {"HalfGoesDown", "2.5", "2"},
     {"HalfGoesUp", "3.5", "4"},
     {"BeyondSixteenBits", "40000", "0"},
-    {"Negative", "-5", "-5"},
+    {"NegativeIsTheShortest", "-5", "1"},
 };
 
 class IntervalBox : public ::testing::TestWithParam<TextCase>

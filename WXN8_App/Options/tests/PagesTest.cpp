@@ -79,6 +79,18 @@ TEST_F(ProgramOptions, OpensWithTheDefaultsAndWritesNothingUntilChanged)
     EXPECT_EQ(value(u"FontName"_s), u"(none)"_s);
 }
 
+// A negative backup interval typed into the box is stored as the shortest one.
+TEST_F(ProgramOptions, ANegativeIntervalIsStoredAsTheShortest)
+{
+    PropsDesktop page;
+    page.Init(nullptr);
+    auto* box = page.findChild<QLineEdit*>(u"txtInterval"_s);
+    box->selectAll();
+    QTest::keyClicks(box, u"-5"_s);
+    page.Save();
+    EXPECT_EQ(value(u"AutoSaveInterval"_s), u"1"_s);
+}
+
 TEST_F(ProgramOptions, ClearingTheBoxDisablesTheIntervalAndOkStoresItOff)
 {
     common::AppGlobal::SaveSetting(true, QString(), u"AutoSaveInterval"_s, u"25"_s);

@@ -234,6 +234,29 @@ TEST_F(ImportWizardRun, AnotherPlanIsMappedAndItsTopicsComeIn)
     EXPECT_EQ(boxes.size(), 1);
 }
 
+// The plans that come with the edition are plans of this edition: another plan's import takes them.
+class ImportWizardSample : public ImportWizardRun, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ImportWizardSample, ABundledSamplePlanIsTakenAsAnotherPlan)
+{
+    const QString source = machine.sampleEdition() + u"/Samples/"_s + QLatin1StringView(GetParam()) + u".sbp"_s;
+    ASSERT_TRUE(QFile::exists(source)) << source.toStdString();
+    runImportWizard([&](QDialog& window) {
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::ShowMapStep>(window), nullptr) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples,
+                         ImportWizardSample,
+                         testing::Values("HarbourStreetBakery", "GreenLaneGardenServices"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 struct DamagedCase
 {
     const char* name;

@@ -187,6 +187,22 @@ TEST_F(KeyboardTest, KeysTypedDuringAWaitArriveAfterIt)
     EXPECT_TRUE(storedBecomes("<P>abc</P>"));
 }
 
+// A key that comes in after a wait, before the keys held in it have gone on, follows them.
+TEST_F(KeyboardTest, AKeyAfterAWaitFollowsTheKeysHeldInIt)
+{
+    load("<P>a</P>");
+    caret("a", true);
+    QWindow* window = surface().window()->windowHandle();
+    ASSERT_TRUE(window);
+    QTimer::singleShot(5, [window] {
+        QTest::keyClick(window, Qt::Key_B);
+        QTest::keyClick(window, Qt::Key_C);
+    });
+    platform::html::SyncWait::waitUntil([] { return false; }, 100);
+    QTest::keyClick(window, Qt::Key_D);
+    EXPECT_TRUE(storedBecomes("<P>abcd</P>"));
+}
+
 TEST_F(KeyboardTest, FocusComesAndGoes)
 {
     int in = 0;
