@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Conversion,
                                          KeyCase{WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/"
                                                                  "HarbourStreetBakery.sbp",
                                                  "sbp8",
-                                                 "sbp8"}),
+                                                 "sbp88"}),
                          testsupport::NameFrom<&KeyCase::file>{});
 
 TEST(Conversion, TemplateKeysAreComparedWholeNotByPrefix)

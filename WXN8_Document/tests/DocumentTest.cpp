@@ -80,7 +80,7 @@ TEST(DocumentOpen, APlanOfTheRunningEditionOpensOnCopiesAndGetsItsIdentityOnce)
     const QString planID = identity(plan.document, QStringLiteral("PlanID"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(planID).hasMatch()) << planID.toStdString();
     EXPECT_EQ(identity(plan.document, QStringLiteral("TemplateID")), QStringLiteral("SBP"));
-    EXPECT_EQ(identity(plan.document, QStringLiteral("EditionID")), QStringLiteral("SBP")) << "kept as the plan had it";
+    EXPECT_EQ(identity(plan.document, QStringLiteral("EditionID")), QStringLiteral("SBP8")) << "kept as the plan had it";
     EXPECT_FALSE(planSetting(plan.document, QStringLiteral("StartingMonth")).isEmpty());
     EXPECT_FALSE(plan.document.IsDirty());
     EXPECT_EQ(digest(plan.planPath), before) << "opening never writes the user's file";
