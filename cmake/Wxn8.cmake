@@ -128,15 +128,19 @@ function(wxn8_add_test name)
     endforeach()
 endfunction()
 
-# wxn8_add_benchmark(NAME SOURCES ... [LINKS ...] [DEFINITIONS ...]); built, never run by the suite.
+# wxn8_add_benchmark(NAME SOURCES ... [LINKS ...] [DEFINITIONS ...] [APP]); built, never run by the suite. APP gives
+# the program the shared main that makes an application object first (testsupport/BenchMain.cpp).
 function(wxn8_add_benchmark name)
     if(NOT WXN8_BENCHMARKS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "APP" "" "SOURCES;LINKS;DEFINITIONS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     wxn8_setup_target(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+    if(ARG_APP)
+        target_link_libraries(${name} PRIVATE wxn8_bench_main)
+    endif()
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
 endfunction()
 

@@ -62,11 +62,3 @@ void XPathLookupNearTheStart(benchmark::State& state)
 BENCHMARK(StreamedLookupNearTheStart)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StreamedLookupAtTheEnd)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(XPathLookupNearTheStart)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

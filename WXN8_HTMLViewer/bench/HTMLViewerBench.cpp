@@ -17,6 +17,8 @@ using WXN8_HTMLViewer::HTMLViewer;
 
 namespace {
 
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
 // A typical instruction page: text, a table of fields with their islands, a picture and a substitute span.
 QString instructionPage()
 {
@@ -108,15 +110,3 @@ void BM_HundredIslandLookups(benchmark::State& state)
 BENCHMARK(BM_HundredIslandLookups)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    platform::html::prepareWebEngine();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

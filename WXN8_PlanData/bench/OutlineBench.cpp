@@ -120,12 +120,3 @@ void OutlineRefreshOptimized(benchmark::State& state)
 BENCHMARK(OutlineRefreshOptimized)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

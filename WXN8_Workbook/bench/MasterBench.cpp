@@ -151,12 +151,3 @@ void BM_CustomCurrency(benchmark::State& state)
 BENCHMARK(BM_CustomCurrency)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

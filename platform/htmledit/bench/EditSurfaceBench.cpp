@@ -15,6 +15,8 @@ using namespace platform::htmledit;
 
 namespace {
 
+const bool kEnginePrepared = (platform::html::prepareWebEngine(), true);
+
 // A long topic as users write them: paragraphs with formats, a list and a table, about 50 KB of markup.
 QString topic()
 {
@@ -135,13 +137,3 @@ void BM_FindTextAfterAnEdit(benchmark::State& state)
 BENCHMARK(BM_FindTextAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    platform::html::prepareWebEngine();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

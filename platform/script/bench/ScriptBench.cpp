@@ -65,11 +65,3 @@ void BM_ManyGlobalsAndMembers(benchmark::State& state)
 BENCHMARK(BM_ManyGlobalsAndMembers)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
