@@ -194,10 +194,16 @@ TEST_F(DocumentTest, ALinkWithoutAnAddressAsksForOne)
 {
     load("<P>our site</P>");
     QString offered;
+    // Answers the address dialog once it is shown, however long the command takes to get there.
     const auto answer = [&offered](const QString& address) {
-        QTimer::singleShot(50, [&offered, address] {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, &offered, address] {
             auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
             offered = dialog->textValue();
             if (address.isEmpty()) {
                 dialog->reject();
@@ -206,6 +212,7 @@ TEST_F(DocumentTest, ALinkWithoutAnAddressAsksForOne)
                 dialog->accept();
             }
         });
+        poll->start();
     };
     select("site");
     answer("https://example.com/");
