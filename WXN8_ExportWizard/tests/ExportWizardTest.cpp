@@ -72,8 +72,15 @@ struct Walk
             if (steps.isEmpty())
                 return;
             // The step runs once the host's busy period after Next is over, on the page as the user sees it.
-            auto step = steps.takeFirst();
-            QTimer::singleShot(30, [step] { step(); });
+            auto* poll = new QTimer(&watchdog);
+            QObject::connect(poll, &QTimer::timeout, [this, poll, step = steps.takeFirst()] {
+                if (wizard.host() && !wizard.host()->Enabled())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                step();
+            });
+            poll->start(10);
         };
         ExportTexts::hooks().message = [this](const QString& text, const QString&) { messages << text; };
         ExportTexts::hooks().question = [this](const QString& text, const QString&) {
@@ -81,7 +88,7 @@ struct Walk
             return answer;
         };
         // A walk that goes wrong ends instead of waiting for a user.
-        QTimer::singleShot(20000, [this] {
+        QTimer::singleShot(60000, &watchdog, [this] {
             if (wizard.host() && wizard.host()->window())
                 wizard.host()->window()->reject();
         });
@@ -123,6 +130,7 @@ struct Walk
     QStringList pages;
     QStringList messages;
     bool answer = true;
+    QObject watchdog; // owns the walk's timers, which end with it
 };
 
 } // namespace

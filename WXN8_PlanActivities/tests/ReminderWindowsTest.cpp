@@ -14,6 +14,7 @@
 #include "platform/com/FakeClock.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -91,16 +92,6 @@ void clickAt(QTreeWidget* view, const QPoint& point)
 void clickRow(QTreeWidget* view, int row)
 {
     clickAt(view, view->visualItemRect(view->topLevelItem(row)).center());
-}
-
-/** Runs `step` on the next modal window once the event loop is back. */
-void whenModal(const std::function<void(QWidget*)>& step)
-{
-    QTimer::singleShot(0, [step] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        step(modal);
-    });
 }
 
 class ReminderWindows : public ::testing::Test
@@ -392,7 +383,7 @@ TEST_P(PropertiesCheck, RefusesWhatCannotBeAReminderAndSaysWhy)
     ASSERT_EQ(form.findChild<QDateEdit*>(u"dtpEnd"_s)->isEnabled(), c.endDateInUse);
     QString said;
     if (c.refused) {
-        whenModal([&said](QWidget* box) {
+        testsupport::whenModal([&said](QWidget* box) {
             said = box->findChild<QLabel*>(u"qt_msgbox_label"_s)->text();
             box->close();
         });
@@ -469,7 +460,7 @@ TEST(ReminderHost, RemindersEditedInTheWindowsAreSavedWithThePlan)
     plan.Data()->setIsDirty(wasDirty);
     list.setDirty(false);
 
-    whenModal([](QWidget* window) {
+    testsupport::whenModal([](QWidget* window) {
         auto* form = qobject_cast<frmReminders*>(window);
         ASSERT_NE(form, nullptr);
         saveScreenshot(*form, u"frmReminders-host"_s);
@@ -481,13 +472,15 @@ TEST(ReminderHost, RemindersEditedInTheWindowsAreSavedWithThePlan)
         QTest::keyClicks(editor, u"Pay the quarterly VAT"_s);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
-        whenModal([](QWidget* properties) {
-            ASSERT_NE(qobject_cast<frmProperties*>(properties), nullptr);
-            properties->findChild<QDateEdit*>(u"dtpStart"_s)->setDate(QDate(2024, 4, 7));
-            properties->findChild<QCheckBox*>(u"chkRepeat"_s)->click();
-            properties->findChild<QRadioButton*>(u"optMonthly"_s)->click();
-            properties->findChild<QPushButton*>(u"cmdOK"_s)->click();
-        });
+        testsupport::whenModal(
+            [](QWidget* properties) {
+                ASSERT_NE(qobject_cast<frmProperties*>(properties), nullptr);
+                properties->findChild<QDateEdit*>(u"dtpStart"_s)->setDate(QDate(2024, 4, 7));
+                properties->findChild<QCheckBox*>(u"chkRepeat"_s)->click();
+                properties->findChild<QRadioButton*>(u"optMonthly"_s)->click();
+                properties->findChild<QPushButton*>(u"cmdOK"_s)->click();
+            },
+            window);
         form->findChild<QAction*>(u"mnuActivitiesProperties"_s)->trigger();
         form->findChild<QAction*>(u"mnuViewInactive"_s)->trigger();
         EXPECT_EQ(view->topLevelItemCount(), 0);

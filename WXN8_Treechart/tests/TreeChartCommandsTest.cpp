@@ -8,6 +8,8 @@
 #include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
@@ -50,19 +52,6 @@ const QString TopOnly = QStringLiteral(
     "<node id=\"T\"><title><![CDATA[Ada]]></title><subtitle><![CDATA[Owner]]></subtitle><text><![CDATA[]]></text>"
     "</node></nodes></treechart>");
 
-// Runs `answer` on the next modal window of that kind once it shows (the editor may wait on its page first).
-template <typename Window> void whenModal(std::function<void(Window*)> answer, int triesLeft = 1000)
-{
-    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [=] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window && triesLeft > 0) {
-            whenModal<Window>(answer, triesLeft - 1);
-            return;
-        }
-        answer(window);
-    });
-}
-
 // Answers the next modal window: fills the name dialog and accepts it, or presses a message box button.
 void answerNameDialog(bool accept,
                       const QString& title = QString(),
@@ -70,7 +59,7 @@ void answerNameDialog(bool accept,
                       QString* caption = nullptr,
                       QString* label1 = nullptr)
 {
-    whenModal<EditNameDialog>([=](EditNameDialog* dialog) {
+    testsupport::whenModal<EditNameDialog>([=](EditNameDialog* dialog) {
         ASSERT_TRUE(dialog);
         if (caption)
             *caption = dialog->windowTitle();
@@ -84,7 +73,7 @@ void answerNameDialog(bool accept,
 
 void answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
 {
-    whenModal<QMessageBox>([=](QMessageBox* box) {
+    testsupport::whenModal<QMessageBox>([=](QMessageBox* box) {
         ASSERT_TRUE(box);
         if (text)
             *text = box->text();
@@ -366,7 +355,7 @@ TEST(TreeChartCommands, TheLocalesResourcesNameTheCommandsAndTheDialog)
 
     QString label;
     QString ok;
-    whenModal<EditNameDialog>([&](EditNameDialog* dialog) {
+    testsupport::whenModal<EditNameDialog>([&](EditNameDialog* dialog) {
         ASSERT_TRUE(dialog);
         label = dialog->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         ok = dialog->findChild<QPushButton*>(QStringLiteral("cmdButton"))->text();

@@ -4,6 +4,7 @@
 #include "WXN8_WizardFramework/Wizard.h"
 #include "platform/com/ClassRegistry.h"
 #include "testsupport/ComErrors.h"
+#include "testsupport/Modal.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -124,7 +125,7 @@ TEST(HostedWizard, ShowRunsModallyUntilFinishOrTheCloseBox)
         });
         wizard.Init(QStringLiteral("en-us"), QString());
         wizard.AddControl(kPage, QStringLiteral("First page"), QStringLiteral("first"));
-        QTimer::singleShot(0, [&] {
+        testsupport::whenModal([&](QWidget*) {
             QWidget* form = wizard.window();
             EXPECT_TRUE(form->isModal());
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Plan import"));

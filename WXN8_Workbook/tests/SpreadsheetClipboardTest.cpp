@@ -4,6 +4,8 @@
 
 #include "platform/sheet/grid/GridClipboard.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -202,9 +204,7 @@ TEST_P(PastingSpecial, PastesWhatTheDialogAsksFor)
     const SpecialCase& c = GetParam();
     QGuiApplication::clipboard()->setMimeData(gnumericBlock());
     select(2, 2, 2, 2);
-    QTimer::singleShot(0, [&c] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    testsupport::whenModal<QDialog>([&c](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), u"Paste Special"_s);
         EXPECT_TRUE(dialog->grab().save(screenshot(u"paste-special.png"_s)));
         if (c.option < 0) {

@@ -2,6 +2,8 @@
 // every table of the plan.
 #include "EditorTestSupport.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtWidgets/QDialog>
@@ -211,7 +213,7 @@ TEST_P(UserTableFont, ArialTenBoldBecomesElevenPlainInAUsersTable)
     arial.setFontSize(10);
     arial.setBold(c.bold);
     e.gridView().SetCellFormat(arial);
-    QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->accept(); });
+    testsupport::whenModal<QDialog>([](QDialog* dialog) { dialog->accept(); });
     e.editor.DoAction(u"Format_Cells"_s);
     const auto after = e.book().format(e.gridView().CurrentSheet(), 5, 3);
     EXPECT_EQ(after.fontSize, c.sizeAfter);

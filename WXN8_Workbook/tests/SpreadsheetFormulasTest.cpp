@@ -4,6 +4,8 @@
 #include "WXN8_Workbook/definitions/FormulaResetItem.h"
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QTimer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -151,9 +153,7 @@ TEST_F(FillCommands, ACustomNumberFormatGoesOnlyDownToTheLastUsedRowAndNotAfterC
     const int sheet = e.seed.sheet(kSpreadsheetFormulasSalesSheet);
     const int lastRow = qMin(e.book().lastUsedRow(sheet), e.gridView().MaxRow());
     e.gridView().SetSelection(1, 4, platform::sheet::kMaxRow, 4);
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    testsupport::whenModal<QDialog>([](QDialog* dialog) {
         dialog->findChild<QComboBox*>(u"cboNumberFormat"_s)->setCurrentText(u"#,##0.0"_s);
         dialog->accept();
     });
@@ -164,7 +164,7 @@ TEST_F(FillCommands, ACustomNumberFormatGoesOnlyDownToTheLastUsedRowAndNotAfterC
     EXPECT_EQ(e.gridView().Selection(), u"$D$"_s + QString::number(lastRow)) << "ends on the last cell";
 
     e.gridView().SetSelection(5, 5, 6, 5);
-    QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+    testsupport::whenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
     e.editor.DoAction(u"Format_CustomNumber"_s);
     EXPECT_EQ(e.book().format(sheet, 6, 5).numberFormat, e.book().format(sheet, 6, 6).numberFormat);
 }

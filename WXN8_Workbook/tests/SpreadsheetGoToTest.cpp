@@ -5,6 +5,8 @@
 
 #include "platform/sheet/Functions.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QLineEdit>
@@ -22,11 +24,7 @@ namespace {
 /** Runs work on the next modal dialog once it is shown. */
 void onDialog(std::function<void(QDialog&)> work)
 {
-    QTimer::singleShot(0, [work] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        work(*dialog);
-    });
+    testsupport::whenModal<QDialog>([work](QDialog* dialog) { work(*dialog); });
 }
 
 class GoTo : public testing::Test

@@ -16,6 +16,7 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QHash>
@@ -265,7 +266,7 @@ TEST_F(ActivatorTest, NextOnAFinishingStepClosesTheWindowAndSaysHideWhileCancelS
         run.Init(u"en-us"_s, QString());
         run.Deserialize(description.documentElement());
         run.MoveFirst();
-        QTimer::singleShot(0, [&] {
+        testsupport::whenModal([&](QWidget*) {
             WXN8_Wizard::frmWizard* form = run.host().window();
             EXPECT_TRUE(form->isModal());
             EXPECT_EQ(form->windowTitle(), u"Plan dates"_s);

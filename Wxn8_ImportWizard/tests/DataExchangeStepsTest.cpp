@@ -22,6 +22,7 @@
 #include "platform/odbc/tests/TestDataSources.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Modal.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
@@ -114,9 +115,7 @@ protected:
                 onExchange(*exchange);
         });
         QObject::connect(&wizard, &ImportWizard::DestroyODBC, [this] { ++released; });
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
+        testsupport::whenModal<QDialog>([&](QDialog* window) {
             next(*window);
             for (int i = 0; i < presses && window->isVisible(); ++i) {
                 QWidget* page = shown(*window);

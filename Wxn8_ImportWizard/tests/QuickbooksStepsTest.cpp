@@ -24,6 +24,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Modal.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -131,9 +132,7 @@ protected:
         });
         QObject::connect(&wizard, &ImportWizard::DestroyQB, [this] { held.reset(); });
         QObject::connect(&wizard, &ImportWizard::LogEvent, [this](const QString& data) { logged << data; });
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
+        testsupport::whenModal<QDialog>([&](QDialog* window) {
             next(*window);
             for (int i = 0; i < presses && window->isVisible(); ++i) {
                 QWidget* page = shown(*window);

@@ -14,6 +14,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
@@ -201,24 +202,7 @@ public:
     QList<XmlDocument> pages;
 };
 
-/** Runs `action` on the next modal window once it shows (checked every 20 ms for up to 10 s). */
-inline void whenModal(std::function<void(QWidget*)> action, QWidget* previous = nullptr)
-{
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, previous] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && modal != previous && modal->isVisible()) || clock->elapsed() > 10000) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            if (modal && modal != previous)
-                action(modal);
-        }
-    });
-    timer->start(20);
-}
+using testsupport::whenModal;
 
 /** Waits until the condition holds or the time is up; true when it holds. */
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)

@@ -1,5 +1,6 @@
 // The navigator pane in the program's main window, over the sample edition's plan.
 #include "WXN8_App/Desktop/tests/DesktopDoubles.h"
+#include "testsupport/Modal.h"
 #include "testsupport/PrintQt.h"
 #include "testsupport/Screenshot.h"
 
@@ -255,25 +256,25 @@ TEST_F(OutlineInTheMainWindow, ARightClickSelectsTheItemAndShowsItsMenuWithItsCo
     QStringList enabled;
     // The menu shows itself right after asking; it is looked at, then closed, while it runs.
     QObject::connect(outline, &WXN8_Outline::SuperOutline::contextMenuRequested, [&] {
-      QTimer::singleShot(0, [&] {
-        for (int i = 0; i < 100 && !QApplication::activePopupWidget(); ++i)
-            QTest::qWait(10);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* action : menu->actions()) {
-            if (action->isEnabled() && !action->isSeparator())
-                enabled << action->text().remove(u'&');
-        }
-        // The window with its menu, as the user sees them.
-        QImage picture = window->grab().toImage();
-        QPainter painter(&picture);
-        painter.drawPixmap(window->mapFromGlobal(menu->pos()), menu->grab());
-        painter.end();
-        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-        picture.save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/outline-context-menu.png"));
-        menu->close();
-      });
+        QTimer::singleShot(0, [&] {
+            static_cast<void>(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                              testsupport::ModalDeadlineMs));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->isEnabled() && !action->isSeparator())
+                    enabled << action->text().remove(u'&');
+            }
+            // The window with its menu, as the user sees them.
+            QImage picture = window->grab().toImage();
+            QPainter painter(&picture);
+            painter.drawPixmap(window->mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+            picture.save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/outline-context-menu.png"));
+            menu->close();
+        });
     });
     click(QStringLiteral("Mission"), Qt::RightButton);
     EXPECT_EQ(selected(), kMission);

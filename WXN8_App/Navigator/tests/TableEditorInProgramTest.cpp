@@ -39,6 +39,9 @@
 #include "WXN8_Workbook/tools/Forecaster.h"
 #include "WXN8_Workbook/tools/ToolHooks.h"
 #include "WXN8_Workbook/tools/frmCashPilot.h"
+#include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "Wxn8_SettingRZK/pages/TextPage.h"
@@ -48,9 +51,6 @@
 #include "Wxn8_TableWizard2/commonEditColumn.h"
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
-#include "Wxn8_ImportWizard/Steps.h"
-#include "Wxn8_Port/PortLibrary.h"
-#include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "common/AppGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
@@ -63,6 +63,7 @@
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Modal.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QHash>
@@ -751,9 +752,7 @@ TEST_P(ImportedSheetInTheProgram, TheNewTableShowsTheSheetsCellsWithoutReopening
     program->click(GetParam().shownBefore);
     // File, Import: a spreadsheet file, its first sheet picked.
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
+    testsupport::whenModal<QDialog>([&](QDialog* window) {
         ran = true;
         const auto next = [&] { window->findChild<QPushButton*>(u"cmdNext"_s)->click(); };
         const auto shown = [&]<class Page>(Page*) -> Page* {

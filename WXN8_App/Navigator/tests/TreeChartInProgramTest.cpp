@@ -28,6 +28,8 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -71,9 +73,7 @@ struct TreeChartInProgramProgram : programtest::ProgramInProcess
     /** A tree tool-bar button pressed, with the name dialog that follows filled in and confirmed. */
     void nameCommand(const QString& key, const QString& title, const QString& subtitle)
     {
-        QTimer::singleShot(0, [=] {
-            auto* dialog = qobject_cast<WXN8_Treechart::EditNameDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
+        testsupport::whenModal<WXN8_Treechart::EditNameDialog>([=](WXN8_Treechart::EditNameDialog* dialog) {
             dialog->setTitle(title);
             dialog->setSubtitle(subtitle);
             dialog->accept();

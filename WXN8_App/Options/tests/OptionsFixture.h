@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/Screenshot.h"
 
 #include "WXN8_App/Options/FontPage.h"
@@ -34,28 +35,7 @@ inline void screenshot(QWidget& window, const QString& name)
     EXPECT_TRUE(testsupport::fitsItsContents(window)) << name.toStdString();
 }
 
-/**
- * Runs `open`, which shows a modal dialog, and answers that dialog with `answer` once it is up; false when no
- * dialog came.
- */
-inline bool answerModal(const std::function<void()>& open, const std::function<void(QDialog&)>& answer)
-{
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        answered = true;
-        answer(*dialog);
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return answered;
-}
+using testsupport::answerModal;
 
 /**
  * A copy of the sample plan, opened, with every question answered from a list (recorded as "title: text") and the

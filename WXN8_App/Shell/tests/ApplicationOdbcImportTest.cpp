@@ -18,6 +18,8 @@
 #include "Wxn8_Port/PortLibrary.h"
 #include "platform/odbc/tests/TestDataSources.h"
 
+#include "testsupport/Modal.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -103,9 +105,7 @@ protected:
         bool ran = false;
         bool watchdog = false;
         QObject watching; // the watchdog's timer ends with this walk
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
+        testsupport::whenModal<QDialog>([&](QDialog* window) {
             ran = true;
             auto* kinds = window->findChild<Wxn8_ImportWizard::ImportTypeStep*>();
             ASSERT_NE(kinds, nullptr);

@@ -2,6 +2,7 @@
 #include "platform/chart/ChartDialogs.h"
 
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,7 @@ void withDialog(ChartControl& chart,
                 const std::function<void(QDialog&)>& drive)
 {
     bool driven = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    testsupport::whenModal<QDialog>([&](QDialog* dialog) {
         driven = true;
         drive(*dialog);
     });

@@ -11,6 +11,7 @@
 #include "platform/com/ComError.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
@@ -476,8 +477,7 @@ TEST_P(Popup, ShownAtAPointReturnsTheChosenKey)
     QObject::connect(&band, &CommandBar::itemClicked, [&](Item* item) { clicked << item->key(); });
     PopupMenu menu(&band, nullptr, nullptr);
     QTimer::singleShot(0, [&] {
-        for (int i = 0; i < 50 && !menu.isVisible(); ++i)
-            QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([&] { return menu.isVisible(); }, testsupport::ModalDeadlineMs));
         GetParam().user(menu);
         if (menu.isVisible())
             menu.close();
@@ -509,8 +509,7 @@ TEST(Views, AnItemsPopupOpensWithItsHandlersAndReturnsTheChosenKey)
     });
     PopupMenu menu(&bar, popup, nullptr);
     QTimer::singleShot(0, [&] {
-        for (int i = 0; i < 50 && !menu.isVisible(); ++i)
-            QTest::qWait(10);
+        static_cast<void>(QTest::qWaitFor([&] { return menu.isVisible(); }, testsupport::ModalDeadlineMs));
         EXPECT_FALSE(menu.actionOf("PopupCut")->isEnabled());
         clickMenuEntry(&menu, menu.actionOf("PopupPaste"));
     });

@@ -10,6 +10,7 @@
 #include "platform/sheet/View.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/Modal.h"
 #include "testsupport/PrintQt.h"
 
 #include <QtCore/QTimer>
@@ -230,9 +231,7 @@ TEST_F(GridDialogsTest, PasteSpecialThroughTheGrid)
     view.SetSelection(2, 2, 2, 2);
     grid.EditCopy();
     view.SetSelection(6, 1, 6, 1);
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    testsupport::whenModal<QDialog>([](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Paste Values");
         dialog->findChild<QRadioButton*>("optValues")->setChecked(true);
         screenshot(*dialog, "dialog-pastespecial");
@@ -245,11 +244,9 @@ TEST_F(GridDialogsTest, PasteSpecialThroughTheGrid)
 TEST_F(GridDialogsTest, TheGridRunsTheNumberDialogAndRefusesAlignmentOnWholeRows)
 {
     GridWidget grid(&view);
-    QTimer::singleShot(0, [] {
-        auto* dialog = QApplication::activeModalWidget();
-        ASSERT_TRUE(dialog);
+    testsupport::whenModal<QDialog>([](QDialog* dialog) {
         dialog->findChild<QComboBox*>("cboNumberFormat")->setCurrentText("#,##0.00");
-        qobject_cast<QDialog*>(dialog)->accept();
+        dialog->accept();
     });
     EXPECT_TRUE(grid.FormatNumberDlg());
     EXPECT_EQ(book->format(1, 2, 2).numberFormat, "#,##0.00");
