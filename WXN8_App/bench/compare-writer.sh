@@ -65,13 +65,15 @@ window_time() {
     stop "$sid"
 }
 
-# Resident memory in MB of the session's processes, 12 s after start with the file open.
+# Resident memory in MB of the session's processes, 12 s after start with the file open (if any): the sum, the
+# number of processes, and the first process's own.
 memory() {
-    local sid kb
+    local sid kb own
     sid=$(start "$@")
     sleep 12
     kb=$(ps -o rss= --sid "$sid" | awk '{s += $1} END {print s}')
-    echo "$((kb / 1024)) $(pgrep -s "$sid" | wc -l)"
+    own=$(ps -o rss= -p "$sid" | awk '{print $1}')
+    echo "$((kb / 1024)) $(pgrep -s "$sid" | wc -l) $((own / 1024))"
     stop "$sid"
 }
 
@@ -82,8 +84,9 @@ for ((i = 0; i < RUNS; i++)); do
     wxn8_times+=("$(window_time "${WXN8[@]}")")
     writer_times+=("$(window_time "${WRITER[@]}" --writer)")
 done
-read -r wxn8_mb wxn8_processes < <(memory "${WXN8[@]}" "$R/plan.sbp")
-read -r writer_mb writer_processes < <(memory "${WRITER[@]}" "$R/plan.docx")
+read -r wxn8_mb wxn8_processes wxn8_own < <(memory "${WXN8[@]}" "$R/plan.sbp")
+read -r _ _ wxn8_own_empty < <(memory "${WXN8[@]}")
+read -r writer_mb writer_processes _ < <(memory "${WRITER[@]}" "$R/plan.docx")
 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 wxn8_median=$(median "${wxn8_times[@]}")
@@ -94,5 +97,7 @@ printf '  Writer  %s  median %.2f\n' "${writer_times[*]}" "$writer_median"
 printf '  ratio   %.2f\n' "$(echo "$wxn8_median / $writer_median" | bc -l)"
 printf 'memory with the sample plan open, 12 s after start (MB, summed over processes)\n'
 printf '  WXN8    %d in %d processes\n' "$wxn8_mb" "$wxn8_processes"
+printf '          the program itself %d, of which the plan %d (its own process without a plan: %d)\n' \
+    "$wxn8_own" "$((wxn8_own - wxn8_own_empty))" "$wxn8_own_empty"
 printf '  Writer  %d in %d processes\n' "$writer_mb" "$writer_processes"
 printf '  ratio   %.2f\n' "$(echo "$wxn8_mb / $writer_mb" | bc -l)"
