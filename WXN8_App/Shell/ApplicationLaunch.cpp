@@ -19,6 +19,7 @@
 #include "common/RegAPI.h"
 #include "platform/com/ComError.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -180,7 +181,9 @@ bool Application::handOverPendingUpdate()
         if (!application->CanClose())
             return false;
     }
-    const QString arguments = u"/installupdates /id="_s + m_template->EditionID();
+    // The manager installs once this process, named by "/pid", has ended.
+    const QString arguments = u"/installupdates /id="_s + m_template->EditionID() + u" /pid="_s +
+                              QString::number(QCoreApplication::applicationPid());
     qCInfo(lcShell).noquote() << "UpdateManager" << arguments;
     UpdateManager::start(arguments);
     for (const auto& application : running) {

@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kMinuteMs = 60000;
 constexpr int kTicksPerRun = 10;
+// How long the program that handed updates over may take to end before nothing is installed.
+constexpr int kProgramEndLimitMs = 120000;
 
 enum Column { ColProduct, ColYourVersion, ColLatestVersion, ColSize, ColStatus };
 
@@ -112,6 +114,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
     connect(m_fmk, &QCheckBox::clicked, this, [](bool checked) { UpdateSettings::setMachineFlag(u"FMK"_s, checked); });
     connect(m_download, &QPushButton::clicked, this, &frmMain::downloadClicked);
     connect(m_close, &QPushButton::clicked, this, &frmMain::RequestClose);
+    m_programEndLimitMs = kProgramEndLimitMs;
+    connect(&m_programEnd, &ProgramEndWait::finished, this, &frmMain::programEnded);
 
     // Automatic updates are a machine-wide choice: only an administrator changes them here.
     m_auto->setEnabled(common::Permissions::IsAdministrator());
@@ -143,9 +147,12 @@ void frmMain::RunCommandline(const QStringList& Commandline)
         return;
     }
     QString id;
+    qint64 pid = 0;
     for (const QString& argument : Commandline) {
         if (argument.startsWith(u"/id="_s))
             id = argument.mid(4);
+        else if (argument.startsWith(u"/pid="_s))
+            pid = argument.mid(5).toLongLong();
     }
     if (!m_initialised) {
         auto& global = WXN8_Template::GlobalTemplates::instance();
@@ -160,16 +167,44 @@ void frmMain::RunCommandline(const QStringList& Commandline)
         }
         InitWindow(edition->Locale(), true);
     }
-    if (Commandline.contains(u"/installupdates"_s))
-        installQueued(id);
+    if (Commandline.contains(u"/installupdates"_s) && !m_programEnd.isWaiting()) {
+        // The program that handed the updates over is still closing: its files are installed once it has ended.
+        m_installEdition = id;
+        m_installMessage.clear();
+        m_programEnd.start(pid, m_programEndLimitMs);
+    }
     m_initialised = true;
     if (Commandline.contains(u"/show"_s)) {
         show();
         raise();
         activateWindow();
     } else if (!AutoEnabled()) {
-        endProgram();
+        if (m_programEnd.isWaiting())
+            m_endAfterInstall = true;
+        else
+            endProgram();
     }
+}
+
+void frmMain::setProgramEndLimit(int limitMs)
+{
+    m_programEndLimitMs = limitMs;
+}
+
+void frmMain::programEnded(bool ended)
+{
+    if (ended) {
+        installQueued(m_installEdition);
+    } else {
+        m_installMessage =
+            text(u"programrunning"_s).replace(u"#seconds#"_s, QString::number((m_programEndLimitMs + 999) / 1000));
+        std::fprintf(stderr, "update: %s\n", qPrintable(m_installMessage));
+        if (!unattended())
+            QMessageBox::warning(this, windowTitle(), m_installMessage);
+    }
+    if (m_endAfterInstall && !isVisible())
+        endProgram();
+    m_endAfterInstall = false;
 }
 
 void frmMain::InitWindow(const QString& locale, bool noShow)
@@ -334,8 +369,9 @@ void frmMain::installQueued(const QString& editionId)
             refused.append(outcome.id + u' ' + outcome.version + u": "_s + outcome.message);
     }
     Populate(UpdateCheck::BuildUpdateTests());
+    m_installMessage = refused.join(u'\n');
     if (!refused.isEmpty() && !unattended())
-        QMessageBox::warning(this, windowTitle(), refused.join(u'\n'));
+        QMessageBox::warning(this, windowTitle(), m_installMessage);
 
     // The edition that handed over starts again; "/afterupdate" tells it to empty the updates folder.
     const auto edition = registered(editionId);
@@ -358,6 +394,7 @@ void frmMain::endProgram()
         return;
     m_ending = true;
     m_timer.stop();
+    m_programEnd.stop();
     if (m_busy)
         m_downloader.Cancel();
     close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WXN8_Update/Engine/Download.h"
+#include "WXN8_Update/Engine/ProgramEndWait.h"
 #include "WXN8_Update/Engine/UpdateCheck.h"
 
 #include <QtCore/QTimer>
@@ -25,7 +26,11 @@ class frmMain : public QWidget
 public:
     explicit frmMain(QWidget* parent = nullptr);
 
-    /** Handles a command line: "/shutdown", "/installupdates", "/show" and "/id=EDITION". */
+    /**
+     * Handles a command line: "/shutdown", "/installupdates", "/show", "/id=EDITION" and "/pid=PROCESS". The queued
+     * updates are installed once the process "/pid" names has ended; when it still runs at the time limit nothing
+     * is installed and a message says why.
+     */
     void RunCommandline(const QStringList& Commandline);
     void InitWindow(const QString& locale, bool noShow);
     void Populate(const QList<UpdateTest>& ProductInfo);
@@ -42,6 +47,12 @@ public:
     Download& downloader() { return m_downloader; }
     bool isBusy() const { return m_busy; }
     int tickCount() const { return m_tickCount; }
+    /** True while the updates wait for the program that handed them over to end. */
+    bool isWaitingForProgram() const { return m_programEnd.isWaiting(); }
+    /** How long that program may take to end. */
+    void setProgramEndLimit(int limitMs);
+    /** What the last install said to the user: why updates were not installed, or empty. */
+    QString installMessage() const { return m_installMessage; }
     bool isTimerRunning() const { return m_timer.isActive(); }
 
 signals:
@@ -60,6 +71,7 @@ private:
     void downloadClicked();
     /** Installs the queue, then starts the edition again through its launcher with "/afterupdate". */
     void installQueued(const QString& editionId);
+    void programEnded(bool ended);
     void endProgram();
 
     QTreeWidget* m_list = nullptr;
@@ -72,6 +84,11 @@ private:
     UpdateCheck m_check;
     Download m_downloader;
     QTimer m_timer;
+    ProgramEndWait m_programEnd;
+    QString m_installEdition;
+    QString m_installMessage;
+    int m_programEndLimitMs = 0;
+    bool m_endAfterInstall = false;
     bool m_busy = false;
     bool m_closing = false;
     bool m_initialised = false;

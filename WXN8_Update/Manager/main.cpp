@@ -1,5 +1,5 @@
 // WXN8_Update: the update manager. One instance per user; a later start hands its command line to it and ends.
-//   WXN8_Update [/show] [/shutdown] [/installupdates] [/id=EDITION]
+//   WXN8_Update [/show] [/shutdown] [/installupdates] [/id=EDITION] [/pid=PROCESS]
 
 #include "WXN8_Update/Manager/SingleInstance.h"
 #include "WXN8_Update/Manager/frmMain.h"

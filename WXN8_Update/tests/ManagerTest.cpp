@@ -10,6 +10,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QThread>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -81,6 +82,48 @@ bool waitFor(const std::function<bool()>& done, int seconds)
     }
     return done();
 }
+
+/** Queues CNT 2.01, verified and signed, in the updates folder as a check and download would. */
+void queueContentUpdate(const ManagerSite& site)
+{
+    const QString updates = WXN8_Update::UpdateSettings::updatesFolder();
+    const QByteArray archive = makeArchive(updates + u"/CNT 2.01.zip"_s, {{u"note.txt"_s, kNote}});
+    const QString hash = sha256(archive);
+    WXN8_Update::InstallQueue::append(
+        updates, {u"CNT 2.01.zip"_s, u"CNT"_s, u"2.01"_s, hash, site.keys.sign(u"CNT"_s, u"2.01"_s, hash)});
+}
+
+/** A stand-in for the main program that is still closing: it runs until the test closes its input. */
+struct ClosingProgram
+{
+    QProcess process;
+    ClosingProgram()
+    {
+        process.start(u"/bin/sh"_s, {u"-c"_s, u"read line"_s});
+        process.waitForStarted();
+    }
+    ~ClosingProgram()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    QString pidArgument() const { return u"/pid="_s + QString::number(process.processId()); }
+};
+
+/** Runs the window unattended (no message boxes) for the test's time. */
+struct ManagerUnattended
+{
+    QByteArray saved = qgetenv("WXN8_TEST_ANSWERS");
+    bool wasSet = qEnvironmentVariableIsSet("WXN8_TEST_ANSWERS");
+    ManagerUnattended() { qputenv("WXN8_TEST_ANSWERS", ""); }
+    ~ManagerUnattended()
+    {
+        if (wasSet)
+            qputenv("WXN8_TEST_ANSWERS", saved);
+        else
+            qunsetenv("WXN8_TEST_ANSWERS");
+    }
+};
 
 } // namespace
 
@@ -157,6 +200,64 @@ TEST(UpdateManager, AnUnregisteredEditionEndsTheProgram)
     bool ended = false;
     QObject::connect(&window, &frmMain::ended, [&] { ended = true; });
     window.RunCommandline({u"/show"_s, u"/id=NOPE"_s});
+    EXPECT_TRUE(ended);
+}
+
+// The program that hands updates over starts the manager while it is still closing: nothing is installed until its
+// process has ended, and the manager ends only after installing.
+TEST(UpdateManager, QueuedUpdatesAreInstalledOnlyOnceTheProgramThatHandedThemOverHasEnded)
+{
+    ManagerUnattended unattended;
+    ManagerSite site;
+    site.machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    queueContentUpdate(site);
+    const QString queue = WXN8_Update::InstallQueue::queueFile(WXN8_Update::UpdateSettings::updatesFolder());
+    ClosingProgram program;
+    frmMain window;
+    bool ended = false;
+    QObject::connect(&window, &frmMain::ended, [&] { ended = true; });
+
+    window.RunCommandline({u"/installupdates"_s, u"/id=CNT"_s, program.pidArgument()});
+
+    EXPECT_TRUE(window.isWaitingForProgram());
+    EXPECT_EQ(site.machine.value(Hive::Machine, u"Version"_s, u"CNT"_s), u"2.00"_s);
+    EXPECT_TRUE(QFileInfo::exists(queue));
+    EXPECT_FALSE(ended);
+
+    program.process.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isWaitingForProgram(); }, 30000));
+    EXPECT_EQ(site.machine.value(Hive::Machine, u"Version"_s, u"CNT"_s), u"2.01"_s);
+    EXPECT_FALSE(QFileInfo::exists(queue));
+    QFile note(site.edition + u"/note.txt"_s);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), kNote);
+    EXPECT_TRUE(window.installMessage().isEmpty()) << window.installMessage().toStdString();
+    EXPECT_TRUE(ended);
+}
+
+TEST(UpdateManager, AProgramStillRunningAtTheTimeLimitLeavesTheQueueWithAMessage)
+{
+    ManagerUnattended unattended;
+    ManagerSite site;
+    site.machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    queueContentUpdate(site);
+    const QString queue = WXN8_Update::InstallQueue::queueFile(WXN8_Update::UpdateSettings::updatesFolder());
+    ClosingProgram program;
+    frmMain window;
+    bool ended = false;
+    QObject::connect(&window, &frmMain::ended, [&] { ended = true; });
+    window.setProgramEndLimit(300);
+
+    window.RunCommandline({u"/installupdates"_s, u"/id=CNT"_s, program.pidArgument()});
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isWaitingForProgram(); }, 30000));
+    EXPECT_EQ(program.process.state(), QProcess::Running);
+    EXPECT_EQ(window.installMessage(),
+              u"The updates were not installed: the program that handed them over was still running 1 seconds "
+              u"later. They stay ready, and the program offers them again the next time it starts."_s);
+    EXPECT_EQ(site.machine.value(Hive::Machine, u"Version"_s, u"CNT"_s), u"2.00"_s);
+    EXPECT_TRUE(QFileInfo::exists(queue));
+    EXPECT_TRUE(QFileInfo::exists(WXN8_Update::UpdateSettings::updatesFolder() + u"/CNT 2.01.zip"_s));
     EXPECT_TRUE(ended);
 }
 

@@ -26,6 +26,7 @@ struct RunResult
 {
     int exitCode = -1;
     QString errors;
+    qint64 pid = 0;
     bool contains(const QString& text) const { return errors.contains(text); }
 };
 
@@ -182,6 +183,8 @@ public:
         QProcess process;
         start(process, arguments, answers, actions);
         RunResult result;
+        if (process.waitForStarted())
+            result.pid = process.processId();
         if (!process.waitForFinished(120000)) {
             process.kill();
             process.waitForFinished();

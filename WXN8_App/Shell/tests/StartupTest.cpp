@@ -539,7 +539,9 @@ TEST_P(PendingUpdate, NeverRunsOrMovesTheQueuedBatch)
 
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.contains(u"prompt prompt_installupdate"_s), c.askedToInstall) << result.errors.toStdString();
-    EXPECT_EQ(machine.updateManagerStarts(c.handedOver), c.handedOver ? "started:/installupdates /id=SBP" : "");
+    // The manager is told which process to wait for: this program's.
+    EXPECT_EQ(machine.updateManagerStarts(c.handedOver),
+              c.handedOver ? u"started:/installupdates /id=SBP /pid="_s + QString::number(result.pid) : QString());
     EXPECT_EQ(result.contains(u"StartApp"_s), !c.handedOver);
     QFile kept(batch);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
