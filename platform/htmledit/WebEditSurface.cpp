@@ -17,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QLocale>
 #include <QtCore/QMimeData>
 #include <QtCore/QSaveFile>
 #include <QtCore/QUuid>
@@ -30,6 +31,7 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,25 @@ namespace platform::htmledit {
 namespace {
 
 const QString kPage = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>");
+
+// The most a paste may bring. The page takes in a few thousand elements a second, the cleaner and the rich-text
+// reader some megabytes, so a paste beyond these is refused before it is read, or before the page takes it.
+constexpr qsizetype kMaxPasteCharacters = 8 * 1024 * 1024;
+constexpr qsizetype kMaxPasteParts = 10000;
+// Word processors' markup carries many tags and control words that the cleaning drops.
+constexpr qsizetype kMaxPasteTags = 10 * kMaxPasteParts;
+constexpr qsizetype kMaxPasteControlWords = 40 * kMaxPasteParts;
+// Pictures come in rich text as hexadecimal digits, two for each of their bytes.
+constexpr qsizetype kMaxPasteRtfBytes = kMaxPasteCharacters + 2 * RtfReader::kMaxPictureBytes;
+
+/** Elements of markup whose text is escaped, or lines of plain text. */
+qsizetype partsOf(const QString& content, bool plain)
+{
+    if (plain)
+        return content.count(u'\n');
+    // Each "<" left in escaped markup starts a tag.
+    return content.count(u'<') - content.count(u"</"_s);
+}
 
 // Flavours of rich text on the clipboard, as programs name them.
 const QStringList kRtfFormats{u"text/rtf"_s, u"application/rtf"_s, u"text/richtext"_s, u"Rich Text Format"_s};
@@ -481,13 +502,19 @@ bool WebEditSurface::pasteMimeData(const QMimeData& data)
 
 bool WebEditSurface::pasteHtml(const QString& html)
 {
+    if (html.size() > kMaxPasteCharacters || html.count(u'<') > kMaxPasteTags)
+        return refusePaste();
     return pasteIntoPage(HtmlPasteCleaner::clean(html, m_pictureFolder), false);
 }
 
 bool WebEditSurface::pasteRtf(const QByteArray& rtf)
 {
+    if (rtf.size() > kMaxPasteRtfBytes || rtf.count('\\') > kMaxPasteControlWords)
+        return refusePaste();
     RtfReader reader;
     const RtfReader::Result result = reader.read(rtf);
+    if (partsOf(result.html, false) > kMaxPasteParts)
+        return refusePaste();
     // Pictures of the rich text become files of the picture folder, named as the editor names its own.
     QString html = result.html;
     for (const RtfReader::Picture& picture : result.pictures) {
@@ -511,6 +538,8 @@ bool WebEditSurface::pasteIntoPage(const QString& content, bool plain)
 {
     if (m_busy || content.isEmpty())
         return false;
+    if (content.size() > kMaxPasteCharacters || partsOf(content, plain) > kMaxPasteParts)
+        return refusePaste();
     m_link->call(u"pasteAtSelection"_s, 0, {content, plain});
     return true;
 }
@@ -527,6 +556,21 @@ bool WebEditSurface::clipboardCommand(bool cut)
     if (cut)
         m_link->call(u"cutSelection"_s);
     return true;
+}
+
+bool WebEditSurface::refusePaste()
+{
+    // Shown without waiting for it: a paste may come from a report of the page, which must not wait on the user.
+    auto* box = new QMessageBox(QMessageBox::Information,
+                                editText(u"paste_title"_s),
+                                editText(u"paste_too_large"_s)
+                                    .arg(QLocale().toString(kMaxPasteParts), QLocale().toString(kMaxPasteCharacters >> 20)),
+                                QMessageBox::Ok,
+                                this);
+    box->setObjectName(u"msgPasteTooLarge"_s);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return false;
 }
 
 QString WebEditSurface::askLinkAddress(const QString& current)

@@ -73,6 +73,8 @@ private:
     void replayKey(int virtualKey, Qt::KeyboardModifiers modifiers, const QString& text);
     void showContextMenu(const QPoint& position);
     bool pasteIntoPage(const QString& content, bool plain);
+    /** Says that the clipboard holds too much to paste, without waiting for the answer; false. */
+    bool refusePaste();
 
     QWebEngineView* m_view = nullptr;
     EditPage* m_page = nullptr;

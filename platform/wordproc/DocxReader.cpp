@@ -730,6 +730,8 @@ private:
 QList<Style> readStyles(const QByteArray& data)
 {
     QList<Style> styles;
+    if (data.isEmpty())
+        return styles;
     QXmlStreamReader xml(data);
     Style* current = nullptr;
     bool inTableStyle = false;
@@ -904,10 +906,8 @@ std::optional<WordDocument> DocxReader::load(const QString& path)
         m_error = u"The document "_s + path + u" cannot be read: "_s + file.errorString();
         return std::nullopt;
     }
-    std::optional<WordDocument> document = read(file.readAll());
-    if (!document)
-        m_error = path + u": "_s + m_error;
-    return document;
+    // What the document holds is told without its path: the caller names the file as the user knows it.
+    return read(file.readAll());
 }
 
 } // namespace platform::wordproc

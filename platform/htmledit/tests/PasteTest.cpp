@@ -4,6 +4,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
 #include <QtNetwork/QTcpServer>
+#include <QtWidgets/QMessageBox>
 
 using namespace surfacetest;
 
@@ -187,5 +188,67 @@ TEST_F(PasteTest, AWordProcessorsPictureComesAsAFileOfThePictureFolder)
     EXPECT_EQ(pictures[0]->attribute("width"), "20");
     EXPECT_EQ(pictures[0]->attribute("height"), "10");
 }
+
+// What users have pasted from long reports: every word in a format of its own.
+QByteArray pasteOfRuns(int count, const char* start, const char* end)
+{
+    QByteArray content;
+    for (int i = 0; i < count; ++i)
+        content += start + QByteArray::number(i) + end;
+    return content;
+}
+
+QByteArray pasteOfRtfRuns(int count)
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + pasteOfRuns(count, "{\\b bold} ", " ") + "\\par}";
+}
+
+struct HugePasteCase
+{
+    const char* name;
+    const char* format;
+    QByteArray (*content)();
+};
+
+class HugePaste : public PasteTest, public ::testing::WithParamInterface<HugePasteCase>
+{
+};
+
+const HugePasteCase kHugePastes[] = {
+    // 11 MB and 12 MB: refused before they are read.
+    {"HtmlOfManyFonts",
+     "text/html",
+     [] { return pasteOfRuns(200000, "<font color=\"#c00000\" face=\"Arial\">word ", " </font>"); }},
+    {"RichTextOfManyBoldRuns", "text/rtf", [] { return pasteOfRtfRuns(700000); }},
+    // Small enough to read, too many parts for the page.
+    {"HtmlOfManyShortFormats", "text/html", [] { return pasteOfRuns(30000, "<b>", "</b> "); }},
+    {"RichTextOfManyShortRuns", "text/rtf", [] { return pasteOfRtfRuns(15000); }},
+    {"PlainTextOfManyLines", "text/plain", [] { return pasteOfRuns(300000, "line ", "\n"); }},
+};
+
+TEST_P(HugePaste, IsRefusedWithAMessageAndNothingPasted)
+{
+    load("<P>x</P>");
+    selectAll();
+    putClipboard(GetParam().format, GetParam().content());
+    doc->execCommand("Paste");
+    QPointer<QMessageBox> box;
+    ASSERT_TRUE(eventually([&] {
+        box = surface().findChild<QMessageBox*>("msgPasteTooLarge");
+        return box && box->isVisible();
+    }));
+    EXPECT_TRUE(box->text().contains("too much to paste")) << box->text().toStdString();
+    box->close();
+    EXPECT_TRUE(eventually([&] { return !box; }));
+    EXPECT_EQ(stored(), "<P>x</P>");
+    // The surface goes on taking what it can.
+    putClipboard("text/html", "<b>small</b>");
+    doc->execCommand("Paste");
+    EXPECT_EQ(stored(), "<P><B>small</B></P>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, HugePaste, ::testing::ValuesIn(kHugePastes), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 } // namespace

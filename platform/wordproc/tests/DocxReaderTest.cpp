@@ -88,6 +88,20 @@ TEST(DocxReader, ReadsAMinimalPackageOfAnotherWriter)
     EXPECT_TRUE(document->style(QStringLiteral("Heading 1")));
 }
 
+TEST(DocxReader, AStylesPartNamedButMissingLeavesTheStandardStyles)
+{
+    const QByteArray relations = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)";
+    DocxReader reader;
+    const std::optional<WordDocument> read =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), QByteArray(kDocument)},
+                           {QStringLiteral("word/_rels/document.xml.rels"), relations}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->text(), QStringLiteral("Hello\n"));
+    EXPECT_TRUE(read->style(QStringLiteral("Heading 1")));
+}
+
 TEST(DocxReader, MissingPictureOrHeaderPartsLeaveTheRestReadable)
 {
     const QByteArray document = R"(<?xml version="1.0"?>
