@@ -172,13 +172,15 @@ void Wizard::onNext()
         if (leaveSaveAs())
             addFinish();
     } else if (id == u"finish"_s) {
-        m_finished = true;
         if (ExportType == Export_Word) {
             if (FinishWordExport* page = pageOf<FinishWordExport>(*m_host))
                 OpenExport = page->OpenExport();
         } else if (Finish* page = pageOf<Finish>(*m_host)) {
             OpenExport = page->OpenExport();
         }
+        if (exportOnFinish && !exportOnFinish())
+            return;
+        m_finished = true;
         m_host->Finish();
     }
 }

@@ -76,6 +76,11 @@ public:
     WXN8_Wizard::Wizard* host() const { return m_host.get(); }
     /** Called with the host's window each time a page was added; tests drive the pages from it. */
     std::function<void()> onPageAdded;
+    /**
+     * Writes the export on Finish, while the wizard is still open and its answers are read. False (the write
+     * failed, its cause told by the writer) keeps the wizard open on its last page with every choice.
+     */
+    std::function<bool()> exportOnFinish;
 
 private:
     void onNext();

@@ -269,7 +269,9 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
 
         platform::wordproc::WordDocument scratch;
         platform::wordproc::HtmlImport::Options options;
-        options.textWidth = presentation.width - 72;
+        options.textWidth = PptxWriter::bodyArea(presentation).width();
+        // A table's columns follow its figures, in smaller type where they need more than the slide's width.
+        options.fitTables = type == u"table"_s;
         QList<SlidePicture> pictures;
         const platform::xml::XmlNodeList images = item.selectNodes(u"content/embeddedimages/image"_s);
         for (const XmlNode& image : images) {
@@ -289,7 +291,10 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
                slide.body.last().paragraph.text().trimmed().isEmpty())
             slide.body.removeLast();
         slide.pictures = pictures;
-        presentation.slides << slide;
+        if (type == u"table"_s)
+            AddTableSlides(presentation, slide);
+        else
+            presentation.slides << slide;
     } else if (type == u"chart"_s || type == u"orgchart"_s || type == u"pyramid"_s) {
         Slide slide;
         slide.layout = Slide::Layout::TitleOnly;
@@ -302,6 +307,81 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
             slide.pictures << slidePicture(image, presentation);
         presentation.slides << slide;
     }
+}
+
+void PowerPointExport::AddTableSlides(Presentation& presentation, const Slide& slide)
+{
+    using platform::wordproc::Block;
+    using platform::wordproc::Table;
+    using platform::wordproc::TableRow;
+    // Only a slide that shows a table alone goes on; one with text beside it stays as it is.
+    const Table* only = nullptr;
+    for (const Block& block : slide.body) {
+        const bool table = block.kind == Block::Kind::Table;
+        if ((table && only) || (!table && !block.paragraph.text().trimmed().isEmpty())) {
+            only = nullptr;
+            break;
+        }
+        if (table)
+            only = &block.table;
+    }
+    if (!only) {
+        presentation.slides << slide;
+        return;
+    }
+    const Table& table = *only;
+    const double room = PptxWriter::bodyArea(presentation).height();
+    // The rows above the first figure that head its columns come again on each slide the table goes on to.
+    static const QRegularExpression figure(u"^[-(]?[$€£¥]?\\s?[0-9][0-9,.]*\\s?%?\\)?$"_s);
+    auto cellText = [](const TableRow& row, qsizetype c) {
+        return c < row.cells.size() && !row.cells.at(c).paragraphs.isEmpty()
+                   ? row.cells.at(c).paragraphs.first().text().trimmed()
+                   : QString();
+    };
+    qsizetype heading = 0;
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const TableRow& row = table.rows.at(r);
+        bool figures = false;
+        bool labels = row.header;
+        for (qsizetype c = 1; c < row.cells.size(); ++c) {
+            const QString text = cellText(row, c);
+            figures = figures || figure.match(text).hasMatch();
+            labels = labels || !text.isEmpty();
+        }
+        if (figures)
+            break;
+        if (labels)
+            heading = r + 1;
+    }
+    double headingHeight = 0;
+    for (qsizetype r = 0; r < heading; ++r)
+        headingHeight += PptxWriter::tableRowHeight(table.rows.at(r));
+    if (headingHeight > room / 2)
+        heading = 0;
+
+    Table part = table;
+    part.rows = table.rows.mid(0, heading);
+    double used = heading > 0 ? headingHeight : 0;
+    bool first = true;
+    auto flush = [&] {
+        Slide next = slide;
+        next.body = {Block::of(part)};
+        if (!first)
+            next.pictures.clear();
+        presentation.slides << next;
+        first = false;
+        part.rows = table.rows.mid(0, heading);
+        used = headingHeight;
+    };
+    for (qsizetype r = heading; r < table.rows.size(); ++r) {
+        const double height = PptxWriter::tableRowHeight(table.rows.at(r));
+        if (used + height > room && part.rows.size() > heading)
+            flush();
+        part.rows << table.rows.at(r);
+        used += height;
+    }
+    if (part.rows.size() > heading || first)
+        flush();
 }
 
 } // namespace Wxn8_PowerPoint

@@ -11,6 +11,7 @@
 
 namespace platform::present {
 struct Presentation;
+struct Slide;
 }
 
 namespace Wxn8_PowerPoint {
@@ -55,6 +56,9 @@ signals:
 private:
     void AddTitleSlide(platform::present::Presentation& presentation, const QString& title);
     void AddItemSlide(platform::present::Presentation& presentation, const platform::xml::XmlNode& item);
+    /** A table's slide, continued on further slides, its column heads again on each, while its rows need more
+     *  room than the slide's body has. */
+    void AddTableSlides(platform::present::Presentation& presentation, const platform::present::Slide& slide);
     /** Gives the presentation the theme of the design template `TemplateName`; a template that cannot be read is
      * left out. */
     void ApplyTemplate(platform::present::Presentation& presentation) const;

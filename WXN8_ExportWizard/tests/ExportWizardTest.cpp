@@ -278,6 +278,40 @@ TEST(ExportWizard, SavePageRefusesAFolderThatIsNotThereAndKeepsTheChoices)
     EXPECT_EQ(walk.wizard.ExportType, Export_PDF);
 }
 
+// The export runs on Finish while the wizard is open: a write that failed keeps it on its last page with every
+// choice, and Finish again writes with the same choices.
+TEST(ExportWizard, AFailedWriteOnFinishKeepsTheWizardOpenWithItsChoices)
+{
+    Walk walk;
+    ASSERT_TRUE(walk.opened);
+    const QString target = walk.dir.filePath(QStringLiteral("Bakery.rtf"));
+    QStringList tries;
+    walk.wizard.exportOnFinish = [&] {
+        tries << walk.wizard.Filename;
+        return tries.size() > 1;
+    };
+    walk.steps = {
+        [&] {
+            walk.chooseFormat(Export_RTF);
+            walk.next();
+        },
+        [&] { walk.next(); },
+        [&] {
+            walk.page<SaveAs>()->setPath(target);
+            walk.next();
+        },
+        [&] {
+            walk.next();
+            EXPECT_EQ(walk.id(), QStringLiteral("finish"));
+            EXPECT_TRUE(walk.wizard.host()->window()->isVisible());
+            EXPECT_EQ(walk.wizard.ExportType, Export_RTF);
+            walk.next();
+        },
+    };
+    ASSERT_TRUE(walk.wizard.Go());
+    EXPECT_EQ(tries, QStringList({target, target}));
+}
+
 // Slides come from the notes by default only when some topic has notes.
 struct SlideSourceCase
 {

@@ -33,6 +33,21 @@ struct PublishDocumentBuilder::Build
 
 namespace {
 
+/** Whether every table of the blocks fits the width (in points). */
+bool fits(const QList<Block>& blocks, double width)
+{
+    for (const Block& block : blocks) {
+        if (block.kind != Block::Kind::Table)
+            continue;
+        double total = 0;
+        for (double column : block.table.columns)
+            total += column;
+        if (total > width + 0.5)
+            return false;
+    }
+    return true;
+}
+
 QString itemKeyText(const XmlNode& item)
 {
     return item.attribute(u"id"_s);
@@ -160,6 +175,14 @@ void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
     const QString kind = item.attribute(u"type"_s).toLower();
     const QString key = itemKeyText(item);
     const int level = levelOf(item);
+    if (m_pageAfterWideTable && kind != u"appendix"_s) {
+        // What follows a wide table goes back to the body's page, unless the appendix's own section comes first.
+        if (!(kind == u"table"_s && build.appendixPending)) {
+            m_document->appendSectionBreak();
+            m_document->lastSection().page = *m_pageAfterWideTable;
+        }
+        m_pageAfterWideTable.reset();
+    }
     if (kind == u"topic"_s) {
         placeTopic(build, item, key, level);
     } else if (kind == u"appendix"_s) {
@@ -239,18 +262,31 @@ void PublishDocumentBuilder::placeTable(
         }
     }
 
+    HtmlImport::Options options;
+    options.fitTables = true;
+    options.tableStyle = tableStyleId(monthly);
+    const PageSetup page = document.lastSection().page;
+    options.textWidth = monthly ? 792 - 144 : page.width - page.left - page.right;
+    QList<Block> body = HtmlImport::blocks(document, source.text(), options);
+    if (!monthly && !page.landscape && !fits(body, options.textWidth)) {
+        // A table too wide for the page even in the smallest type gets a landscape section of its own.
+        PageSetup across = page;
+        across.landscape = true;
+        std::swap(across.width, across.height);
+        if (!document.lastSection().blocks.isEmpty() || m_pageAfterWideTable)
+            document.appendSectionBreak();
+        document.lastSection().page = across;
+        if (!m_pageAfterWideTable)
+            m_pageAfterWideTable = page;
+        options.textWidth = across.width - across.left - across.right;
+        body = HtmlImport::blocks(document, source.text(), options);
+    }
+    if (body.isEmpty())
+        body << Block::of(Paragraph{});
     const int section = int(document.sections().size()) - 1;
     const int title = int(document.lastSection().blocks.size());
     document.appendParagraph(
         titleParagraph(u"wxntableorchartheading"_s + QString::number(qMin(level, 5)), titleText(item)));
-    HtmlImport::Options options;
-    options.fitTables = true;
-    options.tableStyle = tableStyleId(monthly);
-    const PageSetup& page = document.lastSection().page;
-    options.textWidth = monthly ? 792 - 144 : page.width - page.left - page.right;
-    QList<Block> body = HtmlImport::blocks(document, source.text(), options);
-    if (body.isEmpty())
-        body << Block::of(Paragraph{});
     document.appendBlocks(body);
     const int last = int(document.lastSection().blocks.size()) - 1;
     if (monthly) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wordproc/WordModel.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QObject>
@@ -7,6 +8,7 @@
 #include <QtCore/QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace platform::wordproc {
 class WordDocument;
@@ -81,6 +83,8 @@ private:
     bool m_readOnly = false;
     bool m_dirty = false;
     bool m_cancel = false;
+    /** The page to go back to after a wide table's landscape section, once more follows. */
+    std::optional<platform::wordproc::PageSetup> m_pageAfterWideTable;
 };
 
 } // namespace WXN8_PlanData

@@ -70,7 +70,9 @@ void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
     for (const Bookmark& mark : m_document->bookmarks()) {
         if (mark.section != section)
             continue;
-        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive)) {
+        // A wide table's landscape section holds the table alone.
+        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive) ||
+            mark.name.startsWith(u"wxntable"_s, Qt::CaseInsensitive)) {
             kind = SectionKind::Body;
             break;
         }
@@ -102,8 +104,13 @@ void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
         // A main footer without its three parts gives the page number alone.
         foot.runs = {Run::plain(u"Page "_s), pageNumber()};
     }
-    if (kind == SectionKind::Body)
-        target.restartNumbering = true;
+    // The numbers start at 1 on the body's first page and run on through its later sections.
+    if (kind == SectionKind::Body) {
+        bool earlier = false;
+        for (int s = 0; s < section && !earlier; ++s)
+            earlier = m_document->sections().at(s).restartNumbering;
+        target.restartNumbering = !earlier;
+    }
     foot.borders |= Paragraph::TopBorder;
 }
 

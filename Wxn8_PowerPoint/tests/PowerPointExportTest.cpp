@@ -9,6 +9,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -261,4 +262,58 @@ TEST(PowerPointExport, IsCreatableByItsClassName)
     const auto exporter =
         com::ClassRegistry::createAs<PowerPointExport>(QStringLiteral("Wxn8_PowerPoint.PowerPointExport"));
     EXPECT_TRUE(exporter);
+}
+
+// The sample's sales forecast: 27 rows of fifteen month and year columns. The slide once ended after the unit
+// prices; the table now goes on over further slides, its column heads again on each, every row on some slide.
+TEST(PowerPointExport, ALongTableGoesOnOverFurtherSlidesWithItsColumnHeads)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("wide.pptx"));
+    PowerPointExport exporter;
+    ASSERT_TRUE(exporter.Export3(
+        target,
+        QDir::cleanPath(
+            testsupport::fixture(QStringLiteral("../../../WXN8_PlanData/tests/fixtures/publish/wide-table.xml")))));
+    const QMap<QString, QByteArray> parts = slides(target);
+    QList<QByteArray> tableSlides;
+    int count = 0;
+    for (int i = 1; parts.contains(QStringLiteral("ppt/slides/slide%1.xml").arg(i)); ++i) {
+        ++count;
+        const QByteArray slide = parts.value(QStringLiteral("ppt/slides/slide%1.xml").arg(i));
+        if (slide.contains("<a:tbl>"))
+            tableSlides << slide;
+    }
+    ASSERT_GE(tableSlides.size(), 2);
+    EXPECT_EQ(count, 3 + tableSlides.size()) << "the title, the two topics and the table's slides";
+    EXPECT_TRUE(parts.value(QStringLiteral("ppt/slides/slide%1.xml").arg(count)).contains("3  Management"));
+
+    const QRegularExpression place(QStringLiteral("<p:xfrm><a:off x=\"(\\d+)\" y=\"(\\d+)\"/><a:ext cx=\"(\\d+)\" "
+                                                  "cy=\"(\\d+)\"/></p:xfrm>"));
+    QByteArray all;
+    for (const QByteArray& slide : tableSlides) {
+        all += slide;
+        EXPECT_TRUE(slide.contains("2.1  Sales Forecast"));
+        EXPECT_TRUE(slide.contains("Jan 25") && slide.contains("Year 3")) << "the column heads";
+        // The table stands inside the slide (12,700 units to the point; slides of 720 by 540 points).
+        const QRegularExpressionMatch frame = place.match(QString::fromUtf8(slide));
+        ASSERT_TRUE(frame.hasMatch());
+        EXPECT_LE(frame.captured(1).toLongLong() + frame.captured(3).toLongLong(), 720LL * 12700);
+        EXPECT_LE(frame.captured(2).toLongLong() + frame.captured(4).toLongLong(), 540LL * 12700);
+    }
+    for (const char* row : {"Unit sales",
+                            "Unit prices",
+                            "$220",
+                            "Total sales",
+                            "$180,310",
+                            "Gross margin %",
+                            "Sales from your bookkeeping",
+                            "Total cost of sales from your bookkeeping"})
+        EXPECT_TRUE(all.contains(row)) << row;
+
+    // platform/wordproc/tests/check_docx_files.sh lays it out in LibreOffice.
+    const QString samples = qEnvironmentVariable("WXN8_PRESENTATION_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(QFile::copy(target, samples + QStringLiteral("/wide-table.pptx")));
+    }
 }

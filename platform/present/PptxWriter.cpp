@@ -158,6 +158,11 @@ QString textShape(int id,
     return out;
 }
 
+// A table cell's type when its runs name none, and its margins, in points.
+constexpr double kTableType = 11;
+constexpr double kCellSide = 5.4;
+constexpr double kCellTop = 1.8;
+
 QString cellBorder(const char16_t* side)
 {
     return u"<a:"_s + QString::fromUtf16(side) +
@@ -168,21 +173,37 @@ QString cellBorder(const char16_t* side)
 QString tableFrame(int id, const Table& table, const QRectF& rect)
 {
     const int columns = qMax(1, table.columnCount());
-    const double rowHeight = 20;
+    double height = 0;
+    for (const auto& row : table.rows)
+        height += PptxWriter::tableRowHeight(row);
+    // Columns keep the widths the table was given, spread over the body's width.
+    QList<double> widths(columns, rect.width() / columns);
+    if (table.columns.size() == columns) {
+        double given = 0;
+        for (double width : table.columns)
+            given += width;
+        if (given > 0) {
+            for (int c = 0; c < columns; ++c)
+                widths[c] = table.columns.at(c) * qMin(1.0, rect.width() / given);
+        }
+    }
+    double total = 0;
+    for (double width : widths)
+        total += width;
     QString out = u"<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\""_s + QString::number(id) +
                   u"\" name=\"Table\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr>"
                   "<p:nvPr/></p:nvGraphicFramePr><p:xfrm><a:off x=\""_s +
-                  emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s + emu(rect.width()) +
-                  u"\" cy=\""_s + emu(rowHeight * table.rows.size()) +
+                  emu(rect.x()) + u"\" y=\""_s + emu(rect.y()) + u"\"/><a:ext cx=\""_s + emu(total) + u"\" cy=\""_s +
+                  emu(height) +
                   u"\"/></p:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
                   "table\"><a:tbl><a:tblPr firstRow=\"1\"/><a:tblGrid>"_s;
     for (int c = 0; c < columns; ++c)
-        out += u"<a:gridCol w=\""_s + emu(rect.width() / columns) + u"\"/>"_s;
+        out += u"<a:gridCol w=\""_s + emu(widths.at(c)) + u"\"/>"_s;
     out += u"</a:tblGrid>"_s;
     // Every grid place gets a cell: the spanning cell, or a merged place it covers.
     QList<QList<int>> covered(table.rows.size(), QList<int>(columns, 0)); // 1 horizontal, 2 vertical
     for (int r = 0; r < table.rows.size(); ++r) {
-        out += u"<a:tr h=\""_s + emu(rowHeight) + u"\">"_s;
+        out += u"<a:tr h=\""_s + emu(PptxWriter::tableRowHeight(table.rows.at(r))) + u"\">"_s;
         qsizetype cellIndex = 0;
         for (int c = 0; c < columns; ++c) {
             if (covered[r][c]) {
@@ -210,8 +231,9 @@ QString tableFrame(int id, const Table& table, const QRectF& rect)
             if (cell.paragraphs.isEmpty())
                 out += u"<a:p/>"_s;
             for (const Paragraph& paragraph : cell.paragraphs)
-                out += textParagraph(paragraph, 11);
-            out += u"</a:txBody><a:tcPr>"_s + cellBorder(u"lnL") + cellBorder(u"lnR") + cellBorder(u"lnT") +
+                out += textParagraph(paragraph, kTableType);
+            out += u"</a:txBody><a:tcPr marL=\""_s + emu(kCellSide) + u"\" marR=\""_s + emu(kCellSide) +
+                   u"\" marT=\""_s + emu(kCellTop) + u"\" marB=\""_s + emu(kCellTop) + u"\">"_s + cellBorder(u"lnL") + cellBorder(u"lnR") + cellBorder(u"lnT") +
                    cellBorder(u"lnB");
             if (!cell.fill.isEmpty())
                 out += u"<a:solidFill><a:srgbClr val=\""_s + xmlEscaped(cell.fill) + u"\"/></a:solidFill>"_s;
@@ -289,7 +311,7 @@ QString slidePart(const Presentation& presentation,
                 true,
                 u"ctr"_s);
         if (slide.layout == Slide::Layout::Text) {
-            const QRectF area(margin, 100, width, presentation.height - 100 - margin);
+            const QRectF area = PptxWriter::bodyArea(presentation);
             bool onlyTables = false;
             const Table* table = nullptr;
             for (const Block& block : slide.body) {
@@ -480,6 +502,30 @@ bool PptxWriter::save(const Presentation& presentation, const QString& path, QSt
         return false;
     }
     return files::AtomicFile::save(path, bytes, error);
+}
+
+QRectF PptxWriter::bodyArea(const Presentation& presentation)
+{
+    const double margin = 36;
+    return QRectF(margin, 100, presentation.width - 2 * margin, presentation.height - 100 - margin);
+}
+
+double PptxWriter::tableRowHeight(const wordproc::TableRow& row)
+{
+    double tallest = 0;
+    for (const auto& cell : row.cells) {
+        double lines = 0;
+        for (const Paragraph& paragraph : cell.paragraphs) {
+            double type = 0;
+            for (const Run& run : paragraph.runs)
+                type = qMax(type, run.format.size);
+            lines += (type > 0 ? type : kTableType) * 1.2;
+        }
+        tallest = qMax(tallest, qMax(lines, kTableType * 1.2));
+    }
+    if (row.cells.isEmpty())
+        tallest = kTableType * 1.2;
+    return tallest + 2 * kCellTop;
 }
 
 } // namespace platform::present

@@ -378,3 +378,61 @@ TEST(PublishDocumentBuilder, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText
         list.write(expected.join(QLatin1Char('\n')).toUtf8() + "\n");
     }
 }
+
+// The sample's sales forecast, fifteen month and year columns: too wide for the portrait line even in the smallest
+// type, it goes into a landscape section of its own, and the body goes on in portrait after it.
+TEST(PublishDocumentBuilder, ATableTooWideForThePortraitLineGetsALandscapeSection)
+{
+    QFile file(testsupport::fixture(QStringLiteral("publish/wide-table.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    platform::xml::XmlDocument xml;
+    ASSERT_TRUE(xml.loadXML(QString::fromUtf8(file.readAll())));
+    auto document = std::make_shared<WordDocument>();
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    for (const auto& item : xml.documentElement().selectNodes(QStringLiteral("//planoutline/planitem")))
+        builder.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+    builder.Deserialize(headerFooterFragment());
+
+    const QList<Section>& sections = document->sections();
+    ASSERT_EQ(sections.size(), 3);
+    EXPECT_EQ(paragraphsOf(sections.at(0)).join(QLatin1Char('/')),
+              QStringLiteral("Heading1|2 Sales/WXNBody|Bread sells every day; catering follows the seasons."));
+    EXPECT_EQ(paragraphsOf(sections.at(1)).join(QLatin1Char('/')),
+              QStringLiteral("wxntableorchartheading2|2.1 Sales Forecast/[table TableClassic1]"));
+    EXPECT_EQ(paragraphsOf(sections.at(2)).first(), QStringLiteral("Heading1|3 Management"));
+    EXPECT_FALSE(sections.at(0).page.landscape);
+    EXPECT_FALSE(sections.at(2).page.landscape);
+    EXPECT_EQ(sections.at(2).page, sections.at(0).page);
+    const PageSetup& across = sections.at(1).page;
+    EXPECT_TRUE(across.landscape);
+    EXPECT_DOUBLE_EQ(across.width, 792);
+    EXPECT_DOUBLE_EQ(across.height, 612);
+
+    // The table fits the landscape line.
+    const Table& table = sections.at(1).blocks.at(1).table;
+    double width = 0;
+    for (double column : table.columns)
+        width += column;
+    EXPECT_LE(width, across.width - across.left - across.right + 0.5);
+    EXPECT_GT(width, 468) << "it did not fit the portrait line";
+    QString lastTotal;
+    for (const TableRow& row : table.rows) {
+        if (row.cells.first().paragraphs.value(0).text().trimmed() == QStringLiteral("Total sales"))
+            lastTotal = row.cells.last().paragraphs.value(0).text().trimmed();
+    }
+    EXPECT_EQ(lastTotal, QStringLiteral("$180,310"));
+
+    // Every section of the body has the plan's header and footer; the page numbers run on.
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(textOf(sections.at(s).header), QStringLiteral("Rise & Shine\\t{DATE} \\t[DATE]")) << s;
+        EXPECT_EQ(sections.at(s).restartNumbering, s == 0) << s;
+    }
+    EXPECT_DOUBLE_EQ(sections.at(1).header.first().tabs.last().position, 648);
+
+    // platform/wordproc/tests/check_docx_files.sh has LibreOffice lay it out.
+    const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES");
+    if (!samples.isEmpty()) {
+        EXPECT_TRUE(DocxWriter::save(*document, samples + QStringLiteral("/wide-table.docx")));
+    }
+}

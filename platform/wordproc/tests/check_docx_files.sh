@@ -10,16 +10,19 @@ export QT_QPA_PLATFORM=offscreen WXN8_WORDPROC_SAMPLES="$work" WXN8_PRESENTATION
 
 "$build/platform/wordproc/tests/platform_wordproc_tests" --gtest_filter='DocxRoundTrip.SavesThroughTheFileAndLoadsItBack' >/dev/null
 "$build/WXN8_PlanData/tests/WXN8_PlanData_wordexport_tests" \
-    --gtest_filter='*BuiltDocumentWritesAsAPackage:*SamplePlanTopicsBecomeNumberedHeadings*' >/dev/null 2>&1
-"$build/Wxn8_PowerPoint/tests/Wxn8_PowerPoint_tests" --gtest_filter='*PlanBecomesATitleSlide*' >/dev/null
+    --gtest_filter='*BuiltDocumentWritesAsAPackage:*SamplePlanTopicsBecomeNumberedHeadings*:*TooWideForThePortraitLine*' \
+    >/dev/null 2>&1
+"$build/Wxn8_PowerPoint/tests/Wxn8_PowerPoint_tests" --gtest_filter='*PlanBecomesATitleSlide*:*ALongTableGoesOn*' >/dev/null
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
+# The two wide-table files would convert to one PDF name.
+mv "$work/wide-table.pptx" "$work/wide-slides.pptx"
 soffice --headless --convert-to pdf --outdir "$work/lo" "$work/sample.docx" "$work/plan.docx" "$work/presentation.pptx" \
-    "$work/sample-plan.docx" \
+    "$work/sample-plan.docx" "$work/wide-table.docx" "$work/wide-slides.pptx" \
     >/dev/null 2>&1 || fail "LibreOffice could not convert the files"
 
 # The sample document: three sections, the last landscape, headers, footers with the page, list, table and picture.
@@ -57,6 +60,21 @@ done < "$work/sample-plan-headings.txt"
     || fail "the sample plan's headings are out of order"
 echo "$text" | grep -q "Harbour Street Bakery is a new neighbourhood bakery" || fail "the sample plan lost its topics' text"
 
+# The wide sales forecast: its own landscape page between portrait ones, every figure whole and inside the page.
+[ "$(pdfinfo "$work/lo/wide-table.pdf" | awk '/^Pages:/ { print $2 }')" = 3 ] || fail "wide-table.docx is not 3 pages"
+pdfinfo -f 1 -l 3 "$work/lo/wide-table.pdf" | grep '^Page.*size' | awk '{ print $4 "x" $6 }' | tr '\n' ' ' |
+    grep -qx '612x792 792x612 612x792 ' || fail "wide-table.docx does not turn the table's page across"
+text=$(pdftotext -f 2 -l 2 -layout "$work/lo/wide-table.pdf" -)
+for expected in "Jan 25" "Dec 25" "Year 3" "Loaves and cakes" "Total sales" '\$4,500' '\$67,200' '\$149,040' \
+    '\$163,900' '\$180,310'; do
+    echo "$text" | grep -Eq "(^| )$expected( |$)" || fail "wide-table.docx does not show \"$expected\" whole"
+done
+pdftotext -f 2 -l 2 -bbox "$work/lo/wide-table.pdf" - | python3 -c '
+import re, sys
+over = [w for x, w in re.findall(r"<word xMin=\"[^\"]*\" yMin=\"[^\"]*\" xMax=\"([^\"]*)\" yMax=\"[^\"]*\">([^<]*)<", sys.stdin.read())
+        if float(x) > 792 - 36]
+sys.exit("past the right margin: " + " ".join(over) if over else 0)' || fail "wide-table.docx runs past its page"
+
 # The presentation: a title slide and one slide for each topic, table, chart and tree chart, in Impress.
 [ "$(pdfinfo "$work/lo/presentation.pdf" | awk '/^Pages:/ { print $2 }')" = 9 ] || fail "presentation.pptx lost slides"
 text=$(pdftotext -layout "$work/lo/presentation.pdf" -)
@@ -65,4 +83,20 @@ for expected in "Rise & Shine Bakery" "1 *Executive Summary" "Supply four cafes"
     echo "$text" | grep -Eq "$expected" || fail "presentation.pptx lost \"$expected\""
 done
 [ "$(pdfimages -list "$work/lo/presentation.pdf" | tail -n +3 | wc -l)" -ge 3 ] || fail "presentation.pptx lost pictures"
+# The long sales forecast: over several slides, every row and figure whole and inside its slide.
+text=$(pdftotext -layout "$work/lo/wide-slides.pdf" -)
+for expected in "Unit sales" "Unit prices" '\$220' "Total sales" '\$149,040' '\$180,310' "Gross margin %" \
+    "Total cost of sales from your bookkeeping"; do
+    echo "$text" | grep -Eq "(^| )$expected( |$)" || fail "wide-table.pptx does not show \"$expected\" whole"
+done
+pdftotext -bbox "$work/lo/wide-slides.pdf" - | python3 -c '
+import re, sys
+page = re.compile(r"<page width=\"([^\"]*)\" height=\"([^\"]*)\">")
+word = re.compile(r"<word xMin=\"[^\"]*\" yMin=\"[^\"]*\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)<")
+out = []
+for part in sys.stdin.read().split("<page ")[1:]:
+    w, h = map(float, page.match("<page " + part).groups())
+    out += [t for x, y, t in word.findall(part) if float(x) > w or float(y) > h]
+sys.exit("off the slide: " + " ".join(out) if out else 0)' || fail "wide-table.pptx runs off its slides"
+
 echo "word-processor and presentation files: all checks passed"
