@@ -251,6 +251,10 @@ public:
     // The plan's requests for workbook content (WorkbookWrapperViews.cpp)
     /** A table item exported as a plan component receives the table's current blocks. */
     void SerializePlanComponent(platform::xml::XmlNode& element, qint32 serializeOptions);
+    /** A chart drawn into a picture file in the chart view's folder, a metafile when the options ask for one. */
+    void SerializePublishChart(const QVariant& id, QString& dataString, qint32 serializeOptions);
+    /** A chart's format text and data text, a line break between them. */
+    void SerializePublishChartData(const QVariant& id, QString& dataString, qint32 serializeOptions);
     /** Fills element 1 (annual) and, when there is room, element 2 (monthly) with the table as HTML. */
     void SerializePublishTable(const QVariant& id, QVariant& arrayDataString, qint32 serializeOptions);
     void BeforeItemRemove(const QString& itemID, qint16 itemNodeType, bool& cancel);
@@ -299,6 +303,8 @@ private:
     void LoadChartTitles();
     void connectChart();
     std::shared_ptr<WXN8_PlanData::ChartItem> chartItem(const QString& id) const;
+    /** A chart item exported as a plan component carries the chart's format file as its one blob. */
+    void serializeChartComponent(platform::xml::XmlNode& element);
     void onPropertiesButtonClick(const QString& tag, bool& cancel, bool table);
     void onLoadCustomChart(const QVariant& key, const QString& tempFilePath);
     void onSaveCustomChart(const QVariant& key, const QString& tempChartFile);

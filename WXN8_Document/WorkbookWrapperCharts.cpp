@@ -8,6 +8,8 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_PlanData/store/XMLBlobs.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
@@ -16,8 +18,10 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
+#include <QtCore/QScopeGuard>
 
 using namespace Qt::StringLiterals;
+using platform::xml::XmlNode;
 
 namespace WXN8_Document {
 
@@ -254,7 +258,8 @@ void WorkbookWrapper::onSaveCustomChart(const QVariant& key, const QString& temp
         skipping([&] { blobs->Remove(key); });
         QVariant miscID = key;
         const QVariant added = blobs->Add(key, WXN8_PlanData::nodeChart, miscID, bytes);
-        if (const auto blob = std::dynamic_pointer_cast<WXN8_PlanData::BlobItem>(added.value<std::shared_ptr<QObject>>())) {
+        if (const auto blob =
+                std::dynamic_pointer_cast<WXN8_PlanData::BlobItem>(added.value<std::shared_ptr<QObject>>())) {
             blob->setExtension(u"s"_s);
             blobs->Save(blob);
         }
@@ -328,6 +333,61 @@ void WorkbookWrapper::onChartGetInitData(const QVariant& key, QVariant& initArra
 QObject* WorkbookWrapper::chartObject() const
 {
     return m_chart.data();
+}
+
+void WorkbookWrapper::serializeChartComponent(XmlNode& element)
+{
+    // The plan's call cannot carry an error back: without a chart view the element keeps no format.
+    skipping([&] {
+        const XmlNode old = element.selectSingleNode(u"./blobs"_s);
+        if (!old.isNull())
+            element.removeChild(old);
+        if (!m_chart)
+            return;
+        const QString path = m_chart->TempPath() + u"chartcomponent.s"_s;
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        m_chart->CreatePublishChart(element.attribute(u"id"_s), path, QString());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        // The blobs live in a new child of the element itself.
+        WXN8_PlanData::XMLBlobs blobs;
+        blobs.Init(nullptr, element, 102, QString());
+        const QString newId = element.attribute(u"newid"_s);
+        QVariant miscID = newId;
+        const QVariant added = blobs.Add(newId, WXN8_PlanData::nodeChart, miscID, bytes);
+        if (const auto blob =
+                std::dynamic_pointer_cast<WXN8_PlanData::BlobItem>(added.value<std::shared_ptr<QObject>>())) {
+            blob->setExtension(u"s"_s);
+            blobs.Save(blob);
+        }
+    });
+}
+
+void WorkbookWrapper::SerializePublishChart(const QVariant& id, QString& dataString, qint32 serializeOptions)
+{
+    dataString.clear();
+    skipping([&] {
+        if (!m_chart || !chartItem(com::CStr(id)))
+            return;
+        const bool metafile = serializeOptions & WXN8_PlanData::sxmlImagesAsWMF;
+        const QString file = m_chart->TempPath() + (metafile ? u"SerChart.wmf"_s : u"SerChart.jpg"_s);
+        dataString = m_chart->CreatePublishChart(id, file, QString());
+    });
+}
+
+void WorkbookWrapper::SerializePublishChartData(const QVariant& id, QString& dataString, qint32)
+{
+    const auto text = [&](const QString& action) {
+        QString result;
+        skipping([&] {
+            if (m_chart)
+                result = com::CStr(m_chart->Execute(action, {com::CStr(id)}));
+        });
+        return result;
+    };
+    dataString = text(u"serializechartformat"_s) + u"\r\n"_s + text(u"serializechartdata"_s);
 }
 
 } // namespace WXN8_Document

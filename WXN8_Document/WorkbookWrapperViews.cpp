@@ -313,14 +313,20 @@ void WorkbookWrapper::connectPlanRequests()
         return;
     using WXN8_PlanData::PlanData;
     PlanData* plan = m_planData;
-    m_planConnections << connect(
-                             plan, &PlanData::serializePlanComponent, this, &WorkbookWrapper::SerializePlanComponent)
-                      << connect(plan, &PlanData::serializePublishTable, this, &WorkbookWrapper::SerializePublishTable)
-                      << connect(plan, &PlanData::beforeItemRemove, this, &WorkbookWrapper::BeforeItemRemove);
+    m_planConnections
+        << connect(plan, &PlanData::serializePlanComponent, this, &WorkbookWrapper::SerializePlanComponent)
+        << connect(plan, &PlanData::serializePublishChart, this, &WorkbookWrapper::SerializePublishChart)
+        << connect(plan, &PlanData::serializePublishChartData, this, &WorkbookWrapper::SerializePublishChartData)
+        << connect(plan, &PlanData::serializePublishTable, this, &WorkbookWrapper::SerializePublishTable)
+        << connect(plan, &PlanData::beforeItemRemove, this, &WorkbookWrapper::BeforeItemRemove);
 }
 
 void WorkbookWrapper::SerializePlanComponent(XmlNode& element, qint32 serializeOptions)
 {
+    if (element.baseName() == u"chartitem"_s) {
+        serializeChartComponent(element);
+        return;
+    }
     if (element.baseName() != u"tableitem"_s)
         return;
     // The plan's call cannot carry an error back: a table without a view keeps the element as it is.

@@ -5,12 +5,16 @@
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
 #include "platform/chart/ChartControl.h"
 #include "platform/com/VariantArray.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QtCore/QFile>
 
 #include <QtTest/QSignalSpy>
 
@@ -179,5 +183,98 @@ TEST(WorkbookWrapperCharts, AChartOutsideTheOutlineIsNotQualified)
     emit p.chart.ChartQualified(kCashChart, qualified);
     EXPECT_TRUE(qualified.toBool());
 }
+
+/** Gives a chart a format of its own, kept with its item, as the chart view does after a change. */
+void giveOwnFormat(ChartPlan& p, const QString& id)
+{
+    p.wrapper.ShowChartItem(id);
+    p.chart.DoAction(QStringLiteral("custom"));
+    p.chart.chartControl()->SetChartType(3);
+    p.chart.setIsDirty(true);
+    p.wrapper.ShowChartItem(id == kCashChart ? kSalesChart : kCashChart);
+}
+
+TEST(WorkbookWrapperCharts, AnExportedChartComponentCarriesItsFormatAsItsOneBlob)
+{
+    ChartPlan p;
+    giveOwnFormat(p, kSalesChart);
+    ASSERT_EQ(p.item(kSalesChart)->Blobs()->Count(), 1);
+    const QString component = p.item(kSalesChart)->Serialize(WXN8_PlanData::sxmlPlanComponent, 1);
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(component)) << component.toStdString();
+    const platform::xml::XmlNode element = document.documentElement();
+    const QString newId = element.attribute(QStringLiteral("id"));
+    EXPECT_NE(newId, kSalesChart);
+    // The old blob is gone; the one left is the format file under the chart's new id.
+    ASSERT_EQ(element.selectNodes(QStringLiteral("./blobs")).size(), 1) << component.toStdString();
+    const platform::xml::XmlNodeList blobs = element.selectNodes(QStringLiteral("./blobs/*"));
+    ASSERT_EQ(blobs.size(), 1) << component.toStdString();
+    EXPECT_EQ(blobs.item(0).attribute(QStringLiteral("id")), newId);
+    EXPECT_EQ(blobs.item(0).selectSingleNode(QStringLiteral("miscid")).text(), newId);
+    EXPECT_EQ(blobs.item(0).selectSingleNode(QStringLiteral("extension")).text(), QStringLiteral("s"));
+    EXPECT_FALSE(blobs.item(0).selectSingleNode(QStringLiteral("data")).text().isEmpty());
+    EXPECT_FALSE(QFile::exists(p.chart.TempPath() + QStringLiteral("chartcomponent.s")));
+    EXPECT_EQ(p.item(kSalesChart)->Blobs()->Count(), 1) << "the plan's own chart keeps its format";
+}
+
+TEST(WorkbookWrapperCharts, ChartDataIsPublishedWithItsFormatText)
+{
+    ChartPlan p;
+    QString data;
+    p.plan.RaiseSerializePublishChartData(kSalesChart, data, 0);
+    const QString format = p.chart.Execute(QStringLiteral("serializechartformat"), {kSalesChart}).toString();
+    const QString values = p.chart.Execute(QStringLiteral("serializechartdata"), {kSalesChart}).toString();
+    ASSERT_FALSE(format.isEmpty());
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_EQ(data, format + QStringLiteral("\r\n") + values);
+}
+
+TEST(WorkbookWrapperCharts, WithoutAChartViewNoPictureIsDrawnAndTheDataIsALineBreak)
+{
+    BoundPlan bound;
+    ASSERT_TRUE(bound.opened);
+    QString path = QStringLiteral("earlier");
+    bound.plan.RaiseSerializePublishChart(kSalesChart, path, 0);
+    EXPECT_TRUE(path.isEmpty());
+    QString data;
+    bound.plan.RaiseSerializePublishChartData(kSalesChart, data, 0);
+    EXPECT_EQ(data, QStringLiteral("\r\n"));
+}
+
+struct WorkbookWrapperPictureCase
+{
+    const char* name;
+    qint32 options;
+    const char* file;
+    QByteArray magic; // the first bytes of the picture
+};
+
+class WorkbookWrapperChartPicture : public testing::TestWithParam<WorkbookWrapperPictureCase>
+{
+};
+
+TEST_P(WorkbookWrapperChartPicture, APublishedChartIsDrawnAsThePictureKindAsked)
+{
+    ChartPlan p;
+    const QString file = p.chart.TempPath() + QString::fromLatin1(GetParam().file);
+    const QString text = p.item(kSalesChart)->Serialize(WXN8_PlanData::sxmlIncludePublishXML | GetParam().options, 1);
+    QFile picture(file);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray bytes = picture.readAll();
+    EXPECT_TRUE(bytes.startsWith(GetParam().magic));
+    // The item carries that picture, labelled with its kind.
+    const QString extension = QFileInfo(file).suffix();
+    EXPECT_TRUE(text.contains(QStringLiteral("extension=\"%1\" dt:dt=\"bin.base64\">%2</image>")
+                                  .arg(extension, QString::fromLatin1(bytes.toBase64()))));
+}
+
+const WorkbookWrapperPictureCase kWorkbookWrapperPictures[] = {
+    {"Metafile", WXN8_PlanData::sxmlImagesAsWMF, "SerChart.wmf", QByteArray::fromHex("d7cdc69a")},
+    {"Jpeg", 0, "SerChart.jpg", QByteArray::fromHex("ffd8")},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         WorkbookWrapperChartPicture,
+                         testing::ValuesIn(kWorkbookWrapperPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
