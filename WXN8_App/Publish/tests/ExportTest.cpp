@@ -112,9 +112,11 @@ TEST_F(SamplePlanExport, TheDocumentNestsChildrenCarriesPicturesTablesAndTheStyl
     const qsizetype chart = xml.indexOf(u"<planitem type=\"chart\""_s);
     ASSERT_GE(chart, 0);
     EXPECT_LT(xml.indexOf(u"<image xmlns:dt="_s, chart), xml.indexOf(u"</planitem>"_s, chart));
-    EXPECT_LT(xml.indexOf(u"<databehind><chartdata>"_s, chart), xml.indexOf(u"<image xmlns:dt="_s, chart))
-        << "a chart's data comes before its picture";
-    EXPECT_GT(xml.indexOf(u"<databehind><chartdata>"_s, chart), chart);
+    // A chart's format and data come before its picture.
+    const qsizetype data = xml.indexOf(u"<databehind><chartformat>"_s, chart);
+    EXPECT_GT(data, chart);
+    EXPECT_LT(data, xml.indexOf(u"<chartdata>"_s, chart));
+    EXPECT_LT(xml.indexOf(u"<chartdata>"_s, chart), xml.indexOf(u"<image xmlns:dt="_s, chart));
     EXPECT_TRUE(xml.contains(u"<content class=\"annual\"><![CDATA["_s)) << "body tables as HTML";
     EXPECT_TRUE(xml.contains(u"<text class=\"body\"><![CDATA["_s));
 }
