@@ -344,14 +344,18 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
     m_planData = std::make_unique<PlanData>();
     if (!m_planData->OpenPlan(m_databaseFile)) {
         if (wordProcessorPlan) {
-            // The plan says why its document cannot be read (markup, a damaged package).
+            // The plan says why its document cannot be read; it read the private copy, the user knows the file.
             const auto error = m_planData->Error();
-            const QString why = error.isNull() ? QString() : error.selectSingleNode(u"description"_s).text();
-            show(u"prompt_erroropeningplan"_s,
-                 u"The plan cannot be opened."_s,
+            QString why = error.isNull() ? QString() : error.selectSingleNode(u"description"_s).text();
+            if (m_databaseFile != filename) {
+                why.replace(m_databaseFile, filename);
+                why.replace(QFileInfo(m_databaseFile).fileName(), QFileInfo(filename).fileName());
+            }
+            show(u"prompt_wordplannotread"_s,
+                 u"The plan #filename# cannot be opened."_s,
                  MessageRequest::Icon::Critical,
                  MessageRequest::Buttons::Ok,
-                 {},
+                 name,
                  why.isEmpty() ? QString() : u"\r\n\r\n"_s + why);
             return failOpen(QString(), QString(), silent);
         }

@@ -462,6 +462,54 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"NotAPlan", "<notes><note>Call the bank</note></notes>", "prompt_xml_notplandata"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct WordPlanCase
+{
+    const char* name;
+    const char* file;
+    QByteArray content;
+    const char* reason;
+};
+
+class UnreadableWordPlan : public ::testing::TestWithParam<WordPlanCase>
+{
+};
+
+TEST_P(UnreadableWordPlan, IsToldByTheUsersFileAndWhatIsWrong)
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(GetParam().file));
+    writeAll(path, GetParam().content);
+    Document document;
+    document.setTemplate(sampleEdition());
+    EXPECT_FALSE(document.OpenPlan(path));
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_wordplannotread")});
+    const QString text = hooks.texts.first();
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(GetParam().reason))) << text.toStdString();
+    // The program's private copy is never named.
+    EXPECT_FALSE(text.contains(common::TempFolder::path())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    UnreadableWordPlan,
+    ::testing::Values(
+        WordPlanCase{"BinaryDocument",
+                     "Report.doc",
+                     QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'),
+                     "Report.doc is a word-processor document of the older binary kind"},
+        WordPlanCase{"NoDocumentPart",
+                     "Report.docx",
+                     [] {
+                         platform::sheet::io::ZipWriter zip;
+                         zip.add(QStringLiteral("docProps/app.xml"), "<Properties/>");
+                         return zip.finish();
+                     }(),
+                     "The plan document Report.docx cannot be read: The document has no part word/document.xml"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DocumentFiles, APlanOfATemplateThatIsNotInstalledNamesTheTemplate)
 {
     Hooks hooks;

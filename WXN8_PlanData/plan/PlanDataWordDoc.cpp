@@ -12,6 +12,7 @@
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 
@@ -31,6 +32,13 @@ QHash<QString, std::weak_ptr<WordDocument>>& attachedDocuments()
 {
     static QHash<QString, std::weak_ptr<WordDocument>> documents;
     return documents;
+}
+
+/** Whether the file is a compound file, as older word processors wrote their binary documents. */
+bool isBinaryDocument(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 }
 
 QString documentKey(const QString& path)
@@ -54,10 +62,15 @@ bool PlanData::attachWordDocument(const QString& PlanFile)
         platform::wordproc::DocxReader reader;
         auto document = reader.load(PlanFile);
         if (!document) {
+            const QString name = QFileInfo(PlanFile).fileName();
             setErrorElement(com::ComError::objectNumber(kErrorWordProcessorPlan),
-                            PlanTexts::text(u"wordprocessornotread"_s,
-                                            u"The plan document %1 cannot be read: %2"_s,
-                                            {QFileInfo(PlanFile).fileName(), reader.error()}));
+                            isBinaryDocument(PlanFile)
+                                ? PlanTexts::text(u"wordprocessorbinary"_s,
+                                                  u"%1 is a word-processor document of the older binary kind."_s,
+                                                  {name})
+                                : PlanTexts::text(u"wordprocessornotread"_s,
+                                                  u"The plan document %1 cannot be read: %2"_s,
+                                                  {name, reader.error()}));
             return false;
         }
         m_wordDocument = std::make_shared<WordDocument>(std::move(*document));
