@@ -88,6 +88,8 @@ void Spreadsheet::ApplyCustomCurrencyToAll()
     RequestWorkbookSave();
     // Each distinct format is rewritten once; the key ignores letter case.
     QHash<QString, QString> rewritten;
+    const bool relabel = !m_previousCurrencySymbol.isEmpty() && !m_currencySymbol.isEmpty() &&
+                         m_previousCurrencySymbol != m_currencySymbol;
     BusyState busy(*this);
     const qint32 total = qint32(m_definitions.count());
     qint32 n = 0;
@@ -106,6 +108,13 @@ void Spreadsheet::ApplyCustomCurrencyToAll()
             const int sheet = view->CurrentSheet();
             for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
                 for (int col = 1; col <= book.lastUsedColumn(sheet); ++col) {
+                    // A unit label that is the symbol alone ("$" beside the amounts) follows it.
+                    if (relabel) {
+                        const platform::sheet::Value value = book.value(sheet, row, col);
+                        if (value.isText() && value.text().trimmed() == m_previousCurrencySymbol &&
+                            book.formula(sheet, row, col).isEmpty())
+                            book.setValue(sheet, row, col, platform::sheet::Value::fromText(m_currencySymbol));
+                    }
                     const QString format = book.format(sheet, row, col).numberFormat;
                     if (!WorkbookHelper::IsCurrencyFormat(format, m_previousCurrencySymbol))
                         continue;

@@ -44,6 +44,7 @@ TEST_F(Currency, ANewPlanSymbolIsStoredAndRewritesEveryTablesCurrencyFormats)
         saves += tag == u"force_workbook_save"_s;
     });
     ASSERT_EQ(format(kSalesSheet, 12, 3), kMoney);
+    ASSERT_EQ(e.shown(kSalesSheet, 12, 2), u"$"_s);
 
     e.editor.Execute(u"InitCurrencySymbols"_s, QVariantList{u"€"_s});
     EXPECT_EQ(stored(), u"€"_s);
@@ -57,6 +58,9 @@ TEST_F(Currency, ANewPlanSymbolIsStoredAndRewritesEveryTablesCurrencyFormats)
     EXPECT_EQ(format(kSalesSheet, 5, 3), u"#,##0"_s) << "units carry no currency";
     EXPECT_EQ(format(kSalesSheet, 3, 3), u"mmm yy"_s);
     EXPECT_EQ(e.shown(kSalesSheet, 12, 3), u"€4,500 "_s);
+    // The units column names the new symbol beside its amounts; other labels stay.
+    EXPECT_EQ(e.shown(kSalesSheet, 12, 2), u"€"_s);
+    EXPECT_EQ(e.shown(kSalesSheet, 5, 2), u"units"_s);
     const int tables = int(e.seed.master.tableRegistry().count());
     ASSERT_EQ(progress.size(), tables + 1);
     EXPECT_EQ(progress.front(), 100 / tables);
