@@ -252,6 +252,8 @@ private:
     void showPrintOptions();
     void copyDefaultTableStyle();
     void failed(const QString& what, const QString& reason);
+    /** The cause of a failed write of `file` as the user is told it. */
+    QString writeFailure(const QString& file, const QString& reason) const;
     /** A target whose export is not part of the program yet: logged and shown once. */
     void unavailable(const QString& what);
     QString text(const QString& id) const;

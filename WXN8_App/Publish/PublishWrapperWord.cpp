@@ -16,7 +16,9 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <cmath>
 
@@ -190,6 +192,15 @@ QString PublishWrapper::WordHeaderFooterXML()
     return out + u"</planoutline>"_s;
 }
 
+QString PublishWrapper::writeFailure(const QString& file, const QString& reason) const
+{
+    // A folder that is gone is named as such rather than by the system's word for a missing file.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return reason;
+    return text(u"nofolder"_s).replace(u"#folder#"_s, QDir::toNativeSeparators(folder));
+}
+
 void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetWordFile)
 {
     auto document = std::make_shared<WordDocument>();
@@ -236,7 +247,7 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
 
     QString error;
     if (!platform::wordproc::DocxWriter::save(*document, sTargetWordFile, &error, m_job.WordXML))
-        report(error);
+        report(writeFailure(sTargetWordFile, error));
 }
 
 void PublishWrapper::CreatePowerPointDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetPPTFile)
@@ -249,9 +260,10 @@ void PublishWrapper::CreatePowerPointDocFromPublishXML(const QString& sPublishXM
     // The result is not the job's; a file that could not be read or written is still told to the user.
     if (!exporter->Export3(sTargetPPTFile, sPublishXMLFile) || !exporter->lastError().isEmpty()) {
         qCWarning(lcPublishJob).noquote() << "Presentation export:" << exporter->lastError();
-        ShellPrompts::current().Message(u"publish_conversion"_s,
-                                        text(u"conversionerror"_s).replace(u"#description#"_s, exporter->lastError()),
-                                        ShellPrompts::Icon::Critical);
+        ShellPrompts::current().Message(
+            u"publish_conversion"_s,
+            text(u"conversionerror"_s).replace(u"#description#"_s, writeFailure(sTargetPPTFile, exporter->lastError())),
+            ShellPrompts::Icon::Critical);
     }
 }
 

@@ -205,6 +205,8 @@ signals:
     void AfterSave();
 
 private:
+    /** Writes what the export wizard chose; false when the target was not written. */
+    bool exportChosen(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard);
     void exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard);
     void exportPlanComponent(WXN8_ExportWizard::Wizard& wizard);
     QObject* helperObject() const;

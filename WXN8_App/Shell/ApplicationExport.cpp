@@ -28,6 +28,7 @@
 #include "platform/com/Variant.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -63,7 +64,7 @@ void go(IPublisher& publisher, const QVariant& items, qint32 docType, const QStr
 
 void Application::ExportWizard(const QVariant& Plandata)
 {
-    const std::shared_ptr<IPublisher> publisher = PrintObject();
+    std::shared_ptr<IPublisher> publisher = PrintObject();
     const auto wizard = com::ClassRegistry::createAs<Wizard>(u"WXN8_ExportWizard.Wizard"_s);
     ExportTexts::hooks().showHelp = [](qint32 contextId, const QString& helpFile) {
         HelpLib::ShowContext(contextId, helpFile.isEmpty() ? HelpLib::programHelpFile() : helpFile);
@@ -83,7 +84,6 @@ void Application::ExportWizard(const QVariant& Plandata)
         wizard->Rules = rules;
         wizard->OutlineOnly = true;
         wizard->FormatsOnly = true;
-        publisher->setUseOutlineNumbers(false);
     }
     // The desktop's documents folder may not exist yet on a new account: it is made, else the home folder is
     // proposed.
@@ -108,56 +108,73 @@ void Application::ExportWizard(const QVariant& Plandata)
             scripted->ShowDialog(answer.objectName(), answer);
         });
     }
+    // Each try runs on a publishing object of its own: a job leaves its state behind.
+    wizard->exportOnFinish = [this, publisher, report = given != nullptr, held = wizard.get()]() mutable {
+        const std::shared_ptr<IPublisher> job = publisher ? std::move(publisher) : PrintObject();
+        if (report)
+            job->setUseOutlineNumbers(false);
+        return exportChosen(*job, *held);
+    };
     if (!wizard->Go()) {
         AppCalls::log(u"Export.Abort"_s);
         return;
     }
-
     const qint32 type = wizard->ExportType;
-    switch (type) {
+    if (wizard->OpenExport && type != Export_Charts && type != Export_Plancomponent)
+        Library::ShellOpen(wizard->Filename, QString());
+}
+
+bool Application::exportChosen(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard)
+{
+    // The target as it was: a write that failed leaves it so (the writer told the user why).
+    const QFileInfo before(wizard.Filename);
+    const bool existed = before.exists();
+    const QDateTime modified = existed ? before.lastModified() : QDateTime();
+    const qint64 size = existed ? before.size() : -1;
+    switch (wizard.ExportType) {
     case Export_Word:
         AppCalls::log(u"Export.Word"_s);
-        AppCalls::log(wizard->WordEnhanced ? u"Export.WordEnhanced"_s : u"Export.WordStandard"_s);
-        go(*publisher, wizard->GetPublishItems(), wizard->WordEnhanced ? kWordXML : kWord, wizard->Filename);
+        AppCalls::log(wizard.WordEnhanced ? u"Export.WordEnhanced"_s : u"Export.WordStandard"_s);
+        go(publisher, wizard.GetPublishItems(), wizard.WordEnhanced ? kWordXML : kWord, wizard.Filename);
         break;
     case Export_Excel:
         AppCalls::log(u"Export.Workbook"_s);
-        go(*publisher, QVariant(), kWorkbook, wizard->Filename);
+        go(publisher, QVariant(), kWorkbook, wizard.Filename);
         break;
     case Export_PDF:
         AppCalls::log(u"Export.PDF"_s);
-        go(*publisher, wizard->GetPublishItems(), kPDF, wizard->Filename);
+        go(publisher, wizard.GetPublishItems(), kPDF, wizard.Filename);
         break;
     case Export_RTF:
         AppCalls::log(u"Export.RTF"_s);
-        go(*publisher, wizard->GetPublishItems(), kRTF, wizard->Filename);
+        go(publisher, wizard.GetPublishItems(), kRTF, wizard.Filename);
         break;
     case Export_HTML: {
         AppCalls::log(u"Export.HTML"_s);
         QFile transform(QCoreApplication::applicationDirPath() + u"/export.xsl"_s);
-        publisher->setProperty(
+        publisher.setProperty(
             "Transform", transform.open(QIODevice::ReadOnly) ? QString::fromUtf8(transform.readAll()) : QString());
-        go(*publisher, wizard->GetPublishItems(), kHTML, wizard->Filename);
+        go(publisher, wizard.GetPublishItems(), kHTML, wizard.Filename);
         break;
     }
     case Export_PowerPoint:
         AppCalls::log(u"Export.PowerPoint"_s);
-        publisher->setProperty("ContentType", wizard->UseNotes ? 1 : 0);
-        go(*publisher, wizard->GetPublishItems(), kPowerPoint, wizard->Filename);
+        publisher.setProperty("ContentType", wizard.UseNotes ? 1 : 0);
+        go(publisher, wizard.GetPublishItems(), kPowerPoint, wizard.Filename);
         break;
     case Export_Charts:
         AppCalls::log(u"Export.Charts"_s);
-        exportCharts(*publisher, *wizard);
-        return;
+        exportCharts(publisher, wizard);
+        return true;
     case Export_Plancomponent:
         AppCalls::log(u"Export.PlanComponent"_s);
-        exportPlanComponent(*wizard);
-        return;
+        exportPlanComponent(wizard);
+        return true;
     default:
-        return;
+        return true;
     }
-    if (wizard->OpenExport)
-        Library::ShellOpen(wizard->Filename, QString());
+    const QFileInfo after(wizard.Filename);
+    return after.exists() && (!existed || after.lastModified() != modified || after.size() != size);
 }
 
 void Application::exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard)

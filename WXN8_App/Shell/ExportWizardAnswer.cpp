@@ -53,8 +53,12 @@ void ExportWizardAnswer::applyAnswer(const QString& answer)
                 open->setChecked(false);
         }
         host->GoNext();
-        if (id == u"finish"_s)
+        if (id == u"finish"_s) {
+            // A write that failed keeps the wizard open for another try: an unattended run ends it.
+            if (host->window() && host->window()->isVisible())
+                host->window()->reject();
             return;
+        }
     }
 }
 
