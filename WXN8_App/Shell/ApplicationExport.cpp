@@ -152,8 +152,8 @@ bool Application::exportChosen(IPublisher& publisher, WXN8_ExportWizard::Wizard&
     case Export_HTML: {
         AppCalls::log(u"Export.HTML"_s);
         QFile transform(QCoreApplication::applicationDirPath() + u"/export.xsl"_s);
-        publisher.setProperty(
-            "Transform", transform.open(QIODevice::ReadOnly) ? QString::fromUtf8(transform.readAll()) : QString());
+        publisher.setProperty("Transform",
+                              transform.open(QIODevice::ReadOnly) ? QString::fromUtf8(transform.readAll()) : QString());
         go(publisher, wizard.GetPublishItems(), kHTML, wizard.Filename);
         break;
     }

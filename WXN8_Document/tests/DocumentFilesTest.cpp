@@ -495,19 +495,19 @@ TEST_P(UnreadableWordPlan, IsToldByTheUsersFileAndWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(
     Cases,
     UnreadableWordPlan,
-    ::testing::Values(
-        WordPlanCase{"BinaryDocument",
-                     "Report.doc",
-                     QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'),
-                     "Report.doc is a word-processor document of the older binary kind"},
-        WordPlanCase{"NoDocumentPart",
-                     "Report.docx",
-                     [] {
-                         platform::sheet::io::ZipWriter zip;
-                         zip.add(QStringLiteral("docProps/app.xml"), "<Properties/>");
-                         return zip.finish();
-                     }(),
-                     "The plan document Report.docx cannot be read: The document has no part word/document.xml"}),
+    ::testing::Values(WordPlanCase{"BinaryDocument",
+                                   "Report.doc",
+                                   QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'),
+                                   "Report.doc is a word-processor document of the older binary kind"},
+                      WordPlanCase{
+                          "NoDocumentPart",
+                          "Report.docx",
+                          [] {
+                              platform::sheet::io::ZipWriter zip;
+                              zip.add(QStringLiteral("docProps/app.xml"), "<Properties/>");
+                              return zip.finish();
+                          }(),
+                          "The plan document Report.docx cannot be read: The document has no part word/document.xml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentFiles, APlanOfATemplateThatIsNotInstalledNamesTheTemplate)

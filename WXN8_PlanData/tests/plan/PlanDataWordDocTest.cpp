@@ -209,7 +209,9 @@ TEST_P(PlanDataWordDocRefused, ADocumentThatCannotBeReadIsRefusedWithAClearMessa
 
 const RefusedCase kRefused[] = {
     {"NotAPackage", "plain text", "plan.docx cannot be read"},
-    {"BinaryDocument", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 binary", "plan.docx is a word-processor document of the older binary kind"},
+    {"BinaryDocument",
+     "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 binary",
+     "plan.docx is a word-processor document of the older binary kind"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, PlanDataWordDocRefused, ::testing::ValuesIn(kRefused), [](const auto& info) {
