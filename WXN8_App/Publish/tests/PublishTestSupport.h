@@ -2,9 +2,12 @@
 
 #include "RecordingPrintExport.h"
 
+#include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Publish/PublishWrapper.h"
 #include "WXN8_App/Publish/TreeChartControl.h"
+#include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_App/Shell/tests/ShellMachine.h"
 
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -185,5 +188,23 @@ public:
     QString folder;
     QStringList calls;
 };
+
+/**
+ * The program with its publishing object, started on the sample edition with a copy of the sample plan open (in the
+ * machine's work folder); null when either step failed.
+ */
+inline std::unique_ptr<WXN8_App::Application> programOnSamplePlan(shelltest::ShellMachine& machine)
+{
+    WXN8_App::Publish::install();
+    auto app = std::make_unique<WXN8_App::Application>();
+    if (!app->Init(QStringLiteral("SBP")))
+        return nullptr;
+    const QString plan = machine.path("work") + QStringLiteral("/plan.sbp");
+    QFile::copy(machine.sampleEdition() + QStringLiteral("/Samples/HarbourStreetBakery.sbp"), plan);
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    if (!app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal))
+        return nullptr;
+    return app;
+}
 
 } // namespace publishtest

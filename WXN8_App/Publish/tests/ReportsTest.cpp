@@ -41,14 +41,8 @@ protected:
         WXN8_Document::DocumentHooks::current().message = [](const WXN8_Document::MessageRequest&) {
             return WXN8_Document::MessageAnswer::Ok;
         };
-        WXN8_App::Publish::install();
-        app = std::make_unique<WXN8_App::Application>();
-        ASSERT_TRUE(app->Init(u"SBP"_s));
-        const QString plan = machine.path("work") + u"/plan.sbp"_s;
-        QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, plan);
-        QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(
-            app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
+        app = publishtest::programOnSamplePlan(machine);
+        ASSERT_TRUE(app);
     }
     void TearDown() override
     {
