@@ -49,6 +49,8 @@ QString escaped(const QString& text)
 QStringList wrappersOf(const RunFormat& format)
 {
     QStringList tags;
+    if (!format.link.isEmpty())
+        tags << u"A href=\""_s + format.link.toHtmlEscaped() + u'"';
     QString font;
     if (!format.font.isEmpty())
         font += u" face=\""_s + format.font.toHtmlEscaped() + u'"';
@@ -86,41 +88,63 @@ public:
         // A body of one empty paragraph is an empty text.
         if (blocks.size() == 1 && blocks.first().kind == Block::Kind::Paragraph && isEmpty(blocks.first().paragraph))
             return QString();
-        int openList = 0;
-        const auto closeList = [&] {
-            if (openList != 0)
-                m_out += ordered(openList) ? u"</OL>"_s : u"</UL>"_s;
-            openList = 0;
-        };
         for (const Block& block : blocks) {
             if (block.kind == Block::Kind::Table) {
-                closeList();
+                closeListsTo(-1);
                 indentTo(0);
                 table(block.table);
                 continue;
             }
             const Paragraph& paragraph = block.paragraph;
             if (paragraph.list == 0) {
-                closeList();
+                closeListsTo(-1);
                 indentTo(qMax(0, qRound(paragraph.indentLeft / kIndentPoints)));
                 this->paragraph(paragraph, true);
                 continue;
             }
-            if (paragraph.list != openList) {
-                closeList();
-                indentTo(0);
-                openList = paragraph.list;
-                openBlock(ordered(openList) ? u"<OL>"_s : u"<UL>"_s);
-            }
-            openBlock(u"<LI>"_s);
-            m_out += runs(paragraph.runs) + u"</LI>"_s;
+            listItem(paragraph);
         }
-        closeList();
+        closeListsTo(-1);
         indentTo(0);
         return m_out;
     }
 
 private:
+    /** An open list, its last item still open for a list nested in it: the list's number and level. */
+    struct OpenList
+    {
+        int list = 0;
+        int level = 0;
+    };
+
+    /** An item goes into the open list of its level, or opens a list nested in the item before. */
+    void listItem(const Paragraph& paragraph)
+    {
+        const int level = paragraph.listLevel;
+        while (!m_lists.isEmpty() && (m_lists.last().level > level ||
+                                      (m_lists.last().level == level && m_lists.last().list != paragraph.list)))
+            closeLastList();
+        if (m_lists.isEmpty())
+            indentTo(0);
+        if (!m_lists.isEmpty() && m_lists.last().level == level) {
+            m_out += u"</LI>"_s;
+        } else {
+            m_lists.append({paragraph.list, level});
+            openBlock(ordered(paragraph.list) ? u"<OL>"_s : u"<UL>"_s);
+        }
+        openBlock(u"<LI>"_s);
+        m_out += runs(paragraph.runs);
+    }
+
+    void closeLastList() { m_out += u"</LI>"_s + (ordered(m_lists.takeLast().list) ? u"</OL>"_s : u"</UL>"_s); }
+
+    /** Closes the open lists deeper than `level` (all of them for -1). */
+    void closeListsTo(int level)
+    {
+        while (!m_lists.isEmpty() && m_lists.last().level > level)
+            closeLastList();
+    }
+
     static bool isEmpty(const Paragraph& paragraph)
     {
         for (const Run& run : paragraph.runs) {
@@ -152,9 +176,23 @@ private:
     {
         const int level = WordDocHelper::OutlineLevel(m_document, paragraph);
         const QString tag = level > 0 ? u"H"_s + QString::number(qMin(level, 6)) : u"P"_s;
-        openBlock(u'<' + tag + alignment(paragraph) + u'>');
+        openBlock(u'<' + tag + alignment(paragraph) + spacing(paragraph) + u'>');
         m_out += isEmpty(paragraph) && emptyShows ? u"&nbsp;"_s : runs(paragraph.runs);
         m_out += u"</"_s + tag + u'>';
+    }
+
+    /** Spacing as the topic editor's paragraph format writes it: "MARGIN: before 0in after; LINE-HEIGHT: n%". */
+    static QString spacing(const Paragraph& paragraph)
+    {
+        QStringList declarations;
+        if (paragraph.spacingSet) {
+            const QString before =
+                paragraph.spaceBefore > 0 ? QString::number(paragraph.spaceBefore) + u"pt"_s : u"0in"_s;
+            declarations << u"MARGIN: "_s + before + u" 0in "_s + QString::number(paragraph.spaceAfter) + u"pt"_s;
+        }
+        if (paragraph.lineHeight > 0)
+            declarations << u"LINE-HEIGHT: "_s + QString::number(paragraph.lineHeight) + u'%';
+        return declarations.isEmpty() ? QString() : u" style=\""_s + declarations.join(u"; "_s) + u'"';
     }
 
     static QString alignment(const Paragraph& paragraph)
@@ -241,7 +279,24 @@ private:
             }
         }
         return u"<IMG id=\""_s + kPicturePrefix + name + u"\" src=\""_s + name + u'.' + extension.toHtmlEscaped() +
-               u"\">"_s;
+               u'"' + pictureSize(picture) + u'>';
+    }
+
+    /** A picture shown at another size than its own (fitted to the text's width) names its size in pixels. */
+    static QString pictureSize(const Picture& picture)
+    {
+        if (!picture.size.isValid() || picture.size.isEmpty())
+            return QString();
+        QSizeF own = HtmlImport::pictureSize(picture.bytes, picture.extension);
+        const double width = HtmlImport::Options{}.textWidth;
+        if (own.width() > width)
+            own = own * (width / own.width());
+        constexpr double kPixel = 0.75;
+        if (own.isValid() && qAbs(own.width() - picture.size.width()) < kPixel &&
+            qAbs(own.height() - picture.size.height()) < kPixel)
+            return QString();
+        return u" width=\""_s + QString::number(qRound(picture.size.width() / kPixel)) + u"\" height=\""_s +
+               QString::number(qRound(picture.size.height() / kPixel)) + u'"';
     }
 
     void table(const Table& table)
@@ -300,6 +355,7 @@ private:
     QList<Picture>* m_pictures;
     QString m_out;
     int m_depth = 0;
+    QList<OpenList> m_lists;
 };
 
 } // namespace

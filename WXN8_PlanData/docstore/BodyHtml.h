@@ -16,10 +16,11 @@ class IXMLObjectLoad;
 
 /**
  * An item body's blocks as the HTML a plan item holds, written the way the topic editor stores its text: capital
- * tags, a line break before each block tag, alignment as `align`, indents as indented quotations, inline formats
- * as B/I/U/STRIKE/SUP/SUB and FONT (face, size 1 to 7, colour), lists, tables, and pictures as IMG elements whose
- * id names the item's picture. Each picture is added once to `pictures`, named by that id (a new id for a picture
- * that has none). Fields keep only their shown text.
+ * tags, a line break before each block tag, alignment as `align`, spacing and line height as the paragraph's
+ * style, indents as indented quotations, inline formats as B/I/U/STRIKE/SUP/SUB and FONT (face, size 1 to 7,
+ * colour), links as A, lists nested in their items, tables, and pictures as IMG elements whose id names the item's
+ * picture, with their size when it is not their own. Each picture is added once to `pictures`, named by that id (a new
+ * id for a picture that has none). Fields keep only their shown text.
  */
 QString BodyHtml(const platform::wordproc::WordDocument& document,
                  const QList<platform::wordproc::Block>& blocks,

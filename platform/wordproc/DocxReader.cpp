@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 
 #include <optional>
@@ -31,6 +32,8 @@ struct Relation
 {
     QString type;
     QString target;
+    /** An address outside the package (a link), not a part. */
+    bool external = false;
 };
 
 double number(QStringView text)
@@ -95,8 +98,13 @@ public:
         while (next(xml)) {
             if (xml.isStartElement() && xml.name() == u"Relationship") {
                 const QXmlStreamAttributes attributes = xml.attributes();
-                if (attributes.value(u"TargetMode"_s) == u"External")
+                if (attributes.value(u"TargetMode"_s) == u"External") {
+                    out.insert(attributes.value(u"Id"_s).toString(),
+                               Relation{attributes.value(u"Type"_s).toString().section(u'/', -1),
+                                        attributes.value(u"Target"_s).toString(),
+                                        true});
                     continue;
+                }
                 out.insert(attributes.value(u"Id"_s).toString(),
                            Relation{attributes.value(u"Type"_s).toString().section(u'/', -1),
                                     resolve(folder, attributes.value(u"Target"_s).toString())});
@@ -303,9 +311,12 @@ private:
     {
         Paragraph paragraph;
         const int index = blocks ? int(blocks->size()) : -1;
+        m_links.clear();
         while (PackageReader::next(xml)) {
             if (xml.isEndElement() && xml.name() == u"p")
                 break;
+            if (xml.isEndElement() && xml.name() == u"hyperlink" && !m_links.isEmpty())
+                m_links.removeLast();
             if (!xml.isStartElement())
                 continue;
             const QStringView name = xml.name();
@@ -319,15 +330,27 @@ private:
                 readRun(xml, paragraph, depth + 1);
             else if (name == u"fldSimple")
                 readSimpleField(xml, paragraph, depth + 1);
-            else if (name == u"hyperlink" || name == u"smartTag" || name == u"customXml" || name == u"sdt" ||
-                     name == u"sdtContent" || name == u"ins")
+            else if (name == u"hyperlink")
+                startLink(xml);
+            else if (name == u"smartTag" || name == u"customXml" || name == u"sdt" || name == u"sdtContent" ||
+                     name == u"ins")
                 continue; // their runs are read as the paragraph's own
             else
                 xml.skipCurrentElement();
         }
         closeOpenField(paragraph);
+        m_links.clear();
         return paragraph;
     }
+
+    /** A link element's runs link to its external target; one inside the document links nowhere here. */
+    void startLink(const QXmlStreamReader& xml)
+    {
+        const Relation target = m_relations.value(xml.attributes().value(u"r:id"_s).toString());
+        m_links << (target.external ? target.target : (m_links.isEmpty() ? QString() : m_links.last()));
+    }
+
+    QString currentLink() const { return m_links.isEmpty() ? QString() : m_links.last(); }
 
     void readParagraphProperties(QXmlStreamReader& xml, Paragraph& paragraph, int depth, std::optional<Section>* ended)
     {
@@ -365,6 +388,15 @@ private:
                 paragraph.indentLeft = number(attributes.hasAttribute(u"w:left"_s) ? attributes.value(u"w:left"_s)
                                                                                    : attributes.value(u"w:start"_s)) /
                                        20;
+            } else if (name == u"spacing") {
+                if (attributes.hasAttribute(u"w:before"_s) || attributes.hasAttribute(u"w:after"_s)) {
+                    paragraph.spacingSet = true;
+                    paragraph.spaceBefore = number(attributes.value(u"w:before"_s)) / 20;
+                    paragraph.spaceAfter = number(attributes.value(u"w:after"_s)) / 20;
+                }
+                const QStringView rule = attributes.value(u"w:lineRule"_s);
+                if (attributes.hasAttribute(u"w:line"_s) && (rule.isEmpty() || rule == u"auto"))
+                    paragraph.lineHeight = qRound(number(attributes.value(u"w:line"_s)) / 2.4);
             } else if (name == u"pageBreakBefore") {
                 paragraph.pageBreakBefore = isOn(xml);
             } else if (name == u"keepNext") {
@@ -416,6 +448,7 @@ private:
     void readRun(QXmlStreamReader& xml, Paragraph& paragraph, int depth)
     {
         RunFormat format;
+        format.link = currentLink();
         while (PackageReader::next(xml)) {
             if (xml.isEndElement() && xml.name() == u"r")
                 return;
@@ -424,6 +457,7 @@ private:
             const QStringView name = xml.name();
             if (name == u"rPr") {
                 format = readRunProperties(xml, nullptr);
+                format.link = currentLink();
             } else if (name == u"t") {
                 const QString text = xml.readElementText();
                 if (!paragraph.runs.isEmpty() && paragraph.runs.last().kind == Run::Kind::Text &&
@@ -471,7 +505,10 @@ private:
             paragraph.runs << mark;
         } else if (type == u"end") {
             if (m_openField >= 0 && m_openField < paragraph.runs.size() &&
-                paragraph.runs.at(m_openField).kind == Run::Kind::FieldBegin) {
+                paragraph.runs.at(m_openField).kind == Run::Kind::FieldBegin && endLinkField(paragraph)) {
+                m_openField = -1;
+            } else if (m_openField >= 0 && m_openField < paragraph.runs.size() &&
+                       paragraph.runs.at(m_openField).kind == Run::Kind::FieldBegin) {
                 // A field held in one paragraph becomes one run with its shown text.
                 QString result;
                 bool separated = false;
@@ -492,6 +529,26 @@ private:
                 paragraph.runs << mark;
             }
         }
+    }
+
+    /** A link field ending in its paragraph: its shown runs link to the address, and its marks go. */
+    bool endLinkField(Paragraph& paragraph) const
+    {
+        static const QRegularExpression link(u"^\\s*HYPERLINK\\s+\"([^\"]*)\"\\s*$"_s);
+        const QRegularExpressionMatch match = link.match(paragraph.runs.at(m_openField).text);
+        if (!match.hasMatch())
+            return false;
+        qsizetype separate = m_openField + 1;
+        while (separate < paragraph.runs.size() && paragraph.runs.at(separate).kind != Run::Kind::FieldSeparate)
+            ++separate;
+        if (separate >= paragraph.runs.size())
+            return false;
+        for (qsizetype i = separate + 1; i < paragraph.runs.size(); ++i) {
+            if (paragraph.runs.at(i).kind != Run::Kind::Picture)
+                paragraph.runs[i].format.link = match.captured(1);
+        }
+        paragraph.runs.remove(m_openField, separate - m_openField + 1);
+        return true;
     }
 
     void closeOpenField(Paragraph& paragraph)
@@ -547,7 +604,7 @@ private:
         }
         Q_UNUSED(element);
         const Relation target = m_relations.value(relation);
-        if (target.target.isEmpty())
+        if (target.target.isEmpty() || target.external)
             return;
         Picture picture;
         picture.bytes = m_package.part(target.target, false);
@@ -718,6 +775,8 @@ private:
     PackageReader& m_package;
     WordDocument& m_document;
     QHash<QString, Relation> m_relations;
+    /** The addresses of the link elements open around the runs being read, innermost last. */
+    QStringList m_links;
     const QHash<int, int>& m_listNumbers;
     QHash<QString, Bookmark> m_openMarks;
     QList<Markup> m_markups;

@@ -137,6 +137,16 @@ public:
             }
             properties += u"</w:tabs>"_s;
         }
+        if (paragraph.spacingSet || paragraph.lineHeight > 0) {
+            properties += u"<w:spacing"_s;
+            if (paragraph.spacingSet)
+                properties += u" w:before=\""_s + twips(paragraph.spaceBefore) + u"\" w:after=\""_s +
+                              twips(paragraph.spaceAfter) + u'"';
+            if (paragraph.lineHeight > 0)
+                properties +=
+                    u" w:line=\""_s + QString::number(qRound(paragraph.lineHeight * 2.4)) + u"\" w:lineRule=\"auto\""_s;
+            properties += u"/>"_s;
+        }
         if (paragraph.indentLeft > 0)
             properties += u"<w:ind w:left=\""_s + twips(paragraph.indentLeft) + u"\"/>"_s;
         if (paragraph.alignSet) {
@@ -151,8 +161,22 @@ public:
             out += u"<w:pPr>"_s + properties + u"</w:pPr>"_s;
         for (const QString& mark : marksBefore)
             out += mark;
-        for (const Run& run : paragraph.runs)
+        // Runs that link somewhere are the shown text of one link field each.
+        QString link;
+        for (const Run& run : paragraph.runs) {
+            const QString runLink = run.kind == Run::Kind::Picture ? QString() : run.format.link;
+            if (runLink != link) {
+                if (!link.isEmpty())
+                    out += fieldMark(u"end", QString());
+                if (!runLink.isEmpty())
+                    out += fieldMark(u"begin", QString()) + instruction(linkInstruction(runLink), QString()) +
+                           fieldMark(u"separate", QString());
+                link = runLink;
+            }
             out += this->run(run);
+        }
+        if (!link.isEmpty())
+            out += fieldMark(u"end", QString());
         for (const QString& mark : marksAfter)
             out += mark;
         return out + u"</w:p>"_s;
@@ -276,6 +300,11 @@ private:
             return picture(run.picture);
         }
         return QString();
+    }
+
+    static QString linkInstruction(const QString& address)
+    {
+        return u"HYPERLINK \""_s + QString(address).remove(u'"') + u'"';
     }
 
     static QString fieldMark(const char16_t* type, const QString& properties)

@@ -15,6 +15,8 @@
 #include <QtGui/QTextList>
 #include <QtGui/QTextTable>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace platform::wordproc {
@@ -26,10 +28,112 @@ QString colorText(const QColor& color)
     return color.name(QColor::HexRgb).mid(1).toUpper();
 }
 
+/** Spacing that a block's style asks for: margins above and below, line height. */
+struct BlockSpacing
+{
+    bool spacingSet = false;
+    double before = 0;
+    double after = 0;
+    int lineHeight = 0;
+};
+
+/** A CSS length in points: pt, px, in, cm, mm or a bare 0; false for anything else. */
+bool cssPoints(const QString& value, double& points)
+{
+    static const QRegularExpression length(u"^(-?[0-9]*\\.?[0-9]+)(pt|px|in|cm|mm)?$"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = length.match(value.trimmed());
+    if (!match.hasMatch())
+        return false;
+    const double number = match.captured(1).toDouble();
+    const QString unit = match.captured(2).toLower();
+    if (unit.isEmpty() && number != 0)
+        return false;
+    points = unit == u"px"   ? number * 0.75
+             : unit == u"in" ? number * 72
+             : unit == u"cm" ? number * 72 / 2.54
+             : unit == u"mm" ? number * 72 / 25.4
+                             : number;
+    return true;
+}
+
+/** The spacing of a style attribute's declarations; nothing set when it has none. */
+BlockSpacing spacingOf(const QString& style)
+{
+    BlockSpacing spacing;
+    for (const QString& declaration : style.split(u';')) {
+        const QString name = declaration.section(u':', 0, 0).trimmed().toLower();
+        const QString value = declaration.section(u':', 1).trimmed();
+        if (name == u"margin") {
+            const QStringList values = value.split(u' ', Qt::SkipEmptyParts);
+            double top = 0;
+            double bottom = 0;
+            if (values.isEmpty() || !cssPoints(values.first(), top) ||
+                !cssPoints(values.size() > 2 ? values.at(2) : values.first(), bottom))
+                continue;
+            spacing.spacingSet = true;
+            spacing.before = top;
+            spacing.after = bottom;
+        } else if (name == u"margin-top" || name == u"margin-bottom") {
+            double points = 0;
+            if (!cssPoints(value, points))
+                continue;
+            spacing.spacingSet = true;
+            (name == u"margin-top" ? spacing.before : spacing.after) = points;
+        } else if (name == u"line-height") {
+            bool ok = false;
+            if (value.endsWith(u'%')) {
+                const double percent = value.chopped(1).toDouble(&ok);
+                if (ok && percent > 0)
+                    spacing.lineHeight = qRound(percent);
+            } else {
+                const double lines = value.toDouble(&ok);
+                if (ok && lines > 0)
+                    spacing.lineHeight = qRound(lines * 100);
+            }
+        }
+    }
+    return spacing;
+}
+
+/**
+ * The text document keeps no paragraph's own margins apart from its defaults: each paragraph tag whose style sets
+ * spacing is numbered through the block state the text document keeps, and its spacing listed under that number.
+ */
+QString numberSpacedBlocks(const QString& html, QList<BlockSpacing>& spacings)
+{
+    static const QRegularExpression tag(u"<(p|h[1-6])(\\s[^>]*)>"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression style(u"\\bstyle\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto tags = tag.globalMatch(html); tags.hasNext();) {
+        const QRegularExpressionMatch found = tags.next();
+        QString attributes = found.captured(2);
+        const QRegularExpressionMatch declared = style.match(attributes);
+        if (!declared.hasMatch())
+            continue;
+        const QString declarations = declared.captured(2) + declared.captured(3);
+        const BlockSpacing spacing = spacingOf(declarations);
+        if (!spacing.spacingSet && spacing.lineHeight == 0)
+            continue;
+        attributes.replace(declared.capturedStart(),
+                           declared.capturedLength(),
+                           u"style=\""_s + QString(declarations).remove(u'"') + u"; -qt-user-state: "_s +
+                               QString::number(spacings.size()) + u'"');
+        spacings << spacing;
+        out += QStringView(html).mid(at, found.capturedStart() - at);
+        out += u'<' + found.captured(1) + attributes + u'>';
+        at = found.capturedEnd();
+    }
+    return out + QStringView(html).mid(at);
+}
+
 class Importer
 {
 public:
-    Importer(WordDocument& document, const HtmlImport::Options& options) : m_document(document), m_options(options)
+    Importer(WordDocument& document, const HtmlImport::Options& options, const QList<BlockSpacing>& spacings)
+        : m_document(document), m_options(options), m_spacings(spacings)
     {
         for (auto it = options.pictures.cbegin(); it != options.pictures.cend(); ++it)
             m_pictures.insert(it.key().toLower(), it.value());
@@ -83,6 +187,13 @@ private:
             // Block indents are 36 points a step; margins (indented quotations) are pixels.
             paragraph.indentLeft = 36 * format.indent() + format.leftMargin() * 0.75;
         }
+        if (block.userState() >= 0 && block.userState() < m_spacings.size()) {
+            const BlockSpacing& spacing = m_spacings.at(block.userState());
+            paragraph.spacingSet = spacing.spacingSet;
+            paragraph.spaceBefore = spacing.before;
+            paragraph.spaceAfter = spacing.after;
+            paragraph.lineHeight = spacing.lineHeight;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -121,7 +232,7 @@ private:
         }
     }
 
-    static RunFormat runFormat(const QTextCharFormat& format)
+    RunFormat runFormat(const QTextCharFormat& format)
     {
         RunFormat run;
         run.bold = format.fontWeight() >= QFont::DemiBold;
@@ -145,7 +256,27 @@ private:
             run.size = HtmlImport::fontSizePoints(format.intProperty(QTextFormat::FontSizeAdjustment) + 3);
         if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
             run.color = colorText(format.foreground().color());
+        if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+            // The text document underlines links and gives them the link colour: neither is the text's own.
+            run.link = format.anchorHref();
+            run.underline = false;
+            if (run.color == linkColor())
+                run.color.clear();
+        }
         return run;
+    }
+
+    /** The colour the text document gives a link that sets none. */
+    const QString& linkColor()
+    {
+        if (m_linkColor)
+            return *m_linkColor;
+        QTextDocument probe;
+        probe.setHtml(u"<a href=\"x\">x</a>"_s);
+        const QTextCharFormat format = probe.begin().begin().fragment().charFormat();
+        m_linkColor =
+            format.hasProperty(QTextFormat::ForegroundBrush) ? colorText(format.foreground().color()) : QString();
+        return *m_linkColor;
     }
 
     static void addText(Paragraph& paragraph, const QString& text, const RunFormat& format)
@@ -351,6 +482,8 @@ private:
 
     WordDocument& m_document;
     const HtmlImport::Options& m_options;
+    const QList<BlockSpacing>& m_spacings;
+    std::optional<QString> m_linkColor;
     QHash<QString, Picture> m_pictures;
     QHash<QTextList*, int> m_lists;
 };
@@ -361,9 +494,10 @@ QList<Block> HtmlImport::blocks(WordDocument& document, const QString& html, con
 {
     // The text document knows strike-through only by its short tag.
     static const QRegularExpression strike(u"<(/?)strike\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    QList<BlockSpacing> spacings;
     QTextDocument text;
-    text.setHtml(QString(html).replace(strike, u"<\\1s"_s));
-    Importer importer(document, options);
+    text.setHtml(numberSpacedBlocks(QString(html).replace(strike, u"<\\1s"_s), spacings));
+    Importer importer(document, options, spacings);
     QList<Block> blocks = importer.frame(text.rootFrame());
     // A table always has a block before it in the text document; an empty one at the start is not the fragment's.
     if (blocks.size() > 1 && blocks.first().kind == Block::Kind::Paragraph && blocks.first().paragraph.runs.isEmpty() &&

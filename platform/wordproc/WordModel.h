@@ -24,6 +24,8 @@ struct RunFormat
     double size = 0;
     /** "RRGGBB"; empty inherits. */
     QString color;
+    /** The address the run links to; empty for none. */
+    QString link;
 
     bool operator==(const RunFormat&) const = default;
 };
@@ -104,6 +106,12 @@ struct Paragraph
     int listLevel = 0;
     /** Points. */
     double indentLeft = 0;
+    /** Points of space before and after, when `spacingSet`; else the style's. */
+    double spaceBefore = 0;
+    double spaceAfter = 0;
+    bool spacingSet = false;
+    /** Line height in percent of single lines; 0 keeps the style's. */
+    int lineHeight = 0;
     bool pageBreakBefore = false;
     /** Kept on one page with the paragraph after it. */
     bool keepWithNext = false;

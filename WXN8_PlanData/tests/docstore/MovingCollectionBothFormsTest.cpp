@@ -433,6 +433,22 @@ const StoredTextCase kStoredTextCases[] = {
      "src=\"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1.gif\"></P>"_s,
      {{u"0F0E0D0C0B0A09080706050403020100"_s, u"png"_s, kPngPicture},
       {u"A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1"_s, u"gif"_s, kGifPicture}}},
+    {"ParagraphSpacingAndLineHeight",
+     u"<P align=\"center\" style=\"MARGIN: 6pt 0in 12pt; LINE-HEIGHT: 150%\">Spaced</P>\r\n"
+     "<P style=\"MARGIN: 0in 0in 0pt; LINE-HEIGHT: 200%\">Double</P>\r\n<P>Plain</P>"_s,
+     {}},
+    {"Links",
+     u"<P>See <A href=\"https://example.com/plan?year=2027&amp;view=1\">our <B>plan</B></A> or "
+     "<A href=\"mailto:info@example.com\">write</A>.</P>"_s,
+     {}},
+    {"NestedLists",
+     u"<UL>\r\n<LI>Fruit\r\n<UL>\r\n<LI>Apple</LI>\r\n<LI>Pear</LI></UL></LI>\r\n<LI>Bread\r\n<OL>\r\n"
+     "<LI>Rye</LI></OL></LI>\r\n<LI>Milk</LI></UL>\r\n<P>After</P>"_s,
+     {}},
+    {"PictureSizes",
+     u"<P><IMG id=\"WXN://0F0E0D0C0B0A09080706050403020100\" src=\"0F0E0D0C0B0A09080706050403020100.png\" "
+     "width=\"120\" height=\"80\"></P>"_s,
+     {{u"0F0E0D0C0B0A09080706050403020100"_s, u"png"_s, kPngPicture}}},
     {"Table",
      u"<P>Sales</P>\r\n<TABLE border=\"1\">\r\n<TBODY>\r\n<TR>\r\n<TD>Year</TD>\r\n<TD align=\"right\"><B>2027</B>"
      "</TD></TR></TBODY></TABLE>"_s,

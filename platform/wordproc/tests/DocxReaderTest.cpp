@@ -4,6 +4,7 @@
 #include "platform/sheet/io/ZipWriter.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +117,35 @@ TEST(DocxReader, MissingPictureOrHeaderPartsLeaveTheRestReadable)
     ASSERT_TRUE(read) << reader.error().toStdString();
     EXPECT_EQ(read->text(), QStringLiteral("After\n"));
     EXPECT_TRUE(read->sections().first().header.isEmpty());
+}
+
+// Another writer keeps links as link elements over an outside address, and spacing in twentieths of a point.
+TEST(DocxReader, LinkElementsAndParagraphSpacingOfAnotherWriter)
+{
+    const QByteArray document = R"(<?xml version="1.0"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body><w:p><w:pPr><w:spacing w:before="120" w:after="240" w:line="360" w:lineRule="auto"/></w:pPr><w:r><w:t xml:space="preserve">See </w:t></w:r><w:hyperlink r:id="l1"><w:r><w:t xml:space="preserve">our </w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>plan</w:t></w:r></w:hyperlink><w:r><w:t>.</w:t></w:r></w:p><w:p><w:pPr><w:spacing w:line="300" w:lineRule="exact"/></w:pPr><w:r><w:t>Exact</w:t></w:r></w:p></w:body></w:document>)";
+    const QByteArray relations = R"(<?xml version="1.0"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="l1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="https://example.com/plan" TargetMode="External"/></Relationships>)";
+    DocxReader reader;
+    const std::optional<WordDocument> read =
+        reader.read(zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)},
+                           {QStringLiteral("word/document.xml"), document},
+                           {QStringLiteral("word/_rels/document.xml.rels"), relations}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    const Paragraph& spaced = read->sections().first().blocks.at(0).paragraph;
+    EXPECT_TRUE(spaced.spacingSet);
+    EXPECT_DOUBLE_EQ(spaced.spaceBefore, 6);
+    EXPECT_DOUBLE_EQ(spaced.spaceAfter, 12);
+    EXPECT_EQ(spaced.lineHeight, 150);
+    QStringList links;
+    for (const platform::wordproc::Run& run : spaced.runs)
+        links << run.text + QStringLiteral("->") + run.format.link;
+    EXPECT_EQ(links,
+              QStringList({QStringLiteral("See ->"),
+                           QStringLiteral("our ->https://example.com/plan"),
+                           QStringLiteral("plan->https://example.com/plan"),
+                           QStringLiteral(".->")}));
+    const Paragraph& exact = read->sections().first().blocks.at(1).paragraph;
+    EXPECT_FALSE(exact.spacingSet);
+    EXPECT_EQ(exact.lineHeight, 0) << "only heights in lines are kept";
 }
