@@ -36,7 +36,7 @@ Paragraph textParagraph(const QString& text)
 bool isLoneEmptyParagraph(const QList<Block>& blocks)
 {
     return blocks.size() == 1 && blocks.first().kind == Block::Kind::Paragraph &&
-           blocks.first().paragraph.runs.isEmpty();
+           blocks.first().paragraph.runs.isEmpty() && !blocks.first().paragraph.endsSection;
 }
 
 /** The text of a node's paragraphs, joined by line feeds. */
@@ -347,10 +347,9 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     if (element == u"appdxTable"_s && parent >= 0 && !tree.itemChildren(parent).isEmpty())
         pageBreak = true;
     if (pageBreak && !replaceLone) {
+        // A section break to a new page, inside the plan's markup.
         Paragraph breakParagraph;
-        Run run;
-        run.kind = Run::Kind::PageBreak;
-        breakParagraph.runs << run;
+        breakParagraph.endsSection = true;
         blocks.prepend(Block::of(breakParagraph));
     }
 

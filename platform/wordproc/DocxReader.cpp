@@ -203,12 +203,15 @@ private:
                 std::optional<Section> ended;
                 Paragraph paragraph =
                     readParagraph(xml, depth + 1, body ? &ended : nullptr, body ? &blocks() : nullptr);
-                if (!ended || !isEmptyParagraph(paragraph))
+                // A section that ends inside markup goes on as a part of the one the markup began in.
+                const bool part = ended && !m_markups.isEmpty();
+                paragraph.endsSection = part;
+                if (!ended || part || !isEmptyParagraph(paragraph))
                     addBlock(blocks(), Block::of(paragraph));
-                if (ended) {
+                if (ended)
                     takeSection(*ended);
+                if (ended && !part)
                     m_document.sections() << Section{};
-                }
             } else if (name == u"tbl") {
                 addBlock(blocks(), Block::of(readTable(xml, depth + 1)));
             } else if (name == u"sectPr" && body) {
@@ -271,7 +274,8 @@ private:
         current.page = section.page;
         current.header = section.header;
         current.footer = section.footer;
-        current.restartNumbering = section.restartNumbering;
+        // Numbering restarts with a section's first part.
+        current.restartNumbering = current.restartNumbering || section.restartNumbering;
     }
 
     void addBlock(QList<Block>& blocks, const Block& block)

@@ -443,7 +443,8 @@ QString numberingPart(const WordDocument& document)
     return out + u"</w:numbering>"_s;
 }
 
-QString sectionProperties(const Section& section, int number)
+/** The properties of a section, or of a part of it (`restart` only for its first part). */
+QString sectionProperties(const Section& section, int number, bool restart)
 {
     const PageSetup& page = section.page;
     const double width = page.landscape ? qMax(page.width, page.height) : qMin(page.width, page.height);
@@ -457,7 +458,7 @@ QString sectionProperties(const Section& section, int number)
     out += u"/><w:pgMar w:top=\""_s + twips(page.top) + u"\" w:right=\""_s + twips(page.right) + u"\" w:bottom=\""_s +
            twips(page.bottom) + u"\" w:left=\""_s + twips(page.left) + u"\" w:header=\""_s + twips(page.header) +
            u"\" w:footer=\""_s + twips(page.footer) + u"\" w:gutter=\""_s + twips(page.gutter) + u"\"/>"_s;
-    if (section.restartNumbering)
+    if (restart)
         out += u"<w:pgNumType w:start=\"1\"/>"_s;
     return out + u"</w:sectPr>"_s;
 }
@@ -571,6 +572,8 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
             if (markup.section == s && !section.blocks.isEmpty())
                 pending << markup;
         }
+        const int number = s + 1;
+        bool restart = section.restartNumbering;
         QList<int> open;
         for (int b = 0; b < section.blocks.size(); ++b) {
             while (!pending.isEmpty() && qMin(pending.first().first, int(section.blocks.size()) - 1) <= b) {
@@ -579,7 +582,11 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                 open << markup.last;
             }
             const Block& block = section.blocks.at(b);
-            if (block.kind == Block::Kind::Paragraph) {
+            if (block.kind == Block::Kind::Paragraph && block.paragraph.endsSection) {
+                body += builder.paragraph(
+                    block.paragraph, sectionProperties(section, number, restart), before.value(b), after.value(b));
+                restart = false;
+            } else if (block.kind == Block::Kind::Paragraph) {
                 body += builder.paragraph(block.paragraph, QString(), before.value(b), after.value(b));
             } else {
                 body += before.value(b).join(QString()) + builder.table(block.table, textWidth) +
@@ -590,11 +597,10 @@ QList<DocxWriter::Part> DocxWriter::parts(const WordDocument& document)
                 body += u"</w:customXml>"_s;
             }
         }
-        const int number = s + 1;
         if (s + 1 < document.sections().size())
-            body += u"<w:p><w:pPr>"_s + sectionProperties(section, number) + u"</w:pPr></w:p>"_s;
+            body += u"<w:p><w:pPr>"_s + sectionProperties(section, number, restart) + u"</w:pPr></w:p>"_s;
         else
-            body += sectionProperties(section, number);
+            body += sectionProperties(section, number, restart);
         headerFooterParts << Part{u"word/header"_s + QString::number(number) + u".xml"_s,
                                   headerFooterPart(builder, section.header, true).toUtf8()};
         headerFooterParts << Part{u"word/footer"_s + QString::number(number) + u".xml"_s,

@@ -113,6 +113,11 @@ struct Paragraph
     /** Line height in percent of single lines; 0 keeps the style's. */
     int lineHeight = 0;
     bool pageBreakBefore = false;
+    /**
+     * Ends a part of its section: what follows starts a new page, with the section's page set-up, header and
+     * footer. Markup and bookmarks span it, as they cannot span a section.
+     */
+    bool endsSection = false;
     /** Kept on one page with the paragraph after it. */
     bool keepWithNext = false;
     QList<Run> runs;

@@ -76,15 +76,15 @@ protected:
         return result;
     }
 
-    /** Whether a paragraph holding only a page break stands right before the element's first block. */
-    bool pageBreakBefore(const QString& element, const QString& id) const
+    /** Whether an empty paragraph that ends a section part stands right before the element's first block. */
+    bool sectionBreakBefore(const QString& element, const QString& id) const
     {
         const PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
         const auto& mark = tree.node(tree.find(element, id)).mark;
         if (mark.first == 0)
             return false;
-        const auto& runs = document->sections()[mark.section].blocks[mark.first - 1].paragraph.runs;
-        return runs.size() == 1 && runs.first().kind == Run::Kind::PageBreak;
+        const auto& paragraph = document->sections()[mark.section].blocks[mark.first - 1].paragraph;
+        return paragraph.runs.isEmpty() && paragraph.endsSection;
     }
 
     std::shared_ptr<WordDocument> document = std::make_shared<WordDocument>();
@@ -187,8 +187,13 @@ TEST_F(MarkupItems, TheAppendixIsALandscapeSectionWhoseLaterTablesStartNewPages)
     const PlanMarkupTree tree(*document, WordDocHelper::PlanNamespace());
     EXPECT_EQ(tree.node(tree.first(u"appendix"_s)).mark.last + 2, document->sections().last().blocks.size());
     EXPECT_EQ(document->sections().last().blocks.last().kind, Block::Kind::Paragraph);
-    EXPECT_FALSE(pageBreakBefore(u"appdxTable"_s, first));
-    EXPECT_TRUE(pageBreakBefore(u"appdxTable"_s, second));
+    EXPECT_FALSE(sectionBreakBefore(u"appdxTable"_s, first));
+    EXPECT_TRUE(sectionBreakBefore(u"appdxTable"_s, second));
+    platform::wordproc::DocxReader reader;
+    const auto read = reader.read(platform::wordproc::DocxWriter::package(*document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->sections().size(), 2);
+    EXPECT_EQ(read->markups(), document->markups());
 
     EXPECT_EQ(collection->GetOutlineLevel(u"WxnTopic"_s, topic, QString()), 1);
     EXPECT_EQ(collection->GetOutlineLevel(u"appendix"_s, appendix, QString()), 1);
@@ -202,11 +207,24 @@ TEST_F(MarkupItems, TheAppendixIsALandscapeSectionWhoseLaterTablesStartNewPages)
 TEST_F(MarkupItems, ACoverPageStartsANewPageOnlyAfterOtherItems)
 {
     const QString alone = add(u"WxnCover"_s);
-    EXPECT_FALSE(pageBreakBefore(u"coverPage"_s, alone));
+    EXPECT_FALSE(sectionBreakBefore(u"coverPage"_s, alone));
     add(u"WxnTopic"_s);
     const QString later = add(u"WxnLegal"_s);
-    EXPECT_TRUE(pageBreakBefore(u"legalPage"_s, later));
-    EXPECT_EQ(shape(), u"plan(mainBody(coverPage(body),topic(title,body),legalPage(body)))"_s);
+    EXPECT_TRUE(sectionBreakBefore(u"legalPage"_s, later));
+    const QString contents = add(u"toc"_s);
+    EXPECT_TRUE(sectionBreakBefore(u"toc"_s, contents));
+    EXPECT_EQ(shape(), u"plan(mainBody(coverPage(body),topic(title,body),legalPage(body),toc(body)))"_s);
+
+    // The section breaks stay inside the plan's markup through a saved document.
+    platform::wordproc::DocxReader reader;
+    const auto read = reader.read(platform::wordproc::DocxWriter::package(*document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    *document = *read;
+    EXPECT_EQ(document->sections().size(), 1);
+    EXPECT_EQ(shape(), u"plan(mainBody(coverPage(body),topic(title,body),legalPage(body),toc(body)))"_s);
+    EXPECT_FALSE(sectionBreakBefore(u"coverPage"_s, alone));
+    EXPECT_TRUE(sectionBreakBefore(u"legalPage"_s, later));
+    EXPECT_TRUE(sectionBreakBefore(u"toc"_s, contents));
 }
 
 TEST_F(MarkupItems, PlacementByOrderAndParentFollowsTheElementTree)

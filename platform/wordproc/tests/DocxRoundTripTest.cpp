@@ -329,6 +329,40 @@ TEST(DocxRoundTrip, CrossingMarkupStaysWellFormedInsideTheOuterElement)
     EXPECT_EQ(read->text(), QStringLiteral("0\n1\n2\n3\n"));
 }
 
+// A part of a section that ends inside markup: the element spans the break and the document keeps one section.
+TEST(DocxRoundTrip, MarkupSpansASectionBreakInsideItsSection)
+{
+    WordDocument document;
+    document.appendParagraph(styled(QString(), QStringLiteral("Contents")));
+    Paragraph breakParagraph;
+    breakParagraph.endsSection = true;
+    document.appendParagraph(breakParagraph);
+    document.appendParagraph(styled(QString(), QStringLiteral("Cover")));
+    document.lastSection().restartNumbering = true;
+    document.lastSection().header << styled(QString(), QStringLiteral("Our plan"));
+    document.addMarkup(Markup{QString(), QStringLiteral("mainBody"), {}, 0, 0, 2});
+    document.addMarkup(Markup{QString(), QStringLiteral("coverPage"), {}, 0, 2, 2});
+
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(DocxWriter::package(document)));
+    const QString part = QString::fromUtf8(zip.read(QStringLiteral("word/document.xml")).value_or(QByteArray()));
+    // Both parts start on a new page with the header; numbering restarts only with the first.
+    EXPECT_EQ(part.count(QStringLiteral("<w:sectPr>")), 2);
+    EXPECT_EQ(part.count(QStringLiteral("w:headerReference")), 2);
+    EXPECT_EQ(part.count(QStringLiteral("<w:pgNumType")), 1);
+    EXPECT_LT(part.indexOf(QStringLiteral("<w:sectPr>")), part.indexOf(QStringLiteral("</w:customXml>")));
+
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(DocxWriter::package(document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    ASSERT_EQ(read->sections().size(), 1);
+    EXPECT_EQ(read->markups(), document.markups());
+    ASSERT_EQ(read->sections().first().blocks.size(), 3);
+    EXPECT_TRUE(read->sections().first().blocks.at(1).paragraph.endsSection);
+    EXPECT_TRUE(read->sections().first().restartNumbering);
+    EXPECT_EQ(read->text(), QStringLiteral("Contents\n\nCover\n"));
+}
+
 namespace {
 
 struct EditCase
