@@ -295,7 +295,17 @@ private:
         const QString id = xml.attributes().value(u"w:id"_s).toString();
         if (name.isEmpty() || name == u"_GoBack"_s)
             return;
-        m_openMarks.insert(id, Bookmark{name, int(m_document.sections().size()) - 1, block, block});
+        Bookmark mark{name, int(m_document.sections().size()) - 1, block, block};
+        // A bookmark started again before its end (as LibreOffice saves overlapping ones that span paragraphs)
+        // reaches from its first start.
+        for (auto open = m_openMarks.begin(); open != m_openMarks.end(); ++open) {
+            if (open->name.compare(name, Qt::CaseInsensitive) == 0) {
+                mark = *open;
+                m_openMarks.erase(open);
+                break;
+            }
+        }
+        m_openMarks.insert(id, mark);
     }
 
     void endMark(const QXmlStreamReader& xml, int block)

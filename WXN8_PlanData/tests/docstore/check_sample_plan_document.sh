@@ -1,8 +1,8 @@
 #!/bin/sh
 # Loads the sample plan's XML into a word-processor plan document of each form (plantool todoc) and has LibreOffice
 # read it: the topics must come out in the order of the plan's outline, and the bookmark document must still open
-# as a plan after LibreOffice saved it again. Usage: check_sample_plan_document.sh BUILD_DIR. Needs LibreOffice (writer) and
-# poppler-utils; CI does not run it.
+# as a plan with the same topic texts after LibreOffice saved it again. Usage: check_sample_plan_document.sh
+# BUILD_DIR. Needs LibreOffice (writer) and poppler-utils; CI does not run it.
 set -eu
 build=${1:?build folder}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,5 +44,8 @@ soffice --headless --convert-to docx --outdir "$work/again" "$work/bookmarks.doc
     fail "LibreOffice could not save bookmarks.docx again"
 "$plantool" outline "$work/again/bookmarks.docx" | awk -F'\t' '$3 == "topic" { print $5 }' >"$work/reread"
 cmp -s "$work/expected" "$work/reread" || fail "the outline read from LibreOffice's copy differs"
+"$plantool" texts "$work/bookmarks.docx" >"$work/texts" 2>/dev/null
+"$plantool" texts "$work/again/bookmarks.docx" >"$work/texts-again" 2>/dev/null
+cmp -s "$work/texts" "$work/texts-again" || fail "the topics' texts read from LibreOffice's copy differ"
 echo "sample plan document: LibreOffice shows $(wc -l <"$work/expected") topics in outline order in either form" \
-    "and keeps the plan of the bookmark form"
+    "and keeps the plan and topic texts of the bookmark form"

@@ -149,3 +149,18 @@ TEST(DocxReader, LinkElementsAndParagraphSpacingOfAnotherWriter)
     EXPECT_FALSE(exact.spacingSet);
     EXPECT_EQ(exact.lineHeight, 0) << "only heights in lines are kept";
 }
+
+// LibreOffice saves a bookmark that spans paragraphs and overlaps another as a start that never ends and a second
+// start of the same name in the last paragraph, with the end.
+TEST(DocxReader, ABookmarkStartedAgainReachesFromItsFirstStart)
+{
+    const QByteArray document = R"(<?xml version="1.0"?>
+<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:bookmarkStart w:id="1" w:name="WxnTopic1"/><w:bookmarkStart w:id="2" w:name="WxnTitle1"/><w:r><w:t>Summary</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p><w:p><w:bookmarkStart w:id="3" w:name="WxnBody1"/><w:r><w:t>First</w:t></w:r></w:p><w:p><w:r><w:t>Second</w:t></w:r></w:p><w:p><w:bookmarkStart w:id="4" w:name="WxnTopic1"/><w:bookmarkStart w:id="5" w:name="WxnBody1"/><w:r><w:t>Third</w:t></w:r><w:bookmarkEnd w:id="4"/><w:bookmarkEnd w:id="5"/></w:p><w:p><w:r><w:t>After</w:t></w:r></w:p></w:body></w:document>)";
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(
+        zipOf({{QStringLiteral("_rels/.rels"), QByteArray(kRels)}, {QStringLiteral("word/document.xml"), document}}));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    EXPECT_EQ(read->bookmarkText(QStringLiteral("WxnTitle1")), QStringLiteral("Summary"));
+    EXPECT_EQ(read->bookmarkText(QStringLiteral("WxnBody1")), QStringLiteral("First\nSecond\nThird"));
+    EXPECT_EQ(read->bookmarkText(QStringLiteral("WxnTopic1")), QStringLiteral("Summary\nFirst\nSecond\nThird"));
+}
