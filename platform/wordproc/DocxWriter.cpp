@@ -276,7 +276,9 @@ private:
 
     QString run(const Run& run)
     {
-        const QString properties = runProperties(run.format);
+        // Links take the document's link style for their look; the link itself is the field around them.
+        const bool linkStyle = !run.format.link.isEmpty() && m_document.style(u"Hyperlink"_s);
+        const QString properties = runProperties(run.format, linkStyle ? u"Hyperlink"_s : QString());
         switch (run.kind) {
         case Run::Kind::Text:
             return run.text.isEmpty() ? QString() : textRun(run.text, properties);

@@ -165,6 +165,14 @@ QList<Style> standardStyles()
     }
     styles << paragraphStyle(u"Header"_s, u"header"_s, 10, false)
            << paragraphStyle(u"Footer"_s, u"footer"_s, 10, false);
+    // The look of links.
+    Style link;
+    link.id = u"Hyperlink"_s;
+    link.name = u"Hyperlink"_s;
+    link.type = Style::Type::Character;
+    link.format.underline = true;
+    link.format.color = u"0000FF"_s;
+    styles << link;
 
     // The table styles a plan's tables map to, each with a variant for the monthly tables of the appendix.
     const struct

@@ -329,6 +329,38 @@ TEST(DocxRoundTrip, CrossingMarkupStaysWellFormedInsideTheOuterElement)
     EXPECT_EQ(read->text(), QStringLiteral("0\n1\n2\n3\n"));
 }
 
+// A link is a link field around its text, which shows in the link style and reads back as the text's own format.
+TEST(DocxRoundTrip, LinksAreFieldsShownInTheLinkStyle)
+{
+    WordDocument document;
+    Paragraph paragraph;
+    RunFormat bold;
+    bold.bold = true;
+    bold.link = QStringLiteral("https://example.com/?a=1&b=\"2\"");
+    paragraph.runs << WordRun::plain(QStringLiteral("See ")) << WordRun::plain(QStringLiteral("our plan"), bold)
+                   << WordRun::plain(QStringLiteral("."));
+    document.appendParagraph(paragraph);
+
+    platform::sheet::io::ZipReader zip;
+    ASSERT_TRUE(zip.open(DocxWriter::package(document)));
+    const QString part = QString::fromUtf8(zip.read(QStringLiteral("word/document.xml")).value_or(QByteArray()));
+    EXPECT_EQ(part.count(QStringLiteral("> HYPERLINK &quot;https://example.com/?a=1&amp;b=2&quot; <")), 1);
+    EXPECT_EQ(part.count(QStringLiteral("<w:rStyle w:val=\"Hyperlink\"/>")), 1);
+    const QString styles = QString::fromUtf8(zip.read(QStringLiteral("word/styles.xml")).value_or(QByteArray()));
+    EXPECT_TRUE(styles.contains(QStringLiteral("<w:style w:type=\"character\" w:styleId=\"Hyperlink\">")));
+
+    DocxReader reader;
+    const std::optional<WordDocument> read = reader.read(DocxWriter::package(document));
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    const QList<WordRun> runs = read->sections().first().blocks.first().paragraph.runs;
+    ASSERT_EQ(runs.size(), 3);
+    bold.link = QStringLiteral("https://example.com/?a=1&b=2");
+    EXPECT_EQ(runs.at(1).format, bold);
+    EXPECT_TRUE(runs.at(0).format.link.isEmpty());
+    EXPECT_TRUE(runs.at(2).format.link.isEmpty());
+    EXPECT_EQ(read->text(), QStringLiteral("See our plan.\n"));
+}
+
 // A part of a section that ends inside markup: the element spans the break and the document keeps one section.
 TEST(DocxRoundTrip, MarkupSpansASectionBreakInsideItsSection)
 {
