@@ -185,7 +185,7 @@ bool QBDataExchange::EnsureSession()
         else if (error.number() == kNoCompanyOpen)
             m_errorDescription = errorText(u"company-not-open"_s);
         else
-            m_errorDescription = errorText(u"numbered"_s).arg(error.number()).arg(error.description());
+            m_errorDescription = processorErrorText(error.number(), error.description());
         return false;
     }
     m_nonUS = false;
@@ -203,7 +203,12 @@ bool QBDataExchange::EnsureSession()
         XmlDocument reply;
         try {
             reply.loadXML(m_processor->ProcessRequest(m_ticket, BuildRequest(Company)));
-        } catch (const com::ComError&) {
+        } catch (const com::ComError& error) {
+            // A processor that fails to answer is named with its error, not taken for a company without a
+            // first fiscal month: the fiscal-year page would have no month to show.
+            m_errorNumber = error.number();
+            m_errorDescription = processorErrorText(error.number(), error.description());
+            return false;
         }
         if (reply.selectSingleNode(u"//CompanyRet"_s).isNull()) {
             m_errorNumber = kFiscalMonthUnknown;

@@ -16,6 +16,13 @@ QString errorText(const QString& id)
     return QB2004Texts::text(u"errors"_s, id);
 }
 
+QString processorErrorText(qint32 number, const QString& description)
+{
+    if (description.trimmed().isEmpty())
+        return errorText(u"no-answer"_s).arg(number);
+    return errorText(u"numbered"_s).arg(number).arg(description);
+}
+
 QString childText(const XmlNode& node, const QString& path)
 {
     if (node.isNull())

@@ -18,6 +18,12 @@ inline const QString kMarginTable = QStringLiteral("2000000000000000000000000000
 /** The text of an error message of the library's texts. */
 QString errorText(const QString& id);
 
+/**
+ * What a request processor's error says: its number and description, or, when it gave no description (a
+ * processor that stopped answering), its number and that it stopped answering.
+ */
+QString processorErrorText(qint32 number, const QString& description);
+
 /** The text of the node found by `path` under `node`; empty when either is missing. */
 QString childText(const platform::xml::XmlNode& node, const QString& path);
 

@@ -390,7 +390,9 @@ bool QBDataExchange::Go()
         m_written.clear();
         ReleaseSession();
         m_errorNumber = error.number();
-        m_errorDescription = error.description();
+        m_errorDescription = error.description().trimmed().isEmpty()
+                                 ? processorErrorText(error.number(), error.description())
+                                 : error.description();
         return false;
     } catch (const std::exception& error) {
         restoreTables();

@@ -95,10 +95,15 @@ bool IsBadScriptVersion()
     return false;
 }
 
+QString tempFolderMessage(const QString& folder)
+{
+    return appText(u"startup"_s, u"prerequisite_tempfolder"_s).replace(u"#folder#"_s, folder);
+}
+
 QString htmlEngineMessage(const HtmlEngineCheck& check)
 {
     if (!check.tempFolderFault().isEmpty())
-        return appText(u"startup"_s, u"prerequisite_tempfolder"_s).replace(u"#folder#"_s, check.tempFolderFault());
+        return tempFolderMessage(check.tempFolderFault());
     return appText(u"startup"_s, u"prerequisite_htmlengine"_s);
 }
 

@@ -47,6 +47,8 @@ private:
 void Check();
 /** The message for a failed HTML engine check: the temporary folder's fault when it was that, else the engine's. */
 QString htmlEngineMessage(const HtmlEngineCheck& check);
+/** The message for a temporary folder that is full or cannot be written, naming it. */
+QString tempFolderMessage(const QString& folder);
 
 } // namespace Prerequisites
 } // namespace WXN8_App

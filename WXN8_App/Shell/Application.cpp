@@ -30,6 +30,7 @@
 #include "platform/com/Variant.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
@@ -84,8 +85,14 @@ Application::Application()
 {
     m_id = Library::NewGUID(false);
     appResources().setResourceName(u"App"_s);
-    m_tempFolder = Library::NewTempPath();
-    Library::MakePath(m_tempFolder);
+    try {
+        m_tempFolder = Library::NewTempPath();
+        Library::MakePath(m_tempFolder);
+    } catch (const com::ComError&) {
+        // Nothing can be made in the temporary folder: the start ends naming it.
+        throw com::ComError::object(
+            0, kSource, Prerequisites::tempFolderMessage(QDir::toNativeSeparators(QDir::tempPath())));
+    }
     checkPrerequisites();
     m_session = std::make_unique<SessionValues>();
     m_helper = std::make_shared<WXN8_App::Helper>();

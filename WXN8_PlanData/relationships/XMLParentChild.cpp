@@ -198,8 +198,9 @@ QList<XmlNode> XMLParentChild::rowsWhere(const QString& name, const QString& val
 
 XmlNode XMLParentChild::firstRowOf(const QString& key) const
 {
-    const QList<XmlNode> rows = rowsWhere(u"id"_s, key);
-    return rows.isEmpty() ? XmlNode() : rows.first();
+    // The document's id index finds the row without a walk over all rows.
+    const XmlNode element = container();
+    return element.isNull() ? XmlNode() : element.findChildById(key, rowName());
 }
 
 std::shared_ptr<AttachedItem> XMLParentChild::newRowObject()

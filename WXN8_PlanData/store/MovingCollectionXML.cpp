@@ -52,16 +52,11 @@ MovingCollectionXML::~MovingCollectionXML()
 
 XmlNode MovingCollectionXML::findByKey(const QVariant& Key) const
 {
-    if (m_container.isNull())
+    if (m_container.isNull() || m_keyField.isEmpty())
         return XmlNode();
-    // Matched in code: a key is never pasted into an XPath expression.
-    const QString key = Key.toString();
-    for (XmlNode child = m_container.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.nodeName() == m_keyField && child.hasAttribute(u"id"_s) &&
-            child.attribute(u"id"_s) == key)
-            return child;
-    }
-    return XmlNode();
+    // The document's id index finds the element without a walk over all items; a key is never pasted into an
+    // XPath expression.
+    return m_container.findChildById(Key.toString(), m_keyField);
 }
 
 std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::load(const XmlNode& element)

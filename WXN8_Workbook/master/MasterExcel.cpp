@@ -1,5 +1,6 @@
 // Spreadsheet files: sheets of an xlsx, ods or csv file imported as new tables, and the workbook exported as xlsx.
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
+#include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "common/TempFolder.h"
@@ -12,6 +13,7 @@
 #include "platform/sheet/io/WorkbookFile.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
@@ -62,7 +64,16 @@ bool BookviewMaster::OpenExcelWorkbook(const QString& path)
     try {
         book = WorkbookFile::load(path, nullptr, nullptr, &leftOut);
     } catch (const FileError& error) {
-        m_excelError = errorXML(kNotOpened, u"The workbook could not be opened: "_s + error.message());
+        // A file over the readers' limits is not called damaged: it may well be sound.
+        const QString description =
+            error.kind() == FileError::Kind::TooLarge
+                ? workbookText(
+                      u"excel_toolarge"_s,
+                      u"The file \"#FILE#\" is too large to import: it holds more data than this program reads "
+                      "from one spreadsheet file."_s)
+                      .replace(u"#FILE#"_s, QFileInfo(path).fileName())
+                : u"The workbook could not be opened: "_s + error.message();
+        m_excelError = errorXML(kNotOpened, description);
         return false;
     } catch (const std::exception& error) {
         m_excelError = errorXML(kNotOpened, u"The workbook could not be opened: "_s + QString::fromUtf8(error.what()));

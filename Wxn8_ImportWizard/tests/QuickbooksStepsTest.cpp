@@ -19,6 +19,7 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_QB2004/QB2004Texts.h"
 #include "WXN8_QB2004/QBDataExchange.h"
 #include "WXN8_QB2004/tests/PlanFixture.h"
 #include "platform/xml/XmlDocument.h"
@@ -531,6 +532,63 @@ TEST_F(QuickbooksSteps, AFailedRunSaysWhyOnItsPageAndLeavesThePlanAsItWas)
     EXPECT_FALSE(has(u"QuickBooks"_s));
     EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 4);
 }
+
+struct SilentProcessorCase
+{
+    const char* name;
+    int afterRequests; // requests answered before the processor stops; the first asks for the fiscal year
+    bool failsAtTheCompany;
+};
+
+const SilentProcessorCase kSilentProcessors[] = {
+    {"AtTheFiscalYear", 0, true},
+    {"MidRun", 8, false},
+};
+
+class SilentProcessor : public QuickbooksSteps, public ::testing::WithParamInterface<SilentProcessorCase>
+{
+};
+
+// A processor that stops answering gives a number and no description: the wizard still says why.
+TEST_P(SilentProcessor, IsNamedWithItsErrorAndNoPageGoesWithoutItsMonthsOrReason)
+{
+    const SilentProcessorCase& c = GetParam();
+    const qint32 number = -2147023170;
+    platform::xml::XmlDocument books;
+    ASSERT_TRUE(books.load(kCompany));
+    auto failure = books.createElement(u"ProcessorFailure"_s);
+    failure.setAttribute(u"afterRequests"_s, QString::number(c.afterRequests));
+    failure.setAttribute(u"number"_s, QString::number(number));
+    books.documentElement().appendChild(failure);
+    QTemporaryDir dir;
+    company = dir.filePath(u"silent.qbxml"_s);
+    ASSERT_TRUE(books.save(company));
+    const QString sales = blocks(kQuickbooksStepsSales);
+    const QStringList pages = walk(
+        [&](const QString& key, QWidget* page) {
+            if (key == u"historical"_s)
+                choose(page, u"optionforecast"_s);
+            if (key == u"forecast-type"_s)
+                choose(page, u"sales_forecast"_s);
+        },
+        c.failsAtTheCompany ? 4 : 20);
+    const QString said = WXN8_QB2004::QB2004Texts::text(u"errors"_s, u"no-answer"_s).arg(number);
+    ASSERT_TRUE(said.contains(QString::number(number)));
+    if (c.failsAtTheCompany) {
+        EXPECT_FALSE(pages.contains(u"fiscalyear"_s)) << pages.join(u',').toStdString();
+        EXPECT_EQ(pages.last(), u"company"_s) << pages.join(u',').toStdString();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.first().startsWith(said)) << boxes.first().toStdString();
+    } else {
+        ASSERT_EQ(pages.last(), u"import-failed"_s) << pages.join(u',').toStdString();
+        EXPECT_TRUE(lastCaption.contains(u"could not be read to the end: "_s + said)) << lastCaption.toStdString();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(blocks(kQuickbooksStepsSales), sales);
+    EXPECT_FALSE(has(u"QuickBooks"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SilentProcessor, ::testing::ValuesIn(kSilentProcessors), testsupport::CaseName{});
 
 TEST_F(QuickbooksSteps, TheExpenseAccountsChosenOnTheListAreTheOnesImported)
 {

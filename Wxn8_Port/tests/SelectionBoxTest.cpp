@@ -11,9 +11,12 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/io/ZipReader.h"
+#include "platform/sheet/io/ZipWriter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -258,6 +261,77 @@ TEST_P(SelectionBoxOpening, FailsWithTheMastersReasonAndAnEmptyList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionBoxOpening, testing::ValuesIn(kOpenFailures), testsupport::CaseName{});
+
+/** An .xlsx package of one sheet with a number in column A of each of `rows` rows. */
+QByteArray selectionBoxTallBook(int rows)
+{
+    QByteArray sheet = "<?xml version=\"1.0\"?><worksheet "
+                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    sheet.reserve(qsizetype(rows) * 48);
+    for (int row = 1; row <= rows; ++row) {
+        const QByteArray n = QByteArray::number(row);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    platform::sheet::io::ZipWriter zip;
+    zip.add(QStringLiteral("[Content_Types].xml"),
+            "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+            "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>");
+    zip.add(QStringLiteral("xl/workbook.xml"),
+            "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+            "<sheet name=\"Sales\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<?xml version=\"1.0\"?><Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    zip.add(QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
+    return zip.finish();
+}
+
+/** Readers' limits for one test, put back when it ends. */
+struct SelectionBoxZipLimits
+{
+    explicit SelectionBoxZipLimits(qint64 maxEntrySize)
+    {
+        auto limits = saved;
+        limits.maxEntrySize = maxEntrySize;
+        platform::sheet::io::ZipReader::setDefaultLimits(limits);
+    }
+    ~SelectionBoxZipLimits() { platform::sheet::io::ZipReader::setDefaultLimits(saved); }
+    const platform::sheet::io::ZipReader::Limits saved = platform::sheet::io::ZipReader::defaultLimits();
+};
+
+// The part limit is lowered so that a sheet of a million short rows is over it, as many columns are at the real one.
+TEST(SelectionBox, AMillionRowWorkbookOverTheReadersLimitIsCalledTooLargeNotDamaged)
+{
+    Picker p;
+    ASSERT_TRUE(p.opened);
+    const QString path = p.dir.filePath(QStringLiteral("Every sale.xlsx"));
+    {
+        const QByteArray package = selectionBoxTallBook(1000000);
+        ASSERT_FALSE(package.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(package), package.size());
+    }
+    std::unique_ptr<SelectionBox> box;
+    {
+        const SelectionBoxZipLimits limits(16 << 20);
+        box = p.open(path);
+    }
+    EXPECT_FALSE(box->Success());
+    EXPECT_EQ(box->list()->count(), 0);
+    const QString tooLarge = WXN8_Workbook::workbookText(QStringLiteral("excel_toolarge"), QString());
+    ASSERT_TRUE(tooLarge.contains(QStringLiteral("#FILE#")));
+    ASSERT_EQ(p.user.messages.size(), 1);
+    EXPECT_EQ(p.user.messages.first(),
+              portText(QStringLiteral("selectionbox"), QStringLiteral("error")) +
+                  QString(tooLarge).replace(QStringLiteral("#FILE#"), QStringLiteral("Every sale.xlsx")));
+    EXPECT_FALSE(p.user.messages.first().contains(QStringLiteral("damaged")));
+}
 
 TEST(SelectionBox, TheSheetWindowListsTheSheets)
 {

@@ -135,6 +135,7 @@ TEST(HtmlEngineCheck, AnswersOnceItsPageHasLoadedAndKeepsTheAnswer)
 
 TEST(HtmlEngineCheck, FailsWhenItsProbePageCannotBeWritten)
 {
+    useProgramTexts();
     const QByteArray saved = qgetenv("TMPDIR");
     // A file where the temporary folder should be: nothing can be made inside it.
     QTemporaryDir root;

@@ -211,7 +211,7 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wxn8.shell.info=true"));
         // A program killed by a test leaves its private folder here, not in the system's temporary folder.
-        environment.insert(QStringLiteral("TMPDIR"), path("tmp"));
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder.isEmpty() ? path("tmp") : temporaryFolder);
         if (!attended)
             environment.insert(QStringLiteral("WXN8_TEST_ANSWERS"), answers);
         if (!actions.isEmpty())
@@ -227,6 +227,8 @@ public:
 
     /** A folder for a picture of each window the program names at the end of a run; none when empty. */
     QString screenshots;
+    /** The program's temporary folder (TMPDIR) when not empty, else the machine's own. */
+    QString temporaryFolder;
 
 private:
     QTemporaryDir m_root;

@@ -236,6 +236,28 @@ TEST(Startup, AFullTemporaryFolderIsNamedAndTheProgramGoesOn)
     EXPECT_TRUE(errors.contains(u"window frmMain"_s)) << errors.toStdString();
 }
 
+// A file where the temporary folder should be stands for a full or unwritable one: nothing can be made in it.
+TEST(Startup, ATemporaryFolderWhereNothingCanBeMadeIsNamedAndTheStartEnds)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.temporaryFolder = machine.path("work") + u"/plain"_s;
+    QFile plain(machine.temporaryFolder);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const RunResult result = machine.run({u"/id=SBP"_s});
+    const QString message =
+        WXN8_App::appText(u"startup"_s, u"prerequisite_tempfolder"_s).replace(u"#folder#"_s, machine.temporaryFolder);
+    ASSERT_TRUE(message.contains(machine.temporaryFolder));
+    EXPECT_TRUE(result.contains(u"error "_s + message)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"window frmMain"_s)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"Invalid procedure call"_s)) << result.errors.toStdString();
+    EXPECT_FALSE(result.contains(u"Reinstall"_s)) << result.errors.toStdString();
+}
+
 TEST(Startup, TwoEqualRecentFileEntriesDoNotStopThePlanOnTheCommandLine)
 {
     ShellMachine machine;

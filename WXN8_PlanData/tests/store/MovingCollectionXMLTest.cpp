@@ -127,6 +127,30 @@ TEST_F(MovingCollection, KeysAreMatchedExactlyAndNeverReadAsXPath)
     EXPECT_EQ(quoted->Title(), "Trap");
 }
 
+TEST_F(MovingCollection, AKeyFindsOnlyAnItemOfTheSectionAsItStandsNow)
+{
+    load(entry("A", "Plan") + "<other id=\"D\"/>" + entry("B", "Budget") +
+         "<entry id=\"F\"><title>Outer</title><entry id=\"C\"><title>Nested</title></entry></entry>");
+    XmlNode tail = document.documentElement().lastChild();
+    XmlNode elsewhere = document.createElement("entry");
+    elsewhere.setAttribute("id", "E");
+    tail.appendChild(elsewhere);
+    EXPECT_EQ(collection.Item("C"), nullptr) << "an element inside an item is no item";
+    EXPECT_EQ(collection.Item("D"), nullptr) << "another element name is no item";
+    EXPECT_EQ(collection.Item("E"), nullptr) << "an element outside the section is no item";
+
+    // Edits made around the collection count at once.
+    XmlNode section = collection.XML();
+    section.removeChild(section.childAt(2));
+    EXPECT_EQ(collection.Item("B"), nullptr);
+    section.appendChild(tail.removeChild(elsewhere));
+    ASSERT_TRUE(collection.Item("E"));
+    section.firstChild().setAttribute("id", "A2");
+    EXPECT_EQ(collection.Item("A"), nullptr);
+    ASSERT_TRUE(asTest(collection.Item("A2")));
+    EXPECT_EQ(asTest(collection.Item("A2"))->Title(), "Plan");
+}
+
 TEST_F(MovingCollection, ItemByIndexCountsEveryChildNode)
 {
     load(entry("A", "Plan") + "<!-- note -->" + entry("B", "Budget"));

@@ -14,6 +14,8 @@ public:
     {
         Missing,
         Damaged,
+        /** Larger than the readers take; the file itself may be sound. */
+        TooLarge,
         UnknownFormat,
         WriteFailed,
     };

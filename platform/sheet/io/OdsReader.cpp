@@ -434,16 +434,20 @@ QString formulaFromOpenFormula(const QString& expression)
     return out;
 }
 
-bool OdsReader::read(const QByteArray& package, WorkbookModel& model, QString* error)
+bool OdsReader::read(const QByteArray& package, WorkbookModel& model, QString* error, bool* overLimit)
 {
     model = WorkbookModel{};
     model.iterate = false;
+    ZipReader zip;
     auto failWith = [&](const QString& message) {
         if (error)
             *error = message;
+        if (overLimit)
+            *overLimit = zip.isOverLimit();
         return false;
     };
-    ZipReader zip;
+    if (overLimit)
+        *overLimit = false;
     if (!zip.open(package))
         return failWith(zip.error());
     if (zip.contains(u"mimetype"_s)) {

@@ -14,7 +14,8 @@ namespace platform::sheet::io {
 class OdsReader
 {
 public:
-    static bool read(const QByteArray& package, WorkbookModel& model, QString* error);
+    /** False with error set when the file cannot be read, and overLimit when a part is larger than the reader takes. */
+    static bool read(const QByteArray& package, WorkbookModel& model, QString* error, bool* overLimit = nullptr);
 };
 
 /** An OpenFormula expression ("of:=SUM([.A1:.B2];1)") in A1 form ("SUM(A1:B2,1)"). */

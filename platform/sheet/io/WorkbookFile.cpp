@@ -29,7 +29,7 @@ QByteArray readWhole(const QString& path)
     if (!info.exists() || !info.isFile())
         throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" does not exist"_s);
     if (info.size() > kMaxFileSize)
-        throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is too large for a workbook"_s);
+        throw FileError(FileError::Kind::TooLarge, u"The file "_s + path + u" is too large for a workbook"_s);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" cannot be opened: "_s + file.errorString());
@@ -62,12 +62,15 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
     const Type found = typeOf(path, bytes);
     WorkbookModel model;
     QString error;
+    bool overLimit = false;
     bool ok = false;
     switch (found) {
-    case Type::Xlsx: ok = XlsxReader::read(bytes, model, &error); break;
-    case Type::Ods: ok = OdsReader::read(bytes, model, &error); break;
+    case Type::Xlsx: ok = XlsxReader::read(bytes, model, &error, &overLimit); break;
+    case Type::Ods: ok = OdsReader::read(bytes, model, &error, &overLimit); break;
     case Type::Csv: ok = CsvReader::read(bytes, QFileInfo(path).completeBaseName().left(31), model, &error); break;
     }
+    if (!ok && overLimit)
+        throw FileError(FileError::Kind::TooLarge, u"The file "_s + path + u" is too large: "_s + error);
     if (!ok)
         throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is damaged: "_s + error);
     auto book = std::make_shared<Book>();

@@ -26,6 +26,7 @@ constexpr int kXlsxReaderMaxColumn = 256;
 struct XlsxReaderFailure
 {
     QString message;
+    bool overLimit = false;
 };
 
 [[noreturn]] void fail(const QString& message)
@@ -139,7 +140,7 @@ public:
     void read(const QByteArray& package)
     {
         if (!m_zip.open(package))
-            fail(m_zip.error());
+            failZip();
         const QString workbookPart = officeDocument();
         const QHash<QString, QString> relations = readRelations(workbookPart);
         std::vector<QString> sheetParts = readWorkbook(workbookPart, relations);
@@ -161,9 +162,11 @@ private:
     {
         auto bytes = m_zip.read(name);
         if (!bytes)
-            fail(m_zip.error());
+            failZip();
         return *bytes;
     }
+
+    [[noreturn]] void failZip() { throw XlsxReaderFailure{m_zip.error(), m_zip.isOverLimit()}; }
 
     void check(const XmlPull& xml, const QString& name)
     {
@@ -518,14 +521,18 @@ private:
 
 } // namespace
 
-bool XlsxReader::read(const QByteArray& package, WorkbookModel& model, QString* error)
+bool XlsxReader::read(const QByteArray& package, WorkbookModel& model, QString* error, bool* overLimit)
 {
     model = WorkbookModel{};
+    if (overLimit)
+        *overLimit = false;
     try {
         PackageReader(model).read(package);
     } catch (const XlsxReaderFailure& failure) {
         if (error)
             *error = failure.message;
+        if (overLimit)
+            *overLimit = failure.overLimit;
         return false;
     }
     return true;

@@ -14,8 +14,11 @@ namespace platform::sheet::io {
 class XlsxReader
 {
 public:
-    /** False with error set when the package is damaged or no spreadsheet; model is then unspecified. */
-    static bool read(const QByteArray& package, WorkbookModel& model, QString* error);
+    /**
+     * False with error set when the package is damaged or no spreadsheet, and overLimit when a part is larger than
+     * the reader takes; model is then unspecified.
+     */
+    static bool read(const QByteArray& package, WorkbookModel& model, QString* error, bool* overLimit = nullptr);
 };
 
 } // namespace platform::sheet::io

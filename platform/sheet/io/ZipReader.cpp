@@ -26,8 +26,26 @@ bool isSafeEntryName(const QString& name)
     return true;
 }
 
+namespace {
+ZipReader::Limits& zipReaderDefaults()
+{
+    static ZipReader::Limits limits;
+    return limits;
+}
+} // namespace
+
+ZipReader::Limits ZipReader::defaultLimits()
+{
+    return zipReaderDefaults();
+}
+
+void ZipReader::setDefaultLimits(const Limits& limits)
+{
+    zipReaderDefaults() = limits;
+}
+
 ZipReader::ZipReader()
-    : ZipReader(Limits{})
+    : ZipReader(defaultLimits())
 {
 }
 
@@ -48,6 +66,14 @@ ZipReader::~ZipReader()
 bool ZipReader::fail(const QString& message)
 {
     m_error = message;
+    m_overLimit = false;
+    return false;
+}
+
+bool ZipReader::failOverLimit(const QString& message)
+{
+    fail(message);
+    m_overLimit = true;
     return false;
 }
 
@@ -65,7 +91,7 @@ bool ZipReader::open(const QByteArray& archive)
     if (unzGetGlobalInfo64(m_zip, &global) != UNZ_OK)
         return fail(QStringLiteral("The zip directory cannot be read"));
     if (global.number_entry > quint64(m_limits.maxEntries))
-        return fail(QStringLiteral("The zip package holds too many entries"));
+        return failOverLimit(QStringLiteral("The zip package holds too many entries"));
 
     int status = unzGoToFirstFile(m_zip);
     while (status == UNZ_OK) {
@@ -84,7 +110,7 @@ bool ZipReader::open(const QByteArray& archive)
             m_positions.insert(entry, Position{position.pos_in_zip_directory, position.num_of_file});
         }
         if (m_names.size() > m_limits.maxEntries)
-            return fail(QStringLiteral("The zip package holds too many entries"));
+            return failOverLimit(QStringLiteral("The zip package holds too many entries"));
         status = unzGoToNextFile(m_zip);
     }
     if (status != UNZ_END_OF_LIST_OF_FILE)
@@ -175,7 +201,7 @@ std::optional<QByteArray> ZipReader::read(const QString& name)
         if (got == 0)
             break;
         if (data.size() + got > limit) {
-            ok = fail(u"The part " + name + u" is larger than allowed");
+            ok = failOverLimit(u"The part " + name + u" is larger than " + QString::number(limit >> 20) + u" MB");
             break;
         }
         if (data.size() + got > ratioLimit) {

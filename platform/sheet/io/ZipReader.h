@@ -26,6 +26,7 @@ public:
         qint64 maxRatio = 1000;
     };
 
+    /** Reads with defaultLimits(). */
     ZipReader();
     explicit ZipReader(const Limits& limits);
     ~ZipReader();
@@ -42,6 +43,12 @@ public:
     /** The inflated entry; nothing with error() set when it is missing, damaged or over a limit. */
     std::optional<QByteArray> read(const QString& name);
     QString error() const { return m_error; }
+    /** True when the last failure was a size or count limit, not a fault of the package. */
+    bool isOverLimit() const { return m_overLimit; }
+
+    /** The limits of readers made without their own; smaller ones let a test reach them with small files. */
+    static Limits defaultLimits();
+    static void setDefaultLimits(const Limits& limits);
 
 private:
     struct Position
@@ -51,6 +58,7 @@ private:
     };
 
     bool fail(const QString& message);
+    bool failOverLimit(const QString& message);
     std::optional<QByteArray> inflateWhole(quint64 packedSize, quint64 size, quint32 crc);
 
     Limits m_limits;
@@ -64,6 +72,7 @@ private:
     QHash<QString, Position> m_positions;
     qint64 m_totalRead = 0;
     QString m_error;
+    bool m_overLimit = false;
 };
 
 /** Whether an entry name stays inside its archive folder: relative, no "..", no drive or backslash. */
