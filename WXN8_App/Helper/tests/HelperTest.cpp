@@ -289,7 +289,10 @@ TEST_F(HelperTest, PlanSetupRunsTheEditionsActionWhenItHasOne)
 {
     ASSERT_TRUE(app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
     helper.PlanSetup();
-    EXPECT_EQ(app.actions, QStringList({QStringLiteral("wizard:Wxn8_SettingRZK.Wizard")}));
+    // The edition's action runs the setup wizard, then ticks its tasks.
+    ASSERT_EQ(app.actions.size(), 1);
+    EXPECT_TRUE(app.actions.first().startsWith(QStringLiteral("actions:"))) << app.actions.first().toStdString();
+    EXPECT_TRUE(app.actions.first().contains(QStringLiteral("Wxn8_SettingRZK.Wizard")));
     EXPECT_TRUE(app.desktop->pageView.shown.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
 #include "WXN8_App/PageView/ChartWrap.h"
+#include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -15,6 +16,8 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_HTMLViewer/HTMLViewer.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_Outline/Outline.h"
 #include "WXN8_Outline/SuperOutline.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -29,8 +32,10 @@
 #include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/chart/ChartControl.h"
+#include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
@@ -184,6 +189,35 @@ TEST_F(ChartsInTheProgram, ThePropertiesToolOpensTheChartsDialog)
     ASSERT_TRUE(bar.click(&bar.item(u"properties"_s)));
     EXPECT_EQ(seen, QStringList{u"Chart Properties and Notes"_s});
     EXPECT_EQ(chartItem(kSalesChart)->Title(), u"Sales by month"_s);
+}
+
+TEST_F(ChartsInTheProgram, TheInstructionsNameTheChartViewsButtonsForTypeAndColours)
+{
+    click(kSalesChart);
+    WXN8_HTMLViewer::HTMLViewer* viewer = window()->PageView()->GetInstructions()->GetHTMLView();
+    QString text;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto document = viewer->view()->document();
+            const auto body = document ? document->object(u"body"_s) : nullptr;
+            text = body ? com::CStr(body->get(u"innerText"_s)).simplified() : QString();
+            return text.contains(u"Sales Monthly"_s);
+        },
+        30000))
+        << text.toStdString();
+    // The chart type is chosen in Chart Wizard and the colours in Chart Designer; Properties holds title and notes.
+    const auto bars = chart()->Toolbars();
+    ASSERT_EQ(bars.size(), 2);
+    platform::commandbar::CommandBar& lower = *bars.at(1);
+    EXPECT_TRUE(text.contains(lower.item(u"Custom"_s).caption())) << text.toStdString();
+    ASSERT_TRUE(lower.click(&lower.item(u"Custom"_s)));
+    for (const char* key : {"Format", "Designer"}) {
+        const platform::commandbar::Item& button = lower.item(QString::fromLatin1(key));
+        EXPECT_TRUE(button.isEnabled()) << key;
+        EXPECT_TRUE(text.contains(button.caption())) << key << ": " << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(u"Properties"_s)) << text.toStdString();
+    EXPECT_TRUE(shot(u"SalesMonthly-instructions"_s));
 }
 
 TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)

@@ -31,6 +31,7 @@
 #include "WXN8_Template/Template.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "Wxn8_WordWizards/RefreshContent.h"
 #include "Wxn8_WordWizards/frmRefreshWizard.h"
 #include "platform/commandbar/widgets/MenuBarView.h"
@@ -252,6 +253,28 @@ TEST_F(Program, ANumberFieldRefusesTextSaysSoAndKeepsItsValue)
     ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(stored().toDouble() - 0.075) < 1e-9; }, 30000))
         << stored().toString().toStdString();
     EXPECT_FALSE(prompts.asked.contains(u"script"_s));
+}
+
+TEST_F(Program, PlanSetupFinishedFromTheMenuTicksTheSetUpTasks)
+{
+    auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(window->Navigator());
+    ASSERT_NE(navigator, nullptr);
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    const QStringList tasks{
+        u"setup"_s, u"setup_company"_s, u"setup_dates"_s, u"setup_sales"_s, u"setup_finance"_s, u"setup_outline"_s};
+    for (const QString& task : tasks)
+        ASSERT_FALSE(navigator->planWizard()->GetStatus(task)) << task.toStdString();
+    // The setup window is taken through every page to Finish.
+    Wxn8_SettingRZK::SetupHooks::setModalRunner([](QDialog& dialog) {
+        QMetaObject::invokeMethod(&dialog, "applyAnswer", Qt::DirectConnection, Q_ARG(QString, u"finish"_s));
+    });
+    bar->DoAction(u"File_PlanSetup"_s);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+    for (const QString& task : tasks)
+        EXPECT_TRUE(navigator->planWizard()->GetStatus(task)) << task.toStdString();
+    navigator->setNavigationMode(0);
+    screenshot(u"program-setup-tasks-ticked"_s);
 }
 
 TEST_F(Program, CommandsThatCannotActHereAreDisabled)

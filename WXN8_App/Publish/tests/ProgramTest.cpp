@@ -7,6 +7,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,28 @@ RunResult runWithSamplePlan(ShellMachine& machine,
     return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
 }
 
+/** The lines of a run's standard error that tell of a table step the print engine skipped. */
+QStringList skippedTableSteps(const RunResult& run)
+{
+    QStringList lines;
+    for (const QString& line : run.errors.split(u'\n')) {
+        if (line.contains(u"table step was skipped"_s))
+            lines << line;
+    }
+    return lines;
+}
+
+/** The text of one page of a PDF file as pdftotext lays it out; empty without the tool. */
+QString pdfPageText(const QString& pdf, int page)
+{
+    QProcess tool;
+    tool.start(u"pdftotext"_s,
+               {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), u"-layout"_s, pdf, u"-"_s});
+    if (!tool.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 TEST(RunningProgram, PrintPreviewShowsTheWholePlan)
 {
     ShellMachine machine;
@@ -63,6 +88,32 @@ TEST(RunningProgram, ThePublishingObjectWritesTheWholePlanAsPdf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
     EXPECT_GT(file.size(), 20000);
+    EXPECT_EQ(skippedTableSteps(run), QStringList());
+}
+
+TEST(RunningProgram, ANewPlanThroughPlanSetupPrintsToPdfWithNoTableStepSkippedAndItsContentsUnnumbered)
+{
+    ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    const QString pdf = testsupport::built(u"WXN8_App/Publish/tests/program-new-plan.pdf"_s);
+    QFile::remove(pdf);
+    const RunResult run = machine.run({u"/id=SBP"_s},
+                                      u"new,finish"_s,
+                                      u"<actions><a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"_s
+                                      u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \""_s +
+                                          pdf + u"\"\nSet Application.PrintObject = Nothing]]></a></actions>"_s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf)) << run.errors.toStdString();
+    EXPECT_EQ(skippedTableSteps(run), QStringList());
+    // The contents, third after the cover and the legal page, go before the body whose pages they number.
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the contents page is not read back";
+    const QString contents = pdfPageText(pdf, 3);
+    EXPECT_TRUE(contents.contains(u"Table of Contents"_s)) << contents.toStdString();
+    EXPECT_FALSE(QRegularExpression(u"Page\\s+\\d+"_s).match(contents).hasMatch()) << contents.toStdString();
+    EXPECT_TRUE(pdfPageText(pdf, 4).contains(QRegularExpression(u"Page\\s+1\\s*$"_s)));
 }
 
 TEST(RunningProgram, TheOutlinesPrintReachesThePrintEngine)

@@ -25,6 +25,26 @@ QString probe(const QString& plan)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// The ids of the plan's tasks marked done, as the plan's own text holds them.
+QStringList doneTasks(const QString& plan)
+{
+    QProcess tool;
+    tool.start(testsupport::built(u"WXN8_PlanData/tests/tools/plantool/plantool"_s), {u"serialize"_s, plan});
+    tool.waitForFinished(60000);
+    platform::xml::XmlDocument document;
+    if (!document.loadXML(QString::fromUtf8(tool.readAllStandardOutput())))
+        return {u"<unreadable plan>"_s};
+    QStringList done;
+    const platform::xml::XmlNodeList items = document.selectNodes(u"//tasks/taskitem"_s);
+    for (qsizetype i = 0; i < items.length(); ++i) {
+        const platform::xml::XmlNode item = items.item(i);
+        if (item.selectSingleNode(u"status"_s).text().trimmed() != u"0"_s)
+            done << item.attribute(u"id"_s);
+    }
+    done.sort();
+    return done;
+}
+
 // The plan's settings as the plan probe lists them.
 QString settings(const QString& plan)
 {
@@ -63,6 +83,15 @@ TEST(EndToEnd, ANewPlanGoesThroughPlanSetupAndTheToolBarOpensItAgain)
                                 u"Startup_IsModified\t11\tTrue"_s,
                                 u"SalesBreakdown_IsModified\t11\tTrue"_s})
         EXPECT_TRUE(answered.contains(line)) << line.toStdString() << "\n" << answered.toStdString();
+    // Finishing it ticks "Set up your plan" and every question under it.
+    EXPECT_EQ(doneTasks(plan),
+              QStringList({u"setup"_s,
+                           u"setup_company"_s,
+                           u"setup_dates"_s,
+                           u"setup_finance"_s,
+                           u"setup_outline"_s,
+                           u"setup_sales"_s}))
+        << first.errors.toStdString();
 
     // Plan Setup on the tool bar opens it again on the saved plan; an unanswered run leaves the plan alone.
     const RunResult again =

@@ -25,6 +25,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -370,6 +371,23 @@ TEST_F(SamplesInTheProgram, TheBrowserListsTheEditionsSamplesWithTheirDescriptio
     EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->status(), QPdfDocument::Status::Ready);
     form->resize(900, 620);
     testsupport::saveScreenshot(*form, u"sample-browser-edition"_s);
+}
+
+TEST_F(SamplesInTheProgram, TheIntroductionOffersNoSearchThatTheEditionsWindowHides)
+{
+    app->OpenSamplesBrowser(QString());
+    frmSamplePlanBrowser* form = window();
+    ASSERT_NE(form, nullptr);
+    form->resize(900, 620);
+    // The edition's samples come with it: the window has no search panel, and its introduction offers none.
+    const auto* search = form->findChild<QWidget*>(u"pctFiltering"_s);
+    ASSERT_NE(search, nullptr);
+    EXPECT_FALSE(search->isVisibleTo(form));
+    const QString intro = form->findChild<QLabel*>(u"lblIntro"_s)->text();
+    EXPECT_TRUE(intro.contains(u"View Sample"_s)) << intro.toStdString();
+    for (const QString& word : {u"search"_s, u"categor"_s, u"keyword"_s})
+        EXPECT_FALSE(intro.contains(word, Qt::CaseInsensitive)) << intro.toStdString();
+    testsupport::saveScreenshot(*form, u"sample-browser-edition-intro"_s);
 }
 
 TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser)
