@@ -64,4 +64,38 @@ TEST(SeedBook, HoldsTheNamesThePlanUses)
     EXPECT_EQ(book->evaluate(QStringLiteral("release")).toText(), QStringLiteral("1.0"));
 }
 
+TEST(SeedBook, EveryTableTitleShowsTheCompanyNameThePlanWritesAndNoOther)
+{
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book->lastUsedColumn(sheet); ++col)
+                ASSERT_FALSE(book->entry(sheet, row, col).contains(QStringLiteral("Harbour Street")))
+                    << book->sheetName(sheet).toStdString() << " " << row << "," << col;
+        }
+    }
+    // The plan writes its company name into IS_CompanyName (Start-up, A2).
+    ASSERT_TRUE(book->nameRefersTo(QStringLiteral("IS_CompanyName")).endsWith(QStringLiteral("Start-up'!$A$2")));
+    book->setValue(book->sheetIndex(QStringLiteral("Start-up")),
+                   2,
+                   1,
+                   platform::sheet::Value::fromText(QStringLiteral("Quayside Joinery")));
+    book->recalcAll();
+    for (const char* sheet : {"Sales Forecast",
+                              "Sales Actual",
+                              "Sales Variance",
+                              "Personnel",
+                              "Bookkeeping Expenses",
+                              "Profit and Loss",
+                              "Cash Flow",
+                              "Balance Sheet",
+                              "Break-even",
+                              "Milestones",
+                              "Past Performance"}) {
+        const int index = book->sheetIndex(QString::fromLatin1(sheet));
+        ASSERT_GT(index, 0) << sheet;
+        EXPECT_EQ(book->value(index, 2, 1).toText(), QStringLiteral("Quayside Joinery")) << sheet;
+    }
+}
+
 } // namespace

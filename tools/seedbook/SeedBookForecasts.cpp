@@ -177,7 +177,8 @@ void writeLogistics(Book& book)
         const char* type;
     };
     const Setting settings[] = {
-        {"PS_CompanyName", QStringLiteral("Harbour Street Bakery"), "text"},
+        // The plan writes its company name into IS_CompanyName; every table title reads it from here.
+        {"PS_CompanyName", QStringLiteral("=\"\"&IS_CompanyName"), "text"},
         {"PS_currencysymbol", QStringLiteral("$"), "text"},
         {"PS_StartingMonth", QStringLiteral("1"), "number"},
         {"PS_StartingYear", QStringLiteral("2025"), "number"},
@@ -202,7 +203,7 @@ void writeLogistics(Book& book)
     int row = 5;
     for (const Setting& setting : settings) {
         s.text(row, 1, QString::fromLatin1(setting.name));
-        if (QString::fromLatin1(setting.type) == u"text")
+        if (QString::fromLatin1(setting.type) == u"text" && !setting.value.startsWith(u'='))
             s.text(row, 2, setting.value);
         else
             s.entry(row, 2, setting.value);
@@ -217,7 +218,8 @@ void writeStartup(Book& book)
 {
     Sheet s(book, QStringLiteral("Start-up"));
     s.heading(QStringLiteral("Start-up Costs"), QString());
-    s.text(2, 1, QStringLiteral("Harbour Street Bakery"));
+    // The company name, empty until the plan writes its own.
+    s.text(2, 1, QString());
     name(book, QStringLiteral("IS_CompanyName"), s.ref(QStringLiteral("$A$2")));
     s.text(3, 2, QStringLiteral("Amount"));
     s.bold(3, 1, 3, 2);
