@@ -103,11 +103,13 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         s.text(line.row, 2, QString::fromLatin1(line.unit));
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
     }
-    // The groups' rows carry the labels the plan's set-up gives them.
-    for (int row : {5, 9, 12, 16, 19})
-        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown1"));
-    for (int row : {6, 10, 13, 17, 20})
-        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them.
+    s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
+    s.entry(6, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    for (int row : {9, 12, 16, 19}) {
+        s.entry(row, 1, QStringLiteral("=\"\"&A5"));
+        s.entry(row + 1, 1, QStringLiteral("=\"\"&A6"));
+    }
     for (int row : {5, 6, 9, 10, 16, 17})
         s.months(row, [&](int c) { return input(row, c); });
     s.months(7, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(6); });
@@ -293,6 +295,9 @@ void writeSales(Book& book)
         true);
     for (int row : {5, 9, 16})
         plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
+    // A product inserted into any of its blocks gets its units, price, sales, unit cost and cost of sales rows.
+    for (int row : {5, 9, 16})
+        plan.text(row, kGroupCol, QStringLiteral("insertgroup_sales"));
     // Sales and costs by account from the bookkeeping; later years grow them as the units grow.
     for (const int total : {writeBookkeepingRows(plan,
                                                  kBookSales,
@@ -313,6 +318,8 @@ void writeSales(Book& book)
     name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
     name(book, QStringLiteral("db_sales_prices"), plan.ref(QStringLiteral("$A$9:$Q$10")));
     name(book, QStringLiteral("db_sales_costs"), plan.ref(QStringLiteral("$A$16:$Q$17")));
+    name(book, QStringLiteral("sales_values"), plan.ref(QStringLiteral("$A$12:$Q$13")));
+    name(book, QStringLiteral("sales_cost_values"), plan.ref(QStringLiteral("$A$19:$Q$20")));
     // Published plans leave out the per-unit cost assumptions; the cost of sales below them stays.
     name(book, QStringLiteral("pubhide_sales_unitcosts"), plan.ref(QStringLiteral("$A$15:$Q$17")));
     name(book, QStringLiteral("rowhide_sales_detail"), plan.ref(QStringLiteral("$A$19:$Q$20")));
