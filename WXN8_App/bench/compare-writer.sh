@@ -27,6 +27,7 @@ KEY='Software\Quendral Software\8.0'
 "$ST" set machine "$KEY\\SBP" "" sz "$B/templates/SmallBusinessPlan" >/dev/null
 for kv in RanOnce=-1 WebUpdate=0 FMK=0; do "$ST" set machine "$KEY" "${kv%%=*}" sz "${kv#*=}" >/dev/null; done
 cp "$SAMPLE" "$R/plan.sbp"
+cp "${SAMPLE%.sbp}.xlsx" "$R/plan.xlsx"
 "$B/WXN8_PlanData/tests/tools/plantool/plantool" todoc "$SAMPLE" "$R/plan.docx" >/dev/null 2>&1
 
 WXN8=("$B/WXN8_App/WXN8_App" /id=SBP)

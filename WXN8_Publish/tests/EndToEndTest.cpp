@@ -164,7 +164,8 @@ TEST(EndToEnd, TheSamplesTablesPrintWithTheirStylesAndContentsInFront)
 {
     QTemporaryDir dir;
     const QString workbook = dir.filePath(QStringLiteral("plan.xlsx"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xlsx"), workbook));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.xlsx"), workbook));
     QFile::setPermissions(workbook, QFile::ReadOwner | QFile::WriteOwner);
     WXN8_Workbook::BookviewMaster master;
     ASSERT_TRUE(master.Init(workbook));

@@ -10,6 +10,7 @@
 #include "platform/sheet/grid/GridWidget.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 
 // Row rules: inserting rows under their insert-rule codes, duplicate insertion, deleting rows and row labels.
 using namespace Qt::StringLiterals;
@@ -40,6 +41,14 @@ bool isDateFormat(const QString& format)
     static const QStringList dates{
         u"m/d/yyyy"_s, u"m/d/yy"_s, u"m/d"_s, u"d-mmm-yy"_s, u"d-mmm"_s, u"mmm-yy"_s, u"m-d-yy"_s, u"yyyy-m-d"_s};
     return dates.contains(format);
+}
+
+/** A label formula that repeats another row's label ("=A5", "=\"\"&A5"): an inserted row keeps it linked. */
+bool isLinkedRowLabel(const QString& formula)
+{
+    static const QRegularExpression linked(u"^=?(\"\"&)?\\$?[A-Z]{1,3}\\$?[0-9]+$"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    return linked.match(formula.trimmed()).hasMatch();
 }
 
 /** The rows of one target of a duplicate insertion or deletion. */
@@ -203,7 +212,8 @@ void Spreadsheet::MarkInsertedRows(bool below, const QStringList& savedRow, cons
         spreadsheetRowsStep([&] {
             if (hasRuleNumber(row)) {
                 m_gridView->setNumberRC(row, m_currentTable->InsertRulesCol, below && row == first ? 2 : 3);
-                m_gridView->setTextRC(row, 1, kInsertedRow);
+                if (!isLinkedRowLabel(m_gridView->FormulaRC(row, 1)))
+                    m_gridView->setTextRC(row, 1, kInsertedRow);
             }
         });
         ZeroItOut(row);

@@ -2,6 +2,8 @@
 
 #include "WorkbookTestSupport.h"
 
+#include "testsupport/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace workbooktest;
@@ -13,10 +15,28 @@ double number(platform::sheet::Book& book, const QString& sheet, int row, int co
     return book.value(book.sheetIndex(sheet), row, col).number();
 }
 
-TEST(SeedBook, CommittedFileMatchesTheGenerator)
+/** A committed workbook and the generator that writes it. */
+struct SeedBookFile
 {
-    const auto generated = seedbook::buildSeedBook();
-    const auto committed = platform::sheet::io::WorkbookFile::load(seedPath());
+    const char* name;
+    const char* path; // from the edition's folder
+    std::shared_ptr<platform::sheet::Book> (*build)();
+};
+
+const SeedBookFile kSeedBookFiles[] = {
+    {"Seed", "default.xlsx", &seedbook::buildSeedBook},
+    {"BakerySample", "Samples/HarbourStreetBakery.xlsx", &seedbook::buildSampleBook},
+};
+
+class SeedBookCommitted : public testing::TestWithParam<SeedBookFile>
+{
+};
+
+TEST_P(SeedBookCommitted, FileMatchesTheGenerator)
+{
+    const auto generated = GetParam().build();
+    const auto committed = platform::sheet::io::WorkbookFile::load(
+        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + QString::fromLatin1(GetParam().path));
     ASSERT_EQ(committed->sheetCount(), generated->sheetCount());
     for (int sheet = 1; sheet <= generated->sheetCount(); ++sheet) {
         ASSERT_EQ(committed->sheetName(sheet), generated->sheetName(sheet));
@@ -28,6 +48,8 @@ TEST(SeedBook, CommittedFileMatchesTheGenerator)
     }
     EXPECT_EQ(committed->nameCount(), generated->nameCount());
 }
+
+INSTANTIATE_TEST_SUITE_P(Edition, SeedBookCommitted, testing::ValuesIn(kSeedBookFiles), testsupport::CaseName{});
 
 TEST(SeedBook, ModelBalancesAndItsCircularInterestSettles)
 {
@@ -62,6 +84,52 @@ TEST(SeedBook, HoldsTheNamesThePlanUses)
                              "db_sales_units"})
         EXPECT_TRUE(book->hasName(QString::fromLatin1(name))) << name;
     EXPECT_EQ(book->evaluate(QStringLiteral("release")).toText(), QStringLiteral("1.0"));
+}
+
+TEST(SeedBook, EveryTableTitleShowsTheCompanyNameThePlanWritesAndNoOther)
+{
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book->lastUsedColumn(sheet); ++col)
+                ASSERT_FALSE(book->entry(sheet, row, col).contains(QStringLiteral("Harbour Street")))
+                    << book->sheetName(sheet).toStdString() << " " << row << "," << col;
+        }
+    }
+    // The plan writes its company name into IS_CompanyName (Start-up, A2).
+    ASSERT_TRUE(book->nameRefersTo(QStringLiteral("IS_CompanyName")).endsWith(QStringLiteral("Start-up'!$A$2")));
+    book->setValue(book->sheetIndex(QStringLiteral("Start-up")),
+                   2,
+                   1,
+                   platform::sheet::Value::fromText(QStringLiteral("Quayside Joinery")));
+    book->recalcAll();
+    for (const char* sheet : {"Sales Forecast",
+                              "Sales Actual",
+                              "Sales Variance",
+                              "Personnel",
+                              "Bookkeeping Expenses",
+                              "Profit and Loss",
+                              "Cash Flow",
+                              "Balance Sheet",
+                              "Break-even",
+                              "Milestones",
+                              "Past Performance"}) {
+        const int index = book->sheetIndex(QString::fromLatin1(sheet));
+        ASSERT_GT(index, 0) << sheet;
+        EXPECT_EQ(book->value(index, 2, 1).toText(), QStringLiteral("Quayside Joinery")) << sheet;
+    }
+}
+
+TEST(SeedBook, TheBakerySamplesOwnWorkbookTitlesEveryTableWithTheBakery)
+{
+    auto book = platform::sheet::io::WorkbookFile::load(
+        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.xlsx"));
+    for (const char* sheet : {"Start-up", "Sales Forecast", "Personnel", "Profit and Loss", "Cash Flow"})
+        EXPECT_EQ(book->value(book->sheetIndex(QString::fromLatin1(sheet)), 2, 1).toText(),
+                  QStringLiteral("Harbour Street Bakery"))
+            << sheet;
+    auto seed = platform::sheet::io::WorkbookFile::load(seedPath());
+    EXPECT_EQ(seed->value(seed->sheetIndex(QStringLiteral("Sales Forecast")), 2, 1).toText(), QString());
 }
 
 } // namespace

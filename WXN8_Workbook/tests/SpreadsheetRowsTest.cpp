@@ -394,6 +394,89 @@ TEST_F(PersonnelRows, ASecondYearTableWithoutRulesOfItsOwnBorrowsItsGroupsRules)
 
 namespace {
 
+// Sales Forecast: units 5 Loaves (2), 6 Catering (4), 7 Total; prices 9-10; sales 12-13 (units x price), 14 Total
+// sales; direct unit costs 16-17; direct cost of sales 19-20, 21 Total. A product's rows in the five blocks are one
+// insert group.
+class SalesRows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(e.bound);
+        e.editor.Display(kSales);
+    }
+    QString label(int r) { return e.shown(u"Sales Forecast"_s, r, 1); }
+    double value(int r, int c) { return e.number(u"Sales Forecast"_s, r, c); }
+    void set(int r, double amount)
+    {
+        e.gridView().setNumberRC(r, 3, amount);
+        e.book().recalc();
+    }
+
+    SeedEditor e;
+};
+
+struct SalesInsertCase
+{
+    const char* name;
+    int clicked;     // the row the insertion starts from
+    int units;       // the new product's units row afterwards
+    int cateringRow; // where catering's units are afterwards
+};
+
+class InsertingAProduct : public SalesRows, public testing::WithParamInterface<SalesInsertCase>
+{
+};
+
+TEST_P(InsertingAProduct, BringsAllItsRowsAndTheTotalsCountThem)
+{
+    const SalesInsertCase& c = GetParam();
+    e.messages.inputs << u"Wholesale"_s;
+    e.gridView().SetSelection(c.clicked, 3, c.clicked, 3);
+    e.editor.DoAction(u"insert_rows"_s);
+    // Each block grew by one row at the same place: prices +4, sales +8, unit costs +13, cost of sales +18.
+    const int units = c.units;
+    for (int r : {units, units + 5, units + 9, units + 14, units + 18})
+        EXPECT_EQ(label(r), u"Wholesale"_s) << r;
+    EXPECT_EQ(label(c.cateringRow + 5), u"Catering orders"_s) << "catering's price row";
+    set(units, 100);
+    set(units + 5, 3);
+    set(units + 14, 1.25);
+    EXPECT_EQ(value(units + 9, 3), 300) << "the new product's sales";
+    EXPECT_EQ(value(8, 3), 900 + 100 + 20) << "total unit sales";
+    EXPECT_EQ(value(17, 3), 900 * 5.0 + 300 + 20 * 220.0) << "total sales";
+    EXPECT_EQ(value(26, 3), 900 * 1.6 + 125 + 20 * 72.0) << "total direct cost of sales";
+    EXPECT_EQ(value(27, 3), value(17, 3) - value(26, 3)) << "gross margin";
+    EXPECT_EQ(value(c.cateringRow + 9, 3), 20 * 220.0) << "catering's sales stay";
+}
+
+const SalesInsertCase kSalesInsertCases[] = {
+    {"AboveTheLastProduct", 6, 6, 7},
+    {"BelowTheFirstProduct", 5, 5, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, InsertingAProduct, testing::ValuesIn(kSalesInsertCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+TEST_F(SalesRows, DeletingAProductRemovesAllItsRows)
+{
+    e.messages.inputs << u"Wholesale"_s;
+    e.gridView().SetSelection(6, 3, 6, 3);
+    e.editor.DoAction(u"insert_rows"_s);
+    ASSERT_EQ(label(15), u"Wholesale"_s);
+    e.gridView().SetSelection(6, 3, 6, 3);
+    e.editor.DoAction(u"delete_rows"_s);
+    EXPECT_TRUE(e.messages.ids().contains(u"warning_deletingrows"_s));
+    for (int r : {5, 9, 12, 16, 19})
+        EXPECT_EQ(label(r), u"Loaves and cakes"_s) << r;
+    for (int r : {6, 10, 13, 17, 20})
+        EXPECT_EQ(label(r), u"Catering orders"_s) << r;
+    EXPECT_EQ(value(7, 3), 900 + 20) << "total unit sales";
+    EXPECT_EQ(value(14, 3), 900 * 5.0 + 20 * 220.0) << "total sales";
+    EXPECT_EQ(value(21, 3), 900 * 1.6 + 20 * 72.0) << "total direct cost of sales";
+}
+
 // Run by check_rows_libreoffice.sh: rows inserted and deleted under every rule, then the workbook saved with our
 // values beside it, for another spreadsheet program to recalculate.
 TEST(RowRulesForOtherPrograms, DISABLED_WritesTheEditedWorkbook)

@@ -69,6 +69,19 @@ std::shared_ptr<Book> buildSeedBook()
     return book;
 }
 
+std::shared_ptr<Book> buildSampleBook()
+{
+    auto book = buildSeedBook();
+    // The company name cell that every table title reads.
+    book->setValue(book->sheetIndex(QStringLiteral("Start-up")),
+                   2,
+                   1,
+                   platform::sheet::Value::fromText(QStringLiteral("Harbour Street Bakery")));
+    book->recalcAll();
+    book->setModified(false);
+    return book;
+}
+
 void writeValueTables(const Book& book, const QString& folder)
 {
     QDir().mkpath(folder);

@@ -17,6 +17,9 @@ namespace seedbook {
  */
 std::shared_ptr<platform::sheet::Book> buildSeedBook();
 
+/** The bakery sample plan's own workbook, kept beside it: the seed's model under the sample's company name. */
+std::shared_ptr<platform::sheet::Book> buildSampleBook();
+
 /** Each sheet's computed values as comma-separated text, one file per sheet, named after its position. */
 void writeValueTables(const platform::sheet::Book& book, const QString& folder);
 

@@ -117,6 +117,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
                      QStringLiteral("db_sales_values_sales_actual"),
                      QStringLiteral("db_sales_values_costs_actual")});
     sales.views = QStringLiteral("True");
+    sales.dupInsert = QStringLiteral("True");
     sales.printCols = QStringLiteral("A:Q");
     sales.appCols = QStringLiteral("A:N");
     sales.appYearCols = QStringLiteral("O:Q");
@@ -134,6 +135,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     actual.printCols = QStringLiteral("A:O");
     actual.appYearCols = QStringLiteral("O");
     actual.hide.clear();
+    actual.dupInsert = QStringLiteral("(None)");
     actual.publishHide.clear();
     rows.push_back(actual);
 
@@ -263,6 +265,16 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     name(book,
          QStringLiteral("insertgroup_personnel"),
          dataRanges.ref(QStringLiteral("$%1$2:$%1$3").arg(col(kInsertGroups))));
+    const QStringList salesGroup = {QStringLiteral("db_sales_units"),
+                                    QStringLiteral("db_sales_prices"),
+                                    QStringLiteral("sales_values"),
+                                    QStringLiteral("db_sales_costs"),
+                                    QStringLiteral("sales_cost_values")};
+    for (int i = 0; i < salesGroup.size(); ++i)
+        dataRanges.text(5 + i, kInsertGroups, salesGroup.at(i));
+    name(book,
+         QStringLiteral("insertgroup_sales"),
+         dataRanges.ref(QStringLiteral("$%1$5:$%1$%2").arg(col(kInsertGroups)).arg(4 + salesGroup.size())));
 
     const QString emptyResets = QStringLiteral("\t<formulaResets>\r\n\t</formulaResets>");
     int row = 2;

@@ -103,11 +103,13 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         s.text(line.row, 2, QString::fromLatin1(line.unit));
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.quarterly);
     }
-    // The groups' rows carry the labels the plan's set-up gives them.
-    for (int row : {5, 9, 12, 16, 19})
-        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown1"));
-    for (int row : {6, 10, 13, 17, 20})
-        s.entry(row, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    // The groups' unit rows carry the labels the plan's set-up gives them; the group's other rows repeat them.
+    s.entry(5, 1, QStringLiteral("=PS_SalesBreakdown1"));
+    s.entry(6, 1, QStringLiteral("=PS_SalesBreakdown2"));
+    for (int row : {9, 12, 16, 19}) {
+        s.entry(row, 1, QStringLiteral("=\"\"&A5"));
+        s.entry(row + 1, 1, QStringLiteral("=\"\"&A6"));
+    }
     for (int row : {5, 6, 9, 10, 16, 17})
         s.months(row, [&](int c) { return input(row, c); });
     s.months(7, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(5).arg(6); });
@@ -177,7 +179,8 @@ void writeLogistics(Book& book)
         const char* type;
     };
     const Setting settings[] = {
-        {"PS_CompanyName", QStringLiteral("Harbour Street Bakery"), "text"},
+        // The plan writes its company name into IS_CompanyName; every table title reads it from here.
+        {"PS_CompanyName", QStringLiteral("=\"\"&IS_CompanyName"), "text"},
         {"PS_currencysymbol", QStringLiteral("$"), "text"},
         {"PS_StartingMonth", QStringLiteral("1"), "number"},
         {"PS_StartingYear", QStringLiteral("2025"), "number"},
@@ -202,7 +205,7 @@ void writeLogistics(Book& book)
     int row = 5;
     for (const Setting& setting : settings) {
         s.text(row, 1, QString::fromLatin1(setting.name));
-        if (QString::fromLatin1(setting.type) == u"text")
+        if (QString::fromLatin1(setting.type) == u"text" && !setting.value.startsWith(u'='))
             s.text(row, 2, setting.value);
         else
             s.entry(row, 2, setting.value);
@@ -217,7 +220,8 @@ void writeStartup(Book& book)
 {
     Sheet s(book, QStringLiteral("Start-up"));
     s.heading(QStringLiteral("Start-up Costs"), QString());
-    s.text(2, 1, QStringLiteral("Harbour Street Bakery"));
+    // The company name, empty until the plan writes its own.
+    s.text(2, 1, QString());
     name(book, QStringLiteral("IS_CompanyName"), s.ref(QStringLiteral("$A$2")));
     s.text(3, 2, QStringLiteral("Amount"));
     s.bold(3, 1, 3, 2);
@@ -291,6 +295,9 @@ void writeSales(Book& book)
         true);
     for (int row : {5, 9, 16})
         plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
+    // A product inserted into any of its blocks gets its units, price, sales, unit cost and cost of sales rows.
+    for (int row : {5, 9, 16})
+        plan.text(row, kGroupCol, QStringLiteral("insertgroup_sales"));
     // Sales and costs by account from the bookkeeping; later years grow them as the units grow.
     for (const int total : {writeBookkeepingRows(plan,
                                                  kBookSales,
@@ -311,6 +318,8 @@ void writeSales(Book& book)
     name(book, QStringLiteral("db_sales_units"), plan.ref(QStringLiteral("$A$5:$Q$6")));
     name(book, QStringLiteral("db_sales_prices"), plan.ref(QStringLiteral("$A$9:$Q$10")));
     name(book, QStringLiteral("db_sales_costs"), plan.ref(QStringLiteral("$A$16:$Q$17")));
+    name(book, QStringLiteral("sales_values"), plan.ref(QStringLiteral("$A$12:$Q$13")));
+    name(book, QStringLiteral("sales_cost_values"), plan.ref(QStringLiteral("$A$19:$Q$20")));
     // Published plans leave out the per-unit cost assumptions; the cost of sales below them stays.
     name(book, QStringLiteral("pubhide_sales_unitcosts"), plan.ref(QStringLiteral("$A$15:$Q$17")));
     name(book, QStringLiteral("rowhide_sales_detail"), plan.ref(QStringLiteral("$A$19:$Q$20")));

@@ -10,18 +10,22 @@
 
 #include <cstdio>
 
-// seedbook OUT.xlsx [--values FOLDER]: writes the sample edition's seed workbook, and optionally the values
-// our engine computes for each sheet (one CSV file per sheet, by position) for comparison with other programs.
+// seedbook [--sample] OUT.xlsx [--values FOLDER]: writes the sample edition's seed workbook (with --sample, the
+// bakery sample plan's own workbook), and optionally the values our engine computes for each sheet (one CSV file
+// per sheet, by position) for comparison with other programs.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool sample = !args.isEmpty() && args.first() == u"--sample";
+    if (sample)
+        args.removeFirst();
     if (args.isEmpty() || args.size() == 2 || (args.size() == 3 && args.at(1) != u"--values") || args.size() > 3) {
-        std::fprintf(stderr, "usage: seedbook OUT.xlsx [--values FOLDER]\n");
+        std::fprintf(stderr, "usage: seedbook [--sample] OUT.xlsx [--values FOLDER]\n");
         return 2;
     }
     try {
-        const auto book = seedbook::buildSeedBook();
+        const auto book = sample ? seedbook::buildSampleBook() : seedbook::buildSeedBook();
         platform::sheet::io::WorkbookFile::save(*book, args.at(0));
         if (args.size() == 3)
             seedbook::writeValueTables(*book, args.at(2));

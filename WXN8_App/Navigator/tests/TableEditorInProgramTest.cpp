@@ -43,6 +43,7 @@
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_SettingRZK/pages/ColumnPage.h"
+#include "Wxn8_SettingRZK/pages/LocationPage.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "Wxn8_SettingRZK/pages/TextPage.h"
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
@@ -107,6 +108,9 @@ struct TableEditorInProgramProgram : programtest::ProgramInProcess
     void clickCell(int row, int col)
     {
         auto* grid = editor()->Workbook();
+        // A row below the editor's window is scrolled to first, as a user would.
+        if (grid->cellRect(row, col).isEmpty())
+            grid->setTopRow(row);
         const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
     }
@@ -244,6 +248,52 @@ void runPlanSetup(TableEditorInProgramProgram& program, const std::function<void
     QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
     com::Dispatch::call(wizard.get(), u"Init"_s, args);
     Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+}
+
+/** Takes Plan Setup through its pages to Finish with Next, letting `answer` fill each page first. */
+void answerPlanSetup(TableEditorInProgramProgram& program,
+                     const std::function<void(const QString& id, QWidget* page)>& answer)
+{
+    runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
+            const QString id = body->wizard()->CurrentStep()->ID();
+            answer(id, body->page(id));
+            body->wizard()->Nav_Next();
+        }
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+}
+
+TEST_F(TableHostInTheProgram, EveryTableTitleNamesTheCompanyGivenInPlanSetupAndNoOther)
+{
+    const auto program = start();
+    answerPlanSetup(*program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetLocation1")
+            qobject_cast<Wxn8_SettingRZK::LocationPage*>(page)->box(1)->setText(u"Quayside Joinery"_s);
+    });
+    const platform::sheet::Book& book = program->book();
+    for (const QString& sheet : {u"Start-up"_s,
+                                 u"Sales Forecast"_s,
+                                 u"Sales Actual"_s,
+                                 u"Sales Variance"_s,
+                                 u"Personnel"_s,
+                                 u"Bookkeeping Expenses"_s,
+                                 u"Profit and Loss"_s,
+                                 u"Cash Flow"_s,
+                                 u"Balance Sheet"_s,
+                                 u"Break-even"_s,
+                                 u"Milestones"_s,
+                                 u"Past Performance"_s})
+        EXPECT_EQ(book.value(book.sheetIndex(sheet), 2, 1).toText(), u"Quayside Joinery"_s) << sheet.toStdString();
+    for (int sheet = 1; sheet <= book.sheetCount(); ++sheet) {
+        for (int row = 1; row <= book.lastUsedRow(sheet); ++row) {
+            for (int col = 1; col <= book.lastUsedColumn(sheet); ++col)
+                ASSERT_FALSE(book.value(sheet, row, col).toText().contains(u"Harbour Street"_s))
+                    << book.sheetName(sheet).toStdString() << " " << row << "," << col;
+        }
+    }
 }
 
 TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWorkbook)
@@ -484,26 +534,51 @@ TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
     EXPECT_EQ(program->editor()->DoAction(u"rowhelpstatus"_s), QVariant(false));
 }
 
-TEST_F(TableHostInTheProgram, ARowInsertedIntoTheSalesForecastIsCountedInTheTotalsBelowIt)
+TEST_F(TableHostInTheProgram, AProductInsertedIntoTheSalesForecastBringsItsWholeRowSetAndTheTotalsCountIt)
 {
-    const auto program = start();
-    program->click(kSales);
-    program->typedLabel = u"Wholesale orders"_s;
-    program->clickCell(6, 3); // Catering orders, the last product of the unit sales
-    program->command(u"Insert_Rows"_s);
-
-    EXPECT_EQ(program->editor()->Workbook()->view().TextRC(6, 1), u"Wholesale orders"_s);
-    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 7, 3), 20) << "catering moved down";
-    program->clickCell(6, 3);
-    QTest::keyClicks(program->editor()->Workbook(), u"150"_s);
-    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
-    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 8, 3), 900 + 150 + 20) << "total unit sales";
-    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 6, 15), 150) << "the year total of the new row";
-    EXPECT_TRUE(program->tableHost()->HasChanged());
-    EXPECT_TRUE(program->app->Document()->IsDirty());
-    QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
-    EXPECT_TRUE(program->window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/sales-row-inserted.png")));
-    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    const QString sales = u"Sales Forecast"_s;
+    const auto typeInto = [](TableEditorInProgramProgram& program, int row, int col, const QString& text) {
+        program.clickCell(row, col);
+        QTest::keyClicks(program.editor()->Workbook(), text);
+        QTest::keyClick(program.editor()->Workbook(), Qt::Key_Return);
+    };
+    // After the insertion above catering: units 5-7, prices 10-12, sales 14-16, unit costs 19-21, costs 23-25.
+    const auto checkNewProduct = [&](TableEditorInProgramProgram& program) {
+        const platform::sheet::Book& book = program.book();
+        const int sheet = book.sheetIndex(sales);
+        for (int row : {6, 11, 15, 20, 24})
+            EXPECT_EQ(book.value(sheet, row, 1).toText(), u"Wholesale orders"_s) << row;
+        EXPECT_EQ(program.cell(sales, 7, 3), 20) << "catering moved down";
+        EXPECT_EQ(program.cell(sales, 8, 3), 900 + 150 + 20) << "total unit sales";
+        EXPECT_EQ(program.cell(sales, 6, 15), 150) << "the year total of the new row";
+        EXPECT_EQ(program.cell(sales, 15, 3), 150 * 4.0) << "the product's sales";
+        EXPECT_EQ(program.cell(sales, 17, 3), 900 * 5.0 + 150 * 4.0 + 20 * 220.0) << "total sales";
+        EXPECT_EQ(program.cell(sales, 24, 3), 150 * 1.5) << "the product's direct cost";
+        EXPECT_EQ(program.cell(sales, 26, 3), 900 * 1.6 + 150 * 1.5 + 20 * 72.0) << "total direct cost of sales";
+        EXPECT_EQ(program.cell(u"Profit and Loss"_s, 4, 3), program.cell(sales, 17, 3));
+    };
+    {
+        const auto program = start();
+        program->click(kSales);
+        program->typedLabel = u"Wholesale orders"_s;
+        program->clickCell(6, 3); // Catering orders, the last product of the unit sales
+        program->command(u"Insert_Rows"_s);
+        EXPECT_EQ(program->editor()->Workbook()->view().TextRC(6, 1), u"Wholesale orders"_s);
+        typeInto(*program, 6, 3, u"150"_s);
+        typeInto(*program, 11, 3, u"4"_s);
+        typeInto(*program, 20, 3, u"1.5"_s);
+        checkNewProduct(*program);
+        EXPECT_TRUE(program->tableHost()->HasChanged());
+        EXPECT_TRUE(program->app->Document()->IsDirty());
+        QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(
+            program->window()->grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/sales-row-inserted.png")));
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+    // Opened again: the product keeps its rows and the totals still count it.
+    const auto again = start();
+    checkNewProduct(*again);
 }
 
 TEST_F(TableHostInTheProgram, ABlockCopiedFromOneTableIsPastedIntoAnotherAndCountedInItsTotals)

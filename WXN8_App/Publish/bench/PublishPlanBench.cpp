@@ -44,7 +44,8 @@ void SamplePlanToPdf(benchmark::State& state)
     if (!plan.OpenPlan(
             copied(dir, kEdition + QStringLiteral("/Samples/HarbourStreetBakery.sbp"), QStringLiteral("plan.sbp"))) ||
         !workbook.InitBookviewMaster(
-            copied(dir, kEdition + QStringLiteral("/default.xlsx"), QStringLiteral("plan.xlsx")), &plan)) {
+            copied(dir, kEdition + QStringLiteral("/Samples/HarbourStreetBakery.xlsx"), QStringLiteral("plan.xlsx")),
+            &plan)) {
         state.SkipWithError("the sample plan did not open");
         return;
     }

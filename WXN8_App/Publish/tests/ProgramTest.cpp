@@ -1,6 +1,8 @@
 // The publishing job in the running program, offscreen: Print Preview of the whole plan, a PDF of it, the File
 // menu's Print through the print dialog, the outline's Print and the "print" action all reach the publishing object
 // the program installs.
+#include "PublishTestSupport.h"
+
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
 #include "testsupport/CaseNames.h"
@@ -34,8 +36,7 @@ RunResult runWithSamplePlan(ShellMachine& machine,
     QDir().mkpath(machine.screenshots);
     QFile::remove(machine.screenshots + u"/frmPrintExport.png"_s);
     const QString plan = machine.path("work") + u"/bakery.sbp"_s;
-    QFile::copy(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s, plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    publishtest::copySamplePlan(machine.sampleEdition(), plan);
     return machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
 }
 

@@ -24,15 +24,19 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace publishtest {
 
 inline const QString kTemplateFolder = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan");
 inline const QString kSamplePlan = kTemplateFolder + QStringLiteral("/Samples/HarbourStreetBakery.sbp");
 inline const QString kSeedWorkbook = kTemplateFolder + QStringLiteral("/default.xlsx");
+inline const QString kSampleWorkbook = kTemplateFolder + QStringLiteral("/Samples/HarbourStreetBakery.xlsx");
 inline const QString kFixtures = QStringLiteral(WXN8_SOURCE_DIR "/WXN8_App/Publish/tests/fixtures");
 
 /** A writable copy of `source` in `dir` under `name`. */
@@ -73,6 +77,10 @@ struct OpenedPlan
 {
     explicit OpenedPlan(const QString& planFile = kSamplePlan)
     {
+        // A plan's own workbook lies beside it under its name; a plan without one starts from the seed.
+        const QFileInfo file(planFile);
+        const QString beside = file.path() + u'/' + file.completeBaseName() + QStringLiteral(".xlsx");
+        workbookSource = QFileInfo(beside).isFile() ? beside : kSeedWorkbook;
         path = copyInto(dir, planFile, QStringLiteral("plan.sbp"));
         opened = plan.OpenPlan(path);
         if (opened)
@@ -92,6 +100,7 @@ struct OpenedPlan
 
     QTemporaryDir dir;
     QString path;
+    QString workbookSource;
     WXN8_PlanData::PlanData plan;
     bool opened = false;
 };
@@ -131,7 +140,7 @@ struct BoundWorkbook
         WXN8_Workbook::EditorHooks::current().message = [](const WXN8_Workbook::EditorMessage&) {
             return WXN8_Workbook::EditorAnswer::Ok;
         };
-        const QString book = copyInto(plan.dir, kSeedWorkbook, QStringLiteral("plan.xlsx"));
+        const QString book = copyInto(plan.dir, plan.workbookSource, QStringLiteral("plan.xlsx"));
         bound = workbook.InitBookviewMaster(book, &plan.plan);
         editor.resize(800, 400);
         workbook.InitSpreadsheet(&editor);
@@ -189,6 +198,18 @@ public:
     QStringList calls;
 };
 
+/** Copies the bakery sample plan to `plan` with its own workbook beside it, both writable. */
+inline void copySamplePlan(const QString& edition, const QString& plan)
+{
+    const QString book = plan.left(plan.lastIndexOf(u'.')) + QStringLiteral(".xlsx");
+    for (const auto& [from, to] : {std::pair{QStringLiteral("/Samples/HarbourStreetBakery.sbp"), plan},
+                                   std::pair{QStringLiteral("/Samples/HarbourStreetBakery.xlsx"), book}}) {
+        QFile::remove(to);
+        EXPECT_TRUE(QFile::copy(edition + from, to)) << from.toStdString();
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 /**
  * The program with its publishing object, started on the sample edition with a copy of the sample plan open (in the
  * machine's work folder); null when either step failed.
@@ -200,8 +221,7 @@ inline std::unique_ptr<WXN8_App::Application> programOnSamplePlan(shelltest::She
     if (!app->Init(QStringLiteral("SBP")))
         return nullptr;
     const QString plan = machine.path("work") + QStringLiteral("/plan.sbp");
-    QFile::copy(machine.sampleEdition() + QStringLiteral("/Samples/HarbourStreetBakery.sbp"), plan);
-    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    copySamplePlan(machine.sampleEdition(), plan);
     if (!app->OpenPlan(plan, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal))
         return nullptr;
     return app;

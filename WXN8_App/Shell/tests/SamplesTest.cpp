@@ -398,6 +398,10 @@ TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser
     form->runCommand(u"open"_s);
     ASSERT_TRUE(app->Document());
     EXPECT_TRUE(app->Document()->MasterDatabase().isEmpty()) << "a sample opens untitled";
+    // The bakery's own workbook beside it, not the seed a new plan starts from.
+    const QByteArray own = fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.xlsx"_s);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(fileBytes(app->Document()->SpreadsheetFile()), own);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
