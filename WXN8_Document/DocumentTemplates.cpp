@@ -116,8 +116,9 @@ void checkPlanType(PlanData& plan)
     case 101:
     case 102:
     case 103:
-        // A plan element without any content is no plan of any edition.
-        if (!plan.HasContent())
+        // A plan element without any content is no plan of any edition. A plan kept in a word-processor document
+        // has no plan element: whether it holds anything is for its reader to decide.
+        if (plan.PlanDataStorage() == u"XML"_s && !plan.HasContent())
             raiseMessage(u"prompt_emptyplan"_s);
         return;
     default:

@@ -1,5 +1,10 @@
 #include "Wxn8_ImportWizard/ImportWizard.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
@@ -13,6 +18,7 @@
 #include "Wxn8_ImportWizard/help/HelpLib.h"
 #include "Wxn8_ImportWizard/steps/SheetToTable.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/document/ImportItems.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
 #include "platform/com/ComError.h"
@@ -32,6 +38,12 @@ namespace Wxn8_ImportWizard {
 namespace {
 
 const QString kNextClick = u"next-click"_s;
+const QString kWizardWordDocStorage = u"WXNWordDoc"_s;
+
+qint32 wizardItemCount(const auto& collection)
+{
+    return collection ? collection->Count() : 0;
+}
 
 } // namespace
 
@@ -331,8 +343,18 @@ void ImportWizard::planNext(const XmlNode& option)
         source->ClosePlan();
         if (RejectStep(!source->OpenPlan(userSet()->item(FilePath).toString()), kNextClick, u"cannot-load"_s, 2))
             return;
-        if (accepted(option))
-            showMap();
+        if (source->PlanDataStorage() != kWizardWordDocStorage) {
+            if (accepted(option))
+                showMap();
+            break;
+        }
+        // A plan kept in a word-processor document is mapped by item ids, without the option's templates.
+        if (RejectStep(!holdsPlanItems(*source), u"step-get-file"_s, u"nodata"_s, 2)) {
+            source->ClosePlan();
+            m_import->setSourcePlandata(nullptr);
+            return;
+        }
+        showMap(true);
         break;
     }
     case 3:
@@ -364,7 +386,41 @@ bool ImportWizard::accepted(const XmlNode& option)
     return !RejectStep(!refused.isEmpty(), kNextClick, refused, 2);
 }
 
-void ImportWizard::showMap()
+bool ImportWizard::holdsPlanItems(WXN8_PlanData::PlanData& plan)
+{
+    const auto store = plan.Data();
+    if (!store)
+        return false;
+    return wizardItemCount(store->Topics()) + wizardItemCount(store->CoverPage()) +
+               wizardItemCount(store->LegalPage()) >
+           0;
+}
+
+void ImportWizard::addDocumentItems()
+{
+    const auto sourceNodes = m_import->SourcePlandata()->Outline()->QualifiedItems();
+    const auto targetNodes = m_import->TargetPlandata()->Outline()->QualifiedItems();
+    Wxn8_Port::ImportItems* items = m_import->Items();
+    for (const auto& node :
+         sourceNodes ? sourceNodes->items() : QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>>()) {
+        const auto target = targetNodes ? targetNodes->itemByKey(node->ID()) : nullptr;
+        switch (node->NodeType()) {
+        case WXN8_PlanData::nodeTopic:
+            items->Add(node, target, true, true);
+            break;
+        case WXN8_PlanData::nodeCoverPage:
+        case WXN8_PlanData::nodeLegalPage:
+            // A page can only replace the open plan's page of the same id.
+            if (target)
+                items->Add(node, target, false, false);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ImportWizard::showMap(bool fromDocument)
 {
     const QString group = u"step-show-map"_s;
     if (EnterStep(u"ShowMap"_s, WizardTexts::text(group, u"title"_s), 3)) {
@@ -375,7 +431,10 @@ void ImportWizard::showMap()
         m_import->SourcePlandata()->Outline()->Refresh();
         m_import->TargetPlandata()->Outline()->Refresh();
         m_import->Init();
-        m_import->PopulateItems(Wxn8_Port::AddCommonTypes);
+        if (fromDocument)
+            addDocumentItems();
+        else
+            m_import->PopulateItems(Wxn8_Port::AddCommonTypes);
         userSet()->Add(com::fromObject(std::static_pointer_cast<QObject>(m_import)), ItemMap);
         auto* step = page<ShowMapStep>();
         step->setUserSet(userSet());

@@ -110,7 +110,11 @@ private:
     void planNext(const platform::xml::XmlNode& option);
     void excelNext();
     bool accepted(const platform::xml::XmlNode& option);
-    void showMap();
+    /** A plan kept in a word-processor document has something to import: a topic, cover page or legal page. */
+    static bool holdsPlanItems(WXN8_PlanData::PlanData& plan);
+    /** The item list of a word-processor plan: its topics, and its pages that the open plan also has. */
+    void addDocumentItems();
+    void showMap(bool fromDocument = false);
     void showFinishMap();
     void applyImport();
     void showSheets(const QString& group = QStringLiteral("step-excel-show"));

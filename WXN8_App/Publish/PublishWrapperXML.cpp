@@ -210,21 +210,14 @@ QString PublishWrapper::publishXML(qint32 SerializeOptions, const QVariant& Item
                          this,
                          [this](const QVariant& id, QVariant& texts) { onSerializePublishTable(id, texts); });
     }
-    // Pictures and chart data no binding of the program gave come from the job's own chart view and tree chart
-    // editor.
+    // Charts are drawn by the workbook binding with the same chart view the job has. A tree chart picture that no
+    // editor of the program gave comes from the job's own tree chart editor.
     PlanData* plan = nodes && nodes->Parent() ? nodes->Parent()->Parent() : nullptr;
     if (plan) {
-        const auto unanswered = [this](const QVariant& id, QString& path, qint32) {
-            if (path.isEmpty())
-                onSerializePublishChart(id, path);
-        };
-        bound << connect(plan, &PlanData::serializePublishChart, this, unanswered);
-        bound << connect(plan, &PlanData::serializePublishTreeChart, this, unanswered);
         bound << connect(
-            plan, &PlanData::serializePublishChartData, this, [this](const QVariant& id, QString& data, qint32) {
-                if (!data.isEmpty())
-                    return;
-                skipping([&] { data = com::CStr(need(ChartControl()).Execute(u"serializechartdata"_s, {id})); });
+            plan, &PlanData::serializePublishTreeChart, this, [this](const QVariant& id, QString& path, qint32) {
+                if (path.isEmpty())
+                    onSerializePublishChart(id, path);
             });
     }
     skipping([&] { ApplyPrintSettings(); });

@@ -208,7 +208,8 @@ private:
     /** Writes what the export wizard chose; false when the target was not written. */
     bool exportChosen(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard);
     void exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard& wizard);
-    void exportPlanComponent(WXN8_ExportWizard::Wizard& wizard);
+    /** Writes the chosen items as a plan component; false when the file could not be written (the user was told). */
+    bool exportPlanComponent(WXN8_ExportWizard::Wizard& wizard);
     QObject* helperObject() const;
     QObject* sessionObject() const;
     QObject* templateObject() const;

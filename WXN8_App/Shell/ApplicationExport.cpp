@@ -1,5 +1,6 @@
 #include "WXN8_App/Shell/Application.h"
 
+#include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Helper/AppCalls.h"
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/HelpLib.h"
@@ -21,17 +22,23 @@
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Template/ItemTypeRules.h"
 #include "WXN8_Template/Template.h"
+#include "Wxn8_Port/PlanRef.h"
+#include "Wxn8_Port/document/ImportItem.h"
+#include "Wxn8_Port/document/ImportItems.h"
+#include "Wxn8_Port/engine/Import.h"
 #include "common/SpecialFolder.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 
 // The export wizard's host: the wizard asks, the publishing object (or the import engine for a plan component)
@@ -168,8 +175,8 @@ bool Application::exportChosen(IPublisher& publisher, WXN8_ExportWizard::Wizard&
         return true;
     case Export_Plancomponent:
         AppCalls::log(u"Export.PlanComponent"_s);
-        exportPlanComponent(wizard);
-        return true;
+        // A file that could not be written keeps the wizard open.
+        return exportPlanComponent(wizard);
     default:
         return true;
     }
@@ -202,12 +209,78 @@ void Application::exportCharts(IPublisher& publisher, WXN8_ExportWizard::Wizard&
         Library::ShellOpen(wizard.Foldername, QString());
 }
 
-void Application::exportPlanComponent(WXN8_ExportWizard::Wizard& wizard)
+namespace {
+
+/** The outline items the wizard chose: a list of items, or the whole item list. */
+QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>> chosenNodes(const QVariant& items)
 {
-    // The component file is written by the import engine, which this version does not have yet.
-    Q_UNUSED(wizard);
-    ShellPrompts::current().Message(
-        u"ExportWizard"_s, appText(u"misc"_s, u"prompt_noexportcomponent"_s), ShellPrompts::Icon::Information);
+    QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>> nodes;
+    if (const auto list = std::dynamic_pointer_cast<WXN8_PlanData::OutlineNodes>(com::objectRefOf(items)))
+        return list->items();
+    for (const QVariant& item : items.toList()) {
+        if (auto node = std::dynamic_pointer_cast<WXN8_PlanData::OutlineNodeItem>(com::objectRefOf(item)))
+            nodes << node;
+    }
+    return nodes;
+}
+
+} // namespace
+
+bool Application::exportPlanComponent(WXN8_ExportWizard::Wizard& wizard)
+{
+    Actions::IProgress* bar = m_desktop ? m_desktop->ProgressBar() : nullptr;
+    const auto progress = [bar](qint16 percent) {
+        if (bar)
+            bar->setPercentFinished(percent);
+    };
+    if (bar)
+        bar->Start();
+    const auto done = qScopeGuard([this, bar] {
+        m_portEngine.reset();
+        if (bar)
+            bar->Finish();
+    });
+    // The plan is both ends: its items are written as they are, each as a new item.
+    const auto plan = Wxn8_Port::borrowed(m_document ? m_document->Plandata() : nullptr);
+    const auto engine = PortEngine();
+    engine->setSourcePlandata(plan);
+    engine->setTargetPlandata(plan);
+    engine->Init();
+    progress(10);
+    for (const auto& node : chosenNodes(wizard.GetPublishItems())) {
+        try {
+            const auto entry = engine->Items()->Add(node, {}, false, true);
+            entry->setImport(true);
+            entry->setAddAsNew(true);
+        } catch (const com::ComError&) {
+            // An item that cannot be added is left out.
+        }
+    }
+    progress(20);
+    if (WXN8_Document::WorkbookWrapper* workbook = m_document ? m_document->Workbook() : nullptr)
+        workbook->SaveTableData();
+    progress(30);
+    if (bar)
+        bar->StartSubTask(50);
+    qint32 options = WXN8_PlanData::sxmlPlanComponent;
+    if (!wizard.IncludeFormulas)
+        options |= WXN8_PlanData::sxmlValuesOnly;
+    platform::xml::XmlDocument document;
+    document.loadXML(engine->Serialize(options, 1, u"planitem"_s));
+    if (bar)
+        bar->EndSubTask();
+    progress(80);
+    QString error;
+    if (!document.save(wizard.Filename, &error)) {
+        ShellPrompts::current().Message(u"ExportWizard"_s,
+                                        appText(u"misc"_s, u"prompt_exportcomponentfailed"_s)
+                                            .replace(u"#filename#"_s, QDir::toNativeSeparators(wizard.Filename))
+                                            .replace(u"#reason#"_s, error),
+                                        ShellPrompts::Icon::Critical);
+        return false;
+    }
+    progress(90);
+    return true;
 }
 
 } // namespace WXN8_App

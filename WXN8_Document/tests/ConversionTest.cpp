@@ -6,10 +6,15 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolOtherSettings.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Conversion.h"
 #include "WXN8_Template/Template.h"
 
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
 #include "testsupport/CaseNames.h"
@@ -74,6 +79,26 @@ TEST(Conversion, TemplateKeysAreComparedWholeNotByPrefix)
     EXPECT_EQ(document.FindTemplate(QStringLiteral("s"), edition, true), nullptr);
     EXPECT_EQ(document.FindTemplate(QString(), edition, true), nullptr);
     EXPECT_EQ(document.FindTemplate(QStringLiteral("SBP7"), edition, true), edition);
+}
+
+TEST(Conversion, APlanKeptInADocumentIsKnownByTheRunningTemplate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.docx"));
+    {
+        WXN8_PlanData::PlanData plan;
+        auto kept = std::make_shared<platform::wordproc::WordDocument>();
+        plan.setDocument(QVariant::fromValue(kept));
+        auto topic = plan.Data()->Topics()->Add(QStringLiteral("0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"));
+        topic->setTitle(QStringLiteral("Goals"));
+        plan.Data()->Topics()->Save(topic);
+        ASSERT_TRUE(platform::wordproc::DocxWriter::save(*kept, path));
+    }
+    // Such a plan has neither a plan element nor other settings: it is no empty plan file.
+    Document document;
+    document.setTemplate(sampleEdition());
+    EXPECT_EQ(document.GetTemplateID(path), QStringLiteral("sbp8"));
+    EXPECT_EQ(document.GetEditionID(path), QStringLiteral("sbp8"));
 }
 
 TEST(Conversion, AVersion6PlanPassesTwoCyclesIntoTheSeedPlanWithANewIdAndNoFileOfItsOwn)

@@ -4,6 +4,8 @@
 #include "WXN8_PlanData/interfaces/IcolBlobs.h"
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/items/ChartItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Workbook/chart/Chart.h"
@@ -239,6 +241,47 @@ TEST(WorkbookWrapperCharts, WithoutAChartViewNoPictureIsDrawnAndTheDataIsALineBr
     QString data;
     bound.plan.RaiseSerializePublishChartData(kSalesChart, data, 0);
     EXPECT_EQ(data, QStringLiteral("\r\n"));
+}
+
+/** The outline's node of the chart, as publishing walks it. */
+std::shared_ptr<WXN8_PlanData::OutlineNodeItem> chartNode(WXN8_PlanData::PlanData& plan, const QString& id)
+{
+    for (const auto& node : plan.Outline()->Nodes()->items()) {
+        if (node->ID() == id)
+            return node;
+    }
+    return nullptr;
+}
+
+TEST(WorkbookWrapperCharts, APublishedChartOfTheOutlineCarriesItsDataBehindThenItsPicture)
+{
+    ChartPlan p;
+    const auto node = chartNode(p.plan, kSalesChart);
+    ASSERT_NE(node, nullptr);
+    const QString text = node->Serialize(WXN8_PlanData::sxmlDefault, 1);
+    const QString format = p.chart.Execute(QStringLiteral("serializechartformat"), {kSalesChart}).toString();
+    const QString values = p.chart.Execute(QStringLiteral("serializechartdata"), {kSalesChart}).toString();
+    QFile picture(p.chart.TempPath() + QStringLiteral("SerChart.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QString image = QString::fromLatin1(picture.readAll().toBase64());
+    ASSERT_FALSE(image.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("<databehind>") + format + QStringLiteral("\r\n") + values +
+                              QStringLiteral("</databehind><image xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" "
+                                             "extension=\"jpg\" dt:dt=\"bin.base64\">") +
+                              image + QStringLiteral("</image>")))
+        << text.toStdString();
+}
+
+TEST(WorkbookWrapperCharts, WithoutAChartViewAPublishedChartOfTheOutlineHasNoPicture)
+{
+    BoundPlan bound;
+    ASSERT_TRUE(bound.opened);
+    bound.plan.Outline()->Refresh();
+    const auto node = chartNode(bound.plan, kSalesChart);
+    ASSERT_NE(node, nullptr);
+    const QString text = node->Serialize(WXN8_PlanData::sxmlDefault, 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("<image"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<databehind>\r\n</databehind>"))) << text.toStdString();
 }
 
 struct WorkbookWrapperPictureCase

@@ -10,8 +10,8 @@
 #include <QtCore/QVariant>
 
 /**
- * Stands in for the workbook binding that answers the plan's table and chart events: it records every call and
- * answers with what the test set.
+ * Stands in for the holders that answer the plan's table and tree chart events: it records every call and answers
+ * with what the test set. Charts are answered by the workbook binding itself (its own tests).
  */
 class DocumentBindingDouble : public QObject
 {
@@ -29,27 +29,12 @@ public:
             array = parts;
         });
         connect(&plan,
-                &PlanData::serializePublishChart,
-                this,
-                [this](const QVariant& id, QString& path, qint32 options) {
-                    calls << QString("SerializePublishChart:") + id.toString();
-                    pictureOptions = options;
-                    path = picturePath;
-                });
-        connect(&plan,
                 &PlanData::serializePublishTreeChart,
                 this,
                 [this](const QVariant& id, QString& path, qint32 options) {
                     calls << QString("SerializePublishTreeChart:") + id.toString();
                     pictureOptions = options;
                     path = picturePath;
-                });
-        connect(&plan,
-                &PlanData::serializePublishChartData,
-                this,
-                [this](const QVariant& id, QString& data, qint32) {
-                    calls << QString("SerializePublishChartData:") + id.toString();
-                    data = chartData;
                 });
         connect(&plan,
                 &PlanData::serializePlanComponent,
@@ -72,9 +57,8 @@ public:
     QString annual;
     QString monthly;
     QString picturePath;
-    /** The options of the last picture request (chart or tree chart). */
+    /** The options of the last tree chart picture request. */
     qint32 pictureOptions = -1;
-    QString chartData;
     /** The `tableblocks` text the workbook gives for a plan component ("" leaves the element alone). */
     QString workbookBlocks;
 };

@@ -115,9 +115,13 @@ bool ImportItem::isWellFormed(const XmlNode& element)
     }
     if (!isItemNodeType(element.attribute(u"nodetype"_s)))
         return false;
-    // The item keeps the entry's id: one that names another item would take that item's place.
     const XmlNode item = onlyElementChild(element);
-    return !item.isNull() && item.attribute(u"id"_s).compare(source, Qt::CaseInsensitive) == 0;
+    return !item.isNull() && SafeNames::isItemId(item.attribute(u"id"_s));
+}
+
+QString ImportItem::carriedId(const XmlNode& element)
+{
+    return onlyElementChild(element).attribute(u"id"_s);
 }
 
 bool ImportItem::Deserialize(ImportItems& Items, const PlanRef& TargetPlandata, const XmlNode& element)

@@ -86,6 +86,8 @@ public:
 
     /** Whether an `importitem` element has the form the writer gives it, with ids of the plain pattern. */
     static bool isWellFormed(const platform::xml::XmlNode& element);
+    /** The id of the item an `importitem` element carries; a plan component gives its items fresh ids. */
+    static QString carriedId(const platform::xml::XmlNode& element);
 
 private:
     ImportItems* m_list = nullptr;

@@ -131,6 +131,14 @@ bool ImportItems::Deserialize(const QString& SerializedData, const PlanRef& Targ
         if (ids.contains(id))
             return false;
         ids.insert(id);
+        // An item under an id of its own must name no other entry's item and no item of the receiving plan: it
+        // would take that item's place.
+        const QString carried = ImportItem::carriedId(child).toLower();
+        if (carried != id) {
+            if (ids.contains(carried) || (m_targetAll && m_targetAll->contains(carried)))
+                return false;
+            ids.insert(carried);
+        }
         entries.append(child);
     }
 

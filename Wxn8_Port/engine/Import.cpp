@@ -84,6 +84,15 @@ int Import::versionDigit(qint32 planType)
     }
 }
 
+com::KeyedCollection<QVariant> Import::AddMapRow(const QString& SourceID, const QString& TargetID)
+{
+    com::KeyedCollection<QVariant> row;
+    row.add(SourceID, u"SourceID"_s);
+    row.add(TargetID, u"TargetID"_s);
+    row.add(QVariantList{0, 1}, u"TargetList"_s);
+    return row;
+}
+
 void Import::PopulateItems(ImportType type)
 {
     Q_UNUSED(type);

@@ -4,6 +4,7 @@
 #include "Wxn8_Port/PortEnums.h"
 #include "Wxn8_Port/document/ImportItems.h"
 
+#include "platform/com/KeyedCollection.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QObject>
@@ -34,6 +35,10 @@ class Import : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(qint32 PromptResponse READ PromptResponse WRITE setPromptResponse)
+    Q_PROPERTY(qint32 SourcePlanType READ SourcePlanType WRITE setSourcePlanType)
+    Q_PROPERTY(qint32 TargetPlanType READ TargetPlanType WRITE setTargetPlanType)
+    Q_PROPERTY(qint32 SourcePlanProduct READ SourcePlanProduct WRITE setSourcePlanProduct)
+    Q_PROPERTY(qint32 TargetPlanProduct READ TargetPlanProduct WRITE setTargetPlanProduct)
     Q_PROPERTY(QString LocaleID READ LocaleID WRITE setLocaleID)
     Q_PROPERTY(bool Error READ Error)
     Q_PROPERTY(QString ErrorReason READ ErrorReason)
@@ -53,6 +58,15 @@ public:
     void setSourcePlandata(const PlanRef& plan) { m_sourcePlan = plan; }
     PlanRef TargetPlandata();
     void setTargetPlandata(const PlanRef& plan) { m_targetPlan = plan; }
+    // The plans' types and products are kept for the callers; nothing here reads them.
+    qint32 SourcePlanType() const { return m_sourcePlanType; }
+    void setSourcePlanType(qint32 value) { m_sourcePlanType = value; }
+    qint32 TargetPlanType() const { return m_targetPlanType; }
+    void setTargetPlanType(qint32 value) { m_targetPlanType = value; }
+    qint32 SourcePlanProduct() const { return m_sourcePlanProduct; }
+    void setSourcePlanProduct(qint32 value) { m_sourcePlanProduct = value; }
+    qint32 TargetPlanProduct() const { return m_targetPlanProduct; }
+    void setTargetPlanProduct(qint32 value) { m_targetPlanProduct = value; }
     /** Handed to the item map; never read here. */
     QVariant Map() const { return m_map; }
     void setMap(const QVariant& map) { m_map = map; }
@@ -72,6 +86,8 @@ public:
     Q_INVOKABLE void ShowXLS() {}
     Q_INVOKABLE void Init();
     void PopulateItems(ImportType type = AddCommonTypes);
+    /** A row of a map: "SourceID", "TargetID" and "TargetList", the list holding 0 and 1. */
+    static com::KeyedCollection<QVariant> AddMapRow(const QString& SourceID, const QString& TargetID = QString());
     /** Shows the item map; true when the user closed it with Import. */
     bool PromptUserMap();
     /** Asks before each overwrite and clears the Import flag of the entries the user declines; returns false. */
@@ -120,6 +136,10 @@ private:
     qint32 m_promptResponse = OnNo;
     PlanRef m_sourcePlan;
     PlanRef m_targetPlan;
+    qint32 m_sourcePlanType = 0;
+    qint32 m_targetPlanType = 0;
+    qint32 m_sourcePlanProduct = 0;
+    qint32 m_targetPlanProduct = 0;
     std::shared_ptr<WXN8_Template::ItemTypeRules> m_targetRules;
     QString m_localeId;
     bool m_error = false;

@@ -5,9 +5,12 @@
 #include "Wxn8_Port/PortTexts.h"
 #include "Wxn8_Port/engine/Import.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
@@ -82,6 +85,12 @@ const Refusal kRefusals[] = {
      QStringLiteral("<importitems EditionID=\"SBP8\" Version=\"8\">") + kEntry +
          QStringLiteral("<editions><edition id=\"SBP\"/></editions></importitems>"),
      ""},
+    {"TwoItemsUnderOneId",
+     QStringLiteral("<importitems Version=\"8\">") + kEntry +
+         QStringLiteral(R"(<importitem sourceid="10000000000000000000000000000710" addasnew="-1" allowmap="0" )"
+                        R"(allowadd="-1" import="-1" nodetype="12"><planitem id="10000000000000000000000000000700">)"
+                        R"(<title>X</title></planitem></importitem><editions/></importitems>)"),
+     "cannot-invalid-pdp"},
     {"NoEditionsIsNotChecked",
      QStringLiteral("<importitems Version=\"8\">") + kEntry + QStringLiteral("<editions/></importitems>"),
      ""},
@@ -231,6 +240,32 @@ TEST(ComponentReading, ASharedListIsReadBackByAnotherPlan)
     EXPECT_EQ(receiver.engine.SourceEditionID(), QStringLiteral("SBP8"));
     ASSERT_EQ(receiver.engine.Items()->Count(), 2);
     EXPECT_FALSE(receiver.engine.Items()->otherItems().element(EnumMyTeamSettings).isNull());
+}
+
+TEST(ComponentReading, AnExportedComponentWhoseItemsHaveFreshIdsIsReadAndAddedAsNew)
+{
+    PlanCopy source(QStringLiteral("source-plan.xml"));
+    Import writer;
+    writer.setSourcePlandata(source.plan);
+    writer.setTargetPlandata(source.plan);
+    writer.setLocaleID(QStringLiteral("en-us"));
+    writer.Init();
+    auto entry = writer.Items()->Add(source.plan->Outline()->QualifiedItems()->Item(id(1, 110)), nullptr, false, true);
+    entry->setImport(true);
+    entry->setAddAsNew(true);
+    QString text = writer.Serialize(WXN8_PlanData::sxmlPlanComponent, 1, QStringLiteral("planitem"));
+    platform::xml::XmlDocument written;
+    ASSERT_TRUE(written.loadXML(text));
+    const platform::xml::XmlNode item = written.documentElement().selectSingleNode(QStringLiteral("importitem"));
+    ASSERT_NE(item.selectSingleNode(QStringLiteral("planitem")).attribute(QStringLiteral("id")), id(1, 110));
+
+    Receiver receiver;
+    const qint32 before = receiver.target.plan->Data()->Topics()->Count();
+    receiver.engine.Deserialize(text);
+    ASSERT_FALSE(receiver.engine.Error()) << receiver.engine.ErrorReason().toStdString();
+    ASSERT_EQ(receiver.engine.Items()->Count(), 1);
+    receiver.engine.ApplyItems();
+    EXPECT_EQ(receiver.target.plan->Data()->Topics()->Count(), before + 1);
 }
 
 } // namespace

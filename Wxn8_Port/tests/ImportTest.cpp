@@ -130,6 +130,31 @@ TEST(Import, VersionDigitsOfPlanTypes)
         EXPECT_EQ(Import::versionDigit(type), digit) << type;
 }
 
+TEST(Import, AMapRowHoldsBothIdsAndTheTwoChoices)
+{
+    const auto row = Import::AddMapRow(QStringLiteral("S1"), QStringLiteral("T1"));
+    ASSERT_EQ(row.count(), 3);
+    EXPECT_EQ(row.item(QStringLiteral("sourceid")).toString(), QStringLiteral("S1"));
+    EXPECT_EQ(row.item(QStringLiteral("TargetID")).toString(), QStringLiteral("T1"));
+    EXPECT_EQ(row.item(QStringLiteral("TargetList")).toList(), (QVariantList{0, 1}));
+    EXPECT_TRUE(Import::AddMapRow(QStringLiteral("S2")).item(QStringLiteral("TargetID")).toString().isEmpty());
+}
+
+TEST(Import, ThePlansTypesAndProductsAreKeptByName)
+{
+    Import engine;
+    const char* const names[] = {"SourcePlanType", "TargetPlanType", "SourcePlanProduct", "TargetPlanProduct"};
+    qint32 value = 100;
+    for (const char* name : names) {
+        EXPECT_EQ(engine.property(name).toInt(), 0) << name;
+        ASSERT_TRUE(engine.setProperty(name, ++value)) << name;
+    }
+    EXPECT_EQ(engine.SourcePlanType(), 101);
+    EXPECT_EQ(engine.TargetPlanType(), 102);
+    EXPECT_EQ(engine.SourcePlanProduct(), 103);
+    EXPECT_EQ(engine.TargetPlanProduct(), 104);
+}
+
 TEST(Import, ApplyingWritesOverwritesAndNewItemsIntoTheTarget)
 {
     Job job;

@@ -121,6 +121,21 @@ TEST_F(SamplePlanExport, TheDocumentNestsChildrenCarriesPicturesTablesAndTheStyl
     EXPECT_TRUE(xml.contains(u"<text class=\"body\"><![CDATA["_s));
 }
 
+TEST_F(SamplePlanExport, AChartAskedForAsAMetafileIsPublishedAsOne)
+{
+    const QString xml = job->GetPublishXML(WXN8_PlanData::sxmlImagesAsWMF, QVariant());
+    const qsizetype chart = xml.indexOf(u"<planitem type=\"chart\""_s);
+    ASSERT_GE(chart, 0);
+    static const QRegularExpression image(u"<image [^>]*extension=\"(\\w+)\"[^>]*>([^<]*)</image>"_s);
+    const QRegularExpressionMatch found = image.match(xml, chart);
+    ASSERT_TRUE(found.hasMatch());
+    ASSERT_LT(found.capturedStart(), xml.indexOf(u"</planitem>"_s, chart));
+    EXPECT_EQ(found.captured(1), u"wmf"_s);
+    EXPECT_TRUE(QByteArray::fromBase64(found.captured(2).toLatin1()).startsWith(QByteArray::fromHex("d7cdc69a")));
+    // Its data comes with its format text.
+    EXPECT_GT(xml.indexOf(u"<databehind><chartformat>"_s, chart), chart);
+}
+
 TEST_F(SamplePlanExport, OptionsDecideTheLayoutAndWhatNodesCarry)
 {
     struct Case

@@ -12,8 +12,12 @@
 #include "WXN8_Document/DocumentHooks.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolOtherPlanElements.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -24,7 +28,10 @@
 #include "Wxn8_ImportWizard/steps/GradeBox.h"
 #include "Wxn8_ImportWizard/steps/RangeStep.h"
 #include "Wxn8_Port/PortLibrary.h"
+#include "Wxn8_Port/dialogs/ItemMap.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
+#include "Wxn8_Port/document/ImportItem.h"
+#include "Wxn8_Port/document/ImportItems.h"
 #include "Wxn8_Port/document/PlanItems.h"
 #include "Wxn8_Port/engine/Import.h"
 #include "platform/com/ComError.h"
@@ -32,6 +39,8 @@
 #include "platform/com/Variant.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
+#include "platform/wordproc/DocxWriter.h"
+#include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QCoreApplication>
@@ -333,6 +342,129 @@ const RefusedCase kRefused[] = {
     {"OtherProduct", u"XYZBP8"_s, u"another edition"_s},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardRefused, testing::ValuesIn(kRefused), testsupport::CaseName{});
+
+const QString kImportCoverPage = u"40000000000000000000000000000001"_s;
+const QString kImportGoals = u"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"_s;
+
+/** One item of a plan kept in a word-processor document: a topic or a cover page. */
+struct DocumentPlanItem
+{
+    WXN8_PlanData::NodeTypeEnum type;
+    QString id;
+    QString title;
+    QString text;
+};
+
+/** Writes a plan kept in a word-processor document, with the items given, to the path. */
+bool writeDocumentPlan(const QString& path, const QList<DocumentPlanItem>& items)
+{
+    WXN8_PlanData::PlanData plan;
+    plan.setDocument(QVariant::fromValue(std::make_shared<platform::wordproc::WordDocument>()));
+    for (const DocumentPlanItem& item : items) {
+        if (item.type == WXN8_PlanData::nodeTopic) {
+            auto topic = plan.Data()->Topics()->Add(item.id);
+            topic->setTitle(item.title);
+            topic->setText(item.text);
+            plan.Data()->Topics()->Save(topic);
+        } else {
+            auto page = plan.Data()->CoverPage()->Add(item.id);
+            page->setTitle(item.title);
+            page->setValue(item.text);
+            plan.Data()->CoverPage()->Save(page);
+        }
+    }
+    return platform::wordproc::DocxWriter::save(
+        *plan.Document().value<std::shared_ptr<platform::wordproc::WordDocument>>(), path);
+}
+
+TEST_F(ImportWizardRun, APlanKeptInADocumentIsMappedByItsIdsAndItsTopicsComeIn)
+{
+    const QString source = machine.path("work") + u"/kept.docx"_s;
+    ASSERT_TRUE(writeDocumentPlan(
+        source,
+        {{WXN8_PlanData::nodeTopic, kSummary, u"Executive Summary"_s, u"<P>Written in a document.</P>"_s},
+         {WXN8_PlanData::nodeTopic, kImportGoals, u"Goals"_s, u"<P>A second shop.</P>"_s}}));
+    runImportWizard([&](QDialog& window) {
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
+        next(window);
+        auto* map = shown<Wxn8_ImportWizard::ShowMapStep>(window);
+        ASSERT_NE(map, nullptr) << boxes.join(u'\n').toStdString();
+        snap(window, u"3-document-map"_s);
+        Wxn8_Port::ImportItems* items = map->map()->Items();
+        ASSERT_EQ(items->Count(), 2);
+        // The summary is proposed for the open plan's summary; the new topic may only be added.
+        EXPECT_EQ(items->Item(kSummary)->TargetItem()->ID(), kSummary);
+        EXPECT_EQ(items->Item(kImportGoals)->TargetItem(), nullptr);
+        map->findChild<QPushButton*>(u"CheckAll"_s)->click();
+        next(window);
+        ASSERT_NE(shown<Wxn8_ImportWizard::FinishMapStep>(window), nullptr);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(itemXml(kSummary).contains(u"Written in a document."_s));
+    const auto goals = plan().Data()->Topics()->ItemByPropertyValue(u"title"_s, u"Goals"_s);
+    ASSERT_NE(goals, nullptr);
+    EXPECT_NE(goals->ID(), kImportGoals); // added as a new item
+    EXPECT_TRUE(goals->Text().contains(u"A second shop."_s));
+}
+
+struct DocumentPlanCase
+{
+    const char* name;
+    QList<DocumentPlanItem> items;
+    bool mapped;        // the map page follows the file page
+    QStringList listed; // the ids in the map
+};
+
+class ImportWizardDocumentPlan : public ImportWizardRun, public testing::WithParamInterface<DocumentPlanCase>
+{
+};
+
+TEST_P(ImportWizardDocumentPlan, ADocumentWithoutItemsIsRefusedAndPagesAreListedOnlyWhereTheOpenPlanHasThem)
+{
+    const QString source = machine.path("work") + u"/kept.docx"_s;
+    ASSERT_TRUE(writeDocumentPlan(source, GetParam().items));
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    runImportWizard([&](QDialog& window) {
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(source);
+        next(window);
+        auto* map = shown<Wxn8_ImportWizard::ShowMapStep>(window);
+        ASSERT_EQ(map != nullptr, GetParam().mapped) << boxes.join(u'\n').toStdString();
+        if (!map) {
+            EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr);
+            // The refused plan is closed and let go of.
+            EXPECT_TRUE(app->PortEngine()->SourcePlandata()->PlanDataStorage().isEmpty());
+            return;
+        }
+        QStringList listed;
+        for (const auto& entry : map->map()->Items()->Items())
+            listed << entry->SourceItem()->ID();
+        EXPECT_EQ(listed, GetParam().listed);
+    });
+    if (GetParam().mapped) {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    } else {
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().contains(u"holds no topics"_s)) << boxes.first().toStdString();
+    }
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const DocumentPlanCase kDocumentPlans[] = {
+    {"NothingInIt", {}, false, {}},
+    {"OnlyTheCoverPage",
+     {{WXN8_PlanData::nodeCoverPage, kImportCoverPage, u"Cover Page"_s, u"<P>Ours</P>"_s}},
+     true,
+     {kImportCoverPage}},
+    {"ACoverPageTheOpenPlanLacks",
+     {{WXN8_PlanData::nodeCoverPage, kImportGoals, u"Cover Page"_s, u"<P>Ours</P>"_s}},
+     true,
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardDocumentPlan, testing::ValuesIn(kDocumentPlans), testsupport::CaseName{});
 
 struct SheetCase
 {

@@ -51,7 +51,6 @@ protected:
         binding.monthly = "<table><tr><td>Jan</td><td>100</td></tr></table>";
         binding.picturePath =
             chartFolder.writePicture("SerChart", "jpg", QByteArray::fromHex("ffd8ffe0636861727431ffd9"));
-        binding.chartData = "<chartformat type=\"bar\"/>\r\n<chartdata><row><v>1</v></row></chartdata>";
         treeHost.drawable = {kOrgChart, kPyramid};
     }
 
@@ -98,6 +97,13 @@ TEST_F(PublishPlan, PublishPlanEqualsTheGoldenFile)
 TEST_F(PublishPlan, HoldersOfThePlanAnswerAndTheListsOwnHolderIsNotAsked)
 {
     PublishPipelineDouble pipeline(*outline->Nodes());
+    // Nothing answers for the chart here; its requests are only noted in their place.
+    QObject::connect(&plan, &PlanData::serializePublishChart, [this](const QVariant& id, QString&, qint32) {
+        binding.calls << "SerializePublishChart:" + id.toString();
+    });
+    QObject::connect(&plan, &PlanData::serializePublishChartData, [this](const QVariant& id, QString&, qint32) {
+        binding.calls << "SerializePublishChartData:" + id.toString();
+    });
     outline->Nodes()->Serialize(sxmlImagesAsWMF);
     EXPECT_TRUE(pipeline.calls.isEmpty());
     EXPECT_EQ(binding.calls,
@@ -126,17 +132,19 @@ TEST_F(PublishPlan, NotesOptionPublishesATopicsNotesAndNoPicturesOfPages)
     EXPECT_FALSE(cover.contains("embeddedimages"));
 }
 
-TEST_F(PublishPlan, ChartWithoutPictureStillCarriesItsData)
+TEST_F(PublishPlan, ChartWithoutAnswersCarriesNeitherDataNorPicture)
 {
-    binding.picturePath.clear();
     const QString chart = shown(kChart)->Serialize(sxmlDefault, 1);
     EXPECT_FALSE(chart.contains("<image"));
-    EXPECT_TRUE(
-        chart.endsWith("<groupid></groupid>\r\n<databehind>" + binding.chartData + "</databehind>\r\n\t</planitem>"))
-        << chart.toStdString();
+    EXPECT_FALSE(chart.contains("<databehind"));
+    EXPECT_TRUE(chart.endsWith("<groupid></groupid>\r\n\t</planitem>")) << chart.toStdString();
+}
 
-    // Data text that is no markup is carried as text.
-    binding.chartData = "1 < 2 & 3";
+TEST_F(PublishPlan, ChartDataThatIsNoMarkupIsCarriedAsText)
+{
+    QObject::connect(&plan, &PlanData::serializePublishChartData, [](const QVariant&, QString& data, qint32) {
+        data = "1 < 2 & 3";
+    });
     EXPECT_TRUE(shown(kChart)->Serialize(sxmlDefault, 1).contains("<databehind>1 &lt; 2 &amp; 3</databehind>"));
 }
 

@@ -4,17 +4,11 @@
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
-#include "DocumentBindingDouble.h"
-
-#include "testsupport/CaseNames.h"
-#include "testsupport/Fixtures.h"
-
 #include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
-using testsupport::fixture;
 
 namespace {
 
@@ -50,53 +44,22 @@ protected:
 
     platform::xml::XmlDocument document;
     PlanData plan;
-    DocumentBindingDouble binding{plan};
     std::shared_ptr<IcolCharts> charts;
     QStringList changes;
 };
 
 TEST_F(Charts, PublishFragmentHasTheExactLayout)
 {
-    binding.picturePath = fixture("charts/chart.jpg");
+    // Nothing draws the picture here: the image element stays empty.
     const QString text = charts->Item("C1")->Serialize(sxmlIncludePublishXML, 1);
     EXPECT_TRUE(text.contains("\r\n\t<publishitem type=\"chart\" id=\"C1\">"
                               "\r\n\t\t<title class=\"header1\"><![CDATA[Sales & <cost>]]></title>"
                               "\r\n\t\t<groupid>G1</groupid>"
                               "\r\n\t\t<image xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" extension=\"jpg\" "
-                              "dt:dt=\"bin.base64\">/9j/4GNoYXJ0/9k=</image>"
+                              "dt:dt=\"bin.base64\"/>"
                               "\r\n\t</publishitem>   \r\n\t</chartitem>"))
         << qPrintable(text);
-    EXPECT_EQ(binding.calls, QStringList({"SerializePublishChart:C1"}));
 }
-
-struct XMLChartsFormatCase
-{
-    const char* name;
-    qint32 options;
-    const char* extension;
-    qint32 request;
-};
-
-class ChartPictureFormat : public Charts, public ::testing::WithParamInterface<XMLChartsFormatCase>
-{
-};
-
-const XMLChartsFormatCase kFormats[] = {
-    {"Wmf", sxmlImagesAsWMF, "wmf", sxmlImagesAsWMF},
-    {"WmfAmongOtherBits", sxmlImagesAsWMF | sxmlIncludePublishXML | sxmlPlanComponent, "wmf", sxmlImagesAsWMF},
-    {"Plain", 0, "jpg", 0},
-    {"OtherBitsOnly", sxmlIncludePublishXML | sxmlExcludeChartBinaryImage, "jpg", 0},
-};
-
-TEST_P(ChartPictureFormat, OptionsChooseTheExtensionAndTheRequest)
-{
-    const QString text = answer(GetParam().options);
-    EXPECT_TRUE(text.contains(QString("extension=\"") + GetParam().extension + "\"")) << qPrintable(text);
-    EXPECT_EQ(binding.pictureOptions, GetParam().request);
-}
-
-using testsupport::PrintTo;
-INSTANTIATE_TEST_SUITE_P(Charts, ChartPictureFormat, ::testing::ValuesIn(kFormats), testsupport::CaseName{});
 
 TEST_F(Charts, EarlierTextIsReplacedByTheFragment)
 {
@@ -105,7 +68,6 @@ TEST_F(Charts, EarlierTextIsReplacedByTheFragment)
 
 TEST_F(Charts, MissingPictureAndUnknownChartStillGiveTheFragment)
 {
-    binding.picturePath = fixture("charts/none.jpg");
     const QString text = answer(0, "NOPE");
     EXPECT_EQ(text,
               "\r\n\t<publishitem type=\"chart\" id=\"NOPE\">"
@@ -113,13 +75,6 @@ TEST_F(Charts, MissingPictureAndUnknownChartStillGiveTheFragment)
               "\r\n\t\t<groupid></groupid>"
               "\r\n\t\t<image xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" extension=\"jpg\" dt:dt=\"bin.base64\"/>"
               "\r\n\t</publishitem>   ");
-}
-
-TEST_F(Charts, PlanComponentIsPassedToTheDocumentBinding)
-{
-    const QString text = charts->Item("C1")->Serialize(sxmlPlanComponent, 1);
-    EXPECT_EQ(binding.calls, QStringList({"SerializePlanComponent"}));
-    EXPECT_FALSE(text.contains("id=\"C1\""));
 }
 
 TEST_F(Charts, RemovingAllChartsLeavesAnEmptySectionAndAnUnchangedPlan)
