@@ -674,6 +674,9 @@ void frmSamplePlanBrowser::setBusy(bool busy)
     else
         centralWidget()->unsetCursor();
     menuBar()->adjustSize();
+    // The close asked for during the transfer, once the code that ran it has returned.
+    if (!busy && m_closeWhenIdle)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void frmSamplePlanBrowser::ShowPDF(const std::shared_ptr<clsSamplePlan>& sample)
@@ -755,10 +758,12 @@ void frmSamplePlanBrowser::closeEvent(QCloseEvent* event)
 {
     // A transfer in progress runs inside this window's code: stop it, and close when it has ended.
     if (m_progressItem->isVisible()) {
+        m_closeWhenIdle = true;
         cancelDownload();
         event->ignore();
         return;
     }
+    m_closeWhenIdle = false;
     QMainWindow::closeEvent(event);
 }
 

@@ -121,6 +121,8 @@ private:
     QString m_pluralChar;
     QString m_caption;
     bool m_cancelRequested = false;
+    /** The window was asked to close while a transfer ran: it closes once the transfer has stopped. */
+    bool m_closeWhenIdle = false;
     bool m_filling = false;
 
     QMenu* m_fileMenu = nullptr;

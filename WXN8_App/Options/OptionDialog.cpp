@@ -129,12 +129,15 @@ void saveTestScreenshot(QWidget& window, const QString& name)
     window.grab().save(folder + u'/' + name + u".png"_s);
 }
 
-std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* application, qint32 itemType)
+std::unique_ptr<OptionDialog> createOptionDialog(const QString& form,
+                                                 QObject* application,
+                                                 qint32 itemType,
+                                                 const std::shared_ptr<WXN8_PlanData::IData>& given)
 {
     QWidget* owner = QApplication::activeWindow();
     AppCalls calls(application);
-    std::shared_ptr<WXN8_PlanData::IData> store;
-    if (form != u"frmPropsDesktop"_s) {
+    std::shared_ptr<WXN8_PlanData::IData> store = given;
+    if (!store && form != u"frmPropsDesktop"_s) {
         try {
             store = calls.planStore();
         } catch (const std::exception&) {
@@ -202,9 +205,9 @@ std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* a
     return dialog;
 }
 
-void showPrintOptions(QObject* application, const QString& view)
+void showPrintOptions(QObject* application, const QString& view, const std::shared_ptr<WXN8_PlanData::IData>& store)
 {
-    std::unique_ptr<OptionDialog> dialog = createOptionDialog(u"frmPropsPrinting"_s, application, 0);
+    std::unique_ptr<OptionDialog> dialog = createOptionDialog(u"frmPropsPrinting"_s, application, 0, store);
     if (!dialog)
         return;
     static_cast<PropsPrinting*>(dialog->page())->SetView(view);

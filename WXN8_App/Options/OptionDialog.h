@@ -8,6 +8,10 @@
 
 class QPushButton;
 
+namespace WXN8_PlanData {
+class IData;
+}
+
 namespace WXN8_App::Options {
 
 /**
@@ -50,11 +54,19 @@ private:
  */
 bool showOptionDialog(const QString& form, QObject* application, qint32 itemType);
 
-/** The print options opened on the view `view` ("table settings" shows the table settings), modally. */
-void showPrintOptions(QObject* application, const QString& view);
+/**
+ * The print options opened on the view `view` ("table settings" shows the table settings), modally; on the plan
+ * store given (a print job's plan), else on the open plan's.
+ */
+void showPrintOptions(QObject* application,
+                      const QString& view,
+                      const std::shared_ptr<WXN8_PlanData::IData>& store = nullptr);
 
 /** Builds the dialog as showOptionDialog does, without showing it (for tests and the screenshots). */
-std::unique_ptr<OptionDialog> createOptionDialog(const QString& form, QObject* application, qint32 itemType);
+std::unique_ptr<OptionDialog> createOptionDialog(const QString& form,
+                                                 QObject* application,
+                                                 qint32 itemType,
+                                                 const std::shared_ptr<WXN8_PlanData::IData>& store = nullptr);
 
 /** The program's resource element `item` of the group `group` (the group itself for an empty item). */
 platform::xml::XmlNode resourceElement(const QString& group, const QString& item);

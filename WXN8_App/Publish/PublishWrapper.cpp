@@ -281,7 +281,8 @@ void PublishWrapper::onShowSelectItems(QVariant& colSelectedItems)
 
 void PublishWrapper::showPrintOptions()
 {
-    Options::showPrintOptions(m_application.data(), QString());
+    // The options of the plan being printed, which need not be the open plan.
+    Options::showPrintOptions(m_application.data(), QString(), m_data);
 }
 
 void PublishWrapper::readDialogChoices(QObject* dialog, const QString& id)

@@ -170,6 +170,8 @@ void Application::ClosePlan(const std::shared_ptr<WXN8_Document::Document>& mydo
     const std::shared_ptr<WXN8_Document::Document> document = mydocument ? mydocument : m_document;
     if (!document)
         return;
+    // The review judges the plan that closes: it goes with it, before it could test a closed plan.
+    m_review.reset();
     emit BeforeClose();
     document->ClosePlan();
     emit AfterClose();

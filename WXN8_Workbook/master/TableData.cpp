@@ -8,6 +8,8 @@
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QScopeGuard>
+
 namespace WXN8_Workbook {
 
 using platform::sheet::View;
@@ -79,6 +81,8 @@ bool BookviewMaster::SaveTableData()
     bool allHandedOver = true;
     emit UpdateTableDirtyFlags();
     m_dirtyTracking = false;
+    // A handler's error must not leave changes untracked.
+    const auto tracking = qScopeGuard([this] { m_dirtyTracking = true; });
     const QList<TableDBRangesItemPtr> entries = m_registry.items();
     for (const TableDBRangesItemPtr& entry : entries) {
         [&] {
@@ -145,6 +149,7 @@ bool BookviewMaster::loadTableDataPhase(bool rowsOnly)
 {
     emit UpdateTableDirtyFlags();
     m_dirtyTracking = false;
+    const auto tracking = qScopeGuard([this] { m_dirtyTracking = true; });
     if (m_registry.isEmpty()) {
         m_dirtyTracking = true;
         return m_view->book().sheetIndex(QStringLiteral("Table Definitions")) > 0;

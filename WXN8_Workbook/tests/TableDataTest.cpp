@@ -1,5 +1,6 @@
 #include "MasterTestSupport.h"
 
+#include "platform/com/ComError.h"
 #include "platform/com/VariantArray.h"
 #include "tools/seedbook/SeedBook.h"
 
@@ -149,6 +150,23 @@ TEST(TableDataSave, RefusedOrCancelledTablesStayDirtyAndTheResultSaysSo)
     host.refuse.clear();
     keepOnly(seed.master, {kStartup, kSales});
     EXPECT_TRUE(seed.master.SaveTableData());
+}
+
+TEST(TableDataSave, AHandlerErrorLeavesChangesTrackedAsBefore)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    keepOnly(seed.master, {kSales});
+    PlanHost host(seed.master);
+    QObject::connect(&seed.master, &BookviewMaster::SaveTableDataBlocks, [](const QString&, bool&, XmlNode&) {
+        throw com::ComError(com::ComError::PermissionDenied);
+    });
+    seed.master.setIsTableDirty(kSales, true);
+    EXPECT_THROW(seed.master.SaveTableData(), com::ComError);
+    seed.master.setIsTableDirty(kSales, false);
+    // A figure typed afterwards marks its table changed again.
+    ASSERT_TRUE(seed.master.SetRangeValues(7, QStringLiteral("db_sales_units"), 1, 2));
+    EXPECT_TRUE(seed.master.IsTableDirty(kSales));
 }
 
 TEST(TableDataSave, AUserTableSavesItsSheetWithColumnsAndStylesAndGetsItsRecordBack)

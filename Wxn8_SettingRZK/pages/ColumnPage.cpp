@@ -50,6 +50,11 @@ QString ColumnPage::pSummary()
     return item->ItemValue(QStringLiteral("name")) + u' ' + Wxn8_TableWizard2::BodyWorkbook::formatByMask(value, mask);
 }
 
+QString ColumnPage::dataRange() const
+{
+    return PageSupport::evaluatedItem(objectName(), false)->ItemValue(QStringLiteral("data-rangeid"));
+}
+
 void ColumnPage::Init()
 {
     if (m_mode != Mode::EveryTime) {

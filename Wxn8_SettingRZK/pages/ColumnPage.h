@@ -35,6 +35,8 @@ public:
     void Reset() override {}
 
     Wxn8_TableWizard2::commonEditColumn* body() const { return m_body; }
+    /** The workbook range whose cells the page writes. */
+    QString dataRange() const;
 
     /** A cell's format mask as the summary uses it: locale tags dropped, the first section up to any "_". */
     static QString reducedMask(const QString& mask);

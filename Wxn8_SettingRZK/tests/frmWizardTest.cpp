@@ -5,6 +5,7 @@
 #include "Wxn8_SettingRZK/wizard/frmWizard.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/plan/PlanData.h"
@@ -13,6 +14,7 @@
 #include "common/Resources.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/PrintQt.h"
 
@@ -107,13 +109,14 @@ struct ChangedCase
     const char* name;
     SetupHooks::Answer answer;
     const char* titleAfter;
+    double collectionDaysAfter; // a figure a column page writes into the workbook
     bool closes;
 };
 
 const ChangedCase kChangedCases[] = {
-    {"YesKeepsTheNewAnswers", SetupHooks::Answer::Yes, "Changed", true},
-    {"NoPutsBackTheOpeningAnswers", SetupHooks::Answer::No, "Business Plan", true},
-    {"CancelReturnsToTheWizard", SetupHooks::Answer::Cancel, "Changed", false},
+    {"YesKeepsTheNewAnswers", SetupHooks::Answer::Yes, "Changed", 45, true},
+    {"NoPutsBackTheOpeningAnswersAndFigures", SetupHooks::Answer::No, "Business Plan", 30, true},
+    {"CancelReturnsToTheWizard", SetupHooks::Answer::Cancel, "Changed", 45, false},
 };
 
 class CompletedSetup : public Form, public ::testing::WithParamInterface<ChangedCase>
@@ -129,9 +132,15 @@ TEST_P(CompletedSetup, ClosingWithChangedAnswersAsksWhetherToKeepThem)
     form.Init(document, 0);
     form.show();
     set(QStringLiteral("PlanTitle"), QStringLiteral("Changed"));
+    auto* workbook = document->Workbook();
+    ASSERT_NE(workbook, nullptr);
+    const QString days = QStringLiteral("CP_CollectionDays_Variable1");
+    ASSERT_EQ(com::CDbl(workbook->GetRangeValues(days, 1, 1)), 30);
+    workbook->SetRangeValues(45, days, 1, 1);
     form.close();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(setting(QStringLiteral("PlanTitle")).toString(), QString::fromUtf8(c.titleAfter));
+    EXPECT_EQ(com::CDbl(workbook->GetRangeValues(days, 1, 1)), c.collectionDaysAfter);
     EXPECT_EQ(form.isVisible(), !c.closes);
 }
 

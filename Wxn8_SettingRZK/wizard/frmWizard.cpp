@@ -3,6 +3,7 @@
 #include "Wxn8_SettingRZK/context/PlanValues.h"
 #include "Wxn8_SettingRZK/context/SettingSteps.h"
 #include "Wxn8_SettingRZK/context/SuperResources.h"
+#include "Wxn8_SettingRZK/pages/ColumnPage.h"
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
 #include "Wxn8_SettingRZK/wizard/wizardMain.h"
 
@@ -13,6 +14,7 @@
 #include "WXN8_WizardFramework/StepList.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "common/Resources.h"
+#include "platform/com/ComError.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtGui/QCloseEvent>
@@ -74,6 +76,7 @@ void frmWizard::Init(std::shared_ptr<WXN8_Document::Document> Doc, const QVarian
     }
     m_settingsCopy = platform::xml::XmlDocument();
     m_settingsCopy.loadXML(serializedSettings());
+    keepFigures();
     setWindowTitle(mainTexts()->ItemValue(QStringLiteral("title")));
 }
 
@@ -139,6 +142,7 @@ bool frmWizard::unload()
                     settings.setUseAutoContentUpdate(false);
                     SettingSteps::data().Deserialize(m_settingsCopy.xml());
                     settings.setUseAutoContentUpdate(true);
+                    restoreFigures();
                     QApplication::restoreOverrideCursor();
                     PlanValues::refreshOutline();
                     break;
@@ -169,6 +173,39 @@ bool frmWizard::unload()
 QString frmWizard::serializedSettings() const
 {
     return SettingSteps::planSettings().Serialize(0, 1);
+}
+
+void frmWizard::keepFigures()
+{
+    m_figuresCopy.clear();
+    auto* workbook = SettingSteps::document().Workbook();
+    if (!workbook)
+        return;
+    QStringList seen;
+    for (ColumnPage* page : m_body->findChildren<ColumnPage*>()) {
+        const QString range = page->dataRange();
+        if (range.isEmpty() || seen.contains(range, Qt::CaseInsensitive))
+            continue;
+        seen << range;
+        // A range the workbook lacks is left out: its page writes nothing either.
+        try {
+            m_figuresCopy.append({range, workbook->GetRangeValues(range, -1, -1)});
+        } catch (const com::ComError&) {
+        }
+    }
+}
+
+void frmWizard::restoreFigures()
+{
+    auto* workbook = SettingSteps::document().Workbook();
+    if (!workbook)
+        return;
+    for (const auto& [range, values] : m_figuresCopy) {
+        try {
+            workbook->SetRangeValues(values, range, -1, -1);
+        } catch (const com::ComError&) {
+        }
+    }
 }
 
 } // namespace Wxn8_SettingRZK

@@ -6,6 +6,7 @@
 #include <QtWidgets/QDialog>
 
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 
@@ -51,10 +52,14 @@ private:
     /** The unload questions; false keeps the window open. */
     bool unload();
     QString serializedSettings() const;
+    /** Keeps the values of the ranges the column pages write, to put them back when the changes are dropped. */
+    void keepFigures();
+    void restoreFigures();
 
     wizardMain* m_body;
     QCheckBox* m_focusTrap;
     platform::xml::XmlDocument m_settingsCopy;
+    QList<std::pair<QString, QVariant>> m_figuresCopy;
     bool m_closed = false;
 };
 

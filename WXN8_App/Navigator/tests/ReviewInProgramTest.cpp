@@ -26,6 +26,7 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -210,5 +211,30 @@ TEST_P(ReviewInTheProgram, JudgesThePlanShowsTheItemOfEachCheckAndListsTheTopics
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, ReviewInTheProgram, testing::ValuesIn(kReviewInProgramCases), testsupport::CaseName{});
+
+class ReviewWithItsPlan : public ReviewInTheProgram
+{
+};
+
+TEST_F(ReviewWithItsPlan, TheReviewClosesWithItsPlanAndAsksNothingOfTheNextOne)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    WXN8_Review::frmWizard* opened = nullptr;
+    walk(program, opened);
+    ASSERT_NE(opened, nullptr);
+    const QPointer<WXN8_Review::frmWizard> form = opened;
+    QStringList shown;
+    QObject::connect(
+        program.app->PlanReview().get(), &WXN8_Review::Wizard::ShowItem, [&](const QString& id) { shown << id; });
+
+    const QString other = machine.path("work") + u"/other.sbp"_s;
+    ASSERT_TRUE(QFile::copy(plan, other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(program.open(other));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); }, 5000));
+    EXPECT_TRUE(!program.app->PlanReview() || !program.app->PlanReview()->form());
+    EXPECT_TRUE(shown.isEmpty());
+}
 
 } // namespace

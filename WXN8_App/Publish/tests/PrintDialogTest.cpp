@@ -5,6 +5,8 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/Collection.h"
 #include "WXN8_App/Helper/FileDialogs.h"
+#include "WXN8_App/Options/OptionDialog.h"
+#include "WXN8_App/Options/OptionPage.h"
 #include "WXN8_App/Publish/PrintPlanDialog.h"
 #include "WXN8_App/Publish/frmPrintPlanDialog.h"
 #include "common/ResourcesGlobal.h"
@@ -515,6 +517,12 @@ struct DialogChoice
         useProgramTexts();
         com::ClassRegistry::registerClass(kDialogClass, [] { return std::make_shared<frmPrintPlanDialog>(); });
         job.prompts.onDialog = [this, choose](QDialog& window) {
+            // The print options opened from the dialog: the plan whose options they edit is noted, and they close.
+            if (auto* options = qobject_cast<WXN8_App::Options::OptionDialog*>(&window)) {
+                if (auto* page = qobject_cast<WXN8_App::Options::OptionPage*>(options->page()))
+                    optionsData = page->Data();
+                return;
+            }
             auto& dialog = static_cast<frmPrintPlanDialog&>(window);
             exportName = dialog.exportFileName();
             mode = dialog.Mode();
@@ -525,6 +533,7 @@ struct DialogChoice
 
     QString exportName;
     qint32 mode = 0;
+    std::shared_ptr<WXN8_PlanData::IData> optionsData;
 };
 
 TEST(PrintDialog, PrintingWithoutCopiesPrintsOnceOnTheChosenPrinterFromPageOne)
@@ -628,6 +637,9 @@ TEST(PrintDialog, PrinterSetupIsTheEnginesAndOptionsLeaveTheDialogOpen)
     job.job.ShowDialog(pdmPrint);
     ASSERT_FALSE(job.engines.empty());
     EXPECT_TRUE(job.engines.front()->calls.contains(u"ShowPrinterSetup"_s));
+    // The options are those of the plan the job prints.
+    ASSERT_NE(choice.optionsData, nullptr);
+    EXPECT_EQ(choice.optionsData, job.plan.plan.Data());
 }
 
 TEST(PrintDialog, WithoutADialogTheUserIsToldAndNothingPrints)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
@@ -247,6 +248,28 @@ TEST_F(RemoteSamples, CancelStopsASlowDownloadAndLeavesNoFile)
     EXPECT_TRUE(prompts.messages.isEmpty()) << "a cancel is no failure";
     EXPECT_TRUE(form->centralWidget()->isEnabled());
     EXPECT_EQ(form->findChild<QStackedWidget*>(u"RightPane"_s)->currentWidget()->objectName(), u"pctIntro"_s);
+}
+
+TEST_F(RemoteSamples, ClosingTheWindowDuringADownloadStopsItAndThenClosesTheWindow)
+{
+    server.files.insert(u"slow.pdf"_s, bytes('s', 200 * 1024));
+    server.index = index(plan(u"slow"_s, u"/files/slow.pdf"_s, 0));
+    const QPointer<frmSamplePlanBrowser> form = go();
+    // The window's close box is used as soon as the first piece shows in the progress bar.
+    bool closed = false;
+    auto* progress = form->findChild<QProgressBar*>(u"progress"_s);
+    QObject::connect(progress, &QProgressBar::valueChanged, form, [&](int value) {
+        if (closed || value <= 0 || form->centralWidget()->isEnabled())
+            return;
+        closed = true;
+        QTimer::singleShot(0, form, &QWidget::close);
+    });
+    browser.ViewSample(u"slow"_s);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(server.slowAnswerFinished) << "the download stopped before its end";
+    EXPECT_FALSE(QFile::exists(cached(u"slow.pdf"_s)));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << "a cancel is no failure";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); }, 10000)) << "the window closes";
 }
 
 struct FailureCase
