@@ -11,6 +11,8 @@
 
 #include <QtCore/QHash>
 
+#include <climits>
+
 using namespace Qt::StringLiterals;
 using platform::wordproc::Block;
 using platform::wordproc::Bookmark;
@@ -191,15 +193,16 @@ std::optional<MovingCollectionWordDoc::Place> MovingCollectionWordDoc::GetInsert
 
     QHash<QString, int> levels;
     QString lastBody;
-    for (const Bookmark& bookmark : m_document->bookmarks()) {
-        if (parentTitle && !before(*parentTitle, bookmark.section, bookmark.first))
-            continue;
+    // Only what follows the parent's title counts.
+    const int fromSection = parentTitle ? parentTitle->section : 0;
+    const int fromBlock = parentTitle ? parentTitle->first + 1 : INT_MIN;
+    m_document->visitBookmarks(fromSection, fromBlock, [&](const Bookmark& bookmark) {
         const QString head = bookmark.name.left(8).toLower();
         if (head == u"wxntitle"_s) {
             const int titleLevel = levelOf(bookmark);
             if (titleLevel <= level) {
                 if (m_document->bookmarkExists(u"WxnTopic"_s + bookmark.name.mid(8)))
-                    break;
+                    return false;
             } else {
                 levels.insert(bookmark.name.toLower(), titleLevel);
             }
@@ -215,20 +218,19 @@ std::optional<MovingCollectionWordDoc::Place> MovingCollectionWordDoc::GetInsert
             if (count >= Order) {
                 if (!parentTitle)
                     lastBody = bookmark.name;
-                break;
+                return false;
             }
             lastBody = bookmark.name;
         }
-    }
+        return true;
+    });
 
     std::optional<Bookmark> answer;
     if (lastBody.isEmpty()) {
         answer = FindItemRange(ParentKey);
     } else if (const auto body = m_document->bookmark(lastBody)) {
         // The item that holds the body: a bookmark with a key prefix over the body's blocks.
-        for (const Bookmark& bookmark : m_document->bookmarks()) {
-            if (bookmark.section != body->section || bookmark.last < body->first || bookmark.first > body->last)
-                continue;
+        for (const Bookmark& bookmark : m_document->bookmarksOver(body->section, body->first, body->last)) {
             for (const QString& prefix : m_prefixes) {
                 if (!answer && bookmark.name.contains(prefix, Qt::CaseInsensitive))
                     answer = bookmark;

@@ -196,6 +196,51 @@ QList<XmlNode> XMLParentChild::rowsWhere(const QString& name, const QString& val
     return rows;
 }
 
+QList<XmlNode> XMLParentChild::rowsUnder(const QString& parent) const
+{
+    const XmlNode element = container();
+    const quint64 stamp = element.editStamp();
+    if (stamp == 0 || stamp != m_rowsStamp || !(m_rowsContainer == element)) {
+        m_rowsByParent.clear();
+        m_rowsContainer = element;
+        for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isElement() && child.nodeName() == rowName() && child.hasAttribute(u"parentid"_s))
+                m_rowsByParent[child.attribute(u"parentid"_s)].append(child);
+        }
+        m_rowsStamp = stamp;
+    }
+    return m_rowsByParent.value(parent);
+}
+
+void XMLParentChild::rowWritten(const XmlNode& stored, const XmlNode& written, bool indexed)
+{
+    const XmlNode element = container();
+    if (!indexed || m_rowsStamp == 0 || !(m_rowsContainer == element)) {
+        m_rowsStamp = 0;
+        return;
+    }
+    const auto groupOf = [](const XmlNode& row) {
+        return row.hasAttribute(u"parentid"_s) ? std::optional<QString>(row.attribute(u"parentid"_s)) : std::nullopt;
+    };
+    const std::optional<QString> group = groupOf(written);
+    if (!stored.isNull()) {
+        const std::optional<QString> old = groupOf(stored);
+        qsizetype at = -1;
+        if (old)
+            at = m_rowsByParent[*old].indexOf(stored);
+        // A row that changes parent in place would need its place among the new siblings: built again instead.
+        if (old != group || (old && at < 0)) {
+            m_rowsStamp = 0;
+            return;
+        }
+        if (group)
+            m_rowsByParent[*group][at] = written;
+    } else if (group) {
+        m_rowsByParent[*group].append(written);
+    }
+    m_rowsStamp = element.editStamp();
+}
+
 XmlNode XMLParentChild::firstRowOf(const QString& key) const
 {
     // The document's id index finds the row without a walk over all rows.
@@ -294,7 +339,7 @@ void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
         m_rootList.reset();
     markChanged();
 
-    const QList<XmlNode> siblings = rowsWhere(u"parentid"_s, parent);
+    const QList<XmlNode> siblings = rowsUnder(parent);
     qint16 order = 0;
     if (isEmptyText(Order)) {
         // After the last sibling; the item keeps its number when it is the last one already.
@@ -334,10 +379,12 @@ void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
     XmlNode element = container();
     if (written.isNull() || element.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
+    const bool indexed = !RemoveRelationships && !m_rowsContainer.isNull();
     if (stored.isNull())
         element.appendChild(written);
     else
         element.replaceChild(written, stored);
+    rowWritten(stored, written, indexed && written.parentNode() == element);
 }
 
 void XMLParentChild::SetRelationship2(std::shared_ptr<QObject>& Item,

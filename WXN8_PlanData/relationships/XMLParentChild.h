@@ -89,6 +89,12 @@ private:
     /** The `parentchild` rows whose attribute `name` is `value`, in document order. */
     QList<platform::xml::XmlNode> rowsWhere(const QString& name, const QString& value) const;
     platform::xml::XmlNode firstRowOf(const QString& key) const;
+    /** The rows whose parentid is `parent`, in document order, from an index that one walk builds again after
+     *  any edit of the rows' element but this object's own new rows. */
+    QList<platform::xml::XmlNode> rowsUnder(const QString& parent) const;
+    /** After the row `written` took the place of `stored` (or was appended when that is null): the index
+     *  follows when nothing else changed the document since it was built. */
+    void rowWritten(const platform::xml::XmlNode& stored, const platform::xml::XmlNode& written, bool indexed);
     std::shared_ptr<AttachedItem> newRowObject();
     void markChanged();
     void removeChildRows(const QString& parentKey, bool includeDescendants, QSet<QString>& visiting);
@@ -99,6 +105,10 @@ private:
     bool m_disableSetRelationship = false;
     bool m_refreshNeeded = true;
     std::shared_ptr<com::KeyedCollection<QVariantList>> m_rootList;
+    mutable QHash<QString, QList<platform::xml::XmlNode>> m_rowsByParent;
+    /** The container that m_rowsByParent was built for, and its edit stamp then. */
+    mutable quint64 m_rowsStamp = 0;
+    mutable platform::xml::XmlNode m_rowsContainer;
 };
 
 } // namespace WXN8_PlanData

@@ -85,7 +85,11 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::AddNew(const QVariant& Key,
     XmlNode element = parseItemText(m_current->Serialize());
     if (m_container.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
-    m_container.appendChild(element);
+    const bool counted = titlesCounted();
+    if (m_container.appendChild(element).isNull())
+        return m_current;
+    countTitlesOf(element, 1);
+    titlesRecounted(counted);
     return m_current;
 }
 
@@ -123,6 +127,7 @@ void MovingCollectionXML::InitCollection(const XmlNode& oXMLDocumentElement,
     }
     m_keyField = skeyfield;
     m_current = MovingObject;
+    m_titlesStamp = 0;
 }
 
 void MovingCollectionXML::InitNewItem(const std::shared_ptr<IXMLObjectLoad>& NewMovingObject)
@@ -175,8 +180,13 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::ItemByPropertyValue(const Q
 void MovingCollectionXML::RemoveItem(const QVariant& Key)
 {
     const XmlNode element = findByKey(Key);
-    if (!element.isNull())
-        m_container.removeChild(element);
+    if (element.isNull())
+        return;
+    const bool counted = titlesCounted();
+    if (m_container.removeChild(element).isNull())
+        return;
+    countTitlesOf(element, -1);
+    titlesRecounted(counted);
 }
 
 void MovingCollectionXML::Save(const QVariant& Key, const std::shared_ptr<IXMLObjectLoad>& MovingObject)
@@ -187,6 +197,7 @@ void MovingCollectionXML::Save(const QVariant& Key, const std::shared_ptr<IXMLOb
     if (m_container.isNull())
         com::raise(com::ComError::ObjectVariableNotSet);
     const XmlNode stored = findByKey(Key);
+    const bool counted = titlesCounted();
     // A publish fragment goes only with the element being replaced, never another item's.
     if (!stored.isNull()) {
         const XmlNode fragment = stored.selectSingleNode(u".//publishitem"_s);
@@ -202,25 +213,47 @@ void MovingCollectionXML::Save(const QVariant& Key, const std::shared_ptr<IXMLOb
             lastModified.setText(com::dateText(now, com::invariantLocale()));
         }
     }
-    if (stored.isNull())
-        m_container.appendChild(element);
-    else
-        m_container.replaceChild(element, stored);
+    const bool saved =
+        !(stored.isNull() ? m_container.appendChild(element) : m_container.replaceChild(element, stored)).isNull();
+    if (!saved)
+        return;
+    countTitlesOf(stored, -1);
+    countTitlesOf(element, 1);
+    titlesRecounted(counted);
+}
+
+void MovingCollectionXML::countTitlesOf(const XmlNode& item, qsizetype change) const
+{
+    if (item.isNull() || !item.isElement() || item.nodeName() != m_keyField)
+        return;
+    for (XmlNode part = item.firstChild(); !part.isNull(); part = part.nextSibling()) {
+        if (!part.isElement() || part.nodeName() != u"title"_s)
+            continue;
+        qsizetype& count = m_titles[foldAsciiCase(part.text())];
+        count += change;
+    }
+}
+
+bool MovingCollectionXML::titlesCounted() const
+{
+    return m_titlesStamp != 0 && m_titlesStamp == m_container.editStamp();
+}
+
+void MovingCollectionXML::titlesRecounted(bool wereCounted)
+{
+    if (wereCounted)
+        m_titlesStamp = m_container.editStamp();
 }
 
 qsizetype MovingCollectionXML::countTitles(const QString& title) const
 {
-    const QString wanted = foldAsciiCase(title);
-    qsizetype count = 0;
-    for (XmlNode child = m_container.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement() || child.nodeName() != m_keyField)
-            continue;
-        for (XmlNode part = child.firstChild(); !part.isNull(); part = part.nextSibling()) {
-            if (part.isElement() && part.nodeName() == u"title"_s && foldAsciiCase(part.text()) == wanted)
-                ++count;
-        }
+    if (!titlesCounted()) {
+        m_titles.clear();
+        for (XmlNode child = m_container.firstChild(); !child.isNull(); child = child.nextSibling())
+            countTitlesOf(child, 1);
+        m_titlesStamp = m_container.editStamp();
     }
-    return count;
+    return m_titles.value(foldAsciiCase(title));
 }
 
 QString MovingCollectionXML::GetUniqueTitle(const QString& ProposedTitle, const QString& ID)
@@ -263,6 +296,7 @@ void MovingCollectionXML::InitCollection2(const XmlNode& XMLElement,
     m_container = XMLElement;
     m_keyField = skeyfield;
     m_current = MovingObject;
+    m_titlesStamp = 0;
 }
 
 } // namespace WXN8_PlanData

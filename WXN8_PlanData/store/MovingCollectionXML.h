@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlNode.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -42,14 +43,22 @@ public:
     /** The container element. */
     platform::xml::XmlNode XML() const { return m_container; }
     QString KeyField() const { return m_keyField; }
-    void setKeyField(const QString& value) { m_keyField = value; }
+    void setKeyField(const QString& value)
+    {
+        m_keyField = value;
+        m_titlesStamp = 0;
+    }
     QString GetUniqueTitle(const QString& ProposedTitle, const QString& ID = QString());
     void InitCollection2(const platform::xml::XmlNode& XMLElement,
                          const QString& skeyfield,
                          const std::shared_ptr<IXMLObjectLoad>& MovingObject);
 
     /** Rebinds to another container, keeping the key field and the current item. */
-    void SetContainerElement(const platform::xml::XmlNode& element) { m_container = element; }
+    void SetContainerElement(const platform::xml::XmlNode& element)
+    {
+        m_container = element;
+        m_titlesStamp = 0;
+    }
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
 
 signals:
@@ -63,10 +72,20 @@ private:
     std::shared_ptr<IXMLObjectLoad> load(const platform::xml::XmlNode& element);
     /** Number of item titles equal to the text, A-Z folded. */
     qsizetype countTitles(const QString& title) const;
+    /** Adds the titles of an item element to the counts (or takes them off). */
+    void countTitlesOf(const platform::xml::XmlNode& item, qsizetype change) const;
+    /** Whether the title counts match the document as it stands. */
+    bool titlesCounted() const;
+    /** After an edit of this collection's own that countTitlesOf followed: the counts match again. */
+    void titlesRecounted(bool wereCounted);
 
     platform::xml::XmlNode m_container;
     std::shared_ptr<IXMLObjectLoad> m_current;
     QString m_keyField;
+    /** Item titles, A-Z folded, with how many items have each: right while the container's edit stamp is
+     *  m_titlesStamp, so one walk serves the adds and saves of an import instead of one walk per add. */
+    mutable QHash<QString, qsizetype> m_titles;
+    mutable quint64 m_titlesStamp = 0;
 };
 
 } // namespace WXN8_PlanData

@@ -1,6 +1,7 @@
 #include "platform/wordproc/WordDocument.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -266,12 +267,20 @@ void WordDocument::insertBlocks(int section, int index, const QList<Block>& bloc
         return;
     QList<Block>& target = m_sections[section].blocks;
     index = qBound(0, index, int(target.size()));
-    for (qsizetype i = 0; i < blocks.size(); ++i)
-        target.insert(index + i, blocks.at(i));
+    if (index == target.size()) {
+        target.append(blocks);
+    } else {
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            target.insert(index + i, blocks.at(i));
+    }
     const int count = int(blocks.size());
-    for (Bookmark& mark : m_bookmarks) {
-        if (mark.section == section)
-            afterInsert(mark, index, count);
+    // Only bookmarks that start late enough to reach the place can move or grow.
+    for (qsizetype i = orderFrom(section, index - m_longestSpan); i < m_order.size(); ++i) {
+        Bookmark& mark = m_bookmarks[m_order.at(i)];
+        if (mark.section != section)
+            break;
+        afterInsert(mark, index, count);
+        m_longestSpan = qMax(m_longestSpan, mark.last - mark.first);
     }
     for (Markup& markup : m_markups) {
         if (markup.section == section)
@@ -289,14 +298,26 @@ void WordDocument::removeBlocks(int section, int first, int last)
     if (first > last)
         return;
     target.remove(first, last - first + 1);
-    for (auto mark = m_bookmarks.begin(); mark != m_bookmarks.end();) {
-        if (mark->section != section || afterRemove(*mark, first, last)) {
-            ++mark;
-            continue;
-        }
-        m_bookmarkAt.remove(mark->name.toCaseFolded());
-        mark = m_bookmarks.erase(mark);
+    const qsizetype begin = orderFrom(section, first - m_longestSpan);
+    qsizetype end = begin;
+    QList<qint64> kept;
+    for (; end < m_order.size(); ++end) {
+        const qint64 key = m_order.at(end);
+        Bookmark& mark = m_bookmarks[key];
+        if (mark.section != section)
+            break;
+        if (afterRemove(mark, first, last))
+            kept << key;
+        else
+            dropBookmark(key);
     }
+    // Those cut at the start now share their first block with those moved back onto it: older ones first.
+    const auto startsAtCut = [this, first](qint64 key) { return m_bookmarks.value(key).first == first; };
+    const auto cut = std::find_if(kept.begin(), kept.end(), startsAtCut);
+    std::sort(cut, std::find_if_not(cut, kept.end(), startsAtCut));
+    m_order.remove(begin, end - begin);
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        m_order.insert(begin + i, kept.at(i));
     QList<Markup> markups;
     for (Markup markup : std::as_const(m_markups)) {
         if (markup.section != section || afterRemove(markup, first, last))
@@ -354,19 +375,49 @@ void WordDocument::setStyle(const Style& style)
     m_styles << style;
 }
 
+qsizetype WordDocument::orderFrom(int section, int block) const
+{
+    const auto at = std::lower_bound(m_order.cbegin(),
+                                     m_order.cend(),
+                                     std::pair(section, block),
+                                     [this](qint64 key, const std::pair<int, int>& place) {
+                                         const Bookmark& mark = m_bookmarks.find(key).value();
+                                         return std::pair(mark.section, mark.first) < place;
+                                     });
+    return at - m_order.cbegin();
+}
+
+void WordDocument::dropBookmark(qint64 key)
+{
+    m_bookmarkAt.remove(m_bookmarks.value(key).name.toCaseFolded());
+    m_bookmarks.remove(key);
+}
+
 void WordDocument::addBookmark(const QString& name, int section, int first, int last)
 {
-    const QString key = name.toCaseFolded();
-    if (const auto at = m_bookmarkAt.constFind(key); at != m_bookmarkAt.cend())
-        m_bookmarks.remove(*at);
-    const qint64 order = m_nextBookmark++;
-    m_bookmarks.insert(order, Bookmark{name, section, first, qMax(first, last)});
-    m_bookmarkAt.insert(key, order);
+    const QString folded = name.toCaseFolded();
+    if (const auto at = m_bookmarkAt.constFind(folded); at != m_bookmarkAt.cend()) {
+        const qint64 old = *at;
+        const Bookmark& mark = m_bookmarks.find(old).value();
+        for (qsizetype i = orderFrom(mark.section, mark.first); i < m_order.size(); ++i) {
+            if (m_order.at(i) == old) {
+                m_order.remove(i);
+                break;
+            }
+        }
+        m_bookmarks.remove(old);
+    }
+    const qint64 key = m_nextBookmark++;
+    m_bookmarks.insert(key, Bookmark{name, section, first, qMax(first, last)});
+    m_bookmarkAt.insert(folded, key);
+    // The newest goes after the others that start at the same block.
+    m_order.insert(first < INT_MAX ? orderFrom(section, first + 1) : orderFrom(section + 1, INT_MIN), key);
+    m_longestSpan = qMax(m_longestSpan, qMax(first, last) - first);
 }
 
 bool WordDocument::bookmarkExists(const QString& name) const
 {
-    return bookmark(name).has_value();
+    return m_bookmarkAt.contains(name.toCaseFolded());
 }
 
 std::optional<Bookmark> WordDocument::bookmark(const QString& name) const
@@ -379,11 +430,32 @@ std::optional<Bookmark> WordDocument::bookmark(const QString& name) const
 
 QList<Bookmark> WordDocument::bookmarks() const
 {
-    QList<Bookmark> ordered = m_bookmarks.values();
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Bookmark& a, const Bookmark& b) {
-        return std::tie(a.section, a.first) < std::tie(b.section, b.first);
-    });
+    QList<Bookmark> ordered;
+    ordered.reserve(m_order.size());
+    for (const qint64 key : m_order)
+        ordered << m_bookmarks.value(key);
     return ordered;
+}
+
+void WordDocument::visitBookmarks(int section, int block, const std::function<bool(const Bookmark&)>& visit) const
+{
+    for (qsizetype i = orderFrom(section, block); i < m_order.size(); ++i) {
+        if (!visit(m_bookmarks.find(m_order.at(i)).value()))
+            return;
+    }
+}
+
+QList<Bookmark> WordDocument::bookmarksOver(int section, int first, int last) const
+{
+    QList<Bookmark> over;
+    visitBookmarks(section, first - m_longestSpan, [&](const Bookmark& mark) {
+        if (mark.section != section || mark.first > last)
+            return false;
+        if (mark.last >= first)
+            over << mark;
+        return true;
+    });
+    return over;
 }
 
 QString WordDocument::bookmarkText(const QString& name) const

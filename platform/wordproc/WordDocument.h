@@ -7,6 +7,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::wordproc {
@@ -67,6 +68,10 @@ public:
     std::optional<Bookmark> bookmark(const QString& name) const;
     /** Bookmarks in document order. */
     QList<Bookmark> bookmarks() const;
+    /** Bookmarks in document order from the first that starts at or after a block; stops when visit says false. */
+    void visitBookmarks(int section, int block, const std::function<bool(const Bookmark&)>& visit) const;
+    /** Bookmarks in document order that cover any of blocks first..last of a section. */
+    QList<Bookmark> bookmarksOver(int section, int first, int last) const;
     /** The text of the paragraphs a bookmark covers, joined by "\n". */
     QString bookmarkText(const QString& name) const;
 
@@ -97,12 +102,20 @@ public:
     QString text() const;
 
 private:
+    /** The place in m_order of the first bookmark that starts at or after a block of a section. */
+    qsizetype orderFrom(int section, int block) const;
+    void dropBookmark(qint64 key);
+
     QList<Section> m_sections;
     QList<Style> m_styles;
-    /** The bookmarks in the order they were added (a moved one counts as added anew). */
-    QMap<qint64, Bookmark> m_bookmarks;
+    /** The bookmarks by a key that grows with each one added (a moved one counts as added anew). */
+    QHash<qint64, Bookmark> m_bookmarks;
     /** The key in m_bookmarks of each bookmark, by its case-folded name. */
     QHash<QString, qint64> m_bookmarkAt;
+    /** The keys in document order: by section, first block, then the order they were added. */
+    QList<qint64> m_order;
+    /** No bookmark reaches further than this many blocks past its first one. */
+    int m_longestSpan = 0;
     qint64 m_nextBookmark = 0;
     QList<Markup> m_markups;
     QList<ListDefinition> m_lists;

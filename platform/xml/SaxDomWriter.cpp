@@ -52,6 +52,7 @@ bool SaxDomWriter::startElement(const QString& namespaceUri,
     else if (colon > 0) {
         xmlNodeSetName(element, BAD_CAST qName.toUtf8().constData());
         treeOf(doc)->names.invalidate();
+        touched(element);
     }
     for (int i = 0; i < attributes.length(); ++i) {
         const QString attributeName = attributes.qName(i);
@@ -73,6 +74,7 @@ bool SaxDomWriter::endElement(const QString& namespaceUri, const QString& localN
         for (xmlNodePtr child = element->children; child;) {
             xmlNodePtr next = child->next;
             if (!child->_private && detail::isDroppedBlank(child)) {
+                detail::touched(element);
                 xmlUnlinkNode(child);
                 xmlFreeNode(child);
             }
@@ -92,6 +94,7 @@ bool SaxDomWriter::characters(const QString& text)
     const QByteArray bytes = text.toUtf8();
     xmlNodePtr last = element->last;
     if (last && last->type == XML_TEXT_NODE && !last->_private) {
+        touched(element);
         xmlNodeAddContentLen(last, BAD_CAST bytes.constData(), int(bytes.size()));
         return true;
     }

@@ -211,6 +211,7 @@ void XmlNode::setText(const QString& text)
     xmlNodePtr node = nodeOf(*this);
     if (!node)
         return;
+    touched(node);
     const QByteArray value = text.toUtf8();
     switch (node->type) {
     case XML_ELEMENT_NODE:
@@ -360,6 +361,7 @@ void XmlNode::setAttributeNS(const QString& namespaceUri, const QString& qualifi
         ns = xmlNewNs(node, BAD_CAST uri.constData(), prefix.isEmpty() ? BAD_CAST "ns0" : BAD_CAST prefix.constData());
     if (!ns)
         return;
+    touched(node);
     xmlSetNsProp(node, ns, BAD_CAST local.constData(), BAD_CAST value.toUtf8().constData());
 }
 
@@ -719,6 +721,7 @@ void XmlNode::setDataType(const QString& dataType)
         ns = xmlNewNs(node, BAD_CAST uri.constData(), BAD_CAST "dt");
     if (!ns) // the prefix "dt" names another namespace here
         ns = xmlNewNs(node, BAD_CAST uri.constData(), BAD_CAST "dt1");
+    touched(node);
     xmlSetNsProp(node, ns, BAD_CAST "dt", BAD_CAST dataType.toUtf8().constData());
 }
 
@@ -782,6 +785,12 @@ void XmlNode::setNodeTypedValue(const QVariant& value)
     } else {
         setText(value.toString());
     }
+}
+
+quint64 XmlNode::editStamp() const
+{
+    const NodeProxy* proxy = proxyOf(nodeOf(*this));
+    return proxy ? proxy->stamp : 0;
 }
 
 } // namespace platform::xml

@@ -139,6 +139,12 @@ public:
     XmlNode findDescendantById(const QString& id, const QString& elementName = QString()) const;
     /** First child element with that id and, when given, that element name. */
     XmlNode findChildById(const QString& id, const QString& elementName = QString()) const;
+    /**
+     * A number that every edit of this node or of anything below it changes and that no other node shares (0 for
+     * no node): what was worked out from the node's subtree holds while it stays the same. Keep the handle, since
+     * a node that no handle holds starts with a new number.
+     */
+    quint64 editStamp() const;
     /** Descendant elements whose attribute equals the value, compared in code (never pasted into XPath). */
     XmlNodeList findDescendantsByAttribute(const QString& elementName, const QString& attributeName,
                                            const QString& value) const;

@@ -420,4 +420,30 @@ TEST_F(TopicsInDocument, ItemsSurviveASaveAndReadOfTheDocxPackage)
     EXPECT_EQ(document->bookmarkText(u"WxnTitle"_s + b), u"Our Products"_s);
 }
 
+/** Children of a chapter that is not the last, bodies of several paragraphs, each saved twice as an import does. */
+TEST_F(TopicsInDocument, ChildrenAddedUnderAnEarlierChapterStayBeforeTheNextWithTheirLongBodies)
+{
+    const QString one = add(u"One"_s, u"<p>1a</p><p>1b</p><p>1c</p><p>1d</p><p>1e</p>"_s, 1);
+    const QString two = add(u"Two"_s, u"<p>2</p>"_s, 1);
+    QStringList children;
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = u"Child%1"_s.arg(i);
+        children << add(name, u"<p>%1a</p><p>%1b</p><p>%1c</p>"_s.arg(name), 2, one);
+        auto item = collection->Item(children.last());
+        item->setBody(u"<p>%1a</p><p>%1b</p><p>%1c</p><p>%1d</p>"_s.arg(name));
+        collection->Save(children.last(), item);
+    }
+
+    EXPECT_EQ(texts(), (QStringList{u"One"_s,     u"1a"_s,      u"1b"_s,      u"1c"_s,      u"1d"_s,      u"1e"_s,
+                                    u"Child1"_s,  u"Child1a"_s, u"Child1b"_s, u"Child1c"_s, u"Child1d"_s, u"Child2"_s,
+                                    u"Child2a"_s, u"Child2b"_s, u"Child2c"_s, u"Child2d"_s, u"Child3"_s,  u"Child3a"_s,
+                                    u"Child3b"_s, u"Child3c"_s, u"Child3d"_s, u"Two"_s,     u"2"_s}));
+    EXPECT_EQ(document->bookmarkText(u"WxnTopic"_s + children.at(1)), u"Child2\nChild2a\nChild2b\nChild2c\nChild2d"_s);
+    EXPECT_EQ(document->bookmarkText(u"WxnTopic"_s + two), u"Two\n2"_s);
+    QStringList order;
+    for (int i = 1; i <= collection->Count(); ++i)
+        order << collection->ItemByIndex(i)->ID();
+    EXPECT_EQ(order, (QStringList{one, children.at(0), children.at(1), children.at(2), two}));
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <QtCore/QStringList>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
@@ -143,6 +145,58 @@ TEST_P(Place, FollowsTheOrderRules)
 
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Examples, Place, ::testing::ValuesIn(kPlaceCases), testsupport::CaseName{});
+
+class SiblingsAfterEdits;
+
+struct SiblingsEditCase
+{
+    const char* name;
+    std::function<void(SiblingsAfterEdits&)> edit;
+    QStringList after;
+};
+
+class SiblingsAfterEdits : public Group, public ::testing::WithParamInterface<SiblingsEditCase>
+{
+public:
+    XmlNode rowOf(const QString& id) const { return element().findChildById(id, "parentchild"); }
+    XmlNode section() const { return element(); }
+    void placeUnder(const QString& key, const QString& parent) { place(key, parent); }
+};
+
+const SiblingsEditCase kSiblingsEditCases[] = {
+    {"NothingBetween", [](SiblingsAfterEdits&) {}, {"A/P/1", "C/Q/7", "B/P/2", "T/P/3"}},
+    {"RowMovedUnderTheParentInTheXml",
+     [](SiblingsAfterEdits& s) { s.rowOf("C").setAttribute("parentid", "P"); },
+     {"A/P/1", "C/P/7", "B/P/2", "T/P/8"}},
+    {"RowAppendedToTheXml",
+     [](SiblingsAfterEdits& s) {
+         XmlDocument text;
+         ASSERT_TRUE(text.loadXML(R"(<parentchild id="D" parentid="P" order="5"/>)"));
+         s.section().appendChild(text.documentElement());
+     },
+     {"A/P/1", "C/Q/7", "B/P/2", "D/P/5", "T/P/6"}},
+    {"RowRemovedFromTheXml",
+     [](SiblingsAfterEdits& s) { s.section().removeChild(s.rowOf("B")); },
+     {"A/P/1", "C/Q/7", "T/P/2"}},
+    {"OrderChangedInTheXml",
+     [](SiblingsAfterEdits& s) { s.rowOf("B").setAttribute("order", "9"); },
+     {"A/P/1", "C/Q/7", "B/P/9", "T/P/10"}},
+    {"RowMovedToAnotherParentWhereItStands",
+     [](SiblingsAfterEdits& s) { s.placeUnder("A", "Q"); },
+     {"A/Q/8", "C/Q/7", "B/P/2", "T/P/3"}},
+};
+
+/** B is placed under P after A, an edit, then T is placed under P. */
+TEST_P(SiblingsAfterEdits, FollowTheRowsAsTheyStand)
+{
+    openRows({"A/P/1", "C/Q/7"});
+    place("B", "P");
+    GetParam().edit(*this);
+    place("T", "P");
+    EXPECT_EQ(rows(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SiblingsAfterEdits, ::testing::ValuesIn(kSiblingsEditCases), testsupport::CaseName{});
 
 TEST_F(Group, WrittenRowCarriesTypeLevelZeroAndEmptyOutlineNumber)
 {

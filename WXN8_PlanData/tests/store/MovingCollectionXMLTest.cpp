@@ -9,6 +9,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QRegularExpression>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
@@ -259,6 +261,68 @@ TEST_F(MovingCollection, RemoveItemOfAMissingKeyChangesNothing)
     collection.RemoveItem("A");
     EXPECT_EQ(ids(), "B");
 }
+
+class TitlesAfterEdits;
+
+struct TitlesEditCase
+{
+    const char* name;
+    std::function<void(TitlesAfterEdits&)> edit;
+    /** The title that the next "Plan" gets. */
+    const char* next;
+};
+
+class TitlesAfterEdits : public MovingCollection, public ::testing::WithParamInterface<TitlesEditCase>
+{
+public:
+    MovingCollectionXML& items() { return collection; }
+    XmlNode section() { return collection.XML(); }
+
+    std::shared_ptr<IXMLObjectLoad> added;
+};
+
+const TitlesEditCase kTitlesEditCases[] = {
+    {"NothingBetweenCountsOn", [](TitlesAfterEdits&) {}, "Plan-3"},
+    {"TitleTextChangedInTheXml",
+     [](TitlesAfterEdits& t) { t.section().firstChild().firstChild().setText("Budget"); },
+     "Plan"},
+    {"ItemRemovedFromTheXml", [](TitlesAfterEdits& t) { t.section().removeChild(t.section().firstChild()); }, "Plan"},
+    {"ItemAppendedToTheXml",
+     [](TitlesAfterEdits& t) {
+         XmlDocument text;
+         ASSERT_TRUE(text.loadXML("<entry id=\"C\"><title>PLAN-3</title></entry>"));
+         t.section().appendChild(text.documentElement());
+     },
+     "Plan-4"},
+    {"ItemSavedUnderAnotherTitle",
+     [](TitlesAfterEdits& t) {
+         t.added->setTitle("Other");
+         t.items().Save(t.added->ID(), t.added);
+     },
+     "Plan-2"},
+    {"ItemRemovedThroughTheCollection", [](TitlesAfterEdits& t) { t.items().RemoveItem("A"); }, "Plan"},
+};
+
+/** "Plan" is added to an item "Plan" and becomes "Plan-2"; an edit; another "Plan" is added. */
+TEST_P(TitlesAfterEdits, FollowTheXmlAsItStands)
+{
+    load(entry("A", "Plan"));
+    QObject::disconnect(&collection, &MovingCollectionXML::GetNewObject, nullptr, nullptr);
+    QObject::connect(&collection, &MovingCollectionXML::GetNewObject, [](std::shared_ptr<IXMLObjectLoad>& item) {
+        auto fresh = std::make_shared<TestItem>();
+        fresh->setTitle("Plan");
+        item = fresh;
+    });
+    added = collection.AddNew();
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->Title(), "Plan-2");
+    GetParam().edit(*this);
+    const auto next = collection.AddNew();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Title(), QString::fromUtf8(GetParam().next));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TitlesAfterEdits, ::testing::ValuesIn(kTitlesEditCases), testsupport::CaseName{});
 
 struct TitleCase
 {

@@ -480,3 +480,94 @@ TEST(WordDocument, FindsTextInParagraphsAndTablesFromAPosition)
     EXPECT_EQ(inTable->block, 5);
     EXPECT_FALSE(document.find(QStringLiteral("absent")));
 }
+
+namespace {
+
+struct BookmarkOrderCase
+{
+    const char* name;
+    enum { Insert, Remove, Move } edit;
+    int first;
+    int last; // removals: the last block removed
+    /** Bookmarks in document order afterwards, as "name first-last". */
+    const char* marks;
+};
+
+// Bookmarks added as: long 0-20, a 2-3, b 5-5, c 4-8, d 25-26; in document order long, a, c, b, d.
+const BookmarkOrderCase kBookmarkOrderCases[] = {
+    {"removal that cuts one onto the start of an older one puts the older first",
+     BookmarkOrderCase::Remove,
+     4,
+     4,
+     "long 0-19, a 2-3, b 4-4, c 4-7, d 24-25"},
+    {"insert far inside a long one grows it",
+     BookmarkOrderCase::Insert,
+     18,
+     0,
+     "long 0-22, a 2-3, c 4-8, b 5-5, d 27-28"},
+    {"insert before all moves all", BookmarkOrderCase::Insert, 0, 0, "long 2-22, a 4-5, c 6-10, b 7-7, d 27-28"},
+    {"removal of a long one's blocks takes all inside", BookmarkOrderCase::Remove, 0, 20, "d 4-5"},
+    {"a bookmark set anew goes after the others on its block",
+     BookmarkOrderCase::Move,
+     2,
+     2,
+     "a 2-3, long 2-2, c 4-8, b 5-5, d 25-26"},
+};
+
+WordDocument bookmarkOrderDocument()
+{
+    WordDocument document;
+    for (int i = 0; i < 30; ++i)
+        document.appendParagraph(styled(QString(), QString::number(i)));
+    document.addBookmark(QStringLiteral("long"), 0, 0, 20);
+    document.addBookmark(QStringLiteral("a"), 0, 2, 3);
+    document.addBookmark(QStringLiteral("b"), 0, 5, 5);
+    document.addBookmark(QStringLiteral("c"), 0, 4, 8);
+    document.addBookmark(QStringLiteral("d"), 0, 25, 26);
+    return document;
+}
+
+QString bookmarkOrderShown(const QList<Bookmark>& marks)
+{
+    QStringList shown;
+    for (const Bookmark& mark : marks)
+        shown << QStringLiteral("%1 %2-%3").arg(mark.name).arg(mark.first).arg(mark.last);
+    return shown.join(QStringLiteral(", "));
+}
+
+class BookmarkOrder : public testing::TestWithParam<BookmarkOrderCase>
+{
+};
+
+} // namespace
+
+TEST_P(BookmarkOrder, FollowsTheTextThroughEdits)
+{
+    WordDocument document = bookmarkOrderDocument();
+    const BookmarkOrderCase& edit = GetParam();
+    if (edit.edit == BookmarkOrderCase::Insert)
+        document.insertBlocks(0, edit.first, {Block::of(Paragraph{}), Block::of(Paragraph{})});
+    else if (edit.edit == BookmarkOrderCase::Remove)
+        document.removeBlocks(0, edit.first, edit.last);
+    else
+        document.addBookmark(QStringLiteral("long"), 0, edit.first, edit.last);
+    EXPECT_EQ(bookmarkOrderShown(document.bookmarks()), QString::fromLatin1(edit.marks));
+    for (const Bookmark& mark : document.bookmarks())
+        EXPECT_EQ(bookmarkOrderShown({*document.bookmark(mark.name)}), bookmarkOrderShown({mark}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BookmarkOrder, testing::ValuesIn(kBookmarkOrderCases), testsupport::CaseName{});
+
+TEST(WordDocument, BookmarksAreVisitedFromABlockAndFoundOverBlocksThatALongOneReaches)
+{
+    const WordDocument document = bookmarkOrderDocument();
+    QList<Bookmark> visited;
+    document.visitBookmarks(0, 5, [&](const Bookmark& mark) {
+        visited << mark;
+        return mark.name != QStringLiteral("b");
+    });
+    EXPECT_EQ(bookmarkOrderShown(visited), QStringLiteral("b 5-5"));
+    EXPECT_EQ(bookmarkOrderShown(document.bookmarksOver(0, 5, 6)), QStringLiteral("long 0-20, c 4-8, b 5-5"));
+    EXPECT_EQ(bookmarkOrderShown(document.bookmarksOver(0, 21, 24)), QString());
+    EXPECT_EQ(bookmarkOrderShown(document.bookmarksOver(1, 0, 0)), QString());
+}

@@ -14,6 +14,7 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -260,9 +261,28 @@ LocalFileAccess::~LocalFileAccess()
 
 // ---- trees and proxies
 
+namespace {
+
+std::atomic<quint64> s_lastStamp{0};
+
+} // namespace
+
 TreeData::TreeData(xmlDocPtr document) : doc(document)
 {
     doc->_private = this;
+}
+
+void touched(xmlNodePtr node)
+{
+    for (xmlNodePtr at = node; at; at = at->parent) {
+        if (isDocumentNode(at)) {
+            if (TreeData* tree = treeOf(reinterpret_cast<xmlDocPtr>(at)); tree && tree->docProxy)
+                tree->docProxy->stamp = ++s_lastStamp;
+            return;
+        }
+        if (at->_private)
+            static_cast<NodeProxy*>(at->_private)->stamp = ++s_lastStamp;
+    }
 }
 
 TreeData::~TreeData()
@@ -316,6 +336,7 @@ public:
             m_free.pop_back();
         }
         proxy->refs = 0;
+        proxy->stamp = ++s_lastStamp;
         proxy->node = node;
         proxy->tree = std::move(tree);
         return proxy;
@@ -395,6 +416,7 @@ void detachNode(xmlNodePtr node)
 {
     if (!node->parent)
         return;
+    touched(node->parent);
     TreeData* tree = treeOf(node->doc);
     if (node->type == XML_ATTRIBUTE_NODE) {
         auto* attribute = reinterpret_cast<xmlAttrPtr>(node);
@@ -482,6 +504,7 @@ bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
     }
 
     if (node->parent == parent) {
+        touched(parent);
         // A move among siblings: the namespaces in scope and the ids of the tree stay as they are.
         if (node->type == XML_ELEMENT_NODE)
             treeOf(parent->doc)->names.invalidate();
@@ -511,6 +534,7 @@ bool insertNode(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before)
         target->ids.addSubtree(node);
     if (isInDocumentTree(parent))
         target->names.inserted(node);
+    touched(parent);
     if (oldParent)
         releaseIfOrphan(oldParent);
     return true;
@@ -886,6 +910,7 @@ QString attributeText(xmlAttrPtr attribute)
 
 void setAttributeValue(xmlNodePtr element, const QString& name, const QString& text)
 {
+    touched(element);
     const QByteArray qname = name.toUtf8();
     const QByteArray value = text.toUtf8();
     if (qname == "xmlns" || qname.startsWith("xmlns:")) {
@@ -928,6 +953,7 @@ void setAttributeValue(xmlNodePtr element, const QString& name, const QString& t
 void removeAttributeNode(xmlAttrPtr attribute)
 {
     auto* node = reinterpret_cast<xmlNodePtr>(attribute);
+    touched(attribute->parent);
     if (attribute->_private) {
         detachNode(node);
         return;

@@ -43,6 +43,8 @@ struct NodeProxy
     int refs = 0;
     xmlNodePtr node = nullptr;
     std::shared_ptr<TreeData> tree;
+    /** Changed by every edit of the node or of anything below it; no two proxies share a value. */
+    quint64 stamp = 0;
 };
 
 /**
@@ -186,6 +188,8 @@ struct DocData
 void ensureInitialised();
 
 TreeData* treeOf(xmlDocPtr doc);
+/** Gives the node and each of its ancestors that has a proxy a new edit stamp. */
+void touched(xmlNodePtr node);
 std::shared_ptr<TreeData> newTree(xmlDocPtr doc);
 /** The data of a tree's owning document handle, made when the tree has none. */
 std::shared_ptr<DocData> ownerOf(const std::shared_ptr<TreeData>& tree);

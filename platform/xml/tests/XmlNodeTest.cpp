@@ -7,6 +7,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <functional>
+
 #include "platform/xml/tests/PrintQt.h"
 #include "testsupport/CaseNames.h"
 
@@ -764,3 +766,75 @@ INSTANTIATE_TEST_SUITE_P(Queries,
                          testsupport::NameFrom<&PathCase::plain>{});
 
 } // namespace
+
+namespace {
+
+struct EditStampCase
+{
+    const char* name;
+    std::function<void(XmlDocument&)> edit;
+};
+
+const EditStampCase kEditStampCases[] = {
+    {"text of an element", [](XmlDocument& d) { d.documentElement().firstChild().firstChild().setText("Budget"); }},
+    {"value of a text node",
+     [](XmlDocument& d) { d.documentElement().firstChild().firstChild().firstChild().setNodeValue("Budget"); }},
+    {"attribute set", [](XmlDocument& d) { d.documentElement().firstChild().setAttribute("parentid", "Q"); }},
+    {"attribute in a namespace set",
+     [](XmlDocument& d) { d.documentElement().firstChild().setAttributeNS("urn:x", "x:mark", "1"); }},
+    {"attribute removed", [](XmlDocument& d) { d.documentElement().firstChild().removeAttribute("id"); }},
+    {"data type set", [](XmlDocument& d) { d.documentElement().firstChild().setDataType("int"); }},
+    {"child appended", [](XmlDocument& d) { d.documentElement().appendChild(d.createElement("item")); }},
+    {"child inserted before another",
+     [](XmlDocument& d) {
+         d.documentElement().insertBefore(d.createElement("item"), d.documentElement().firstChild());
+     }},
+    {"child moved among its siblings",
+     [](XmlDocument& d) { d.documentElement().appendChild(d.documentElement().firstChild()); }},
+    {"child removed", [](XmlDocument& d) { d.documentElement().removeChild(d.documentElement().firstChild()); }},
+    {"child replaced",
+     [](XmlDocument& d) {
+         d.documentElement().replaceChild(d.createElement("item"), d.documentElement().firstChild());
+     }},
+};
+
+class EditStamp : public testing::TestWithParam<EditStampCase>
+{
+};
+
+} // namespace
+
+TEST_P(EditStamp, ChangesWithAnEditBelowANodeAndOnlyThen)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadXML(R"(<items><item id="A"><title>Plan</title></item><item id="B"/></items>)"));
+    const XmlNode root = document.documentElement();
+    const XmlNode other = root.lastChild();
+    const quint64 rootBefore = root.editStamp();
+    const quint64 otherBefore = other.editStamp();
+    ASSERT_NE(rootBefore, 0u);
+    ASSERT_NE(otherBefore, rootBefore);
+    GetParam().edit(document);
+    EXPECT_NE(root.editStamp(), rootBefore);
+    EXPECT_EQ(other.editStamp(), otherBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditStamp, testing::ValuesIn(kEditStampCases), testsupport::CaseName{});
+
+TEST(XmlNode, EditStampStaysThroughReadsAndDiffersBetweenDocumentsAndLoads)
+{
+    XmlDocument document;
+    XmlDocument other;
+    ASSERT_TRUE(document.loadXML("<items><item id=\"A\"><title>Plan</title></item></items>"));
+    ASSERT_TRUE(other.loadXML("<items><item id=\"A\"><title>Plan</title></item></items>"));
+    const XmlNode root = document.documentElement();
+    const quint64 stamp = root.editStamp();
+    EXPECT_EQ(root.firstChild().text(), "Plan");
+    EXPECT_FALSE(root.findChildById("A", "item").isNull());
+    EXPECT_FALSE(root.selectSingleNode("item/title").isNull());
+    EXPECT_EQ(root.editStamp(), stamp);
+    EXPECT_NE(other.documentElement().editStamp(), stamp);
+    ASSERT_TRUE(document.loadXML("<items><item id=\"A\"><title>Plan</title></item></items>"));
+    EXPECT_NE(document.documentElement().editStamp(), stamp);
+    EXPECT_EQ(XmlNode().editStamp(), 0u);
+}
