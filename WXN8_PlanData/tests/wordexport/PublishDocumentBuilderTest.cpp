@@ -1,8 +1,14 @@
 #include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
+#include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/docstore/WordDocTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
+#include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -48,10 +54,12 @@ QString fixtureText()
 }
 
 /** Feeds the fixture to the builder as the export does: table style, each top-level item, headers, contents. */
-std::shared_ptr<WordDocument> exportFixture()
+std::shared_ptr<WordDocument> exportFixture(bool markup = false)
 {
-    auto document = std::make_shared<WordDocument>();
+    auto document = markup ? std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true))
+                           : std::make_shared<WordDocument>();
     PublishDocumentBuilder builder(document);
+    EXPECT_EQ(builder.isMarkupForm(), markup);
     EXPECT_EQ(builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>")), 0);
     platform::xml::XmlDocument xml;
     EXPECT_TRUE(xml.loadXML(fixtureText()));
@@ -168,6 +176,73 @@ TEST(PublishDocumentBuilder, HeadersAndFootersFollowTheKindOfEachSection)
     EXPECT_DOUBLE_EQ(sections.at(3).header.first().tabs.last().position, 648);
     EXPECT_FALSE(sections.at(3).restartNumbering);
     EXPECT_EQ(textOf(sections.at(4).header), QString());
+}
+
+// A document that carries the plan's markup gets the items as plan elements, which the markup collection reads.
+TEST(PublishDocumentBuilder, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.docx"));
+    QString error;
+    ASSERT_TRUE(DocxWriter::save(*exportFixture(true), path, &error)) << error.toStdString();
+    DocxReader reader;
+    const auto read = reader.load(path);
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    auto document = std::make_shared<WordDocument>(*read);
+    EXPECT_TRUE(document->bookmarks().isEmpty());
+    EXPECT_EQ(
+        WXN8_PlanData::WordDocHelper::GetDocumentStorageMode(*document, WXN8_PlanData::WordDocHelper::PlanNamespace()),
+        QStringLiteral("xmlmarkup"));
+
+    const WXN8_PlanData::PlanMarkupTree tree(*document, WXN8_PlanData::WordDocHelper::PlanNamespace());
+    const auto parentOf = [&](const QString& element, const QString& id) {
+        const int node = tree.find(element, QStringLiteral("000000000000000000000000000000") + id);
+        return node < 0 ? QStringLiteral("missing")
+                        : tree.element(tree.parent(node)) + QLatin1Char(' ') + tree.id(tree.parent(node)).right(2);
+    };
+    EXPECT_EQ(parentOf(QStringLiteral("coverPage"), QStringLiteral("A0")), QStringLiteral("mainBody "));
+    EXPECT_EQ(parentOf(QStringLiteral("topic"), QStringLiteral("A2")), QStringLiteral("mainBody "));
+    EXPECT_EQ(parentOf(QStringLiteral("topic"), QStringLiteral("A3")), QStringLiteral("topic A2"));
+    EXPECT_EQ(parentOf(QStringLiteral("table"), QStringLiteral("A6")), QStringLiteral("topic A4"));
+    EXPECT_EQ(parentOf(QStringLiteral("chart"), QStringLiteral("A7")), QStringLiteral("topic A4"));
+    EXPECT_EQ(parentOf(QStringLiteral("orgChart"), QStringLiteral("A8")), QStringLiteral("mainBody "));
+    EXPECT_EQ(parentOf(QStringLiteral("appendix"), QStringLiteral("A9")), QStringLiteral("plan "));
+    const int monthly = tree.find(QStringLiteral("appdxTable"),
+                                  QStringLiteral("000000000000000000000000000000A9.000000000000000000000000000000AA"));
+    ASSERT_GE(monthly, 0);
+    EXPECT_EQ(tree.element(tree.parent(monthly)), QStringLiteral("appendix"));
+    EXPECT_GE(tree.first(QStringLiteral("toc")), 0);
+
+    // The markup collection gives each topic its title and body back.
+    WXN8_PlanData::WordDocTopics topics;
+    topics.Init(document);
+    ASSERT_EQ(topics.Count(), 4);
+    const auto objectives = topics.Item(QStringLiteral("000000000000000000000000000000A3"));
+    ASSERT_TRUE(objectives);
+    EXPECT_EQ(objectives->Title(), QStringLiteral("1.1 Objectives"));
+    EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<B>$420,000</B>"))) << objectives->Text().toStdString();
+    EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<LI>Supply four cafes</LI>")));
+    EXPECT_EQ(topics.Item(QStringLiteral("000000000000000000000000000000A5"))->Text(),
+              QStringLiteral("<P>Sales follow the seasons, with a peak before the holidays.</P>"));
+
+    // Headers and footers by the first element of each section; the contents and the pages stand alone.
+    const QList<Section>& sections = document->sections();
+    QStringList kinds;
+    for (const Section& section : sections)
+        kinds << textOf(section.header) + QStringLiteral(" | ") + textOf(section.footer);
+    ASSERT_GE(kinds.size(), 5);
+    EXPECT_EQ(kinds.at(0), QStringLiteral(" | "));
+    EXPECT_EQ(kinds.at(1), QStringLiteral("Table of Contents | "));
+    EXPECT_EQ(kinds.at(2), QStringLiteral("Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "));
+    EXPECT_EQ(kinds.at(3), QStringLiteral("\\tAppendix\\t | \\t\\tPage {PAGE} "));
+    EXPECT_EQ(kinds.at(4), QStringLiteral(" | "));
+    EXPECT_TRUE(sections.at(2).restartNumbering);
+    EXPECT_TRUE(sections.at(3).page.landscape);
+    EXPECT_FALSE(sections.at(4).page.landscape);
+    EXPECT_EQ(paragraphsOf(sections.at(1)).join(QLatin1Char('/')),
+              QStringLiteral("TOC1|1 Executive Summary/TOC2|1.1 Objectives/TOC1|2 Market Analysis/"
+                             "TOC2|2.1 Sales Forecast"));
+    EXPECT_EQ(paragraphsOf(sections.at(4)), QStringList{QStringLiteral("Normal|This plan is confidential.")});
 }
 
 TEST(PublishDocumentBuilder, WholePublishDocumentGivesTheSameItemsAsFragments)
