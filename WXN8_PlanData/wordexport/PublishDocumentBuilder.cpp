@@ -201,7 +201,6 @@ void PublishDocumentBuilder::BuildDocumentFromPublishXML(const XmlNode& root)
 
 void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
 {
-    const QString parentKey = parentKeyOf(item);
     const QString kind = item.attribute(u"type"_s).toLower();
     const QString key = itemKeyText(item);
     const int level = levelOf(item);
@@ -224,7 +223,7 @@ void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
         if (m_markup)
             placeContents(build, key);
     } else if (kind == u"table"_s) {
-        placeTable(build, item, key, parentKey, level);
+        placeTable(build, item, key, level);
     } else if (kind == u"chart"_s) {
         placePicture(build, item, key, u"WxnChart"_s, level);
     } else if (kind == u"orgchart"_s) {
@@ -269,8 +268,7 @@ void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const
     document.addBookmark(u"WxnBody"_s + key, section, title + 1, last);
 }
 
-void PublishDocumentBuilder::placeTable(
-    Build& build, const XmlNode& item, const QString& key, const QString& parentKey, int level)
+void PublishDocumentBuilder::placeTable(Build& build, const XmlNode& item, const QString& key, int level)
 {
     WordDocument& document = *m_document;
     const XmlNode content = item.selectSingleNode(u"content"_s);
@@ -292,7 +290,7 @@ void PublishDocumentBuilder::placeTable(
     if (monthly && m_markup) {
         // An appendix table goes into the appendix element of the build, each after the first on a page of its
         // own; without that element there is no place for it.
-        if (build.appendixKey.isEmpty() || build.appendixKey != parentKey)
+        if (build.appendixKey.isEmpty())
             return;
         breakBefore = !build.firstAppendixTable;
         build.firstAppendixTable = false;
@@ -343,8 +341,12 @@ void PublishDocumentBuilder::placeTable(
     document.appendBlocks(body);
     const int last = int(document.lastSection().blocks.size()) - 1;
     if (m_markup) {
-        const QString id = monthly ? parentKey + u'.' + key.section(u'.', -1) : key;
+        const QString id = monthly ? build.appendixKey + u'.' + key.section(u'.', -1) : key;
         markItem(build, item, monthly ? u"appdxTable"_s : u"table"_s, id, section, title, last, -1, title + 1);
+        // The appendix grows over its tables also when they follow it rather than stand in it.
+        const int appendix = monthly ? build.elements.value(build.appendixKey, -1) : -1;
+        if (appendix >= 0 && build.marks.at(appendix).section == section)
+            build.marks[appendix].last = qMax(build.marks.at(appendix).last, last);
         return;
     }
     if (monthly) {

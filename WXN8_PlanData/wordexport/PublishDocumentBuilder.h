@@ -57,8 +57,7 @@ private:
     void BuildDocumentFromPublishXML(const platform::xml::XmlNode& root);
     void placeItem(Build& build, const platform::xml::XmlNode& item);
     void placeTopic(Build& build, const platform::xml::XmlNode& item, const QString& key, int level);
-    void placeTable(
-        Build& build, const platform::xml::XmlNode& item, const QString& key, const QString& parentKey, int level);
+    void placeTable(Build& build, const platform::xml::XmlNode& item, const QString& key, int level);
     void placePicture(
         Build& build, const platform::xml::XmlNode& item, const QString& key, const QString& prefix, int level);
     void placePage(Build& build, const platform::xml::XmlNode& item, const QString& key, const QString& prefix);

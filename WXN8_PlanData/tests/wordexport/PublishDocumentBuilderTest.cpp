@@ -329,6 +329,52 @@ TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
 
 INSTANTIATE_TEST_SUITE_P(Table, MonthlyTables, testing::ValuesIn(kMonthlyCases), testsupport::CaseName{});
 
+// In markup form the appendix element takes its tables, named after it, each after the first on a new page of the
+// appendix's landscape section; a monthly table without an appendix has no place.
+TEST(PublishDocumentBuilder, MarkupAppendixHoldsItsMonthlyTablesPageByPage)
+{
+    const auto monthly = [](const QString& id) {
+        return QStringLiteral("<planitem type=\"table\" id=\"X.%1\"><title>%1</title><appendix class=\"monthly\">"
+                              "<![CDATA[<TABLE><TR><TD>%1</TD></TR></TABLE>]]></appendix></planitem>")
+            .arg(id);
+    };
+    auto document = std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true));
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"P\"><title>Plan</title>"
+                                       "<content><text><![CDATA[<P>Body</P>]]></text></content></planitem>"
+                                       "</planoutline>"));
+    builder.Deserialize(
+        QString(QStringLiteral("<planoutline>") + monthly(QStringLiteral("M0")) + QStringLiteral("</planoutline>")));
+    builder.Deserialize(
+        QString(QStringLiteral("<planoutline><planitem type=\"appendix\" id=\"A\"><title>Appendix</title>"
+                               "<children>") +
+                monthly(QStringLiteral("M1")) + monthly(QStringLiteral("M2")) +
+                QStringLiteral("</children></planitem></planoutline>")));
+
+    ASSERT_EQ(document->sections().size(), 2);
+    EXPECT_FALSE(document->sections().first().page.landscape);
+    EXPECT_TRUE(document->sections().last().page.landscape);
+    int pageEnds = 0;
+    int tables = 0;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            tables += block.kind == Block::Kind::Table;
+            pageEnds += block.kind == Block::Kind::Paragraph && block.paragraph.endsSection;
+        }
+    }
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(pageEnds, 1);
+    const WXN8_PlanData::PlanMarkupTree tree(*document, WXN8_PlanData::WordDocHelper::PlanNamespace());
+    for (const QString& id : {QStringLiteral("A.M1"), QStringLiteral("A.M2")}) {
+        const int table = tree.find(QStringLiteral("appdxTable"), id);
+        ASSERT_GE(table, 0) << id.toStdString();
+        EXPECT_EQ(tree.id(tree.parent(table)), QStringLiteral("A"));
+        EXPECT_EQ(tree.node(table).mark.section, 1);
+    }
+    EXPECT_EQ(tree.element(tree.parent(tree.find(QStringLiteral("appendix"), QStringLiteral("A")))),
+              QStringLiteral("plan"));
+}
+
 TEST(PublishDocumentBuilder, RefusesWhatIsNotXmlAndLeavesAReadOnlyPlanAlone)
 {
     auto document = std::make_shared<WordDocument>();
