@@ -185,6 +185,9 @@ TEST(PublishDocumentBuilder, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
     const QString path = folder.filePath(QStringLiteral("plan.docx"));
     QString error;
     ASSERT_TRUE(DocxWriter::save(*exportFixture(true), path, &error)) << error.toStdString();
+    // platform/wordproc/tests/check_docx_files.sh hands the document to LibreOffice.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty())
+        QFile::copy(path, samples + QStringLiteral("/plan-markup.docx"));
     DocxReader reader;
     const auto read = reader.load(path);
     ASSERT_TRUE(read) << reader.error().toStdString();
