@@ -248,6 +248,84 @@ TEST(PublishDocumentBuilder, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
     EXPECT_EQ(paragraphsOf(sections.at(4)), QStringList{QStringLiteral("Normal|This plan is confidential.")});
 }
 
+struct MarkupHeaderCase
+{
+    const char* name;
+    bool footer;
+    bool appendixFooter;
+    const char* coverAndTopic; // header | footer of a section whose cover page comes before a topic
+    const char* appendix;
+    const char* body;
+};
+
+const MarkupHeaderCase kMarkupHeaderCases[] = {
+    {"all four elements",
+     true,
+     true,
+     " | ",
+     "\\tAppendix\\t | \\t\\tPage {PAGE} ",
+     "Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "},
+    {"appendix without its footer shows the main footer's text",
+     true,
+     false,
+     " | ",
+     "\\tAppendix\\t | Page [PAGE#]",
+     "Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "},
+    {"without footers the appendix footer stays empty",
+     false,
+     false,
+     " | ",
+     "\\tAppendix\\t | ",
+     "Rise & Shine\\t{DATE} \\t[DATE] | Page {PAGE}"},
+};
+
+class MarkupHeaders : public testing::TestWithParam<MarkupHeaderCase>
+{
+};
+
+// In markup form the first plan element of a section that names a kind decides its header and footer.
+TEST_P(MarkupHeaders, FollowTheFirstPlanElementOfEachSection)
+{
+    auto document = std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true));
+    document->appendParagraph(Paragraph{});
+    document->appendSectionBreak();
+    document->appendParagraph(Paragraph{});
+    document->appendSectionBreak();
+    document->appendParagraph(Paragraph{});
+    const auto mark = [&](const QString& element, int section, int block) {
+        Markup markup;
+        markup.uri = WXN8_PlanData::WordDocHelper::PlanNamespace();
+        markup.element = element;
+        markup.section = section;
+        markup.first = markup.last = block;
+        markup.attributes << std::make_pair(QStringLiteral("id"), element + QString::number(section));
+        document->addMarkup(markup);
+    };
+    mark(QStringLiteral("coverPage"), 0, 0);
+    mark(QStringLiteral("topic"), 0, 1);
+    mark(QStringLiteral("appendix"), 1, 0);
+    mark(QStringLiteral("topic"), 2, 0);
+
+    QString fragment = headerFooterFragment();
+    const qsizetype appendixFooter = fragment.indexOf(QStringLiteral("<appendixfooter"));
+    if (!GetParam().appendixFooter)
+        fragment.remove(appendixFooter, fragment.indexOf(QStringLiteral("</planoutline>")) - appendixFooter);
+    if (!GetParam().footer)
+        fragment.remove(fragment.indexOf(QStringLiteral("<footer")), kFooter.size() - 3);
+    PublishDocumentBuilder builder(document);
+    ASSERT_TRUE(builder.isMarkupForm());
+    EXPECT_EQ(builder.Deserialize(fragment), 0);
+    QStringList shown;
+    for (const Section& section : document->sections())
+        shown << textOf(section.header) + QStringLiteral(" | ") + textOf(section.footer);
+    EXPECT_EQ(shown,
+              (QStringList{QString::fromUtf8(GetParam().coverAndTopic),
+                           QString::fromUtf8(GetParam().appendix),
+                           QString::fromUtf8(GetParam().body)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MarkupHeaders, testing::ValuesIn(kMarkupHeaderCases), testsupport::CaseName{});
+
 TEST(PublishDocumentBuilder, WholePublishDocumentGivesTheSameItemsAsFragments)
 {
     auto document = std::make_shared<WordDocument>();
