@@ -2,6 +2,7 @@
 #include "WXN8_App/Publish/PublishWrapper.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
@@ -203,7 +204,9 @@ QString PublishWrapper::writeFailure(const QString& file, const QString& reason)
 
 void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile, const QString& sTargetWordFile)
 {
-    auto document = std::make_shared<WordDocument>();
+    // The enhanced export starts from the markup template, so the plan goes into the document as plan markup.
+    auto document = m_job.WordXML ? std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true))
+                                  : std::make_shared<WordDocument>();
     ApplyWordStyles(*document);
     if (m_job.Cancelled)
         return;

@@ -2,6 +2,8 @@
 
 #include "common/IgnoringErrors.h"
 
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
@@ -11,6 +13,7 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 
 #include <exception>
 #include <optional>
@@ -23,12 +26,18 @@ namespace WXN8_PlanData {
 
 using common::ignoringErrors;
 
-/** What one build remembers: the appendix flags and where the appendix section starts. */
+/**
+ * What one build remembers: the appendix flags and where the appendix section starts; in markup form the elements
+ * placed so far, by item key, and the appendix element.
+ */
 struct PublishDocumentBuilder::Build
 {
     bool firstAppendixTable = true;
     bool appendixPending = false;
     std::optional<int> appendixStart;
+    QList<Markup> marks;
+    QHash<QString, int> elements;
+    QString appendixKey;
 };
 
 namespace {
@@ -80,6 +89,26 @@ Paragraph titleParagraph(const QString& style, const QString& text)
     return paragraph;
 }
 
+Markup planMark(const QString& element, int section, int first, int last, const QString& id = QString())
+{
+    Markup mark;
+    mark.uri = WXN8_PlanData::WordDocHelper::PlanNamespace();
+    mark.element = element;
+    mark.section = section;
+    mark.first = first;
+    mark.last = last;
+    if (!id.isNull())
+        mark.attributes << std::make_pair(u"id"_s, id);
+    return mark;
+}
+
+/** The key of the `planitem` two levels up; empty for a top-level item. */
+QString parentKeyOf(const XmlNode& item)
+{
+    const XmlNode above = item.parentNode().isNull() ? XmlNode() : item.parentNode().parentNode();
+    return !above.isNull() && above.isElement() && above.baseName() == u"planitem"_s ? itemKeyText(above) : QString();
+}
+
 Picture pictureOf(const XmlNode& image)
 {
     Picture picture;
@@ -95,6 +124,7 @@ PublishDocumentBuilder::PublishDocumentBuilder(std::shared_ptr<WordDocument> doc
     : QObject(parent), m_document(std::move(document))
 {
     Q_ASSERT(m_document);
+    m_markup = WordDocHelper::GetDocumentStorageMode(*m_document, WordDocHelper::PlanNamespace()) == u"xmlmarkup"_s;
 }
 
 PublishDocumentBuilder::~PublishDocumentBuilder() = default;
@@ -152,6 +182,8 @@ void PublishDocumentBuilder::BuildDocumentFromPublishXML(const XmlNode& root)
     }
     if (build.appendixStart)
         setAppendixPages(*build.appendixStart);
+    if (m_markup)
+        ignoringErrors([&] { writeMarkup(build); });
 
     const XmlNode header = root.selectSingleNode(u"header"_s);
     const XmlNode appendixHeader = root.selectSingleNode(u"appendixheader"_s);
@@ -169,9 +201,6 @@ void PublishDocumentBuilder::BuildDocumentFromPublishXML(const XmlNode& root)
 
 void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
 {
-    const XmlNode above = item.parentNode().isNull() ? XmlNode() : item.parentNode().parentNode();
-    const QString parentKey =
-        !above.isNull() && above.isElement() && above.baseName() == u"planitem"_s ? itemKeyText(above) : QString();
     const QString kind = item.attribute(u"type"_s).toLower();
     const QString key = itemKeyText(item);
     const int level = levelOf(item);
@@ -186,26 +215,32 @@ void PublishDocumentBuilder::placeItem(Build& build, const XmlNode& item)
     if (kind == u"topic"_s) {
         placeTopic(build, item, key, level);
     } else if (kind == u"appendix"_s) {
-        build.appendixPending = true;
+        if (m_markup)
+            placeAppendix(build, key);
+        else
+            build.appendixPending = true;
+    } else if (kind == u"toc"_s) {
+        if (m_markup)
+            placeContents(build, key);
     } else if (kind == u"table"_s) {
-        placeTable(build, item, key, parentKey, level);
+        placeTable(build, item, key, level);
     } else if (kind == u"chart"_s) {
-        placePicture(item, key, u"WxnChart"_s, level);
+        placePicture(build, item, key, u"WxnChart"_s, level);
     } else if (kind == u"orgchart"_s) {
-        placePicture(item, key, u"WxnOrgCh"_s, level);
+        placePicture(build, item, key, u"WxnOrgCh"_s, level);
     } else if (kind == u"pyramid"_s) {
-        placePicture(item, key, u"WxnPyram"_s, level);
+        placePicture(build, item, key, u"WxnPyram"_s, level);
     } else if (kind == u"coverpage"_s) {
-        placePage(item, key, u"WxnCover"_s);
+        placePage(build, item, key, u"WxnCover"_s);
     } else if (kind == u"legalpage"_s) {
-        placePage(item, key, u"WxnLegal"_s);
+        placePage(build, item, key, u"WxnLegal"_s);
     }
 }
 
 void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const QString& key, int level)
 {
-    Q_UNUSED(build);
     WordDocument& document = *m_document;
+    clearMarkupTemplate();
     const int section = int(document.sections().size()) - 1;
     const int title = int(document.lastSection().blocks.size());
     document.appendParagraph(titleParagraph(u"Heading"_s + QString::number(qMin(level, 5)), titleText(item)));
@@ -224,15 +259,17 @@ void PublishDocumentBuilder::placeTopic(Build& build, const XmlNode& item, const
         body << Block::of(titleParagraph(options.paragraphStyle, QString()));
     document.appendBlocks(body);
     const int last = int(document.lastSection().blocks.size()) - 1;
+    if (m_markup) {
+        markItem(build, item, u"topic"_s, key, section, title, last, title, title + 1);
+        return;
+    }
     document.addBookmark(u"WxnTopic"_s + key, section, title, last);
     document.addBookmark(u"WxnTitle"_s + key, section, title, title);
     document.addBookmark(u"WxnBody"_s + key, section, title + 1, last);
 }
 
-void PublishDocumentBuilder::placeTable(
-    Build& build, const XmlNode& item, const QString& key, const QString& parentKey, int level)
+void PublishDocumentBuilder::placeTable(Build& build, const XmlNode& item, const QString& key, int level)
 {
-    Q_UNUSED(parentKey);
     WordDocument& document = *m_document;
     const XmlNode content = item.selectSingleNode(u"content"_s);
     const XmlNode appendix = item.selectSingleNode(u"appendix"_s);
@@ -249,7 +286,15 @@ void PublishDocumentBuilder::placeTable(
         return;
     }
 
-    if (monthly) {
+    bool breakBefore = false;
+    if (monthly && m_markup) {
+        // An appendix table goes into the appendix element of the build, each after the first on a page of its
+        // own; without that element there is no place for it.
+        if (build.appendixKey.isEmpty())
+            return;
+        breakBefore = !build.firstAppendixTable;
+        build.firstAppendixTable = false;
+    } else if (monthly) {
         if (build.firstAppendixTable) {
             build.firstAppendixTable = false;
             if (build.appendixPending) {
@@ -268,7 +313,7 @@ void PublishDocumentBuilder::placeTable(
     const PageSetup page = document.lastSection().page;
     options.textWidth = monthly ? 792 - 144 : page.width - page.left - page.right;
     QList<Block> body = HtmlImport::blocks(document, source.text(), options);
-    if (!monthly && !page.landscape && !fits(body, options.textWidth)) {
+    if (!m_markup && !monthly && !page.landscape && !fits(body, options.textWidth)) {
         // A table too wide for the page even in the smallest type gets a landscape section of its own.
         PageSetup across = page;
         across.landscape = true;
@@ -283,12 +328,27 @@ void PublishDocumentBuilder::placeTable(
     }
     if (body.isEmpty())
         body << Block::of(Paragraph{});
+    clearMarkupTemplate();
+    if (breakBefore) {
+        Paragraph pageEnd;
+        pageEnd.endsSection = true;
+        document.appendParagraph(pageEnd);
+    }
     const int section = int(document.sections().size()) - 1;
     const int title = int(document.lastSection().blocks.size());
     document.appendParagraph(
         titleParagraph(u"wxntableorchartheading"_s + QString::number(qMin(level, 5)), titleText(item)));
     document.appendBlocks(body);
     const int last = int(document.lastSection().blocks.size()) - 1;
+    if (m_markup) {
+        const QString id = monthly ? build.appendixKey + u'.' + key.section(u'.', -1) : key;
+        markItem(build, item, monthly ? u"appdxTable"_s : u"table"_s, id, section, title, last, -1, title + 1);
+        // The appendix grows over its tables also when they follow it rather than stand in it.
+        const int appendix = monthly ? build.elements.value(build.appendixKey, -1) : -1;
+        if (appendix >= 0 && build.marks.at(appendix).section == section)
+            build.marks[appendix].last = qMax(build.marks.at(appendix).last, last);
+        return;
+    }
     if (monthly) {
         document.addBookmark(u"WxnAppdx"_s + key, section, title, last);
         document.addBookmark(u"WxnATitl"_s + key, section, title, title);
@@ -299,9 +359,11 @@ void PublishDocumentBuilder::placeTable(
     }
 }
 
-void PublishDocumentBuilder::placePicture(const XmlNode& item, const QString& key, const QString& prefix, int level)
+void PublishDocumentBuilder::placePicture(
+    Build& build, const XmlNode& item, const QString& key, const QString& prefix, int level)
 {
     WordDocument& document = *m_document;
+    clearMarkupTemplate();
     const int section = int(document.sections().size()) - 1;
     const int title = int(document.lastSection().blocks.size());
     document.appendParagraph(
@@ -319,14 +381,25 @@ void PublishDocumentBuilder::placePicture(const XmlNode& item, const QString& ke
             body.runs << Run::image(picture);
     }
     document.appendParagraph(body);
+    if (m_markup) {
+        const QString element = MovingCollectionWordDocXML::ElementNameFromPrefix(prefix);
+        markItem(build, item, element, key, section, title, title + 1, title, title + 1);
+        return;
+    }
     document.addBookmark(prefix + key, section, title, title + 1);
     document.addBookmark(u"WxnTitle"_s + key, section, title, title);
     document.addBookmark(u"WxnBody"_s + key, section, title + 1, title + 1);
 }
 
-void PublishDocumentBuilder::placePage(const XmlNode& item, const QString& key, const QString& prefix)
+void PublishDocumentBuilder::placePage(Build& build, const XmlNode& item, const QString& key, const QString& prefix)
 {
     WordDocument& document = *m_document;
+    clearMarkupTemplate();
+    if (m_markup && !document.lastSection().blocks.isEmpty()) {
+        // A page placed after other items starts a section of its own on the body's page.
+        document.appendSectionBreak();
+        document.lastSection().page = document.sections().first().page;
+    }
     const int section = int(document.sections().size()) - 1;
     const int first = int(document.lastSection().blocks.size());
     HtmlImport::Options options;
@@ -337,9 +410,113 @@ void PublishDocumentBuilder::placePage(const XmlNode& item, const QString& key, 
         body << Block::of(Paragraph{});
     document.appendBlocks(body);
     const int last = int(document.lastSection().blocks.size()) - 1;
-    document.addBookmark(prefix + key, section, first, last);
-    document.addBookmark(u"WxnBody"_s + key, section, first, last);
+    if (m_markup) {
+        markItem(build,
+                 item,
+                 MovingCollectionWordDocXML::ElementNameFromPrefix(prefix),
+                 key,
+                 section,
+                 first,
+                 last,
+                 -1,
+                 first);
+    } else {
+        document.addBookmark(prefix + key, section, first, last);
+        document.addBookmark(u"WxnBody"_s + key, section, first, last);
+    }
+    // The page stands in a section of its own, which keeps a blank header and footer.
     document.appendSectionBreak();
+}
+
+void PublishDocumentBuilder::placeAppendix(Build& build, const QString& key)
+{
+    // The appendix element opens a landscape section at the end; its tables go into it.
+    WordDocument& document = *m_document;
+    clearMarkupTemplate();
+    if (!document.lastSection().blocks.isEmpty())
+        document.appendSectionBreak();
+    const int section = int(document.sections().size()) - 1;
+    setAppendixPages(section);
+    document.appendParagraph(Paragraph{});
+    build.appendixKey = key;
+    build.firstAppendixTable = true;
+    build.appendixPending = false;
+    build.elements.insert(key, int(build.marks.size()));
+    build.marks << planMark(u"appendix"_s, section, 0, 0, key);
+}
+
+void PublishDocumentBuilder::placeContents(Build& build, const QString& key)
+{
+    // The contents field stands on a page of its own: the plan after it starts on the next.
+    WordDocument& document = *m_document;
+    clearMarkupTemplate();
+    if (!document.lastSection().blocks.isEmpty()) {
+        document.appendSectionBreak();
+        document.lastSection().page = document.sections().first().page;
+    }
+    const int section = int(document.sections().size()) - 1;
+    Paragraph contents;
+    contents.runs << Run::field(u"TOC "_s, QString());
+    document.appendParagraph(contents);
+    build.marks << planMark(u"toc"_s, section, 0, 0, key) << planMark(u"body"_s, section, 0, 0);
+    document.appendSectionBreak();
+}
+
+void PublishDocumentBuilder::clearMarkupTemplate()
+{
+    if (!m_markup || m_document->sections().size() != 1)
+        return;
+    QList<Block>& blocks = m_document->sections().first().blocks;
+    if (blocks.size() != 1 || blocks.first().kind != Block::Kind::Paragraph || !blocks.first().paragraph.runs.isEmpty())
+        return;
+    for (const Markup& mark : m_document->markups()) {
+        if (mark.element != u"plan"_s && mark.element != u"mainBody"_s)
+            return;
+    }
+    // The plan and mainBody elements keep their place and grow over the items when the build writes them.
+    blocks.clear();
+}
+
+void PublishDocumentBuilder::markItem(Build& build,
+                                      const XmlNode& item,
+                                      const QString& element,
+                                      const QString& id,
+                                      int section,
+                                      int first,
+                                      int last,
+                                      int title,
+                                      int body)
+{
+    build.elements.insert(id, int(build.marks.size()));
+    build.marks << planMark(element, section, first, last, id);
+    if (title >= 0)
+        build.marks << planMark(u"title"_s, section, title, title);
+    build.marks << planMark(u"body"_s, section, body, last);
+    for (XmlNode parent = item; !parent.isNull();) {
+        const QString parentKey = parentKeyOf(parent);
+        if (parentKey.isEmpty())
+            break;
+        const int at = build.elements.value(parentKey, -1);
+        if (at >= 0 && build.marks.at(at).section == section)
+            build.marks[at].last = qMax(build.marks.at(at).last, last);
+        parent = parent.parentNode().parentNode();
+    }
+}
+
+void PublishDocumentBuilder::writeMarkup(Build& build)
+{
+    QList<Markup> marks = m_document->markups();
+    for (Markup& mark : marks) {
+        if (mark.uri != WordDocHelper::PlanNamespace() || (mark.element != u"plan"_s && mark.element != u"mainBody"_s))
+            continue;
+        if (mark.section < m_document->sections().size())
+            mark.last = qMax(mark.last, int(m_document->sections().at(mark.section).blocks.size()) - 1);
+    }
+    marks << build.marks;
+    m_document->setMarkups(marks);
+    // The appendix section ends in a paragraph of its own, so that it never ends in a table.
+    if (!build.appendixKey.isEmpty())
+        m_document->appendParagraph(Paragraph{});
 }
 
 void PublishDocumentBuilder::setAppendixPages(int firstSection)

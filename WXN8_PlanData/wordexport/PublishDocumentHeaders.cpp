@@ -1,9 +1,13 @@
 #include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
 
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QRegularExpression>
+
+#include <algorithm>
 
 // The last steps of a built document: every section's header and footer, and the table of contents in a section
 // of its own in front of the plan.
@@ -56,7 +60,10 @@ void PublishDocumentBuilder::ApplyHeadersAndFooters(const XmlNode& header,
     for (int s = 0; s < sections.size(); ++s) {
         sections[s].header = {aligned(Paragraph::Align::Center)};
         sections[s].footer = {aligned(Paragraph::Align::Right)};
-        FillSectionHeaderFooterByBookmarks(s, header, appendixHeader, footer, appendixFooter);
+        if (m_markup)
+            FillSectionHeaderFooterByMarkup(s, header, appendixHeader, footer, appendixFooter);
+        else
+            FillSectionHeaderFooterByBookmarks(s, header, appendixHeader, footer, appendixFooter);
     }
 }
 
@@ -81,6 +88,44 @@ void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
             break;
         }
     }
+    FillSectionHeaderFooter(section, int(kind), header, appendixHeader, footer, appendixFooter);
+}
+
+void PublishDocumentBuilder::FillSectionHeaderFooterByMarkup(int section,
+                                                             const XmlNode& header,
+                                                             const XmlNode& appendixHeader,
+                                                             const XmlNode& footer,
+                                                             const XmlNode& appendixFooter)
+{
+    // The first plan element of the section that names a kind decides; a cover or legal page keeps it blank.
+    SectionKind kind = SectionKind::Blank;
+    for (const Markup& mark : m_document->markups()) {
+        if (mark.section != section || mark.uri != WordDocHelper::PlanNamespace())
+            continue;
+        const QString name = mark.element.toLower();
+        if (name == u"coverpage"_s || name == u"legalpage"_s)
+            break;
+        if (name == u"topic"_s || name == u"chart"_s || name == u"table"_s || name == u"orgchart"_s ||
+            name == u"strategypyramid"_s) {
+            kind = SectionKind::Body;
+            break;
+        }
+        if (name == u"appdxtable"_s || name == u"appendix"_s) {
+            kind = SectionKind::Appendix;
+            break;
+        }
+    }
+    FillSectionHeaderFooter(section, int(kind), header, appendixHeader, footer, appendixFooter);
+}
+
+void PublishDocumentBuilder::FillSectionHeaderFooter(int section,
+                                                     int sectionKind,
+                                                     const XmlNode& header,
+                                                     const XmlNode& appendixHeader,
+                                                     const XmlNode& footer,
+                                                     const XmlNode& appendixFooter)
+{
+    const auto kind = SectionKind(sectionKind);
     if (kind == SectionKind::Blank)
         return;
     Section& target = m_document->sections()[section];
@@ -100,6 +145,11 @@ void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
         RenderHeaderFooterText(ownFooter, foot, section);
     } else if (kind == SectionKind::Appendix && !ownFooter.isNull()) {
         foot.runs = {Run::plain(plainText(ownFooter)), pageNumber()};
+    } else if (kind == SectionKind::Appendix && m_markup) {
+        // Without its own footer the appendix shows the main footer's text, and nothing without that.
+        foot.runs.clear();
+        if (!footer.isNull())
+            foot.runs = {Run::plain(plainText(footer))};
     } else {
         // A main footer without its three parts gives the page number alone.
         foot.runs = {Run::plain(u"Page "_s), pageNumber()};
@@ -164,19 +214,8 @@ void PublishDocumentBuilder::ReplaceFieldPlaceholders(Paragraph& paragraph)
     paragraph.runs.removeIf([](const Run& run) { return run.kind == Run::Kind::Text && run.text.isEmpty(); });
 }
 
-void PublishDocumentBuilder::InsertTableOfContents()
+QList<Paragraph> PublishDocumentBuilder::contentsEntries() const
 {
-    int place = -1;
-    for (const Bookmark& mark : m_document->bookmarks()) {
-        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive) ||
-            mark.name.contains(u"wxnabody"_s, Qt::CaseInsensitive)) {
-            place = mark.section;
-            break;
-        }
-    }
-    if (place < 0)
-        return;
-
     // The field's shown entries are the headings of the plan, so that a reader that does not update fields
     // still shows the contents.
     QList<Paragraph> entries;
@@ -206,19 +245,73 @@ void PublishDocumentBuilder::InsertTableOfContents()
     entries.first().runs.prepend(separate);
     entries.first().runs.prepend(begin);
     entries.last().runs << end;
+    return entries;
+}
 
+void PublishDocumentBuilder::titleContentsSection(int section)
+{
+    Section& contents = m_document->sections()[section];
+    Paragraph header = contents.header.value(0, aligned(Paragraph::Align::Center));
+    header.runs = {Run::plain(u"Table of Contents"_s)};
+    Paragraph footer = contents.footer.value(0, aligned(Paragraph::Align::Right));
+    footer.runs.clear();
+    contents.header = {header};
+    contents.footer = {footer};
+}
+
+void PublishDocumentBuilder::InsertTableOfContents()
+{
+    if (m_markup) {
+        // The toc element placed with the items holds the field; its entries take the field's place.
+        QList<Markup> marks = m_document->markups();
+        const auto toc = std::find_if(marks.cbegin(), marks.cend(), [](const Markup& mark) {
+            return mark.uri == WordDocHelper::PlanNamespace() && mark.element == u"toc"_s;
+        });
+        if (toc == marks.cend())
+            return;
+        const Markup place = *toc;
+        const QList<Paragraph> entries = contentsEntries();
+        QList<Block>& blocks = m_document->sections()[place.section].blocks;
+        blocks.remove(place.first, place.last - place.first + 1);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            blocks.insert(place.first + i, Block::of(entries.at(i)));
+        const int grown = int(entries.size()) - (place.last - place.first + 1);
+        for (Markup& mark : marks) {
+            if (mark.section != place.section)
+                continue;
+            if (mark.first <= place.first && mark.last >= place.last)
+                mark.last += grown;
+            else if (mark.first > place.last) {
+                mark.first += grown;
+                mark.last += grown;
+            }
+        }
+        m_document->setMarkups(marks);
+        titleContentsSection(place.section);
+        return;
+    }
+
+    int place = -1;
+    for (const Bookmark& mark : m_document->bookmarks()) {
+        if (mark.name.contains(u"wxntitle"_s, Qt::CaseInsensitive) ||
+            mark.name.contains(u"wxnabody"_s, Qt::CaseInsensitive)) {
+            place = mark.section;
+            break;
+        }
+    }
+    if (place < 0)
+        return;
+
+    const QList<Paragraph> entries = contentsEntries();
     const Section& following = m_document->sections().at(place);
     Section contents;
     contents.page = following.page;
     for (const Paragraph& entry : entries)
         contents.blocks << Block::of(entry);
-    Paragraph header = following.header.value(0, aligned(Paragraph::Align::Center));
-    header.runs = {Run::plain(u"Table of Contents"_s)};
-    Paragraph footer = following.footer.value(0, aligned(Paragraph::Align::Right));
-    footer.runs.clear();
-    contents.header = {header};
-    contents.footer = {footer};
+    contents.header = {following.header.value(0, aligned(Paragraph::Align::Center))};
+    contents.footer = {following.footer.value(0, aligned(Paragraph::Align::Right))};
     m_document->insertSection(place, contents);
+    titleContentsSection(place);
 }
 
 } // namespace WXN8_PlanData

@@ -2,6 +2,7 @@
 // it reports, and how cancels, early exits and failures end it.
 #include "PublishTestSupport.h"
 
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 
@@ -297,6 +298,24 @@ TEST_P(Conversion, WritesTheTargetFromTheJobsPublishXml)
 }
 
 INSTANTIATE_TEST_SUITE_P(Go, Conversion, testing::ValuesIn(kConversions), testsupport::CaseName{});
+
+TEST(PublishJob, TheEnhancedWordExportCarriesThePlanAsMarkup)
+{
+    RecordedJob job;
+    const QString target = job.plan.dir.filePath(u"out.xml"_s);
+    const QString summary = u"10000000000000000000000000000100"_s;
+    job.job.Go(com::fromObject(std::static_pointer_cast<QObject>(job.plan.plan.Outline()->Nodes()->Item(summary))),
+               pdtWordXML,
+               target);
+    EXPECT_TRUE(job.prompts.messages.isEmpty()) << job.prompts.messages.join(u' ').toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    const QString element = u"w:uri=\""_s + WXN8_PlanData::WordDocHelper::PlanNamespace() + u"\" w:element=\""_s;
+    for (const QString& name : {u"plan"_s, u"mainBody"_s, u"topic"_s, u"title"_s, u"body"_s})
+        EXPECT_TRUE(xml.contains(element + name + u'"')) << name.toStdString();
+    EXPECT_TRUE(xml.contains(u"<w:attr w:name=\"id\" w:val=\""_s + summary + u'"'));
+}
 
 TEST(PublishJob, AFailingEngineIsReportedOnceAndLetGo)
 {

@@ -2,6 +2,9 @@
 
 #include "testsupport/Fixtures.h"
 
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/WordDocument.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMap>
@@ -234,6 +237,40 @@ INSTANTIATE_TEST_SUITE_P(Forms,
                          PlanToolDocumentTexts,
                          ::testing::Values(PlanToolDocumentForm::Bookmarks, PlanToolDocumentForm::Markup),
                          [](const auto& info) { return planToolDocumentFormName(info.param); });
+
+// The export's way into a document that carries the plan's markup: the publish outline, item by item.
+TEST(PlanToolDocumentPublish, TheSamplePlanBuiltInMarkupFormKeepsEveryTopicsTextAndHasItsHeaders)
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(u"published.docx"_s);
+    const ToolRun todoc = plantool({u"todoc"_s, u"--publish"_s, u"--markup"_s, samplePlan(), document});
+    ASSERT_EQ(todoc.status, 0) << todoc.err.toStdString();
+    const ToolRun xml = plantool({u"texts"_s, samplePlan()});
+    const ToolRun doc = plantool({u"texts"_s, document});
+    ASSERT_EQ(doc.status, 0) << doc.err.toStdString();
+    EXPECT_EQ(xml.out.count(u'\n'), 30);
+    EXPECT_EQ(doc.out, xml.out);
+    const auto topicIds = [](const QString& outline) { return ids(linesOfType(outline, u"topic"_s).join(u'\n')); };
+    EXPECT_EQ(topicIds(plantool({u"outline"_s, document}).out), topicIds(plantool({u"outline"_s, samplePlan()}).out));
+
+    platform::wordproc::DocxReader reader;
+    const auto read = reader.load(document);
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    QStringList headers;
+    bool pageNumbers = false;
+    for (const platform::wordproc::Section& section : read->sections()) {
+        headers << (section.header.isEmpty() ? QString() : section.header.first().text().simplified());
+        for (const platform::wordproc::Paragraph& footer : section.footer) {
+            for (const platform::wordproc::Run& run : footer.runs)
+                pageNumbers = pageNumbers || run.text.contains(u"PAGE"_s);
+        }
+    }
+    // Cover and legal page blank, then the contents, the plan's body and the appendix.
+    ASSERT_GE(headers.size(), 5);
+    EXPECT_EQ(headers.mid(0, 5),
+              (QStringList{QString(), QString(), u"Table of Contents"_s, u"Harbour Street Bakery"_s, u"Appendix"_s}));
+    EXPECT_TRUE(pageNumbers);
+}
 
 TEST(PlanToolDocumentErrors, APlanThatDoesNotOpenOrATargetThatCannotBeWrittenFails)
 {

@@ -1,8 +1,14 @@
 #include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
+#include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocHelper.h"
+#include "WXN8_PlanData/docstore/WordDocTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 
+#include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -48,10 +54,12 @@ QString fixtureText()
 }
 
 /** Feeds the fixture to the builder as the export does: table style, each top-level item, headers, contents. */
-std::shared_ptr<WordDocument> exportFixture()
+std::shared_ptr<WordDocument> exportFixture(bool markup = false)
 {
-    auto document = std::make_shared<WordDocument>();
+    auto document = markup ? std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true))
+                           : std::make_shared<WordDocument>();
     PublishDocumentBuilder builder(document);
+    EXPECT_EQ(builder.isMarkupForm(), markup);
     EXPECT_EQ(builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>")), 0);
     platform::xml::XmlDocument xml;
     EXPECT_TRUE(xml.loadXML(fixtureText()));
@@ -170,6 +178,154 @@ TEST(PublishDocumentBuilder, HeadersAndFootersFollowTheKindOfEachSection)
     EXPECT_EQ(textOf(sections.at(4).header), QString());
 }
 
+// A document that carries the plan's markup gets the items as plan elements, which the markup collection reads.
+TEST(PublishDocumentBuilder, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.docx"));
+    QString error;
+    ASSERT_TRUE(DocxWriter::save(*exportFixture(true), path, &error)) << error.toStdString();
+    // platform/wordproc/tests/check_docx_files.sh hands the document to LibreOffice.
+    if (const QString samples = qEnvironmentVariable("WXN8_WORDPROC_SAMPLES"); !samples.isEmpty())
+        QFile::copy(path, samples + QStringLiteral("/plan-markup.docx"));
+    DocxReader reader;
+    const auto read = reader.load(path);
+    ASSERT_TRUE(read) << reader.error().toStdString();
+    auto document = std::make_shared<WordDocument>(*read);
+    EXPECT_TRUE(document->bookmarks().isEmpty());
+    EXPECT_EQ(
+        WXN8_PlanData::WordDocHelper::GetDocumentStorageMode(*document, WXN8_PlanData::WordDocHelper::PlanNamespace()),
+        QStringLiteral("xmlmarkup"));
+
+    const WXN8_PlanData::PlanMarkupTree tree(*document, WXN8_PlanData::WordDocHelper::PlanNamespace());
+    const auto parentOf = [&](const QString& element, const QString& id) {
+        const int node = tree.find(element, QStringLiteral("000000000000000000000000000000") + id);
+        return node < 0 ? QStringLiteral("missing")
+                        : tree.element(tree.parent(node)) + QLatin1Char(' ') + tree.id(tree.parent(node)).right(2);
+    };
+    EXPECT_EQ(parentOf(QStringLiteral("coverPage"), QStringLiteral("A0")), QStringLiteral("mainBody "));
+    EXPECT_EQ(parentOf(QStringLiteral("topic"), QStringLiteral("A2")), QStringLiteral("mainBody "));
+    EXPECT_EQ(parentOf(QStringLiteral("topic"), QStringLiteral("A3")), QStringLiteral("topic A2"));
+    EXPECT_EQ(parentOf(QStringLiteral("table"), QStringLiteral("A6")), QStringLiteral("topic A4"));
+    EXPECT_EQ(parentOf(QStringLiteral("chart"), QStringLiteral("A7")), QStringLiteral("topic A4"));
+    EXPECT_EQ(parentOf(QStringLiteral("orgChart"), QStringLiteral("A8")), QStringLiteral("mainBody "));
+    EXPECT_EQ(parentOf(QStringLiteral("appendix"), QStringLiteral("A9")), QStringLiteral("plan "));
+    const int monthly = tree.find(QStringLiteral("appdxTable"),
+                                  QStringLiteral("000000000000000000000000000000A9.000000000000000000000000000000AA"));
+    ASSERT_GE(monthly, 0);
+    EXPECT_EQ(tree.element(tree.parent(monthly)), QStringLiteral("appendix"));
+    EXPECT_GE(tree.first(QStringLiteral("toc")), 0);
+
+    // The markup collection gives each topic its title and body back.
+    WXN8_PlanData::WordDocTopics topics;
+    topics.Init(document);
+    ASSERT_EQ(topics.Count(), 4);
+    const auto objectives = topics.Item(QStringLiteral("000000000000000000000000000000A3"));
+    ASSERT_TRUE(objectives);
+    EXPECT_EQ(objectives->Title(), QStringLiteral("1.1 Objectives"));
+    EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<B>$420,000</B>"))) << objectives->Text().toStdString();
+    EXPECT_TRUE(objectives->Text().contains(QStringLiteral("<LI>Supply four cafes</LI>")));
+    EXPECT_EQ(topics.Item(QStringLiteral("000000000000000000000000000000A5"))->Text(),
+              QStringLiteral("<P>Sales follow the seasons, with a peak before the holidays.</P>"));
+
+    // Headers and footers by the first element of each section; the contents and the pages stand alone.
+    const QList<Section>& sections = document->sections();
+    QStringList kinds;
+    for (const Section& section : sections)
+        kinds << textOf(section.header) + QStringLiteral(" | ") + textOf(section.footer);
+    ASSERT_GE(kinds.size(), 5);
+    EXPECT_EQ(kinds.at(0), QStringLiteral(" | "));
+    EXPECT_EQ(kinds.at(1), QStringLiteral("Table of Contents | "));
+    EXPECT_EQ(kinds.at(2), QStringLiteral("Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "));
+    EXPECT_EQ(kinds.at(3), QStringLiteral("\\tAppendix\\t | \\t\\tPage {PAGE} "));
+    EXPECT_EQ(kinds.at(4), QStringLiteral(" | "));
+    EXPECT_TRUE(sections.at(2).restartNumbering);
+    EXPECT_TRUE(sections.at(3).page.landscape);
+    EXPECT_FALSE(sections.at(4).page.landscape);
+    EXPECT_EQ(paragraphsOf(sections.at(1)).join(QLatin1Char('/')),
+              QStringLiteral("TOC1|1 Executive Summary/TOC2|1.1 Objectives/TOC1|2 Market Analysis/"
+                             "TOC2|2.1 Sales Forecast"));
+    EXPECT_EQ(paragraphsOf(sections.at(4)), QStringList{QStringLiteral("Normal|This plan is confidential.")});
+}
+
+struct MarkupHeaderCase
+{
+    const char* name;
+    bool footer;
+    bool appendixFooter;
+    const char* coverAndTopic; // header | footer of a section whose cover page comes before a topic
+    const char* appendix;
+    const char* body;
+};
+
+const MarkupHeaderCase kMarkupHeaderCases[] = {
+    {"all four elements",
+     true,
+     true,
+     " | ",
+     "\\tAppendix\\t | \\t\\tPage {PAGE} ",
+     "Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "},
+    {"appendix without its footer shows the main footer's text",
+     true,
+     false,
+     " | ",
+     "\\tAppendix\\t | Page [PAGE#]",
+     "Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "},
+    {"without footers the appendix footer stays empty",
+     false,
+     false,
+     " | ",
+     "\\tAppendix\\t | ",
+     "Rise & Shine\\t{DATE} \\t[DATE] | Page {PAGE}"},
+};
+
+class MarkupHeaders : public testing::TestWithParam<MarkupHeaderCase>
+{
+};
+
+// In markup form the first plan element of a section that names a kind decides its header and footer.
+TEST_P(MarkupHeaders, FollowTheFirstPlanElementOfEachSection)
+{
+    auto document = std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true));
+    document->appendParagraph(Paragraph{});
+    document->appendSectionBreak();
+    document->appendParagraph(Paragraph{});
+    document->appendSectionBreak();
+    document->appendParagraph(Paragraph{});
+    const auto mark = [&](const QString& element, int section, int block) {
+        Markup markup;
+        markup.uri = WXN8_PlanData::WordDocHelper::PlanNamespace();
+        markup.element = element;
+        markup.section = section;
+        markup.first = markup.last = block;
+        markup.attributes << std::make_pair(QStringLiteral("id"), element + QString::number(section));
+        document->addMarkup(markup);
+    };
+    mark(QStringLiteral("coverPage"), 0, 0);
+    mark(QStringLiteral("topic"), 0, 1);
+    mark(QStringLiteral("appendix"), 1, 0);
+    mark(QStringLiteral("topic"), 2, 0);
+
+    QString fragment = headerFooterFragment();
+    const qsizetype appendixFooter = fragment.indexOf(QStringLiteral("<appendixfooter"));
+    if (!GetParam().appendixFooter)
+        fragment.remove(appendixFooter, fragment.indexOf(QStringLiteral("</planoutline>")) - appendixFooter);
+    if (!GetParam().footer)
+        fragment.remove(fragment.indexOf(QStringLiteral("<footer")), kFooter.size() - 3);
+    PublishDocumentBuilder builder(document);
+    ASSERT_TRUE(builder.isMarkupForm());
+    EXPECT_EQ(builder.Deserialize(fragment), 0);
+    QStringList shown;
+    for (const Section& section : document->sections())
+        shown << textOf(section.header) + QStringLiteral(" | ") + textOf(section.footer);
+    EXPECT_EQ(shown,
+              (QStringList{QString::fromUtf8(GetParam().coverAndTopic),
+                           QString::fromUtf8(GetParam().appendix),
+                           QString::fromUtf8(GetParam().body)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MarkupHeaders, testing::ValuesIn(kMarkupHeaderCases), testsupport::CaseName{});
+
 TEST(PublishDocumentBuilder, WholePublishDocumentGivesTheSameItemsAsFragments)
 {
     auto document = std::make_shared<WordDocument>();
@@ -253,6 +409,52 @@ TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MonthlyTables, testing::ValuesIn(kMonthlyCases), testsupport::CaseName{});
+
+// In markup form the appendix element takes its tables, named after it, each after the first on a new page of the
+// appendix's landscape section; a monthly table without an appendix has no place.
+TEST(PublishDocumentBuilder, MarkupAppendixHoldsItsMonthlyTablesPageByPage)
+{
+    const auto monthly = [](const QString& id) {
+        return QStringLiteral("<planitem type=\"table\" id=\"X.%1\"><title>%1</title><appendix class=\"monthly\">"
+                              "<![CDATA[<TABLE><TR><TD>%1</TD></TR></TABLE>]]></appendix></planitem>")
+            .arg(id);
+    };
+    auto document = std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true));
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"P\"><title>Plan</title>"
+                                       "<content><text><![CDATA[<P>Body</P>]]></text></content></planitem>"
+                                       "</planoutline>"));
+    builder.Deserialize(
+        QString(QStringLiteral("<planoutline>") + monthly(QStringLiteral("M0")) + QStringLiteral("</planoutline>")));
+    builder.Deserialize(
+        QString(QStringLiteral("<planoutline><planitem type=\"appendix\" id=\"A\"><title>Appendix</title>"
+                               "<children>") +
+                monthly(QStringLiteral("M1")) + monthly(QStringLiteral("M2")) +
+                QStringLiteral("</children></planitem></planoutline>")));
+
+    ASSERT_EQ(document->sections().size(), 2);
+    EXPECT_FALSE(document->sections().first().page.landscape);
+    EXPECT_TRUE(document->sections().last().page.landscape);
+    int pageEnds = 0;
+    int tables = 0;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            tables += block.kind == Block::Kind::Table;
+            pageEnds += block.kind == Block::Kind::Paragraph && block.paragraph.endsSection;
+        }
+    }
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(pageEnds, 1);
+    const WXN8_PlanData::PlanMarkupTree tree(*document, WXN8_PlanData::WordDocHelper::PlanNamespace());
+    for (const QString& id : {QStringLiteral("A.M1"), QStringLiteral("A.M2")}) {
+        const int table = tree.find(QStringLiteral("appdxTable"), id);
+        ASSERT_GE(table, 0) << id.toStdString();
+        EXPECT_EQ(tree.id(tree.parent(table)), QStringLiteral("A"));
+        EXPECT_EQ(tree.node(table).mark.section, 1);
+    }
+    EXPECT_EQ(tree.element(tree.parent(tree.find(QStringLiteral("appendix"), QStringLiteral("A")))),
+              QStringLiteral("plan"));
+}
 
 TEST(PublishDocumentBuilder, RefusesWhatIsNotXmlAndLeavesAReadOnlyPlanAlone)
 {

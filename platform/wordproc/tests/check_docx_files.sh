@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen WXN8_WORDPROC_SAMPLES="$work" WXN8_PRESENTATION
 
 "$build/platform/wordproc/tests/platform_wordproc_tests" --gtest_filter='DocxRoundTrip.SavesThroughTheFileAndLoadsItBack' >/dev/null
 "$build/WXN8_PlanData/tests/WXN8_PlanData_wordexport_tests" \
-    --gtest_filter='*BuiltDocumentWritesAsAPackage:*SamplePlanTopicsBecomeNumberedHeadings*:*TooWideForThePortraitLine*' \
+    --gtest_filter='*BuiltDocumentWritesAsAPackage:*SamplePlanTopicsBecomeNumberedHeadings*:*TooWideForThePortraitLine*:*MarkupFormPlacesItems*' \
     >/dev/null 2>&1
 "$build/Wxn8_PowerPoint/tests/Wxn8_PowerPoint_tests" --gtest_filter='*PlanBecomesATitleSlide*:*ALongTableGoesOn*' >/dev/null
 
@@ -22,6 +22,7 @@ fail() {
 # The two wide-table files would convert to one PDF name.
 mv "$work/wide-table.pptx" "$work/wide-slides.pptx"
 soffice --headless --convert-to pdf --outdir "$work/lo" "$work/sample.docx" "$work/plan.docx" "$work/presentation.pptx" \
+    "$work/plan-markup.docx" \
     "$work/sample-plan.docx" "$work/wide-table.docx" "$work/wide-slides.pptx" \
     >/dev/null 2>&1 || fail "LibreOffice could not convert the files"
 
@@ -41,6 +42,7 @@ expected="1 Executive Summary/1.1 Objectives/2 Market Analysis/2.1 Sales Forecas
 expected="${expected}2 Market Analysis/2.1 Sales Forecast/2.2 Sales Forecast Table/2.3 Sales by Month/"
 expected="${expected}3 Organization Chart/4.1 Monthly Sales/"
 [ "$order" = "$expected" ] || fail "the plan's headings came out as $order"
+headings=$expected
 for expected in "Rise & Shine Bakery" "Table of Contents" "town centre" "Supply four cafes" '\$182,500' \
     '\$14,200' "Page 1" "Appendix" "This plan is confidential"; do
     echo "$text" | grep -q "$expected" || fail "plan.docx lost \"$expected\""
@@ -48,6 +50,18 @@ done
 [ "$(pdfimages -list "$work/lo/plan.pdf" | tail -n +3 | wc -l)" -eq 3 ] || fail "plan.docx does not show its 3 pictures"
 unzip -p "$work/plan.docx" word/styles.xml | grep -q '"Heading 5"' || fail "plan.docx has no Heading 5 style"
 unzip -p "$work/plan.docx" word/styles.xml | grep -q '"Table Classic 1"' || fail "plan.docx has no table style"
+
+# The same plan built in markup form: the same headings in order, texts, tables, pictures, headers and contents.
+text=$(pdftotext -layout "$work/lo/plan-markup.pdf" -)
+order=$(echo "$text" | grep -Eo '^ *(1|1\.1|2|2\.1|2\.2|2\.3|3|4\.1) [A-Z][A-Za-z ]+$' | sed 's/^ *//' | tr '\n' '/')
+[ "$order" = "$headings" ] || fail "the markup plan's headings came out as $order"
+for expected in "Rise & Shine Bakery" "Table of Contents" "town centre" "Supply four cafes" '\$182,500' \
+    '\$14,200' "Page 1" "Appendix" "This plan is confidential"; do
+    echo "$text" | grep -q "$expected" || fail "plan-markup.docx lost \"$expected\""
+done
+[ "$(pdfimages -list "$work/lo/plan-markup.pdf" | tail -n +3 | wc -l)" -eq 3 ] ||
+    fail "plan-markup.docx does not show its 3 pictures"
+pdfinfo -f 1 -l 20 "$work/lo/plan-markup.pdf" | grep -q '792 x 612' || fail "plan-markup.docx has no landscape appendix"
 
 # The sample plan's topics: every numbered heading in outline order, after the contents that list them.
 text=$(pdftotext -layout "$work/lo/sample-plan.pdf" -)

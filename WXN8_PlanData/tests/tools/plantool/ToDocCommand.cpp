@@ -2,23 +2,29 @@
 // word-processor plan document, written as DOCUMENT: in bookmark form, in markup form with --markup, or in the
 // form of the TEMPLATE document it starts from. The plan's items go in child by child; its current outline goes
 // first, row by row in outline order, so that each item takes its place under its parent.
+// plantool todoc --publish [--markup] PLAN DOCUMENT: the document built from the plan's publish outline, item by
+// item as the export hands it over, then the headers and footers and the contents, in either form.
 #include "PlanToolCommand.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
+#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
 
 #include "platform/com/KeyedCollection.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTextStream>
@@ -82,10 +88,63 @@ QString planXml(const platform::xml::XmlNode& root, const QString& rows)
     return xml + u"</plandata>"_s;
 }
 
+/** The export's header and footer fragment: the plan's title in the header, the page number in the footers. */
+QString headerFooterFragment(const QString& title)
+{
+    const auto element = [](const QString& name, const QString& middle, const QString& right) -> QString {
+        return u"<"_s + name + u" fontName=\"Arial\" fontSize=\"10\" fontBold=\"False\" fontItalic=\"False\">"_s +
+               u"<leftText/><middleText>"_s + platform::xml::escapeText(middle) + u"</middleText><rightText>"_s +
+               right + u"</rightText></"_s + name + u'>';
+    };
+    return u"<planoutline>"_s + element(u"header"_s, title, QString()) +
+           element(u"footer"_s, QString(), u"Page [PAGE#]"_s) + element(u"appendixheader"_s, u"Appendix"_s, QString()) +
+           element(u"appendixfooter"_s, QString(), u"Page [PAGE#]"_s) + u"</planoutline>"_s;
+}
+
+int toDocFromPublishXml(PlanData& plan, bool markup, const QString& target)
+{
+    const std::shared_ptr<PlanOutline> outline = plan.Outline();
+    platform::xml::XmlDocument publish;
+    if (!outline) {
+        QTextStream(stderr) << "the plan has no outline\n";
+        return 1;
+    }
+    outline->Refresh();
+    if (!publish.loadXML(outline->Serialize(1024))) {
+        QTextStream(stderr) << "the plan's publish outline does not read\n";
+        return 1;
+    }
+    auto document = std::make_shared<platform::wordproc::WordDocument>();
+    if (markup)
+        *document = PlanDocumentTemplate(true);
+    PublishDocumentBuilder builder(document);
+    builder.Deserialize(u"<tablestyle id=\"100\">Table Classic 1</tablestyle>"_s);
+    const platform::xml::XmlNodeList items = publish.documentElement().selectNodes(u"//planoutline/planitem"_s);
+    for (const platform::xml::XmlNode& item : items)
+        builder.Deserialize(QString(u"<planoutline>"_s + item.xml() + u"</planoutline>"_s));
+    builder.Deserialize(headerFooterFragment(plan.Execute(u"PlanTitle"_s).toString()));
+    builder.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+    QString error;
+    if (!platform::wordproc::DocxWriter::save(*document, target, &error)) {
+        QTextStream(stderr) << "cannot write " << target << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int toDocCommand(const QStringList& arguments)
 {
     QStringList args = arguments;
     const bool markup = args.removeAll(u"--markup"_s) > 0;
+    const bool publish = args.removeAll(u"--publish"_s) > 0;
+    if (publish) {
+        if (args.size() != 2)
+            return plantool::usageError();
+        PlanData plan;
+        if (!plantool::openPlan(plan, args.at(0)))
+            return 1;
+        return toDocFromPublishXml(plan, markup, args.at(1));
+    }
     if (args.size() < 2 || args.size() > 3 || (markup && args.size() == 3))
         return plantool::usageError();
     PlanData plan;
@@ -119,6 +178,7 @@ int toDocCommand(const QStringList& arguments)
     return 0;
 }
 
-const plantool::Command registered("todoc", "todoc [--markup] PLAN DOCUMENT [TEMPLATE]", toDocCommand);
+const plantool::Command registered(
+    "todoc", "todoc [--markup] PLAN DOCUMENT [TEMPLATE] | todoc --publish [--markup] PLAN DOCUMENT", toDocCommand);
 
 } // namespace
