@@ -6,6 +6,7 @@
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -350,6 +351,27 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     const auto again = start();
     checkGroups(*again);
     EXPECT_EQ(again->cell(sales, 15, 3), 300 * 3.0);
+}
+
+TEST_F(TableHostInTheProgram, ABusinessAlreadyTradingLosesTheStartUpSummaryAndItsTable)
+{
+    const QString startupSummary = u"10000000000000000000000000000220"_s;
+    const QString startupTable = u"20000000000000000000000000000100"_s;
+    const auto program = start();
+    const auto nodes = [&] { return program->app->Document()->Plandata()->Outline()->Nodes(); };
+    EXPECT_NE(nodes()->Item(startupSummary), nullptr) << "a new plan is a start-up";
+    EXPECT_NE(nodes()->Item(startupTable), nullptr);
+    answerPlanSetup(*program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetStartup1")
+            qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(2); // already trading
+    });
+    EXPECT_EQ(nodes()->Item(startupSummary), nullptr);
+    EXPECT_EQ(nodes()->Item(startupTable), nullptr);
+    // The past performance table has instructions of its own, not the generic ones of a table.
+    const platform::xml::XmlNode instruction = WXN8_App::PageView::templateItem(
+        program->app.get(), u"instructions"_s, u"instruction.20000000000000000000000000000800"_s);
+    ASSERT_FALSE(instruction.isNull());
+    EXPECT_TRUE(instruction.text().contains(u"three years before the plan starts"_s));
 }
 
 TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWorkbook)
