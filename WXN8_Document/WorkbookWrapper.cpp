@@ -285,6 +285,7 @@ void WorkbookWrapper::UpdatePlanSettingRanges()
     const bool fullPass = !m_planSettings;
     if (fullPass)
         m_planSettings.emplace();
+    bool salesGroupsAnswered = false;
     for (qint32 i = 1; i <= count; ++i) {
         ignoringErrors([&] {
             const auto setting = settings->ItemByIndex(i);
@@ -296,8 +297,23 @@ void WorkbookWrapper::UpdatePlanSettingRanges()
             const auto stored = m_planSettings->constFind(name);
             const bool changed = fullPass || stored == m_planSettings->constEnd() || *stored != value;
             m_planSettings->insert(name, value);
+            if (changed && (name.compare(u"SalesBreakdown"_s, Qt::CaseInsensitive) == 0 ||
+                            name.compare(u"SalesBreakdownKind"_s, Qt::CaseInsensitive) == 0))
+                salesGroupsAnswered = true;
             if (changed && !m_master->SetRangeValues(value, u"IS_"_s + name, 1, 1))
                 m_master->SetRangeValues(value, u"PS_"_s + name, 1, 1);
+        });
+    }
+    // The sales forecast holds a product for each sales group plan setup asks for.
+    if (salesGroupsAnswered && settings) {
+        ignoringErrors([&] {
+            const auto grouped = settings->Item(u"SalesBreakdown"_s);
+            const auto groups = settings->Item(u"SalesBreakdownKind"_s);
+            if (grouped && groups && com::CBool(grouped->Value()))
+                m_master->GrowInsertGroup(
+                    u"insertgroup_sales"_s,
+                    com::CLng(groups->Value()),
+                    {u"=PS_SalesBreakdown1"_s, u"=PS_SalesBreakdown2"_s, u"=PS_SalesBreakdown3"_s});
         });
     }
     ignoringErrors([&] { m_master->Recalc(); });

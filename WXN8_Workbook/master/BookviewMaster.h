@@ -202,6 +202,13 @@ public:
                                bool writeLocked);
     /** Measure: makes the range as long as count rows and returns the difference; apply: fills new rows. */
     qint32 FitTableRows(const QString& rangeName, qint32 count, bool apply, qint16 rulesColumn);
+    /**
+     * Gives every block of the insert group `groupName` (a column of range names, the first block heading it) at
+     * least `count` item rows: a new item takes the place of the block's last row, whose item moves up a row, and
+     * starts with its typed inputs at zero; in the first block its label is `labelFormulas` at its position (0-based).
+     * Blocks of fewer than two rows are left alone. Returns the number of items added.
+     */
+    qint32 GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas);
     static void WidenInvestmentRows(platform::xml::XmlNode& block);
     /** Adds or removes rows of a stored block until it has n rows; formulas in it become "*null*". */
     static void FitBlockRows(platform::xml::XmlNode& block, qint32 n);

@@ -5,6 +5,7 @@
 
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/xml/XmlDocument.h"
@@ -346,6 +347,86 @@ bool BookviewMaster::DeserializeTableBlock(
     if (removeRows > 1)
         view.book().deleteRows(view.CurrentSheet(), 1, removeRows);
     return true;
+}
+
+qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, const QStringList& labelFormulas)
+{
+    if (!m_view)
+        return 0;
+    View& view = *m_view;
+    QStringList blocks;
+    try {
+        const auto names = RangeValues(view, groupName, -1, -1, true).value<com::VariantArray>();
+        for (qint32 k = 1; k <= names.ubound(1); ++k) {
+            const qint32 index[2] = {k, 1};
+            const QString name = com::CStr(names.at(index, 2)).trimmed();
+            if (!name.isEmpty())
+                blocks << name;
+        }
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (blocks.isEmpty())
+        return 0;
+    platform::sheet::Book& book = view.book();
+    const bool protection = view.EnableProtection();
+    const int currentSheet = view.CurrentSheet();
+    view.setEnableProtection(false);
+    qint32 added = 0;
+    QSet<QString> sheets;
+    try {
+        for (;;) {
+            view.setSelection(blocks.first());
+            const int items = view.SelEndRow() - view.SelStartRow() + 1;
+            if (items >= count || items < 2)
+                break;
+            checkLimit(items + 1, "rows");
+            // The first block goes first: the later blocks' labels and formulas follow its rows as they move.
+            for (const QString& name : blocks) {
+                view.setSelection(name);
+                const int sheet = view.CurrentSheet();
+                const int first = view.SelStartRow();
+                const int last = view.SelEndRow();
+                if (last <= first)
+                    continue;
+                qint16 rulesColumn = 0;
+                for (const TableDBRangesItemPtr& entry : m_registry) {
+                    if (entry->WorksheetName == view.SheetName(sheet))
+                        rulesColumn = entry->InsertRulesCol;
+                }
+                const int lastColumn = book.lastUsedColumn(sheet);
+                // The new item comes in above the last one, as an inserted row does, and takes its formulas.
+                book.insertRows(sheet, last, 1);
+                book.paste(
+                    book.copy(sheet, platform::sheet::Area::range(last + 1, 1, last + 1, lastColumn)), sheet, last, 1);
+                if (rulesColumn > 0 && view.NumberRC(last, rulesColumn) != 0)
+                    view.setNumberRC(last, rulesColumn, 3.0);
+                for (int col = 2; col <= lastColumn; ++col) {
+                    view.SetSelection(last, col, last, col);
+                    if (view.SelectionLocked() == 0 && book.formula(sheet, last, col).isEmpty() &&
+                        book.value(sheet, last, col).isNumber())
+                        book.setValue(sheet, last, col, platform::sheet::Value::fromNumber(0.0));
+                }
+                if (name == blocks.first() && items < labelFormulas.size())
+                    book.setEntry(sheet, last, 1, labelFormulas.at(items));
+                sheets.insert(view.SheetName(sheet));
+            }
+            ++added;
+        }
+    } catch (const com::ComError& error) {
+        view.setEnableProtection(protection);
+        view.setCurrentSheet(currentSheet);
+        if (error.number() == com::ComError::Overflow)
+            throw;
+    } catch (const std::exception&) {
+    }
+    view.setEnableProtection(protection);
+    view.setCurrentSheet(currentSheet);
+    for (const QString& sheet : sheets)
+        markSheetDirty(sheet);
+    if (added > 0)
+        view.Recalc();
+    return added;
 }
 
 qint32 BookviewMaster::FitTableRows(const QString& rangeName, qint32 count, bool apply, qint16 rulesColumn)

@@ -407,4 +407,65 @@ TEST(TableRegistry, DirtyStateCountsRemovedTablesAndAsksTheListenersFirst)
     seed.master.setIsTableDirty(QStringLiteral("unknown"), true);
 }
 
+struct InsertGroupGrowth
+{
+    const char* name;
+    qint32 asked;
+    qint32 added;
+};
+
+const InsertGroupGrowth kInsertGroupGrowths[] = {
+    {"AThirdProductJoinsEveryBlock", 3, 1},
+    {"AsManyAsThereAreAddsNone", 2, 0},
+    {"FewerRemovesNone", 1, 0},
+};
+
+class SalesGroups : public testing::TestWithParam<InsertGroupGrowth>
+{
+};
+
+TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
+{
+    SeedMaster seed;
+    ASSERT_TRUE(seed.ok);
+    seed.master.SetRangeValues(QStringLiteral("Coffee"), QStringLiteral("PS_SalesBreakdown3"), 1, 1);
+    const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
+    const int added = GetParam().added;
+    EXPECT_EQ(seed.master.GrowInsertGroup(QStringLiteral("insertgroup_sales"),
+                                          GetParam().asked,
+                                          {QStringLiteral("=PS_SalesBreakdown1"),
+                                           QStringLiteral("=PS_SalesBreakdown2"),
+                                           QStringLiteral("=PS_SalesBreakdown3")}),
+              added);
+    seed.master.Recalc();
+    // Units from 5, prices from 9, sales from 12, unit costs from 16, cost of sales from 19; each block grows.
+    const int units = 5;
+    const int prices = 9 + added;
+    const int sums = 12 + 2 * added;
+    const int costs = 16 + 3 * added;
+    const int costSums = 19 + 4 * added;
+    for (const int block : {units, prices, sums, costs, costSums}) {
+        EXPECT_EQ(seed.book().value(sheet, block, 1).toText(), QStringLiteral("Loaves and cakes")) << block;
+        EXPECT_EQ(seed.book().value(sheet, block + 1 + added, 1).toText(), QStringLiteral("Catering orders")) << block;
+        if (added) {
+            EXPECT_EQ(seed.book().value(sheet, block + 1, 1).toText(), QStringLiteral("Coffee")) << block;
+        }
+    }
+    EXPECT_EQ(seed.book().value(sheet, units + 2 + added, 1).toText(), QStringLiteral("Total unit sales"));
+    if (!added)
+        return;
+    EXPECT_EQ(seed.book().value(sheet, units + 1, 3).number(), 0.0) << "a new product starts at zero";
+    seed.book().setValue(sheet, units + 1, 3, platform::sheet::Value::fromNumber(100));
+    seed.book().setValue(sheet, prices + 1, 3, platform::sheet::Value::fromNumber(2));
+    seed.master.Recalc();
+    EXPECT_EQ(seed.book().value(sheet, sums + 1, 3).number(), 200.0);
+    EXPECT_EQ(seed.book().value(sheet, units + 3, 3).number(), 900 + 100 + 20) << "total unit sales";
+    EXPECT_EQ(seed.book().value(sheet, sums + 3, 3).number(), 900 * 5.0 + 200 + 20 * 220.0) << "total sales";
+    EXPECT_EQ(seed.book().value(sheet, units + 1, 20).number(), 3.0) << "the new product is a middle row of the list";
+    EXPECT_EQ(seed.book().value(sheet, units + 2, 20).number(), 4.0) << "the last product stays the last";
+    EXPECT_TRUE(seed.master.IsTableDirty(kSales));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, SalesGroups, testing::ValuesIn(kInsertGroupGrowths), testsupport::CaseName{});
+
 } // namespace

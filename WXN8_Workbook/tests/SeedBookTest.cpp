@@ -81,6 +81,8 @@ TEST(SeedBook, HoldsTheNamesThePlanUses)
                              "fr_breakeven_inputs",
                              "fr_profit_payroll",
                              "insertgroup_personnel",
+                             "insertgroup_sales",
+                             "PS_SalesBreakdown3",
                              "db_sales_units"})
         EXPECT_TRUE(book->hasName(QString::fromLatin1(name))) << name;
     EXPECT_EQ(book->evaluate(QStringLiteral("release")).toText(), QStringLiteral("1.0"));

@@ -302,10 +302,12 @@ TEST(EditionInstructions, CoverEveryOutlineItemAndNameOnlyItemsPagesOrKinds)
     const QSet<QString> items = outlineItemIds();
     const QSet<QString> pages = workspacePageIds();
     const QSet<QString> kinds = {u"topic"_s, u"table"_s, u"chart"_s, u"orgchart"_s, u"strategypyramid"_s};
-    // Optional sections that Plan Setup adds stand in no outline yet, but are items of the plan.
+    // Optional sections that Plan Setup adds, and tables that no section holds, stand in no outline yet, but are
+    // items of the plan.
     QSet<QString> known = items;
-    for (const XmlNode& topic : editionDocument(u"default.xml"_s).documentElement().selectNodes(u"topics/topicitem"_s))
-        known.insert(topic.attribute(u"id"_s));
+    for (const XmlNode& item :
+         editionDocument(u"default.xml"_s).documentElement().selectNodes(u"topics/topicitem | tables/tableitem"_s))
+        known.insert(item.attribute(u"id"_s));
     QSet<QString> instructed;
     for (const XmlNode& instruction :
          editionDocument(u"instructions.xml"_s).documentElement().selectNodes(u"instruction"_s)) {

@@ -201,6 +201,8 @@ void writeLogistics(Book& book)
         {"PS_ExpenseCategory2", QStringLiteral("Operations"), "text"},
         {"PS_ExpenseCategory3", QStringLiteral("General and administrative"), "text"},
         {"PS_ExpenseCategory4", QStringLiteral("Other"), "text"},
+        // The third sales group's name, for a plan that asks plan setup for three.
+        {"PS_SalesBreakdown3", QString(), "text"},
     };
     int row = 5;
     for (const Setting& setting : settings) {

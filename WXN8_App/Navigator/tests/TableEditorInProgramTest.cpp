@@ -6,6 +6,7 @@
 #include "WXN8_App/Desktop/frmMain.h"
 #include "WXN8_App/Navigator/Navigator.h"
 #include "WXN8_App/Navigator/Navigator_Outline.h"
+#include "WXN8_App/PageView/MiscWrap.h"
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/PageView/Workspace.h"
@@ -43,6 +44,7 @@
 #include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/dialogs/OverwritePrompt.h"
 #include "Wxn8_SettingRZK/pages/ColumnPage.h"
+#include "Wxn8_SettingRZK/pages/ListPages.h"
 #include "Wxn8_SettingRZK/pages/LocationPage.h"
 #include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "Wxn8_SettingRZK/pages/TextPage.h"
@@ -71,10 +73,12 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -294,6 +298,80 @@ TEST_F(TableHostInTheProgram, EveryTableTitleNamesTheCompanyGivenInPlanSetupAndN
                     << book.sheetName(sheet).toStdString() << " " << row << "," << col;
         }
     }
+}
+
+TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOfTheSalesForecast)
+{
+    const QString sales = u"Sales Forecast"_s;
+    const QStringList groups{u"Bread"_s, u"Catering"_s, u"Coffee & drinks"_s};
+    // The third group comes in above the second, as an inserted product does, so the second keeps its figures
+    // and what refers to them: units 5-7, prices 10-12, sales 14-16, unit costs 19-21, cost of sales 23-25.
+    const auto checkGroups = [&](TableEditorInProgramProgram& program) {
+        const platform::sheet::Book& book = program.book();
+        const int sheet = book.sheetIndex(sales);
+        for (int block : {5, 10, 14, 19, 23}) {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(book.value(sheet, block + i, 1).toText(), groups.at(i == 0 ? 0 : 3 - i)) << block + i;
+        }
+        EXPECT_EQ(book.value(sheet, 8, 1).toText(), u"Total unit sales"_s);
+        EXPECT_EQ(book.value(sheet, 17, 1).toText(), u"Total sales"_s);
+        EXPECT_EQ(book.value(sheet, 26, 1).toText(), u"Total direct cost of sales"_s);
+        EXPECT_EQ(program.cell(sales, 7, 3), 20) << "the second group keeps its units";
+        EXPECT_EQ(program.cell(u"Sales Actual"_s, 10, 3), program.cell(sales, 12, 3)) << "and its actual price";
+        EXPECT_EQ(program.cell(sales, 11, 4), 0) << "the third group starts at zero";
+    };
+    {
+        const auto program = start();
+        answerPlanSetup(*program, [&](const QString& id, QWidget* page) {
+            if (id == u"stepSetSalesBreakdown") {
+                auto* control = qobject_cast<Wxn8_SettingRZK::BreakdownPage*>(page)->control();
+                control->option1()->click();
+                control->pullDown()->setCurrentIndex(2);
+            } else if (id.startsWith(u"stepSetSalesB"_s) && id.size() == 14) {
+                qobject_cast<Wxn8_SettingRZK::TextPage*>(page)->body()->textBox()->setText(
+                    groups.value(id.right(1).toInt() - 1));
+            }
+        });
+        checkGroups(*program);
+        program->click(kSales);
+        for (const auto& [row, text] : {std::pair{6, u"300"_s}, std::pair{11, u"3"_s}, std::pair{20, u"1"_s}}) {
+            program->clickCell(row, 3);
+            QTest::keyClicks(program->editor()->Workbook(), text);
+            QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+        }
+        EXPECT_EQ(program->cell(sales, 8, 3), 900 + 300 + 20) << "total unit sales";
+        EXPECT_EQ(program->cell(sales, 15, 3), 300 * 3.0) << "the third group's sales";
+        EXPECT_EQ(program->cell(sales, 17, 3), 900 * 5.0 + 300 * 3.0 + 20 * 220.0) << "total sales";
+        EXPECT_EQ(program->cell(sales, 26, 3), 900 * 1.6 + 300 * 1.0 + 20 * 72.0) << "total direct cost of sales";
+        EXPECT_EQ(program->cell(u"Profit and Loss"_s, 4, 3), program->cell(sales, 17, 3));
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+    // Opened again: still three products, the third with its figures.
+    const auto again = start();
+    checkGroups(*again);
+    EXPECT_EQ(again->cell(sales, 15, 3), 300 * 3.0);
+}
+
+TEST_F(TableHostInTheProgram, ABusinessAlreadyTradingLosesTheStartUpSummaryAndItsTable)
+{
+    const QString startupSummary = u"10000000000000000000000000000220"_s;
+    const QString startupTable = u"20000000000000000000000000000100"_s;
+    const auto program = start();
+    const auto nodes = [&] { return program->app->Document()->Plandata()->Outline()->Nodes(); };
+    EXPECT_NE(nodes()->Item(startupSummary), nullptr) << "a new plan is a start-up";
+    EXPECT_NE(nodes()->Item(startupTable), nullptr);
+    answerPlanSetup(*program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetStartup1")
+            qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(2); // already trading
+    });
+    EXPECT_EQ(nodes()->Item(startupSummary), nullptr);
+    EXPECT_EQ(nodes()->Item(startupTable), nullptr);
+    // The past performance table has instructions of its own, not the generic ones of a table.
+    const platform::xml::XmlNode instruction = WXN8_App::PageView::templateItem(
+        program->app.get(), u"instructions"_s, u"instruction.20000000000000000000000000000800"_s);
+    ASSERT_FALSE(instruction.isNull());
+    EXPECT_TRUE(instruction.text().contains(u"three years before the plan starts"_s));
 }
 
 TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWorkbook)

@@ -235,11 +235,21 @@ QMap<QString, QString> storedTexts(const QString& path)
     QSet<QString> placed;
     for (const auto& row : document.documentElement().selectNodes(u"//relationships/parentchild"_s))
         placed.insert(row.attribute(u"id"_s));
+    QHash<QString, QString> answers;
+    for (const auto& setting : document.documentElement().selectNodes(u"//plansettings/setting"_s))
+        answers.insert(setting.attribute(u"id"_s).toLower(), setting.selectSingleNode(u"./value"_s).text().toLower());
     // Optional sections that stand in no outline yet are not among the plan's text items, nor are the sections
-    // that only Plan Setup's answers bring in (the seed plan answers none of them yes).
+    // that Plan Setup's answers leave out.
+    const auto answered = [&](const platform::xml::XmlNode& topic) {
+        for (const auto& prop : topic.selectNodes(u"./otherproperties/prop[@qualify='True']"_s)) {
+            if (answers.value(prop.attribute(u"name"_s).toLower()) !=
+                prop.selectSingleNode(u"./value"_s).text().toLower())
+                return false;
+        }
+        return true;
+    };
     for (const auto& topic : document.documentElement().selectNodes(u"//topicitem"_s)) {
-        if (placed.contains(topic.attribute(u"id"_s)) &&
-            topic.selectSingleNode(u"./otherproperties/prop[@qualify='True']"_s).isNull())
+        if (placed.contains(topic.attribute(u"id"_s)) && answered(topic))
             texts.insert(topic.attribute(u"id"_s), topic.selectSingleNode(u"./text"_s).text());
     }
     for (const auto& page :
