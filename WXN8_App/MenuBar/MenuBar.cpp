@@ -458,9 +458,10 @@ void MenuBar::Start()
 void MenuBar::Finish()
 {
     emit ProgressEnded();
+    // Filled once hidden: a full bar painted just before it goes would cost a repaint of the window for nothing.
+    menuItem(u"Progress"_s).setVisibility(0);
     showProgress(100.0);
     QCoreApplication::processEvents();
-    menuItem(u"Progress"_s).setVisibility(0);
     m_subTaskShare = 0;
     m_cancel->hide();
 }
