@@ -27,7 +27,9 @@
 #include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -143,7 +145,19 @@ void runTestActions()
     }
     // Held here: an action may end the application.
     const std::shared_ptr<WXN8_App::Application> application = WXN8_App::AppPool::Items().at(0);
-    application->RunActions(actions.documentElement().childNodes());
+    // Each action's time is told, so that a script can measure how long a user's command keeps the program busy.
+    for (const platform::xml::XmlNode& action : actions.documentElement().childNodes()) {
+        if (!action.isElement())
+            continue;
+        QElapsedTimer spent;
+        spent.start();
+        application->RunActions(platform::xml::XmlNodeList(QList<platform::xml::XmlNode>{action}));
+        std::fprintf(stderr,
+                     "action %s %lld ms\n",
+                     qPrintable(action.attribute(QStringLiteral("type"))),
+                     static_cast<long long>(spent.elapsed()));
+        std::fflush(stderr);
+    }
     std::fprintf(stderr, "actions done\n");
     std::fflush(stderr);
 }

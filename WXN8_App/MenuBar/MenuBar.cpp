@@ -22,11 +22,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,6 +44,7 @@ namespace {
 
 constexpr int kMenuStripHeight = 23;
 constexpr int kToolBarHeight = 49;
+constexpr qint64 kProgressRepaintMs = 100;
 
 QString& iconFolder()
 {
@@ -82,6 +85,12 @@ MenuBar::MenuBar(QWidget* parent)
     createBars();
     setCreationEnabling();
     connect(m_cancel.data(), &CancelStrip::cancelRequested, this, [this] { m_canceled = true; });
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setSingleShot(true);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingProgress)
+            showProgress(*m_pendingProgress);
+    });
     layOutBars();
 }
 
@@ -428,7 +437,7 @@ void MenuBar::setStatus(const QString& status)
 
 double MenuBar::progressValue() const
 {
-    return menuItem(u"Progress"_s).value().toDouble();
+    return m_pendingProgress.value_or(menuItem(u"Progress"_s).value().toDouble());
 }
 
 qint16 MenuBar::percentFinished() const
@@ -440,9 +449,8 @@ void MenuBar::Start()
 {
     emit ProgressStarted();
     m_canceled = false;
-    Item& progress = menuItem(u"Progress"_s);
-    progress.setValue(0.0);
-    progress.setVisibility(1);
+    showProgress(0.0);
+    menuItem(u"Progress"_s).setVisibility(1);
     QProgressBar* shown = m_menuView->progressOf(u"Progress"_s);
     m_cancel->showBeside(shown && shown->isVisible() ? static_cast<QWidget*>(shown) : this);
 }
@@ -450,10 +458,10 @@ void MenuBar::Start()
 void MenuBar::Finish()
 {
     emit ProgressEnded();
-    Item& progress = menuItem(u"Progress"_s);
-    progress.setValue(100.0);
+    // Filled once hidden: a full bar painted just before it goes would cost a repaint of the window for nothing.
+    menuItem(u"Progress"_s).setVisibility(0);
+    showProgress(100.0);
     QCoreApplication::processEvents();
-    progress.setVisibility(0);
     m_subTaskShare = 0;
     m_cancel->hide();
 }
@@ -462,12 +470,26 @@ void MenuBar::setPercentFinished(qint16 percent)
 {
     if (!InProgress())
         Start();
-    Item& progress = menuItem(u"Progress"_s);
-    if (m_subTaskShare <= 0)
-        progress.setValue(double(percent));
-    else
-        progress.setValue(double(m_subTaskShare) / 100.0 * double(percent) + double(m_subTaskBase));
+    const double value = m_subTaskShare <= 0 ? double(percent)
+                                             : double(m_subTaskShare) / 100.0 * double(percent) + double(m_subTaskBase);
+    // A repaint of the bar flushes the whole main window, which its web views make a composed one: quick steps
+    // repaint it at most every kProgressRepaintMs, and the latest value follows when that time is up.
+    if (m_progressShown.isValid() && !m_progressShown.hasExpired(kProgressRepaintMs)) {
+        m_pendingProgress = value;
+        if (!m_progressTimer->isActive())
+            m_progressTimer->start(int(std::max<qint64>(0, kProgressRepaintMs - m_progressShown.elapsed())));
+    } else {
+        showProgress(value);
+    }
     QCoreApplication::processEvents();
+}
+
+void MenuBar::showProgress(double value)
+{
+    m_pendingProgress.reset();
+    m_progressTimer->stop();
+    menuItem(u"Progress"_s).setValue(value);
+    m_progressShown.start();
 }
 
 void MenuBar::StartSubTask(qint16 TaskPercentage)

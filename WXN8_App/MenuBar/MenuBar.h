@@ -3,12 +3,15 @@
 #include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 class QFrame;
+class QTimer;
 class QWidget;
 
 namespace platform::commandbar {
@@ -118,6 +121,8 @@ private:
     /** Disables, with a plan open, the commands that nothing present can carry out. */
     void applyStandingRules();
     platform::commandbar::Item& menuItem(const QString& key) const;
+    /** Puts `value` on the bar now, dropping a value that waited. */
+    void showProgress(double value);
 
     // Menu opening.
     QString selectedItemTitle() const;
@@ -145,6 +150,10 @@ private:
     bool m_canceled = false;
     qint16 m_subTaskShare = 0;
     qint16 m_subTaskBase = 0;
+    // The bar's latest value while it waits for its next repaint.
+    std::optional<double> m_pendingProgress;
+    QElapsedTimer m_progressShown;
+    QTimer* m_progressTimer = nullptr;
 };
 
 /** The main program's menu bar; DesktopPanes installs this. */

@@ -4,9 +4,11 @@
 #include "platform/com/Dispatch.h"
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
 using namespace menutest;
@@ -109,6 +111,23 @@ TEST(Progress, FinishEndsBeforeFillingAndHidesTheItem)
     bar.Finish();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(bar.InProgress());
+}
+
+TEST(Progress, QuickStepsKeepEveryValueAndTheBarCatchesUpWithTheLast)
+{
+    WXN8_App::MenuBar::MenuBar bar;
+    auto* shown = bar.findChild<QProgressBar*>();
+    ASSERT_NE(shown, nullptr);
+    for (qint16 percent = 1; percent <= 60; ++percent) {
+        bar.setPercentFinished(percent);
+        EXPECT_DOUBLE_EQ(bar.progressValue(), percent);
+    }
+    QDeadlineTimer deadline(30000);
+    while (shown->value() != 60 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(shown->value(), 60);
+    bar.Finish();
+    EXPECT_EQ(shown->value(), 100);
 }
 
 TEST(Progress, CancelIsOfferedWhileRunningAndHonouredUntilTheNextStart)
