@@ -7,25 +7,10 @@ B=$(realpath "${1:-build}")
 RUNS=${2:-5}
 SAMPLE="$B/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp"
 R=$(mktemp -d)
-DISPLAY_NUMBER=:77
-Xvfb $DISPLAY_NUMBER -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-trap 'kill $XVFB 2>/dev/null || true; rm -rf "$R"' EXIT
-export DISPLAY=$DISPLAY_NUMBER
-until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
-
-# The program's settings: the edition registered, no first-run questions.
-mkdir -p "$R"/{home,machine,user,common,tmp,lo}
-export HOME=$R/home WXN8_MACHINE_SETTINGS=$R/machine WXN8_USER_SETTINGS=$R/user WXN8_COMMON_DATA=$R/common
-export TMPDIR=$R/tmp
-# The browser engine's sandbox does not run as root.
-if [ "$(id -u)" -eq 0 ]; then
-    export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
-ST=$B/platform/settings/tests/tools/settingstool
-KEY='Software\Quendral Software\8.0'
-"$ST" set machine "$KEY\\SBP" "" sz "$B/templates/SmallBusinessPlan" >/dev/null
-for kv in RanOnce=-1 WebUpdate=0 FMK=0; do "$ST" set machine "$KEY" "${kv%%=*}" sz "${kv#*=}" >/dev/null; done
+. "$(dirname "$0")/display.sh"
+start_display :77
+make_account "$R"
+mkdir -p "$R/lo"
 cp "$SAMPLE" "$R/plan.sbp"
 cp "${SAMPLE%.sbp}.xlsx" "$R/plan.xlsx"
 "$B/WXN8_PlanData/tests/tools/plantool/plantool" todoc "$SAMPLE" "$R/plan.docx" >/dev/null 2>&1

@@ -8,29 +8,15 @@ set -euo pipefail
 B=$(realpath "${1:-build}")
 RUNS=${2:-3}
 R=$(mktemp -d)
-DISPLAY_NUMBER=:78
-Xvfb $DISPLAY_NUMBER -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-trap 'kill $XVFB 2>/dev/null || true; rm -rf "$R"' EXIT
-export DISPLAY=$DISPLAY_NUMBER
-until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
-
-# The browser engine's sandbox does not run as root.
-if [ "$(id -u)" -eq 0 ]; then
-    export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
+. "$(dirname "$0")/display.sh"
+start_display :78
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME WAYLAND_DISPLAY QT_QPA_PLATFORM
-ST=$B/platform/settings/tests/tools/settingstool
-KEY='Software\Quendral Software\8.0'
 
-# A fresh account for each start: the edition registered, no first-run questions.
+# A fresh account for each start.
 fresh() {
     rm -rf "$R/account"
-    mkdir -p "$R"/account/{home,machine,user,common,tmp,work}
-    export HOME=$R/account/home WXN8_MACHINE_SETTINGS=$R/account/machine WXN8_USER_SETTINGS=$R/account/user
-    export WXN8_COMMON_DATA=$R/account/common TMPDIR=$R/account/tmp
-    "$ST" set machine "$KEY\\SBP" "" sz "$B/templates/SmallBusinessPlan" >/dev/null
-    for kv in RanOnce=-1 WebUpdate=0 FMK=0; do "$ST" set machine "$KEY" "${kv%%=*}" sz "${kv#*=}" >/dev/null; done
+    make_account "$R/account"
+    mkdir -p "$R/account/work"
 }
 WXN8=$B/WXN8_App/WXN8_App
 SAMPLE=$B/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.sbp
@@ -85,7 +71,8 @@ sample_plan_waits() {
     fresh
     local work=$R/account/work
     cp "$SAMPLE" "$work/plan.sbp"
-    chmod u+w "$work/plan.sbp"
+    cp "${SAMPLE%.sbp}.xlsx" "$work/plan.xlsx"
+    chmod u+w "$work/plan.sbp" "$work/plan.xlsx"
     local actions="<actions><a type=\"showitem\" id=\"$TOPIC\"/><a type=\"showitem\" id=\"$CHART\"/>"
     actions+="<a type=\"showitem\" id=\"$ORGCHART\"/><a type=\"script\"><![CDATA[Set job = Application.PrintObject
 job.Go Application.Document.Plandata.Outline.Nodes, 6, \"$work/plan.pdf\"

@@ -68,18 +68,6 @@ QString firstCellText(const QList<Block>& blocks)
     return {};
 }
 
-Markup markupOf(const QString& element, int section, int first, int last, const QString& id = QString())
-{
-    Markup mark;
-    mark.element = element;
-    mark.section = section;
-    mark.first = first;
-    mark.last = last;
-    if (!id.isNull())
-        mark.attributes << std::make_pair(u"id"_s, id);
-    return mark;
-}
-
 } // namespace
 
 MovingCollectionWordDocXML::MovingCollectionWordDocXML(QObject* parent) : MovingCollectionWordDocBase(parent) {}
@@ -262,11 +250,11 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
         if (m_document->sections().first().blocks.isEmpty())
             m_document->sections().first().blocks.append(Block::of(Paragraph{}));
         const int last = int(m_document->sections().first().blocks.size()) - 1;
-        tree.add({markupOf(u"plan"_s, 0, 0, last)});
+        tree.add({planMarkup(u"plan"_s, 0, 0, last)});
     }
     if (tree.first(u"mainBody"_s) < 0) {
         const Markup& plan = tree.node(tree.first(u"plan"_s)).mark;
-        tree.add({markupOf(u"mainBody"_s, plan.section, plan.first, plan.last)});
+        tree.add({planMarkup(u"mainBody"_s, plan.section, plan.first, plan.last)});
     }
 
     // The element's blocks: a title when it has one, then its body.
@@ -363,11 +351,11 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     }
     const int first = at + offset;
     const int last = at + int(blocks.size()) - 1;
-    QList<Markup> marks{markupOf(element, section, first, last, elementId)};
+    QList<Markup> marks{planMarkup(element, section, first, last, elementId)};
     if (titled)
-        marks << markupOf(u"title"_s, section, first, first);
+        marks << planMarkup(u"title"_s, section, first, first);
     if (element != u"appendix"_s)
-        marks << markupOf(u"body"_s, section, last, last);
+        marks << planMarkup(u"body"_s, section, last, last);
     tree.add(marks);
     // The appendix section ends in a paragraph of its own, so that it never ends in a table, which word
     // processors then draw in the section before.
@@ -437,7 +425,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
         if (title < 0) {
             const Markup& mark = tree.node(node).mark;
             tree.insert(mark.section, mark.first, {Block::of(Paragraph{})}, node);
-            tree.add({markupOf(u"title"_s, mark.section, mark.first, mark.first)});
+            tree.add({planMarkup(u"title"_s, mark.section, mark.first, mark.first)});
             node = findAgain();
             title = tree.child(node, u"title"_s);
             if (title < 0)
@@ -455,7 +443,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
     if (body < 0) {
         const Markup mark = tree.node(node).mark;
         tree.insert(mark.section, mark.last + 1, {Block::of(Paragraph{})}, node);
-        tree.add({markupOf(u"body"_s, mark.section, mark.last + 1, mark.last + 1)});
+        tree.add({planMarkup(u"body"_s, mark.section, mark.last + 1, mark.last + 1)});
         node = findAgain();
         body = tree.child(node, u"body"_s);
     }

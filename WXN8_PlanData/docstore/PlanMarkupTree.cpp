@@ -15,6 +15,19 @@ using platform::wordproc::WordDocument;
 
 namespace WXN8_PlanData {
 
+Markup planMarkup(const QString& element, int section, int first, int last, const QString& id)
+{
+    Markup mark;
+    mark.uri = WordDocHelper::PlanNamespace();
+    mark.element = element;
+    mark.section = section;
+    mark.first = first;
+    mark.last = last;
+    if (!id.isNull())
+        mark.attributes << std::make_pair(u"id"_s, id);
+    return mark;
+}
+
 namespace {
 
 /** Of two elements over the same blocks, the one of lower rank is the outer. */

@@ -11,6 +11,10 @@ class WordDocument;
 
 namespace WXN8_PlanData {
 
+/** A plan element over blocks first to last of a section, in the plan namespace; `id` when not null. */
+platform::wordproc::Markup
+planMarkup(const QString& element, int section, int first, int last, const QString& id = QString());
+
 /**
  * The plan's markup in a document read as a tree: `plan`, `mainBody` in it, item elements with their `title` and
  * `body` and child items, and `appendix` with its tables. Nodes are in document order, a parent before its

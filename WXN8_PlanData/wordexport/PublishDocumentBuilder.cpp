@@ -3,6 +3,7 @@
 #include "common/IgnoringErrors.h"
 
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocXML.h"
+#include "WXN8_PlanData/docstore/PlanMarkupTree.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
@@ -87,19 +88,6 @@ Paragraph titleParagraph(const QString& style, const QString& text)
     if (!text.isEmpty())
         paragraph.runs << Run::plain(text);
     return paragraph;
-}
-
-Markup planMark(const QString& element, int section, int first, int last, const QString& id = QString())
-{
-    Markup mark;
-    mark.uri = WXN8_PlanData::WordDocHelper::PlanNamespace();
-    mark.element = element;
-    mark.section = section;
-    mark.first = first;
-    mark.last = last;
-    if (!id.isNull())
-        mark.attributes << std::make_pair(u"id"_s, id);
-    return mark;
 }
 
 /** The key of the `planitem` two levels up; empty for a top-level item. */
@@ -442,7 +430,7 @@ void PublishDocumentBuilder::placeAppendix(Build& build, const QString& key)
     build.firstAppendixTable = true;
     build.appendixPending = false;
     build.elements.insert(key, int(build.marks.size()));
-    build.marks << planMark(u"appendix"_s, section, 0, 0, key);
+    build.marks << planMarkup(u"appendix"_s, section, 0, 0, key);
 }
 
 void PublishDocumentBuilder::placeContents(Build& build, const QString& key)
@@ -458,7 +446,7 @@ void PublishDocumentBuilder::placeContents(Build& build, const QString& key)
     Paragraph contents;
     contents.runs << Run::field(u"TOC "_s, QString());
     document.appendParagraph(contents);
-    build.marks << planMark(u"toc"_s, section, 0, 0, key) << planMark(u"body"_s, section, 0, 0);
+    build.marks << planMarkup(u"toc"_s, section, 0, 0, key) << planMarkup(u"body"_s, section, 0, 0);
     document.appendSectionBreak();
 }
 
@@ -488,10 +476,10 @@ void PublishDocumentBuilder::markItem(Build& build,
                                       int body)
 {
     build.elements.insert(id, int(build.marks.size()));
-    build.marks << planMark(element, section, first, last, id);
+    build.marks << planMarkup(element, section, first, last, id);
     if (title >= 0)
-        build.marks << planMark(u"title"_s, section, title, title);
-    build.marks << planMark(u"body"_s, section, body, last);
+        build.marks << planMarkup(u"title"_s, section, title, title);
+    build.marks << planMarkup(u"body"_s, section, body, last);
     for (XmlNode parent = item; !parent.isNull();) {
         const QString parentKey = parentKeyOf(parent);
         if (parentKey.isEmpty())
