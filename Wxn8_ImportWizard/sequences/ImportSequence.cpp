@@ -67,11 +67,17 @@ bool ImportSequence::readComponent(QString text)
     engine->Deserialize(text);
     if (!engine->Error())
         return true;
+    refuseComponent();
+    return false;
+}
+
+void ImportSequence::refuseComponent()
+{
     // A refused document imports nothing: the user reads why and may try again from this page.
     QString caption = WizardTexts::title();
-    Wxn8_Port::PortLibrary::ShowMessage(engine->ErrorReason(), Wxn8_Port::PortLibrary::Information, caption);
+    Wxn8_Port::PortLibrary::ShowMessage(
+        Parent()->Import()->ErrorReason(), Wxn8_Port::PortLibrary::Information, caption);
     Parent()->RejectStep(true, QString(), QString(), CurrentID());
-    return false;
 }
 
 bool ImportSequence::holdsSomething()
@@ -149,9 +155,15 @@ void ImportPlanComponent::StepCase()
             WizardTexts::inform(kImportSequenceNextClick, u"click-browse"_s);
             return;
         }
-        XmlDocument document;
-        document.load(UserSet()->item(FilePath).toString());
+        const QString path = UserSet()->item(FilePath).toString();
         prepareEngine();
+        // A file over the engine's limit is refused before it is read.
+        if (!Parent()->Import()->acceptFileSize(path)) {
+            refuseComponent();
+            return;
+        }
+        XmlDocument document;
+        document.load(path);
         if (!readComponent(document.documentElement().isNull() ? QString() : document.xml()))
             return;
         FinishImport();

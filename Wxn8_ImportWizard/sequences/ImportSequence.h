@@ -53,6 +53,8 @@ protected:
      * when it refuses the text.
      */
     bool readComponent(QString text);
+    /** Shows the engine's reason for refusing the component and keeps the page. */
+    void refuseComponent();
     /** After readComponent: false, with a message and the page kept, when the document brought nothing. */
     bool holdsSomething();
     /** The other settings, the overwrite questions, the items, then the window closes. */

@@ -13,6 +13,9 @@
 #include "platform/xml/XsltTransform.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using namespace WXN8_PlanData;
@@ -21,6 +24,39 @@ using platform::xml::XmlNode;
 using platform::xml::XmlNodeList;
 
 namespace Wxn8_Port {
+
+namespace {
+
+// As large as the longest text the XML reader takes in one piece; past it reading takes minutes.
+constexpr qint64 kImportDefaultMaxComponentBytes = qint64(128) << 20;
+std::atomic<qint64> s_importMaxComponentBytes{kImportDefaultMaxComponentBytes};
+
+} // namespace
+
+qint64 Import::maxComponentBytes()
+{
+    return s_importMaxComponentBytes.load();
+}
+
+void Import::setMaxComponentBytes(qint64 bytes)
+{
+    s_importMaxComponentBytes.store(bytes);
+}
+
+bool Import::acceptFileSize(const QString& path)
+{
+    m_error = false;
+    m_errorReason.clear();
+    const qint64 limit = maxComponentBytes();
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= limit)
+        return true;
+    m_errorReason = PortTexts::text(u"deserialize"_s, u"cannot-too-large"_s)
+                        .replace(u"#FILE#"_s, info.fileName())
+                        .replace(u"#LIMIT#"_s, QString::number(double(limit) / (1 << 20), 'g', 3));
+    m_error = true;
+    return false;
+}
 
 Import::Import(QObject* parent) : QObject(parent) {}
 

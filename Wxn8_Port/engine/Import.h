@@ -100,6 +100,14 @@ public:
                       const QVariant& PublishContent = QVariant());
     /** Reads a plan-component document, upgrading older forms (SerializedData then holds the upgraded text). */
     void Deserialize(QString& SerializedData);
+    /**
+     * Refuses a plan-component file larger than maxComponentBytes() before anything of it is read (Error and
+     * ErrorReason then say it is too large); true when the file may be read.
+     */
+    bool acceptFileSize(const QString& path);
+    /** The largest plan-component file read; a smaller one lets a test reach the limit with a small file. */
+    static qint64 maxComponentBytes();
+    static void setMaxComponentBytes(qint64 bytes);
     /** Raises attemptConversion and returns the plan the handler leaves. */
     PlanRef AttemptConversion(PlanRef PlanData);
 

@@ -19,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,105 @@ TEST(ComponentReading, AnExportedComponentWhoseItemsHaveFreshIdsIsReadAndAddedAs
     ASSERT_EQ(receiver.engine.Items()->Count(), 1);
     receiver.engine.ApplyItems();
     EXPECT_EQ(receiver.target.plan->Data()->Topics()->Count(), before + 1);
+}
+
+/** The engine's component size limit for one test, put back when it ends. */
+struct ComponentSizeLimit
+{
+    explicit ComponentSizeLimit(qint64 bytes) { Import::setMaxComponentBytes(bytes); }
+    ~ComponentSizeLimit() { Import::setMaxComponentBytes(saved); }
+    const qint64 saved = Import::maxComponentBytes();
+};
+
+/** Writes a sound component of one topic, padded with blanks to `bytes` bytes. */
+void writeComponentOfSize(const QString& path, qint64 bytes)
+{
+    QByteArray text = (QStringLiteral("<importitems EditionID=\"SBP8\" Version=\"8\">") + kEntry +
+                       QStringLiteral("<editions><edition id=\"SBP\"/></editions></importitems>"))
+                          .toUtf8();
+    ASSERT_LE(text.size(), bytes);
+    text += QByteArray(bytes - text.size(), ' ');
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+}
+
+QString tooLargeText(const QString& file, const QString& limit)
+{
+    return portText(QStringLiteral("deserialize"), QStringLiteral("cannot-too-large"))
+        .replace(QStringLiteral("#FILE#"), file)
+        .replace(QStringLiteral("#LIMIT#"), limit);
+}
+
+struct ComponentSize
+{
+    const char* name;
+    qint64 overLimit; // bytes beyond the limit, or below it when negative
+    bool accepted;
+};
+
+const ComponentSize kComponentSizes[] = {
+    {"BelowTheLimit", -1, true},
+    {"AtTheLimit", 0, true},
+    {"OneByteOver", 1, false},
+};
+
+class ComponentSizes : public testing::TestWithParam<ComponentSize>
+{
+};
+
+// A sound component is refused for its size alone, as too large and not as damaged; one within the limit is read.
+TEST_P(ComponentSizes, OverTheLimitAreRefusedAsTooLargeBeforeBeingRead)
+{
+    const ComponentSize& c = GetParam();
+    const ComponentSizeLimit limit(qint64(1) << 20);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Suppliers.pdp"));
+    writeComponentOfSize(path, (qint64(1) << 20) + c.overLimit);
+    Receiver receiver;
+    EXPECT_EQ(receiver.engine.acceptFileSize(path), c.accepted);
+    EXPECT_EQ(receiver.engine.Error(), !c.accepted);
+    EXPECT_EQ(receiver.engine.ErrorReason(),
+              c.accepted ? QString() : tooLargeText(QStringLiteral("Suppliers.pdp"), QStringLiteral("1")));
+    if (!c.accepted)
+        return;
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.load(path));
+    QString text = document.xml();
+    receiver.engine.Deserialize(text);
+    EXPECT_FALSE(receiver.engine.Error()) << receiver.engine.ErrorReason().toStdString();
+    EXPECT_EQ(receiver.engine.Items()->Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComponentSizes, testing::ValuesIn(kComponentSizes), testsupport::CaseName{});
+
+// A 300 MB file without blocks on disk: the real limit refuses it from its size, naming the limit.
+TEST(ComponentReading, AThreeHundredMegabyteComponentIsTooLargeAtTheRealLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Whole plan.pdp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(300) << 20));
+    }
+    Receiver receiver;
+    EXPECT_FALSE(receiver.engine.acceptFileSize(path));
+    EXPECT_TRUE(receiver.engine.Error());
+    EXPECT_EQ(receiver.engine.ErrorReason(), tooLargeText(QStringLiteral("Whole plan.pdp"), QStringLiteral("128")));
+    EXPECT_TRUE(receiver.engine.ErrorReason().contains(QStringLiteral("too large")))
+        << receiver.engine.ErrorReason().toStdString();
+    EXPECT_FALSE(receiver.engine.ErrorReason().contains(QStringLiteral("damaged")));
+}
+
+// A file that is missing or a folder is left to the reader, which gives its own reason.
+TEST(ComponentReading, SizeIsNotJudgedForWhatIsNotAFile)
+{
+    QTemporaryDir dir;
+    Receiver receiver;
+    EXPECT_TRUE(receiver.engine.acceptFileSize(dir.filePath(QStringLiteral("none.pdp"))));
+    EXPECT_TRUE(receiver.engine.acceptFileSize(dir.path()));
+    EXPECT_FALSE(receiver.engine.Error());
 }
 
 } // namespace
