@@ -125,12 +125,11 @@ TEST_F(Tables, RefusedRemoveKeepsTheTableAndReportsNoChange)
 TEST_F(Tables, DuplicateTitleOnSaveTakesTheProposedTitleReadBack)
 {
     QString proposedSeen;
-    QObject::connect(&plan,
-                     &PlanData::itemSaveDuplicateTitle,
-                     [&](const QString&, const QString&, QString& proposed, bool&) {
-                         proposedSeen = proposed;
-                         proposed = "Host title";
-                     });
+    QObject::connect(
+        &plan, &PlanData::itemSaveDuplicateTitle, [&](const QString&, const QString&, QString& proposed, bool&) {
+            proposedSeen = proposed;
+            proposed = "Host title";
+        });
     std::shared_ptr<TableItem> item = tables->Add("T2");
     ASSERT_TRUE(item);
     item->setTitle("Sales");
