@@ -297,6 +297,41 @@ TEST(WorkbookWrapperViews, AnExportedTableComponentCarriesTheTablesCurrentBlocks
     const auto blocks = document.documentElement().selectSingleNode(u"./tableblocks"_s);
     ASSERT_FALSE(blocks.isNull()) << component.toStdString();
     EXPECT_TRUE(blocks.xml().contains(u">77<"_s)) << blocks.xml().toStdString();
+    // A table of the template takes the id of the workbook's first block, as its group too.
+    const QString block = blocks.selectSingleNode(u"./block"_s).attribute(u"id"_s);
+    ASSERT_FALSE(block.isEmpty());
+    EXPECT_EQ(document.documentElement().attribute(u"id"_s), block);
+    EXPECT_EQ(document.documentElement().selectSingleNode(u"./groupid"_s).text(), block);
+    EXPECT_EQ(document.documentElement().selectNodes(u"./tableblocks"_s).size(), 1);
+}
+
+TEST(WorkbookWrapperViews, APublishedTableFragmentHoldsTheAnnualThenTheMonthlyTable)
+{
+    BoundEditor e;
+    e.bind();
+    const auto item = e.plan().Data()->Tables()->Item(kSales);
+    ASSERT_TRUE(item);
+    ASSERT_FALSE(item->IsAddedByUser());
+    QString text = u"before"_s;
+    qint32 options = WXN8_PlanData::sxmlIncludePublishXML;
+    emit item->GetPublishXML(QVariant(kSales), text, options);
+    QVariant parts = QVariantList{QString(), QString(), QString()};
+    e.wrapper().SerializePublishTable(kSales, parts, WXN8_PlanData::sxmlIncludePublishXML);
+    const QString annual = parts.toList().at(1).toString();
+    const QString monthly = parts.toList().at(2).toString();
+    ASSERT_FALSE(annual.trimmed().isEmpty());
+    ASSERT_FALSE(monthly.trimmed().isEmpty());
+    const QString tail = u"\r\n\t\t<content class=\"annual\"><![CDATA["_s + annual + u"]]></content>"_s +
+                         u"\r\n\t\t<appendix class=\"monthly\"><![CDATA["_s + monthly + u"]]></appendix>"_s +
+                         u"\r\n\t</publishitem>   "_s;
+    EXPECT_TRUE(text.startsWith(u"before\r\n\t<publishitem type=\"table\" id=\""_s + kSales + u"\">"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(tail)) << text.toStdString();
+
+    // Serialized for publishing, the item element closes on the same fragment.
+    const QString serialized =
+        e.plan().Data()->Tables()->Item(kSales)->Serialize(WXN8_PlanData::sxmlIncludePublishXML, 1);
+    EXPECT_TRUE(serialized.endsWith(tail + u"\r\n\t</tableitem>"_s)) << serialized.toStdString();
 }
 
 TEST(WorkbookWrapperViews, ClosingTheWorkbookLetsGoOfTheEditor)

@@ -256,3 +256,38 @@ TEST(TreeChartWrapper, TheSpellCheckButtonChecksTheNodeTextsOfThePlansCharts)
         }
     }
 }
+
+TEST(TreeChartWrapper, APublishedTreeChartCarriesThePictureTheBindingDrew)
+{
+    struct Case
+    {
+        const char* name;
+        qint32 options;
+        QString extension;
+    };
+    const Case cases[] = {
+        {"Metafile", WXN8_PlanData::sxmlIncludePublishXML | WXN8_PlanData::sxmlImagesAsWMF, u"wmf"_s},
+        {"JpegWithoutTheMetafileBit",
+         WXN8_PlanData::sxmlIncludePublishXML | WXN8_PlanData::sxmlExcludeChartBinaryImage,
+         u"jpg"_s},
+    };
+    for (const Case& c : cases) {
+        Bound bound;
+        bound.editor.setTempPath(bound.folder.path());
+        bound.binding.Init(&bound.data, &bound.editor);
+        const auto chart = bound.chart();
+        ASSERT_TRUE(chart) << c.name;
+        const QString text = chart->Serialize(c.options, 1);
+        QFile picture(bound.folder.filePath(u"SerChart."_s + c.extension));
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray drawn = picture.readAll().toBase64();
+        ASSERT_FALSE(drawn.isEmpty()) << c.name;
+        const QString expected = u"\r\n\t<publishitem type=\"orgchart\" id=\"%1\">"
+                                 "\r\n\t\t<title class=\"header1\"><![CDATA[%2]]></title>"
+                                 "\r\n\t\t<image xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" "
+                                 "extension=\"%3\" dt:dt=\"bin.base64\">%4</image>"
+                                 "\r\n\t</publishitem>   \r\n\t</treechartitem>"_s
+                                     .arg(kOrgChart, chart->Title(), c.extension, QString::fromLatin1(drawn));
+        EXPECT_TRUE(text.contains(expected)) << c.name << " " << text.toStdString();
+    }
+}

@@ -1,9 +1,7 @@
-#include "DocumentBindingDouble.h"
 #include "PlanTestSupport.h"
 #include "PublishPipelineDouble.h"
 #include "TreeChartHostDouble.h"
 
-#include "WXN8_PlanData/items/PlanPictureFolder.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -47,10 +45,22 @@ protected:
         ASSERT_TRUE(outline);
         outline->Refresh();
         ASSERT_TRUE(outline->Nodes());
-        binding.annual = "<table><tr><td>Bread</td><td>1,200</td></tr></table>";
-        binding.monthly = "<table><tr><td>Jan</td><td>100</td></tr></table>";
-        binding.picturePath =
-            chartFolder.writePicture("SerChart", "jpg", QByteArray::fromHex("ffd8ffe0636861727431ffd9"));
+        // Fixed table texts keep the golden file independent of how the workbook draws tables (the workbook
+        // binding's and the publishing job's tests publish real ones).
+        QObject::connect(
+            &plan, &PlanData::serializePublishTable, &plan, [this](const QVariant& id, QVariant& array, qint32) {
+                calls << "SerializePublishTable:" + id.toString();
+                QVariantList parts = array.toList();
+                if (parts.size() > 1)
+                    parts[1] = "<table><tr><td>Bread</td><td>1,200</td></tr></table>";
+                if (parts.size() > 2)
+                    parts[2] = "<table><tr><td>Jan</td><td>100</td></tr></table>";
+                array = parts;
+            });
+        QObject::connect(
+            &plan, &PlanData::serializePublishTreeChart, &plan, [this](const QVariant& id, QString&, qint32) {
+                calls << "SerializePublishTreeChart:" + id.toString();
+            });
         treeHost.drawable = {kOrgChart, kPyramid};
     }
 
@@ -65,9 +75,9 @@ protected:
     }
 
     PlanData plan;
-    DocumentBindingDouble binding{plan};
+    /** The table and tree chart requests of the plan, in the order they came. */
+    QStringList calls;
     TreeChartHostDouble treeHost{plan};
-    PlanPictureFolder chartFolder;
     std::shared_ptr<PlanOutline> outline;
 };
 
@@ -99,14 +109,14 @@ TEST_F(PublishPlan, HoldersOfThePlanAnswerAndTheListsOwnHolderIsNotAsked)
     PublishPipelineDouble pipeline(*outline->Nodes());
     // Nothing answers for the chart here; its requests are only noted in their place.
     QObject::connect(&plan, &PlanData::serializePublishChart, [this](const QVariant& id, QString&, qint32) {
-        binding.calls << "SerializePublishChart:" + id.toString();
+        calls << "SerializePublishChart:" + id.toString();
     });
     QObject::connect(&plan, &PlanData::serializePublishChartData, [this](const QVariant& id, QString&, qint32) {
-        binding.calls << "SerializePublishChartData:" + id.toString();
+        calls << "SerializePublishChartData:" + id.toString();
     });
     outline->Nodes()->Serialize(sxmlImagesAsWMF);
     EXPECT_TRUE(pipeline.calls.isEmpty());
-    EXPECT_EQ(binding.calls,
+    EXPECT_EQ(calls,
               QStringList({"SerializePublishTable:5151515151515151515151515151515A",
                            "SerializePublishChartData:" + kChart,
                            "SerializePublishChart:" + kChart,
@@ -151,7 +161,6 @@ TEST_F(PublishPlan, ChartDataThatIsNoMarkupIsCarriedAsText)
 TEST_F(PublishPlan, TreeChartDataIsItsNodesElement)
 {
     treeHost.drawable.clear();
-    binding.picturePath.clear();
     const QString org = shown(kOrgChart)->Serialize(sxmlDefault, 1);
     EXPECT_TRUE(org.contains("\r\n<databehind><nodes><node id=\"1\" title=\"Owner\"><node id=\"2\" title=\"Baker\"/>"
                              "</node></nodes></databehind>\r\n"))

@@ -5,8 +5,6 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
-#include "DocumentBindingDouble.h"
-
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 #include "testsupport/CaseNames.h"
@@ -33,36 +31,42 @@ protected:
 
     platform::xml::XmlDocument document;
     PlanData plan;
-    DocumentBindingDouble binding{plan};
     std::shared_ptr<IcolTables> tables;
 };
+
+/**
+ * Answers the plan's table publishing event with texts the workbook binding never gives (its own tests publish real
+ * tables): a blank annual table, text with a CDATA end in it.
+ */
+void answerXMLTablesPublish(PlanData& plan, const QString& annual, const QString& monthly)
+{
+    QObject::connect(&plan, &PlanData::serializePublishTable, &plan, [=](const QVariant&, QVariant& array, qint32) {
+        QVariantList parts = array.toList();
+        if (parts.size() > 1)
+            parts[1] = annual;
+        if (parts.size() > 2)
+            parts[2] = monthly;
+        array = parts;
+    });
+}
 
 struct FragmentCase
 {
     const char* name;
+    bool answered;
     QString annual;
-    QString monthly;
     QString expected; // what GetPublishXML appends to "before"
 };
 
 const FragmentCase kFragments[] = {
-    {"BothParts",
-     "A",
-     "M",
-     "\r\n\t<publishitem type=\"table\" id=\"T1\">"
-     "\r\n\t\t<title class=\"header1\"><![CDATA[Sales]]></title>"
-     "\r\n\t\t<groupid>G1</groupid>"
-     "\r\n\t\t<content class=\"annual\"><![CDATA[A]]></content>"
-     "\r\n\t\t<appendix class=\"monthly\"><![CDATA[M]]></appendix>"
-     "\r\n\t</publishitem>   "},
     {"BlankAnnualWritesNoContentLine",
+     true,
      "   ",
-     "",
      "\r\n\t<publishitem type=\"table\" id=\"T1\">"
      "\r\n\t\t<title class=\"header1\"><![CDATA[Sales]]></title>"
      "\r\n\t\t<groupid>G1</groupid>"
      "\r\n\t</publishitem>   "},
-    {"NothingFromTheHostAddsNothing", "", "", ""},
+    {"NothingFromTheHostAddsNothing", false, "", ""},
 };
 
 class PublishFragment : public Tables, public ::testing::WithParamInterface<FragmentCase>
@@ -71,27 +75,18 @@ class PublishFragment : public Tables, public ::testing::WithParamInterface<Frag
 
 TEST_P(PublishFragment, ComesThroughTheHolderEventsWithTheExactLayout)
 {
-    binding.annual = GetParam().annual;
-    binding.monthly = GetParam().monthly;
+    if (GetParam().answered)
+        answerXMLTablesPublish(plan, GetParam().annual, QString());
     std::shared_ptr<TableItem> item = tables->Item("T1");
     ASSERT_TRUE(item);
     QString text = "before";
     qint32 options = sxmlIncludePublishXML;
     emit item->GetPublishXML(QVariant("T1"), text, options);
     EXPECT_EQ(text, "before" + GetParam().expected);
-    EXPECT_EQ(binding.calls, QStringList({"SerializePublishTable:T1"}));
 }
 
 using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Tables, PublishFragment, ::testing::ValuesIn(kFragments), testsupport::CaseName{});
-
-TEST_F(Tables, PublishTextGoesIntoTheItemElement)
-{
-    binding.annual = "<TABLE>1</TABLE>";
-    const QString text = tables->Item("T1")->Serialize(sxmlIncludePublishXML, 1);
-    EXPECT_TRUE(text.endsWith("<content class=\"annual\"><![CDATA[<TABLE>1</TABLE>]]></content>"
-                              "\r\n\t</publishitem>   \r\n\t</tableitem>"));
-}
 
 TEST_F(Tables, TitlesAndIdsOfAFragmentReadBackWhateverTheirCharacters)
 {
@@ -100,7 +95,7 @@ TEST_F(Tables, TitlesAndIdsOfAFragmentReadBackWhateverTheirCharacters)
     item->setTitle("Costs ]]> & <more>");
     item->setGroupID("G<1>");
     tables->Save(item);
-    binding.annual = "x ]]> y";
+    answerXMLTablesPublish(plan, "x ]]> y", QString());
     QString text;
     qint32 options = sxmlIncludePublishXML;
     emit tables->Item("A&\"B")->GetPublishXML(QVariant("A&\"B"), text, options);
@@ -130,12 +125,11 @@ TEST_F(Tables, RefusedRemoveKeepsTheTableAndReportsNoChange)
 TEST_F(Tables, DuplicateTitleOnSaveTakesTheProposedTitleReadBack)
 {
     QString proposedSeen;
-    QObject::connect(&plan,
-                     &PlanData::itemSaveDuplicateTitle,
-                     [&](const QString&, const QString&, QString& proposed, bool&) {
-                         proposedSeen = proposed;
-                         proposed = "Host title";
-                     });
+    QObject::connect(
+        &plan, &PlanData::itemSaveDuplicateTitle, [&](const QString&, const QString&, QString& proposed, bool&) {
+            proposedSeen = proposed;
+            proposed = "Host title";
+        });
     std::shared_ptr<TableItem> item = tables->Add("T2");
     ASSERT_TRUE(item);
     item->setTitle("Sales");
@@ -216,21 +210,6 @@ TEST_F(Tables, UnboundItemStoresItsBlocksInPlaceThroughTheCollection)
     EXPECT_EQ(item->GetBlocks()->Item(1)->ID(), "Second");
     // The store hands back the indented element without a line break before it.
     EXPECT_TRUE(item->Serialize(0, 2).contains("</publishstyle>\t\t\t<tableblocks>"));
-}
-
-TEST_F(Tables, PlanComponentOfATemplateTableTakesTheWorkbookBlockId)
-{
-    std::shared_ptr<TableItem> item = tables->Item("T1");
-    item->setIsAddedByUser(false);
-    tables->Save(item);
-    binding.workbookBlocks = "<tableblocks><block id=\"WB1\"><r><c>x</c></r></block></tableblocks>";
-    platform::xml::XmlDocument component;
-    ASSERT_TRUE(component.loadXML(tables->Item("T1")->Serialize(sxmlPlanComponent, 1)));
-    const platform::xml::XmlNode root = component.documentElement();
-    EXPECT_EQ(root.attribute("id"), "WB1");
-    EXPECT_EQ(root.selectSingleNode("groupid").text(), "WB1");
-    EXPECT_EQ(root.selectNodes("tableblocks").size(), 1);
-    EXPECT_EQ(binding.calls, QStringList({"SerializePlanComponent"}));
 }
 
 } // namespace

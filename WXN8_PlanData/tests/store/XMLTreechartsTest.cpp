@@ -3,17 +3,13 @@
 #include "WXN8_PlanData/items/TreechartItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 
-#include "DocumentBindingDouble.h"
-
 #include "testsupport/CaseNames.h"
-#include "testsupport/Fixtures.h"
 
 #include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
 using namespace WXN8_PlanData;
-using testsupport::fixture;
 
 namespace {
 
@@ -53,7 +49,6 @@ protected:
 
     platform::xml::XmlDocument document;
     PlanData plan;
-    DocumentBindingDouble binding{plan};
     std::shared_ptr<IcolTreeCharts> charts;
     QStringList changes;
 };
@@ -68,24 +63,15 @@ TEST_P(Treecharts, ContainerKeepsItsNameWhateverTheRootTag)
 
 TEST_P(Treecharts, PublishFragmentHasTheExactLayout)
 {
-    binding.picturePath = fixture("charts/chart.wmf");
+    // Nothing draws the picture here (the tree chart binding's own tests do): the image element stays empty.
     const QString text = charts->Item("T1")->Serialize(sxmlIncludePublishXML | sxmlImagesAsWMF, 1);
     const QString expected = QString("\r\n\t<publishitem type=\"%1\" id=\"T1\">"
                                      "\r\n\t\t<title class=\"header1\"><![CDATA[Staff]]></title>"
                                      "\r\n\t\t<image xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" "
-                                     "extension=\"wmf\" dt:dt=\"bin.base64\">V01GLWJ5dGVz</image>"
+                                     "extension=\"wmf\" dt:dt=\"bin.base64\"/>"
                                      "\r\n\t</publishitem>   \r\n\t</treechartitem>")
                                  .arg(GetParam().publishType);
     EXPECT_TRUE(text.contains(expected)) << qPrintable(text);
-    EXPECT_EQ(binding.calls, QStringList({"SerializePublishTreeChart:T1"}));
-    EXPECT_EQ(binding.pictureOptions, sxmlImagesAsWMF);
-}
-
-TEST_P(Treecharts, PictureRequestWithoutTheWmfBitAsksForJpg)
-{
-    const QString text = charts->Item("T1")->Serialize(sxmlIncludePublishXML | sxmlExcludeChartBinaryImage, 1);
-    EXPECT_TRUE(text.contains("extension=\"jpg\""));
-    EXPECT_EQ(binding.pictureOptions, 0);
 }
 
 TEST_P(Treecharts, ExistsAnswersFalseEvenForAStoredKey)
