@@ -57,13 +57,12 @@ frmNew::frmNew(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmNew"_s);
-    setWindowTitle(u"Open Plan"_s);
     setFixedSize(4965 / 15, 4740 / 15);
 
-    m_frameNew = new QGroupBox(u"Create a new"_s, this);
+    m_frameNew = new QGroupBox(this);
     m_frameNew->setObjectName(u"Frame_New"_s);
     m_frameNew->setGeometry(twips(120, 120, 4695, 855));
-    m_frameSamples = new QGroupBox(u"Open a Sample Plan"_s, this);
+    m_frameSamples = new QGroupBox(this);
     m_frameSamples->setObjectName(u"Frame_Samples"_s);
     m_frameSamples->setGeometry(twips(120, 1080, 4695, 855));
     m_frameExisting = new QGroupBox(this);
@@ -79,9 +78,9 @@ frmNew::frmNew(QWidget* parent)
     auto* group = new QButtonGroup(this);
     m_opt[0] = new QRadioButton(m_frameNew);
     m_opt[0]->setGeometry(inside(m_frameNew, twips(840, 480, 3855, 255)));
-    m_opt[2] = new QRadioButton(u"Open the Sample Plan Browser"_s, m_frameSamples);
+    m_opt[2] = new QRadioButton(m_frameSamples);
     m_opt[2]->setGeometry(inside(m_frameSamples, twips(840, 1440, 3855, 255)));
-    m_opt[1] = new QRadioButton(u"Open an existing plan"_s, m_frameExisting);
+    m_opt[1] = new QRadioButton(m_frameExisting);
     // Wider than the design: the option text needs more room in the desktop font.
     m_opt[1]->setGeometry(inside(m_frameExisting, twips(840, 2160, 3855, 255)));
     for (int i = 0; i < 3; ++i) {
@@ -98,7 +97,6 @@ frmNew::frmNew(QWidget* parent)
     m_lstExisting = new QTreeWidget(m_frameExisting);
     m_lstExisting->setObjectName(u"lstExisting"_s);
     m_lstExisting->setGeometry(inside(m_frameExisting, twips(240, 2640, 4455, 1215)));
-    m_lstExisting->setHeaderLabels({u"Filename"_s});
     m_lstExisting->setRootIsDecorated(false);
     m_lstExisting->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lstExisting->header()->setStretchLastSection(false);
@@ -107,12 +105,12 @@ frmNew::frmNew(QWidget* parent)
             confirm();
     });
 
-    m_cmdOK = new QPushButton(u"OK"_s, this);
+    m_cmdOK = new QPushButton(this);
     m_cmdOK->setObjectName(u"cmdOK"_s);
     m_cmdOK->setDefault(true);
     m_cmdOK->setGeometry(twips(2520, 4200, 1095, 375));
     connect(m_cmdOK, &QPushButton::clicked, this, &frmNew::confirm);
-    m_cmdCancel = new QPushButton(u"Cancel"_s, this);
+    m_cmdCancel = new QPushButton(this);
     m_cmdCancel->setObjectName(u"cmdCancel"_s);
     m_cmdCancel->setGeometry(twips(3720, 4200, 1095, 375));
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
@@ -129,6 +127,7 @@ void frmNew::Init(bool DefaultNew)
     m_frameSamples->setTitle(startupText(u"sample"_s));
     m_cmdOK->setText(startupText(u"ok"_s));
     m_cmdCancel->setText(startupText(u"cancel"_s));
+    m_lstExisting->setHeaderLabels({startupText(u"filename"_s)});
 
     auto* more = new QTreeWidgetItem(m_lstExisting, {startupText(u"morefiles"_s)});
     more->setData(0, Qt::UserRole, kMore);
