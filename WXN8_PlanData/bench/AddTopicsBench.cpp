@@ -1,8 +1,5 @@
 // Adding topics one by one, as an import does, to an XML plan and to a word-processor plan, at 1x, 4x and 16x.
-#include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolTopics.h"
-#include "WXN8_PlanData/items/TopicItem.h"
-#include "WXN8_PlanData/plan/PlanData.h"
+#include "BenchPlan.h"
 
 #include "platform/wordproc/WordDocument.h"
 
@@ -13,23 +10,7 @@
 
 namespace {
 
-/** Adds `topics` topics, every fourth one a chapter with the next three under it, each saved as it is made. */
-void addTopicsTo(WXN8_PlanData::PlanData& plan, int topics)
-{
-    const auto store = plan.Data()->Topics();
-    QString chapter;
-    for (int i = 0; i < topics; ++i) {
-        const QString id = QStringLiteral("5%1").arg(i, 31, 10, QLatin1Char('0'));
-        auto topic = store->Add(id, i % 4 == 0 ? QString() : chapter);
-        topic->setTitle(QStringLiteral("Topic %1").arg(i));
-        topic->setText(QStringLiteral("<P>Paragraph of topic %1.</P>").arg(i));
-        store->Save(topic);
-        if (i % 4 == 0)
-            chapter = id;
-    }
-    if (store->Count() != topics)
-        qFatal("topics were lost");
-}
+using benchplan::addTopicsTo;
 
 void AddTopicsToXmlPlan(benchmark::State& state)
 {

@@ -1,9 +1,16 @@
 #pragma once
 
-// The generated plan of the outline benchmarks: 2,000 topics in 20 chapters and 200 tables.
+// The generated plans of the benchmarks: the outline benchmarks' 2,000 topics in 20 chapters and 200 tables, and
+// topics added one by one as an import adds them.
+
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringBuilder>
+#include <QtCore/QtGlobal>
 
 namespace benchplan {
 
@@ -62,6 +69,24 @@ inline QByteArray planText()
     }
     text += "\t</relationships>\r\n</plandata>\r\n";
     return text;
+}
+
+/** Adds `topics` topics, every fourth one a chapter with the next three under it, each saved as it is made. */
+inline void addTopicsTo(WXN8_PlanData::PlanData& plan, int topics)
+{
+    const auto store = plan.Data()->Topics();
+    QString chapter;
+    for (int i = 0; i < topics; ++i) {
+        const QString id = QStringLiteral("5%1").arg(i, 31, 10, QLatin1Char('0'));
+        auto topic = store->Add(id, i % 4 == 0 ? QString() : chapter);
+        topic->setTitle(QStringLiteral("Topic %1").arg(i));
+        topic->setText(QStringLiteral("<P>Paragraph of topic %1.</P>").arg(i));
+        store->Save(topic);
+        if (i % 4 == 0)
+            chapter = id;
+    }
+    if (store->Count() != topics)
+        qFatal("topics were lost");
 }
 
 } // namespace benchplan

@@ -1,9 +1,7 @@
 // Opening a word-processor plan and building its outline, at 1x, 4x and 16x the topics.
-#include "WXN8_PlanData/interfaces/IData.h"
-#include "WXN8_PlanData/interfaces/IcolTopics.h"
-#include "WXN8_PlanData/items/TopicItem.h"
+#include "BenchPlan.h"
+
 #include "WXN8_PlanData/outline/PlanOutline.h"
-#include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
@@ -20,17 +18,7 @@ QString writeWordDocPlan(const QTemporaryDir& folder, int topics)
 {
     WXN8_PlanData::PlanData plan;
     plan.setDocument(QVariant::fromValue(std::make_shared<platform::wordproc::WordDocument>()));
-    const auto store = plan.Data()->Topics();
-    QString chapter;
-    for (int i = 0; i < topics; ++i) {
-        const QString id = QStringLiteral("5%1").arg(i, 31, 10, QLatin1Char('0'));
-        auto topic = store->Add(id, i % 4 == 0 ? QString() : chapter);
-        topic->setTitle(QStringLiteral("Topic %1").arg(i));
-        topic->setText(QStringLiteral("<P>Paragraph of topic %1.</P>").arg(i));
-        store->Save(topic);
-        if (i % 4 == 0)
-            chapter = id;
-    }
+    benchplan::addTopicsTo(plan, topics);
     const QString path = folder.filePath(QStringLiteral("plan.docx"));
     if (!platform::wordproc::DocxWriter::save(
             *plan.Document().value<std::shared_ptr<platform::wordproc::WordDocument>>(), path))
