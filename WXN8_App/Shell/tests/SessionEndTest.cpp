@@ -102,3 +102,58 @@ TEST(SessionEnd, ASecondSignalEndsAProgramThatIsBusyAtOnce)
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
 }
+
+TEST(ProgramEnd, EndsCleanlyAfterATopicWithAPictureWasShownAndThePlanPrintedToPdfAndSaved)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString plan = machine.copySamplePlan(u"pictures.sbp"_s);
+
+    // The topic shown first holds a picture of the plan's own.
+    const QString topic = u"10000000000000000000000000000110"_s;
+    const QString blob = u"0F0E0D0C0B0A09080706050403020100"_s;
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(file.readAll());
+    file.close();
+    const qsizetype item = xml.indexOf(u"<topicitem id=\""_s + topic);
+    ASSERT_GE(item, 0);
+    const QString emptyText = u"<text><![CDATA[]]></text>"_s;
+    const qsizetype text = xml.indexOf(emptyText, item);
+    ASSERT_GE(text, 0);
+    xml.replace(
+        text,
+        emptyText.size(),
+        u"<text><![CDATA[<P>Fresh bread every morning. <IMG id=\"WXN://%1\" src=\"%1.png\"></P>]]></text>"_s.arg(blob));
+    const QString deleted = u"<deleted>False</deleted>"_s;
+    const qsizetype end = xml.indexOf(deleted, text);
+    ASSERT_GE(end, 0);
+    xml.insert(end + deleted.size(),
+               u"<blobs><blobitem id=\"%1\"><extension>png</extension><data "
+               u"xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">"
+               u"iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAIAAAASFvFNAAAAEElEQVR4nGM4IacBQQxwFgBDHAZVhuWbagAAAABJRU5ErkJggg=="
+               u"</data></blobitem></blobs>"_s.arg(blob));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+
+    const QString pdf = machine.path("work") + u"/plan.pdf"_s;
+    const RunResult run =
+        machine.run({u"/id=SBP"_s, plan},
+                    QString(),
+                    u"<actions><a type=\"showitem\" id=\"%1\"/>"
+                    u"<a type=\"script\"><![CDATA[Set job = Application.PrintObject\n"
+                    u"job.Go Application.Document.Plandata.Outline.Nodes, 6, \"%2\"\n"
+                    u"Set Application.PrintObject = Nothing]]></a>"
+                    u"<a type=\"updatesetting\" datatype=\"8\" id=\"PlanTitle\" value=\"Pictures Bakery\"/>"
+                    u"<a type=\"script\"><![CDATA[Application.SavePlan \"\", True]]></a></actions>"_s.arg(topic, pdf));
+
+    EXPECT_EQ(run.exitCode, 0) << "a crash reads -1: " << run.errors.toStdString();
+    EXPECT_TRUE(run.contains(u"actions done"_s)) << run.errors.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    QFile saved(plan);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains("Pictures Bakery"));
+    EXPECT_TRUE(bytes.contains(blob.toLatin1())) << "the picture stays in the saved plan";
+}
