@@ -252,10 +252,8 @@ XmlNode HTMLViewer::ExecuteAction(const XmlNode& ActionXML)
 
 XmlNode HTMLViewer::GetAction(const QString& ID, const QString& Framename)
 {
-    const auto element = m_view->element(ID, Framename);
-    if (!element || !element->isIsland())
-        return {};
-    return element->XMLDocument().documentElement();
+    const auto island = m_view->island(ID, Framename);
+    return island ? island->XMLDocument().documentElement() : XmlNode();
 }
 
 QObject* HTMLViewer::ViewWindow() const

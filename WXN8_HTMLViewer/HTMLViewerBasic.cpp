@@ -21,6 +21,8 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using platform::commandbar::CommandBar;
 using platform::commandbar::Item;
@@ -119,6 +121,8 @@ void HTMLViewerBasic::awaitPage() const
     m_browser->waitWhileBusy();
     m_internalNavigation = false;
     m_pagePending = false;
+    // A page that never completed still shows what it was given.
+    const_cast<HTMLViewerBasic*>(this)->showPendingHtml();
 }
 
 std::shared_ptr<HtmlObject> HTMLViewerBasic::settledBody() const
@@ -150,6 +154,8 @@ void HTMLViewerBasic::LoadURL(const QString& URL, bool Wait)
 {
     if (m_inProgress)
         return;
+    // A page asked for replaces text still waiting for the default page.
+    m_pendingHtml.reset();
     // The default page's completion must not end the wait for this one.
     awaitPage();
     m_inProgress = true;
@@ -166,6 +172,25 @@ void HTMLViewerBasic::LoadHTML(const QString& HTML)
 {
     if (m_inProgress)
         return;
+    // A viewer not yet on screen does not wait for its default page here: the page's completion shows the text,
+    // and whatever reads the page first waits for both. Its window shows meanwhile.
+    if (m_pagePending && !m_completing && !isVisible()) {
+        m_browser->islands().clear();
+        m_browser->islands().extract(HTML);
+        m_pendingHtml = HTML;
+        return;
+    }
+    showHtml(HTML);
+}
+
+void HTMLViewerBasic::showPendingHtml()
+{
+    if (std::optional<QString> html = std::exchange(m_pendingHtml, std::nullopt))
+        showHtml(*html);
+}
+
+void HTMLViewerBasic::showHtml(const QString& HTML)
+{
     awaitPage();
     m_inProgress = true;
     ignoringErrors([&] {
@@ -302,6 +327,14 @@ std::shared_ptr<HtmlObject> HTMLViewerBasic::element(const QString& id, const QS
     return nullptr;
 }
 
+std::shared_ptr<HtmlObject> HTMLViewerBasic::island(const QString& id, const QString& frameName)
+{
+    if (frameName.isEmpty() && m_pagePending && !m_completing)
+        return m_browser->islands().contains(id) ? HtmlObject::island(m_browser, id) : nullptr;
+    auto found = element(id, frameName);
+    return found && found->isIsland() ? found : nullptr;
+}
+
 void HTMLViewerBasic::setContextHelpID(int id)
 {
     m_browser->setHelpContextId(id);
@@ -395,6 +428,7 @@ void HTMLViewerBasic::documentComplete(const QString& url)
         // The default page is in: the popup's items show its state, as after any load of ours.
         m_pagePending = false;
         ignoringErrors([this] { refreshItems(); });
+        showPendingHtml();
     }
 }
 

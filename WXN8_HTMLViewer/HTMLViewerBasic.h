@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <optional>
 
 class QFrame;
 
@@ -98,6 +99,9 @@ public:
 
     std::shared_ptr<platform::html::HtmlObject> document() const;
     std::shared_ptr<platform::html::HtmlObject> element(const QString& id, const QString& frameName = QString());
+    /** The data island `id`, or nullptr; while the default page loads, the islands of the text given meanwhile are
+     *  answered without waiting for the page. */
+    std::shared_ptr<platform::html::HtmlObject> island(const QString& id, const QString& frameName = QString());
     platform::html::WebBrowser* browser() const { return m_browser; }
     /** The tool-bar component; the control uses its band "popup". */
     platform::commandbar::CommandBar* toolbar() const { return m_toolbar; }
@@ -131,8 +135,13 @@ private:
     bool commandEnabled(platform::html::WebBrowser::Command command);
     void runCommand(platform::html::WebBrowser::Command command, bool refresh);
     void refreshItems();
-    /** Waits for the default page the control started with, once, before its document is read. */
+    /** Waits for the default page the control started with, once, before its document is read; text given while
+     *  it loaded is shown then. */
     void awaitPage() const;
+    /** Puts `HTML` into the page's body, the default page being in. */
+    void showHtml(const QString& HTML);
+    /** Shows the text given while the default page loaded, if any. */
+    void showPendingHtml();
     /** The body, or nullptr while the default page loads. */
     std::shared_ptr<platform::html::HtmlObject> settledBody() const;
     void showPopup(const QPoint& position);
@@ -152,6 +161,7 @@ private:
     bool m_inProgress = false;
     mutable bool m_internalNavigation = false;
     mutable bool m_pagePending = false;
+    std::optional<QString> m_pendingHtml;
     bool m_completing = false;
     bool m_border = true;
     bool m_scrollBars = true;

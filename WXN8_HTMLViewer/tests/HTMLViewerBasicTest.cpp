@@ -356,3 +356,40 @@ TEST_F(HTMLViewerBasicTest, PrintsToPdf)
 }
 
 } // namespace
+
+TEST(HTMLViewerBasicHidden, AViewerNotYetShownTakesItsTextWithoutWaitingAndShowsItOnceItsPageIsIn)
+{
+    HTMLViewerBasic hidden;
+    QStringList sources;
+    QObject::connect(&hidden, &HTMLViewerBasic::SubstituteText, [&](const QString& source, QString& result) {
+        sources.append(source);
+        result = QStringLiteral("Filled");
+    });
+    ASSERT_TRUE(hidden.browser()->isBusy()) << "the default page is still loading";
+    hidden.LoadHTML(QStringLiteral("<p id=\"p\">Plan: <span class=\"text\"><plan field=\"title\"></plan></span></p>"
+                                   "<xml id=\"initialize\"><action type=\"html\"/></xml>"));
+    // Nothing waited: the page is still loading, and its data islands answer already.
+    EXPECT_TRUE(hidden.browser()->isBusy());
+    EXPECT_TRUE(sources.isEmpty());
+    const auto island = hidden.island(QStringLiteral("initialize"));
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->XMLDocument().documentElement().attribute(QStringLiteral("type")), QStringLiteral("html"));
+    EXPECT_FALSE(hidden.island(QStringLiteral("terminate")));
+
+    // The first read waits for the page, which then holds the text, filled.
+    const auto paragraph = hidden.element(QStringLiteral("p"));
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(text(paragraph->get(QStringLiteral("textContent"))), QStringLiteral("Plan: Filled"));
+    EXPECT_EQ(sources, QStringList({QStringLiteral("<plan field=\"title\"></plan>")}));
+    EXPECT_TRUE(hidden.island(QStringLiteral("initialize")));
+}
+
+TEST(HTMLViewerBasicHidden, APageAskedForReplacesTextGivenWhileTheDefaultPageLoaded)
+{
+    HTMLViewerBasic hidden;
+    hidden.LoadHTML(QStringLiteral("<p id=\"p\">Earlier text</p>"));
+    hidden.LoadURL(QUrl::fromLocalFile(testsupport::fixture(QStringLiteral("inputtext.htm"))).toString(), true);
+    EXPECT_FALSE(hidden.element(QStringLiteral("p")));
+    EXPECT_FALSE(text(hidden.document()->object(QStringLiteral("body"))->get(QStringLiteral("textContent")))
+                     .contains(QStringLiteral("Earlier text")));
+}
