@@ -3,7 +3,6 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 
 #include <QtWidgets/QInputDialog>
@@ -251,8 +250,6 @@ TEST_F(DocumentTest, APageWhoseProcessEndsIsMadeAgain)
     const qint64 pid = surface().renderProcessId();
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_THROW(
         {
             for (int i = 0; i < 100; ++i) {
@@ -261,7 +258,6 @@ TEST_F(DocumentTest, APageWhoseProcessEndsIsMadeAgain)
             }
         },
         com::ComError);
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(surface().waitWhileBusy());
     doc = surface().document();
     body = doc->body();

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
@@ -492,15 +491,31 @@ class MetafileHostile : public ::testing::TestWithParam<HostileCase>
 {
 };
 
-// Damaged and hostile files play without a crash, within their frame, and quickly.
+// Damaged and hostile files play without a crash, within their frame; the work budget below keeps them short.
 TEST_P(MetafileHostile, PlaysWithinItsLimits)
 {
     const Metafile metafile = Metafile::fromData(GetParam().data());
-    QElapsedTimer timer;
-    timer.start();
     const QImage image = metafile.toImage(QSize(200, 200));
     EXPECT_EQ(image.size(), QSize(200, 200));
-    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// Long corner-to-corner polylines, then a blue fill of the whole picture: the fill comes after a few of them, but
+// not after more than one picture may spend.
+TEST(Metafile, PlayingStopsOnceThePicturesWorkBudgetIsSpent)
+{
+    for (const auto& [polylines, filled] : {std::pair{2, true}, std::pair{2000, false}}) {
+        Records records;
+        records.add(kCreatePen, {1, 0, 0}, Records::color(Qt::red)).add(kSelect, {0});
+        QByteArray points;
+        for (int i = 0; i < 8000; ++i)
+            points += QByteArray::fromHex(i % 2 ? "00000000" : "10271027");
+        for (int i = 0; i < polylines; ++i)
+            records.add(0x0325, {8000}, points);
+        solid(records, Qt::blue, 1).add(kRectangle, {10000, 10000, 0, 0});
+        const QImage image =
+            Metafile::fromData(records.placeable(QRect(0, 0, 10000, 10000), 1440)).toImage(QSize(200, 200));
+        EXPECT_EQ(near(image.pixel(150, 40), Qt::blue), filled) << polylines << " polylines";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -574,18 +589,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return r.placeable(QRect(-32768, -32768, 65535, 65535), 1);
                     }},
         // A text of negative length made the frame of a plain metafile be sought before the file's start.
-        HostileCase{"PlainTextOfNegativeLength", [] { return Records().add(0x0521, {-100, 1, 2}).plain(); }},
-        // A frame 14 units wide and 8448 high stretches its texts 800 times: the font engine failed on them.
-        HostileCase{"TextDrawnOutBeyondReading", [] { return readFixture(QStringLiteral("stretched-text.wmf")); }},
-        HostileCase{"ManyRecordsBeyondTheBudget",
+        HostileCase{"PlainTextOfNegativeLength",
                     [] {
-                        Records r;
-                        r.add(kCreatePen, {1, 0, 0}, Records::color(Qt::red)).add(kSelect, {0});
-                        QByteArray points;
-                        for (int i = 0; i < 8000; ++i)
-                            points += QByteArray::fromHex(i % 2 ? "00000000" : "10271027");
-                        for (int i = 0; i < 2000; ++i)
-                            r.add(0x0325, {8000}, points);
-                        return r.placeable(QRect(0, 0, 10000, 10000), 1440);
-                    }}),
+                        return Records().add(0x0521, {-100, 1, 2}).plain();
+                    }},
+        // A frame 14 units wide and 8448 high stretches its texts 800 times: the font engine failed on them.
+        HostileCase{"TextDrawnOutBeyondReading", [] { return readFixture(QStringLiteral("stretched-text.wmf")); }}),
     [](const auto& info) { return std::string(info.param.name); });
