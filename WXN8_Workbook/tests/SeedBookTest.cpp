@@ -56,12 +56,12 @@ TEST(SeedBook, ModelBalancesAndItsCircularInterestSettles)
     auto book = saveAndReopen(*platform::sheet::io::WorkbookFile::load(seedPath()));
     EXPECT_TRUE(book->isIterationEnabled());
     book->recalcAll();
-    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 14, 2), 0.0, 1e-9);
-    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 14, 3), 0.0, 0.01);
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 16, 2), 0.0, 1e-9);
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 16, 3), 0.0, 0.01);
     // Each month's interest is earned on the closing balance that includes it.
     for (int col = 3; col <= 14; ++col) {
-        const double balance = number(*book, QStringLiteral("Cash Flow"), 15, col);
-        const double interest = number(*book, QStringLiteral("Cash Flow"), 14, col);
+        const double balance = number(*book, QStringLiteral("Cash Flow"), 16, col);
+        const double interest = number(*book, QStringLiteral("Cash Flow"), 15, col);
         EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
     }
     EXPECT_GT(number(*book, QStringLiteral("Sales Forecast"), 14, 15), 0.0);
