@@ -277,7 +277,7 @@ TEST(SeedPlanAccounting, CompanyFileAccountsGetRowsThatTheForecastAndTheProfitAn
     EXPECT_EQ(plan.bound.wrapper.GetRangeValues(profit, 15, 1).toString(), "Expenses from your bookkeeping");
     EXPECT_NEAR(plan.cell(profit, 15, 3), bookExpenses, 1e-6);
     EXPECT_NEAR(plan.cell(profit, 16, 3), typedExpenses + bookExpenses, 1e-6);
-    EXPECT_NEAR(plan.cell(QStringLiteral("table_balance"), 14, 3), 0, 1e-6);
+    EXPECT_NEAR(plan.cell(QStringLiteral("table_balance"), 16, 3), 0, 1e-6);
     plan.snap(QStringLiteral("20000000000000000000000000000400"), QStringLiteral("seed-sales-company-file"));
     plan.snap(QStringLiteral("20000000000000000000000000000600"), QStringLiteral("seed-expenses-company-file"));
 }

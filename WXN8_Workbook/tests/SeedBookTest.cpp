@@ -4,6 +4,8 @@
 
 #include "testsupport/CaseNames.h"
 
+#include <QtCore/QFile>
+
 #include <gtest/gtest.h>
 
 using namespace workbooktest;
@@ -56,12 +58,12 @@ TEST(SeedBook, ModelBalancesAndItsCircularInterestSettles)
     auto book = saveAndReopen(*platform::sheet::io::WorkbookFile::load(seedPath()));
     EXPECT_TRUE(book->isIterationEnabled());
     book->recalcAll();
-    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 14, 2), 0.0, 1e-9);
-    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 14, 3), 0.0, 0.01);
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 16, 2), 0.0, 1e-9);
+    EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 16, 3), 0.0, 0.01);
     // Each month's interest is earned on the closing balance that includes it.
     for (int col = 3; col <= 14; ++col) {
-        const double balance = number(*book, QStringLiteral("Cash Flow"), 15, col);
-        const double interest = number(*book, QStringLiteral("Cash Flow"), 14, col);
+        const double balance = number(*book, QStringLiteral("Cash Flow"), 16, col);
+        const double interest = number(*book, QStringLiteral("Cash Flow"), 15, col);
         EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
     }
     EXPECT_GT(number(*book, QStringLiteral("Sales Forecast"), 14, 15), 0.0);
@@ -120,6 +122,30 @@ TEST(SeedBook, EveryTableTitleShowsTheCompanyNameThePlanWritesAndNoOther)
         ASSERT_GT(index, 0) << sheet;
         EXPECT_EQ(book->value(index, 2, 1).toText(), QStringLiteral("Quayside Joinery")) << sheet;
     }
+}
+
+// A row's help id names its help in the edition's row help, as the table host looks it up.
+TEST(SeedBook, EveryRowsHelpIdHasItsRowHelp)
+{
+    QFile file(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/rowbyrow.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(file.readAll());
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    constexpr int kHelpColumn = 26;
+    int found = 0;
+    for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            QString id = book->value(sheet, row, kHelpColumn).toText();
+            if (id.isEmpty() || book->sheetName(sheet) == u"Table Definitions")
+                continue;
+            id.replace(u' ', u'_');
+            id.replace(QStringLiteral("%"), QStringLiteral("Percent"));
+            EXPECT_TRUE(help.contains(QStringLiteral("<behavior id=\"%1\">").arg(id.toLower())))
+                << book->sheetName(sheet).toStdString() << " " << row << ": " << id.toStdString();
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 50);
 }
 
 TEST(SeedBook, TheBakerySamplesOwnWorkbookTitlesEveryTableWithTheBakery)

@@ -428,7 +428,7 @@ void writeReviewNames(Book& book)
     name(book, QStringLiteral("Sales"), months(QStringLiteral("Sales Forecast"), 14));
     name(book, QStringLiteral("GrossMarginPercent"), months(QStringLiteral("Sales Forecast"), 23));
     name(book, QStringLiteral("NetProfit"), months(QStringLiteral("Profit and Loss"), 20));
-    name(book, QStringLiteral("CashBalance"), months(QStringLiteral("Cash Flow"), 15));
+    name(book, QStringLiteral("CashBalance"), months(QStringLiteral("Cash Flow"), kCashBalance));
 }
 
 } // namespace seedbook::detail

@@ -29,7 +29,7 @@ void writeProfit(Book& book)
         {kProfitBook, "Expenses from your bookkeeping", "='Bookkeeping Expenses'!%18", 0, "From Your Bookkeeping"},
         {16, "Total operating expenses", "=SUM(%19:%115)", 5, "Total Operating Expenses"},
         {17, "Profit before interest and taxes", "=%16-%116", 0, "Operating Profit"},
-        {18, "Interest income", "='Cash Flow'!%114", 0, "Interest Income"},
+        {18, "Interest income", "='Cash Flow'!%115", 0, "Interest Income"},
         {19, "Taxes incurred", "=MAX(0,(%117+%118)*PS_TaxRate)", 0, "Taxes Incurred"},
         {20, "Net profit", "=%117+%118-%119", 5, "Net Profit"},
         {21, "Net profit / sales", "=IF(%14=0,0,%120/%14)", 0, "Net Profit %"},
@@ -71,12 +71,45 @@ void writeProfit(Book& book)
     name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$28:$C$31")));
 }
 
+namespace {
+
+// Cash Flow: the rows below the table that turn plan setup's answers on credit, suppliers and stock into
+// month-end balances.
+constexpr int kCreditShare = 23;   // B: share of sales made on credit
+constexpr int kCollection = 24;    // B: months customers take to pay
+constexpr int kPayment = 25;       // B: months taken to pay suppliers
+constexpr int kStockMonths = 26;   // B: months of direct costs held in stock
+constexpr int kCreditSales = 28;   // the month's sales on credit
+constexpr int kStock = 29;         // stock at the month's end, the opening stock in column B
+constexpr int kPurchases = 30;     // direct costs plus what the stock grew by
+constexpr int kReceivables = 31;   // sales on credit not yet collected at the month's end
+constexpr int kPayables = 32;      // purchases not yet paid at the month's end
+constexpr int kCashReceived = 6;   // the table's "Cash from receivables"
+constexpr int kSupplierPaid = 8;   // the table's "Payments to suppliers"
+constexpr int kCashRepayment = 12; // the table's loan repayment
+
+/**
+ * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
+ * 1.5 months pays half of a month's amount one month later and half two months later.
+ */
+QString delayed(int column, int row, const QString& delay)
+{
+    QStringList terms;
+    for (int from = kFirstMonth; from <= column; ++from)
+        terms << QStringLiteral("%1%2*MAX(0,1-ABS(%3-%4))").arg(col(from)).arg(row).arg(column - from).arg(delay);
+    return u'=' + terms.join(u'+');
+}
+
+} // namespace
+
 void writeCash(Book& book)
 {
     Sheet s(book, QStringLiteral("Cash Flow"));
     s.heading(QStringLiteral("Projected Cash Flow"), QStringLiteral("=PS_CompanyName"));
     s.monthHeader(3, false);
     s.text(3, 2, QStringLiteral("Opening"));
+    const QString collectionDelay = QStringLiteral("$B$%1").arg(kCollection);
+    const QString paymentDelay = QStringLiteral("$B$%1").arg(kPayment);
     const struct
     {
         int row;
@@ -86,45 +119,122 @@ void writeCash(Book& book)
         const char* help;
     } lines[] = {
         {4, "Cash received", "", 1, "Cash Received"},
-        {5, "Cash sales", "='Profit and Loss'!%14", 0, "Cash Received"},
-        {6, "Expenditures", "", 1, "Expenditures"},
-        {7, "Direct cost of sales", "='Profit and Loss'!%15", 0, "Expenditures"},
-        {8, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0, "Expenditures"},
+        {5, "Cash sales", "='Profit and Loss'!%14-%128", 0, "Cash Sales"},
+        {kCashReceived, "Cash from receivables", "", 0, "Cash from Receivables"},
+        {7, "Expenditures", "", 1, "Expenditures"},
+        {kSupplierPaid, "Payments to suppliers", "", 0, "Payments to Suppliers"},
+        {9, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0, "Expenditures"},
         // The bookkeeping's expenses but their depreciation, which is no payment.
-        {9,
+        {10,
          "Operating expenses",
          "=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16",
          0,
          "Expenditures"},
-        {10, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
-        {11, "Loan repayment", "250", 2, "Principal Repayment"},
-        {12, "Total expenditures", "=SUM(%17:%111)", 5, "Expenditures"},
-        {13, "Net cash flow", "=%15-%112", 0, "Net Cash Flow"},
+        {11, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
+        {kCashRepayment, "Loan repayment", "250", 2, "Principal Repayment"},
+        {13, "Total expenditures", "=SUM(%18:%112)", 5, "Expenditures"},
+        {14, "Net cash flow", "=%15+%16-%113", 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
-        {14, "Interest on cash balance", "=MAX(0,%115)*PS_InterestRate/12", 0, "Interest Income"},
-        {15, "Cash balance", "", 5, "Cash Balance"},
+        {15, "Interest on cash balance", "=MAX(0,%116)*PS_InterestRate/12", 0, "Interest Income"},
+        {kCashBalance, "Cash balance", "", 5, "Cash Balance"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
-        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == 15 ? 3 : 1);
+        s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == kCashBalance ? 3 : 1);
         if (!*line.formula)
             continue;
         const QString formula = QString::fromLatin1(line.formula);
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
     }
+    // Sales on credit come in, and purchases are paid, after the days plan setup was told.
+    s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, collectionDelay); });
+    s.months(kSupplierPaid, [&](int c) { return delayed(c, kPurchases, paymentDelay); });
     // Each month's balance starts from the month before; the first from the opening balance in column B.
-    s.months(15, [](int c) {
-        return QStringLiteral("=%1%2+%3%4+%3%5").arg(col(c - 1)).arg(15).arg(col(c)).arg(13).arg(14);
+    s.months(kCashBalance, [](int c) {
+        return QStringLiteral("=%1%2+%3%4+%3%5").arg(col(c - 1)).arg(kCashBalance).arg(col(c)).arg(14).arg(15);
     });
-    s.entry(15, 2, QStringLiteral("='Start-up'!B12"));
-    for (int row : {5, 7, 8, 9, 10, 11, 12, 13, 14})
-        s.yearSum(row);
-    s.entry(15, kYear1, QStringLiteral("=N15"));
-    s.format(5, 2, 15, kYear1, kMoney);
-    s.unlock(11, kFirstMonth, 11, kLastMonth);
-    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$15")));
-    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$11:$O$11")));
-    monthChartBlock(book, s, 18, QStringLiteral("Cash balance"), 15, QStringLiteral("chart_cash_monthly"));
+    s.entry(kCashBalance, 2, QStringLiteral("='Start-up'!B12"));
+    for (int row = 5; row < kCashBalance; ++row) {
+        if (row != 7)
+            s.yearSum(row);
+    }
+    s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
+    s.format(5, 2, kCashBalance, kYear1, kMoney);
+    s.unlock(kCashRepayment, kFirstMonth, kCashRepayment, kLastMonth);
+    name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashBalance)));
+    name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kCashRepayment)));
+    monthChartBlock(
+        book, s, kCashBalance + 3, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
+
+    // Working capital: plan setup's answers, each counted only when its question was answered yes.
+    s.text(kCreditShare - 1, 1, QStringLiteral("Working capital"));
+    s.bold(kCreditShare - 1, 1, kCreditShare - 1, 1);
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* formula;
+        const char* format;
+    } answers[] = {
+        {kCreditShare, "Share of sales on credit", "=IF(PS_Receivables,MAX(0,CP_CreditShare_Variable1)/100,0)", "0%"},
+        {kCollection,
+         "Months customers take to pay",
+         "=IF(PS_Receivables,MAX(0,CP_CollectionDays_Variable1)/30,0)",
+         "0.00"},
+        {kPayment, "Months taken to pay suppliers", "=IF(PS_Accrual,MAX(0,CP_PaymentDays_Variable1)/30,0)", "0.00"},
+        {kStockMonths,
+         "Months of direct costs in stock",
+         "=IF(PS_Inventory,MAX(0,CP_InventoryTurns_Variable1),0)",
+         "0.00"},
+    };
+    for (const auto& answer : answers) {
+        s.text(answer.row, 1, QString::fromLatin1(answer.label));
+        s.entry(answer.row, 2, QString::fromLatin1(answer.formula));
+        s.format(answer.row, 2, answer.row, 2, QString::fromLatin1(answer.format));
+    }
+    s.text(kCreditSales - 1, 2, QStringLiteral("Opening"));
+    s.months(kCreditSales - 1, [](int c) { return QStringLiteral("=%1%2").arg(col(c)).arg(3); });
+    s.format(kCreditSales - 1, kFirstMonth, kCreditSales - 1, kLastMonth, QStringLiteral("mmm yy"));
+    s.text(kCreditSales, 1, QStringLiteral("Sales on credit"));
+    s.months(kCreditSales, [](int c) {
+        return QStringLiteral("='Profit and Loss'!%1%2*$B$%3").arg(col(c)).arg(4).arg(kCreditShare);
+    });
+    // Without stock kept, the opening stock stays on the shelf; with it, stock follows the month's direct costs.
+    s.text(kStock, 1, QStringLiteral("Stock at the month's end"));
+    s.entry(kStock, 2, QStringLiteral("='Start-up'!B13"));
+    s.months(kStock, [](int c) {
+        return QStringLiteral("=IF(PS_Inventory,'Profit and Loss'!%1%2*$B$%3,$B$%4)")
+            .arg(col(c))
+            .arg(5)
+            .arg(kStockMonths)
+            .arg(kStock);
+    });
+    s.text(kPurchases, 1, QStringLiteral("Purchases"));
+    s.months(kPurchases, [](int c) {
+        const QString stock = QString::number(kStock);
+        return QStringLiteral("='Profit and Loss'!%1%2+(%1%3-%4%5)").arg(col(c)).arg(5).arg(stock, col(c - 1), stock);
+    });
+    s.text(kReceivables, 1, QStringLiteral("Receivables at the month's end"));
+    s.number(kReceivables, 2, 0);
+    s.months(kReceivables, [](int c) {
+        return QStringLiteral("=%1%2+%3%4-%3%5")
+            .arg(col(c - 1))
+            .arg(kReceivables)
+            .arg(col(c))
+            .arg(kCreditSales)
+            .arg(kCashReceived);
+    });
+    s.text(kPayables, 1, QStringLiteral("Payables at the month's end"));
+    s.number(kPayables, 2, 0);
+    s.months(kPayables, [](int c) {
+        return QStringLiteral("=%1%2+%3%4-%3%5")
+            .arg(col(c - 1))
+            .arg(kPayables)
+            .arg(col(c))
+            .arg(kPurchases)
+            .arg(kSupplierPaid);
+    });
+    s.format(kCreditSales, 2, kPayables, kLastMonth, kMoney);
 }
 
 void writeBalance(Book& book)
@@ -134,40 +244,62 @@ void writeBalance(Book& book)
     s.text(3, 2, QStringLiteral("Start"));
     s.text(3, 3, QStringLiteral("End of year 1"));
     s.bold(3, 1, 3, 3);
+    // The cash flow's working capital rows: the opening balance in column B, the year's last month in N.
+    const auto cash = [](const char* column, int row) {
+        return QStringLiteral("='Cash Flow'!%1%2").arg(QLatin1StringView(column)).arg(row);
+    };
     const struct
     {
         int row;
         const char* label;
-        const char* start;
-        const char* end;
+        QString start;
+        QString end;
         const char* help;
     } lines[] = {
-        {4, "Assets", "", "", "Total Assets"},
-        {5, "Cash", "='Start-up'!B12", "='Cash Flow'!N15", "Cash Balance"},
-        {6, "Inventory", "='Start-up'!B13", "=B6", "Inventory"},
-        {7,
+        {4, "Assets", {}, {}, "Total Assets"},
+        {5, "Cash", QStringLiteral("='Start-up'!B12"), cash("N", kCashBalance), "Cash Balance"},
+        {6, "Accounts receivable", cash("B", kReceivables), cash("N", kReceivables), "Accounts Receivable"},
+        {7, "Inventory", cash("B", kStock), cash("N", kStock), "Inventory"},
+        {8,
          "Equipment, net of depreciation",
-         "='Start-up'!B14",
-         "=B7-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6",
+         QStringLiteral("='Start-up'!B14"),
+         QStringLiteral("=B8-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6"),
          "Equipment"},
-        {8, "Total assets", "=SUM(B5:B7)", "=SUM(C5:C7)", "Total Assets"},
-        {9, "Liabilities and capital", "", "", "Liabilities and Capital"},
-        {10, "Loan", "='Start-up'!B20", "=B10-'Cash Flow'!O11", "Loan Balance"},
-        {11, "Owner investment", "='Start-up'!B19", "=B11", "Owners Investment"},
-        {12, "Retained earnings", "=-'Start-up'!B10", "=B12+'Profit and Loss'!O20", "Retained Earnings"},
-        {13, "Total liabilities and capital", "=SUM(B10:B12)", "=SUM(C10:C12)", "Liabilities and Capital"},
-        {14, "Difference (always zero)", "=ROUND(B8-B13,2)", "=ROUND(C8-C13,2)", "Balance Check"},
+        {9, "Total assets", QStringLiteral("=SUM(B5:B8)"), QStringLiteral("=SUM(C5:C8)"), "Total Assets"},
+        {10, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
+        {11, "Accounts payable", cash("B", kPayables), cash("N", kPayables), "Accounts Payable"},
+        {12,
+         "Loan",
+         QStringLiteral("='Start-up'!B20"),
+         QStringLiteral("=B12-'Cash Flow'!O%1").arg(kCashRepayment),
+         "Loan Balance"},
+        {13, "Owner investment", QStringLiteral("='Start-up'!B19"), QStringLiteral("=B13"), "Owners Investment"},
+        {14,
+         "Retained earnings",
+         QStringLiteral("=-'Start-up'!B10"),
+         QStringLiteral("=B14+'Profit and Loss'!O20"),
+         "Retained Earnings"},
+        {15,
+         "Total liabilities and capital",
+         QStringLiteral("=SUM(B11:B14)"),
+         QStringLiteral("=SUM(C11:C14)"),
+         "Liabilities and Capital"},
+        {16,
+         "Difference (always zero)",
+         QStringLiteral("=ROUND(B9-B15,2)"),
+         QStringLiteral("=ROUND(C9-C15,2)"),
+         "Balance Check"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
-        if (*line.start) {
-            s.entry(line.row, 2, QString::fromLatin1(line.start));
-            s.entry(line.row, 3, QString::fromLatin1(line.end));
+        if (!line.start.isEmpty()) {
+            s.entry(line.row, 2, line.start);
+            s.entry(line.row, 3, line.end);
         }
         s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
-    s.format(5, 2, 14, 3, kMoney);
-    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$14")));
+    s.format(5, 2, 16, 3, kMoney);
+    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$16")));
 }
 
 /**
@@ -284,9 +416,10 @@ void writeCashPilot(Book& book)
         shared.months(source + 4,
                       [&](int c) { return QStringLiteral("=%1*%2/30").arg(cost(c), assumption.arg(payment)); });
         shared.months(source + 6, [&](int c) {
-            return year == 1
-                       ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(15)
-                       : QStringLiteral("='Cash Flow'!$N$15+%1*'Profit and Loss'!$O$20/12").arg(c - kFirstMonth + 1);
+            return year == 1 ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(kCashBalance)
+                             : QStringLiteral("='Cash Flow'!$N$%2+%1*'Profit and Loss'!$O$20/12")
+                                   .arg(c - kFirstMonth + 1)
+                                   .arg(kCashBalance);
         });
         for (int i = 0; i < 4; ++i) {
             const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);

@@ -40,6 +40,7 @@ constexpr int kBookCosts = 30;   // the same for the cost of sales
 constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
 constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
 constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
+constexpr int kCashBalance = 16; // Cash Flow: each month's closing balance
 
 inline QString col(int column)
 {

@@ -387,6 +387,8 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
     QStringList visited;
     {
         const auto program = start();
+        EXPECT_EQ(program->cell(u"Cash Flow"_s, 5, 3), program->cell(u"Profit and Loss"_s, 4, 3))
+            << "before the answers, every sale is a cash sale";
         runPlanSetup(*program, [&](Wxn8_SettingRZK::frmWizard& form) {
             auto* body = form.body();
             for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
@@ -453,6 +455,26 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         const double firstMonthSales = program->cell(u"Profit and Loss"_s, 4, 3);
         ASSERT_GT(firstMonthSales, 0);
         EXPECT_NEAR(number(u"CP_AccountsReceivable_Source"_s), firstMonthSales * 36 / 30 * 0.25, 0.01);
+        // The cash flow and balance sheet follow the answers: a quarter of the sales on credit, paid 36 days later
+        // (1.2 months: 80 % a month later, 20 % two months later), suppliers paid in 14 days, a quarter month's stock.
+        const auto sales = [&](int m) { return program->cell(u"Profit and Loss"_s, 4, m + 2); };
+        const auto costs = [&](int m) { return program->cell(u"Profit and Loss"_s, 5, m + 2); };
+        const QString cashFlow = u"Cash Flow"_s;
+        EXPECT_NEAR(program->cell(cashFlow, 5, 3), 0.75 * firstMonthSales, 0.01) << "cash sales";
+        EXPECT_EQ(program->cell(cashFlow, 6, 3), 0) << "nothing is collected in the first month";
+        EXPECT_NEAR(program->cell(cashFlow, 6, 4), 0.25 * 0.8 * firstMonthSales, 0.01);
+        EXPECT_NEAR(program->cell(cashFlow, 6, 5), 0.25 * (0.8 * sales(2) + 0.2 * sales(1)), 0.01);
+        const QString balance = u"Balance Sheet"_s;
+        EXPECT_NEAR(program->cell(balance, 6, 3), 0.25 * (sales(12) + 0.2 * sales(11)), 0.01) << "receivables";
+        EXPECT_NEAR(program->cell(balance, 7, 3), 0.25 * costs(12), 0.01) << "stock";
+        EXPECT_NEAR(program->cell(balance, 11, 3), 14.0 / 30 * (costs(12) + 0.25 * (costs(12) - costs(11))), 0.01)
+            << "payables";
+        EXPECT_NEAR(program->cell(balance, 16, 3), 0, 0.01);
+        for (const auto& [table, shot] : {std::pair{u"20000000000000000000000000001100"_s, u"cash-flow"_s},
+                                          std::pair{u"20000000000000000000000000001200"_s, u"balance-sheet"_s}}) {
+            program->click(table);
+            testsupport::saveScreenshot(*program->window(), u"setup-in-program/"_s + shot);
+        }
         // Each yes brought its section into the outline.
         const auto nodes = document->Plandata()->Outline()->Nodes();
         for (const char* id : {"10000000000000000000000000000340",
