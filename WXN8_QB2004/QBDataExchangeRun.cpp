@@ -8,6 +8,7 @@
 #include "WXN8_AcctgTables/TableWriter.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Interruption.h"
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QCoreApplication>
@@ -159,6 +160,8 @@ void QBDataExchange::ReadBalanceSheetByType(qint16 period,
 void QBDataExchange::progress(qint16 percent, const QString& text)
 {
     emit ProgressBarChange(percent, text);
+    // A stop asked for while the host showed the progress ends the run as a failure does: the tables as before.
+    com::Interruption::check();
 }
 
 void QBDataExchange::handToPlan(const QString& text)
@@ -390,9 +393,12 @@ bool QBDataExchange::Go()
         m_written.clear();
         ReleaseSession();
         m_errorNumber = error.number();
-        m_errorDescription = error.description().trimmed().isEmpty()
-                                 ? processorErrorText(error.number(), error.description())
-                                 : error.description();
+        if (error.number() == com::Interruption::ErrorNumber)
+            m_errorDescription = errorText(u"interrupted"_s);
+        else
+            m_errorDescription = error.description().trimmed().isEmpty()
+                                     ? processorErrorText(error.number(), error.description())
+                                     : error.description();
         return false;
     } catch (const std::exception& error) {
         restoreTables();

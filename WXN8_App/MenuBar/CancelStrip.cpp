@@ -2,6 +2,7 @@
 
 #include "WXN8_App/Helper/AppTexts.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
@@ -28,11 +29,21 @@ CancelStrip::CancelStrip()
 
 void CancelStrip::showBeside(QWidget* anchor)
 {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != parentWidget())
+        setParent(modal, windowFlags());
     m_button->setEnabled(true);
     adjustSize();
     if (anchor)
         move(anchor->mapToGlobal(QPoint(anchor->width() + 2, 0)));
     show();
+}
+
+void CancelStrip::withdraw()
+{
+    hide();
+    if (parentWidget())
+        setParent(nullptr, windowFlags());
 }
 
 } // namespace WXN8_App::MenuBar

@@ -18,8 +18,13 @@ public:
     CancelStrip();
 
     QPushButton* button() const { return m_button; }
-    /** Shows the strip just right of `anchor` (its top right corner). */
+    /**
+     * Shows the strip just right of `anchor` (its top right corner). Under a modal dialog the strip becomes a window
+     * of that dialog's, which the dialog does not block.
+     */
     void showBeside(QWidget* anchor);
+    /** Hides the strip and makes it a window of its own again. */
+    void withdraw();
 
 signals:
     void cancelRequested();

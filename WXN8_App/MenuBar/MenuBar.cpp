@@ -13,6 +13,7 @@
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Interruption.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ImageList.h"
@@ -79,12 +80,11 @@ QString withoutMarks(QString caption)
 MenuBar::MenuBar(QWidget* parent)
     : IMenuBar(parent), m_menuStrip(std::make_unique<CommandBar>(u"MenuBar"_s, CommandBar::Style::MenuStrip)),
       m_toolBar(std::make_unique<CommandBar>(u"Toolbar"_s, CommandBar::Style::ToolBar)),
-      m_images(std::make_unique<platform::commandbar::ImageList>()), m_cancel(new CancelStrip)
+      m_images(std::make_unique<platform::commandbar::ImageList>())
 {
     setObjectName(u"MenuBar"_s);
     createBars();
     setCreationEnabling();
-    connect(m_cancel.data(), &CancelStrip::cancelRequested, this, [this] { m_canceled = true; });
     m_progressTimer = new QTimer(this);
     m_progressTimer->setSingleShot(true);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
@@ -422,7 +422,21 @@ void MenuBar::OnCommand(Item* item, bool startedByUser)
 
 QWidget* MenuBar::cancelButton() const
 {
-    return m_cancel->button();
+    return const_cast<MenuBar*>(this)->cancelStrip()->button();
+}
+
+CancelStrip* MenuBar::cancelStrip()
+{
+    // Made again when a modal dialog that held it went with it.
+    if (!m_cancel) {
+        m_cancel = new CancelStrip;
+        // Cancel also stops the long read that reports to this progress, at its next progress point.
+        connect(m_cancel.data(), &CancelStrip::cancelRequested, this, [this] {
+            m_canceled = true;
+            com::Interruption::request();
+        });
+    }
+    return m_cancel.data();
 }
 
 bool MenuBar::InProgress() const
@@ -449,10 +463,11 @@ void MenuBar::Start()
 {
     emit ProgressStarted();
     m_canceled = false;
+    com::Interruption::reset();
     showProgress(0.0);
     menuItem(u"Progress"_s).setVisibility(1);
     QProgressBar* shown = m_menuView->progressOf(u"Progress"_s);
-    m_cancel->showBeside(shown && shown->isVisible() ? static_cast<QWidget*>(shown) : this);
+    cancelStrip()->showBeside(shown && shown->isVisible() ? static_cast<QWidget*>(shown) : this);
 }
 
 void MenuBar::Finish()
@@ -463,7 +478,8 @@ void MenuBar::Finish()
     showProgress(100.0);
     QCoreApplication::processEvents();
     m_subTaskShare = 0;
-    m_cancel->hide();
+    if (m_cancel)
+        m_cancel->withdraw();
 }
 
 void MenuBar::setPercentFinished(qint16 percent)

@@ -123,6 +123,7 @@ private:
     platform::commandbar::Item& menuItem(const QString& key) const;
     /** Puts `value` on the bar now, dropping a value that waited. */
     void showProgress(double value);
+    CancelStrip* cancelStrip();
 
     // Menu opening.
     QString selectedItemTitle() const;

@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace WXN8_QB2004 {
+class QBDataExchange;
+}
+
 namespace WXN8_Template {
 class Template;
 }
@@ -236,6 +240,9 @@ private:
     QVariant portEngineValue();
     void setPortEngineValue(const QVariant& value);
     void connectPortEngine(Wxn8_Port::Import& engine);
+    void showCompanyProgress(WXN8_QB2004::QBDataExchange& exchange);
+    void showProgress(qint16 percent);
+    void endProgress();
 
     QString m_id;
     QString m_tempFolder;

@@ -6,6 +6,7 @@
 #include "WXN8_App/PageView/PageView.h"
 #include "WXN8_App/PageView/Workspace.h"
 #include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/ShellLog.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
 
 #include "WXN8_Document/Document.h"
@@ -29,6 +30,7 @@
 #include "Wxn8_Port/engine/Import.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Interruption.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XsltTransform.h"
@@ -314,9 +316,31 @@ void Application::connectPortEngine(Wxn8_Port::Import& engine)
     });
 }
 
+void Application::showCompanyProgress(WXN8_QB2004::QBDataExchange& exchange)
+{
+    using WXN8_QB2004::QBDataExchange;
+    // The run reads the company file for seconds: it shows in the progress area, whose Cancel stops it.
+    connect(&exchange, &QBDataExchange::ProgressBarChange, this, &Application::showProgress, Qt::UniqueConnection);
+    connect(&exchange, &QBDataExchange::AfterImport, this, &Application::endProgress, Qt::UniqueConnection);
+}
+
+void Application::showProgress(qint16 percent)
+{
+    if (Actions::IProgress* bar = m_desktop ? m_desktop->ProgressBar() : nullptr)
+        bar->setPercentFinished(percent);
+}
+
+void Application::endProgress()
+{
+    Actions::IProgress* bar = m_desktop ? m_desktop->ProgressBar() : nullptr;
+    if (bar && bar->InProgress())
+        bar->Finish();
+}
+
 void Application::DoImport(const XmlNode& Data)
 {
     WXN8_Log::Logger::instance().LogEntry(u"DoImport"_s);
+    qCInfo(lcShell) << "DoImport";
     setProperty("JobRunning", true);
     const auto done = qScopeGuard([this] {
         setProperty("JobRunning", false);
@@ -327,13 +351,22 @@ void Application::DoImport(const XmlNode& Data)
     engine->Init();
     QString text = Data.xml();
     engine->Deserialize(text);
-    if (engine->Error()) {
+    const auto refused = [&engine] {
+        if (!engine->Error())
+            return false;
         WXN8_Log::Logger::instance().LogEntry(u"Import.Error"_s + engine->ErrorReason());
-        ShellPrompts::current().Message(u"Import.Error"_s, engine->ErrorReason(), ShellPrompts::Icon::Critical);
+        qCInfo(lcShell).noquote() << "Import.Error" << engine->ErrorReason();
+        // A program that ends asks nothing more.
+        if (!com::Interruption::ending())
+            ShellPrompts::current().Message(u"Import.Error"_s, engine->ErrorReason(), ShellPrompts::Icon::Critical);
+        return true;
+    };
+    if (refused())
         return;
-    }
     engine->MapPrompt();
     engine->ApplyItems();
+    if (refused())
+        return;
     engine->Items()->otherItems().ApplyOtherItems();
 }
 
@@ -379,12 +412,15 @@ void Application::ImportWizard()
     connect(&wizard,
             &Wxn8_ImportWizard::ImportWizard::RequestQBDAtaExchange,
             this,
-            [workbook, companyExchange](std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange) {
+            [this, workbook, companyExchange](std::shared_ptr<WXN8_QB2004::QBDataExchange>& exchange) {
                 if (workbook)
                     exchange = workbook->QBDataExchangeObject();
                 *companyExchange = exchange;
+                if (exchange)
+                    showCompanyProgress(*exchange);
             });
-    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyQB, this, [workbook, companyExchange] {
+    connect(&wizard, &Wxn8_ImportWizard::ImportWizard::DestroyQB, this, [this, workbook, companyExchange] {
+        endProgress();
         if (!workbook)
             return;
         const auto exchange = companyExchange->lock();

@@ -6,6 +6,7 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Template/Template.h"
+#include "platform/com/Interruption.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSocketNotifier>
@@ -81,6 +82,8 @@ void SessionEnd::onSignal()
     if (std::exchange(s_requested, true))
         return;
     qCInfo(lcShell) << "SessionEnd";
+    // A long read that lets events run at its progress points stops there, as after a Cancel.
+    com::Interruption::requestEnd();
     // Every running event loop ends, modal ones included; the closing runs once the calls on the way have returned.
     QCoreApplication::exit(0);
 }

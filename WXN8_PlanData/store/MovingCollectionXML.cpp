@@ -149,9 +149,7 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::Item(const QVariant& Key)
 std::shared_ptr<IXMLObjectLoad> MovingCollectionXML::ItemByIndex(qint32 Index)
 {
     try {
-        if (m_container.isNull() || Index < 1 || Index > m_container.childCount())
-            return nullptr;
-        const XmlNode node = m_container.childAt(Index - 1);
+        const XmlNode node = childAt(Index);
         return node.isElement() ? load(node) : nullptr;
     } catch (const com::ComError& error) {
         logIgnoredError(error, u"MovingCollectionXML::ItemByIndex"_s);
@@ -232,6 +230,24 @@ void MovingCollectionXML::countTitlesOf(const XmlNode& item, qsizetype change) c
         qsizetype& count = m_titles[foldAsciiCase(part.text())];
         count += change;
     }
+}
+
+XmlNode MovingCollectionXML::childAt(qint32 Index) const
+{
+    if (m_container.isNull() || Index < 1)
+        return XmlNode();
+    const quint64 stamp = m_container.editStamp();
+    const bool onward = m_cursorStamp != 0 && m_cursorStamp == stamp && m_cursorIndex >= 1 && m_cursorIndex <= Index;
+    XmlNode node = onward ? m_cursor : m_container.firstChild();
+    qint32 at = onward ? m_cursorIndex : 1;
+    for (; !node.isNull() && at < Index; ++at)
+        node = node.nextSibling();
+    if (node.isNull())
+        return XmlNode();
+    m_cursor = node;
+    m_cursorIndex = Index;
+    m_cursorStamp = stamp;
+    return node;
 }
 
 bool MovingCollectionXML::titlesCounted() const

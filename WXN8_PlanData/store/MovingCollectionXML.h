@@ -74,6 +74,8 @@ private:
     qsizetype countTitles(const QString& title) const;
     /** Adds the titles of an item element to the counts (or takes them off). */
     void countTitlesOf(const platform::xml::XmlNode& item, qsizetype change) const;
+    /** The container's child at a 1-based position; null past the end. */
+    platform::xml::XmlNode childAt(qint32 Index) const;
     /** Whether the title counts match the document as it stands. */
     bool titlesCounted() const;
     /** After an edit of this collection's own that countTitlesOf followed: the counts match again. */
@@ -86,6 +88,11 @@ private:
      *  m_titlesStamp, so one walk serves the adds and saves of an import instead of one walk per add. */
     mutable QHash<QString, qsizetype> m_titles;
     mutable quint64 m_titlesStamp = 0;
+    /** The child childAt found last and its position, right while the container's edit stamp is m_cursorStamp: a
+     *  walk by position steps on from it instead of counting from the first child each time. */
+    mutable platform::xml::XmlNode m_cursor;
+    mutable qint32 m_cursorIndex = 0;
+    mutable quint64 m_cursorStamp = 0;
 };
 
 } // namespace WXN8_PlanData

@@ -7,6 +7,7 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 
 #include "platform/acctg/CompanyFileProcessor.h"
+#include "platform/com/Interruption.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 
@@ -345,6 +346,28 @@ const FailureCase kFailures[] = {
     {"InTheSecondPass", 12, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MidRunFailure, ::testing::ValuesIn(kFailures), testsupport::CaseName{});
+
+TEST_F(ImportRun, AnInterruptionAtAProgressStepInTheSecondPassLeavesThePlanAsItWas)
+{
+    includeAll();
+    exchange.setBalancesImport(1);
+    const QString before = allTables();
+    // Asked for once the first pass has written its rows into the plan.
+    const auto press =
+        QObject::connect(&exchange, &QBDataExchange::XMLprocessing, [](QVariant&) { com::Interruption::request(); });
+    const bool ran = exchange.Go();
+    QObject::disconnect(press);
+    com::Interruption::reset();
+
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(exchange.ErrorNumber(), com::Interruption::ErrorNumber);
+    EXPECT_EQ(exchange.ErrorDescription(), "The import was canceled. Your plan's tables are as they were before it.");
+    EXPECT_EQ(allTables(), before);
+    EXPECT_FALSE(events.contains("AfterImport"));
+    EXPECT_TRUE(exchange.tablesWritten().isEmpty());
+    exchange.setQBCompany(kImportRunBakery);
+    EXPECT_TRUE(exchange.Go()) << "the next run goes through";
+}
 
 TEST_F(ImportRun, ASecondCallDuringTheHostsTurnIsRefused)
 {

@@ -14,6 +14,7 @@
 #include "Wxn8_Port/document/ImportItems.h"
 #include "Wxn8_Port/engine/Import.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Interruption.h"
 #include "platform/xml/XsltTransform.h"
 
 #include <QtCore/QFile>
@@ -73,7 +74,10 @@ bool ImportSequence::readComponent(QString text)
 
 void ImportSequence::refuseComponent()
 {
-    // A refused document imports nothing: the user reads why and may try again from this page.
+    // A refused document imports nothing: the user reads why and may try again from this page. A program that ends
+    // asks nothing more.
+    if (com::Interruption::ending())
+        return;
     QString caption = WizardTexts::title();
     Wxn8_Port::PortLibrary::ShowMessage(
         Parent()->Import()->ErrorReason(), Wxn8_Port::PortLibrary::Information, caption);
@@ -95,6 +99,11 @@ void ImportSequence::finishImport()
     MyWizard()->setEnabled(false);
     engine->ApplyItems();
     MyWizard()->setEnabled(true);
+    // An interrupted import took back its items: the user reads why on this page.
+    if (engine->Error()) {
+        refuseComponent();
+        return;
+    }
     MyWizard()->Finish();
 }
 

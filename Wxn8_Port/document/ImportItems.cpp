@@ -6,6 +6,7 @@
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Interruption.h"
 
 using namespace Qt::StringLiterals;
 using namespace WXN8_PlanData;
@@ -146,13 +147,36 @@ bool ImportItems::Deserialize(const QString& SerializedData, const PlanRef& Targ
     m_last.reset();
     newStage();
     Q_UNUSED(TargetPlandata);
-    const auto fail = [this] {
+    try {
+        if (!readEntries(entries)) {
+            m_items.clear();
+            newStage();
+            return false;
+        }
+    } catch (const com::ComError&) {
+        // An interrupted read keeps nothing of what it read.
         m_items.clear();
         newStage();
-        return false;
-    };
+        throw;
+    }
+    const XmlNode options = root.selectSingleNode(u"mapoptions"_s);
+    if (!options.isNull())
+        m_mapOptions.Deserialize(TargetPlandata, options.xml());
+    const XmlNode other = root.selectSingleNode(u"otheritems"_s);
+    if (!other.isNull())
+        m_otherItems.Deserialize(TargetPlandata, other.xml());
+    const XmlNode editions = root.selectSingleNode(u"editions"_s);
+    if (!editions.isNull())
+        m_editions.Deserialize(editions);
+    return true;
+}
+
+bool ImportItems::readEntries(const QList<XmlNode>& entries)
+{
     // Every item goes into the stage first and its outline is built once: a build per item grows with the square
-    // of the items.
+    // of the items. Staging is the first half of the share done, reading the staged items the second.
+    const qsizetype total = 2 * entries.size();
+    qint32 shown = -1;
     QList<std::pair<std::shared_ptr<ImportItem>, QString>> staged;
     staged.reserve(entries.size());
     for (const XmlNode& element : entries) {
@@ -161,8 +185,9 @@ bool ImportItems::Deserialize(const QString& SerializedData, const PlanRef& Targ
         entry->setTargetGetNodeItems_nodeAll(m_targetAll);
         const QString id = entry->stageItem(*this, element);
         if (id.isEmpty())
-            return fail();
+            return false;
         staged.append({entry, id});
+        reportProgress(staged.size(), total, shown);
     }
     const auto outline = m_stage->Outline();
     outline->Refresh();
@@ -175,19 +200,22 @@ bool ImportItems::Deserialize(const QString& SerializedData, const PlanRef& Targ
     for (qsizetype i = 0; i < staged.size(); ++i) {
         const auto& [entry, id] = staged[i];
         if (!entry->readStaged(id, entries[i], qualified, all))
-            return fail();
+            return false;
         m_items.add(entry, entry->SourceItem()->ID());
+        reportProgress(staged.size() + i + 1, total, shown);
     }
-    const XmlNode options = root.selectSingleNode(u"mapoptions"_s);
-    if (!options.isNull())
-        m_mapOptions.Deserialize(TargetPlandata, options.xml());
-    const XmlNode other = root.selectSingleNode(u"otheritems"_s);
-    if (!other.isNull())
-        m_otherItems.Deserialize(TargetPlandata, other.xml());
-    const XmlNode editions = root.selectSingleNode(u"editions"_s);
-    if (!editions.isNull())
-        m_editions.Deserialize(editions);
     return true;
+}
+
+void ImportItems::reportProgress(qsizetype done, qsizetype total, qint32& shown)
+{
+    // Each whole percent once: a report lets the program's events run.
+    const auto percent = qint32(done * 100 / total);
+    if (!m_progress || percent == shown)
+        return;
+    shown = percent;
+    m_progress(percent);
+    com::Interruption::check();
 }
 
 void ImportItems::KillChildren()

@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace Wxn8_Port {
@@ -64,6 +65,11 @@ public:
      */
     bool Deserialize(const QString& SerializedData, const PlanRef& TargetPlandata);
     void KillChildren();
+    /**
+     * Deserialize reports its share done (0 to 100) here, and then stops with error 18, the list left empty, when
+     * an interruption was requested.
+     */
+    void setProgress(std::function<void(qint32 percent)> progress) { m_progress = std::move(progress); }
 
     /** The target's qualified items and all its node items, as captured by Init. */
     std::shared_ptr<WXN8_PlanData::OutlineNodes> targetQualifiedItems() const { return m_targetQualified; }
@@ -75,6 +81,8 @@ signals:
 
 private:
     void newStage();
+    bool readEntries(const QList<platform::xml::XmlNode>& entries);
+    void reportProgress(qsizetype done, qsizetype total, qint32& shown);
 
     MapOptions m_mapOptions;
     Editions m_editions;
@@ -86,6 +94,7 @@ private:
     Entry m_last;
     std::shared_ptr<WXN8_PlanData::OutlineNodes> m_targetQualified;
     std::shared_ptr<WXN8_PlanData::PlanOutline::NodeItems> m_targetAll;
+    std::function<void(qint32 percent)> m_progress;
 };
 
 } // namespace Wxn8_Port

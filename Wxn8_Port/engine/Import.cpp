@@ -9,12 +9,15 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_Template/ItemTypeRules.h"
 #include "common/Resources.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Interruption.h"
 #include "platform/com/Variant.h"
 #include "platform/xml/XsltTransform.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -301,7 +304,29 @@ void Import::Deserialize(QString& SerializedData)
             return;
         }
     }
-    if (!m_items->Deserialize(SerializedData, m_targetPlan)) {
+    m_items->setProgress([this](qint32 percent) {
+        qint32 first = percent;
+        qint32 second = std::min(percent + 1, 100);
+        QString caption = u"Deserialize"_s;
+        emit progressBar(first, second, caption);
+    });
+    bool read = false;
+    try {
+        read = m_items->Deserialize(SerializedData, m_targetPlan);
+    } catch (const com::ComError& error) {
+        if (error.number() != com::Interruption::ErrorNumber)
+            throw;
+    }
+    m_items->setProgress({});
+    qint32 done = -1;
+    qint32 alsoDone = -1;
+    QString caption = u"Deserialize"_s;
+    emit progressBar(done, alsoDone, caption);
+    if (com::Interruption::requested()) {
+        reject(u"cannot-interrupted"_s);
+        return;
+    }
+    if (!read) {
         reject(u"cannot-invalid-pdp"_s);
         return;
     }

@@ -13,6 +13,7 @@
 #include <QtCore/QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace WXN8_PlanData {
 class OutlineNodeItem;
@@ -92,7 +93,10 @@ public:
     bool PromptUserMap();
     /** Asks before each overwrite and clears the Import flag of the entries the user declines; returns false. */
     bool MapPrompt();
-    /** Writes the chosen entries into the target plan; true when at least one entry was to be imported. */
+    /**
+     * Writes the chosen entries into the target plan; true when at least one entry was to be imported. Interrupted
+     * at a progress point, it takes back what it wrote and sets Error; false then.
+     */
     bool ApplyItems();
     QString Serialize(qint32 SerializeOptions = 0,
                       qint16 Level = 1,
@@ -134,8 +138,17 @@ private:
     /** Runs a style sheet beside the library on the document; false when it is missing or fails. */
     bool upgrade(const QString& styleSheet, platform::xml::XmlDocument& document, QString& text);
     void decide(const Entry& entry, const WXN8_PlanData::OutlineNodeItem& node, const QString& targetId);
-    void addAsNew(const Entry& entry);
+    /** Adds the entry's item as a new one; its id, or empty when nothing was added. */
+    QString addAsNew(const Entry& entry);
     void overwrite(const Entry& entry);
+    /** What one written entry changed: an added item (no `previous`) or a replaced one as it was. */
+    struct Written
+    {
+        QString id;
+        qint32 nodeType = 0;
+        std::optional<QString> previous;
+    };
+    void takeBack(const QList<Written>& written);
     /** The plan the entry's source item belongs to: the source plan, or the list's stage for a read document. */
     PlanRef sourceStore() const;
     bool AskOverwrite(const Node& source, const Node& target);

@@ -10,7 +10,10 @@
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Interruption.h"
 #include "platform/com/Variant.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <cmath>
 
@@ -53,21 +56,39 @@ bool Import::ApplyItems()
         com::raise(com::ComError::ObjectVariableNotSet);
     emit beforeImport();
     m_targetPlan->Outline()->Refresh();
+    const auto target = m_targetPlan->Data();
+    const bool wasDirty = target->IsDirty();
     qint32 n = 0;
     const qint32 count = m_items->Count();
     const QList<Entry> entries = m_items->Items().items();
-    for (Entry entry : entries) {
-        if (!entry->Import())
-            continue;
-        ++n;
-        if (entry->AddAsNew())
-            addAsNew(entry);
-        else if (entry->TargetItem())
-            overwrite(entry);
-        qint32 first = percent(n, count);
-        qint32 second = percent(n + 1, count);
-        QString caption = u"Import"_s;
-        emit progressBar(first, second, caption);
+    QList<Written> written;
+    bool interrupted = false;
+    try {
+        for (Entry entry : entries) {
+            if (!entry->Import())
+                continue;
+            ++n;
+            if (entry->AddAsNew()) {
+                const QString id = addAsNew(entry);
+                if (!id.isEmpty())
+                    written.append({id, entry->SourceItem()->NodeType(), std::nullopt});
+            } else if (const Node replaced = entry->TargetItem()) {
+                if (const auto before = target->Item(replaced->ID(), NodeTypeEnum(replaced->NodeType())))
+                    written.append({replaced->ID(), replaced->NodeType(), PlanItems::serialize(before.get())});
+                overwrite(entry);
+            }
+            qint32 first = percent(n, count);
+            qint32 second = percent(n + 1, count);
+            QString caption = u"Import"_s;
+            emit progressBar(first, second, caption);
+            com::Interruption::check();
+        }
+    } catch (const com::ComError& error) {
+        if (error.number() != com::Interruption::ErrorNumber)
+            throw;
+        interrupted = true;
+        takeBack(written);
+        target->setIsDirty(wasDirty);
     }
     if (n >= 1)
         m_targetPlan->Outline()->Refresh();
@@ -76,10 +97,36 @@ bool Import::ApplyItems()
     QString caption = u"Import"_s;
     emit progressBar(done, alsoDone, caption);
     emit afterImport();
+    if (interrupted) {
+        reject(u"cannot-interrupted"_s);
+        return false;
+    }
     return n >= 1;
 }
 
-void Import::addAsNew(const Entry& entry)
+void Import::takeBack(const QList<Written>& written)
+{
+    const auto target = m_targetPlan->Data();
+    // A replaced item goes back as it was, with its own time of change.
+    const bool stamping = target->UseAutoLastModified();
+    target->setUseAutoLastModified(false);
+    const auto restamp = qScopeGuard([&] { target->setUseAutoLastModified(stamping); });
+    for (auto it = written.crbegin(); it != written.crend(); ++it) {
+        const auto type = NodeTypeEnum(it->nodeType);
+        if (!it->previous) {
+            target->ParentChild()->RemoveRelationship(it->id);
+            target->Remove(it->id, type);
+            continue;
+        }
+        std::shared_ptr<QObject> item = target->Item(it->id, type);
+        if (!item)
+            continue;
+        PlanItems::deserialize(item.get(), *it->previous);
+        target->Save(item);
+    }
+}
+
+QString Import::addAsNew(const Entry& entry)
 {
     Entry raised = entry;
     emit beforeAddAsNew(raised);
@@ -88,7 +135,7 @@ void Import::addAsNew(const Entry& entry)
     std::shared_ptr<QObject> item =
         target->Add(NodeTypeEnum(source->NodeType()), QString(), QString(), QString(), false);
     if (!item)
-        return;
+        return QString();
     const QString newId = PlanItems::id(item.get());
     const auto data = source->GetDataItem();
     if (!data)
@@ -114,6 +161,7 @@ void Import::addAsNew(const Entry& entry)
     std::shared_ptr<QObject> placed = target->Item(newId, NodeTypeEnum(source->NodeType()));
     if (placed)
         target->ParentChild()->SetRelationship2(placed, parentKey, QString(), false);
+    return newId;
 }
 
 void Import::overwrite(const Entry& entry)

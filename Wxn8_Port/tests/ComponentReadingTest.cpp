@@ -5,6 +5,8 @@
 #include "Wxn8_Port/PortTexts.h"
 #include "Wxn8_Port/engine/Import.h"
 
+#include "platform/com/Interruption.h"
+
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
@@ -18,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
@@ -369,3 +372,91 @@ TEST(ComponentReading, SizeIsNotJudgedForWhatIsNotAFile)
 }
 
 } // namespace
+
+TEST(ComponentReading, AnInterruptionAtAProgressPointStopsTheReadWithNothingKept)
+{
+    QString text = QStringLiteral(R"(<importitems EditionID="SBP8" Version="8">)");
+    for (int i = 0; i < 200; ++i) {
+        text += QStringLiteral(R"(<importitem sourceid="%1" addasnew="-1" allowmap="0" allowadd="-1" import="-1" )"
+                               R"(nodetype="12"><planitem id="%1"><title><![CDATA[Topic %2]]></title></planitem>)"
+                               R"(</importitem>)")
+                    .arg(id(7, 1000 + i))
+                    .arg(i);
+    }
+    text += QStringLiteral(R"(<editions><edition id="SBP"/></editions></importitems>)");
+
+    Receiver receiver;
+    QList<qint32> reported;
+    const auto press = QObject::connect(&receiver.engine, &Import::progressBar, [&](qint32& first, qint32&, QString&) {
+        reported.append(first);
+        if (first >= 30)
+            com::Interruption::request();
+    });
+    QString read = text;
+    receiver.engine.Deserialize(read);
+    QObject::disconnect(press);
+    com::Interruption::reset();
+
+    EXPECT_TRUE(receiver.engine.Error());
+    EXPECT_EQ(receiver.engine.ErrorReason(),
+              PortTexts::text(QStringLiteral("deserialize"), QStringLiteral("cannot-interrupted")));
+    EXPECT_EQ(receiver.engine.Items()->Count(), 0);
+    ASSERT_GE(reported.size(), 2);
+    EXPECT_EQ(reported.at(reported.size() - 2), 30) << "stopped at the point that saw the request";
+    EXPECT_EQ(reported.last(), -1) << "the progress is ended";
+
+    // The next read, not interrupted, reads every item.
+    read = text;
+    receiver.engine.Deserialize(read);
+    EXPECT_FALSE(receiver.engine.Error()) << receiver.engine.ErrorReason().toStdString();
+    EXPECT_EQ(receiver.engine.Items()->Count(), 200);
+}
+
+TEST(ComponentReading, AnInterruptionWhileApplyingTakesBackTheAddedAndReplacedItems)
+{
+    // A replaced topic first, then new ones.
+    QString text = QStringLiteral(
+        R"(<importitems EditionID="SBP8" Version="8"><importitem sourceid="10000000000000000000000000000100" )"
+        R"(targetid="10000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" )"
+        R"(nodetype="12"><planitem id="10000000000000000000000000000100"><title><![CDATA[Replaced]]></title><text>)"
+        R"(<![CDATA[<P>From the other plan.</P>]]></text></planitem></importitem>)");
+    for (int i = 0; i < 40; ++i) {
+        text += QStringLiteral(R"(<importitem sourceid="%1" addasnew="-1" allowmap="0" allowadd="-1" import="-1" )"
+                               R"(nodetype="12"><planitem id="%1"><title><![CDATA[Topic %2]]></title></planitem>)"
+                               R"(</importitem>)")
+                    .arg(id(7, 1000 + i))
+                    .arg(i);
+    }
+    text += QStringLiteral(R"(<editions><edition id="SBP"/></editions></importitems>)");
+    Receiver receiver;
+    // The plan as written, its parent-child rows in any order: an apply may write them again in outline order.
+    const auto written = [&receiver]() -> QString {
+        QString plan = receiver.target.plan->Data()->Serialize();
+        static const QRegularExpression row(QStringLiteral("<parentchild [^>]*/>"));
+        QStringList rows;
+        for (auto it = row.globalMatch(plan); it.hasNext();)
+            rows << it.next().captured();
+        rows.sort();
+        return plan.remove(row) + rows.join(QString());
+    };
+    const QString before = written();
+    const QStringList outline = receiver.target.outlineIds();
+    receiver.engine.Deserialize(text);
+    ASSERT_FALSE(receiver.engine.Error()) << receiver.engine.ErrorReason().toStdString();
+
+    const auto press = QObject::connect(&receiver.engine, &Import::progressBar, [](qint32& first, qint32&, QString&) {
+        if (first >= 50)
+            com::Interruption::request();
+    });
+    const bool applied = receiver.engine.ApplyItems();
+    QObject::disconnect(press);
+    com::Interruption::reset();
+
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(receiver.engine.Error());
+    EXPECT_EQ(receiver.engine.ErrorReason(),
+              PortTexts::text(QStringLiteral("deserialize"), QStringLiteral("cannot-interrupted")));
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(receiver.target.outlineIds(), outline);
+    EXPECT_FALSE(receiver.target.plan->Data()->IsDirty());
+}

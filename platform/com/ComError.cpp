@@ -30,6 +30,7 @@ QString ComError::standardText(qint32 number)
     case 13: return u"Type mismatch"_s;
     case 14: return u"Out of string space"_s;
     case 17: return u"Can't perform requested operation"_s;
+    case 18: return u"User interrupt occurred"_s;
     case 28: return u"Out of stack space"_s;
     case 35: return u"Sub or Function not defined"_s;
     case 48: return u"Error in loading DLL"_s;

@@ -2,12 +2,16 @@
 
 #include "WXN8_App/Helper/Xfer.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Interruption.h"
 #include "testsupport/CaseNames.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
@@ -145,6 +149,32 @@ TEST(Progress, CancelIsOfferedWhileRunningAndHonouredUntilTheNextStart)
     EXPECT_FALSE(cancel->isVisible());
     bar.Start();
     EXPECT_FALSE(bar.Canceled());
+    bar.Finish();
+}
+
+TEST(Progress, CancelCanBePressedWhileAModalDialogRunsTheTaskAndStopsALongRead)
+{
+    WXN8_App::MenuBar::MenuBar bar;
+    bar.show();
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    bar.Start();
+    auto* cancel = qobject_cast<QPushButton*>(bar.cancelButton());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cancel->window()));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(bar.Canceled()) << "the dialog does not block the press";
+    EXPECT_TRUE(com::Interruption::requested());
+    bar.Finish();
+    EXPECT_FALSE(cancel->isVisible());
+
+    // The next task starts with no stop asked for, and its Cancel outlives the dialog.
+    dialog.hide();
+    bar.Start();
+    EXPECT_FALSE(com::Interruption::requested());
+    EXPECT_TRUE(bar.cancelButton()->isVisible());
     bar.Finish();
 }
 

@@ -103,12 +103,15 @@ TEST_F(PortHosting, AReceivedComponentIsAskedAboutAndApplied)
     EXPECT_EQ(asked.size(), 1); // Yes to All answers the table too
     EXPECT_TRUE(itemXml(kSummary).contains(u"Sent by Ann."_s));
     EXPECT_TRUE(itemXml(kStartup).contains(u"18000"_s));
-    // The engine's reports, among those of the workbook loading the tables afterwards.
-    const QStringList reports{u"start"_s, u"percent 50"_s, u"percent 100"_s, u"finish"_s};
+    // The engine's reports of reading the two items (staged, then read) and of applying them, among those of the
+    // workbook around the apply.
     QStringList steps = progress.calls;
     steps.removeIf([](const QString& call) { return call.startsWith(u"status "_s); });
-    const qsizetype at = steps.indexOf(reports.first());
-    EXPECT_EQ(steps.mid(at, reports.size()), reports) << progress.calls.join(u' ').toStdString();
+    const QString shown = steps.join(u',');
+    const QString read = u"start,percent 25,percent 50,percent 75,percent 100,finish"_s;
+    const QString applied = u"start,percent 50,percent 100,finish"_s;
+    EXPECT_TRUE(shown.startsWith(read)) << shown.toStdString();
+    EXPECT_TRUE(shown.indexOf(applied, read.size()) > 0) << shown.toStdString();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_NE(app->PortEngine(), engine); // the job dropped its engine
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 
 #include <csignal>
@@ -30,6 +32,35 @@ QString waitFor(QProcess& program, const QString& text, QString& written)
         written += QString::fromUtf8(program.readAllStandardError());
     }
     return written;
+}
+
+/** A copy of the sample edition in the machine's folder, with a received component of `topics` new topics. */
+QString editionWithComponent(const ShellMachine& machine, int topics)
+{
+    const QString edition = machine.path("edition");
+    const QDir source(machine.sampleEdition());
+    QDirIterator it(source.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = edition + u'/' + source.relativeFilePath(from);
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(from, to);
+    }
+    QFile component(edition + u"/Import/received.xml"_s);
+    QDir().mkpath(QFileInfo(component).path());
+    if (!component.open(QIODevice::WriteOnly))
+        return QString();
+    component.write("<importitems EditionID=\"SBP8\" Version=\"8\">");
+    for (int i = 0; i < topics; ++i) {
+        const QString id = u"7%1"_s.arg(i, 31, 10, QLatin1Char('0'));
+        component.write(u"<importitem sourceid=\"%1\" addasnew=\"-1\" allowmap=\"0\" allowadd=\"-1\" import=\"-1\" "
+                        u"nodetype=\"12\"><planitem id=\"%1\"><title><![CDATA[Received topic %2]]></title><text>"
+                        u"<![CDATA[<P>Paragraph of topic %2.</P>]]></text></planitem></importitem>"_s.arg(id)
+                            .arg(i)
+                            .toUtf8());
+    }
+    component.write("<editions><edition id=\"SBP\"/></editions></importitems>");
+    return edition;
 }
 
 } // namespace
@@ -156,4 +187,46 @@ TEST(ProgramEnd, EndsCleanlyAfterATopicWithAPictureWasShownAndThePlanPrintedToPd
     const QByteArray bytes = saved.readAll();
     EXPECT_TRUE(bytes.contains("Pictures Bakery"));
     EXPECT_TRUE(bytes.contains(blob.toLatin1())) << "the picture stays in the saved plan";
+}
+
+TEST(SessionEnd, ASignalDuringTheImportOfAReceivedComponentStopsTheReadAndEndsTheProgramAsACloseDoes)
+{
+    ShellMachine machine;
+    machine.registerSampleEdition();
+    const QString edition = editionWithComponent(machine, 3000);
+    ASSERT_FALSE(edition.isEmpty());
+    machine.registerEdition(u"SBP"_s, edition);
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
+    QFile original(plan);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    QProcess program;
+    machine.start(program,
+                  {u"/id=SBP"_s, plan},
+                  QString(),
+                  u"<actions><a type=\"script\"><![CDATA[Application.DoImport "
+                  u"Application.Template.ResourceDom(\"Import/received.xml\")]]></a></actions>"_s,
+                  true);
+    QString written;
+    ASSERT_TRUE(waitFor(program, u"DoImport"_s, written).contains(u"DoImport"_s)) << written.toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000)) << "one signal ends the program";
+    written += QString::fromUtf8(program.readAllStandardError());
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << written.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"SessionEnd"_s)) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"Import.Error The import was canceled."_s))
+        << "the read was stopped: " << written.toStdString();
+    EXPECT_FALSE(written.contains(u"prompt "_s)) << "an ending program asks nothing: " << written.toStdString();
+    QFile unchanged(plan);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), before);
+    // The read stopped before anything reached the plan: nothing changed, so no recovery copy either.
+    const QString recovery = machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s);
+    QFile copy(recovery);
+    EXPECT_FALSE(!recovery.isEmpty() && copy.open(QIODevice::ReadOnly) && copy.readAll().contains("Received topic"))
+        << recovery.toStdString();
 }

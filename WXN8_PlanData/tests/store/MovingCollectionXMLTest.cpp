@@ -164,6 +164,30 @@ TEST_F(MovingCollection, ItemByIndexCountsEveryChildNode)
     EXPECT_EQ(collection.ItemByIndex(3)->ID(), "B");
 }
 
+TEST_F(MovingCollection, ItemByIndexFollowsTheSectionAsItStandsBetweenWalks)
+{
+    load(entry("A", "Plan") + entry("B", "Budget") + entry("C", "Cash"));
+    const auto walk = [this] {
+        QStringList found;
+        for (qint32 i = 1; i <= collection.Count(); ++i)
+            found << (collection.ItemByIndex(i) ? collection.ItemByIndex(i)->ID() : "#");
+        return found.join(',');
+    };
+    EXPECT_EQ(walk(), "A,B,C");
+    ASSERT_TRUE(collection.ItemByIndex(2));
+    // Edits before, at and after the position last read.
+    XmlNode section = collection.XML();
+    XmlDocument added;
+    ASSERT_TRUE(added.loadXML(entry("Z", "Zero")));
+    section.insertBefore(added.documentElement(), section.firstChild());
+    EXPECT_EQ(collection.ItemByIndex(2)->ID(), "A");
+    EXPECT_EQ(walk(), "Z,A,B,C");
+    collection.RemoveItem("B");
+    EXPECT_EQ(walk(), "Z,A,C");
+    EXPECT_EQ(collection.ItemByIndex(1)->ID(), "Z") << "a walk back starts again from the first";
+    EXPECT_EQ(collection.ItemByIndex(4), nullptr);
+}
+
 TEST_F(MovingCollection, ItemByPropertyValueComparesTrimmedValueWithCase)
 {
     load(entry("A", "sales") + entry("B", "  Sales  ") + entry("C", "Sales"));
