@@ -834,14 +834,13 @@ TEST_F(Pages, OutlineTypeListsThePlansOutlinesAndSwitchesTheCurrentOne)
     EXPECT_EQ(document->Plandata()->Outline()->ID(), QStringLiteral("main"));
 }
 
-TEST_F(Pages, AdditionalSectionsListQualifiedItemsAndPlaceOrRemoveThem)
+TEST_F(Pages, AdditionalSectionsPlaceOrRemoveTheTickedSections)
 {
     const QString history = QStringLiteral("10000000000000000000000000000240");
     const QString risks = QStringLiteral("10000000000000000000000000000550");
     const auto inOutline = [&](const QString& id) {
         return document->Plandata()->Outline()->Nodes()->Item(id) != nullptr;
     };
-    // A start-up is not offered the company history.
     set(QStringLiteral("Startup"), true);
     PlanValues::refreshOutline();
     auto page = make<AddSectionsPage>(QStringLiteral("stepSetAddSettings1"));
@@ -855,17 +854,17 @@ TEST_F(Pages, AdditionalSectionsListQualifiedItemsAndPlaceOrRemoveThem)
     EXPECT_EQ(document->Plandata()->Outline()->Nodes()->Item(risks)->ParentID(),
               QStringLiteral("10000000000000000000000000000500"));
 
+    // An established business has its history with the answer, with its table under it: not a section to clear.
     set(QStringLiteral("Startup"), false);
     PlanValues::refreshOutline();
-    page->Init();
-    ASSERT_EQ(page->rowCount(), 3);
-    EXPECT_FALSE(page->box(1)->isChecked());
-    EXPECT_TRUE(page->box(2)->isChecked());
-    page->box(1)->setChecked(true);
-    page->box(2)->setChecked(false);
-    page->Validate();
     EXPECT_TRUE(inOutline(history));
+    page->Init();
+    ASSERT_EQ(page->rowCount(), 2);
+    EXPECT_TRUE(page->box(1)->isChecked());
+    page->box(1)->setChecked(false);
+    page->Validate();
     EXPECT_FALSE(inOutline(risks));
+    EXPECT_TRUE(inOutline(history));
 }
 
 // ---- summary

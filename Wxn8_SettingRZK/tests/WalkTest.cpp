@@ -183,8 +183,9 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
          {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
         EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;
     EXPECT_FALSE(outlineHolds(QStringLiteral("10000000000000000000000000000770"))) << "no other income";
-    // The sections ticked stand in the outline; the history offered to an established business among them.
+    // An established business has its history, with its past performance; the sections ticked stand in the outline.
     EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000240")));
+    EXPECT_TRUE(outlineHolds(QStringLiteral("20000000000000000000000000000800")));
     EXPECT_TRUE(outlineHolds(QStringLiteral("10000000000000000000000000000550")));
     // The summary lists every answer under its section.
     const QString listed = summary.join(u'|');

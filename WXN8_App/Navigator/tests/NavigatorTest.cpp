@@ -738,9 +738,8 @@ TEST_F(SendToTest, TheTablesGroupSendsOnlyTablesOutsideTheOutline)
     app.document.plan->Outline()->Refresh();
     select(QStringLiteral("tables"));
     pane->planOutline()->SendTo(QStringLiteral("ann@example.org"));
-    // The seed plan's Past Performance table stands outside the outline from the start.
-    EXPECT_EQ(itemIds(attachment(mailed())),
-              (QStringList{kStartupTable, QStringLiteral("20000000000000000000000000000800")}));
+    // The seed plan's Past Performance table stands in the outline, for a business already trading.
+    EXPECT_EQ(itemIds(attachment(mailed())), QStringList{kStartupTable});
 }
 
 TEST_F(SendToTest, ATitleIsMadeSafeForAFileName)

@@ -23,8 +23,10 @@
 #include "WXN8_PlanData/interfaces/IcolCharts.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -353,20 +355,96 @@ TEST_F(TableHostInTheProgram, ThreeSalesGroupsAskedInPlanSetupAreThreeProductsOf
     EXPECT_EQ(again->cell(sales, 15, 3), 300 * 3.0);
 }
 
-TEST_F(TableHostInTheProgram, ABusinessAlreadyTradingLosesTheStartUpSummaryAndItsTable)
+/** The text that the plan file at `path` holds for topic `id`. */
+QString storedText(const QString& path, const QString& id)
 {
+    platform::xml::XmlDocument saved;
+    if (!saved.load(path))
+        return QString();
+    for (const auto& topic : saved.documentElement().selectNodes(u"//topics/topicitem"_s)) {
+        if (topic.attribute(u"id"_s) == id)
+            return topic.selectSingleNode(u"./text"_s).text();
+    }
+    return QString();
+}
+
+/** The navigator's plan outline, as the user sees it. */
+const WXN8_Outline::Outline& navigatorOutline(TableEditorInProgramProgram& program)
+{
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+    pane->setNavigationMode(1);
+    QApplication::processEvents();
+    return *pane->planOutline()->superOutline()->outline();
+}
+
+TEST_F(TableHostInTheProgram, ABusinessAlreadyTradingHasItsHistoryWithPastPerformanceInPlaceOfTheStartUp)
+{
+    const QString company = u"10000000000000000000000000000200"_s;
     const QString startupSummary = u"10000000000000000000000000000220"_s;
     const QString startupTable = u"20000000000000000000000000000100"_s;
+    const QString history = u"10000000000000000000000000000240"_s;
+    const QString pastPerformance = u"20000000000000000000000000000800"_s;
     const auto program = start();
     const auto nodes = [&] { return program->app->Document()->Plandata()->Outline()->Nodes(); };
-    EXPECT_NE(nodes()->Item(startupSummary), nullptr) << "a new plan is a start-up";
-    EXPECT_NE(nodes()->Item(startupTable), nullptr);
-    answerPlanSetup(*program, [](const QString& id, QWidget* page) {
-        if (id == u"stepSetStartup1")
-            qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(2); // already trading
-    });
-    EXPECT_EQ(nodes()->Item(startupSummary), nullptr);
-    EXPECT_EQ(nodes()->Item(startupTable), nullptr);
+    const auto answerStartup = [&](qint16 option) {
+        answerPlanSetup(*program, [option](const QString& id, QWidget* page) {
+            if (id == u"stepSetStartup1")
+                qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(option);
+        });
+    };
+    const auto write = [&](const QString& id, const QString& text) {
+        const auto data = program->app->Document()->Plandata()->Data();
+        const auto topic = data->Topics()->Item(id);
+        ASSERT_NE(topic, nullptr) << id.toStdString();
+        topic->setText(text);
+        std::shared_ptr<QObject> saved = topic;
+        data->Save(saved);
+    };
+    const auto stored = [&](const QString& id) {
+        return program->app->Document()->Plandata()->Data()->Topics()->Item(id)->Text();
+    };
+    // A start-up, then the same business already trading, then a start-up again.
+    const struct
+    {
+        qint16 option;
+        QStringList shown;
+        QStringList hidden;
+    } kAnswers[] = {{0, {startupSummary, startupTable}, {history, pastPerformance}},
+                    {2, {history, pastPerformance}, {startupSummary, startupTable}},
+                    {1, {startupSummary, startupTable}, {history, pastPerformance}}};
+    for (const auto& answer : kAnswers) {
+        SCOPED_TRACE(answer.option);
+        if (answer.option)
+            answerStartup(answer.option);
+        for (const QString& id : answer.hidden)
+            EXPECT_EQ(nodes()->Item(id), nullptr) << id.toStdString();
+        for (const QString& id : answer.shown)
+            ASSERT_NE(nodes()->Item(id), nullptr) << id.toStdString();
+        // The section stands second in the Company chapter with its table under it, and no table waits unplaced.
+        const QString& section = answer.shown.at(0);
+        EXPECT_EQ(nodes()->Item(section)->OutlineNumber(), u"2.2"_s);
+        const WXN8_Outline::Outline& tree = navigatorOutline(*program);
+        ASSERT_NE(tree.nodeItem(section), nullptr);
+        ASSERT_NE(tree.nodeItem(answer.shown.at(1)), nullptr);
+        EXPECT_EQ(tree.nodeItem(section)->parent(), tree.nodeItem(company));
+        EXPECT_EQ(tree.nodeItem(answer.shown.at(1))->parent(), tree.nodeItem(section));
+        const QTreeWidgetItem* unplaced = tree.nodeItem(u"tables"_s);
+        ASSERT_NE(unplaced, nullptr);
+        EXPECT_EQ(unplaced->childCount(), 0) << unplaced->child(0)->text(0).toStdString();
+        if (answer.option == 0)
+            write(startupSummary, u"<P>We open in March.</P>"_s);
+        if (answer.option == 2) {
+            write(history, u"<P>Trading since 2019.</P>"_s);
+            testsupport::saveScreenshot(*program->window(), u"outline-already-trading"_s);
+        }
+    }
+    // What the user wrote in either section is kept, in the plan and in its saved file.
+    ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    for (const auto& [id, text] :
+         {std::pair{startupSummary, u"We open in March."_s}, std::pair{history, u"Trading since 2019."_s}}) {
+        EXPECT_TRUE(stored(id).contains(text)) << stored(id).toStdString();
+        EXPECT_TRUE(storedText(plan, id).contains(text)) << id.toStdString();
+    }
     // The past performance table has instructions of its own, not the generic ones of a table.
     const platform::xml::XmlNode instruction = WXN8_App::PageView::templateItem(
         program->app.get(), u"instructions"_s, u"instruction.20000000000000000000000000000800"_s);

@@ -12,6 +12,7 @@
 #include "WXN8_PlanData/interfaces/IcolTables.h"
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
@@ -174,7 +175,10 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
                            u"ready-to-import"_s,
                            u"import-complete"_s}));
     EXPECT_TRUE(outcome.startsWith(u"Your tables now hold the company's figures."_s)) << outcome.toStdString();
-    // The past results come in a second run, which no longer asks to set the plan up.
+    // The past results come in a second run, which no longer asks to set the plan up, once the business says it
+    // is already trading: a start-up's plan has no Past Performance table.
+    plan().Data()->PlanSettings()->Add(u"Startup"_s, false);
+    plan().Outline()->RefreshOptimized();
     runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {u"past"_s}, u"past-"_s); });
     EXPECT_FALSE(pages.contains(u"setting"_s));
     EXPECT_EQ(pages.mid(pages.size() - 3), (QStringList{u"past-type"_s, u"ready-to-import"_s, u"import-complete"_s}));
@@ -209,7 +213,7 @@ TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
 
 TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)
 {
-    // Plan Setup taken to its end, answering that the books are kept in the accounting program.
+    // Plan Setup taken to its end.
     QStringList visited;
     Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
         auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);
@@ -218,8 +222,11 @@ TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)
         for (int guard = 0; guard < 80 && !form->IsFinished; ++guard) {
             const QString id = body->wizard()->CurrentStep()->ID();
             visited << id;
-            if (id == u"stepSetQuickbooks1"_s)
-                qobject_cast<Wxn8_SettingRZK::OptionPage*>(body->page(id))->body()->setPOptionIndex(1);
+            // A business already trading, whose books are kept in the accounting program.
+            if (id == u"stepSetQuickbooks1"_s || id == u"stepSetStartup1"_s)
+                qobject_cast<Wxn8_SettingRZK::OptionPage*>(body->page(id))
+                    ->body()
+                    ->setPOptionIndex(id == u"stepSetStartup1"_s ? 2 : 1);
             body->wizard()->Nav_Next();
         }
         EXPECT_TRUE(form->IsFinished);

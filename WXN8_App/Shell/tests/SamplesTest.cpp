@@ -7,8 +7,14 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_SamplePlans/Browser.h"
 #include "WXN8_SamplePlans/SampleLibrary.h"
 #include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
@@ -434,6 +440,71 @@ TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser
     EXPECT_FALSE(app->SamplesBrowser());
     EXPECT_EQ(fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s).isEmpty(), false);
 }
+
+struct SampleBusiness
+{
+    const char* name;
+    const char* section; // the Company chapter's second section, with its table under it
+    const char* table;
+    const char* title;
+    const char* text;
+    const char* leftOut; // the other kind of business's section and table
+    const char* leftOutTable;
+};
+
+const SampleBusiness kSampleBusinesses[] = {
+    {"HarbourStreetBakery",
+     "10000000000000000000000000000220",
+     "20000000000000000000000000000100",
+     "Start-up Summary",
+     "",
+     "10000000000000000000000000000240",
+     "20000000000000000000000000000800"},
+    {"GreenLaneGardenServices",
+     "10000000000000000000000000000240",
+     "20000000000000000000000000000800",
+     "Company History",
+     "started in 2022",
+     "10000000000000000000000000000220",
+     "20000000000000000000000000000100"},
+};
+
+class SampleBusinessInTheProgram : public SamplesInTheProgram, public testing::WithParamInterface<SampleBusiness>
+{
+};
+
+TEST_P(SampleBusinessInTheProgram, OpensWithTheSectionAndTableOfItsKindOfBusinessAndNoTableUnplaced)
+{
+    const SampleBusiness& sample = GetParam();
+    app->OpenSamplesBrowser(QString());
+    window()->selectKey(QString::fromLatin1(sample.name));
+    window()->runCommand(u"open"_s);
+    ASSERT_TRUE(app->Document());
+    const auto outline = app->Document()->Plandata()->Outline();
+    const auto nodes = outline->Nodes();
+    const QString section = QString::fromLatin1(sample.section);
+    const auto sectionNode = nodes->Item(section);
+    ASSERT_NE(sectionNode, nullptr);
+    EXPECT_EQ(sectionNode->Title(), QString::fromLatin1(sample.title));
+    EXPECT_EQ(sectionNode->OutlineNumber(), u"2.2"_s);
+    EXPECT_EQ(sectionNode->ParentID(), u"10000000000000000000000000000200"_s);
+    const auto tableNode = nodes->Item(QString::fromLatin1(sample.table));
+    ASSERT_NE(tableNode, nullptr);
+    EXPECT_EQ(tableNode->ParentID(), section);
+    EXPECT_EQ(nodes->Item(QString::fromLatin1(sample.leftOut)), nullptr);
+    EXPECT_EQ(nodes->Item(QString::fromLatin1(sample.leftOutTable)), nullptr);
+    EXPECT_TRUE(app->Document()->Plandata()->Data()->Topics()->Item(section)->Text().contains(
+        QString::fromLatin1(sample.text)));
+    for (const auto& item : outline->QualifiedItems()->items()) {
+        EXPECT_FALSE(item->NodeType() == WXN8_PlanData::nodeTable && !item->HasRelationship().toBool())
+            << item->Title().toStdString() << " waits under the unplaced tables";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples,
+                         SampleBusinessInTheProgram,
+                         testing::ValuesIn(kSampleBusinesses),
+                         testsupport::CaseName{});
 
 struct ImportAnswer
 {
