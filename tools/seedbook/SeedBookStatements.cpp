@@ -2,7 +2,7 @@
 
 namespace seedbook::detail {
 
-void writeProfit(Book& book)
+void writeProfit(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Profit and Loss"));
     s.heading(QStringLiteral("Projected Profit and Loss"), QStringLiteral("=PS_CompanyName"));
@@ -22,9 +22,9 @@ void writeProfit(Book& book)
         {8, "Operating expenses", "", 1, "Total Operating Expenses"},
         {9, "Payroll", "=Personnel!%18", 0, "Payroll"},
         {10, "Payroll burden", "=Personnel!%114", 0, "Payroll Taxes"},
-        {11, "Rent", "1200", 2, "Rent"},
-        {12, "Marketing", "400", 3, "Marketing"},
-        {13, "Utilities", "150", 4, "Utilities"},
+        {11, "Rent", "=", 2, "Rent"},
+        {12, "Marketing", "=", 3, "Marketing"},
+        {13, "Utilities", "=", 4, "Utilities"},
         {14, "Depreciation", "='Start-up'!$B$14/36", 0, "Depreciation"},
         {kProfitBook, "Expenses from your bookkeeping", "='Bookkeeping Expenses'!%18", 0, "From Your Bookkeeping"},
         {16, "Total operating expenses", "=SUM(%19:%115)", 5, "Total Operating Expenses"},
@@ -39,7 +39,9 @@ void writeProfit(Book& book)
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.rule == 1 ? 4 : 1);
         if (!*line.formula)
             continue;
-        const QString formula = QString::fromLatin1(line.formula);
+        // The expenses typed in: the same amount each month.
+        const QString formula = line.row >= 11 && line.row <= 13 ? amount(figures.expenses.at(size_t(line.row - 11)))
+                                                                 : QString::fromLatin1(line.formula);
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
         if (line.row == 7 || line.row == 21)
             s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
@@ -71,7 +73,7 @@ void writeProfit(Book& book)
     name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$28:$C$31")));
 }
 
-void writeCash(Book& book)
+void writeCash(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Cash Flow"));
     s.heading(QStringLiteral("Projected Cash Flow"), QStringLiteral("=PS_CompanyName"));
@@ -97,7 +99,7 @@ void writeCash(Book& book)
          0,
          "Expenditures"},
         {10, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
-        {11, "Loan repayment", "250", 2, "Principal Repayment"},
+        {11, "Loan repayment", "=", 2, "Principal Repayment"},
         {12, "Total expenditures", "=SUM(%17:%111)", 5, "Expenditures"},
         {13, "Net cash flow", "=%15-%112", 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
@@ -109,7 +111,7 @@ void writeCash(Book& book)
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == 15 ? 3 : 1);
         if (!*line.formula)
             continue;
-        const QString formula = QString::fromLatin1(line.formula);
+        const QString formula = line.row == 11 ? amount(figures.loanRepayment) : QString::fromLatin1(line.formula);
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
     }
     // Each month's balance starts from the month before; the first from the opening balance in column B.
