@@ -22,6 +22,10 @@ namespace documenttest {
 inline const QString kTemplateFolder = QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan");
 inline const QString kSamplePlan = kTemplateFolder + QStringLiteral("/Samples/HarbourStreetBakery.sbp");
 inline const QString kSeedWorkbook = kTemplateFolder + QStringLiteral("/default.xlsx");
+/** The bakery sample's own workbook, the seed's model with its figures. */
+inline const QString kSampleWorkbook = kTemplateFolder + QStringLiteral("/Samples/HarbourStreetBakery.xlsx");
+/** The plan a new plan of the edition starts from. */
+inline const QString kSeedPlan = kTemplateFolder + QStringLiteral("/default.xml");
 inline const QString kSales = QStringLiteral("20000000000000000000000000000400");
 inline const QString kCash = QStringLiteral("20000000000000000000000000001100");
 
@@ -52,13 +56,13 @@ inline QByteArray digest(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-/** A plan opened from a copy of `planFile`, bound with a copy of the seed workbook. */
+/** A plan opened from a copy of `planFile`, bound with a copy of `workbook` (a new plan's: the seed workbook). */
 struct BoundPlan
 {
-    explicit BoundPlan(const QString& planFile = kSamplePlan)
+    explicit BoundPlan(const QString& planFile = kSamplePlan, const QString& workbook = kSampleWorkbook)
     {
         planPath = copyInto(dir, planFile, QStringLiteral("plan.sbp"));
-        bookPath = copyInto(dir, kSeedWorkbook, QStringLiteral("plan.xlsx"));
+        bookPath = copyInto(dir, workbook, QStringLiteral("plan.xlsx"));
         opened = plan.OpenPlan(planPath) && wrapper.InitBookviewMaster(bookPath, &plan);
     }
 

@@ -19,7 +19,6 @@ using WXN8_QB2004::QBDataExchange;
 
 namespace {
 
-const QString kSeedPlan = kTemplateFolder + QStringLiteral("/default.xml");
 const QString kSeedPlanAccountingCompany =
     QStringLiteral(WXN8_SOURCE_DIR "/WXN8_QB2004/tests/fixtures/LanternLaneBakery.qbxml");
 const QString kSeedPlanAccountingLedger =
@@ -106,13 +105,15 @@ struct NewPlan
         WXN8_Workbook::EditorHooks::reset();
     }
 
-    BoundPlan bound{kSeedPlan};
+    BoundPlan bound{kSeedPlan, kSeedWorkbook};
 };
 
 TEST(SeedPlanAccounting, CompanyFileFillsThePastPerformanceTableAndItsTotalsFollow)
 {
     NewPlan plan(1, 2027);
-    // The sample figures stand until the import replaces them.
+    // Figures typed in before the import stand until the import replaces them.
+    ASSERT_TRUE(plan.bound.wrapper.SetRangeValues(14900, QStringLiteral("db_pastperformance_shorttermassets"), 1, 4));
+    ASSERT_TRUE(plan.bound.wrapper.SetRangeValues(800, QStringLiteral("db_pastperformance_liabilities"), 2, 4));
     ASSERT_EQ(plan.past("db_pastperformance_shorttermassets", 1, 4), 14900);
     const auto exchange = plan.bound.wrapper.GetQBDataExchangeObject();
     exchange->setQBCompany(kSeedPlanAccountingCompany);
@@ -130,7 +131,7 @@ TEST(SeedPlanAccounting, CompanyFileFillsThePastPerformanceTableAndItsTotalsFoll
     EXPECT_LT(margin, sales);
     EXPECT_NEAR(plan.past("db_pastperformance_sales", 3, 4), margin / sales, 1e-9) << "the percentage row follows";
     EXPECT_GT(plan.past("db_pastperformance_sales", 4, 4), 12 * 2310.0);
-    // Balances as the company file reports them; a type the company has no account of keeps the sample figure.
+    // Balances as the company file reports them; a type the company has no account of keeps the typed figure.
     EXPECT_DOUBLE_EQ(plan.past("db_pastperformance_shorttermassets", 1, 4), 18250.4);
     EXPECT_EQ(plan.past("db_pastperformance_liabilities", 2, 4), 800);
     EXPECT_EQ(plan.past("db_pastperformance_capital", 2, 4), 0);

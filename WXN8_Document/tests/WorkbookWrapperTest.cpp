@@ -152,7 +152,7 @@ TEST(WorkbookWrapper, OnlyChangedPlanSettingsAreWrittenAndAddedOnesForceAFullPas
 // The seed plan with its "main" and "brief" outlines, switched by the plan setting "OutlineType".
 TEST(WorkbookWrapper, AfterTheOutlineSwitchesSettingChangesStillReachTheWorkbook)
 {
-    BoundPlan bound(kTemplateFolder + QStringLiteral("/default.xml"));
+    BoundPlan bound(kSeedPlan, kSeedWorkbook);
     ASSERT_TRUE(bound.opened);
     bound.wrapper.LoadTableData();
     auto settings = bound.plan.Data()->PlanSettings();
@@ -170,7 +170,7 @@ TEST(WorkbookWrapper, AfterTheOutlineSwitchesSettingChangesStillReachTheWorkbook
 
 TEST(WorkbookWrapper, OnlyTheExactOutlineNoticeIsFollowed)
 {
-    BoundPlan bound(kTemplateFolder + QStringLiteral("/default.xml"));
+    BoundPlan bound(kSeedPlan, kSeedWorkbook);
     ASSERT_TRUE(bound.opened);
     bound.wrapper.UpdatePlanSettingRanges();
     QStringList shown;

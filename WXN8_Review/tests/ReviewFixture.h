@@ -61,7 +61,7 @@ inline QString shownText(WXN8_HTMLViewer::HTMLViewer* viewer, int wait = 10000)
     return text;
 }
 
-/** A plan of the sample edition (the seed plan unless told) in a plan document with its workbook. */
+/** A plan of the sample edition (the seed plan unless told) in a plan document with its workbook (a sample's own). */
 class ReviewTest : public ::testing::Test
 {
 protected:
@@ -72,6 +72,14 @@ protected:
         QFile::remove(plan);
         ASSERT_TRUE(QFile::copy(source, plan));
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        // A sample plan comes with its own workbook beside it; a new plan starts from the seed's.
+        const QString ownBook = source.left(source.lastIndexOf(u'.')) + QStringLiteral(".xlsx");
+        const QString book = m_dir.filePath(QStringLiteral("plan.xlsx"));
+        QFile::remove(book);
+        if (QFile::exists(ownBook)) {
+            ASSERT_TRUE(QFile::copy(ownBook, book));
+            QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+        }
         auto edition = std::make_shared<WXN8_Template::Template>();
         ASSERT_TRUE(edition->Init(QStringLiteral("SBP"), kEdition));
         document->setTemplate(edition);

@@ -12,7 +12,7 @@ namespace {
 
 TEST(BookviewMaster, OpensTheSeedWorkbookAndRegistersItsTables)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     EXPECT_EQ(seed.master.FileType(), 11);
     EXPECT_FALSE(seed.view().ShowTabs());
@@ -50,7 +50,7 @@ TEST(BookviewMaster, OpensTheSeedWorkbookAndRegistersItsTables)
 
 TEST(BookviewMaster, InitWithAnEmptyPathReadsTheStoredOneAndFailsOnAMissingFile)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     seed.book().setValue(1, 1, 1, platform::sheet::Value::fromText(QStringLiteral("changed")));
     EXPECT_TRUE(seed.master.Init(QString()));
@@ -62,7 +62,7 @@ TEST(BookviewMaster, InitWithAnEmptyPathReadsTheStoredOneAndFailsOnAMissingFile)
 
 TEST(BookviewMaster, SavesAndReopensWithTheSameValues)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     ASSERT_TRUE(seed.master.SetRangeValues(4321.0, QStringLiteral("db_startup_expenses"), 1, 2));
     seed.master.Recalc();
@@ -78,7 +78,7 @@ TEST(BookviewMaster, SavesAndReopensWithTheSameValues)
 
 TEST(BookviewMaster, SaveReplacesTheOldFileWholeAndRaisesWhenNoWriteWorks)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     seed.master.Save(QString());
     EXPECT_TRUE(BookviewMaster().Init(seed.path));
@@ -95,7 +95,7 @@ TEST(BookviewMaster, SaveReplacesTheOldFileWholeAndRaisesWhenNoWriteWorks)
 
 TEST(BookviewMaster, HiddenTableColumnsOfPositiveWidthAreSavedShownAndHiddenAgainOnEverySheet)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& book = seed.book();
     const int actual = seed.sheet(QStringLiteral("Sales Actual"));
@@ -238,7 +238,7 @@ TEST(NamedRangeValues, ArrayWritesStopAtTheEndOfTheRangeOrOfTheArray)
 
 TEST(NamedRangeValues, WritesMarkEveryTableOfTheSheetDirtyOnlyWhileTracking)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& registry = seed.master.tableRegistry();
     // Two tables on one sheet: a second registry entry for the start-up sheet.
@@ -265,7 +265,7 @@ namespace {
 
 TEST(TableRegistry, OlderWorkbooksTakeTheirRangesFromTheLegacyList)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& book = seed.book();
     const int definitions = book.sheetIndex(QStringLiteral("Table Definitions"));
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST(TableRegistry, UserTablesGetARecordASheetAndAName)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& book = seed.book();
     const QString first = QStringLiteral("AAAA0000000000000000000000000001");
@@ -364,7 +364,7 @@ TEST(TableRegistry, UserTablesGetARecordASheetAndAName)
 
 TEST(TableRegistry, PurgeDropsRecordsWhoseNameNoLongerPointsBack)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& book = seed.book();
     const QString ids[] = {QStringLiteral("A1110000000000000000000000000001"),
@@ -384,7 +384,7 @@ TEST(TableRegistry, PurgeDropsRecordsWhoseNameNoLongerPointsBack)
 
 TEST(TableRegistry, DirtyStateCountsRemovedTablesAndAsksTheListenersFirst)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     int updates = 0;
     QList<bool> modified;
@@ -426,7 +426,7 @@ class SalesGroups : public testing::TestWithParam<InsertGroupGrowth>
 
 TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     seed.master.SetRangeValues(QStringLiteral("Coffee"), QStringLiteral("PS_SalesBreakdown3"), 1, 1);
     const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
@@ -466,6 +466,6 @@ TEST_P(SalesGroups, GrowTheSalesForecastsInsertGroupAndItsTotalsCountThem)
     EXPECT_TRUE(seed.master.IsTableDirty(kSales));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seed, SalesGroups, testing::ValuesIn(kInsertGroupGrowths), testsupport::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Sample, SalesGroups, testing::ValuesIn(kInsertGroupGrowths), testsupport::CaseName{});
 
 } // namespace

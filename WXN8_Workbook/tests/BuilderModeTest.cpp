@@ -174,7 +174,7 @@ TEST(BuilderCommands, AKeyInAnotherCaseShowsItselfAndTheKeysNeedBuilderMode)
 TEST(BuilderCommands, BuilderModeSwitchedOnBeforeAWorkbookIsBoundOffersItsDefinitionsOnceBound)
 {
     MessageLog messages;
-    SeedMaster seed;
+    SampleMaster seed;
     WXN8_Workbook::Spreadsheet editor;
     editor.setUseBuilder(true);
     ASSERT_TRUE(editor.Init(&seed.master));

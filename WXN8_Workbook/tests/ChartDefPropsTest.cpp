@@ -145,7 +145,7 @@ TEST(ChartDefProps, CancelLeavesTheDefinition)
 TEST(ChartDefProps, TheColourAndRangeRowsOpenTheirDialogs)
 {
     Dialogs dialogs;
-    SeedMaster seed;
+    SampleMaster seed;
     ChartDefItem d;
     d.RangeName = u"chart_sales_monthly"_s;
     setSettings(d, {{u"framecolor"_s, u"255"_s}});
@@ -183,7 +183,7 @@ TEST(ChartDefProps, TheColourAndRangeRowsOpenTheirDialogs)
 TEST(ChartDefProps, TheChartViewOpensItInBuilderModeAndStoresTheDefinition)
 {
     Dialogs dialogs;
-    SeedMaster seed;
+    SampleMaster seed;
     QTemporaryDir temp;
     WXN8_Workbook::Chart chart;
     chart.setTempPath(temp.path());

@@ -157,7 +157,7 @@ TEST(ChartDefItem, ElementRoundTripsWithEscapedValues)
 
 TEST(ChartDefinitions, SeedWorkbookChartsKeepTheirFormats)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto charts = f->builder.chartDefinitions();
     ASSERT_TRUE(charts);
     ASSERT_EQ(charts->Count(), 7);
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChartFamily, testing::ValuesIn(kChartPavCases), 
 
 TEST(ChartDefinitions, AddedChartReadsBackWithTheBlankFormat)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto charts = f->builder.chartDefinitions();
     f->master.calls.clear();
     auto added = charts->Add(QStringLiteral("C9"), QStringLiteral("Cash"), QStringLiteral("table_cash"));
@@ -250,7 +250,7 @@ TEST(ChartDefinitions, SaveWithoutARowStillRefreshes)
 
 TEST(ChartDefinitions, RemoveAllDataLeavesNone)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto charts = f->builder.chartDefinitions();
     charts->RemoveAllData();
     EXPECT_EQ(charts->Count(), 0);

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST(CustomCurrency, RewritesTheWholeUsedRangeOfEverySheetOnce)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& book = seed.book();
     const int sheet = seed.sheet(QStringLiteral("Start-up"));

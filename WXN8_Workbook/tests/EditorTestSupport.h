@@ -60,7 +60,7 @@ struct MessageLog
     QStringList offered;
 };
 
-/** The table editor bound to a master over a copy of the seed workbook, with every table in its title list. */
+/** The table editor over a copy of the bakery sample's workbook, with every table in its title list. */
 struct SeedEditor
 {
     SeedEditor()
@@ -95,7 +95,7 @@ struct SeedEditor
     void select(int row, int col) { gridView().SetSelection(row, col, row, col); }
 
     MessageLog messages;
-    SeedMaster seed;
+    SampleMaster seed;
     WXN8_Workbook::Spreadsheet editor;
     bool bound = false;
 };

@@ -26,7 +26,7 @@ int noteRow(Fixture& f)
 
 TEST(Logistics, SeedWorkbookHoldsThePlanSettings)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     ASSERT_TRUE(logistics);
     EXPECT_EQ(logistics->Count(), 22);
@@ -41,7 +41,7 @@ TEST(Logistics, SeedWorkbookHoldsThePlanSettings)
 
 TEST(Logistics, AddOfAKnownNameChangesItsRowInPlace)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     const int names = f->book().nameCount();
     const int note = noteRow(*f);
@@ -69,7 +69,7 @@ class LogisticsAdd : public testing::TestWithParam<AddCase>
 TEST_P(LogisticsAdd, InsertsANamedRowUnderTheList)
 {
     const AddCase& c = GetParam();
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     const int note = noteRow(*f);
     ASSERT_TRUE(logistics->Add(QStringLiteral("PS_NewValue"), c.value));
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogisticsAdd, testing::ValuesIn(kAddCases), test
 
 TEST(Logistics, FormulaValueReadsAsFormulaWithFormulasOn)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     logistics->Add(QStringLiteral("PS_NextYear"), QStringLiteral("=PS_StartingYear+1"));
     EXPECT_EQ(logistics->Item(QStringLiteral("PS_NextYear"))->Value.toString(), QStringLiteral("=PS_StartingYear+1"));
@@ -120,7 +120,7 @@ TEST(Logistics, FormulaValueReadsAsFormulaWithFormulasOn)
 
 TEST(Logistics, RowWhoseNameIsNoRangeNameEndsTheList)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     const int sheet = f->book().sheetIndex(QStringLiteral("Logistics"));
     f->book().setValue(sheet, 27, 1, platform::sheet::Value::fromText(QStringLiteral("PS_NotNamed")));
     EXPECT_EQ(f->builder.logistics()->Count(), 22);
@@ -128,7 +128,7 @@ TEST(Logistics, RowWhoseNameIsNoRangeNameEndsTheList)
 
 TEST(Logistics, ChangeNameMovesTheRangeName)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto logistics = f->builder.logistics();
     auto renamed = logistics->ChangeName(QStringLiteral("PS_SalesGrowth"), QStringLiteral("PS_Growth"));
     ASSERT_TRUE(renamed);
@@ -153,7 +153,7 @@ TEST(Logistics, RemoveAllDataRemovesRowsAndNames)
 
 TEST(Logistics, RemoveMovesTheRowsBelowUp)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     const int note = noteRow(*f);
     f->builder.logistics()->Remove(QStringLiteral("PS_TaxRate"));
     EXPECT_EQ(noteRow(*f), note - 1);

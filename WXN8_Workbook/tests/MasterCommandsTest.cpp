@@ -16,14 +16,14 @@ namespace {
 
 const QString kUserTable = QStringLiteral("AAAA0000000000000000000000000001");
 
-QString cell(SeedMaster& seed, const QString& sheet, int row, int col)
+QString cell(SampleMaster& seed, const QString& sheet, int row, int col)
 {
     return seed.book().value(seed.sheet(sheet), row, col).toText();
 }
 
 TEST(MasterCommands, ActionsAreMatchedInAnyCaseAndUnknownOnesAnswerNothing)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const QVariant block =
         seed.master.Execute(QStringLiteral("TableDataSerializeRange"), {QStringLiteral("db_startup_expenses")});
@@ -44,7 +44,7 @@ TEST(MasterCommands, ActionsAreMatchedInAnyCaseAndUnknownOnesAnswerNothing)
 
 TEST(MasterCommands, BlocksTravelAsElementsOrTextAndBadTextWritesNothing)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const int sheet = seed.sheet(QStringLiteral("Start-up"));
     const QString text = QStringLiteral("<block id=\"db_startup_expenses\"><r><c>Rent</c><c>900</c></r></block>");
@@ -82,7 +82,7 @@ class Evaluate : public testing::TestWithParam<EvaluateCase>
 
 TEST_P(Evaluate, GivesTheShownTextOrABoolean)
 {
-    static SeedMaster seed;
+    static SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     EXPECT_EQ(seed.master.Evaluate(QString::fromUtf8(GetParam().formula)), GetParam().expected) << GetParam().formula;
 }
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST(MasterCommands, EvaluateWithoutTheScratchNameOrWithARefusedFormula)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     EXPECT_EQ(seed.master.Evaluate(QStringLiteral("2*3")), QVariant(QStringLiteral("6")));
     // A formula the grid refuses leaves the last one in place.
@@ -121,7 +121,7 @@ TEST(MasterCommands, EvaluateWithoutTheScratchNameOrWithARefusedFormula)
 
 TEST(MasterCommands, RemoveTableDropsOnlyUserTables)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& registry = seed.master.tableRegistry();
     seed.master.AddToDBRangesCollection(kUserTable, QStringLiteral("My Loans"), QString());
@@ -153,7 +153,7 @@ TEST(MasterCommands, RemoveTableDropsOnlyUserTables)
 
 TEST(MasterCommands, BuilderIsMadeOnceAndDisposeLetsGoOfIt)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     // The registry build made one and switching off kept it.
     WXN8_Workbook::Builder* made = seed.master.builder();
@@ -184,7 +184,7 @@ TEST(MasterCommands, RefreshMembersRaiseTheirEvents)
 
 TEST(MasterCommands, AppendixSwitchesAndViews)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const QString command = QStringLiteral("AddAppendixYearColumns");
     seed.master.Execute(command, {true});
@@ -214,7 +214,7 @@ TEST(MasterCommands, AppendixSwitchesAndViews)
 
 TEST(MasterCommands, PrintRangesAndPrintColumnsFromTheDefinitions)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     auto& registry = seed.master.tableRegistry();
     const auto sales = registry.item(kSales);
@@ -245,7 +245,7 @@ TEST(MasterCommands, PrintRangesAndPrintColumnsFromTheDefinitions)
 
 TEST(TableTemplateCommands, ATemplateLandsAtTheTopLeftOfASheetWithBlanksInItsName)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     seed.master.setUseBuilder(true);
     auto templates = seed.master.builder()->tableTemplates();

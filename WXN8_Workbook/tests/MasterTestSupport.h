@@ -31,13 +31,13 @@ inline const QString kBreakEven = QStringLiteral("200000000000000000000000000013
 inline const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
 inline const QString kPastPerformance = QStringLiteral("20000000000000000000000000000800");
 
-/** A master over a private copy of the seed workbook. */
-struct SeedMaster
+/** A master over a private copy of the bakery sample's workbook, the seed's model with figures. */
+struct SampleMaster
 {
-    SeedMaster()
+    SampleMaster()
     {
         path = dir.filePath(QStringLiteral("plan.xlsx"));
-        QFile::copy(workbooktest::seedPath(), path);
+        QFile::copy(workbooktest::sampleBookPath(), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         ok = master.Init(path);
     }

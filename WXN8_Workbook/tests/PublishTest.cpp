@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST(PublishColumns, MonthlyQuarterlyAndAppendixYears)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const int sheet = seed.sheet(QStringLiteral("Sales Forecast"));
     seed.view().setCurrentSheet(sheet);
@@ -149,7 +149,7 @@ QStringList printRow(const char* formats, const char* texts)
 
 TEST(PublishGetTable, StartUpCostsAsPrintRowsWithHiddenRangesAndScaledWidths)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     platform::sheet::View view(seed.view().sharedBook());
     view.setCurrentSheet(seed.sheet(QStringLiteral("Start-up")));
@@ -192,7 +192,7 @@ TEST(PublishGetTable, StartUpCostsAsPrintRowsWithHiddenRangesAndScaledWidths)
 
 TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     platform::sheet::View view(seed.view().sharedBook());
     view.setCurrentSheet(seed.sheet(QStringLiteral("Sales Forecast")));
@@ -235,7 +235,7 @@ TEST(TableToHTML, EveryLookIsValidHtml)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
         GTEST_SKIP() << "xmllint is not installed";
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const int looks[] = {BookviewMaster::PubTableHTML,
                          BookviewMaster::PubTableHTML | BookviewMaster::pubWysiwig,

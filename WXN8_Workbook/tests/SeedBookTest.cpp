@@ -17,18 +17,29 @@ double number(platform::sheet::Book& book, const QString& sheet, int row, int co
     return book.value(book.sheetIndex(sheet), row, col).number();
 }
 
-/** A committed workbook and the generator that writes it. */
+/** A committed workbook, the generator that writes it and the company whose figures it holds (none for the seed). */
 struct SeedBookFile
 {
     const char* name;
     const char* path; // from the edition's folder
     std::shared_ptr<platform::sheet::Book> (*build)();
+    const char* company;
 };
 
 const SeedBookFile kSeedBookFiles[] = {
-    {"Seed", "default.xlsx", &seedbook::buildSeedBook},
-    {"BakerySample", "Samples/HarbourStreetBakery.xlsx", &seedbook::buildSampleBook},
+    {"Seed", "default.xlsx", &seedbook::buildSeedBook, ""},
+    {"BakerySample", "Samples/HarbourStreetBakery.xlsx", &seedbook::buildSampleBook, "Harbour Street Bakery"},
+    {"GardenSample",
+     "Samples/GreenLaneGardenServices.xlsx",
+     &seedbook::buildGardenSampleBook,
+     "Green Lane Garden Services"},
 };
+
+std::shared_ptr<platform::sheet::Book> committed(const SeedBookFile& file)
+{
+    return platform::sheet::io::WorkbookFile::load(QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") +
+                                                   QString::fromLatin1(file.path));
+}
 
 class SeedBookCommitted : public testing::TestWithParam<SeedBookFile>
 {
@@ -37,8 +48,7 @@ class SeedBookCommitted : public testing::TestWithParam<SeedBookFile>
 TEST_P(SeedBookCommitted, FileMatchesTheGenerator)
 {
     const auto generated = GetParam().build();
-    const auto committed = platform::sheet::io::WorkbookFile::load(
-        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/") + QString::fromLatin1(GetParam().path));
+    const auto committed = ::committed(GetParam());
     ASSERT_EQ(committed->sheetCount(), generated->sheetCount());
     for (int sheet = 1; sheet <= generated->sheetCount(); ++sheet) {
         ASSERT_EQ(committed->sheetName(sheet), generated->sheetName(sheet));
@@ -51,11 +61,9 @@ TEST_P(SeedBookCommitted, FileMatchesTheGenerator)
     EXPECT_EQ(committed->nameCount(), generated->nameCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Edition, SeedBookCommitted, testing::ValuesIn(kSeedBookFiles), testsupport::CaseName{});
-
-TEST(SeedBook, ModelBalancesAndItsCircularInterestSettles)
+TEST_P(SeedBookCommitted, ModelBalancesAndItsCircularInterestSettles)
 {
-    auto book = saveAndReopen(*platform::sheet::io::WorkbookFile::load(seedPath()));
+    auto book = saveAndReopen(*committed(GetParam()));
     EXPECT_TRUE(book->isIterationEnabled());
     book->recalcAll();
     EXPECT_NEAR(number(*book, QStringLiteral("Balance Sheet"), 16, 2), 0.0, 1e-9);
@@ -66,8 +74,23 @@ TEST(SeedBook, ModelBalancesAndItsCircularInterestSettles)
         const double interest = number(*book, QStringLiteral("Cash Flow"), 15, col);
         EXPECT_NEAR(interest, qMax(0.0, balance) * 0.03 / 12, 0.01) << col;
     }
-    EXPECT_GT(number(*book, QStringLiteral("Sales Forecast"), 14, 15), 0.0);
+    // A sample's sales forecast holds its figures; the seed's is empty.
+    if (*GetParam().company)
+        EXPECT_GT(number(*book, QStringLiteral("Sales Forecast"), 14, 15), 0.0);
+    else
+        EXPECT_EQ(number(*book, QStringLiteral("Sales Forecast"), 14, 15), 0.0);
 }
+
+TEST_P(SeedBookCommitted, EveryTableTitleShowsItsCompany)
+{
+    auto book = committed(GetParam());
+    for (const char* sheet : {"Start-up", "Sales Forecast", "Personnel", "Profit and Loss", "Cash Flow"})
+        EXPECT_EQ(book->value(book->sheetIndex(QString::fromLatin1(sheet)), 2, 1).toText(),
+                  QString::fromLatin1(GetParam().company))
+            << sheet;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition, SeedBookCommitted, testing::ValuesIn(kSeedBookFiles), testsupport::CaseName{});
 
 TEST(SeedBook, HoldsTheNamesThePlanUses)
 {
@@ -96,8 +119,9 @@ TEST(SeedBook, EveryTableTitleShowsTheCompanyNameThePlanWritesAndNoOther)
     for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
         for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
             for (int col = 1; col <= book->lastUsedColumn(sheet); ++col)
-                ASSERT_FALSE(book->entry(sheet, row, col).contains(QStringLiteral("Harbour Street")))
-                    << book->sheetName(sheet).toStdString() << " " << row << "," << col;
+                for (const QString& other : {QStringLiteral("Harbour Street"), QStringLiteral("Green Lane")})
+                    ASSERT_FALSE(book->entry(sheet, row, col).contains(other))
+                        << book->sheetName(sheet).toStdString() << " " << row << "," << col;
         }
     }
     // The plan writes its company name into IS_CompanyName (Start-up, A2).
@@ -148,16 +172,24 @@ TEST(SeedBook, EveryRowsHelpIdHasItsRowHelp)
     EXPECT_GT(found, 50);
 }
 
-TEST(SeedBook, TheBakerySamplesOwnWorkbookTitlesEveryTableWithTheBakery)
+TEST(SeedBook, TheGardenSamplesWorkbookHoldsItsOwnFigures)
 {
     auto book = platform::sheet::io::WorkbookFile::load(
-        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.xlsx"));
-    for (const char* sheet : {"Start-up", "Sales Forecast", "Personnel", "Profit and Loss", "Cash Flow"})
-        EXPECT_EQ(book->value(book->sheetIndex(QString::fromLatin1(sheet)), 2, 1).toText(),
-                  QStringLiteral("Harbour Street Bakery"))
-            << sheet;
-    auto seed = platform::sheet::io::WorkbookFile::load(seedPath());
-    EXPECT_EQ(seed->value(seed->sheetIndex(QStringLiteral("Sales Forecast")), 2, 1).toText(), QString());
+        QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/GreenLaneGardenServices.xlsx"));
+    const int sales = book->sheetIndex(QStringLiteral("Sales Forecast"));
+    EXPECT_EQ(book->value(sales, 5, 1).toText(), QStringLiteral("Maintenance contracts"));
+    EXPECT_EQ(book->value(sales, 5, 3).number(), 152) << "its regular customers";
+    EXPECT_NEAR(book->value(sales, 14, 15).number(), 240000, 5000) << "the year's sales its plan names";
+    EXPECT_EQ(number(*book, QStringLiteral("Start-up"), 20, 2), 25000) << "its loan";
+    EXPECT_EQ(number(*book, QStringLiteral("Personnel"), 11, 14), 2) << "a second gardener";
+    // The cash balance its plan promises stays above 5,000.
+    for (int col = 3; col <= 14; ++col)
+        EXPECT_GT(number(*book, QStringLiteral("Cash Flow"), 16, col), 5000) << col;
+    // Its history balances year by year.
+    for (int col = 2; col <= 4; ++col)
+        EXPECT_EQ(number(*book, QStringLiteral("Past Performance"), 21, col),
+                  number(*book, QStringLiteral("Past Performance"), 33, col))
+            << col;
 }
 
 } // namespace

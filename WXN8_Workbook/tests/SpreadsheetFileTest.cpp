@@ -34,7 +34,7 @@ struct ImportingMaster
         return seed.book().value(seed.sheet(sheet), row, col).toText();
     }
 
-    SeedMaster seed;
+    SampleMaster seed;
     int tables = 0;
     QStringList asked;
 };

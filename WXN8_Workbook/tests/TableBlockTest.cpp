@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockValues, testing::ValuesIn(kValues), testsup
 
 TEST(BlockReading, ATargetThatIsNeitherRangeNorSheetIsRefusedWithoutWritingTheFile)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const QDateTime before = QFileInfo(seed.path).lastModified();
     const QByteArray bytes = [&] {

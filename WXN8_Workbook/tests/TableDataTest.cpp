@@ -113,7 +113,7 @@ void keepOnly(BookviewMaster& master, const QStringList& ids)
 
 TEST(TableDataSave, HandsOverDirtyTablesWithANewStampAndReportsProgress)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kStartup, kSales, kCash});
     PlanHost host(seed.master);
@@ -134,7 +134,7 @@ TEST(TableDataSave, HandsOverDirtyTablesWithANewStampAndReportsProgress)
 
 TEST(TableDataSave, RefusedOrCancelledTablesStayDirtyAndTheResultSaysSo)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kStartup, kSales, kMilestones});
     PlanHost host(seed.master);
@@ -154,7 +154,7 @@ TEST(TableDataSave, RefusedOrCancelledTablesStayDirtyAndTheResultSaysSo)
 
 TEST(TableDataSave, AHandlerErrorLeavesChangesTrackedAsBefore)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kSales});
     PlanHost host(seed.master);
@@ -171,7 +171,7 @@ TEST(TableDataSave, AHandlerErrorLeavesChangesTrackedAsBefore)
 
 TEST(TableDataSave, AUserTableSavesItsSheetWithColumnsAndStylesAndGetsItsRecordBack)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     const QString user = QStringLiteral("ABCD0000000000000000000000000009");
     seed.master.AddToDBRangesCollection(user, QStringLiteral("Loans"), QString());
@@ -203,7 +203,7 @@ TEST(TableDataSave, AUserTableSavesItsSheetWithColumnsAndStylesAndGetsItsRecordB
 
 TEST(TableDataLoad, AskesThreeTimesPerTableAndLeavesTablesWithoutBlocksAlone)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kStartup, kSales});
     int asked = 0;
@@ -227,7 +227,7 @@ TEST(TableDataLoad, AskesThreeTimesPerTableAndLeavesTablesWithoutBlocksAlone)
 
 TEST(TableDataLoad, AnEmptyRegistryLoadsNothingAndAnswersByTheDefinitionsSheet)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {});
     int events = 0;
@@ -240,7 +240,7 @@ TEST(TableDataLoad, AnEmptyRegistryLoadsNothingAndAnswersByTheDefinitionsSheet)
 
 TEST(TableDataLoad, ActualTablesWithOtherRowCountsAndFamilyDuplicatesWaitForTheirPhase)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kSalesActual});
     auto entry = seed.master.tableRegistry().item(kSalesActual);
@@ -292,7 +292,7 @@ QStringList rangeCells(BookviewMaster& master)
 TEST(TableDataRoundTrip, APlanFromTheSampleEditionLoadsAndSavesBackUnchanged)
 {
     // The seed workbook with changed numbers and a role added to the personnel plan writes the plan's blocks.
-    SeedMaster source;
+    SampleMaster source;
     ASSERT_TRUE(source.ok);
     PlanHost host(source.master);
     ASSERT_TRUE(source.master.SetRangeValues(321.0, QStringLiteral("db_sales_units"), 1, 3));
@@ -309,7 +309,7 @@ TEST(TableDataRoundTrip, APlanFromTheSampleEditionLoadsAndSavesBackUnchanged)
     source.master.SaveTableData();
     ASSERT_FALSE(host.blocksOf(kPersonnel).isEmpty());
 
-    SeedMaster target;
+    SampleMaster target;
     ASSERT_TRUE(target.ok);
     PlanHost targetHost(target.master);
     targetHost.plan = host.plan;
@@ -365,7 +365,7 @@ TEST(TableDataRoundTrip, DISABLED_WritesALoadedWorkbookForLibreOffice)
 {
     const QString folder = qEnvironmentVariable("WXN8_LIBREOFFICE_CHECK_DIR");
     ASSERT_FALSE(folder.isEmpty());
-    SeedMaster source;
+    SampleMaster source;
     ASSERT_TRUE(source.ok);
     PlanHost host(source.master);
     source.master.SetRangeValues(555.0, QStringLiteral("db_sales_units"), 2, 5);
@@ -373,7 +373,7 @@ TEST(TableDataRoundTrip, DISABLED_WritesALoadedWorkbookForLibreOffice)
     source.master.FitTableRows(QStringLiteral("db_profit_expenses"), k, true, 20);
     source.master.setIsDirty(true);
     source.master.SaveTableData();
-    SeedMaster target;
+    SampleMaster target;
     ASSERT_TRUE(target.ok);
     PlanHost targetHost(target.master);
     targetHost.plan = host.plan;
@@ -388,7 +388,7 @@ namespace {
 
 TEST(TableDataLoad, LinkedSalesBlocksAreFittedToTheRowsOfTheirInsertGroup)
 {
-    SeedMaster seed;
+    SampleMaster seed;
     ASSERT_TRUE(seed.ok);
     keepOnly(seed.master, {kSales});
     auto sales = seed.master.tableRegistry().item(kSales);

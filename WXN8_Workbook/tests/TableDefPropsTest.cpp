@@ -61,7 +61,7 @@ struct Sheet
     void save() { form.saveButton()->click(); }
 
     MessageLog messages;
-    SeedMaster seed;
+    SampleMaster seed;
     std::shared_ptr<TableDefItem> definition;
     frmTableDefProps form;
     std::function<void(QDialog&)> script;

@@ -31,7 +31,7 @@ int sheetOf(Fixture& f, const QString& name)
 
 TEST(TableDefinitions, SeedWorkbookReadsEveryTable)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     ASSERT_TRUE(tables);
     ASSERT_EQ(tables->Count(), 12);
@@ -71,7 +71,7 @@ class SeedFamily : public testing::TestWithParam<FamilyCase>
 TEST_P(SeedFamily, EventsDeriveTheFamilyFacts)
 {
     const FamilyCase& c = GetParam();
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto item = f->builder.tableDefinitions()->Item(c.id);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->PAVObject, c.pav);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeedFamily, testing::ValuesIn(kFamilyCases), tes
 
 TEST(TableDefinitions, InsertGroupGivesDuplicateInsertRules)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto item = f->builder.tableDefinitions()->Item(kPersonnel);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->DuplicateInsertCol, 21);
@@ -124,7 +124,7 @@ TEST(TableDefinitions, InsertGroupGivesDuplicateInsertRules)
 
 TEST(TableDefinitions, SeedRowsCarryHideRangesResetsAndLinks)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     auto profit = tables->Item(kProfit);
     ASSERT_TRUE(profit);
@@ -149,7 +149,7 @@ TEST(TableDefinitions, SeedRowsCarryHideRangesResetsAndLinks)
 
 TEST(TableDefinitions, SaveWritesTwentyFiveColumnsAndKeepsFormulas)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     auto profit = tables->Item(kProfit);
     const int sheet = sheetOf(*f, QStringLiteral("Table Definitions"));
@@ -177,7 +177,7 @@ TEST(TableDefinitions, SaveWritesTwentyFiveColumnsAndKeepsFormulas)
 
 TEST(TableDefinitions, ItemReadWithoutFormulasAndSavedTurnsFormulasIntoTexts)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     tables->setUseLoadFormulas(false);
     tables->Save(tables->Item(kProfit));
@@ -200,7 +200,7 @@ class TableDefinitionsAdd : public testing::TestWithParam<TableDefinitionsAddCas
 TEST_P(TableDefinitionsAdd, MakesSheetRowAndNames)
 {
     const TableDefinitionsAddCase& c = GetParam();
-    auto f = seedFixture();
+    auto f = sampleFixture();
     f->builder.setUseDialogs(!c.templateId.isEmpty());
     f->dialogs->templateId = c.templateId;
     auto tables = f->builder.tableDefinitions();
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 TEST(TableDefinitions, AddAppliesTheChosenTemplateThroughTheMaster)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     f->dialogs->templateId = QStringLiteral("T9");
     auto tables = f->builder.tableDefinitions();
     // The master's template command fills five rows and eight columns of the new sheet.
@@ -251,7 +251,7 @@ TEST(TableDefinitions, AddAppliesTheChosenTemplateThroughTheMaster)
 
 TEST(TableDefinitions, AddWithoutAChosenWorksheetWritesNothing)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     const int before = tables->Count();
     EXPECT_FALSE(tables->Add(QStringLiteral("k1"), QStringLiteral("Sales"), QString()));
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertGroups, testing::ValuesIn(kGroupCases), te
 
 TEST(TableDefinitions, LookupsOutsideTheListAnswerNothing)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     auto tables = f->builder.tableDefinitions();
     EXPECT_FALSE(tables->ItemByIndex(0));
     EXPECT_FALSE(tables->ItemByIndex(tables->Count() + 1));
@@ -432,7 +432,7 @@ TEST(TableDefinitions, RemoveAllDataLeavesNone)
 
 TEST(TableDefinitions, SerializeWrapsEveryDefinition)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     const QString text = f->builder.tableDefinitions()->Serialize(0, 1);
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("\t<tableDefinitions>\r\n\t\t<tableDefItem id=\"20000000000000000000000000000100")));
@@ -444,7 +444,7 @@ TEST(TableDefinitions, SerializeWrapsEveryDefinition)
 
 TEST(TableWorksheets, CountsTheWorkbooksSheetsAndAddsNone)
 {
-    auto f = seedFixture();
+    auto f = sampleFixture();
     TableWorksheets sheets;
     sheets.Init(f->builder);
     EXPECT_EQ(sheets.Count(), f->book().sheetCount());

@@ -32,6 +32,12 @@ inline QString seedPath()
     return QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/default.xlsx");
 }
 
+/** The bakery sample's workbook: the seed's model with a company's figures in every input. */
+inline QString sampleBookPath()
+{
+    return QStringLiteral(WXN8_SOURCE_DIR "/templates/SmallBusinessPlan/Samples/HarbourStreetBakery.xlsx");
+}
+
 /** Saves the book and opens the file again, as a plan's workbook is. */
 inline std::shared_ptr<platform::sheet::Book> saveAndReopen(const platform::sheet::Book& book)
 {
@@ -102,10 +108,10 @@ struct Fixture
     WXN8_Workbook::Builder builder;
 };
 
-/** A builder over the seed workbook, saved and opened again. */
-inline std::unique_ptr<Fixture> seedFixture()
+/** A builder over the bakery sample's workbook, saved and opened again. */
+inline std::unique_ptr<Fixture> sampleFixture()
 {
-    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    auto book = platform::sheet::io::WorkbookFile::load(sampleBookPath());
     return std::make_unique<Fixture>(saveAndReopen(*book));
 }
 

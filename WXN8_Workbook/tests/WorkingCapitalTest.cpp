@@ -35,8 +35,9 @@ struct Answers
 class WorkingCapital : public testing::Test
 {
 protected:
-    /** Opens the master over a private copy of one of the edition's workbooks. */
-    bool open(const char* workbook = "default.xlsx")
+    /** Opens the master over a private copy of one of the edition's workbooks, the bakery sample's by default: the
+     *  seed's inputs are all zero. */
+    bool open(const char* workbook = "Samples/HarbourStreetBakery.xlsx")
     {
         const QString path = dir.filePath(QStringLiteral("plan.xlsx"));
         if (!QFile::copy(
@@ -133,8 +134,10 @@ struct BalanceCase
 
 const BalanceCase kBalanceCases[] = {
     {"SeedAsShipped", "default.xlsx", {false, 100, 30, true, 20, false, 0.5}},
-    {"SeedAllOnCreditNeverCollectedThisYear", "default.xlsx", {true, 100, 400, false, 0, false, 0}},
-    {"SeedEveryAnswerWithFractionalDays", "default.xlsx", {true, 40, 20, true, 50, true, 1.5}},
+    {"GardenAllOnCreditNeverCollectedThisYear",
+     "Samples/GreenLaneGardenServices.xlsx",
+     {true, 100, 400, false, 0, false, 0}},
+    {"GardenEveryAnswerWithFractionalDays", "Samples/GreenLaneGardenServices.xlsx", {true, 40, 20, true, 50, true, 1.5}},
     {"SampleAsShipped", "Samples/HarbourStreetBakery.xlsx", {false, 100, 30, true, 20, false, 0.5}},
     {"SampleEveryAnswer", "Samples/HarbourStreetBakery.xlsx", {true, 25, 45, true, 30, true, 0.25}},
 };

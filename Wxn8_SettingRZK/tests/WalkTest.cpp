@@ -107,7 +107,7 @@ protected:
             } else if (id == u"stepSetOtherIncome1") {
                 current<OptionPage>(form)->body()->setPOptionIndex(2); // no
             } else if (id == u"stepSetPaymentDelay" || id == u"stepSetReceivPercent" || id == u"stepSetReceivCollect" ||
-                       id == u"stepSetInvenOnhand") {
+                       id == u"stepSetInvenPurchase" || id == u"stepSetInvenOnhand") {
                 type(current<ColumnPage>(form)->body()->dataBox(1), figures.value(id));
             } else if (id == u"stepSetFuncLabel4") {
                 current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Deliveries"));
@@ -132,6 +132,7 @@ protected:
     const QHash<QString, QString> figures = {{QStringLiteral("stepSetPaymentDelay"), QStringLiteral("14")},
                                              {QStringLiteral("stepSetReceivPercent"), QStringLiteral("25")},
                                              {QStringLiteral("stepSetReceivCollect"), QStringLiteral("35")},
+                                             {QStringLiteral("stepSetInvenPurchase"), QStringLiteral("3000")},
                                              {QStringLiteral("stepSetInvenOnhand"), QStringLiteral("0.25")}};
     QStringList summary;
 };
@@ -179,6 +180,7 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_EQ(cell(QStringLiteral("CP_CreditShare_Variable1")), 25);
     EXPECT_EQ(cell(QStringLiteral("CP_CollectionDays_Variable1")), 35);
     EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
+    EXPECT_EQ(cell(QStringLiteral("setup_opening_inventory")), 3000);
     for (const char* id :
          {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
         EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;

@@ -30,12 +30,18 @@ inline const QString kEdition = QStringLiteral(WXN8_SOURCE_DIR "/templates/Small
 class StepBodyTest : public ::testing::Test
 {
 protected:
-    StepBodyTest()
+    /** With `bakeryFigures`, the plan opens on the bakery sample's workbook instead of a new plan's. */
+    explicit StepBodyTest(bool bakeryFigures = false)
     {
         EXPECT_TRUE(kEnginePrepared);
         const QString plan = m_dir.filePath(QStringLiteral("plan.sbp"));
         QFile::copy(kEdition + QStringLiteral("/default.xml"), plan);
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        if (bakeryFigures) {
+            const QString book = m_dir.filePath(QStringLiteral("plan.xlsx"));
+            EXPECT_TRUE(QFile::copy(kEdition + QStringLiteral("/Samples/HarbourStreetBakery.xlsx"), book));
+            QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+        }
         auto edition = std::make_shared<WXN8_Template::Template>();
         EXPECT_TRUE(edition->Init(QStringLiteral("SBP"), kEdition));
         document->setTemplate(edition);

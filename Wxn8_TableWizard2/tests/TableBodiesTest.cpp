@@ -52,7 +52,8 @@ const QString kPersonnel = QStringLiteral("20000000000000000000000000000500");
 class WorkbookBodyTest : public StepBodyTest
 {
 protected:
-    WorkbookBodyTest()
+    // The bodies edit the bakery's figures.
+    WorkbookBodyTest() : StepBodyTest(true)
     {
         WXN8_Workbook::EditorHooks::current().message = [](const WXN8_Workbook::EditorMessage&) {
             return WXN8_Workbook::EditorAnswer::Ok;

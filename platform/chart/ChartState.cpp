@@ -195,6 +195,9 @@ ValueScale niceScale(double low, double high, bool includeZero, int maxDivisions
             low = 0;
         if (high < 0 && high > low * 5 / 6)
             high = 0;
+        // Nothing but zeros (a plan without figures yet): one division up from zero, whose labels stay whole.
+        if (low == 0 && high == 0)
+            return ValueScale{true, 0, 1, 1};
     }
     if (low == high) {
         const double pad = low == 0 ? 1 : std::abs(low) / 10;

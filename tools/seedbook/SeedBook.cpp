@@ -12,7 +12,7 @@ namespace seedbook {
 
 using namespace detail;
 
-std::shared_ptr<Book> buildSeedBook()
+std::shared_ptr<Book> buildBook(const Figures& figures)
 {
     auto book = std::make_shared<Book>();
     book->setDefaultFont(QStringLiteral("Arial"), 10);
@@ -39,20 +39,20 @@ std::shared_ptr<Book> buildSeedBook()
     book->setSheetName(1, sheets.first());
     for (const QString& sheet : sheets.mid(1))
         book->addSheet(sheet);
-    writeLogistics(*book);
-    writeStartup(*book);
-    writeSales(*book);
-    writePersonnel(*book);
+    writeLogistics(*book, figures);
+    writeStartup(*book, figures);
+    writeSales(*book, figures);
+    writePersonnel(*book, figures);
     writeBookkeepingExpenses(*book);
-    writeProfit(*book);
-    writeCash(*book);
+    writeProfit(*book, figures);
+    writeCash(*book, figures);
     writeBalance(*book);
     writeCashPilot(*book);
-    writePastPerformance(*book);
+    writePastPerformance(*book, figures);
     Sheet resets(*book, QStringLiteral("Formula Resets"));
     resets.text(1, 1, QStringLiteral("Formulas that the tables' formula resets put back"));
     writeBreakEven(*book, resets);
-    writeMilestones(*book);
+    writeMilestones(*book, figures);
     writeFormulaResets(*book, resets);
     Sheet dataRanges(*book, QStringLiteral("Data Ranges"));
     writeTableDefinitions(*book, dataRanges);
@@ -64,22 +64,26 @@ std::shared_ptr<Book> buildSeedBook()
                                   QStringLiteral("Chart Definitions")})
         book->setSheetVisibility(book->sheetIndex(hidden), Book::SheetVisibility::Hidden);
     book->setIteration(true, 100, 0.001);
+    // The circular interest settles further in a second pass that starts from the first one's values.
+    book->recalcAll();
     book->recalcAll();
     book->setModified(false);
     return book;
 }
 
+std::shared_ptr<Book> buildSeedBook()
+{
+    return buildBook(neutralFigures());
+}
+
 std::shared_ptr<Book> buildSampleBook()
 {
-    auto book = buildSeedBook();
-    // The company name cell that every table title reads.
-    book->setValue(book->sheetIndex(QStringLiteral("Start-up")),
-                   2,
-                   1,
-                   platform::sheet::Value::fromText(QStringLiteral("Harbour Street Bakery")));
-    book->recalcAll();
-    book->setModified(false);
-    return book;
+    return buildBook(bakeryFigures());
+}
+
+std::shared_ptr<Book> buildGardenSampleBook()
+{
+    return buildBook(gardenFigures());
 }
 
 void writeValueTables(const Book& book, const QString& folder)

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::sheet {
 class Book;
@@ -11,14 +15,67 @@ class Book;
 namespace seedbook {
 
 /**
- * The sample edition's seed workbook: a small financial model (start-up costs, sales forecast with its actual
- * and variance tables, personnel, profit and loss, cash flow, balance sheet, break-even, milestones) with the
- * definition sheets that describe its tables, charts and plan settings. Computed, with iteration on.
+ * The figures a user types into the model, kept apart from the model itself: a new plan's are zero or empty, a
+ * sample plan's are its own company's.
+ */
+struct Figures
+{
+    struct Person
+    {
+        QString label;
+        std::function<double(int month)> pay; // month 0..11
+        std::function<double(int month)> headcount;
+    };
+    struct Milestone
+    {
+        QString name;
+        int startDay = 0; // day of the plan's first month; 0 leaves the dates empty
+        int days = 0;
+        double budget = 0;
+        QString manager, department;
+    };
+
+    QString companyName;
+    QStringList salesGroups = {QString(), QString()};
+    /** Legal, stationery, brochures, insurance, rent deposit, inventory, equipment, owner investment, loan. */
+    std::array<double, 9> startup = {};
+    /** The sales forecast's inputs by row (units 5-6, prices 9-10, unit costs 16-17) and month 0..11. */
+    std::function<QString(int row, int month)> sales = [](int, int) { return QStringLiteral("0"); };
+    /** Sales Actual's units by row (5-6) and month. */
+    std::function<QString(int row, int month)> actualUnits = [](int, int) { return QStringLiteral("0"); };
+    std::array<Person, 3> staff;
+    /** Rent, marketing and utilities, each month. */
+    std::array<double, 3> expenses = {};
+    double loanRepayment = 0;
+    std::array<std::pair<QString, double>, 4> marketSegments;
+    std::array<Milestone, 5> milestones;
+    /** Past Performance's input rows (sales, gross margin, expenses, then the balance sheet), three years each. */
+    std::vector<std::array<double, 3>> pastPerformance = std::vector<std::array<double, 3>>(15);
+};
+
+/** A new plan's figures: every amount zero, every name the user gives empty. */
+Figures neutralFigures();
+/** The bakery sample's figures. */
+Figures bakeryFigures();
+/** The garden service sample's figures. */
+Figures gardenFigures();
+
+/** The model with the given figures: tables, definition sheets and plan settings. */
+std::shared_ptr<platform::sheet::Book> buildBook(const Figures& figures);
+
+/**
+ * The sample edition's seed workbook, with a new plan's figures: a small financial model (start-up costs, sales
+ * forecast with its actual and variance tables, personnel, profit and loss, cash flow, balance sheet, break-even,
+ * milestones) with the definition sheets that describe its tables, charts and plan settings. Computed, with iteration
+ * on.
  */
 std::shared_ptr<platform::sheet::Book> buildSeedBook();
 
-/** The bakery sample plan's own workbook, kept beside it: the seed's model under the sample's company name. */
+/** The bakery sample plan's own workbook, kept beside it: the seed's model with the bakery's figures. */
 std::shared_ptr<platform::sheet::Book> buildSampleBook();
+
+/** The garden service sample plan's own workbook. */
+std::shared_ptr<platform::sheet::Book> buildGardenSampleBook();
 
 /** Each sheet's computed values as comma-separated text, one file per sheet, named after its position. */
 void writeValueTables(const platform::sheet::Book& book, const QString& folder);

@@ -15,8 +15,15 @@ void writeBreakEven(Book& book, Sheet& resets)
         const char* entry;
         const char* help;
     } lines[] = {
-        {4, "Average unit price", "='Sales Forecast'!O14/'Sales Forecast'!O7", "Average Unit Price"},
-        {5, "Average unit variable cost", "='Sales Forecast'!O21/'Sales Forecast'!O7", "Average Unit Variable Cost"},
+        // No units sold gives no average rather than an error.
+        {4,
+         "Average unit price",
+         "=IF('Sales Forecast'!O7=0,0,'Sales Forecast'!O14/'Sales Forecast'!O7)",
+         "Average Unit Price"},
+        {5,
+         "Average unit variable cost",
+         "=IF('Sales Forecast'!O7=0,0,'Sales Forecast'!O21/'Sales Forecast'!O7)",
+         "Average Unit Variable Cost"},
         {6, "Average monthly fixed costs", "='Profit and Loss'!O16/12", "Average Monthly Fixed Costs"},
         {7, "Break-even units per month", "=IF(B4-B5<=0,0,B6/(B4-B5))", "Break-even Units"},
         {8, "Break-even sales per month", "=B7*B4", "Break-even Sales"},
@@ -36,7 +43,7 @@ void writeBreakEven(Book& book, Sheet& resets)
     s.text(11, 2, QStringLiteral("Profit"));
     for (int i = 0; i < 5; ++i) {
         s.entry(12 + i, 1, QStringLiteral("=ROUND($B$8*%1,0)").arg(i * 0.5));
-        s.entry(12 + i, 2, QStringLiteral("=A%1*(1-$B$5/$B$4)-$B$6").arg(12 + i));
+        s.entry(12 + i, 2, QStringLiteral("=IF($B$4=0,0,A%1*(1-$B$5/$B$4))-$B$6").arg(12 + i));
     }
     s.format(12, 1, 16, 2, kMoney);
     name(book, QStringLiteral("table_breakeven"), s.ref(QStringLiteral("$A$1:$B$16")));
@@ -45,7 +52,7 @@ void writeBreakEven(Book& book, Sheet& resets)
     name(book, QStringLiteral("chart_breakeven_values"), s.ref(QStringLiteral("$A$11:$B$16")));
 }
 
-void writeMilestones(Book& book)
+void writeMilestones(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Milestones"));
     s.heading(QStringLiteral("Milestones"), QStringLiteral("=PS_CompanyName"));
@@ -58,29 +65,16 @@ void writeMilestones(Book& book)
     for (int c = 0; c < headers.size(); ++c)
         s.text(3, c + 1, headers.at(c));
     s.bold(3, 1, 3, 6);
-    const struct
-    {
-        const char* name;
-        int startDay;
-        int days;
-        int budget;
-        const char* manager;
-        const char* department;
-    } rows[] = {
-        {"Business plan finished", 1, 20, 300, "Owner", "Management"},
-        {"Shop fitted out", 15, 45, 7200, "Owner", "Operations"},
-        {"Opening week promotion", 60, 10, 900, "Shop assistant", "Marketing"},
-        {"Catering menu launched", 90, 30, 400, "Baker", "Sales"},
-        {"Website orders open", 120, 45, 1200, "Owner", "Marketing"},
-    };
     int row = 4;
-    for (const auto& r : rows) {
-        s.text(row, 1, QString::fromLatin1(r.name));
-        s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(r.startDay));
-        s.entry(row, 3, QStringLiteral("=B%1+%2").arg(row).arg(r.days));
+    for (const Figures::Milestone& r : figures.milestones) {
+        s.text(row, 1, r.name);
+        if (r.startDay > 0) {
+            s.entry(row, 2, QStringLiteral("=DATE(PS_StartingYear,PS_StartingMonth,%1)").arg(r.startDay));
+            s.entry(row, 3, QStringLiteral("=B%1+%2").arg(row).arg(r.days));
+        }
         s.number(row, 4, r.budget);
-        s.text(row, 5, QString::fromLatin1(r.manager));
-        s.text(row, 6, QString::fromLatin1(r.department));
+        s.text(row, 5, r.manager);
+        s.text(row, 6, r.department);
         s.rules(row, row == 4 ? 2 : row == 8 ? 4 : 3, QStringLiteral("Milestones"));
         ++row;
     }
@@ -96,7 +90,7 @@ void writeMilestones(Book& book)
  * Past Performance: three years before the plan's first year, the profit and loss figures and the balance sheet
  * at each year's end. An import from the bookkeeping fills the six data ranges; the totals follow.
  */
-void writePastPerformance(Book& book)
+void writePastPerformance(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Past Performance"));
     s.heading(QStringLiteral("Past Performance"), QStringLiteral("=PS_CompanyName"));
@@ -108,41 +102,42 @@ void writePastPerformance(Book& book)
     {
         int row;
         const char* label;
-        std::array<const char*, 3> values; // a formula's "%1" stands for the column
+        std::array<const char*, 3> values; // a formula's "%1" stands for the column; "#" takes the typed figures
         bool bold = false;
     };
     const Line lines[] = {
         {4, "Profit and loss", {"", "", ""}, true},
-        {5, "Sales", {"142000", "158500", "171200"}},
-        {6, "Gross margin", {"79500", "90300", "98600"}},
+        {5, "Sales", {"#", "", ""}},
+        {6, "Gross margin", {"#", "", ""}},
         {7, "Gross margin %", {"=IF(%15=0,0,%16/%15)", "", ""}},
-        {8, "Operating expenses", {"71200", "78400", "84100"}},
+        {8, "Operating expenses", {"#", "", ""}},
         {10, "Balance sheet", {"", "", ""}, true},
         {11, "Current assets", {"", "", ""}, true},
-        {12, "Cash", {"8200", "11400", "14900"}},
-        {13, "Accounts receivable", {"1200", "1500", "1700"}},
-        {14, "Inventory", {"2600", "2900", "3100"}},
-        {15, "Other current assets", {"400", "500", "500"}},
+        {12, "Cash", {"#", "", ""}},
+        {13, "Accounts receivable", {"#", "", ""}},
+        {14, "Inventory", {"#", "", ""}},
+        {15, "Other current assets", {"#", "", ""}},
         {16, "Total current assets", {"=SUM(%112:%115)", "", ""}},
         {17, "Long-term assets", {"", "", ""}, true},
-        {18, "Long-term assets", {"24000", "26500", "31000"}},
-        {19, "Accumulated depreciation", {"6000", "9500", "13400"}},
+        {18, "Long-term assets", {"#", "", ""}},
+        {19, "Accumulated depreciation", {"#", "", ""}},
         {20, "Total long-term assets", {"=%118-%119", "", ""}},
         {21, "Total assets", {"=%116+%120", "", ""}, true},
         {22, "Liabilities", {"", "", ""}, true},
-        {23, "Accounts payable", {"3100", "3400", "3600"}},
-        {24, "Credit cards", {"600", "750", "800"}},
-        {25, "Other current liabilities", {"1800", "2000", "2200"}},
+        {23, "Accounts payable", {"#", "", ""}},
+        {24, "Credit cards", {"#", "", ""}},
+        {25, "Other current liabilities", {"#", "", ""}},
         {26, "Total current liabilities", {"=SUM(%123:%125)", "", ""}},
-        {27, "Long-term liabilities", {"15000", "12500", "10000"}},
+        {27, "Long-term liabilities", {"#", "", ""}},
         {28, "Total liabilities", {"=%126+%127", "", ""}, true},
         {29, "Capital", {"", "", ""}, true},
-        {30, "Paid-in capital", {"10000", "10000", "10000"}},
-        {31, "Retained earnings", {"-100", "4650", "11200"}},
+        {30, "Paid-in capital", {"#", "", ""}},
+        {31, "Retained earnings", {"#", "", ""}},
         {32, "Total capital", {"=%130+%131", "", ""}},
         {33, "Total liabilities and capital", {"=%128+%132", "", ""}, true},
         {34, "Net worth", {"=%121-%128", "", ""}},
     };
+    size_t typed = 0; // the next row of figures.pastPerformance
     for (const Line& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.rules(line.row, 0, QString());
@@ -153,10 +148,12 @@ void writePastPerformance(Book& book)
             if (first.startsWith(u'=')) {
                 s.entry(line.row, c, QString(first).replace(QStringLiteral("%1"), col(c)));
             } else if (!first.isEmpty()) {
-                s.entry(line.row, c, QString::fromLatin1(line.values[size_t(c - 2)]));
+                s.entry(line.row, c, amount(figures.pastPerformance.at(typed).at(size_t(c - 2))));
                 s.unlock(line.row, c, line.row, c);
             }
         }
+        if (first == u"#")
+            ++typed;
     }
     s.format(5, 2, 34, 4, kMoney);
     s.format(7, 2, 7, 4, kPercent);

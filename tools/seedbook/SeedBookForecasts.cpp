@@ -1,5 +1,7 @@
 #include "tools/seedbook/SeedBookWriters.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace seedbook::detail {
@@ -158,7 +160,7 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
 
 } // namespace
 
-void writeLogistics(Book& book)
+void writeLogistics(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Logistics"));
     s.heading(QStringLiteral("Plan settings"),
@@ -180,7 +182,8 @@ void writeLogistics(Book& book)
     };
     const Setting settings[] = {
         // The plan writes its company name into IS_CompanyName; every table title reads it from here.
-        {"PS_CompanyName", QStringLiteral("=\"\"&IS_CompanyName"), "text"},
+        // A plan without a name writes its empty name as 0, which shows as no name.
+        {"PS_CompanyName", QStringLiteral("=IF(IS_CompanyName=0,\"\",\"\"&IS_CompanyName)"), "text"},
         {"PS_currencysymbol", QStringLiteral("$"), "text"},
         {"PS_StartingMonth", QStringLiteral("1"), "number"},
         {"PS_StartingYear", QStringLiteral("2025"), "number"},
@@ -189,8 +192,8 @@ void writeLogistics(Book& book)
         {"PS_PayrollBurden", QStringLiteral("0.15"), "number"},
         {"PS_SalesGrowth", QStringLiteral("0.1"), "number"},
         {"PS_ShowPercentRows", QStringLiteral("TRUE"), "true or false"},
-        {"PS_SalesBreakdown1", QStringLiteral("Loaves and cakes"), "text"},
-        {"PS_SalesBreakdown2", QStringLiteral("Catering orders"), "text"},
+        {"PS_SalesBreakdown1", figures.salesGroups.value(0), "text"},
+        {"PS_SalesBreakdown2", figures.salesGroups.value(1), "text"},
         {"PS_Accrual", QStringLiteral("TRUE"), "true or false"},
         {"PS_Receivables", QStringLiteral("FALSE"), "true or false"},
         {"PS_Inventory", QStringLiteral("FALSE"), "true or false"},
@@ -218,12 +221,12 @@ void writeLogistics(Book& book)
     s.text(row + 1, 1, QStringLiteral("New values are added above this line."));
 }
 
-void writeStartup(Book& book)
+void writeStartup(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Start-up"));
     s.heading(QStringLiteral("Start-up Costs"), QString());
     // The company name, empty until the plan writes its own.
-    s.text(2, 1, QString());
+    s.text(2, 1, figures.companyName);
     name(book, QStringLiteral("IS_CompanyName"), s.ref(QStringLiteral("$A$2")));
     s.text(3, 2, QStringLiteral("Amount"));
     s.bold(3, 1, 3, 2);
@@ -236,27 +239,32 @@ void writeStartup(Book& book)
         const char* help;
     } rows[] = {
         {4, "Start-up expenses", "", 1, "Start-up Expenses"},
-        {5, "Legal", "800", 2, "Start-up Expenses"},
-        {6, "Stationery", "150", 3, "Start-up Expenses"},
-        {7, "Brochures", "600", 3, "Start-up Expenses"},
-        {8, "Insurance", "900", 3, "Start-up Expenses"},
-        {9, "Rent deposit", "1500", 4, "Start-up Expenses"},
+        {5, "Legal", "", 2, "Start-up Expenses"},
+        {6, "Stationery", "", 3, "Start-up Expenses"},
+        {7, "Brochures", "", 3, "Start-up Expenses"},
+        {8, "Insurance", "", 3, "Start-up Expenses"},
+        {9, "Rent deposit", "", 4, "Start-up Expenses"},
         {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Start-up Expenses"},
         {11, "Start-up assets", "", 1, "Start-up Assets"},
         {12, "Cash required", "=B22-B10-B13-B14", 0, "Cash Required"},
-        {13, "Inventory", "3000", 2, "Start-up Assets"},
-        {14, "Equipment", "7200", 4, "Start-up Assets"},
+        {13, "Inventory", "", 2, "Start-up Assets"},
+        {14, "Equipment", "", 4, "Start-up Assets"},
         {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Start-up Assets"},
         {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
         {18, "Funding", "", 1, "Funding"},
-        {19, "Owner investment", "20000", 2, "Owners Investment"},
-        {20, "Loan", "15000", 4, "New Borrowing"},
+        {19, "Owner investment", "", 2, "Owners Investment"},
+        {20, "Loan", "", 4, "New Borrowing"},
         {22, "Total funding", "=SUM(B19:B20)", 5, "Funding"},
     };
+    // The amounts typed in, in the order of Figures::startup.
+    const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
     for (const auto& r : rows) {
         s.text(r.row, 1, QString::fromLatin1(r.label));
         if (*r.entry)
             s.entry(r.row, 2, QString::fromLatin1(r.entry));
+        const auto* typed = std::find(std::begin(amounts), std::end(amounts), r.row);
+        if (typed != std::end(amounts))
+            s.entry(r.row, 2, amount(figures.startup.at(size_t(typed - std::begin(amounts)))));
         s.rules(r.row, r.rule, QString::fromLatin1(r.help));
     }
     s.format(5, 2, 22, 2, kMoney);
@@ -271,30 +279,12 @@ void writeStartup(Book& book)
     name(book, QStringLiteral("setup_opening_inventory"), s.ref(QStringLiteral("$B$13")));
 }
 
-void writeSales(Book& book)
+void writeSales(Book& book, const Figures& figures)
 {
     Sheet plan(book, QStringLiteral("Sales Forecast"));
     plan.heading(QStringLiteral("Sales Forecast"), QStringLiteral("=PS_CompanyName"));
     writeSalesLayout(
-        plan,
-        [](int row, int c) {
-            const int month = c - kFirstMonth;
-            switch (row) {
-            case 5:
-                return QString::number(900 + 40 * month);
-            case 6:
-                return QString::number(20 + 2 * month);
-            case 9:
-                return QStringLiteral("5");
-            case 10:
-                return QStringLiteral("220");
-            case 16:
-                return QStringLiteral("1.6");
-            default:
-                return QStringLiteral("72");
-            }
-        },
-        true);
+        plan, [&](int row, int c) { return figures.sales(row, c - kFirstMonth); }, true);
     for (int row : {5, 9, 16})
         plan.unlock(row, kFirstMonth, row + 1, kLastMonth);
     // A product inserted into any of its blocks gets its units, price, sales, unit cost and cost of sales rows.
@@ -336,14 +326,9 @@ void writeSales(Book& book)
     plan.text(kChart, 2, QString());
     monthChartBlock(book, plan, kChart, QStringLiteral("Sales"), 14, QStringLiteral("chart_sales_monthly"));
     // The market chart's block: potential customers by segment (a pie range has no header row).
-    const struct
-    {
-        const char* segment;
-        int customers;
-    } segments[] = {{"Households", 2400}, {"Offices", 850}, {"Cafes and restaurants", 120}, {"Events", 300}};
     for (int i = 0; i < 4; ++i) {
-        plan.text(kChart + 4 + i, 2, QString::fromLatin1(segments[i].segment));
-        plan.number(kChart + 4 + i, 3, segments[i].customers);
+        plan.text(kChart + 4 + i, 2, figures.marketSegments.at(size_t(i)).first);
+        plan.number(kChart + 4 + i, 3, figures.marketSegments.at(size_t(i)).second);
     }
     name(book, QStringLiteral("chart_market"), plan.ref(QStringLiteral("$B$%1:$C$%2").arg(kChart + 4).arg(kChart + 7)));
 
@@ -351,13 +336,10 @@ void writeSales(Book& book)
     actual.heading(QStringLiteral("Sales Actual"), QStringLiteral("=PS_CompanyName"));
     writeSalesLayout(
         actual,
-        [](int row, int c) {
-            const int month = c - kFirstMonth;
+        [&](int row, int c) {
             if (row == 9 || row == 10 || row == 16 || row == 17)
                 return QStringLiteral("='Sales Forecast'!%1%2").arg(col(c)).arg(row);
-            if (month >= 3)
-                return QStringLiteral("0");
-            return QString::number(row == 5 ? 870 + 55 * month : 18 + 3 * month);
+            return figures.actualUnits(row, c - kFirstMonth);
         },
         false);
     actual.unlock(5, kFirstMonth, 6, kLastMonth);
@@ -403,7 +385,7 @@ void writeSales(Book& book)
     name(book, QStringLiteral("sales_variance_labels"), variance.ref(QStringLiteral("$B$3:$B$23")));
 }
 
-void writePersonnel(Book& book)
+void writePersonnel(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Personnel"));
     s.heading(QStringLiteral("Personnel Plan"), QStringLiteral("=PS_CompanyName"));
@@ -411,22 +393,20 @@ void writePersonnel(Book& book)
     const struct
     {
         int row;
-        const char* label;
-        double pay;
+        const Figures::Person& figures;
         int rule;
-    } staff[] = {{5, "Owner", 2500, 2}, {6, "Baker", 2100, 3}, {7, "Shop assistant (part-time)", 900, 4}};
+    } staff[] = {{5, figures.staff[0], 2}, {6, figures.staff[1], 3}, {7, figures.staff[2], 4}};
     s.text(4, 1, QStringLiteral("Monthly pay"));
     s.rules(4, 1, QStringLiteral("Payroll"), 4);
     s.text(9, 1, QStringLiteral("Headcount"));
     s.rules(9, 1, QStringLiteral("Headcount"), 4);
     for (const auto& person : staff) {
-        s.text(person.row, 1, QString::fromLatin1(person.label));
-        s.months(person.row, [&](int c) { return QString::number(person.pay + (c >= 9 ? 100 : 0)); });
+        s.text(person.row, 1, person.figures.label);
+        s.months(person.row, [&](int c) { return amount(person.figures.pay(c - kFirstMonth)); });
         s.yearSum(person.row);
         s.rules(person.row, person.rule, QStringLiteral("Payroll"), 1);
-        s.text(person.row + 5, 1, QString::fromLatin1(person.label));
-        s.months(person.row + 5,
-                 [&](int c) { return person.row == 7 && c < 6 ? QStringLiteral("0") : QStringLiteral("1"); });
+        s.text(person.row + 5, 1, person.figures.label);
+        s.months(person.row + 5, [&](int c) { return amount(person.figures.headcount(c - kFirstMonth)); });
         s.entry(person.row + 5, kYear1, QStringLiteral("=AVERAGE(C%1:N%1)").arg(person.row + 5));
         s.rules(person.row + 5, person.rule, QStringLiteral("Headcount"), 2);
     }

@@ -2,7 +2,7 @@
 
 namespace seedbook::detail {
 
-void writeProfit(Book& book)
+void writeProfit(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Profit and Loss"));
     s.heading(QStringLiteral("Projected Profit and Loss"), QStringLiteral("=PS_CompanyName"));
@@ -22,9 +22,9 @@ void writeProfit(Book& book)
         {8, "Operating expenses", "", 1, "Total Operating Expenses"},
         {9, "Payroll", "=Personnel!%18", 0, "Payroll"},
         {10, "Payroll burden", "=Personnel!%114", 0, "Payroll Taxes"},
-        {11, "Rent", "1200", 2, "Rent"},
-        {12, "Marketing", "400", 3, "Marketing"},
-        {13, "Utilities", "150", 4, "Utilities"},
+        {11, "Rent", "=", 2, "Rent"},
+        {12, "Marketing", "=", 3, "Marketing"},
+        {13, "Utilities", "=", 4, "Utilities"},
         {14, "Depreciation", "='Start-up'!$B$14/36", 0, "Depreciation"},
         {kProfitBook, "Expenses from your bookkeeping", "='Bookkeeping Expenses'!%18", 0, "From Your Bookkeeping"},
         {16, "Total operating expenses", "=SUM(%19:%115)", 5, "Total Operating Expenses"},
@@ -39,7 +39,9 @@ void writeProfit(Book& book)
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.rule == 1 ? 4 : 1);
         if (!*line.formula)
             continue;
-        const QString formula = QString::fromLatin1(line.formula);
+        // The expenses typed in: the same amount each month.
+        const QString formula = line.row >= 11 && line.row <= 13 ? amount(figures.expenses.at(size_t(line.row - 11)))
+                                                                 : QString::fromLatin1(line.formula);
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
         if (line.row == 7 || line.row == 21)
             s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
@@ -102,7 +104,7 @@ QString delayed(int column, int row, const QString& delay)
 
 } // namespace
 
-void writeCash(Book& book)
+void writeCash(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Cash Flow"));
     s.heading(QStringLiteral("Projected Cash Flow"), QStringLiteral("=PS_CompanyName"));
@@ -131,7 +133,7 @@ void writeCash(Book& book)
          0,
          "Expenditures"},
         {11, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
-        {kCashRepayment, "Loan repayment", "250", 2, "Principal Repayment"},
+        {kCashRepayment, "Loan repayment", "=", 2, "Principal Repayment"},
         {13, "Total expenditures", "=SUM(%18:%112)", 5, "Expenditures"},
         {14, "Net cash flow", "=%15+%16-%113", 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
@@ -143,7 +145,7 @@ void writeCash(Book& book)
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == kCashBalance ? 3 : 1);
         if (!*line.formula)
             continue;
-        const QString formula = QString::fromLatin1(line.formula);
+        const QString formula = line.row == kCashRepayment ? amount(figures.loanRepayment) : QString::fromLatin1(line.formula);
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.

@@ -2,6 +2,8 @@
 
 // The sheet writer and the writers of the seed workbook's parts; included by the seed book's sources only.
 
+#include "tools/seedbook/SeedBook.h"
+
 #include "platform/sheet/Area.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/FormatChange.h"
@@ -41,6 +43,12 @@ constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation
 constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
 constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
 constexpr int kCashBalance = 16; // Cash Flow: each month's closing balance
+
+/** An amount as a cell entry. */
+inline QString amount(double value)
+{
+    return QString::number(value, 'g', 15);
+}
 
 inline QString col(int column)
 {
@@ -157,18 +165,18 @@ inline void monthChartBlock(Book& book, Sheet& s, int row, const QString& label,
 }
 
 // The parts of the model, one sheet each (SeedBookForecasts.cpp, SeedBookStatements.cpp, SeedBookAnalyses.cpp).
-void writeLogistics(Book& book);
-void writeStartup(Book& book);
-void writeSales(Book& book);
-void writePersonnel(Book& book);
+void writeLogistics(Book& book, const Figures& figures);
+void writeStartup(Book& book, const Figures& figures);
+void writeSales(Book& book, const Figures& figures);
+void writePersonnel(Book& book, const Figures& figures);
 void writeBookkeepingExpenses(Book& book);
-void writeProfit(Book& book);
-void writeCash(Book& book);
+void writeProfit(Book& book, const Figures& figures);
+void writeCash(Book& book, const Figures& figures);
 void writeBalance(Book& book);
 void writeCashPilot(Book& book);
 void writeBreakEven(Book& book, Sheet& resets);
-void writeMilestones(Book& book);
-void writePastPerformance(Book& book);
+void writeMilestones(Book& book, const Figures& figures);
+void writePastPerformance(Book& book, const Figures& figures);
 void writeFormulaResets(Book& book, Sheet& resets);
 
 // The definition sheets and names that describe the tables and charts (SeedBookDefinitions.cpp).

@@ -10,22 +10,29 @@
 
 #include <cstdio>
 
-// seedbook [--sample] OUT.xlsx [--values FOLDER]: writes the sample edition's seed workbook (with --sample, the
-// bakery sample plan's own workbook), and optionally the values our engine computes for each sheet (one CSV file
-// per sheet, by position) for comparison with other programs.
+// seedbook [--sample [bakery|green-lane]] OUT.xlsx [--values FOLDER]: writes the sample edition's seed workbook
+// (with --sample, a sample plan's own workbook, the bakery's unless named), and optionally the values our engine
+// computes for each sheet (one CSV file per sheet, by position) for comparison with other programs.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const bool sample = !args.isEmpty() && args.first() == u"--sample";
-    if (sample)
+    std::shared_ptr<platform::sheet::Book> (*build)() = &seedbook::buildSeedBook;
+    if (!args.isEmpty() && args.first() == u"--sample") {
         args.removeFirst();
+        build = &seedbook::buildSampleBook;
+        if (!args.isEmpty() && args.first() == u"green-lane") {
+            build = &seedbook::buildGardenSampleBook;
+            args.removeFirst();
+        } else if (!args.isEmpty() && args.first() == u"bakery")
+            args.removeFirst();
+    }
     if (args.isEmpty() || args.size() == 2 || (args.size() == 3 && args.at(1) != u"--values") || args.size() > 3) {
-        std::fprintf(stderr, "usage: seedbook [--sample] OUT.xlsx [--values FOLDER]\n");
+        std::fprintf(stderr, "usage: seedbook [--sample [bakery|green-lane]] OUT.xlsx [--values FOLDER]\n");
         return 2;
     }
     try {
-        const auto book = sample ? seedbook::buildSampleBook() : seedbook::buildSeedBook();
+        const auto book = build();
         platform::sheet::io::WorkbookFile::save(*book, args.at(0));
         if (args.size() == 3)
             seedbook::writeValueTables(*book, args.at(2));

@@ -85,6 +85,8 @@ protected:
         plan = machine.path("work") + u"/bakery.sbp"_s;
         QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        // The charts draw the bakery's figures.
+        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
         program = std::make_unique<programtest::ProgramInProcess>(machine);
         app = program->app.get();
         ASSERT_TRUE(program->open(plan));

@@ -93,6 +93,8 @@ protected:
         plan = machine.path("work") + u"/bakery.sbp"_s;
         ASSERT_TRUE(QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan));
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        // The checks judge the bakery's figures.
+        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
         // Tools, Plan Review is a command of the menu bar.
         WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
     }

@@ -128,6 +128,7 @@ TEST(TableEditorInTheProgram, AMonthsUnitsTypedIntoTheSalesForecastRecalculateAn
     shelltest::ShellMachine machine;
     machine.registerEdition(u"SBP"_s, machine.sampleEdition());
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
+    ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan)) << "the test types over the bakery's figures";
 
     double yearBefore = 0;
     {
@@ -202,6 +203,8 @@ protected:
         plan = machine.path("work") + u"/bakery.sbp"_s;
         QFile::copy(machine.sampleEdition() + u"/default.xml"_s, plan);
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+        // The tests work on the bakery's figures.
+        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
     }
 
     std::unique_ptr<TableEditorInProgramProgram> start()

@@ -70,6 +70,8 @@ protected:
         SamplePlanInProgram::TearDown();
         Wxn8_Port::PortLibrary::setMessageHook({});
     }
+    // The import replaces and adds to figures the plan already holds.
+    bool withBakeryFigures() override { return true; }
     // What the workbook shows of the tables an import may write (the plan keeps their blocks in the workbook).
     QString tables()
     {

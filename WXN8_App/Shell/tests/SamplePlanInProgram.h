@@ -63,6 +63,9 @@ protected:
         app->Init(QStringLiteral("SBP"));
         app->ShowDesktop();
         const QString file = machine.copySamplePlan(QStringLiteral("plan.sbp"));
+        if (withBakeryFigures()) {
+            ASSERT_TRUE(machine.copyBakeryWorkbookBeside(file));
+        }
         ASSERT_TRUE(
             app->OpenPlan(file, true, false, std::shared_ptr<WXN8_Template::Template>(), WXN8_App::Open_Normal));
     }
@@ -75,6 +78,8 @@ protected:
     }
     /** The edition folder the program runs. */
     virtual QString edition() { return machine.sampleEdition(); }
+    /** Whether the plan opens on the bakery sample's figures instead of a new plan's empty ones. */
+    virtual bool withBakeryFigures() { return false; }
 
     WXN8_PlanData::PlanData& plan() { return *app->Document()->Plandata(); }
     QString itemXml(const QString& id)

@@ -7,6 +7,7 @@
 
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/DocumentHooks.h"
+#include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -419,18 +420,35 @@ TEST_F(SamplesInTheProgram, TheIntroductionOffersNoSearchThatTheEditionsWindowHi
     testsupport::saveScreenshot(*form, u"sample-browser-edition-intro"_s);
 }
 
-TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser)
+struct OpenedSample
 {
+    const char* name;
+    const char* key;
+    double firstMonthsUnits; // the first product's units in the forecast's first month
+    double loan;
+};
+
+class SampleOpenedInTheProgram : public SamplesInTheProgram, public testing::WithParamInterface<OpenedSample>
+{
+};
+
+TEST_P(SampleOpenedInTheProgram, OpensAnUntitledCopyWithItsOwnWorkbookAndClosesTheBrowser)
+{
+    const QString key = QString::fromLatin1(GetParam().key);
     app->OpenSamplesBrowser(QString());
     QPointer<frmSamplePlanBrowser> form = window();
-    form->selectKey(u"HarbourStreetBakery"_s);
+    form->selectKey(key);
     form->runCommand(u"open"_s);
     ASSERT_TRUE(app->Document());
     EXPECT_TRUE(app->Document()->MasterDatabase().isEmpty()) << "a sample opens untitled";
-    // The bakery's own workbook beside it, not the seed a new plan starts from.
-    const QByteArray own = fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.xlsx"_s);
+    // The sample's own workbook beside it, not the seed a new plan starts from.
+    const QByteArray own = fileBytes(machine.sampleEdition() + u"/Samples/"_s + key + u".xlsx"_s);
     ASSERT_FALSE(own.isEmpty());
     EXPECT_EQ(fileBytes(app->Document()->SpreadsheetFile()), own);
+    WXN8_Document::WorkbookWrapper* workbook = app->Document()->Workbook();
+    ASSERT_NE(workbook, nullptr);
+    EXPECT_EQ(workbook->GetRangeValues(u"db_sales_units"_s, 1, 3).toDouble(), GetParam().firstMonthsUnits);
+    EXPECT_EQ(workbook->GetRangeValues(u"db_startup_funding"_s, 2, 2).toDouble(), GetParam().loan);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -438,7 +456,7 @@ TEST_F(SamplesInTheProgram, OpeningASampleOpensAnUntitledCopyAndClosesTheBrowser
         },
         30000));
     EXPECT_FALSE(app->SamplesBrowser());
-    EXPECT_EQ(fileBytes(machine.sampleEdition() + u"/Samples/HarbourStreetBakery.sbp"_s).isEmpty(), false);
+    EXPECT_EQ(fileBytes(machine.sampleEdition() + u"/Samples/"_s + key + u".sbp"_s).isEmpty(), false);
 }
 
 struct SampleBusiness
@@ -505,6 +523,11 @@ INSTANTIATE_TEST_SUITE_P(Samples,
                          SampleBusinessInTheProgram,
                          testing::ValuesIn(kSampleBusinesses),
                          testsupport::CaseName{});
+const OpenedSample kOpenedSamples[] = {
+    {"Bakery", "HarbourStreetBakery", 900, 15000},
+    {"GardenServices", "GreenLaneGardenServices", 152, 25000},
+};
+INSTANTIATE_TEST_SUITE_P(Edition, SampleOpenedInTheProgram, testing::ValuesIn(kOpenedSamples), testsupport::CaseName{});
 
 struct ImportAnswer
 {

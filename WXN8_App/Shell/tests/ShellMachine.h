@@ -92,6 +92,16 @@ public:
         QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
         return plan;
     }
+    /** Puts a copy of the bakery sample's own workbook beside `plan`: the plan then opens on a model with figures. */
+    bool copyBakeryWorkbookBeside(const QString& plan) const
+    {
+        const QString book = plan.left(plan.lastIndexOf(u'.')) + QStringLiteral(".xlsx");
+        QFile::remove(book);
+        if (!QFile::copy(sampleEdition() + QStringLiteral("/Samples/HarbourStreetBakery.xlsx"), book))
+            return false;
+        QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+        return true;
+    }
     QString firstRunEdition() const { return testsupport::fixture(QStringLiteral("FirstRunEdition")); }
 
     void setMachine(const QString& name, const QString& value)

@@ -138,7 +138,7 @@ struct ViewFixture
         return captions;
     }
 
-    mastertest::SeedMaster seed;
+    mastertest::SampleMaster seed;
     QTemporaryDir temp;
     Chart chart;
     Host host;

@@ -55,7 +55,7 @@ struct SeedPilot
         QApplication::processEvents();
     }
 
-    mastertest::SeedMaster seed;
+    mastertest::SampleMaster seed;
     CashPilot pilot;
 };
 

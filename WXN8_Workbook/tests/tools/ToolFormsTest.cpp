@@ -149,7 +149,7 @@ struct PilotDialog
     ~PilotDialog() { ToolHooks::reset(); }
     double collection(int col) { return seed.book().value(seed.sheet(u"Cash Pilot"_s), 7, col).number(); }
 
-    mastertest::SeedMaster seed;
+    mastertest::SampleMaster seed;
     frmCashPilot dialog;
     ToolAnswer answer = ToolAnswer::Yes;
     bool hostCancels = false;

@@ -256,6 +256,7 @@ const ScaleCase kScales[] = {
     {"AllNegative", -90, -20, true, {true, -100, 0, 5}},
     {"DatesWithoutZero", 45292, 45411, false, {true, 45280, 45420, 7}},
     {"OneValue", 7, 7, true, {true, 0, 7, 7}},
+    {"AllZero", 0, 0, true, {true, 0, 1, 1}},
     {"FewDivisionsAsked", 45292, 45411, false, {true, 45250, 45450, 4}, 5},
 };
 
