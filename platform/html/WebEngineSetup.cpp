@@ -1,6 +1,7 @@
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickWindow>
 #include <QtWebEngineCore/QWebEngineProfile>
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
@@ -31,7 +32,14 @@ void prepareWebEngine()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The views draw the engine's pages with Qt Quick's software renderer: the program then makes no OpenGL
+    // context at start, which on a software OpenGL driver alone takes a fifth of a second. A renderer named in
+    // QT_QUICK_BACKEND is kept, with the shared context it needs.
+    const QByteArray quickBackend = qgetenv("QT_QUICK_BACKEND");
+    if (quickBackend.isEmpty() || quickBackend == "software")
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    else
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The page's answers to a synchronous call arrive through the engine's own timers and events. The GLib event
     // loop does not run a source again while it is being dispatched, so a wait that starts inside one (a timer,
     // a posted call) would never see them; Qt's own event loop has no such limit.
