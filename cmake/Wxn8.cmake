@@ -52,7 +52,10 @@ function(wxn8_add_library name)
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     else()
         add_library(${name} SHARED ${ARG_SOURCES})
-        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        # Calls within a library bind to its own functions at link time, so the loader looks up only the symbols
+        # that cross libraries: the program starts with about half as many lookups. Data (type info, meta
+        # objects) stays shared across libraries.
+        target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic-functions -Wl,-O1)
     endif()
     wxn8_setup_target(${name})
     if(NOT name IN_LIST WXN8_SPEED_LIBRARIES)

@@ -17,6 +17,9 @@ cp "${SAMPLE%.sbp}.xlsx" "$R/plan.xlsx"
 
 WXN8=("$B/WXN8_App/WXN8_App" /id=SBP)
 WRITER=(soffice -env:UserInstallation=file://$R/lo --norestore --nologo)
+# The main windows' titles: the edition's product name, and the new document's.
+WXN8_TITLE='Plan Writer$'
+WRITER_TITLE='Writer$'
 # A first start of each makes its profile and warms the disk cache; it is not counted.
 "${WRITER[@]}" --headless --terminate_after_init >/dev/null 2>&1 || true
 
@@ -33,20 +36,23 @@ stop() {
     while pgrep -s "$1" >/dev/null; do sleep 0.05; done
 }
 
+# Whether the session $1 shows a window whose title matches $2.
 visible() {
     local pid
     for pid in $(pgrep -s "$1"); do
-        xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && return 0
+        xdotool search --onlyvisible --pid "$pid" --name "$2" >/dev/null 2>&1 && return 0
     done
     return 1
 }
 
-# Seconds from start to a mapped window of the session.
+# Seconds from start to the mapped main window (its title matching $1) of the command that follows; the program's
+# splash window, shown first, does not count.
 window_time() {
-    local t0 sid
+    local t0 sid title=$1
+    shift
     t0=$(now)
     sid=$(start "$@")
-    until visible "$sid"; do sleep 0.02; done
+    until visible "$sid" "$title"; do sleep 0.02; done
     echo "$(now) - $t0" | bc
     stop "$sid"
 }
@@ -63,12 +69,12 @@ memory() {
     stop "$sid"
 }
 
-window_time "${WXN8[@]}" >/dev/null
+window_time "$WXN8_TITLE" "${WXN8[@]}" >/dev/null
 wxn8_times=()
 writer_times=()
 for ((i = 0; i < RUNS; i++)); do
-    wxn8_times+=("$(window_time "${WXN8[@]}")")
-    writer_times+=("$(window_time "${WRITER[@]}" --writer)")
+    wxn8_times+=("$(window_time "$WXN8_TITLE" "${WXN8[@]}")")
+    writer_times+=("$(window_time "$WRITER_TITLE" "${WRITER[@]}" --writer)")
 done
 read -r wxn8_mb wxn8_processes wxn8_own < <(memory "${WXN8[@]}" "$R/plan.sbp")
 read -r _ _ wxn8_own_empty < <(memory "${WXN8[@]}")

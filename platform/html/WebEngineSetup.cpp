@@ -1,6 +1,7 @@
 #include "platform/html/WebEngineSetup.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtQuick/QQuickWindow>
 #include <QtWebEngineCore/QWebEngineProfile>
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
@@ -10,6 +11,9 @@
 namespace platform::html {
 
 namespace {
+
+// The X11 platform's choice of OpenGL integration, read when a first OpenGL context is asked for.
+constexpr char kWindowSystemOpenGL[] = "QT_XCB_GL_INTEGRATION";
 
 // "wxn:" addresses name actions, never content.
 class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler
@@ -31,7 +35,25 @@ void prepareWebEngine()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The views draw the engine's pages with Qt Quick's software renderer, and the window system's OpenGL stays
+    // unloaded: the engine would otherwise make a shared OpenGL context while the application object is built,
+    // which on a software OpenGL driver takes a fifth of a second and tens of megabytes. The setting is taken back
+    // once the application runs, so that programs started from here keep theirs. A renderer named in
+    // QT_QUICK_BACKEND is kept, with the shared context it needs.
+    const QByteArray quickBackend = qgetenv("QT_QUICK_BACKEND");
+    if (quickBackend.isEmpty() || quickBackend == "software") {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        if (qEnvironmentVariableIsEmpty(kWindowSystemOpenGL) && !QCoreApplication::instance()) {
+            qputenv(kWindowSystemOpenGL, "none");
+            // Start-up routines run last added first, before the engine's: the setting goes once events flow.
+            qAddPreRoutine([] {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [] { qunsetenv(kWindowSystemOpenGL); }, Qt::QueuedConnection);
+            });
+        }
+    } else {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
     // The page's answers to a synchronous call arrive through the engine's own timers and events. The GLib event
     // loop does not run a source again while it is being dispatched, so a wait that starts inside one (a timer,
     // a posted call) would never see them; Qt's own event loop has no such limit.

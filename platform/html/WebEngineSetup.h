@@ -8,7 +8,7 @@ class QWebEngineProfile;
 namespace platform::html {
 
 /**
- * What the browser layer needs before the application object exists: the `wxn` scheme, shared GL contexts, an
+ * What the browser layer needs before the application object exists: the `wxn` scheme, the views' renderer, an
  * event loop in which the synchronous page calls can wait from anywhere, and the engine's process model (all of
  * the program's pages in one renderer process, unless QTWEBENGINE_CHROMIUM_FLAGS already sets a limit).
  */

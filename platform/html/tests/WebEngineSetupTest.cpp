@@ -1,8 +1,13 @@
 #include "platform/html/WebEngineSetup.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// Prepared as the program does, before the application object exists.
+const QByteArray kOpenGLBeforeTheApplication = (platform::html::prepareWebEngine(), qgetenv("QT_XCB_GL_INTEGRATION"));
 
 struct FlagsCase
 {
@@ -21,6 +26,15 @@ TEST(WebEngineSetup, ChromiumFlagsLimitTheRenderersUnlessALimitIsGiven)
     };
     for (const FlagsCase& c : cases)
         EXPECT_EQ(platform::html::chromiumFlags(QByteArray(c.given)), QByteArray(c.expected)) << c.given;
+}
+
+// The window system's OpenGL stays unloaded while the application object is built, and programs started once the
+// application runs see the environment as it was.
+TEST(WebEngineSetup, OpenGLIsLeftOutOnlyWhileTheApplicationStarts)
+{
+    EXPECT_EQ(kOpenGLBeforeTheApplication, QByteArray("none"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
 }
 
 } // namespace
