@@ -102,7 +102,9 @@ protected:
         PublishWrapper job;
         job.Init(&r.bound.workbook, nullptr, &r.plan.plan, nullptr);
         job.LoadPrintSettings();
-        r.file = testsupport::built(u"WXN8_App/Publish/tests/sample-plan.pdf"_s);
+        // Each test process that holds tests of this suite prints its own file: shards run side by side.
+        r.file =
+            testsupport::built(u"WXN8_App/Publish/tests/sample-plan-%1.pdf"_s.arg(QCoreApplication::applicationPid()));
         QFile::remove(r.file);
         {
             SkippedSteps skipped;
@@ -114,7 +116,15 @@ protected:
         for (const auto& page : r.engine->printer().document().pages())
             r.pages << page;
     }
-    static void TearDownTestSuite() { run.reset(); }
+    static void TearDownTestSuite()
+    {
+        // Kept under one name for the scripts that read the printed plan.
+        const QString kept = testsupport::built(u"WXN8_App/Publish/tests/sample-plan.pdf"_s);
+        QFile::remove(kept);
+        if (!QFile::rename(run->file, kept))
+            QFile::remove(run->file);
+        run.reset();
+    }
 
     struct Run
     {
