@@ -124,27 +124,30 @@ TEST(SeedBook, EveryTableTitleShowsTheCompanyNameThePlanWritesAndNoOther)
                         << book->sheetName(sheet).toStdString() << " " << row << "," << col;
         }
     }
-    // The plan writes its company name into IS_CompanyName (Start-up, A2).
+    // The plan writes its company name into IS_CompanyName (Start-up, A2); a plan without a name writes 0.
     ASSERT_TRUE(book->nameRefersTo(QStringLiteral("IS_CompanyName")).endsWith(QStringLiteral("Start-up'!$A$2")));
-    book->setValue(book->sheetIndex(QStringLiteral("Start-up")),
-                   2,
-                   1,
-                   platform::sheet::Value::fromText(QStringLiteral("Quayside Joinery")));
-    book->recalcAll();
-    for (const char* sheet : {"Sales Forecast",
-                              "Sales Actual",
-                              "Sales Variance",
-                              "Personnel",
-                              "Bookkeeping Expenses",
-                              "Profit and Loss",
-                              "Cash Flow",
-                              "Balance Sheet",
-                              "Break-even",
-                              "Milestones",
-                              "Past Performance"}) {
-        const int index = book->sheetIndex(QString::fromLatin1(sheet));
-        ASSERT_GT(index, 0) << sheet;
-        EXPECT_EQ(book->value(index, 2, 1).toText(), QStringLiteral("Quayside Joinery")) << sheet;
+    const std::pair<platform::sheet::Value, QString> written[] = {
+        {platform::sheet::Value::fromText(QStringLiteral("Quayside Joinery")), QStringLiteral("Quayside Joinery")},
+        {platform::sheet::Value::fromNumber(0), QString()},
+    };
+    for (const auto& [value, title] : written) {
+        book->setValue(book->sheetIndex(QStringLiteral("Start-up")), 2, 1, value);
+        book->recalcAll();
+        for (const char* sheet : {"Sales Forecast",
+                                  "Sales Actual",
+                                  "Sales Variance",
+                                  "Personnel",
+                                  "Bookkeeping Expenses",
+                                  "Profit and Loss",
+                                  "Cash Flow",
+                                  "Balance Sheet",
+                                  "Break-even",
+                                  "Milestones",
+                                  "Past Performance"}) {
+            const int index = book->sheetIndex(QString::fromLatin1(sheet));
+            ASSERT_GT(index, 0) << sheet;
+            EXPECT_EQ(book->value(index, 2, 1).toText(), title) << sheet;
+        }
     }
 }
 
