@@ -28,6 +28,8 @@ inline const QString kSampleWorkbook = kTemplateFolder + QStringLiteral("/Sample
 inline const QString kSeedPlan = kTemplateFolder + QStringLiteral("/default.xml");
 inline const QString kSales = QStringLiteral("20000000000000000000000000000400");
 inline const QString kCash = QStringLiteral("20000000000000000000000000001100");
+/** The sample plan's sales chart. */
+inline const QString kSalesChart = QStringLiteral("30000000000000000000000000000400");
 
 /** A writable copy of `source` in `dir` under `name`. */
 inline QString copyInto(const QTemporaryDir& dir, const QString& source, const QString& name)

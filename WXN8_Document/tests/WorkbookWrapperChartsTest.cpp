@@ -24,7 +24,6 @@ using namespace documenttest;
 
 namespace {
 
-const QString kSalesChart = QStringLiteral("30000000000000000000000000000400");
 const QString kCashChart = QStringLiteral("30000000000000000000000000001100");
 
 struct ChartPlan : BoundPlan
