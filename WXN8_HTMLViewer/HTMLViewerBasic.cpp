@@ -172,15 +172,17 @@ void HTMLViewerBasic::LoadHTML(const QString& HTML)
 {
     if (m_inProgress)
         return;
+    // The data islands answer from here on, whether or not the page has the text yet.
+    m_browser->islands().clear();
+    const QString body = m_browser->islands().extract(HTML);
     // A viewer not yet on screen does not wait for its default page here: the page's completion shows the text,
     // and whatever reads the page first waits for both. Its window shows meanwhile.
     if (m_pagePending && !m_completing && !isVisible()) {
-        m_browser->islands().clear();
-        m_browser->islands().extract(HTML);
-        m_pendingHtml = HTML;
+        m_pendingHtml = body;
         return;
     }
-    showHtml(HTML);
+    m_pendingHtml.reset();
+    showHtml(body);
 }
 
 void HTMLViewerBasic::showPendingHtml()
@@ -189,15 +191,13 @@ void HTMLViewerBasic::showPendingHtml()
         showHtml(*html);
 }
 
-void HTMLViewerBasic::showHtml(const QString& HTML)
+void HTMLViewerBasic::showHtml(const QString& body)
 {
     awaitPage();
     m_inProgress = true;
     ignoringErrors([&] {
-        m_browser->islands().clear();
-        const QString html = m_browser->islands().extract(HTML);
-        if (const auto page = body()) {
-            page->set(QStringLiteral("innerHTML"), html);
+        if (const auto page = this->body()) {
+            page->set(QStringLiteral("innerHTML"), body);
             page->call(QStringLiteral("doScroll"), {QStringLiteral("top")});
         }
         fillPass(document());

@@ -138,8 +138,8 @@ private:
     /** Waits for the default page the control started with, once, before its document is read; text given while
      *  it loaded is shown then. */
     void awaitPage() const;
-    /** Puts `HTML` into the page's body, the default page being in. */
-    void showHtml(const QString& HTML);
+    /** Puts `body` (a text whose data islands are taken out) into the page's body, the default page being in. */
+    void showHtml(const QString& body);
     /** Shows the text given while the default page loaded, if any. */
     void showPendingHtml();
     /** The body, or nullptr while the default page loads. */

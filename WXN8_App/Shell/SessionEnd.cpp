@@ -23,7 +23,6 @@ namespace WXN8_App {
 namespace {
 
 int s_pipe[2] = {-1, -1};
-bool s_requested = false;
 volatile std::sig_atomic_t s_raised = 0;
 
 // Only what is safe inside a signal handler: one byte into the pipe that the event loop watches. A second signal,
@@ -71,7 +70,7 @@ SessionEnd::~SessionEnd()
 
 bool SessionEnd::requested()
 {
-    return s_requested;
+    return com::Interruption::ending();
 }
 
 void SessionEnd::onSignal()
@@ -79,7 +78,7 @@ void SessionEnd::onSignal()
     char bytes[16];
     while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (std::exchange(s_requested, true))
+    if (com::Interruption::ending())
         return;
     qCInfo(lcShell) << "SessionEnd";
     // A long read that lets events run at its progress points stops there, as after a Cancel.

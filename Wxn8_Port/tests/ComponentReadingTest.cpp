@@ -371,18 +371,26 @@ TEST(ComponentReading, SizeIsNotJudgedForWhatIsNotAFile)
     EXPECT_FALSE(receiver.engine.Error());
 }
 
+/** Import items of `count` topics that come in as new ones. */
+QString newTopics(int count)
+{
+    QString items;
+    for (int i = 0; i < count; ++i) {
+        items += QStringLiteral(R"(<importitem sourceid="%1" addasnew="-1" allowmap="0" allowadd="-1" import="-1" )"
+                                R"(nodetype="12"><planitem id="%1"><title><![CDATA[Topic %2]]></title></planitem>)"
+                                R"(</importitem>)")
+                     .arg(id(7, 1000 + i))
+                     .arg(i);
+    }
+    return items;
+}
+
 } // namespace
 
 TEST(ComponentReading, AnInterruptionAtAProgressPointStopsTheReadWithNothingKept)
 {
     QString text = QStringLiteral(R"(<importitems EditionID="SBP8" Version="8">)");
-    for (int i = 0; i < 200; ++i) {
-        text += QStringLiteral(R"(<importitem sourceid="%1" addasnew="-1" allowmap="0" allowadd="-1" import="-1" )"
-                               R"(nodetype="12"><planitem id="%1"><title><![CDATA[Topic %2]]></title></planitem>)"
-                               R"(</importitem>)")
-                    .arg(id(7, 1000 + i))
-                    .arg(i);
-    }
+    text += newTopics(200);
     text += QStringLiteral(R"(<editions><edition id="SBP"/></editions></importitems>)");
 
     Receiver receiver;
@@ -420,13 +428,7 @@ TEST(ComponentReading, AnInterruptionWhileApplyingTakesBackTheAddedAndReplacedIt
         R"(targetid="10000000000000000000000000000100" addasnew="0" allowmap="0" allowadd="-1" import="-1" )"
         R"(nodetype="12"><planitem id="10000000000000000000000000000100"><title><![CDATA[Replaced]]></title><text>)"
         R"(<![CDATA[<P>From the other plan.</P>]]></text></planitem></importitem>)");
-    for (int i = 0; i < 40; ++i) {
-        text += QStringLiteral(R"(<importitem sourceid="%1" addasnew="-1" allowmap="0" allowadd="-1" import="-1" )"
-                               R"(nodetype="12"><planitem id="%1"><title><![CDATA[Topic %2]]></title></planitem>)"
-                               R"(</importitem>)")
-                    .arg(id(7, 1000 + i))
-                    .arg(i);
-    }
+    text += newTopics(40);
     text += QStringLiteral(R"(<editions><edition id="SBP"/></editions></importitems>)");
     Receiver receiver;
     // The plan as written, its parent-child rows in any order: an apply may write them again in outline order.
