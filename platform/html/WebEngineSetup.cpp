@@ -59,18 +59,25 @@ void prepareWebEngine()
     // a posted call) would never see them; Qt's own event loop has no such limit.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool sandboxed = !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") && !flags.contains("--no-sandbox");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(flags, sandboxed));
 }
 
-QByteArray chromiumFlags(QByteArray flags)
+QByteArray chromiumFlags(QByteArray flags, bool sandboxed)
 {
-    // The program's pages are its own and local: one renderer process serves them all, where the engine would start
-    // one per page (50-80 MB each).
     if (flags.contains("--renderer-process-limit") || flags.contains("--single-process"))
         return flags;
     if (!flags.isEmpty())
         flags += ' ';
-    return flags + "--renderer-process-limit=1 --process-per-site";
+    // The program's pages are its own and local: one renderer process serves them all, where the engine would start
+    // one per page (50-80 MB each).
+    flags += "--renderer-process-limit=1 --process-per-site";
+    // The engine's two zygote processes (about 50 MB each) only fork sandboxed renderers; without the sandbox the
+    // renderer starts on its own.
+    if (!sandboxed)
+        flags += " --no-zygote";
+    return flags;
 }
 
 QWebEngineProfile* webProfile()

@@ -9,13 +9,16 @@ namespace platform::html {
 
 /**
  * What the browser layer needs before the application object exists: the `wxn` scheme, the views' renderer, an
- * event loop in which the synchronous page calls can wait from anywhere, and the engine's process model (all of
- * the program's pages in one renderer process, unless QTWEBENGINE_CHROMIUM_FLAGS already sets a limit).
+ * event loop in which the synchronous page calls can wait from anywhere, and the engine's process model (unless
+ * QTWEBENGINE_CHROMIUM_FLAGS already chooses one).
  */
 void prepareWebEngine();
 
-/** The engine's flags: `flags` (as given in QTWEBENGINE_CHROMIUM_FLAGS) with one renderer process for all pages. */
-QByteArray chromiumFlags(QByteArray flags);
+/**
+ * The engine's flags: `flags` (as given in QTWEBENGINE_CHROMIUM_FLAGS) with the program's process model: one renderer
+ * process for all pages, started without the zygote processes when the engine's sandbox is off.
+ */
+QByteArray chromiumFlags(QByteArray flags, bool sandboxed);
 
 /** The program's one browser profile, for viewers and editors alike: nothing on disk, `wxn:` loads refused. */
 QWebEngineProfile* webProfile();
