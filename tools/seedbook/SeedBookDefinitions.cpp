@@ -188,7 +188,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     profit.sheet = QStringLiteral("Profit and Loss");
     profit.id = kProfitId;
     profit.ranges = QStringLiteral("table_profit");
-    profit.dba = dba(6, kProfitId, {QStringLiteral("db_profit_expenses")});
+    profit.dba = dba(6, kProfitId, {QStringLiteral("db_profit_expenses"), QStringLiteral("db_profit_other")});
     profit.views = QStringLiteral("True");
     profit.printCols = QStringLiteral("A:O");
     profit.helpId = QStringLiteral("1040");

@@ -10,7 +10,7 @@ void writeProfit(Book& book, const Figures& figures)
     const int otherExpenses = kOtherIncome + 1;
     const int pbit = kProfitCategories + 4;
     const int percent = kNetProfit + 1;
-    // A cell of this row's month in `row`: "%1" stands for the column.
+    // The cell of row `row` in the month being written: "%1" stands for its column.
     const auto at = [](int row) -> QString { return u"%1" + QString::number(row); };
     // Other income and expenses count only when plan setup was told of them.
     const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' +
@@ -97,6 +97,10 @@ void writeProfit(Book& book, const Figures& figures)
     name(book,
          QStringLiteral("rowhide_pl_categories"),
          s.ref(QStringLiteral("$A$%1:$O$%2").arg(kProfitCategories).arg(kProfitCategories + 3)));
+    // The other income and expenses typed in are the table's data, kept with the plan as the expenses are.
+    name(book,
+         QStringLiteral("db_profit_other"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));
     name(book,
          QStringLiteral("rowhide_pl_other"),
          s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));

@@ -597,6 +597,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
 
     // Opened again: Plan Setup shows the answers given.
     const auto again = start();
+    EXPECT_EQ(again->cell(u"Profit and Loss"_s, 23, 3), 1000) << "the other income typed is kept with the plan";
     runPlanSetup(*again, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
         for (const char* first : {"stepSetAccrual1",
