@@ -70,7 +70,7 @@ const TableCase kTables[] = {
     {"SalesHidesItsDetailRows", kSales, u"Sales Forecast"_s, 3, 1, u"$C$5"_s, 32, 17, u"19,20"_s},
     {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 32, 15, QString()},
     {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, QString()},
-    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 21, 15, QString()},
+    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 27, 15, u"17,18,19,20,23,24"_s},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
 };

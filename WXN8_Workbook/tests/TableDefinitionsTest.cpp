@@ -23,6 +23,10 @@ const QString kProfit = QStringLiteral("20000000000000000000000000001000");
 const QString kCash = QStringLiteral("20000000000000000000000000001100");
 const QString kBreakEven = QStringLiteral("20000000000000000000000000001300");
 const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
+// The profit and loss hides its percent rows, expense categories and other income by plan setup's answers.
+const QString kProfitHide = QStringLiteral(
+    "=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")&IF(PS_ExpenseCategories,\"\",\",rowhide_pl_categories\")"
+    "&IF(PS_NetOtherIncome,\"\",\",rowhide_pl_other\")");
 
 int sheetOf(Fixture& f, const QString& name)
 {
@@ -128,10 +132,12 @@ TEST(TableDefinitions, SeedRowsCarryHideRangesResetsAndLinks)
     auto tables = f->builder.tableDefinitions();
     auto profit = tables->Item(kProfit);
     ASSERT_TRUE(profit);
-    EXPECT_EQ(items(profit->colHideRanges),
-              QStringList{QStringLiteral("=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")")});
+    EXPECT_EQ(items(profit->colHideRanges), QStringList{kProfitHide});
     EXPECT_EQ(items(profit->colShowRanges),
-              (QStringList{QStringLiteral("rowhide_pl_percent"), QStringLiteral("colhide_pl_year")}));
+              (QStringList{QStringLiteral("rowhide_pl_percent"),
+                           QStringLiteral("rowhide_pl_categories"),
+                           QStringLiteral("rowhide_pl_other"),
+                           QStringLiteral("colhide_pl_year")}));
     EXPECT_EQ(items(profit->LinkedTables), QStringList{kCash});
     ASSERT_EQ(profit->colFormulaResets->count(), 1);
     EXPECT_EQ(profit->colFormulaResets->item(1)->FormulaResetRange, QStringLiteral("fr_profit_payroll"));
@@ -144,7 +150,8 @@ TEST(TableDefinitions, SeedRowsCarryHideRangesResetsAndLinks)
 
     // Read with formulas off, the hide list is what its formula computes.
     tables->setUseLoadFormulas(false);
-    EXPECT_TRUE(items(tables->Item(kProfit)->colHideRanges).isEmpty());
+    EXPECT_EQ(items(tables->Item(kProfit)->colHideRanges),
+              (QStringList{QStringLiteral("rowhide_pl_categories"), QStringLiteral("rowhide_pl_other")}));
 }
 
 TEST(TableDefinitions, SaveWritesTwentyFiveColumnsAndKeepsFormulas)
@@ -159,7 +166,7 @@ TEST(TableDefinitions, SaveWritesTwentyFiveColumnsAndKeepsFormulas)
 
     tables->Save(profit);
     EXPECT_EQ(f->master.calls, QStringList{u"RefreshTableDefinition " + kProfit});
-    EXPECT_EQ(f->book().formula(sheet, row, 15), QStringLiteral("IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")"));
+    EXPECT_EQ(f->book().formula(sheet, row, 15), kProfitHide.mid(1));
     EXPECT_EQ(f->book().value(sheet, row, 26).toText(), QStringLiteral("beyond"));
     EXPECT_EQ(f->book().value(sheet, row, 27).toText(), QStringLiteral("colhide_pl_year"));
 

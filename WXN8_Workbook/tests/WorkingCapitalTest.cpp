@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kCashSales = 5;
 constexpr int kCollections = 6;
-constexpr int kSupplierPayments = 8;
-constexpr int kCashBalance = 16;
+constexpr int kSupplierPayments = 9;
+constexpr int kCashBalance = 18;
 constexpr int kReceivables = 6; // Balance Sheet rows
 constexpr int kInventory = 7;
 constexpr int kPayables = 11;

@@ -169,6 +169,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     personnel.dupInsert = QStringLiteral("True");
     personnel.printCols = QStringLiteral("A:O");
     personnel.helpId = QStringLiteral("1030");
+    personnel.hide = QStringLiteral("=IF(PS_PersonnelbyPeople,\"rowhide_personnel_count\",\"\")");
     rows.push_back(personnel);
 
     TableRow bookkeeping;
@@ -187,11 +188,13 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     profit.sheet = QStringLiteral("Profit and Loss");
     profit.id = kProfitId;
     profit.ranges = QStringLiteral("table_profit");
-    profit.dba = dba(6, kProfitId, {QStringLiteral("db_profit_expenses")});
+    profit.dba = dba(6, kProfitId, {QStringLiteral("db_profit_expenses"), QStringLiteral("db_profit_other")});
     profit.views = QStringLiteral("True");
     profit.printCols = QStringLiteral("A:O");
     profit.helpId = QStringLiteral("1040");
-    profit.hide = QStringLiteral("=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")");
+    // Each hidden list follows its answer; the list's names are joined by commas.
+    profit.hide = QStringLiteral("=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")&IF(PS_ExpenseCategories,\"\","
+                                 "\",rowhide_pl_categories\")&IF(PS_NetOtherIncome,\"\",\",rowhide_pl_other\")");
     profit.hide27 = QStringLiteral("colhide_pl_year");
     profit.resets = QStringLiteral("<formulaResets><formulaResetItem targetRange=\"profit_payroll\" "
                                    "formulaResetRange=\"fr_profit_payroll\"/></formulaResets>");
@@ -208,6 +211,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     cash.printCols = QStringLiteral("A:O");
     cash.helpId = QStringLiteral("1050");
     cash.linked = kProfitId;
+    cash.hide = QStringLiteral("=IF(PS_NetOtherIncome,\"\",\"rowhide_cash_otherincome,rowhide_cash_otherexpenses\")");
     rows.push_back(cash);
 
     TableRow balance;
@@ -427,7 +431,7 @@ void writeReviewNames(Book& book)
     };
     name(book, QStringLiteral("Sales"), months(QStringLiteral("Sales Forecast"), 14));
     name(book, QStringLiteral("GrossMarginPercent"), months(QStringLiteral("Sales Forecast"), 23));
-    name(book, QStringLiteral("NetProfit"), months(QStringLiteral("Profit and Loss"), 20));
+    name(book, QStringLiteral("NetProfit"), months(QStringLiteral("Profit and Loss"), kNetProfit));
     name(book, QStringLiteral("CashBalance"), months(QStringLiteral("Cash Flow"), kCashBalance));
 }
 

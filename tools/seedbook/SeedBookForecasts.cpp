@@ -396,7 +396,8 @@ void writePersonnel(Book& book, const Figures& figures)
         const Figures::Person& figures;
         int rule;
     } staff[] = {{5, figures.staff[0], 2}, {6, figures.staff[1], 3}, {7, figures.staff[2], 4}};
-    s.text(4, 1, QStringLiteral("Monthly pay"));
+    // A plan that lists each person by name shows their pay alone; one of roles shows the headcounts too.
+    s.entry(4, 1, QStringLiteral("=IF(PS_PersonnelbyPeople,\"Monthly pay by person\",\"Monthly pay\")"));
     s.rules(4, 1, QStringLiteral("Payroll"), 4);
     s.text(9, 1, QStringLiteral("Headcount"));
     s.rules(9, 1, QStringLiteral("Headcount"), 4);
@@ -454,6 +455,7 @@ void writePersonnel(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_personnel_pay"), s.ref(QStringLiteral("$A$5:$O$7")));
     name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$O$12")));
     name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
+    name(book, QStringLiteral("rowhide_personnel_count"), s.ref(QStringLiteral("$A$9:$O$13")));
 }
 
 /**

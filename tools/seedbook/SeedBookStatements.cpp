@@ -7,88 +7,144 @@ void writeProfit(Book& book, const Figures& figures)
     Sheet s(book, QStringLiteral("Profit and Loss"));
     s.heading(QStringLiteral("Projected Profit and Loss"), QStringLiteral("=PS_CompanyName"));
     s.monthHeader(3, false);
+    const int otherExpenses = kOtherIncome + 1;
+    const int pbit = kProfitCategories + 4;
+    const int percent = kNetProfit + 1;
+    // The cell of row `row` in the month being written: "%1" stands for its column.
+    const auto at = [](int row) -> QString { return u"%1" + QString::number(row); };
+    // Other income and expenses count only when plan setup was told of them.
+    const QString beforeTaxes = at(pbit) + u'+' + at(pbit + 1) + u"+IF(PS_NetOtherIncome," + at(kOtherIncome) + u'-' +
+                                at(otherExpenses) + u",0)";
     const struct
     {
         int row;
         const char* label;
-        const char* formula; // %1 stands for the column
+        QString formula; // %1 stands for the column
         int rule;
         const char* help;
     } lines[] = {
-        {4, "Sales", "='Sales Forecast'!%114", 0, "Sales"},
-        {5, "Direct cost of sales", "='Sales Forecast'!%121", 0, "Direct Cost of Sales"},
-        {6, "Gross margin", "=%14-%15", 0, "Gross Margin"},
-        {7, "Gross margin %", "=IF(%14=0,0,%16/%14)", 0, "Gross Margin %"},
-        {8, "Operating expenses", "", 1, "Total Operating Expenses"},
-        {9, "Payroll", "=Personnel!%18", 0, "Payroll"},
-        {10, "Payroll burden", "=Personnel!%114", 0, "Payroll Taxes"},
-        {11, "Rent", "=", 2, "Rent"},
-        {12, "Marketing", "=", 3, "Marketing"},
-        {13, "Utilities", "=", 4, "Utilities"},
-        {14, "Depreciation", "='Start-up'!$B$14/36", 0, "Depreciation"},
-        {kProfitBook, "Expenses from your bookkeeping", "='Bookkeeping Expenses'!%18", 0, "From Your Bookkeeping"},
-        {16, "Total operating expenses", "=SUM(%19:%115)", 5, "Total Operating Expenses"},
-        {17, "Profit before interest and taxes", "=%16-%116", 0, "Operating Profit"},
-        {18, "Interest income", "='Cash Flow'!%115", 0, "Interest Income"},
-        {19, "Taxes incurred", "=MAX(0,(%117+%118)*PS_TaxRate)", 0, "Taxes Incurred"},
-        {20, "Net profit", "=%117+%118-%119", 5, "Net Profit"},
-        {21, "Net profit / sales", "=IF(%14=0,0,%120/%14)", 0, "Net Profit %"},
+        {4, "Sales", QStringLiteral("='Sales Forecast'!%114"), 0, "Sales"},
+        {5, "Direct cost of sales", QStringLiteral("='Sales Forecast'!%121"), 0, "Direct Cost of Sales"},
+        {6, "Gross margin", QStringLiteral("=%14-%15"), 0, "Gross Margin"},
+        {7, "Gross margin %", QStringLiteral("=IF(%14=0,0,%16/%14)"), 0, "Gross Margin %"},
+        {8, "Operating expenses", QString(), 1, "Total Operating Expenses"},
+        {9, "Payroll", QStringLiteral("=Personnel!%18"), 0, "Payroll"},
+        {10, "Payroll burden", QStringLiteral("=Personnel!%114"), 0, "Payroll Taxes"},
+        {11, "Rent", QStringLiteral("="), 2, "Rent"},
+        {12, "Marketing", QStringLiteral("="), 3, "Marketing"},
+        {13, "Utilities", QStringLiteral("="), 4, "Utilities"},
+        {14, "Depreciation", QStringLiteral("='Start-up'!$B$14/36"), 0, "Depreciation"},
+        {kProfitBook,
+         "Expenses from your bookkeeping",
+         QStringLiteral("='Bookkeeping Expenses'!%18"),
+         0,
+         "From Your Bookkeeping"},
+        {16, "Total operating expenses", QStringLiteral("=SUM(%19:%115)"), 5, "Total Operating Expenses"},
+        {pbit, "Profit before interest and taxes", QStringLiteral("=%16-%116"), 0, "Operating Profit"},
+        {pbit + 1, "Interest income", u"='Cash Flow'!" + at(kCashBalance - 1), 0, "Interest Income"},
+        {kOtherIncome, "Other income", QStringLiteral("="), 0, "Other Income"},
+        {otherExpenses, "Other expenses", QStringLiteral("="), 0, "Other Expenses"},
+        {kProfitTaxes, "Taxes incurred", u"=MAX(0,(" + beforeTaxes + u")*PS_TaxRate)", 0, "Taxes Incurred"},
+        {kNetProfit, "Net profit", u'=' + beforeTaxes + u'-' + at(kProfitTaxes), 5, "Net Profit"},
+        {percent, "Net profit / sales", u"=IF(%14=0,0," + at(kNetProfit) + u"/%14)", 0, "Net Profit %"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.rule == 1 ? 4 : 1);
-        if (!*line.formula)
+        if (line.formula.isEmpty())
             continue;
-        // The expenses typed in: the same amount each month.
-        const QString formula = line.row >= 11 && line.row <= 13 ? amount(figures.expenses.at(size_t(line.row - 11)))
-                                                                 : QString::fromLatin1(line.formula);
+        // The amounts typed in: the expenses the same each month, other income and expenses from zero.
+        QString formula = line.formula;
+        if (line.row >= 11 && line.row <= 13)
+            formula = amount(figures.expenses.at(size_t(line.row - 11)));
+        else if (line.row == kOtherIncome || line.row == otherExpenses)
+            formula = QStringLiteral("0");
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
-        if (line.row == 7 || line.row == 21)
+        if (line.row == 7 || line.row == percent)
             s.entry(line.row, kYear1, QString(formula).replace(QStringLiteral("%1"), col(kYear1)));
         else
             s.yearSum(line.row);
     }
-    s.format(4, kFirstMonth, 20, kYear1, kMoney);
+    // The four expense categories: each expense row carries its category's number in column B while plan setup's
+    // answer asks for categories, and each category's subtotal adds up the rows that carry its number.
+    const int categoryOf[] = {2, 2, 3, 1, 2, 2, 4}; // rows 9 to 15
+    for (int row = 9; row <= kProfitBook; ++row)
+        s.entry(row, 2, QStringLiteral("=IF(PS_ExpenseCategories,%1,\"\")").arg(categoryOf[row - 9]));
+    for (int i = 1; i <= 4; ++i) {
+        const int row = kProfitCategories + i - 1;
+        s.entry(row, 1, QStringLiteral("=\"\"&PS_ExpenseCategory%1").arg(i));
+        s.entry(row, 2, QStringLiteral("=IF(PS_ExpenseCategories,%1,\"\")").arg(i));
+        s.rules(row, 0, QStringLiteral("Expense Categories"), 1);
+        s.months(row, [&](int c) {
+            return QStringLiteral("=SUMIF($B$9:$B$%1,%2,%3$9:%3$%1)").arg(kProfitBook).arg(i).arg(col(c));
+        });
+        s.yearSum(row);
+    }
+    s.format(9, 2, kProfitCategories + 3, 2, QStringLiteral("0"));
+    s.format(4, kFirstMonth, kNetProfit, kYear1, kMoney);
     s.format(7, kFirstMonth, 7, kYear1, kPercent);
-    s.format(21, kFirstMonth, 21, kYear1, kPercent);
+    s.format(percent, kFirstMonth, percent, kYear1, kPercent);
     // The payroll rows may be typed over; a formula reset brings their formulas back.
     s.unlock(9, kFirstMonth, 13, kLastMonth);
-    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$21")));
+    s.unlock(kOtherIncome, kFirstMonth, otherExpenses, kLastMonth);
+    const QString last = QString::number(percent);
+    name(book, QStringLiteral("table_profit"), s.ref(QStringLiteral("$A$1:$O$") + last));
     name(book, QStringLiteral("db_profit_expenses"), s.ref(QStringLiteral("$A$11:$O$13")));
     name(book, QStringLiteral("profit_payroll"), s.ref(QStringLiteral("$C$9:$N$10")));
     name(book,
          QStringLiteral("rowhide_pl_percent"),
-         s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$21:$O$21")));
-    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$21")));
-    monthChartBlock(book, s, 24, QStringLiteral("Net profit"), 20, QStringLiteral("chart_profit_monthly"));
+         s.ref(QStringLiteral("$A$7:$O$7")) + u',' + s.ref(QStringLiteral("$A$%1:$O$%1").arg(percent)));
+    name(book,
+         QStringLiteral("rowhide_pl_categories"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kProfitCategories).arg(kProfitCategories + 3)));
+    // The other income and expenses typed in are the table's data, kept with the plan as the expenses are.
+    name(book,
+         QStringLiteral("db_profit_other"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));
+    name(book,
+         QStringLiteral("rowhide_pl_other"),
+         s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));
+    name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$") + last));
+    // Plan setup's answers start as no: their rows start hidden, as the table's hide formula leaves them.
+    for (int row = kProfitCategories; row <= kProfitCategories + 3; ++row)
+        book.setRowHidden(s.index(), row, true);
+    for (int row = kOtherIncome; row <= otherExpenses; ++row)
+        book.setRowHidden(s.index(), row, true);
+    constexpr int kChart = 30;
+    monthChartBlock(book, s, kChart, QStringLiteral("Net profit"), kNetProfit, QStringLiteral("chart_profit_monthly"));
     // The highlights chart's block: the first year's sales, gross margin and net profit.
-    s.text(28, 3, QStringLiteral("Year 1"));
-    s.text(29, 2, QStringLiteral("Sales"));
-    s.entry(29, 3, QStringLiteral("=O4"));
-    s.text(30, 2, QStringLiteral("Gross margin"));
-    s.entry(30, 3, QStringLiteral("=O4-O5"));
-    s.text(31, 2, QStringLiteral("Net profit"));
-    s.entry(31, 3, QStringLiteral("=O20"));
-    s.format(29, 3, 31, 3, kMoney);
-    name(book, QStringLiteral("chart_highlights"), s.ref(QStringLiteral("$B$28:$C$31")));
+    constexpr int kHighlights = kChart + 4;
+    s.text(kHighlights, 3, QStringLiteral("Year 1"));
+    s.text(kHighlights + 1, 2, QStringLiteral("Sales"));
+    s.entry(kHighlights + 1, 3, QStringLiteral("=O4"));
+    s.text(kHighlights + 2, 2, QStringLiteral("Gross margin"));
+    s.entry(kHighlights + 2, 3, QStringLiteral("=O4-O5"));
+    s.text(kHighlights + 3, 2, QStringLiteral("Net profit"));
+    s.entry(kHighlights + 3, 3, QStringLiteral("=O%1").arg(kNetProfit));
+    s.format(kHighlights + 1, 3, kHighlights + 3, 3, kMoney);
+    name(book,
+         QStringLiteral("chart_highlights"),
+         s.ref(QStringLiteral("$B$%1:$C$%2").arg(kHighlights).arg(kHighlights + 3)));
 }
 
 namespace {
 
 // Cash Flow: the rows below the table that turn plan setup's answers on credit, suppliers and stock into
 // month-end balances.
-constexpr int kCreditShare = 23;   // B: share of sales made on credit
-constexpr int kCollection = 24;    // B: months customers take to pay
-constexpr int kPayment = 25;       // B: months taken to pay suppliers
-constexpr int kStockMonths = 26;   // B: months of direct costs held in stock
-constexpr int kCreditSales = 28;   // the month's sales on credit
-constexpr int kStock = 29;         // stock at the month's end, the opening stock in column B
-constexpr int kPurchases = 30;     // direct costs plus what the stock grew by
-constexpr int kReceivables = 31;   // sales on credit not yet collected at the month's end
-constexpr int kPayables = 32;      // purchases not yet paid at the month's end
+constexpr int kCreditShare = 25;   // B: share of sales made on credit
+constexpr int kCollection = 26;    // B: months customers take to pay
+constexpr int kPayment = 27;       // B: months taken to pay suppliers
+constexpr int kStockMonths = 28;   // B: months of direct costs held in stock
+constexpr int kCreditSales = 30;   // the month's sales on credit
+constexpr int kStock = 31;         // stock at the month's end, the opening stock in column B
+constexpr int kPurchases = 32;     // direct costs plus what the stock grew by
+constexpr int kReceivables = 33;   // sales on credit not yet collected at the month's end
+constexpr int kPayables = 34;      // purchases not yet paid at the month's end
 constexpr int kCashReceived = 6;   // the table's "Cash from receivables"
-constexpr int kSupplierPaid = 8;   // the table's "Payments to suppliers"
-constexpr int kCashRepayment = 12; // the table's loan repayment
+constexpr int kOtherReceived = 7;  // the table's "Other income received"
+constexpr int kSupplierPaid = 9;   // the table's "Payments to suppliers"
+constexpr int kOtherPaid = 12;     // the table's "Other expenses paid"
+constexpr int kCashRepayment = 14; // the table's loan repayment
 
 /**
  * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
@@ -112,40 +168,54 @@ void writeCash(Book& book, const Figures& figures)
     s.text(3, 2, QStringLiteral("Opening"));
     const QString collectionDelay = QStringLiteral("$B$%1").arg(kCollection);
     const QString paymentDelay = QStringLiteral("$B$%1").arg(kPayment);
+    const QString otherIncome = QString::number(kOtherIncome);
+    const QString otherExpenses = QString::number(kOtherIncome + 1);
+    const QString taxes = QString::number(kProfitTaxes);
     const struct
     {
         int row;
         const char* label;
-        const char* formula;
+        QString formula;
         int rule;
         const char* help;
     } lines[] = {
-        {4, "Cash received", "", 1, "Cash Received"},
-        {5, "Cash sales", "='Profit and Loss'!%14-%128", 0, "Cash Sales"},
-        {kCashReceived, "Cash from receivables", "", 0, "Cash from Receivables"},
-        {7, "Expenditures", "", 1, "Expenditures"},
-        {kSupplierPaid, "Payments to suppliers", "", 0, "Payments to Suppliers"},
-        {9, "Payroll and burden", "='Profit and Loss'!%19+'Profit and Loss'!%110", 0, "Expenditures"},
+        {4, "Cash received", QString(), 1, "Cash Received"},
+        {5, "Cash sales", QStringLiteral("='Profit and Loss'!%14-%1") + QString::number(kCreditSales), 0, "Cash Sales"},
+        {kCashReceived, "Cash from receivables", QString(), 0, "Cash from Receivables"},
+        // Other income and expenses are received and paid in their month.
+        {kOtherReceived,
+         "Other income received",
+         u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherIncome + u",0)",
+         0,
+         "Other Income"},
+        {8, "Expenditures", QString(), 1, "Expenditures"},
+        {kSupplierPaid, "Payments to suppliers", QString(), 0, "Payments to Suppliers"},
+        {10, "Payroll and burden", QStringLiteral("='Profit and Loss'!%19+'Profit and Loss'!%110"), 0, "Expenditures"},
         // The bookkeeping's expenses but their depreciation, which is no payment.
-        {10,
+        {11,
          "Operating expenses",
-         "=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16",
+         QStringLiteral("=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16"),
          0,
          "Expenditures"},
-        {11, "Taxes paid", "='Profit and Loss'!%119", 0, "Expenditures"},
-        {kCashRepayment, "Loan repayment", "=", 2, "Principal Repayment"},
-        {13, "Total expenditures", "=SUM(%18:%112)", 5, "Expenditures"},
-        {14, "Net cash flow", "=%15+%16-%113", 0, "Net Cash Flow"},
+        {kOtherPaid,
+         "Other expenses paid",
+         u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherExpenses + u",0)",
+         0,
+         "Other Expenses"},
+        {13, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
+        {kCashRepayment, "Loan repayment", QStringLiteral("="), 2, "Principal Repayment"},
+        {15, "Total expenditures", QStringLiteral("=SUM(%19:%114)"), 5, "Expenditures"},
+        {16, "Net cash flow", QStringLiteral("=%15+%16+%17-%115"), 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
-        {15, "Interest on cash balance", "=MAX(0,%116)*PS_InterestRate/12", 0, "Interest Income"},
-        {kCashBalance, "Cash balance", "", 5, "Cash Balance"},
+        {17, "Interest on cash balance", QStringLiteral("=MAX(0,%118)*PS_InterestRate/12"), 0, "Interest Income"},
+        {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
     };
     for (const auto& line : lines) {
         s.text(line.row, 1, QString::fromLatin1(line.label));
         s.rules(line.row, line.rule, QString::fromLatin1(line.help), line.row == kCashBalance ? 3 : 1);
-        if (!*line.formula)
+        if (line.formula.isEmpty())
             continue;
-        const QString formula = line.row == kCashRepayment ? amount(figures.loanRepayment) : QString::fromLatin1(line.formula);
+        const QString formula = line.row == kCashRepayment ? amount(figures.loanRepayment) : line.formula;
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.
@@ -153,11 +223,16 @@ void writeCash(Book& book, const Figures& figures)
     s.months(kSupplierPaid, [&](int c) { return delayed(c, kPurchases, paymentDelay); });
     // Each month's balance starts from the month before; the first from the opening balance in column B.
     s.months(kCashBalance, [](int c) {
-        return QStringLiteral("=%1%2+%3%4+%3%5").arg(col(c - 1)).arg(kCashBalance).arg(col(c)).arg(14).arg(15);
+        return QStringLiteral("=%1%2+%3%4+%3%5")
+            .arg(col(c - 1))
+            .arg(kCashBalance)
+            .arg(col(c))
+            .arg(kCashBalance - 2)
+            .arg(kCashBalance - 1);
     });
     s.entry(kCashBalance, 2, QStringLiteral("='Start-up'!B12"));
     for (int row = 5; row < kCashBalance; ++row) {
-        if (row != 7)
+        if (row != 8)
             s.yearSum(row);
     }
     s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
@@ -165,6 +240,11 @@ void writeCash(Book& book, const Figures& figures)
     s.unlock(kCashRepayment, kFirstMonth, kCashRepayment, kLastMonth);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashBalance)));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kCashRepayment)));
+    // A name for each row: the editor hides a name's first area only.
+    name(book, QStringLiteral("rowhide_cash_otherincome"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherReceived)));
+    name(book, QStringLiteral("rowhide_cash_otherexpenses"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherPaid)));
+    for (int row : {kOtherReceived, kOtherPaid})
+        book.setRowHidden(s.index(), row, true);
     monthChartBlock(
         book, s, kCashBalance + 3, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
 
@@ -279,7 +359,7 @@ void writeBalance(Book& book)
         {14,
          "Retained earnings",
          QStringLiteral("=-'Start-up'!B10"),
-         QStringLiteral("=B14+'Profit and Loss'!O20"),
+         QStringLiteral("=B14+'Profit and Loss'!O%1").arg(kNetProfit),
          "Retained Earnings"},
         {15,
          "Total liabilities and capital",
@@ -419,9 +499,10 @@ void writeCashPilot(Book& book)
                       [&](int c) { return QStringLiteral("=%1*%2/30").arg(cost(c), assumption.arg(payment)); });
         shared.months(source + 6, [&](int c) {
             return year == 1 ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(kCashBalance)
-                             : QStringLiteral("='Cash Flow'!$N$%2+%1*'Profit and Loss'!$O$20/12")
+                             : QStringLiteral("='Cash Flow'!$N$%2+%1*'Profit and Loss'!$O$%3/12")
                                    .arg(c - kFirstMonth + 1)
-                                   .arg(kCashBalance);
+                                   .arg(kCashBalance)
+                                   .arg(kNetProfit);
         });
         for (int i = 0; i < 4; ++i) {
             const QString label = QStringLiteral("%1, year %2").arg(QString::fromLatin1(captions[i])).arg(year);

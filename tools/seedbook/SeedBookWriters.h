@@ -42,7 +42,11 @@ constexpr int kBookCosts = 30;   // the same for the cost of sales
 constexpr int kBookExpenses = 5; // Bookkeeping Expenses: "Other", "Depreciation", a blank row, the total
 constexpr int kBookActual = 11;  // Bookkeeping Expenses: the same rows' actual months
 constexpr int kProfitBook = 15;  // Profit and Loss: the expenses from the bookkeeping
-constexpr int kCashBalance = 16; // Cash Flow: each month's closing balance
+constexpr int kProfitCategories = 17; // Profit and Loss: the first of the four expense categories' subtotals
+constexpr int kOtherIncome = 23;      // Profit and Loss: other income, then other expenses
+constexpr int kProfitTaxes = 25;      // Profit and Loss: taxes incurred
+constexpr int kNetProfit = 26;        // Profit and Loss: net profit
+constexpr int kCashBalance = 18;      // Cash Flow: each month's closing balance
 
 /** An amount as a cell entry. */
 inline QString amount(double value)

@@ -551,6 +551,34 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         EXPECT_NEAR(program->cell(balance, 11, 3), 14.0 / 30 * (costs(12) + 0.25 * (costs(12) - costs(11))), 0.01)
             << "payables";
         EXPECT_NEAR(program->cell(balance, 16, 3), 0, 0.01);
+        // Other income typed into the profit and loss counts in the net profit and the cash.
+        const QString profit = u"Profit and Loss"_s;
+        program->click(u"20000000000000000000000000001000"_s);
+        const double netProfitBefore = program->cell(profit, 26, 3);
+        const double taxesBefore = program->cell(profit, 25, 3);
+        const double cashBefore = program->cell(cashFlow, 18, 3);
+        program->clickCell(23, 3);
+        QTest::keyClicks(program->editor()->Workbook(), u"1000"_s);
+        QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+        EXPECT_EQ(program->cell(profit, 23, 3), 1000) << "other income";
+        // Less the taxes it brings, plus the month's interest on it.
+        const double kept = 1000 - (program->cell(profit, 25, 3) - taxesBefore);
+        EXPECT_NEAR(program->cell(profit, 26, 3) - netProfitBefore, kept, 5) << "net profit";
+        EXPECT_NEAR(program->cell(cashFlow, 18, 3) - cashBefore, kept, 5) << "cash balance";
+        EXPECT_NEAR(program->cell(balance, 16, 3), 0, 0.01);
+        // The expense categories subtotal the expenses under the names given.
+        const auto& book = program->book();
+        EXPECT_EQ(book.value(book.sheetIndex(profit), 19, 1).toText(), u"Administration"_s);
+        EXPECT_NEAR(program->cell(profit, 17, 15) + program->cell(profit, 18, 15) + program->cell(profit, 19, 15) +
+                        program->cell(profit, 20, 15),
+                    program->cell(profit, 16, 15),
+                    0.01);
+        EXPECT_FALSE(book.isRowHidden(book.sheetIndex(profit), 19));
+        testsupport::saveScreenshot(*program->window(), u"setup-in-program/profit-and-loss"_s);
+        // A personnel plan of people hides its headcount rows.
+        program->click(u"20000000000000000000000000000500"_s);
+        EXPECT_TRUE(book.isRowHidden(book.sheetIndex(u"Personnel"_s), 10));
+        testsupport::saveScreenshot(*program->window(), u"setup-in-program/personnel"_s);
         for (const auto& [table, shot] : {std::pair{u"20000000000000000000000000001100"_s, u"cash-flow"_s},
                                           std::pair{u"20000000000000000000000000001200"_s, u"balance-sheet"_s}}) {
             program->click(table);
@@ -569,6 +597,7 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
 
     // Opened again: Plan Setup shows the answers given.
     const auto again = start();
+    EXPECT_EQ(again->cell(u"Profit and Loss"_s, 23, 3), 1000) << "the other income typed is kept with the plan";
     runPlanSetup(*again, [&](Wxn8_SettingRZK::frmWizard& form) {
         auto* body = form.body();
         for (const char* first : {"stepSetAccrual1",

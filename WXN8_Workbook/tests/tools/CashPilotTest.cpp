@@ -72,7 +72,7 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     // The plan's balances were copied as values to the rows the pilot compares with.
     EXPECT_EQ(f.formula(kYear1, 38, 3), QString());
     EXPECT_EQ(f.number(kYear1, 38, 3), f.number(kYear1, 28, 3));
-    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 16, 14), 0.01);
+    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 18, 14), 0.01);
     // A second view of the book, limited to the table, with its first row and column frozen.
     auto& view = f.pilot.grid()->view();
     EXPECT_NE(&view, f.seed.master.BookView());
