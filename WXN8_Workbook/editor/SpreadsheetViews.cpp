@@ -196,8 +196,11 @@ void Spreadsheet::ApplyHiddenRowsAndColumns(TableDefItem& definition, View& view
                     for (int col = master.SelStartCol(); col <= master.SelEndCol(); ++col)
                         book.setColumnHidden(sheet, col, hidden);
                 } else {
-                    for (int row = master.SelStartRow(); row <= master.SelEndRow(); ++row)
-                        book.setRowHidden(sheet, row, hidden);
+                    // A name of several areas hides or shows the rows of each.
+                    for (const platform::sheet::Area& area : book.nameAreas(name)) {
+                        for (int row = area.row1; area.isValid() && row <= area.row2; ++row)
+                            book.setRowHidden(sheet, row, hidden);
+                    }
                 }
             });
         }

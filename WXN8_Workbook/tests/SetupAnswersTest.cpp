@@ -178,5 +178,21 @@ TEST_P(SetupAnswers, EachTableShowsTheRowsItsAnswersAskFor)
 
 INSTANTIATE_TEST_SUITE_P(Answers, SetupAnswers, testing::ValuesIn(kAnswersCases), testsupport::CaseName{});
 
+// The percent rows' name has an area at each end of the table; switching them off hides both.
+TEST(ProfitPercentRows, HideInEachAreaOfTheirName)
+{
+    SeedEditor e;
+    ASSERT_TRUE(e.seed.ok);
+    ASSERT_TRUE(e.bound);
+    ASSERT_TRUE(e.seed.master.SetRangeValues(false, u"PS_ShowPercentRows"_s, 1, 1));
+    e.seed.master.Recalc();
+    ASSERT_TRUE(e.editor.Init());
+    e.editor.Display(kProfit);
+    const int sheet = e.seed.sheet(kProfitSheet);
+    EXPECT_EQ(e.shown(kProfitSheet, 27, 1), u"Net profit / sales"_s);
+    for (const auto& [row, hidden] : {std::pair{7, true}, std::pair{27, true}, std::pair{kNetProfit, false}})
+        EXPECT_EQ(e.book().isRowHidden(sheet, row), hidden) << row;
+}
+
 } // namespace
 } // namespace setupanswerstest
