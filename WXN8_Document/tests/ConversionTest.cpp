@@ -9,6 +9,9 @@
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Template/Conversion.h"
 #include "WXN8_Template/Template.h"
@@ -16,6 +19,7 @@
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
 #include "platform/xml/XsltTransform.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
@@ -206,6 +210,164 @@ TEST_P(ConversionMessage, TellsWhatBecameOfThePlan)
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionMessage, testing::ValuesIn(kMessageCases), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+// The start-up answer of a plan saved by the release before, which asked it on two pages under two names.
+struct StartupAnswerCase
+{
+    const char* name;
+    const char* settings; // id=value pairs written over the seed's settings; "-id" removes one
+    const char* startup;
+    const char* startupModified;
+};
+
+const StartupAnswerCase kStartupAnswerCases[] = {
+    {"TheWorkspaceAnswerCountsWhenPlanSetupsWasNeverGiven",
+     "IsStartup=False;IsStartup_IsModified=False;Startup=True;Startup_IsModified=False",
+     "False",
+     "False"},
+    {"PlanSetupsAnswerWinsOverTheWorkspaces",
+     "IsStartup=False;IsStartup_IsModified=False;Startup=True;Startup_IsModified=True",
+     "True",
+     "True"},
+    {"APlanWithoutTheWorkspaceAnswerKeepsItsOwn", "Startup=False;Startup_IsModified=True", "False", "True"},
+    {"AWorkspaceAnswerAloneBecomesTheAnswer",
+     "IsStartup=False;IsStartup_IsModified=True;-Startup;-Startup_IsReady;-Startup_IsModified",
+     "False",
+     "True"},
+};
+
+class StartupAnswerOfAnOlderPlan : public testing::TestWithParam<StartupAnswerCase>
+{
+};
+
+/** The seed plan saved as release 8.00.000, with the settings given. */
+void writeReleaseBefore(const QString& path, const QString& settings)
+{
+    platform::xml::XmlDocument plan;
+    ASSERT_TRUE(plan.load(kSeedPlan));
+    const platform::xml::XmlNode root = plan.documentElement();
+    root.selectSingleNode(QStringLiteral("othersettings/planinfo/setting[@id='Version']/value"))
+        .setText(QStringLiteral("8.00.000"));
+    platform::xml::XmlNode store = root.selectSingleNode(QStringLiteral("plansettings"));
+    for (const QString& pair : settings.split(u';')) {
+        const QString id = pair.section(u'=', 0, 0).remove(u'-');
+        platform::xml::XmlNode setting =
+            store.selectSingleNode(QStringLiteral("setting[@id=$id]"), {{QStringLiteral("id"), id}});
+        if (pair.startsWith(u'-')) {
+            ASSERT_FALSE(setting.isNull()) << id.toStdString();
+            store.removeChild(setting);
+            continue;
+        }
+        if (setting.isNull()) {
+            setting = store.appendChild(plan.createElement(QStringLiteral("setting")));
+            setting.setAttribute(QStringLiteral("id"), id);
+            setting.appendChild(plan.createElement(QStringLiteral("type"))).setText(QStringLiteral("11"));
+            setting.appendChild(plan.createElement(QStringLiteral("value")));
+        }
+        setting.selectSingleNode(QStringLiteral("value")).setText(pair.section(u'=', 1));
+    }
+    ASSERT_TRUE(plan.save(path));
+}
+
+TEST_P(StartupAnswerOfAnOlderPlan, IsReadOnceUnderTheNameTheOutlineReads)
+{
+    const StartupAnswerCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Older.sbp"));
+    writeReleaseBefore(path, QString::fromLatin1(c.settings));
+    copyInto(dir, kSeedWorkbook, QStringLiteral("Older.xlsx"));
+    Document document;
+    document.setTemplate(sampleEdition());
+    QSignalSpy log(&document, &Document::LogEntry);
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    ASSERT_EQ(log.count(), 1);
+    EXPECT_EQ(log.first().first().toString(), QStringLiteral("Convert\tSBP8.8.00.000"));
+    EXPECT_EQ(document.MasterDatabase(), path) << "a plan of this edition keeps its own file";
+    const auto settings = document.Plandata()->Data()->PlanSettings();
+    const auto value = [&](const QString& id) {
+        if (!settings->Exists(id))
+            return QStringLiteral("(none)");
+        return settings->Item(id)->Value().toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    };
+    EXPECT_EQ(value(QStringLiteral("Startup")), QString::fromLatin1(c.startup));
+    EXPECT_EQ(value(QStringLiteral("Startup_IsModified")), QString::fromLatin1(c.startupModified));
+    EXPECT_EQ(value(QStringLiteral("Startup_IsReady")), QStringLiteral("True"));
+    for (const char* gone : {"IsStartup", "IsStartup_IsReady", "IsStartup_IsModified"})
+        EXPECT_FALSE(settings->Exists(QString::fromLatin1(gone))) << gone;
+    EXPECT_EQ(document.GetPlanVersionFromPlandata(*document.Plandata()), QStringLiteral("8.00.001"));
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         StartupAnswerOfAnOlderPlan,
+                         testing::ValuesIn(kStartupAnswerCases),
+                         testsupport::CaseName{});
+
+TEST(Conversion, CompanyHistoryThatAnOlderPlanPlacedItselfStaysWhereItIsWithPastPerformanceUnderIt)
+{
+    // The release before added Company History as an extra section at the end of the Company chapter.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Older.sbp"));
+    writeReleaseBefore(path, QStringLiteral("Startup=False;Startup_IsModified=True"));
+    platform::xml::XmlDocument plan;
+    ASSERT_TRUE(plan.load(path));
+    const platform::xml::XmlNode groups = plan.documentElement().selectSingleNode(QStringLiteral("relationshipGroups"));
+    const platform::xml::XmlNodeList tables =
+        groups.selectNodes(QStringLiteral("relationships/parentchild[@id='20000000000000000000000000000800']"));
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        tables.item(i).parentNode().removeChild(tables.item(i));
+    groups
+        .selectSingleNode(
+            QStringLiteral("relationships[@id='main']/parentchild[@id='10000000000000000000000000000240']"))
+        .setAttribute(QStringLiteral("order"), QStringLiteral("9"));
+    ASSERT_TRUE(plan.save(path));
+    copyInto(dir, kSeedWorkbook, QStringLiteral("Older.xlsx"));
+
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    const auto outline = document.Plandata()->Outline();
+    outline->Refresh();
+    const auto nodes = outline->Nodes();
+    const QStringList numbers{QStringLiteral("10000000000000000000000000000210=2.1"),
+                              QStringLiteral("10000000000000000000000000000230=2.2"),
+                              QStringLiteral("10000000000000000000000000000240=2.3")};
+    for (const QString& pair : numbers) {
+        const auto node = nodes->Item(pair.section(u'=', 0, 0));
+        ASSERT_NE(node, nullptr) << pair.toStdString();
+        EXPECT_EQ(node->OutlineNumber(), pair.section(u'=', 1)) << pair.toStdString();
+    }
+    const auto table = nodes->Item(QStringLiteral("20000000000000000000000000000800"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->ParentID(), QStringLiteral("10000000000000000000000000000240"));
+    document.ClosePlan();
+}
+
+// The plans the edition ships are of the running release: they open as they stand.
+class ShippedPlan : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ShippedPlan, OpensWithoutAConversion)
+{
+    QTemporaryDir dir;
+    const QString path =
+        copyInto(dir, kTemplateFolder + u'/' + QString::fromLatin1(GetParam()), QStringLiteral("Plan.sbp"));
+    Document document;
+    document.setTemplate(sampleEdition());
+    QSignalSpy log(&document, &Document::LogEntry);
+    ASSERT_TRUE(document.OpenPlan(path, false, true));
+    EXPECT_EQ(log.count(), 0);
+    EXPECT_FALSE(document.Plandata()->Data()->PlanSettings()->Exists(QStringLiteral("IsStartup")));
+    document.ClosePlan();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edition,
+                         ShippedPlan,
+                         testing::Values("default.xml",
+                                         "Samples/HarbourStreetBakery.sbp",
+                                         "Samples/GreenLaneGardenServices.sbp"),
+                         testsupport::ValueName{});
 
 TEST(Conversion, TheStyleSheetGivesWhatXsltprocGives)
 {

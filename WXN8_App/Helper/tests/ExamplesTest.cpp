@@ -114,7 +114,7 @@ TEST_F(ExamplesTest, ConditionalPartsFollowThePlansSettings)
     QFile seed(sourceFolder(QStringLiteral("templates/SmallBusinessPlan/default.xml")));
     ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
     QByteArray xml = seed.readAll();
-    const QByteArray answer = "<setting id=\"IsStartup\">\n\t\t\t<type>11</type><value>True</value>";
+    const QByteArray answer = "<setting id=\"Startup\">\n\t\t\t<type>11</type><value>True</value>";
     ASSERT_TRUE(xml.contains(answer));
     xml.replace(answer, QByteArray(answer).replace("True", "False"));
     QTemporaryDir dir;

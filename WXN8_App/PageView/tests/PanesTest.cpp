@@ -22,7 +22,7 @@ protected:
     {
         actions.app.templ.addResource(QStringLiteral("workspace"), sampleFile(QStringLiteral("workspace.xml")));
         actions.settings().set(QStringLiteral("CompanyName"), QStringLiteral("Harbour Street Bakery"));
-        actions.settings().set(QStringLiteral("IsStartup"), true);
+        actions.settings().set(QStringLiteral("Startup"), true);
         wrap.resize(640, 420);
         wrap.show();
         wrap.Init(&actions.dispatcher);
@@ -87,7 +87,7 @@ TEST_F(MiscWrapTest, ARadioChoiceRunsItsActionsIsland)
     ASSERT_TRUE(show(QStringLiteral("setup_company")));
     EXPECT_TRUE(com::CBool(element(QStringLiteral("1"))->get(QStringLiteral("checked"))));
     element(QStringLiteral("2"))->call(QStringLiteral("click"));
-    ASSERT_TRUE(waitFor([&] { return actions.settings().valueOf(QStringLiteral("IsStartup")) == QVariant(false); }));
+    ASSERT_TRUE(waitFor([&] { return actions.settings().valueOf(QStringLiteral("Startup")) == QVariant(false); }));
     EXPECT_TRUE(actions.hooks.messages.isEmpty()) << actions.hooks.messages.join(u'\n').toStdString();
 }
 

@@ -1,0 +1,251 @@
+// The start-up answer and the outline in the running program: the workspace's company page switches the full and the
+// brief outline, and a plan saved before Company History had its place gains it on opening.
+#include "ProgramInProcess.h"
+
+#include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_HTMLViewer/HTMLViewerBasic.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNodeList.h"
+#include "testsupport/Screenshot.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace startupoutlinetest {
+namespace {
+
+const bool kStartupOutlineEnginePrepared = (platform::html::prepareWebEngine(), true);
+
+const QString kCompany = u"10000000000000000000000000000200"_s;
+const QString kStartupSummary = u"10000000000000000000000000000220"_s;
+const QString kLocations = u"10000000000000000000000000000230"_s;
+const QString kHistory = u"10000000000000000000000000000240"_s;
+const QString kStartupTable = u"20000000000000000000000000000100"_s;
+const QString kPastPerformance = u"20000000000000000000000000000800"_s;
+
+class StartupOutlineInProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kStartupOutlineEnginePrepared);
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.copySamplePlan(u"plan.sbp"_s);
+        ASSERT_FALSE(plan.isEmpty());
+    }
+
+    std::unique_ptr<programtest::ProgramInProcess> start()
+    {
+        auto program = std::make_unique<programtest::ProgramInProcess>(machine);
+        EXPECT_TRUE(program->open(plan));
+        program->window()->resize(1100, 760);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(program->window()));
+        return program;
+    }
+
+    /** Shows a page of the workspace and clicks the radio button of the answer given, as the user does. */
+    static void choose(programtest::ProgramInProcess& program, const QString& page, const QString& answer)
+    {
+        WXN8_App::PageView::PageView* view = program.window()->PageView();
+        ASSERT_TRUE(view->ShowItem(page, false));
+        const auto button = view->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view()->element(answer);
+        ASSERT_NE(button, nullptr) << page.toStdString();
+        button->call(u"click"_s);
+    }
+
+    static QString setting(programtest::ProgramInProcess& program, const QString& id)
+    {
+        const auto item = program.app->Document()->Plandata()->Data()->PlanSettings()->Item(id);
+        return item ? item->Value().toString() : QString();
+    }
+
+    static bool isStartup(programtest::ProgramInProcess& program)
+    {
+        return program.app->Document()->Plandata()->Data()->PlanSettings()->Item(u"Startup"_s)->Value().toBool();
+    }
+
+    /** The navigator's plan outline, as the user sees it. */
+    static const WXN8_Outline::Outline& tree(programtest::ProgramInProcess& program)
+    {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(program.window()->Navigator());
+        pane->setNavigationMode(1);
+        QApplication::processEvents();
+        return *pane->planOutline()->superOutline()->outline();
+    }
+
+    static std::shared_ptr<WXN8_PlanData::OutlineNodes> nodes(programtest::ProgramInProcess& program)
+    {
+        return program.app->Document()->Plandata()->Outline()->Nodes();
+    }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+};
+
+// Where Past Performance stands for a business already trading, in each outline.
+struct OutlineCase
+{
+    const char* name;
+    const char* outlineAnswer; // the radio button of the outline page
+    const char* type;
+    QString tableParent;
+};
+
+const OutlineCase kOutlineCases[] = {
+    {"FullPlan", "1", "main", kHistory},
+    {"BriefPlan", "2", "brief", kCompany},
+};
+
+class StartupAnswerOnTheCompanyPage : public StartupOutlineInProgram, public testing::WithParamInterface<OutlineCase>
+{
+};
+
+TEST_P(StartupAnswerOnTheCompanyPage, SwitchesTheOutlineAsPlanSetupsAnswerDoes)
+{
+    const OutlineCase& c = GetParam();
+    const auto program = start();
+    choose(*program, u"setup_outline"_s, QString::fromLatin1(c.outlineAnswer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setting(*program, u"OutlineType"_s) == QLatin1String(c.type); }, 30000));
+    ASSERT_TRUE(isStartup(*program));
+    EXPECT_EQ(nodes(*program)->Item(kPastPerformance), nullptr);
+
+    // An established business: the start-up entries go, Past Performance stands in its place, none unplaced.
+    choose(*program, u"setup_company"_s, u"2"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isStartup(*program); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodes(*program)->Item(kPastPerformance) != nullptr; }, 30000));
+    for (const QString& id : {kStartupSummary, kStartupTable})
+        EXPECT_EQ(nodes(*program)->Item(id), nullptr) << id.toStdString();
+    if (c.tableParent == kHistory) {
+        EXPECT_EQ(nodes(*program)->Item(kHistory)->OutlineNumber(), u"2.2"_s);
+    }
+    const WXN8_Outline::Outline& outline = tree(*program);
+    ASSERT_NE(outline.nodeItem(kPastPerformance), nullptr);
+    EXPECT_EQ(outline.nodeItem(kPastPerformance)->parent(), outline.nodeItem(c.tableParent));
+    const QTreeWidgetItem* unplaced = outline.nodeItem(u"tables"_s);
+    ASSERT_NE(unplaced, nullptr);
+    for (int i = 0; i < unplaced->childCount(); ++i) {
+        EXPECT_NE(unplaced->child(i)->text(0), u"Past Performance"_s);
+    }
+    testsupport::saveScreenshot(*program->window(), u"outline-trading-"_s + QLatin1String(c.type));
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u' ').toStdString();
+
+    // A start-up again.
+    choose(*program, u"setup_company"_s, u"1"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodes(*program)->Item(kPastPerformance) == nullptr; }, 30000));
+    EXPECT_TRUE(isStartup(*program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outlines,
+                         StartupAnswerOnTheCompanyPage,
+                         testing::ValuesIn(kOutlineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/**
+ * The seed plan as plans of the release before were saved: no Company History nor Past Performance in either
+ * outline, the workspace page's start-up answer under its old name, and what the user wrote (`edit`).
+ */
+void writeOlderPlan(const QString& path, const std::function<void(platform::xml::XmlDocument&)>& edit)
+{
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.load(path));
+    const platform::xml::XmlNode root = document.documentElement();
+    root.selectSingleNode(u"othersettings/planinfo/setting[@id='Version']/value"_s).setText(u"8.00.000"_s);
+    for (const QString& id : {kHistory, kPastPerformance}) {
+        const platform::xml::XmlNodeList entries =
+            root.selectNodes(u"relationshipGroups/relationships/parentchild[@id=$id]"_s, {{u"id"_s, id}});
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            entries.item(i).parentNode().removeChild(entries.item(i));
+    }
+    root.selectSingleNode(u"relationshipGroups/relationships[@id='main']/parentchild[@id=$id]"_s,
+                          {{u"id"_s, kLocations}})
+        .setAttribute(u"order"_s, u"3"_s);
+    platform::xml::XmlNode settings = root.selectSingleNode(u"plansettings"_s);
+    for (const auto& [id, value] : {std::pair{u"IsStartup"_s, u"True"_s},
+                                    std::pair{u"IsStartup_IsReady"_s, u"False"_s},
+                                    std::pair{u"IsStartup_IsModified"_s, u"False"_s}}) {
+        platform::xml::XmlNode entry = document.createElement(u"setting"_s);
+        entry.setAttribute(u"id"_s, id);
+        for (const auto& [name, text] : {std::pair{u"type"_s, u"11"_s}, std::pair{u"value"_s, value}})
+            entry.appendChild(document.createElement(name)).setText(text);
+        settings.insertBefore(entry, settings.firstChild());
+    }
+    edit(document);
+    ASSERT_TRUE(document.save(path));
+}
+
+void setText(platform::xml::XmlDocument& document, const QString& query, const QString& id, const QString& text)
+{
+    document.documentElement().selectSingleNode(query, {{u"id"_s, id}}).setText(text);
+}
+
+TEST_F(StartupOutlineInProgram, APlanSavedBeforeGainsCompanyHistoryInItsPlaceAndKeepsWhatTheUserWrote)
+{
+    // A business already trading, answered on the workspace page, with texts in the Company chapter and a chapter of
+    // the user's own after it.
+    writeOlderPlan(plan, [](platform::xml::XmlDocument& document) {
+        const QString topicText = u"topics/topicitem[@id=$id]/text"_s;
+        setText(document, u"plansettings/setting[@id=$id]/value"_s, u"IsStartup"_s, u"False"_s);
+        setText(document, topicText, kLocations, u"<P>A yard on Mill Lane.</P>"_s);
+        setText(document, topicText, kHistory, u"<P>Trading since 2019.</P>"_s);
+        platform::xml::XmlNode main =
+            document.documentElement().selectSingleNode(u"relationshipGroups/relationships[@id='main']"_s);
+        platform::xml::XmlNode own =
+            main.selectSingleNode(u"parentchild[@id=$id]"_s, {{u"id"_s, kLocations}}).cloneNode(true);
+        own.setAttribute(u"id"_s, u"10000000000000000000000000000110"_s); // Objectives, moved by the user
+        own.setAttribute(u"order"_s, u"5"_s);
+        main.removeChild(main.selectSingleNode(u"parentchild[@id='10000000000000000000000000000110']"_s));
+        main.appendChild(own);
+    });
+    const auto expectTheUpgradedOutline = [&](programtest::ProgramInProcess& program) {
+        EXPECT_FALSE(isStartup(program));
+        const auto all = nodes(program);
+        for (const QString& id : {kStartupSummary, kStartupTable})
+            EXPECT_EQ(all->Item(id), nullptr) << id.toStdString();
+        const QStringList expected{u"2.1"_s, u"2.2"_s, u"2.3"_s, u"2.4"_s};
+        const QStringList ids{
+            u"10000000000000000000000000000210"_s, kHistory, kLocations, u"10000000000000000000000000000110"_s};
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            ASSERT_NE(all->Item(ids.at(i)), nullptr) << ids.at(i).toStdString();
+            EXPECT_EQ(all->Item(ids.at(i))->OutlineNumber(), expected.at(i)) << ids.at(i).toStdString();
+        }
+        const WXN8_Outline::Outline& outline = tree(program);
+        ASSERT_NE(outline.nodeItem(kPastPerformance), nullptr);
+        EXPECT_EQ(outline.nodeItem(kPastPerformance)->parent(), outline.nodeItem(kHistory));
+        const auto topics = program.app->Document()->Plandata()->Data()->Topics();
+        EXPECT_TRUE(topics->Item(kHistory)->Text().contains(u"Trading since 2019."_s));
+        EXPECT_TRUE(topics->Item(kLocations)->Text().contains(u"A yard on Mill Lane."_s));
+    };
+    {
+        const auto program = start();
+        expectTheUpgradedOutline(*program);
+        tree(*program);
+        testsupport::saveScreenshot(*program->window(), u"outline-plan-saved-before"_s);
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+    }
+    // Saved, the plan is of this release and holds the start-up answer under the name the outline reads.
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    EXPECT_EQ(saved.documentElement().selectSingleNode(u"othersettings/planinfo/setting[@id='Version']/value"_s).text(),
+              u"8.00.001"_s);
+    EXPECT_TRUE(saved.documentElement().selectSingleNode(u"plansettings/setting[@id='IsStartup']"_s).isNull());
+    const auto again = start();
+    expectTheUpgradedOutline(*again);
+}
+
+} // namespace
+} // namespace startupoutlinetest
