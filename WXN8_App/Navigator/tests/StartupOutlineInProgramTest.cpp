@@ -97,19 +97,32 @@ protected:
     QString plan;
 };
 
-// Where Past Performance stands for a business already trading, in each outline.
+// Where the Start-up table stands for a start-up, and Past Performance for a business already trading, in each
+// outline.
 struct OutlineCase
 {
     const char* name;
     const char* outlineAnswer; // the radio button of the outline page
     const char* type;
+    QString startupParent;
     QString tableParent;
 };
 
 const OutlineCase kOutlineCases[] = {
-    {"FullPlan", "1", "main", kHistory},
-    {"BriefPlan", "2", "brief", kCompany},
+    {"FullPlan", "1", "main", kStartupSummary, kHistory},
+    {"BriefPlan", "2", "brief", kCompany, kCompany},
 };
+
+/** The titles of the items under "Unplaced Tables". */
+QStringList unplacedTitles(const WXN8_Outline::Outline& outline)
+{
+    QStringList titles;
+    if (const QTreeWidgetItem* unplaced = outline.nodeItem(u"tables"_s)) {
+        for (int i = 0; i < unplaced->childCount(); ++i)
+            titles.append(unplaced->child(i)->text(0));
+    }
+    return titles;
+}
 
 class StartupAnswerOnTheCompanyPage : public StartupOutlineInProgram, public testing::WithParamInterface<OutlineCase>
 {
@@ -123,6 +136,12 @@ TEST_P(StartupAnswerOnTheCompanyPage, SwitchesTheOutlineAsPlanSetupsAnswerDoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return setting(*program, u"OutlineType"_s) == QLatin1String(c.type); }, 30000));
     ASSERT_TRUE(isStartup(*program));
     EXPECT_EQ(nodes(*program)->Item(kPastPerformance), nullptr);
+    {
+        const WXN8_Outline::Outline& outline = tree(*program);
+        ASSERT_NE(outline.nodeItem(kStartupTable), nullptr);
+        EXPECT_EQ(outline.nodeItem(kStartupTable)->parent(), outline.nodeItem(c.startupParent));
+        EXPECT_FALSE(unplacedTitles(outline).contains(u"Start-up"_s));
+    }
 
     // An established business: the start-up entries go, Past Performance stands in its place, none unplaced.
     choose(*program, u"setup_company"_s, u"2"_s);
@@ -136,11 +155,7 @@ TEST_P(StartupAnswerOnTheCompanyPage, SwitchesTheOutlineAsPlanSetupsAnswerDoes)
     const WXN8_Outline::Outline& outline = tree(*program);
     ASSERT_NE(outline.nodeItem(kPastPerformance), nullptr);
     EXPECT_EQ(outline.nodeItem(kPastPerformance)->parent(), outline.nodeItem(c.tableParent));
-    const QTreeWidgetItem* unplaced = outline.nodeItem(u"tables"_s);
-    ASSERT_NE(unplaced, nullptr);
-    for (int i = 0; i < unplaced->childCount(); ++i) {
-        EXPECT_NE(unplaced->child(i)->text(0), u"Past Performance"_s);
-    }
+    EXPECT_FALSE(unplacedTitles(outline).contains(u"Past Performance"_s));
     testsupport::saveScreenshot(*program->window(), u"outline-trading-"_s + QLatin1String(c.type));
     EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u' ').toStdString();
 
@@ -171,6 +186,9 @@ void writeOlderPlan(const QString& path, const std::function<void(platform::xml:
         for (qsizetype i = 0; i < entries.size(); ++i)
             entries.item(i).parentNode().removeChild(entries.item(i));
     }
+    const platform::xml::XmlNode briefStartup = root.selectSingleNode(
+        u"relationshipGroups/relationships[@id='brief']/parentchild[@id=$id]"_s, {{u"id"_s, kStartupTable}});
+    briefStartup.parentNode().removeChild(briefStartup);
     root.selectSingleNode(u"relationshipGroups/relationships[@id='main']/parentchild[@id=$id]"_s,
                           {{u"id"_s, kLocations}})
         .setAttribute(u"order"_s, u"3"_s);
@@ -243,6 +261,14 @@ TEST_F(StartupOutlineInProgram, APlanSavedBeforeGainsCompanyHistoryInItsPlaceAnd
     EXPECT_EQ(saved.documentElement().selectSingleNode(u"othersettings/planinfo/setting[@id='Version']/value"_s).text(),
               u"8.00.001"_s);
     EXPECT_TRUE(saved.documentElement().selectSingleNode(u"plansettings/setting[@id='IsStartup']"_s).isNull());
+    // The brief outline's Company chapter holds the Start-up table, then Past Performance.
+    for (const auto& [id, order] : {std::pair{kStartupTable, u"1"_s}, std::pair{kPastPerformance, u"2"_s}}) {
+        const platform::xml::XmlNode entry = saved.documentElement().selectSingleNode(
+            u"relationshipGroups/relationships[@id='brief']/parentchild[@id=$id]"_s, {{u"id"_s, id}});
+        ASSERT_FALSE(entry.isNull()) << id.toStdString();
+        EXPECT_EQ(entry.attribute(u"parentid"_s), kCompany);
+        EXPECT_EQ(entry.attribute(u"order"_s), order) << id.toStdString();
+    }
     const auto again = start();
     expectTheUpgradedOutline(*again);
 }

@@ -698,12 +698,12 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     QStringList pages;
     QObject::connect(
         host, &WXN8_App::PageView::TableWrap::ShowContextHelpEvent, [&](const QString& html) { pages << html; });
-    program->clickCell(9, 3); // Loaves and cakes, unit price
-    program->clickCell(5, 3); // Loaves and cakes, units: typed in
+    program->clickCell(9, 3); // the first sales group, unit price
+    program->clickCell(5, 3); // the first sales group, units: typed in
     EXPECT_TRUE(pages.isEmpty()) << "built once, after the pause";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].contains(u"Row 5: Loaves and cakes"_s)) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(u"Row 5: Sales group 1"_s)) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains(u"Enter how many units"_s));
     EXPECT_TRUE(pages[0].contains(u"disabled style=\"cursor:default\">Formula Backstep..."_s))
         << "no formula to step back through";
@@ -771,7 +771,7 @@ TEST_F(TableHostInTheProgram, AProductInsertedIntoTheSalesForecastBringsItsWhole
         const auto program = start();
         program->click(kSales);
         program->typedLabel = u"Wholesale orders"_s;
-        program->clickCell(6, 3); // Catering orders, the last product of the unit sales
+        program->clickCell(6, 3); // the second sales group, the last product of the unit sales
         program->command(u"Insert_Rows"_s);
         EXPECT_EQ(program->editor()->Workbook()->view().TextRC(6, 1), u"Wholesale orders"_s);
         typeInto(*program, 6, 3, u"150"_s);
@@ -818,7 +818,7 @@ TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackI
 {
     const auto program = start();
     program->click(kSales);
-    program->clickCell(5, 4); // Loaves and cakes, units in February
+    program->clickCell(5, 4); // the first sales group, units in February
     const double marchBefore = program->cell(u"Sales Forecast"_s, 5, 5);
     const double yearBefore = program->cell(u"Sales Forecast"_s, 5, 15);
     int shown = 0;

@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Brings a plan of release 8.00.000 to 8.00.001. The start-up answer of the workspace page (IsStartup) becomes the
      one Plan Setup and the outline read (Startup) when Plan Setup's was never given. Company History takes its place
-     after the Start-up Summary in the full outline, with Past Performance under it; Past Performance also stands under
-     the Company chapter of the brief outline. Entries already there keep their places, and everything else is copied
+     after the Start-up Summary in the full outline, with Past Performance under it; the Start-up table and Past
+     Performance also stand under the Company chapter of the brief outline. Entries already there keep their places, and everything else is copied
      as it stands; the items themselves come from the seed plan the result is read into. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 	<xsl:output method="xml" encoding="UTF-8" indent="no"/>
@@ -11,6 +11,7 @@
 	<xsl:variable name="startupSummary">10000000000000000000000000000220</xsl:variable>
 	<xsl:variable name="history">10000000000000000000000000000240</xsl:variable>
 	<xsl:variable name="pastPerformance">20000000000000000000000000000800</xsl:variable>
+	<xsl:variable name="startupTable">20000000000000000000000000000100</xsl:variable>
 
 	<xsl:variable name="settings" select="/plandata/plansettings"/>
 	<xsl:variable name="pageAnswer" select="$settings/setting[@id='IsStartup']"/>
@@ -88,14 +89,22 @@
 		</xsl:copy>
 	</xsl:template>
 
-	<!-- The brief outline: Past Performance after whatever the Company chapter holds. -->
+	<!-- The brief outline: the Start-up table, then Past Performance, after whatever the Company chapter holds. -->
 	<xsl:template match="relationships[@id='brief']">
+		<xsl:variable name="addStartup" select="not(parentchild[@id=$startupTable]) and boolean(parentchild[@id=$company])"/>
 		<xsl:copy>
 			<xsl:apply-templates select="@*|node()"/>
+			<xsl:if test="$addStartup">
+				<xsl:call-template name="lastChild">
+					<xsl:with-param name="id" select="$startupTable"/>
+					<xsl:with-param name="parent" select="$company"/>
+				</xsl:call-template>
+			</xsl:if>
 			<xsl:if test="not(parentchild[@id=$pastPerformance]) and parentchild[@id=$company]">
 				<xsl:call-template name="lastChild">
 					<xsl:with-param name="id" select="$pastPerformance"/>
 					<xsl:with-param name="parent" select="$company"/>
+					<xsl:with-param name="after" select="number($addStartup)"/>
 				</xsl:call-template>
 			</xsl:if>
 		</xsl:copy>
@@ -105,6 +114,8 @@
 	<xsl:template name="lastChild">
 		<xsl:param name="id"/>
 		<xsl:param name="parent"/>
+		<!-- entries added before this one, under the same parent -->
+		<xsl:param name="after" select="0"/>
 		<xsl:variable name="last">
 			<xsl:for-each select="parentchild[@parentid = $parent]">
 				<xsl:sort select="@order" data-type="number" order="descending"/>
@@ -114,8 +125,8 @@
 		<parentchild id="{$id}" type="table" parentid="{$parent}">
 			<xsl:attribute name="order">
 				<xsl:choose>
-					<xsl:when test="string($last) = ''">1</xsl:when>
-					<xsl:otherwise><xsl:value-of select="number($last) + 1"/></xsl:otherwise>
+					<xsl:when test="string($last) = ''"><xsl:value-of select="1 + $after"/></xsl:when>
+					<xsl:otherwise><xsl:value-of select="number($last) + 1 + $after"/></xsl:otherwise>
 				</xsl:choose>
 			</xsl:attribute>
 		</parentchild>
