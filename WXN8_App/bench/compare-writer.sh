@@ -58,14 +58,19 @@ window_time() {
 }
 
 # Resident memory in MB of the session's processes, 12 s after start with the file open (if any): the sum, the
-# number of processes, and the first process's own.
+# number of processes, the first process's own, and the sum of their proportional sizes (a page that n processes
+# share counts 1/n in each).
 memory() {
-    local sid kb own
+    local sid kb own pss pid
     sid=$(start "$@")
     sleep 12
     kb=$(ps -o rss= --sid "$sid" | awk '{s += $1} END {print s}')
     own=$(ps -o rss= -p "$sid" | awk '{print $1}')
-    echo "$((kb / 1024)) $(pgrep -s "$sid" | wc -l) $((own / 1024))"
+    pss=0
+    for pid in $(pgrep -s "$sid"); do
+        pss=$((pss + $(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)))
+    done
+    echo "$((kb / 1024)) $(pgrep -s "$sid" | wc -l) $((own / 1024)) $((pss / 1024))"
     stop "$sid"
 }
 
@@ -76,9 +81,9 @@ for ((i = 0; i < RUNS; i++)); do
     wxn8_times+=("$(window_time "$WXN8_TITLE" "${WXN8[@]}")")
     writer_times+=("$(window_time "$WRITER_TITLE" "${WRITER[@]}" --writer)")
 done
-read -r wxn8_mb wxn8_processes wxn8_own < <(memory "${WXN8[@]}" "$R/plan.sbp")
-read -r _ _ wxn8_own_empty < <(memory "${WXN8[@]}")
-read -r writer_mb writer_processes _ < <(memory "${WRITER[@]}" "$R/plan.docx")
+read -r wxn8_mb wxn8_processes wxn8_own wxn8_pss < <(memory "${WXN8[@]}" "$R/plan.sbp")
+read -r _ _ wxn8_own_empty _ < <(memory "${WXN8[@]}")
+read -r writer_mb writer_processes _ writer_pss < <(memory "${WRITER[@]}" "$R/plan.docx")
 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 wxn8_median=$(median "${wxn8_times[@]}")
@@ -93,3 +98,5 @@ printf '          the program itself %d, of which the plan %d (its own process w
     "$wxn8_own" "$((wxn8_own - wxn8_own_empty))" "$wxn8_own_empty"
 printf '  Writer  %d in %d processes\n' "$writer_mb" "$writer_processes"
 printf '  ratio   %.2f\n' "$(echo "$wxn8_mb / $writer_mb" | bc -l)"
+printf 'the same, proportional (PSS: a page shared by n processes counts 1/n in each; MB)\n'
+printf '  WXN8 %d, Writer %d, ratio %.2f\n' "$wxn8_pss" "$writer_pss" "$(echo "$wxn8_pss / $writer_pss" | bc -l)"
