@@ -9,8 +9,17 @@
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
 #include "WXN8_Workbook/chart/Chart.h"
 
+#include "platform/chart/ChartControl.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "testsupport/CaseNames.h"
+#include "testsupport/Fixtures.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsView>
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
@@ -153,5 +162,58 @@ TEST(NewPlanFigures, EachChartOfANewPlanDrawsItsPicture)
         EXPECT_TRUE(picture.readAll().startsWith(QByteArray::fromHex("ffd8"))) << id;
     }
 }
+
+struct MarketCase
+{
+    const char* name;
+    QString plan;
+    QString workbook;
+    QStringList segments;
+};
+
+const MarketCase kMarkets[] = {
+    {"NewPlan", kSeedPlan, kSeedWorkbook, {}},
+    {"Sample", kSamplePlan, kSampleWorkbook, {"Households", "Offices", "Cafes and restaurants", "Events"}},
+};
+
+class MarketChart : public testing::TestWithParam<MarketCase>
+{
+};
+
+// A new plan names no market segment yet: its pie lists none in the legend, where the sample lists its own.
+TEST_P(MarketChart, ItsLegendListsOnlyTheNamedSegments)
+{
+    const MarketCase& market = GetParam();
+    BoundPlan bound(market.plan, market.workbook);
+    ASSERT_TRUE(bound.opened);
+    WXN8_Workbook::Chart chart;
+    bound.plan.Outline()->Refresh();
+    bound.wrapper.InitChart(&chart);
+    bound.wrapper.ShowChartItem(QStringLiteral("30000000000000000000000000000200"));
+    platform::chart::ChartControl* control = chart.chartControl();
+    ASSERT_NE(control, nullptr);
+    control->Refresh();
+    const QChart* shown = nullptr;
+    for (QGraphicsItem* item : control->view()->scene()->items()) {
+        if (auto* found = dynamic_cast<QChart*>(item))
+            shown = found;
+    }
+    ASSERT_NE(shown, nullptr);
+    QStringList entries;
+    if (shown->legend()->isVisible()) {
+        for (QLegendMarker* marker : shown->legend()->markers()) {
+            if (marker->isVisible())
+                entries << marker->label();
+        }
+    }
+    EXPECT_EQ(entries, market.segments);
+    const QString folder = testsupport::built(QStringLiteral("screenshots/new-plan-charts"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(
+        control->renderImage().save(folder + QStringLiteral("/market-%1.png").arg(QString::fromLatin1(market.name))));
+}
+
+using testsupport::PrintTo;
+INSTANTIATE_TEST_SUITE_P(Plans, MarketChart, testing::ValuesIn(kMarkets), testsupport::CaseName{});
 
 } // namespace

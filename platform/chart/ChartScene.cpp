@@ -418,6 +418,41 @@ private:
     double m_width;
 };
 
+/** The outline of each pie with nothing to share out yet (no slice above zero), where Qt Charts draws nothing. */
+class EmptyPieItem : public QGraphicsItem
+{
+public:
+    EmptyPieItem(QChart* chart, QList<int> emptyPies, int pies)
+        : QGraphicsItem(chart), m_chart(chart), m_emptyPies(std::move(emptyPies)), m_pies(pies)
+    {
+        setZValue(kBeforeSeries);
+    }
+
+    QRectF boundingRect() const override { return m_chart->rect(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QRectF plot = m_chart->plotArea();
+        if (plot.isEmpty())
+            return;
+        // The geometry Qt Charts gives a pie series: a share of the plot's width, sized from its smaller side.
+        const qreal width = plot.width() / m_pies;
+        const qreal radius = pieSizeOf(m_pies) * qMin(plot.width(), plot.height()) / 2;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+        painter->setBrush(Qt::NoBrush);
+        for (int c : m_emptyPies)
+            painter->drawEllipse(QPointF(plot.left() + width * (c + 0.5), plot.center().y()), radius, radius);
+        painter->restore();
+    }
+
+private:
+    QChart* m_chart;
+    QList<int> m_emptyPies;
+    int m_pies;
+};
+
 QGraphicsSimpleTextItem* placeText(QChart* chart, const TextPart& part, QMargins& margins)
 {
     auto* item = new QGraphicsSimpleTextItem(part.text, chart);
@@ -553,6 +588,7 @@ void ChartScene::build(const ChartState& state, const QSizeF& size)
         return line;
     };
 
+    QList<int> emptyPies;
     if (isPieType(type)) {
         const int pies = qMax(1, int(data.categories.size()));
         for (int c = 0; c < pies; ++c) {
@@ -565,6 +601,8 @@ void ChartScene::build(const ChartState& state, const QSizeF& size)
                 slice->setBrush(seriesBrush(state, si + 1, c + 1));
                 slice->setBorderColor(Qt::white);
             }
+            if (pie->sum() <= 0)
+                emptyPies.append(c);
             addSeries(pie);
             if (c > 0)
                 hiddenInLegend.append(pie);
@@ -741,7 +779,6 @@ void ChartScene::build(const ChartState& state, const QSizeF& size)
     }
 
     QLegend* legend = chart->legend();
-    legend->setVisible(state.showLegend && !seriesItems.isEmpty());
     legend->setAlignment(legendAlignment(state.legendLocation));
     legend->setFont(fontOf(state.legendFont));
     legend->setLabelColor(state.legendFont.colour);
@@ -749,13 +786,15 @@ void ChartScene::build(const ChartState& state, const QSizeF& size)
         for (QLegendMarker* marker : legend->markers(series))
             marker->setVisible(false);
     }
-    if (isGanttType(type)) {
-        // The invisible stretches have no entry.
-        for (QLegendMarker* marker : legend->markers()) {
-            if (marker->label().isEmpty())
-                marker->setVisible(false);
-        }
+    // An entry without a name tells nothing (a Gantt chart's invisible stretches, a segment not named yet).
+    bool named = false;
+    for (QLegendMarker* marker : legend->markers()) {
+        if (marker->label().isEmpty())
+            marker->setVisible(false);
+        else if (!hiddenInLegend.contains(marker->series()))
+            named = true;
     }
+    legend->setVisible(state.showLegend && named);
 
     QMargins margins{int(kEdge), int(kEdge), int(kEdge), int(kEdge)};
     if (state.frameStyle != FrameNone)
@@ -785,6 +824,8 @@ void ChartScene::build(const ChartState& state, const QSizeF& size)
         positionText(footnote, state.footnote.location, box, inset);
     if (state.frameStyle != FrameNone)
         new FrameItem(chart, state.frameStyle, state.frameColour, state.frameWidth);
+    if (!emptyPies.isEmpty())
+        new EmptyPieItem(chart, emptyPies, qMax(1, int(data.categories.size())));
     if (isThreeDimensional(type)) {
         new DepthItem(chart, state, seriesItems, false);
         new DepthItem(chart, state, seriesItems, true);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QSet>
@@ -332,6 +334,100 @@ TEST(ChartControl, DepthOfThreeDimensionalBarsStaysInsideThePicture)
             ASSERT_EQ(image.pixelColor(x, y), background) << "drawn at the right edge, " << x << "," << y;
     }
 }
+
+/** The chart the control shows, drawn anew at its size. */
+QChart* shownChart(ChartControl& chart)
+{
+    chart.Refresh();
+    for (QGraphicsItem* item : chart.view()->scene()->items()) {
+        if (auto* shown = dynamic_cast<QChart*>(item))
+            return shown;
+    }
+    return nullptr;
+}
+
+QStringList legendEntries(const QChart& chart)
+{
+    QStringList labels;
+    if (!chart.legend()->isVisible())
+        return labels;
+    for (QLegendMarker* marker : chart.legend()->markers()) {
+        if (marker->isVisible())
+            labels.append(marker->label());
+    }
+    return labels;
+}
+
+// A pie of market segments: the names and counts a plan holds, or none yet.
+struct PieCase
+{
+    const char* name;
+    QStringList segments;
+    QList<double> counts;
+    bool filled;
+};
+
+const PieCase kPies[] = {
+    {"Figures", {"Households", "Offices", "Events"}, {2400, 850, 300}, true},
+    {"NamesWithoutFigures", {"Households", "Offices", "Events"}, {0, 0, 0}, false},
+    {"NeitherNamesNorFigures", {"", "", ""}, {0, 0, 0}, false},
+    {"OneUnnamedSegment", {"Households", "", "Events"}, {2400, 850, 300}, true},
+};
+
+class Pies : public ::testing::TestWithParam<PieCase>
+{
+};
+
+TEST_P(Pies, ListOnlyNamedSegmentsAndDrawAnOutlineWithoutFigures)
+{
+    const PieCase& pie = GetParam();
+    ChartControl chart;
+    chart.resize(605, 349);
+    chart.SetChartType(14);
+    chart.SetGridSize(1, 1, int(pie.segments.size()), 1);
+    for (int r = 1; r <= pie.segments.size(); ++r) {
+        chart.SetRowLabel(r, 1, pie.segments.at(r - 1));
+        chart.SetDataValue(r, 1, pie.counts.at(r - 1), false);
+    }
+    chart.SetSeriesInRows(true);
+    QChart* shown = shownChart(chart);
+    ASSERT_NE(shown, nullptr);
+    QStringList named = pie.segments;
+    named.removeAll(QString());
+    EXPECT_EQ(legendEntries(*shown), named);
+
+    const QImage image = chart.renderImage();
+    image.save(shotFolder() + QStringLiteral("/pie-%1.png").arg(QString::fromLatin1(pie.name)));
+    const QRectF plot = shown->plotArea();
+    const int y = int(plot.center().y());
+    const QColor background = image.pixelColor(int(plot.left()) + 1, y);
+    int drawn = 0;
+    int looked = 0;
+    const int reach = int(plot.height() / 8);
+    for (int dy = -reach; dy <= reach; dy += 2) {
+        for (int dx = -reach; dx <= reach; dx += 2, ++looked)
+            drawn += image.pixelColor(int(plot.center().x()) + dx, y + dy) != background;
+    }
+    if (pie.filled)
+        EXPECT_GT(drawn, looked / 2) << "the pie's middle is filled";
+    else
+        EXPECT_EQ(drawn, 0) << "the pie's middle is empty";
+    // Across the middle, the pie's left and right edges stand as far from its centre.
+    int left = -1;
+    int right = -1;
+    for (int x = int(plot.left()) + 1; x < int(plot.right()); ++x) {
+        if (image.pixelColor(x, y) != background) {
+            right = x;
+            if (left < 0)
+                left = x;
+        }
+    }
+    ASSERT_GE(left, 0) << "nothing drawn across the plot";
+    EXPECT_NEAR(left + right, 2 * plot.center().x(), 3);
+    EXPECT_GT(right - left, plot.height() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, Pies, ::testing::ValuesIn(kPies), testsupport::CaseName{});
 
 TEST(ChartControl, MouseClicksAreReported)
 {
