@@ -1,5 +1,7 @@
 // The start-up answer and the outline in the running program: the workspace's company page switches the full and the
-// brief outline, and a plan saved before Company History had its place gains it on opening.
+// brief outline, Plan Setup proposes the answer the page gave, and a plan saved before Company History had its place
+// gains it on opening.
+#include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/PageView/MiscWrap.h"
@@ -14,6 +16,7 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "Wxn8_SettingRZK/pages/OptionPage.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
@@ -168,6 +171,79 @@ TEST_P(StartupAnswerOnTheCompanyPage, SwitchesTheOutlineAsPlanSetupsAnswerDoes)
 INSTANTIATE_TEST_SUITE_P(Outlines,
                          StartupAnswerOnTheCompanyPage,
                          testing::ValuesIn(kOutlineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up answer given on the company page of a new plan, and what Plan Setup's start-up page then proposes.
+struct CompanyAnswerCase
+{
+    const char* name;
+    QStringList clicks; // the company page's radio buttons, clicked in turn
+    qint16 answer;      // 1 start-up, 2 already trading: the page's selected button and Plan Setup's proposal
+};
+
+const CompanyAnswerCase kCompanyAnswerCases[] = {
+    {"NewPlan", {}, 1},
+    {"AlreadyTrading", {u"2"_s}, 2},
+    {"AlreadyTradingThenStartup", {u"2"_s, u"1"_s}, 1},
+};
+
+class PlanSetupAfterTheCompanyPage : public StartupOutlineInProgram,
+                                     public testing::WithParamInterface<CompanyAnswerCase>
+{
+protected:
+    /** The company page's selected button, "1" or "2", once the page is shown afresh; empty when none is. */
+    static QString selectedOnCompanyPage(programtest::ProgramInProcess& program)
+    {
+        WXN8_App::PageView::PageView* view = program.window()->PageView();
+        EXPECT_TRUE(view->ShowItem(u"setup"_s, false));
+        EXPECT_TRUE(view->ShowItem(u"setup_company"_s, false));
+        QString selected;
+        for (const QString& button : {u"1"_s, u"2"_s}) {
+            const auto element = view->GetWorkspace()->GetMiscEditor()->GetHTMLView()->view()->element(button);
+            if (element && element->get(u"checked"_s).toBool())
+                selected += button;
+        }
+        return selected;
+    }
+};
+
+TEST_P(PlanSetupAfterTheCompanyPage, ProposesThePagesAnswerAndFinishingKeepsIt)
+{
+    const CompanyAnswerCase& c = GetParam();
+    const bool startup = c.answer == 1;
+    const auto program = start();
+    for (const QString& click : c.clicks) {
+        choose(*program, u"setup_company"_s, click);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isStartup(*program) == (click == u"1"); }, 30000));
+    }
+    // A choice on the page marks the question answered; a new plan's is not yet.
+    EXPECT_EQ(setting(*program, u"Startup_IsModified"_s), c.clicks.isEmpty() ? u"false"_s : u"true"_s);
+    EXPECT_EQ(selectedOnCompanyPage(*program), QString::number(c.answer));
+    testsupport::saveScreenshot(*program->window(), u"company-page-"_s + QLatin1String(c.name));
+
+    qint16 proposed = 0;
+    programtest::answerPlanSetup(*program, [&](const QString& id, QWidget* page) {
+        if (id != u"stepSetStartup1")
+            return;
+        auto* options = qobject_cast<Wxn8_SettingRZK::OptionPage*>(page);
+        ASSERT_NE(options, nullptr);
+        proposed = options->pOptionIndex();
+        testsupport::saveScreenshot(*page->window(), u"plan-setup-startup-"_s + QLatin1String(c.name));
+    });
+    EXPECT_EQ(proposed, c.answer) << "Plan Setup's start-up page";
+
+    // Finished with what the page proposed, Plan Setup keeps the answer, and both show it.
+    EXPECT_EQ(isStartup(*program), startup);
+    EXPECT_EQ(setting(*program, u"Startup_IsModified"_s), u"true"_s);
+    EXPECT_EQ(nodes(*program)->Item(kStartupTable) != nullptr, startup);
+    EXPECT_EQ(nodes(*program)->Item(kPastPerformance) != nullptr, !startup);
+    EXPECT_EQ(selectedOnCompanyPage(*program), QString::number(c.answer));
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         PlanSetupAfterTheCompanyPage,
+                         testing::ValuesIn(kCompanyAnswerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 /**

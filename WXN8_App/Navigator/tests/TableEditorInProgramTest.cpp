@@ -1,5 +1,6 @@
 // The table editor in the running program: the real application, main window, navigator and plan document on the
 // sample edition, driven with the mouse and keys as a user would.
+#include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Actions/IComponent.h"
@@ -88,6 +89,8 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using programtest::answerPlanSetup;
+using programtest::runPlanSetup;
 using WXN8_App::Application;
 
 namespace {
@@ -241,38 +244,6 @@ TEST_F(TableHostInTheProgram, PlanSetupsAnswersReachTheSalesForecast)
     EXPECT_EQ(book.value(sheet, 5, 1).toText(), u"Bread and rolls"_s);
     EXPECT_EQ(book.value(sheet, 12, 1).toText(), u"Bread and rolls"_s);
     EXPECT_EQ(book.formattedText(sheet, 3, 3).left(3), u"Sep"_s) << book.formattedText(sheet, 3, 3).toStdString();
-}
-
-/** Runs Plan Setup on the program's plan, handing its window to `drive`. */
-void runPlanSetup(TableEditorInProgramProgram& program, const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive)
-{
-    Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
-        auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);
-        ASSERT_NE(form, nullptr);
-        form->resize(760, 520);
-        form->show();
-        drive(*form);
-    });
-    const auto wizard = com::ClassRegistry::create(u"Wxn8_SettingRZK.Wizard"_s);
-    QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
-    com::Dispatch::call(wizard.get(), u"Init"_s, args);
-    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
-}
-
-/** Takes Plan Setup through its pages to Finish with Next, letting `answer` fill each page first. */
-void answerPlanSetup(TableEditorInProgramProgram& program,
-                     const std::function<void(const QString& id, QWidget* page)>& answer)
-{
-    runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
-        auto* body = form.body();
-        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
-            const QString id = body->wizard()->CurrentStep()->ID();
-            answer(id, body->page(id));
-            body->wizard()->Nav_Next();
-        }
-        EXPECT_TRUE(form.IsFinished);
-        form.close();
-    });
 }
 
 TEST_F(TableHostInTheProgram, EveryTableTitleNamesTheCompanyGivenInPlanSetupAndNoOther)

@@ -1,0 +1,54 @@
+#pragma once
+
+// Plan Setup run on the plan of a program in this process, its window driven as a user would.
+#include "ProgramInProcess.h"
+
+#include "WXN8_Document/Document.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_SettingRZK/pages/SetupPage.h"
+#include "Wxn8_SettingRZK/wizard/SetupHooks.h"
+#include "Wxn8_SettingRZK/wizard/frmWizard.h"
+#include "Wxn8_SettingRZK/wizard/wizardMain.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace programtest {
+
+/** Runs Plan Setup on the program's plan, handing its window to `drive`. */
+inline void runPlanSetup(ProgramInProcess& program, const std::function<void(Wxn8_SettingRZK::frmWizard&)>& drive)
+{
+    Wxn8_SettingRZK::SetupHooks::setModalRunner([&](QDialog& dialog) {
+        auto* form = qobject_cast<Wxn8_SettingRZK::frmWizard*>(&dialog);
+        ASSERT_NE(form, nullptr);
+        form->resize(760, 520);
+        form->show();
+        drive(*form);
+    });
+    const auto wizard = com::ClassRegistry::create(QStringLiteral("Wxn8_SettingRZK.Wizard"));
+    QVariantList args{QVariant::fromValue<QObject*>(program.app->Document().get())};
+    com::Dispatch::call(wizard.get(), QStringLiteral("Init"), args);
+    Wxn8_SettingRZK::SetupHooks::setModalRunner({});
+}
+
+/** Takes Plan Setup through its pages to Finish with Next, letting `answer` fill each page first. */
+inline void answerPlanSetup(ProgramInProcess& program,
+                            const std::function<void(const QString& id, QWidget* page)>& answer)
+{
+    runPlanSetup(program, [&](Wxn8_SettingRZK::frmWizard& form) {
+        auto* body = form.body();
+        for (int guard = 0; guard < 80 && !form.IsFinished; ++guard) {
+            const QString id = body->wizard()->CurrentStep()->ID();
+            answer(id, body->page(id));
+            body->wizard()->Nav_Next();
+        }
+        EXPECT_TRUE(form.IsFinished);
+        form.close();
+    });
+}
+
+} // namespace programtest
