@@ -152,6 +152,14 @@ qreal pieSizeOf(int pies)
     return 0.7 / qMax(1.0, pies * 0.8);
 }
 
+/** The circle Qt Charts gives pie `c` of `pies` side by side in `plot` (position and size as build() sets them). */
+QRectF pieBox(const QRectF& plot, int pies, int c)
+{
+    const qreal radius = pieSizeOf(pies) * qMin(plot.width(), plot.height()) / 2;
+    const QPointF centre(plot.left() + plot.width() / pies * (c + 0.5), plot.center().y());
+    return QRectF(centre.x() - radius, centre.y() - radius, radius * 2, radius * 2);
+}
+
 QPointF depthVector(const ChartState& state, const QRectF& plot)
 {
     const qreal depth = qBound(5.0, plot.width() * 0.025 * (0.6 + state.plot.depthGap * 0.5), 16.0);
@@ -323,16 +331,14 @@ private:
         if (m_state.chartType != 13 || data.series.isEmpty())
             return;
         const int pies = qMax(1, int(data.categories.size()));
-        const qreal width = plot.width() / pies;
-        const qreal radius = pieSizeOf(pies) * qMin(plot.width(), plot.height()) / 2;
-        const qreal depth = qMax(6.0, radius * 0.12);
+        const qreal depth = qMax(6.0, pieBox(plot, pies, 0).width() * 0.06);
         for (int c = 0; c < pies; ++c) {
             double total = 0;
             for (const SeriesData& series : data.series)
                 total += series.isNull(c) ? 0 : std::abs(series.value(c));
             if (total <= 0)
                 continue;
-            const QPointF centre(plot.left() + width * (c + 0.5), plot.center().y());
+            const QRectF pie = pieBox(plot, pies, c);
             for (qreal step = depth; step > 0; step -= 1) {
                 double angle = 90;
                 for (int si = 0; si < data.series.size(); ++si) {
@@ -340,8 +346,7 @@ private:
                     const double span = (series.isNull(c) ? 0 : std::abs(series.value(c))) / total * 360;
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(seriesColour(m_state, si + 1).darker(150));
-                    const QRectF box(centre.x() - radius, centre.y() - radius + step, radius * 2, radius * 2);
-                    painter.drawPie(box, int(angle * 16), int(-span * 16));
+                    painter.drawPie(pie.translated(0, step), int(angle * 16), int(-span * 16));
                     angle -= span;
                 }
             }
@@ -435,15 +440,12 @@ public:
         const QRectF plot = m_chart->plotArea();
         if (plot.isEmpty())
             return;
-        // The geometry Qt Charts gives a pie series: a share of the plot's width, sized from its smaller side.
-        const qreal width = plot.width() / m_pies;
-        const qreal radius = pieSizeOf(m_pies) * qMin(plot.width(), plot.height()) / 2;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
         painter->setBrush(Qt::NoBrush);
         for (int c : m_emptyPies)
-            painter->drawEllipse(QPointF(plot.left() + width * (c + 0.5), plot.center().y()), radius, radius);
+            painter->drawEllipse(pieBox(plot, m_pies, c));
         painter->restore();
     }
 

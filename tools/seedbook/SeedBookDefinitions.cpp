@@ -211,7 +211,7 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     cash.printCols = QStringLiteral("A:O");
     cash.helpId = QStringLiteral("1050");
     cash.linked = kProfitId;
-    cash.hide = QStringLiteral("=IF(PS_NetOtherIncome,\"\",\"rowhide_cash_otherincome,rowhide_cash_otherexpenses\")");
+    cash.hide = QStringLiteral("=IF(PS_NetOtherIncome,\"\",\"rowhide_cash_other\")");
     rows.push_back(cash);
 
     TableRow balance;

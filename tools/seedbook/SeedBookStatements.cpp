@@ -240,9 +240,10 @@ void writeCash(Book& book, const Figures& figures)
     s.unlock(kCashRepayment, kFirstMonth, kCashRepayment, kLastMonth);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashBalance)));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kCashRepayment)));
-    // A name for each row: the editor hides a name's first area only.
-    name(book, QStringLiteral("rowhide_cash_otherincome"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherReceived)));
-    name(book, QStringLiteral("rowhide_cash_otherexpenses"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherPaid)));
+    name(book,
+         QStringLiteral("rowhide_cash_other"),
+         s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherReceived)) + u',' +
+             s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherPaid)));
     for (int row : {kOtherReceived, kOtherPaid})
         book.setRowHidden(s.index(), row, true);
     monthChartBlock(
