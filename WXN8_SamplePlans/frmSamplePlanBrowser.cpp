@@ -381,7 +381,10 @@ void frmSamplePlanBrowser::FillCategories()
     QStringList seen;
     const auto samples = m_cache.samples();
     for (qsizetype i = 1; i <= samples->count(); ++i) {
-        const QString& category = samples->item(QVariant(qint32(i)))->Category;
+        const auto& sample = samples->item(QVariant(qint32(i)));
+        if (!offered(*sample))
+            continue;
+        const QString& category = sample->Category;
         if (!seen.contains(category, Qt::CaseInsensitive)) {
             seen << category;
             categories << category;
@@ -445,8 +448,15 @@ bool frmSamplePlanBrowser::AnyWordMatches(const QStringList& a, const QStringLis
     return false;
 }
 
+bool frmSamplePlanBrowser::offered(const clsSamplePlan& sample) const
+{
+    return !Academic || sample.PlanType.trimmed().compare(u"academic"_s, Qt::CaseInsensitive) == 0;
+}
+
 bool frmSamplePlanBrowser::listed(const clsSamplePlan& sample, const QStringList& searchWords) const
 {
+    if (!offered(sample))
+        return false;
     if (m_searchCategory->isChecked())
         return m_categories->currentIndex() <= 0 || sample.Category == m_categories->currentText();
     if (searchWords.isEmpty())

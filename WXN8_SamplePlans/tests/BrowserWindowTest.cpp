@@ -4,6 +4,7 @@
 #include "SampleFolders.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Screenshot.h"
@@ -242,6 +243,28 @@ TEST_F(BrowserWindow, CommandsFollowTheSelectionAndImportNeedsItsPermission)
     form->selectKey(u"garden"_s);
     EXPECT_TRUE(enabled(u"import"_s));
     EXPECT_EQ(form->findChild<QAction*>(u"tool_open"_s)->text(), u"Open Sample"_s) << "no & and no ...";
+}
+
+// Academic, set by name as a host sets it, lists only the samples of plan type "academic", and their categories.
+TEST_F(BrowserWindow, AcademicListsOnlyTheAcademicSamples)
+{
+    QString index = fourSamples();
+    index.replace(u"<PlanName>Corner Cafe</PlanName>"_s,
+                  u"<PlanName>Corner Cafe</PlanName><PlanType>Academic</PlanType>"_s);
+    index.replace(u"<PlanName>Ledger Consulting</PlanName>"_s,
+                  u"<PlanName>Ledger Consulting</PlanName><PlanType>start-up</PlanType>"_s);
+    EXPECT_FALSE(com::Dispatch::get(&browser, u"academic"_s).toBool()) << "every sample by default";
+    com::Dispatch::set(&browser, u"ACADEMIC"_s, true);
+    EXPECT_TRUE(browser.Academic());
+    frmSamplePlanBrowser* form = goCached(index);
+    EXPECT_EQ(listedNames(*form), QStringList{u"Corner Cafe"_s});
+    auto* box = form->findChild<QComboBox*>(u"cmbCategories"_s);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), u"Food"_s);
+
+    com::Dispatch::set(&browser, u"Academic"_s, false);
+    goCached(index);
+    EXPECT_EQ(listedNames(*form), kAll);
 }
 
 TEST_F(BrowserWindow, SamplesOfTheEditionHideTheSearchAndTools)
