@@ -14,7 +14,7 @@ status=0
 
 run_case() {
     name=$1
-    root=$(mktemp -d)
+    root=$(mktemp -d -p "${TMPDIR:-/tmp}")
     mkdir -p "$root/home" "$root/tmp" "$root/machine" "$root/user" "$root/common" "$root/received" "$root/canary"
     cp "$edition/Samples/HarbourStreetBakery.sbp" "$root/received/plan.sbp"
     case $name in
@@ -25,8 +25,10 @@ run_case() {
     ln -s "$root/canary/notes.txt" "$root/received/plan.xlsx"
     before=$(cd "$root/canary" && ls -A && find . -type f -exec sha256sum {} + | sort)
 
+    (
     export HOME="$root/home" TMPDIR="$root/tmp" WXN8_MACHINE_SETTINGS="$root/machine"
     export WXN8_USER_SETTINGS="$root/user" WXN8_COMMON_DATA="$root/common" QT_QPA_PLATFORM=offscreen
+    export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
     unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME DISPLAY WAYLAND_DISPLAY
     # The edition registered as an installer does, on a machine past its first run.
     "$build/templates/installedition" "$edition" >/dev/null
@@ -39,6 +41,7 @@ run_case() {
         strace -f -qq -o "$root/trace" \
         -e trace=open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,mkdir,mkdirat,rmdir,chmod,fchmodat,chown,lchown,fchownat,utimensat,setxattr,lsetxattr,removexattr \
         "$program" /id=SBP "$root/received/plan.sbp" >"$root/out" 2>&1 || true
+    )
 
     after=$(cd "$root/canary" && ls -A && find . -type f -exec sha256sum {} + | sort)
     touched=$(grep -F "$root/canary" "$root/trace" || true)
@@ -49,6 +52,7 @@ run_case() {
     elif [ ! -L "$root/received/plan.damaged.xlsx" ] || [ -L "$root/received/plan.xlsx" ] || [ ! -f "$root/received/plan.xlsx" ]; then
         echo "FAIL $name: the link was not moved aside and replaced by a workbook"
         ls -l "$root/received"
+        grep -E '^(prompt|message|error)' "$root/out" || tail -5 "$root/out"
         status=1
     else
         echo "ok   $name"
