@@ -488,7 +488,10 @@ void frmSamplePlanBrowser::FillList()
         item->setIcon(0, planIcon);
         item->setToolTip(0, sample->PlanTitle);
         item->setToolTip(1, sample->PlanTitle);
-        markNotDownloaded(item, !m_cache.paths().ExistsAnywhere(sample->EditionID, FileNameOf(sample->PDFURL)));
+        // A PDF that the desktop's browser shows is never fetched.
+        markNotDownloaded(item,
+                          webPageOf(sample->PDFURL, m_cache.localOnly()).isEmpty() &&
+                              !m_cache.paths().ExistsAnywhere(sample->EditionID, FileNameOf(sample->PDFURL)));
     }
     m_list->setCurrentItem(nullptr);
     m_list->clearSelection();
@@ -693,6 +696,16 @@ void frmSamplePlanBrowser::ShowPDF(const std::shared_ptr<clsSamplePlan>& sample)
 {
     if (!m_list->currentItem())
         return;
+    if (const QUrl page = webPageOf(sample->PDFURL, m_cache.localOnly()); !page.isEmpty()) {
+        Q_EMIT SampleViewed(sample->PDFURL);
+        if (!SampleLibrary::openUrl(page))
+            SampleLibrary::prompts().message(
+                this,
+                SampleLibrary::text(u"error_openpage"_s).replace(u"#url#"_s, page.toString(QUrl::FullyEncoded)),
+                SamplePrompts::Icon::Critical,
+                m_caption);
+        return;
+    }
     bool downloaded = false;
     const std::optional<QString> path = fetchFile(*sample, sample->PDFURL, sample->PDFSize, &downloaded);
     if (!path)

@@ -399,6 +399,57 @@ TEST_F(BrowserWindow, AnIndexFaultEndsGoWithItsErrorAndShowsNoWindow)
     EXPECT_FALSE(browser.window()->isVisible());
 }
 
+struct WebPageCase
+{
+    const char* name;
+    QString pdfUrl;
+    bool local; // the samples come with the edition
+    QString key;
+};
+
+class SampleWebPage : public BrowserWindow, public testing::WithParamInterface<WebPageCase>
+{
+};
+
+// A PDF given as a web page that the window cannot fetch and show itself opens in the desktop's browser.
+TEST_P(SampleWebPage, OpensInTheDesktopsBrowser)
+{
+    const WebPageCase& c = GetParam();
+    QStringList opened;
+    SampleLibrary::setUrlOpener([&opened](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const QString index = tests::indexXml(
+        planXml(u"bakery"_s, u"Harbour Street Bakery"_s, u"Food"_s).replace(u"files/bakery.pdf"_s, c.pdfUrl));
+    frmSamplePlanBrowser* form = nullptr;
+    if (c.local) {
+        const QString folder = folders.path(u"edition/Samples"_s);
+        writeFile(folder + u"/sampleplans.xml"_s, index.toUtf8());
+        browser.Go(folder, QString(), QString(), u"en-us"_s, QString(), u"SBP"_s, nullptr);
+        form = browser.window();
+    } else {
+        form = goCached(index);
+    }
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(listedNames(*form), QStringList{u"Harbour Street Bakery"_s});
+    QSignalSpy viewed(&browser, &Browser::SampleViewed);
+    browser.ViewSample(c.key);
+    SampleLibrary::setUrlOpener({});
+    EXPECT_EQ(opened, QStringList{c.pdfUrl});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u"\n"_s).toStdString();
+    ASSERT_EQ(viewed.count(), 1);
+    EXPECT_EQ(viewed.at(0).at(0).toString(), c.pdfUrl);
+}
+
+const WebPageCase kWebPages[] = {
+    {"EditionSampleAtAPageWithoutExtension", u"https://www.example.com/samples/bakery"_s, true, u"bakery"_s},
+    {"EditionSampleAtAPdfAddress", u"http://www.example.com/samples/bakery.pdf"_s, true, u"bakery"_s},
+    {"ServiceSampleAtAPageWithAQuery", u"https://www.example.com/view?plan=bakery"_s, false, u"view"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleWebPage, testing::ValuesIn(kWebPages), testsupport::CaseName{});
+
 TEST_F(BrowserWindow, HelpOpensTheHelpFileOfTheLastGoAtTheBrowsersTopic)
 {
     QList<QPair<int, QString>> opened;

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/Encodings.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/tests/PrintQt.h"
@@ -220,6 +221,18 @@ TEST(SaxReader, RefusesAnElementWithTooManyAttributes)
     EXPECT_TRUE(reader.parseError().reason().contains("more than 10000 attributes"))
         << reader.parseError().reason().toStdString();
     EXPECT_EQ(finder.m_events, QStringList({"start:resources"}));
+}
+
+TEST(SaxReader, RefusesDeepNestingInAnEncodingItsByteScanCannotFollow)
+{
+    ResourceFinder finder("absent");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_FALSE(
+        reader.parseBytes(testsupport::ebcdic(QByteArray("<a>").repeated(1500) + QByteArray("</a>").repeated(1500))));
+    EXPECT_TRUE(reader.parseError().reason().contains("nested more than 1024 deep"))
+        << reader.parseError().reason().toStdString();
+    EXPECT_EQ(finder.m_events.size(), 1024);
 }
 
 TEST(SaxReader, BytesFollowTheirEncodingDeclaration)
