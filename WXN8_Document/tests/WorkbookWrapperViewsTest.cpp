@@ -262,10 +262,11 @@ TEST(WorkbookWrapperViews, AnAddedTableIsPublishedWithItsCellsAfterTheWorkbookIs
     BoundEditor e;
     e.bind();
     WXN8_Workbook::BookviewMaster& master = *e.wrapper().BookViewMaster();
-    ASSERT_TRUE(master
-                    .Execute(u"open_excel_workbook"_s,
-                             {QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx")})
-                    .toBool());
+    ASSERT_TRUE(
+        master
+            .Execute(u"open_excel_workbook"_s,
+                     {QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx")})
+            .toBool());
     const QString id = master.Execute(u"import_excel_sheet"_s, {u"Inputs"_s}).toString();
     ASSERT_FALSE(id.isEmpty());
     e.wrapper().setItem(kWorkbookWrapperViewsProfit);

@@ -104,10 +104,8 @@ private:
     qint16 appendOrder(const QString& parent, const QString& key, bool keyHasRow) const;
     /** After the row `written` took the place of `stored` (or was appended when that is null): the index
      *  follows when nothing else changed the document since it was built. */
-    void rowWritten(const platform::xml::XmlNode& stored,
-                    const platform::xml::XmlNode& written,
-                    qint16 order,
-                    bool indexed);
+    void
+    rowWritten(const platform::xml::XmlNode& stored, const platform::xml::XmlNode& written, qint16 order, bool indexed);
     std::shared_ptr<AttachedItem> newRowObject();
     void markChanged();
     void removeChildRows(const QString& parentKey, bool includeDescendants, QSet<QString>& visiting);

@@ -281,7 +281,8 @@ const SessionCase kSessions[] = {
      false,
      qint32(0x80040000u),
      "The company file gives \"Primo\" as the first month of its fiscal year, which is not the English name of a "
-     "month.\r\n\r\n" + kEnglishRequired,
+     "month.\r\n\r\n" +
+         kEnglishRequired,
      true},
     {"LongUnreadableMonthIsCutShort",
      [](auto& company) { company.selectSingleNode("//FirstMonthFiscalYear").setText(QString(60, u'x')); },

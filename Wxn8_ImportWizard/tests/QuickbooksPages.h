@@ -61,9 +61,9 @@ inline QString pageKey(QWidget* page)
     }
     // Pages whose text carries months or a reason: told by their first sentence.
     const std::pair<const char*, const char*> openings[] = {{"fiscalyear", "instruction"},
-                                                           {"fiscalyear", "instruction-month-unknown"},
-                                                           {"import-complete", "instruction"},
-                                                           {"import-failed", "instruction"}};
+                                                            {"fiscalyear", "instruction-month-unknown"},
+                                                            {"import-complete", "instruction"},
+                                                            {"import-failed", "instruction"}};
     for (const auto& [key, text] : openings) {
         const QString start =
             pageText(QString::fromLatin1(key), QString::fromLatin1(text)).section(u'#', 0, 0).section(u'\n', 0, 0);

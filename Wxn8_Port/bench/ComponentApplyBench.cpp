@@ -24,11 +24,12 @@ QString componentOf(int topics)
     QString text = QStringLiteral("<importitems EditionID=\"SBP8\" Version=\"8\">");
     for (int i = 0; i < topics; ++i) {
         const QString id = QStringLiteral("7%1").arg(i, 31, 10, QLatin1Char('0'));
-        text += QStringLiteral("<importitem sourceid=\"%1\" addasnew=\"-1\" allowmap=\"0\" allowadd=\"-1\" import=\"-1\" "
-                               "nodetype=\"12\"><planitem id=\"%1\"><title><![CDATA[Topic %2]]></title><text><![CDATA["
-                               "<P>Paragraph of topic %2.</P>]]></text></planitem></importitem>")
-                    .arg(id)
-                    .arg(i);
+        text +=
+            QStringLiteral("<importitem sourceid=\"%1\" addasnew=\"-1\" allowmap=\"0\" allowadd=\"-1\" import=\"-1\" "
+                           "nodetype=\"12\"><planitem id=\"%1\"><title><![CDATA[Topic %2]]></title><text><![CDATA["
+                           "<P>Paragraph of topic %2.</P>]]></text></planitem></importitem>")
+                .arg(id)
+                .arg(i);
     }
     return text + QStringLiteral("<editions><edition id=\"SBP\"/></editions></importitems>");
 }
@@ -47,9 +48,8 @@ struct Job
         target->Outline()->Refresh();
         engine.setTargetPlandata(target);
         engine.setLocaleID(QStringLiteral("en-us"));
-        QObject::connect(&engine, &Wxn8_Port::Import::validateEditionID, [](QStringList&, bool& allow) {
-            allow = true;
-        });
+        QObject::connect(
+            &engine, &Wxn8_Port::Import::validateEditionID, [](QStringList&, bool& allow) { allow = true; });
         engine.Init();
         QString text = component;
         engine.Deserialize(text);
@@ -88,12 +88,10 @@ void ComponentApplyTakenBack(benchmark::State& state)
         state.PauseTiming();
         auto job = std::make_unique<Job>(component);
         const qint32 before = job->target->Data()->ParentChild()->Count();
-        QObject::connect(&job->engine,
-                         &Wxn8_Port::Import::progressBar,
-                         [](qint32& first, qint32&, QString&) {
-                             if (first >= 100)
-                                 com::Interruption::request();
-                         });
+        QObject::connect(&job->engine, &Wxn8_Port::Import::progressBar, [](qint32& first, qint32&, QString&) {
+            if (first >= 100)
+                com::Interruption::request();
+        });
         state.ResumeTiming();
         const bool applied = job->engine.ApplyItems();
         state.PauseTiming();

@@ -166,8 +166,7 @@ void exportComponent(WXN8_App::Application& app, const QString& item, const QStr
         if (id == u"choices"_s) {
             auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
             auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
-            for (int row = 0;
-                 row < list->count() && page->GetExportType() != WXN8_ExportWizard::Export_Plancomponent;
+            for (int row = 0; row < list->count() && page->GetExportType() != WXN8_ExportWizard::Export_Plancomponent;
                  ++row)
                 list->setCurrentRow(row);
         } else if (id == u"selectitems"_s) {
@@ -236,7 +235,8 @@ TEST(ComponentImportInTheProgram, AnExportedTableImportedIntoThePlanIsPrintedAnd
     const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
     programtest::ProgramInProcess program(machine);
     QStringList boxes;
-    Wxn8_Port::PortLibrary::setMessageHook([&boxes](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+    Wxn8_Port::PortLibrary::setMessageHook(
+        [&boxes](const QString& prompt, qint32, const QString&) { boxes << prompt; });
     const auto noHookAfter = qScopeGuard([] { Wxn8_Port::PortLibrary::setMessageHook({}); });
     ASSERT_TRUE(program.open(plan));
     program.window()->resize(1100, 760);

@@ -283,8 +283,9 @@ TEST_F(AccountingImport, ACompanyFileThatNamesNoFiscalYearIsReadFromThePlansFirs
 TEST_F(AccountingImport, AnUnreadableFirstFiscalMonthIsNamedAndTheWizardStaysOnTheCompanyPage)
 {
     QTemporaryDir dir;
-    const QString company = changedCompany(
-        dir, [](platform::xml::XmlNode& record) { record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"Smarch"_s); });
+    const QString company = changedCompany(dir, [](platform::xml::XmlNode& record) {
+        record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"Smarch"_s);
+    });
     const QString before = tables();
     runImportWizard([&](QDialog& window) {
         shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(6);

@@ -192,9 +192,7 @@ const SiblingsEditCase kSiblingsEditCases[] = {
     {"RowOfThePlacedKeyGivenAHigherOrder",
      [](SiblingsAfterEdits& s) { s.placeAt("B", "P", 6); },
      {"A/P/1", "C/Q/7", "B/P/6", "T/P/7"}},
-    {"LastRowRemovedThroughTheGroup",
-     [](SiblingsAfterEdits& s) { s.unplace("B"); },
-     {"A/P/1", "C/Q/7", "T/P/2"}},
+    {"LastRowRemovedThroughTheGroup", [](SiblingsAfterEdits& s) { s.unplace("B"); }, {"A/P/1", "C/Q/7", "T/P/2"}},
     {"ManyRowsAppendedThroughTheGroup",
      [](SiblingsAfterEdits& s) {
          for (int i = 0; i < 40; ++i)
@@ -204,7 +202,8 @@ const SiblingsEditCase kSiblingsEditCases[] = {
      [] {
          QStringList rows{"A/P/1", "C/Q/7", "B/P/2"};
          for (int i = 0; i < 39; ++i)
-             rows << "N" + QString::number(i) + (i % 2 ? "/P/" : "/Q/") + QString::number(i % 2 ? 3 + i / 2 : 8 + i / 2);
+             rows << "N" + QString::number(i) + (i % 2 ? "/P/" : "/Q/") +
+                         QString::number(i % 2 ? 3 + i / 2 : 8 + i / 2);
          return rows << "T/P/22";
      }()},
 };
