@@ -374,6 +374,11 @@ void VSPrintExport::PrintImage(const QVariant& Image, const QVariant& ResizeImag
 
 QImage VSPrintExport::readPicture(const QString& path)
 {
+    // Without a file there is no picture to name (a chart that could not be drawn gives none).
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcPublish) << "Picture not printed: there is no such file:" << path;
+        return QImage();
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // A picture's size is read from its header; one that would take more memory than any page needs is not decoded.

@@ -305,6 +305,8 @@ TEST(TopicsEndToEnd, PicturesTooLargeOrCutShortAreNamedOnceTheDocumentIsDone)
     engine.EndTag();
     engine.PrintHTML(
         u"<P><IMG src=\"wide.png\"><IMG src=\"chart.png\"><IMG src=\"cut.png\"><IMG src=\"huge.bmp\"></P>"_s);
+    // A picture that was never made (a chart not drawn) leaves nothing to name.
+    engine.PrintImage(QString(), false);
     EXPECT_TRUE(messages.shown.isEmpty()) << "nothing is said before the document is done";
     engine.EndDoc();
     EXPECT_EQ(pictures(engine.printer()).size(), 1u);
@@ -316,4 +318,5 @@ TEST(TopicsEndToEnd, PicturesTooLargeOrCutShortAreNamedOnceTheDocumentIsDone)
                          u"huge.bmp in \"Products\": it is too large to print (10000 by 10000 pixels)"_s}))
         << message.toStdString();
     EXPECT_FALSE(message.contains(u"chart.png"_s));
+    EXPECT_EQ(message.count(u"it is damaged or incomplete"_s), 1) << message.toStdString();
 }
