@@ -24,6 +24,7 @@
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 #include "platform/com/Variant.h"
+#include "platform/htmledit/TopicMarkup.h"
 #include "platform/print/PrintFont.h"
 #include "platform/publishxml/PublishXML.h"
 #include "platform/xml/XmlEscape.h"
@@ -31,6 +32,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -49,10 +52,12 @@ QString folderOf(const QString& path)
 
 QString fontHead(const QString& fontName, bool bold)
 {
+    // The name stands in a quoted string of the style sheet, keeping only what font names are made of.
+    QString family = fontName;
+    family.remove(QRegularExpression(u"[^\\p{L}\\p{N} ._,'&-]"_s));
     return u"<head><style> .default, .default font, .default p, .default div, .default ol, .default ul, "
-           ".default b, .default table, .default tr, .default td{font-family : "_s +
-           platform::xml::escapeText(fontName) + u"; color : navy; font-weight : "_s + (bold ? u"True"_s : u"False"_s) +
-           u";}</style></head>"_s;
+           ".default b, .default table, .default tr, .default td{font-family : \""_s +
+           family + u"\"; color : navy; font-weight : "_s + (bold ? u"True"_s : u"False"_s) + u";}</style></head>"_s;
 }
 
 } // namespace
@@ -124,6 +129,27 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
             // The page refers to the picture beside it by its bare name.
             return written.isEmpty() ? QString() : u"<img src=\""_s + QFileInfo(written).fileName() + u"\">"_s;
         };
+        // The pictures of a topic or page go beside the page under their stored names; its text may show only those.
+        QHash<QString, std::shared_ptr<BlobItem>> pictures;
+        if (node->NodeType() == nodeTopic || node->NodeType() == nodeCoverPage || node->NodeType() == nodeLegalPage) {
+            skipping([&] {
+                const auto blobs = need(need(m_data).Blobs()).GetAllBlobs(NodeTypeEnum(node->NodeType()), QVariant(id));
+                for (const std::shared_ptr<BlobItem>& blob : need(blobs))
+                    skipping([&] {
+                        pictures.insert(PlanPictureFolder::checkedFileName(blob->ID(), blob->extension()), blob);
+                    });
+            });
+        }
+        const auto pageText = [&](const QString& html) {
+            return platform::htmledit::TopicMarkup::clean(html, [&](const QString& source) {
+                const QString name = platform::htmledit::TopicMarkup::planPictureName(source);
+                for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+                    if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                        return it.key();
+                }
+                return QString();
+            });
+        };
         skipping([&] {
             switch (node->NodeType()) {
             case nodeTable: {
@@ -137,13 +163,13 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
             case nodeTopic: {
                 const std::shared_ptr<TopicItem> topic = need(need(m_data).Topics()).Item(id);
                 body = fontOpen + u"<P><strong>"_s + platform::xml::escapeText(node->Title()) + u"</strong></P>"_s +
-                       need(topic).Text() + u"</font>"_s;
+                       pageText(need(topic).Text()) + u"</font>"_s;
                 break;
             }
             case nodeCoverPage:
             case nodeLegalPage: {
                 auto* page = qobject_cast<PlanStringItem*>(need(m_data).Item(id, nodePlansetting).get());
-                body = fontOpen + need(page).Value() + u"</font>"_s;
+                body = fontOpen + pageText(need(page).Value()) + u"</font>"_s;
                 break;
             }
             case nodeAppendix:
@@ -168,18 +194,8 @@ void PublishWrapper::ExportItemHTML(const QVariant& itemSet, const QString& expo
                 break;
             }
         });
-        // The pictures of a topic or page go beside the page under their stored names.
-        if (node->NodeType() == nodeTopic || node->NodeType() == nodeCoverPage || node->NodeType() == nodeLegalPage) {
-            skipping([&] {
-                const auto blobs = need(need(m_data).Blobs()).GetAllBlobs(NodeTypeEnum(node->NodeType()), QVariant(id));
-                for (const std::shared_ptr<BlobItem>& blob : need(blobs)) {
-                    skipping([&] {
-                        const QString name = PlanPictureFolder::checkedFileName(blob->ID(), blob->extension());
-                        writeWhole(folder + name, blob->pictureBytes());
-                    });
-                }
-            });
-        }
+        for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+            skipping([&] { writeWhole(folder + it.key(), it.value()->pictureBytes()); });
     }
     QString head = u"<head><meta charset=\"utf-8\"></head>"_s;
     if (body.startsWith(u"<head>"_s)) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <memory>
 
@@ -57,6 +58,11 @@ struct PrintJobState
     qint32 ImageLeft = 0;
     /** The active text wrap beside a floating picture, or none. */
     std::shared_ptr<QList<std::shared_ptr<TextWrapBlock>>> WrapBlocks;
+
+    /** The title of the item being printed, as its contents entry names it. */
+    QString CurrentItem;
+    /** One line per picture of the document that could not be printed, told once the document is done. */
+    QStringList UnprintedPictures;
 };
 
 } // namespace WXN8_Publish

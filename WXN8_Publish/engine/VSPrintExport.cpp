@@ -19,6 +19,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "platform/htmledit/TopicMarkup.h"
 #include "platform/print/PdfConverter.h"
 #include "platform/print/PrintControl.h"
 #include "platform/print/Units.h"
@@ -44,6 +45,9 @@ namespace WXN8_Publish {
 WXN8_REGISTER_CLASS("WXN8_Publish.VSPrintExport", VSPrintExport);
 
 namespace {
+
+// The most pixels a picture may have to be printed: far beyond what a page shows at printer resolution.
+constexpr qint64 kMaxPicturePixels = 40'000'000;
 
 /** Runs one step whose failure is skipped; false when it failed. */
 template <class F> bool step(F&& f)
@@ -326,7 +330,9 @@ void VSPrintExport::PrintHTML(const QString& Item)
     };
     m_runs.updateTextWrap = [this, &control] { UpdateTextWrap(control, m_state); };
     const PrintSettings defaults;
-    renderer.RenderHTML(Item, m_docPrintSettings ? *m_docPrintSettings : defaults);
+    // The text is laid out as the editor would have written it: nothing of a script or a style sheet shows.
+    renderer.RenderHTML(platform::htmledit::TopicMarkup::clean(Item),
+                        m_docPrintSettings ? *m_docPrintSettings : defaults);
     m_runs.updateTextWrap = nullptr;
 }
 
@@ -366,6 +372,54 @@ void VSPrintExport::PrintImage(const QVariant& Image, const QVariant& ResizeImag
     step([&] { placePicture(Image, ResizeImage.toBool(), align, height, width); });
 }
 
+QImage VSPrintExport::readPicture(const QString& path)
+{
+    // Without a file there is no picture to name (a chart that could not be drawn gives none).
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcPublish) << "Picture not printed: there is no such file:" << path;
+        return QImage();
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // A picture's size is read from its header; one that would take more memory than any page needs is not decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) {
+        noteUnprintedPicture(path,
+                             resourceText(u"picturetoolarge"_s, QString(), nullptr)
+                                 .replace(u"#width#"_s, QString::number(size.width()))
+                                 .replace(u"#height#"_s, QString::number(size.height())));
+        return QImage();
+    }
+    // A reader that cannot tell the size stops at the memory such a picture takes (eight bytes a pixel at most).
+    reader.setAllocationLimit(int((kMaxPicturePixels * 8 + (1 << 20) - 1) >> 20));
+    QImage image = reader.read();
+    if (image.isNull())
+        noteUnprintedPicture(path, resourceText(u"pictureunreadable"_s, QString(), nullptr));
+    return image;
+}
+
+void VSPrintExport::noteUnprintedPicture(const QString& path, const QString& reason)
+{
+    qCWarning(lcPublish) << "Picture not printed:" << path << reason;
+    const QString entry =
+        resourceText(m_state.CurrentItem.isEmpty() ? u"pictureentry"_s : u"pictureentryinitem"_s, QString(), nullptr);
+    m_state.UnprintedPictures << QString(entry)
+                                     .replace(u"#picture#"_s, QFileInfo(path).fileName())
+                                     .replace(u"#item#"_s, m_state.CurrentItem)
+                                     .replace(u"#reason#"_s, reason);
+}
+
+void VSPrintExport::tellUnprintedPictures()
+{
+    if (m_state.UnprintedPictures.isEmpty())
+        return;
+    QString title;
+    const QString text = resourceText(u"picturesnotprinted"_s, QString(), &title)
+                             .replace(u"#pictures#"_s, m_state.UnprintedPictures.join(u"\r\n"_s));
+    m_state.UnprintedPictures.clear();
+    PublishLibrary::showMessage(text, title);
+}
+
 bool VSPrintExport::placePicture(const QVariant& image, bool resize, const QString& align, qint32 height, qint32 width)
 {
     using platform::print::kTwipsPerPixel;
@@ -391,15 +445,11 @@ bool VSPrintExport::placePicture(const QVariant& image, bool resize, const QStri
             QPainter painter(&vector);
             metafile.play(painter, QRectF(QPointF(0, 0), QSizeF(natural)));
         } else {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            raster = reader.read();
+            raster = readPicture(path);
             natural = raster.size() * kTwipsPerPixel;
         }
-        if (raster.isNull() && vector.isNull()) {
-            qCWarning(lcPublish) << "Picture not printed: it cannot be read:" << path;
+        if (raster.isNull() && vector.isNull())
             return giveUp();
-        }
     }
     if (isRtfType(m_state.TargetDocType)) {
         // The word processor gets the picture's own bytes; sizes and alignment do not apply there.
@@ -492,6 +542,8 @@ void VSPrintExport::StartDoc()
         control.setPageNumberStart(m_state.FirstPageOffset + 1);
     }
     control.startDoc();
+    m_state.CurrentItem.clear();
+    m_state.UnprintedPictures.clear();
 }
 
 void VSPrintExport::NewPage()
@@ -567,6 +619,7 @@ void VSPrintExport::EndDoc()
     while (m_printer && m_printer->engineState() != 0 && m_printer->engineState() != 2)
         messageLoop();
     m_state.DocumentEnded = true;
+    tellUnprintedPictures();
     if (!m_printer || !m_printer->isPreview())
         return;
     if (m_state.TOCFirstPage > 0 && !m_state.RangeBuild) {
@@ -693,6 +746,9 @@ void VSPrintExport::ClearDoc()
 void VSPrintExport::StartTag(
     const QString& Tag, bool forTOC, const QVariant&, const QVariant&, const QVariant&, const QVariant&)
 {
+    // Contents entries read "number|title" or "id|title|number".
+    if (forTOC)
+        m_state.CurrentItem = Tag.section(u'|', 1, 1);
     m_toc->StartTag(Tag, forTOC);
 }
 

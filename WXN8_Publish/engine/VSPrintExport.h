@@ -156,6 +156,12 @@ private:
     /** Draws a picture (a file path or an image) at the current position, or inserts it into a word-processor
      *  document; false when nothing was drawn on the page. Height and width 0 take the picture's own size. */
     bool placePicture(const QVariant& image, bool resize, const QString& align, qint32 height, qint32 width);
+    /** Reads a picture file, refusing one too large to print before it is decoded; a refusal is noted for the
+     *  user (tellUnprintedPictures) and gives a null image. */
+    QImage readPicture(const QString& path);
+    void noteUnprintedPicture(const QString& path, const QString& reason);
+    /** One message naming the pictures the document left out, if any. */
+    void tellUnprintedPictures();
 
     // Page events.
     void onLineStarted();

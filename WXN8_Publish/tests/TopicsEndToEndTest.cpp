@@ -5,10 +5,12 @@
 #include "platform/print/PrintControl.h"
 #include "platform/wmf/WmfPaintDevice.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
@@ -195,4 +197,126 @@ TEST(TopicsEndToEnd, SamplePlanTopicsPrint)
     keepSample(pdf, u"sample.pdf"_s);
     EXPECT_TRUE(inOrder(documentText(engine.printer()), expected));
     EXPECT_GT(engine.PageCount(), 3);
+}
+
+TEST(TopicsEndToEnd, AReceivedTopicsScriptsAndStyleSheetsDoNotPrint)
+{
+    QTemporaryDir dir;
+    fillPictureFolder(dir.path());
+    VSPrintExport engine;
+    engine.setTempPath(dir.path());
+    startKept(engine, dir.filePath(u"received.pdf"_s), WXN8_Publish::docPDF);
+    engine.PrintHTML(readText(kTopics + u"received.htm"_s));
+    engine.EndDoc();
+    const QString text = documentText(engine.printer());
+    EXPECT_TRUE(inOrder(text, {u"Our shop opens in March."_s, u"We sell bread"_s, u"and cakes"_s}))
+        << text.toStdString();
+    for (const QString& hidden : {u"Sent to you"_s,
+                                  u"@import"_s,
+                                  u"color"_s,
+                                  u"fetch"_s,
+                                  u"cookie"_s,
+                                  u"window.location"_s,
+                                  u"Turn scripts on"_s,
+                                  u"hidden"_s,
+                                  u"template's"_s,
+                                  u"form's"_s})
+        EXPECT_FALSE(text.contains(hidden)) << hidden.toStdString() << ": " << text.toStdString();
+    EXPECT_EQ(pictures(engine.printer()).size(), 1u);
+}
+
+namespace {
+
+/** A PNG file that is only its header, of the size given: readers know its size without decoding anything. */
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char((value >> (24 - 8 * i)) & 0xff);
+        return bytes;
+    };
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char b : bytes) {
+            c ^= quint8(b);
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        }
+        return ~c;
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) -> QByteArray {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc(type + data));
+    };
+    // Eight-bit RGB, no interlace.
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(16, '\0')) +
+           chunk("IEND", QByteArray());
+}
+
+/** A BMP file whose header gives the size and that holds no pixels. */
+QByteArray bmpHeaderOnly(qint32 width, qint32 height)
+{
+    const auto little = [](quint32 value, int size) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((value >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const quint32 pixels = quint32(width) * 3u * quint32(height);
+    return "BM" + little(54 + pixels, 4) + little(0, 4) + little(54, 4) + little(40, 4) + little(quint32(width), 4) +
+           little(quint32(height), 4) + little(1, 2) + little(24, 2) + little(0, 4) + little(pixels, 4) +
+           little(2835, 4) + little(2835, 4) + little(0, 4) + little(0, 4);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(TopicsEndToEnd, PicturesTooLargeOrCutShortAreNamedOnceTheDocumentIsDone)
+{
+    QTemporaryDir dir;
+    fillPictureFolder(dir.path());
+    writeBytes(dir.filePath(u"wide.png"_s), pngHeaderOnly(30000, 30000));
+    writeBytes(dir.filePath(u"huge.bmp"_s), bmpHeaderOnly(10000, 10000));
+    QImage noise(200, 200, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x + 3 * y) % 256));
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(noise.save(&buffer, "PNG"));
+    }
+    writeBytes(dir.filePath(u"cut.png"_s), whole.left(whole.size() / 2));
+
+    Messages messages;
+    VSPrintExport engine;
+    engine.setTempPath(dir.path());
+    startKept(engine, dir.filePath(u"pictures.pdf"_s), WXN8_Publish::docPDF);
+    engine.StartTag(u"2.1|Products"_s, true, 0, 0, 0, 0);
+    engine.PrintParagraph(u"Products"_s);
+    engine.EndTag();
+    engine.PrintHTML(
+        u"<P><IMG src=\"wide.png\"><IMG src=\"chart.png\"><IMG src=\"cut.png\"><IMG src=\"huge.bmp\"></P>"_s);
+    // A picture that was never made (a chart not drawn) leaves nothing to name.
+    engine.PrintImage(QString(), false);
+    EXPECT_TRUE(messages.shown.isEmpty()) << "nothing is said before the document is done";
+    engine.EndDoc();
+    EXPECT_EQ(pictures(engine.printer()).size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 1) << messages.shown.join(u'\n').toStdString();
+    const QString message = messages.shown.first();
+    EXPECT_TRUE(inOrder(message,
+                        {u"wide.png in \"Products\": it is too large to print (30000 by 30000 pixels)"_s,
+                         u"cut.png in \"Products\": it is damaged or incomplete"_s,
+                         u"huge.bmp in \"Products\": it is too large to print (10000 by 10000 pixels)"_s}))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(u"chart.png"_s));
+    EXPECT_EQ(message.count(u"it is damaged or incomplete"_s), 1) << message.toStdString();
 }

@@ -504,7 +504,24 @@ bool WebEditSurface::pasteHtml(const QString& html)
 {
     if (html.size() > kMaxPasteCharacters || html.count(u'<') > kMaxPasteTags)
         return refusePaste();
-    return pasteIntoPage(HtmlPasteCleaner::clean(html, m_pictureFolder), false);
+    return pasteIntoPage(HtmlPasteCleaner::clean(html,
+                                                 m_pictureFolder,
+                                                 [this](const QByteArray& bytes, const QString& extension) {
+                                                     return storePicture(bytes, extension);
+                                                 }),
+                         false);
+}
+
+QString WebEditSurface::storePicture(const QByteArray& bytes, const QString& extension) const
+{
+    if (m_pictureFolder.isEmpty())
+        return QString();
+    const QString name = QUuid::createUuid().toString(QUuid::Id128).toUpper() + u'.' + extension;
+    const QString path = m_pictureFolder + u'/' + name;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QString();
 }
 
 bool WebEditSurface::pasteRtf(const QByteArray& rtf)
@@ -517,15 +534,8 @@ bool WebEditSurface::pasteRtf(const QByteArray& rtf)
         return refusePaste();
     // Pictures of the rich text become files of the picture folder, named as the editor names its own.
     QString html = result.html;
-    for (const RtfReader::Picture& picture : result.pictures) {
-        const QString name = QUuid::createUuid().toString(QUuid::Id128).toUpper() + u'.' + picture.extension;
-        const QString path = m_pictureFolder + u'/' + name;
-        QSaveFile file(path);
-        QString source;
-        if (file.open(QIODevice::WriteOnly) && file.write(picture.bytes) == picture.bytes.size() && file.commit())
-            source = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-        html.replace(picture.placeholder, source.toHtmlEscaped());
-    }
+    for (const RtfReader::Picture& picture : result.pictures)
+        html.replace(picture.placeholder, storePicture(picture.bytes, picture.extension).toHtmlEscaped());
     return pasteIntoPage(HtmlPasteCleaner::clean(html, m_pictureFolder), false);
 }
 

@@ -73,6 +73,8 @@ private:
     void replayKey(int virtualKey, Qt::KeyboardModifiers modifiers, const QString& text);
     void showContextMenu(const QPoint& position);
     bool pasteIntoPage(const QString& content, bool plain);
+    /** Writes a pasted picture into the picture folder, named as the editor names its own: its file URL, or "". */
+    QString storePicture(const QByteArray& bytes, const QString& extension) const;
     /** Says that the clipboard holds too much to paste, without waiting for the answer; false. */
     bool refusePaste();
 

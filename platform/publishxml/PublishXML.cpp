@@ -1,11 +1,13 @@
 #include "platform/publishxml/PublishXML.h"
 
+#include "platform/htmledit/TopicMarkup.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlEscape.h"
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XsltTransform.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 
@@ -142,8 +144,25 @@ QString layout(const XmlDocument& document, const QString& folder)
 bool readDocument(XmlDocument& document, const QString& publishXml, QString* error)
 {
     if (document.loadXML(publishXml) && !document.documentElement().isNull() &&
-        document.documentElement().nodeName() == u"publishplan"_s)
+        document.documentElement().nodeName() == u"publishplan"_s) {
+        // The items' texts go on the page as the topic editor would have written them, whichever layout places them,
+        // their pictures only those the item carries, by the names they are written beside the page under.
+        for (const XmlNode& planitem : document.selectNodes(u"//planitem"_s)) {
+            QHash<QString, QString> pictures;
+            for (const XmlNode& image : planitem.selectNodes(u"./content/embeddedimages/image"_s)) {
+                const QString name = pictureName(image.attribute(u"id"_s), image.attribute(u"extension"_s));
+                if (!name.isEmpty())
+                    pictures.insert(image.attribute(u"id"_s).toLower(), name);
+            }
+            const auto carried = [&pictures](const QString& source) {
+                const QString name = platform::htmledit::TopicMarkup::planPictureName(source);
+                return pictures.value(name.section(u'.', 0, 0).toLower());
+            };
+            for (XmlNode text : planitem.selectNodes(u"./content/text"_s))
+                text.setText(platform::htmledit::TopicMarkup::clean(text.text(), carried));
+        }
         return true;
+    }
     if (error)
         *error = u"The publish XML does not read: "_s + document.parseError().reason();
     return false;

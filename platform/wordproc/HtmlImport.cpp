@@ -2,6 +2,7 @@
 
 #include "platform/wordproc/WordDocument.h"
 
+#include "platform/htmledit/TopicMarkup.h"
 #include "platform/wmf/Metafile.h"
 
 #include <QtCore/QBuffer>
@@ -128,6 +129,22 @@ QString numberSpacedBlocks(const QString& html, QList<BlockSpacing>& spacings)
     }
     return out + QStringView(html).mid(at);
 }
+
+/**
+ * The text document of an import loads nothing: no picture, background or style sheet that the HTML names is
+ * read, since its pictures come from the given ones alone and everything else may point anywhere.
+ */
+class ClosedTextDocument : public QTextDocument
+{
+public:
+    ClosedTextDocument()
+    {
+        setResourceProvider([](const QUrl&) { return QVariant(); });
+    }
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
 
 class Importer
 {
@@ -495,8 +512,11 @@ QList<Block> HtmlImport::blocks(WordDocument& document, const QString& html, con
     // The text document knows strike-through only by its short tag.
     static const QRegularExpression strike(u"<(/?)strike\\b"_s, QRegularExpression::CaseInsensitiveOption);
     QList<BlockSpacing> spacings;
-    QTextDocument text;
-    text.setHtml(numberSpacedBlocks(QString(html).replace(strike, u"<\\1s"_s), spacings));
+    // Markup of other origins is first reduced to what the topic editor writes: the text document would otherwise
+    // take a stray element (a style sheet link) as holding the rest of the text.
+    const QString clean = platform::htmledit::TopicMarkup::clean(html);
+    ClosedTextDocument text;
+    text.setHtml(numberSpacedBlocks(QString(clean).replace(strike, u"<\\1s"_s), spacings));
     Importer importer(document, options, spacings);
     QList<Block> blocks = importer.frame(text.rootFrame());
     // A table always has a block before it in the text document; an empty one at the start is not the fragment's.

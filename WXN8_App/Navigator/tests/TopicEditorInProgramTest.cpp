@@ -25,10 +25,14 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -206,6 +210,65 @@ TEST(TopicEditorInTheProgram, TwoParagraphsABoldWordAndAPictureAreWrittenSavedAn
     EXPECT_TRUE(text.contains(u"<B>oven</B>"_s)) << text.toStdString();
     EXPECT_TRUE(again.shows(kPictureColour)) << "the picture shows again";
     EXPECT_FALSE(again.app->Document()->IsDirty()) << "a topic looked at is no change";
+}
+
+TEST(TopicEditorInTheProgram, APasteKeepsOnlyWebAndMailLinksAndItsPictureBecomesThePlansOwn)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
+    QByteArray png;
+    {
+        QImage image(48, 32, QImage::Format_RGB32);
+        image.fill(kPictureColour);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const QString copied = u"<p>Pasted <a href=\"wxn:showitem?id=10000000000000000000000000000100\">item</a> "
+                           "<a href=\"file:///etc/passwd\">file</a> <a href=\"https://example.com/bread\">web</a> "
+                           "<a href=\"mailto:owner@example.com\">mail</a><img src=\"data:image/png;base64,"_s +
+                           QString::fromLatin1(png.toBase64()) + u"\"></p>"_s;
+    {
+        TopicEditorInProgramProgram program(machine);
+        ASSERT_TRUE(program.open(plan));
+        program.window()->resize(1100, 760);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+        program.click(kTopicEditorInProgramMission);
+        auto* editor = program.editor();
+        ASSERT_NE(editor, nullptr);
+        auto range = editor->Document()->bodyRange();
+        range->collapse(false);
+        range->select();
+        auto* data = new QMimeData;
+        data->setHtml(copied);
+        data->setText(u"Pasted item file web mail"_s);
+        QGuiApplication::clipboard()->setMimeData(data);
+        program.command(u"Edit_Paste"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Pasted"_s); }, 30000))
+            << editor->Text().toStdString();
+        EXPECT_TRUE(program.shows(kPictureColour)) << "the pasted picture shows";
+        ASSERT_TRUE(program.app->SavePlan(QString(), true));
+        program.app->ClosePlan();
+    }
+
+    platform::xml::XmlDocument saved;
+    ASSERT_TRUE(saved.load(plan));
+    platform::xml::XmlNode mission;
+    for (const auto& topic : saved.documentElement().selectNodes(u"//topicitem"_s))
+        if (topic.attribute(u"id"_s) == kTopicEditorInProgramMission)
+            mission = topic;
+    ASSERT_FALSE(mission.isNull());
+    const QString storedText = mission.selectSingleNode(u"./text"_s).text();
+    EXPECT_TRUE(storedText.contains(u"href=\"https://example.com/bread\""_s)) << storedText.toStdString();
+    EXPECT_TRUE(storedText.contains(u"href=\"mailto:owner@example.com\""_s)) << storedText.toStdString();
+    for (const QString& gone : {u"wxn:"_s, u"file:"_s, u"passwd"_s, u"data:"_s, u"base64"_s})
+        EXPECT_FALSE(storedText.contains(gone)) << gone.toStdString() << ": " << storedText.toStdString();
+    const auto blobs = mission.selectNodes(u"./blobs/blobitem"_s);
+    ASSERT_EQ(blobs.size(), 1) << storedText.toStdString();
+    EXPECT_TRUE(storedText.contains(blobs.item(0).attribute(u"id"_s))) << "the text names its picture";
+    EXPECT_EQ(QByteArray::fromBase64(blobs.item(0).selectSingleNode(u"./data"_s).text().toLatin1()), png);
 }
 
 /** The plan file with the text items' texts and the changed settings left out, for comparing the rest. A page the

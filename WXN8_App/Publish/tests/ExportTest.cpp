@@ -4,6 +4,9 @@
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Helper/Collection.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/PlanStringItem.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
@@ -355,6 +358,57 @@ TEST_F(SamplePlanExport, EachKindOfItemExportsAsOneHtmlPageWithItsPictureBesideI
             EXPECT_TRUE(page.contains(u"<img src=\""_s + item->ID() + u".jpg\">"_s)) << c.name;
             EXPECT_GT(QFileInfo(folder + item->ID() + u".jpg"_s).size(), 0) << c.name;
         }
+    }
+}
+
+TEST_F(SamplePlanExport, AReceivedItemExportsAsAPageOfTheEditorsMarkupOnly)
+{
+    const QString hostile =
+        u"<P onclick=\"steal()\">Received text.<script>steal()</script></P>"
+        "<style>@import url(http://127.0.0.1:9/x.css);</style><iframe src=\"http://127.0.0.1:9/\">"
+        "</iframe><A href=\"javascript:steal()\">link</A><IMG src=\"file:///etc/passwd\">"
+        "<meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/\"><base href=\"http://127.0.0.1:9/\">"_s;
+    const auto topic = nodeOfType(WXN8_PlanData::nodeTopic);
+    const auto cover = nodeOfType(WXN8_PlanData::nodeCoverPage);
+    const auto contents = nodeOfType(WXN8_PlanData::nodeTOC);
+    ASSERT_TRUE(topic && cover && contents);
+    std::shared_ptr<WXN8_PlanData::TopicItem> text = plan.plan.Data()->Topics()->Item(topic->ID());
+    ASSERT_TRUE(text);
+    text->setText(hostile);
+    plan.plan.Data()->Topics()->Save(text);
+    std::shared_ptr<QObject> page = plan.plan.Data()->Item(cover->ID(), WXN8_PlanData::nodePlansetting);
+    ASSERT_TRUE(qobject_cast<WXN8_PlanData::PlanStringItem*>(page.get()));
+    qobject_cast<WXN8_PlanData::PlanStringItem*>(page.get())->setValue(hostile);
+    plan.plan.Data()->Save(page);
+    // A font name that would close the page's style sheet rule and load an address.
+    plan.setPrintSetting(u"fonttoc"_s,
+                         u"<fontformat name=\"Arial; } body { background: url(http://127.0.0.1:9/) } x { \" "
+                         "ptsize=\"10\"/>"_s);
+    for (const auto& item : {topic, cover, contents}) {
+        const QString folder = out(item->ID() + u'/');
+        QDir().mkpath(folder);
+        job->Go(com::fromObject(std::static_pointer_cast<QObject>(item)),
+                pdtHTML,
+                QString(folder + u"item.htm"_s),
+                com::Missing(),
+                true);
+        const QString written = readText(folder + u"item.htm"_s);
+        ASSERT_FALSE(written.isEmpty()) << item->Title().toStdString();
+        if (item != contents) {
+            EXPECT_TRUE(written.contains(u"<P>Received text.</P>"_s)) << written.toStdString();
+        }
+        for (const QString& gone : {u"steal"_s,
+                                    u"<script"_s,
+                                    u"@import"_s,
+                                    u"<iframe"_s,
+                                    u"javascript"_s,
+                                    u"file:"_s,
+                                    u"http-equiv"_s,
+                                    u"<base"_s,
+                                    u"url("_s,
+                                    u"127.0.0.1:9"_s})
+            EXPECT_FALSE(written.contains(gone, Qt::CaseInsensitive))
+                << item->Title().toStdString() << ": " << gone.toStdString() << ": " << written.toStdString();
     }
 }
 

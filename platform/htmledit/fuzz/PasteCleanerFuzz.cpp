@@ -1,5 +1,5 @@
-// libFuzzer target for the paste cleaner: whatever comes in, no tag or attribute that runs or loads comes out,
-// and cleaning the result again keeps it so.
+// libFuzzer target for the paste cleaner: whatever comes in, no tag or attribute that runs or loads comes out, links
+// lead only to web and mail addresses, and cleaning the result again keeps it so.
 #include "platform/htmledit/HtmlPasteCleaner.h"
 
 #include <QtCore/QRegularExpression>
@@ -28,7 +28,12 @@ bool isInert(const QString& html)
             const QRegularExpressionMatch a = attributes.next();
             const QString name = a.captured(1);
             const QString value = a.captured(2);
-            if (name.startsWith(QStringLiteral("on")) || name == QStringLiteral("srcdoc"))
+            if (name.startsWith(QStringLiteral("on")) || name == QStringLiteral("srcdoc") ||
+                name == QStringLiteral("background"))
+                return false;
+            static const QRegularExpression webOrMail(QStringLiteral("^(https?|mailto):"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            if (name == QStringLiteral("href") && !webOrMail.match(value).hasMatch())
                 return false;
             if ((name == QStringLiteral("href") || name == QStringLiteral("src")) &&
                 scriptAddress.match(value).hasMatch())

@@ -11,12 +11,15 @@ flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-
     -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY -DQT_USE_QSTRINGBUILDER -I$root \
     $(pkg-config --cflags Qt6Core libxml-2.0)"
 dir=$root/platform/htmledit
-for s in "$dir/RtfReader.cpp" "$dir/HtmlPasteCleaner.cpp" "$dir/fuzz/RtfFuzz.cpp" "$dir/fuzz/PasteCleanerFuzz.cpp"; do
+for s in "$dir/RtfReader.cpp" "$dir/HtmlPasteCleaner.cpp" "$dir/TopicMarkup.cpp" "$root/platform/html/HtmlEscape.cpp" \
+    "$dir/fuzz/RtfFuzz.cpp" "$dir/fuzz/PasteCleanerFuzz.cpp"; do
     echo "$s"
 done | xargs -P2 -I{} sh -c "clang++ $flags -c {} -o $out/obj/\$(basename {} .cpp).o"
 libs="$(pkg-config --libs Qt6Core libxml-2.0)"
-clang++ -fsanitize=fuzzer,address,undefined "$out/obj/RtfReader.o" "$out/obj/RtfFuzz.o" $libs -o "$out/rtf-fuzz"
-clang++ -fsanitize=fuzzer,address,undefined "$out/obj/HtmlPasteCleaner.o" "$out/obj/PasteCleanerFuzz.o" $libs \
+clang++ -fsanitize=fuzzer,address,undefined "$out/obj/RtfReader.o" "$out/obj/HtmlEscape.o" "$out/obj/RtfFuzz.o" $libs \
+    -o "$out/rtf-fuzz"
+clang++ -fsanitize=fuzzer,address,undefined "$out/obj/HtmlPasteCleaner.o" "$out/obj/TopicMarkup.o" \
+    "$out/obj/PasteCleanerFuzz.o" $libs \
     -o "$out/paste-fuzz"
 # Seeds: the rich text of the tests, and pages and fragments of the tests.
 cp "$dir"/tests/fixtures/rtf/*.rtf "$out/rtf-corpus/"

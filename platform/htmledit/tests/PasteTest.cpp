@@ -73,7 +73,7 @@ TEST_F(PasteTest, AHostilePasteGoesInCleanAndInert)
     EXPECT_TRUE(doc->execCommand("Paste"));
     EXPECT_FALSE(listener.wasCalled());
     EXPECT_EQ(body->attribute("data-ran"), "");
-    EXPECT_EQ(stored(), "<P>Hi<IMG><A id=\"link\">link</A>bg<IMG id=\"outside\"></P>");
+    EXPECT_EQ(stored(), "<P>Hi<A id=\"link\">link</A>bg</P>");
 }
 
 TEST_F(PasteTest, TheUsersOwnPasteGoesThroughTheCleanerToo)

@@ -41,7 +41,7 @@ TEST(PublishXMLPage, ShowsTitleHeadingsTextTablesAndPicturesInOutlineOrder)
     EXPECT_TRUE(page.contains(u".body { font-family: \"Georgia\"; font-size: 11pt; }"_s)) << page.toStdString();
     EXPECT_FALSE(page.contains(u"bad;x"_s)) << "a style id that is not plain is left out";
     const qsizetype summary = page.indexOf(u"<h2 class=\"header1\">1.0 Summary &lt;draft&gt;</h2>"_s);
-    const qsizetype text = page.indexOf(u"<p>We bake bread.</p>"_s);
+    const qsizetype text = page.indexOf(u"<P>We bake bread.</P>"_s);
     const qsizetype chart = page.indexOf(u"<h3 class=\"charttitle\">1.1 Sales</h3>"_s);
     const qsizetype picture = page.indexOf(u"<img src=\"C1.jpg\" alt=\"Sales\">"_s);
     const qsizetype table = page.indexOf(u"<td>42</td>"_s);
@@ -80,3 +80,63 @@ TEST(PublishXMLPage, RefusesWhatItCannotUseAndKeepsAnEarlierPage)
 }
 
 } // namespace
+
+namespace {
+
+const QString kHostileText =
+    u"<P onclick=\"steal()\">Open<script>fetch('http://127.0.0.1:9/')</script> a shop.</P>"
+    "<iframe src=\"http://127.0.0.1:9/\"></iframe><object data=\"x.swf\"></object><embed src=\"x.swf\">"
+    "<meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/\"><base href=\"http://127.0.0.1:9/\">"
+    "<A href=\"javascript:steal()\">more</A><IMG src=\"file:///etc/passwd\" onerror=\"steal()\">"
+    "<IMG src=\"P1.png\">"_s;
+
+/** The plan above with the topic's text replaced. */
+QString planWithText(const QString& text)
+{
+    QString plan = kPlan;
+    plan.replace(u"<p>We bake bread.</p>"_s, text);
+    return plan;
+}
+
+QString readPage(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(PublishXMLPage, ItemTextsKeepOnlyTheEditorsMarkupWhicheverLayoutPlacesThem)
+{
+    QTemporaryDir folder;
+    // A layout of its own that copies each text as markup.
+    const QString transform = folder.filePath(u"layout.xsl"_s);
+    QFile xsl(transform);
+    ASSERT_TRUE(xsl.open(QIODevice::WriteOnly));
+    xsl.write("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+              "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body>"
+              "<xsl:for-each select=\"//planitem/content/text\"><xsl:value-of select=\".\" "
+              "disable-output-escaping=\"yes\"/></xsl:for-each></body></html></xsl:template></xsl:stylesheet>");
+    xsl.close();
+    for (const QString& layout : {QString(), transform}) {
+        QString error;
+        ASSERT_TRUE(PublishXML::Go(planWithText(kHostileText), layout, folder.path(), u"plan.htm"_s, &error))
+            << error.toStdString();
+        const QString page = readPage(folder.filePath(u"plan.htm"_s));
+        EXPECT_TRUE(page.contains(u"<P>Open a shop.</P>"_s)) << page.toStdString();
+        EXPECT_TRUE(page.contains(u"<A>more</A><IMG src=\"P1.png\">"_s)) << page.toStdString();
+        for (const QString& gone : {u"script"_s,
+                                    u"fetch"_s,
+                                    u"iframe"_s,
+                                    u"object"_s,
+                                    u"embed"_s,
+                                    u"meta http"_s,
+                                    u"base"_s,
+                                    u"javascript"_s,
+                                    u"steal"_s,
+                                    u"127.0.0.1"_s,
+                                    u"file:"_s,
+                                    u"passwd"_s})
+            EXPECT_FALSE(page.contains(gone, Qt::CaseInsensitive)) << gone.toStdString() << ": " << page.toStdString();
+    }
+}

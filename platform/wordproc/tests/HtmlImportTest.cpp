@@ -2,10 +2,14 @@
 #include "platform/wordproc/WordDocument.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/FileAccessWatch.h"
 
 #include "platform/wmf/WmfPaintDevice.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -239,6 +243,35 @@ TEST(HtmlImport, PicturesAreFoundByFileNameAndOthersLeftOut)
         EXPECT_DOUBLE_EQ(run.picture.size.height(), 30);
     }
     EXPECT_EQ(pictures, 1);
+}
+
+TEST(HtmlImport, NoFileTheMarkupNamesIsOpened)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (const char* name : {"back.png", "cell.png", "picture.png", "sheet.css", "link.css"})
+        ASSERT_TRUE(image.save(outside.filePath(QString::fromLatin1(name)), "PNG"));
+    const QString folder = QUrl::fromLocalFile(outside.path()).toString();
+    testsupport::FileAccessWatch watch(outside.path());
+    ASSERT_TRUE(watch.isWatching());
+    // A bare picture name would be looked for in the current folder.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(outside.path()));
+
+    WordDocument document;
+    const QList<Block> blocks = HtmlImport::blocks(
+        document,
+        "<link rel=\"stylesheet\" href=\"" + folder + "/link.css\"><style>@import url(" + folder +
+            "/sheet.css);</style><P style=\"background-image: url(" + folder +
+            "/back.png)\">text</P><TABLE background=\"" + folder + "/back.png\"><TR><TD background=\"" +
+            outside.path() + "/cell.png\">cell</TD></TR></TABLE><P><IMG src=\"" + folder +
+            "/picture.png\"><IMG src=\"picture.png\"></P>",
+        bodyOptions());
+    QDir::setCurrent(current);
+    EXPECT_TRUE(texts(blocks).contains("wxnbody|text")) << texts(blocks).join(u';').toStdString();
+    EXPECT_EQ(watch.touched(), QStringList());
 }
 
 TEST(HtmlImport, PictureSizesComeFromRasterAndMetafileFrames)
