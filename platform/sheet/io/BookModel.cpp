@@ -198,7 +198,7 @@ namespace {
 // Fills the book; from a model that may be used up, each cell's formula text is let go once it is compiled, so
 // that the book's formulas take the memory the texts held.
 template <typename Model>
-void fillBook(Model& model, Book& book, QStringList* warnings)
+void fillBook(Model& model, Book& book, QStringList* warnings, QStringList* formulasAsValues)
 {
     auto warn = [&](const QString& text) {
         if (warnings)
@@ -258,8 +258,10 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
                     data.markChanged(int(&target - data.cells.data()));
                     stored = true;
                 } else {
-                    warn(u"The formula of "_s + cellName(sheet.name, cell.row, cell.col) + u" cannot be read: ="_s
-                         + cell.formula);
+                    const QString name = cellName(sheet.name, cell.row, cell.col);
+                    warn(u"The formula of "_s + name + u" cannot be read: ="_s + cell.formula);
+                    if (formulasAsValues)
+                        formulasAsValues->append(name);
                 }
             }
             if constexpr (!std::is_const_v<Model>)
@@ -329,14 +331,14 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
 
 } // namespace
 
-void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings)
+void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings, QStringList* formulasAsValues)
 {
-    fillBook(model, book, warnings);
+    fillBook(model, book, warnings, formulasAsValues);
 }
 
-void BookModel::toBook(WorkbookModel&& model, Book& book, QStringList* warnings)
+void BookModel::toBook(WorkbookModel&& model, Book& book, QStringList* warnings, QStringList* formulasAsValues)
 {
-    fillBook(model, book, warnings);
+    fillBook(model, book, warnings, formulasAsValues);
 }
 
 } // namespace platform::sheet::io
