@@ -69,7 +69,7 @@ bool Document::confirmWorkbookLosses()
     QStringList lines;
     if (losses.cellsLeftOut > 0)
         lines << DocumentTexts::text(u"workbookloss_cells"_s,
-                                     u"#count# cells beyond row 65,536 or column 256, on the sheets #sheets#."_s,
+                                     u"#count# cells beyond row 65,536 or column 256, on these sheets: #sheets#."_s,
                                      {{u"#count#"_s, countText(losses.cellsLeftOut)},
                                       {u"#sheets#"_s, losses.cutSheets.join(u", "_s)}});
     if (!losses.formulasAsValues.isEmpty())
@@ -83,7 +83,7 @@ bool Document::confirmWorkbookLosses()
              MessageRequest::Icon::Question,
              MessageRequest::Buttons::OkCancel,
              {{u"#filename#"_s, m_workbookSource},
-              {u"#list#"_s, u"\r\n\r\n"_s + lines.join(u"\r\n"_s) + u"\r\n\r\n"_s}});
+              {u"#list#"_s, u"\r\n\r\n"_s + lines.join(u"\r\n\r\n"_s) + u"\r\n\r\n"_s}});
     m_workbookLossesAccepted = answer == MessageAnswer::Ok;
     return m_workbookLossesAccepted;
 }

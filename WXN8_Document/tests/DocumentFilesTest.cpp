@@ -298,7 +298,7 @@ TEST(DocumentFiles, WhatTheWorkbookHoldsBeyondTheBookIsSaidBeforeASaveLeavesItOu
     ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbooklosses")});
     const QString& said = hooks.texts.first();
     for (const QString& part : {saved.bookPath,
-                                QStringLiteral("2 cells beyond row 65,536 or column 256, on the sheets Logistics."),
+                                QStringLiteral("2 cells beyond row 65,536 or column 256, on these sheets: Logistics."),
                                 QStringLiteral("Logistics!Z500, Logistics!AA500")})
         EXPECT_TRUE(said.contains(part)) << part.toStdString() << "\n" << said.toStdString();
     EXPECT_EQ(digest(saved.bookPath), book) << "a declined save writes nothing";

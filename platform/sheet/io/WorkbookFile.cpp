@@ -61,18 +61,20 @@ bool holdsStream(const QByteArray& bytes, QStringView name)
     return false;
 }
 
-// A workbook saved with a password: a compound file holding the encrypted package, or an OpenDocument package
-// whose manifest describes encrypted parts.
-bool isPasswordProtected(const QByteArray& bytes, ZipReader* zip)
+// An .xlsx workbook saved with a password: a compound file that holds the encrypted package.
+bool isEncryptedPackage(const QByteArray& bytes)
 {
-    if (zip) {
-        if (!zip->contains(u"META-INF/manifest.xml"_s))
-            return false;
-        const auto manifest = zip->read(u"META-INF/manifest.xml"_s);
-        return manifest && manifest->contains("encryption-data");
-    }
     return bytes.startsWith(QByteArrayView("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
            && holdsStream(bytes, u"EncryptionInfo") && holdsStream(bytes, u"EncryptedPackage");
+}
+
+// An OpenDocument package saved with a password: its manifest describes the encryption of its parts.
+bool hasEncryptedParts(ZipReader& zip)
+{
+    if (!zip.contains(u"META-INF/manifest.xml"_s))
+        return false;
+    const auto manifest = zip.read(u"META-INF/manifest.xml"_s);
+    return manifest && manifest->contains("encryption-data");
 }
 
 [[noreturn]] void failProtected(const QString& path)
@@ -86,13 +88,13 @@ WorkbookFile::Type typeOf(const QString& path, const QByteArray& bytes)
         ZipReader zip;
         if (!zip.open(bytes))
             return WorkbookFile::Type::Xlsx;
-        if (isPasswordProtected(bytes, &zip))
+        if (hasEncryptedParts(zip))
             failProtected(path);
         if (zip.contains(u"content.xml"_s) && !zip.contains(u"[Content_Types].xml"_s))
             return WorkbookFile::Type::Ods;
         return WorkbookFile::Type::Xlsx;
     }
-    if (isPasswordProtected(bytes, nullptr))
+    if (isEncryptedPackage(bytes))
         failProtected(path);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"csv" || suffix == u"txt")

@@ -204,8 +204,9 @@ std::optional<QByteArray> ZipReader::read(const QString& name)
             ok = failOverLimit(u"The part " + name + u" is larger than " + QString::number(limit >> 20) + u" MB");
             break;
         }
+        // Refused for its size against what it is stored in: a limit of the reader, not damage.
         if (data.size() + got > ratioLimit) {
-            ok = fail(u"The part " + name + u" inflates beyond any plausible size");
+            ok = failOverLimit(u"The part " + name + u" inflates beyond any plausible size");
             break;
         }
         data.append(buffer, got);

@@ -50,6 +50,7 @@ TEST(ZipReader, RefusesAnEntryThatInflatesBeyondTheLimits)
     ZipReader byRatio(ratio);
     ASSERT_TRUE(byRatio.open(bytes));
     EXPECT_FALSE(byRatio.read("bomb.xml").has_value());
+    EXPECT_TRUE(byRatio.isOverLimit()) << "refused for its size, not called damaged";
 
     ZipReader::Limits size;
     size.maxEntrySize = 1 << 20;
