@@ -114,7 +114,7 @@ std::shared_ptr<Book> sampleBook()
 }
 
 /** An xlsx package of the sheets given as (name, sheetData content), with an external link part for [1]. */
-QByteArray workbookPackage(const std::vector<std::pair<QString, QByteArray>>& sheets)
+QByteArray workbookPackage(const std::vector<std::pair<QString, QByteArray>>& sheets, const QByteArray& names = {})
 {
     const QByteArray ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     QByteArray list;
@@ -132,7 +132,8 @@ QByteArray workbookPackage(const std::vector<std::pair<QString, QByteArray>>& sh
     relations += "<Relationship Id=\"rIdLink\" Type=\"" + ns + "/externalLink\" Target=\"externalLinks/externalLink1.xml\"/>";
     zip.add("xl/workbook.xml",
             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + ns
-                + "\"><sheets>" + list + "</sheets><externalReferences><externalReference r:id=\"rIdLink\"/>"
+                + "\"><sheets>" + list + "</sheets>" + (names.isEmpty() ? QByteArray() : "<definedNames>" + names + "</definedNames>")
+                + "<externalReferences><externalReference r:id=\"rIdLink\"/>"
                 + "</externalReferences></workbook>");
     zip.add("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relations
@@ -332,6 +333,32 @@ TEST(WorkbookFile, WhatTheBookCannotHoldIsListedAsLost)
     WorkbookFile::Losses again;
     WorkbookFile::load(path, nullptr, nullptr, &again);
     EXPECT_TRUE(again.isEmpty()) << "a book saved once holds all the file holds";
+}
+
+TEST(WorkbookFile, CellsReadingANameTheBookCannotDefineKeepTheirValuesAndAreListedAsLost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.xlsx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(workbookPackage(
+        {{"Inputs",
+          "<row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"B1\"><f>Prices*2</f><v>300</v></c>"
+          "<c r=\"C1\"><f>SUM(Local)+1</f><v>5</v></c><c r=\"D1\"><f>Price+A1</f><v>9</v></c></row>"}},
+        "<definedName name=\"Prices\">[1]Sheet1!$A$1</definedName>"
+        "<definedName name=\"Local\">Inputs!$A$1</definedName>"
+        "<definedName name=\"Price\">'file:///home/user/[prices.xlsx]Sheet1'!$A$1</definedName>"));
+    file.close();
+
+    WorkbookFile::Losses losses;
+    auto book = WorkbookFile::load(path, nullptr, nullptr, &losses);
+    EXPECT_EQ(losses.formulasAsValues, QStringList({"Inputs!B1", "Inputs!D1"}));
+    book->recalc();
+    EXPECT_EQ(book->value(1, 1, 2).toText(), "300");
+    EXPECT_EQ(book->formula(1, 1, 2), "");
+    EXPECT_EQ(book->value(1, 1, 4).toText(), "9");
+    EXPECT_EQ(book->value(1, 1, 3).toText(), "5") << "a name the book defines keeps its formula working";
+    EXPECT_EQ(book->formula(1, 1, 3), "SUM(Local)+1");
 }
 
 TEST(WorkbookFile, MissingDamagedProtectedAndUnknownFilesGiveDifferentErrors)
