@@ -31,8 +31,8 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
 }
 
-/** Rewrites the workbook with rows added at the end of sheets' data, by sheet part. */
-bool appendRows(const QString& path, const QMap<QString, QByteArray>& rows)
+/** Rewrites the workbook with text put before the first marker of parts, by part. */
+bool insertBefore(const QString& path, const QByteArray& marker, const QMap<QString, QByteArray>& texts)
 {
     platform::sheet::io::ZipReader reader;
     if (!reader.open(readAll(path)))
@@ -40,14 +40,24 @@ bool appendRows(const QString& path, const QMap<QString, QByteArray>& rows)
     platform::sheet::io::ZipWriter writer;
     for (const QString& entry : reader.entries()) {
         QByteArray bytes = reader.read(entry).value_or(QByteArray());
-        if (rows.contains(entry))
-            bytes.replace("</sheetData>", QByteArray(rows.value(entry) + "</sheetData>"));
+        if (texts.contains(entry)) {
+            const qsizetype at = bytes.indexOf(marker);
+            if (at < 0)
+                return false;
+            bytes.insert(at, texts.value(entry));
+        }
         writer.add(entry, bytes);
     }
     const QByteArray package = writer.finish();
     QFile file(path);
     return !package.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(package) == package.size();
+}
+
+/** Rewrites the workbook with rows added at the end of sheets' data, by sheet part. */
+bool appendRows(const QString& path, const QMap<QString, QByteArray>& rows)
+{
+    return insertBefore(path, "</sheetData>", rows);
 }
 
 /** The plan's title changed and the plan saved through the menu, as a user does. */
@@ -85,12 +95,15 @@ TEST(WorkbookEndToEnd, CellsBeyondTheBookAndLinksAreSaidBeforeASaveWritesTheWork
     ASSERT_TRUE(p.ready);
     QByteArray rows = "<row r=\"500\"><c r=\"Z500\"><f>[1]Sheet1!A1</f><v>150</v></c>"
                       "<c r=\"AA500\"><f>'file:///home/user/[prices.xlsx]Sheet1'!A1</f><v>3</v></c>"
-                      "<c r=\"AB500\"><f>prices|'Sheet1'!R1C1</f><v>7</v></c></row>";
+                      "<c r=\"AB500\"><f>prices|'Sheet1'!R1C1</f><v>7</v></c>"
+                      "<c r=\"AC500\"><f>PriceList*2</f><v>44</v></c></row>";
     for (int row = 65537; row <= 66000; ++row)
         rows += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) + "\"><v>" +
                 QByteArray::number(row) + "</v></c></row>";
     rows += "<row r=\"1048576\"><c r=\"XFD1048576\"><v>42</v></c></row>";
     ASSERT_TRUE(appendRows(p.book, {{kLogistics, rows}}));
+    ASSERT_TRUE(insertBefore(p.book, "</definedNames>",
+                             {{u"xl/workbook.xml"_s, "<definedName name=\"PriceList\">[1]Sheet1!$A$1</definedName>"}}));
     const QByteArray book = digest(p.book);
     const QByteArray plan = digest(p.plan);
 
@@ -111,6 +124,7 @@ TEST(WorkbookEndToEnd, CellsBeyondTheBookAndLinksAreSaidBeforeASaveWritesTheWork
     const int logistics = written->sheetIndex(u"Logistics"_s);
     EXPECT_EQ(written->value(logistics, 500, 26).toText(), u"150"_s);
     EXPECT_EQ(written->formula(logistics, 500, 26), QString());
+    EXPECT_EQ(written->value(logistics, 500, 29).toText(), u"44"_s) << "a cell reading a linked name keeps its value";
     EXPECT_EQ(written->value(logistics, 65536, 1).toText(), QString());
 
     const RunResult again = p.machine.run({u"/id=SBP"_s, p.plan}, QString(), changeAndSave(u"Corner Cafe Two"_s));
