@@ -403,6 +403,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
             return failOpen(QString(), QString(), silent);
         return failOpen(u"prompt_erroropeningplan"_s, u"The plan cannot be opened."_s, silent);
     }
+    reportCircularReference();
     writeIdentity();
 
     emit StartProgressSubtask(30);
@@ -449,6 +450,7 @@ bool Document::OpenWorkbook(bool retrySeed)
 {
     bool result = true;
     bool bound = false;
+    m_workbookLossesAccepted = false;
     try {
         m_workbook = std::make_unique<WorkbookWrapper>();
         m_workbook->DeserializeResources(DocumentTexts::node(u"workbook"_s));
@@ -463,10 +465,7 @@ bool Document::OpenWorkbook(bool retrySeed)
         // The user's own workbook that cannot be read is replaced only when the user agrees, and kept aside.
         if (retrySeed && m_workbookFromMaster) {
             m_workbookFromMaster = false;
-            if (!continueWithSeed(u"prompt_damagedworkbook"_s,
-                                  u"The workbook #filename# of this plan cannot be read. Open the plan with the "
-                                  u"starting workbook?"_s,
-                                  keptWorkbookName(m_workbookSource))) {
+            if (!continueWithoutUnreadableWorkbook()) {
                 m_openDeclined = true;
                 return false;
             }

@@ -182,6 +182,12 @@ private:
     QString workbookBeside(const QString& plan) const;
     /** Asks whether the plan opens with the starting workbook in place of its own. */
     bool continueWithSeed(const QString& id, const QString& english, const QString& keptName);
+    /** The same for a workbook file that could not be read, saying why: protected, too large, or damaged. */
+    bool continueWithoutUnreadableWorkbook();
+    /** Before the first save writes the workbook without what its file held beyond the book, asks; true to save. */
+    bool confirmWorkbookLosses();
+    /** Says where the workbook holds a circular reference that recalculation leaves unresolved. */
+    void reportCircularReference();
     /** Moves a damaged workbook aside before a save puts a new one in its place. */
     void keepDamagedWorkbook(const QString& bookTarget);
     QString keptWorkbookName(const QString& workbook) const;
@@ -214,6 +220,7 @@ private:
     bool m_skipWorkbookUpdates = false;
     bool m_workbookFromMaster = false;
     bool m_openDeclined = false;
+    bool m_workbookLossesAccepted = false;
     WorkbookState m_workbookState = WorkbookState::Read;
     QString m_workbookSource;
     QString m_damagedWorkbook;

@@ -117,6 +117,11 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     }
     if (!m_workbook || !m_planData || !m_planData->Data())
         return fail(QString());
+    if (!silent && !confirmWorkbookLosses()) {
+        m_inProgress = false;
+        emit EndProgress();
+        return false;
+    }
     bool wasDirty = false;
     try {
         emit StartProgressSubtask(20);

@@ -11,6 +11,9 @@
 
 #include "common/TempFolder.h"
 #include "platform/files/SaveTemporary.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/ZipReader.h"
 #include "platform/sheet/io/ZipWriter.h"
 
 #include <QtCore/QDir>
@@ -168,6 +171,7 @@ struct DamagedCase
     const char* name;
     void (*make)(const QString& path);
     bool regular;
+    const char* prompt; // the question, which says why the workbook cannot be read
 };
 
 void emptyFile(const QString& path)
@@ -194,6 +198,12 @@ void overTheZipLimits(const QString& path)
     writeAll(path, zip.finish());
 }
 
+// As a spreadsheet program writes a workbook saved with a password.
+void passwordProtected(const QString& path)
+{
+    writeAll(path, readAll(QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/password-protected.xlsx")));
+}
+
 void folder(const QString& path)
 {
     ASSERT_TRUE(QDir().mkpath(path));
@@ -218,21 +228,22 @@ TEST_P(DamagedWorkbook, IsReplacedOnlyWhenTheUserAgreesAndIsKeptBesideThePlan)
     const QByteArray damaged = c.regular ? readAll(saved.bookPath) : QByteArray();
     const QByteArray plan = digest(saved.planPath);
 
-    hooks.answers[QStringLiteral("prompt_damagedworkbook")] = MessageAnswer::No;
+    const QString prompt = QString::fromLatin1(c.prompt);
+    hooks.answers[prompt] = MessageAnswer::No;
     {
         Document refused;
         EXPECT_FALSE(saved.reopen(refused));
     }
-    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_damagedworkbook")});
+    ASSERT_EQ(hooks.ids, QStringList{prompt});
     EXPECT_TRUE(hooks.texts.first().contains(saved.bookPath)) << hooks.texts.first().toStdString();
     EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("Bakery.damaged.xlsx")));
     EXPECT_EQ(entriesOf(saved.dir.path()), QStringList({QStringLiteral("Bakery.sbp"), QStringLiteral("Bakery.xlsx")}));
 
     hooks.ids.clear();
-    hooks.answers[QStringLiteral("prompt_damagedworkbook")] = MessageAnswer::Yes;
+    hooks.answers[prompt] = MessageAnswer::Yes;
     Document document;
     ASSERT_TRUE(saved.reopen(document));
-    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_damagedworkbook")});
+    EXPECT_EQ(hooks.ids, QStringList{prompt});
     EXPECT_EQ(digest(saved.planPath), plan) << "opening changes nothing";
     ASSERT_TRUE(document.Save(saved.planPath));
 
@@ -248,12 +259,15 @@ TEST_P(DamagedWorkbook, IsReplacedOnlyWhenTheUserAgreesAndIsKeptBesideThePlan)
 
 INSTANTIATE_TEST_SUITE_P(Kinds,
                          DamagedWorkbook,
-                         ::testing::Values(DamagedCase{"Empty", emptyFile, true},
-                                           DamagedCase{"Truncated", truncatedWorkbook, true},
-                                           DamagedCase{"NotAZip", notAZip, true},
-                                           DamagedCase{"OverTheZipLimits", overTheZipLimits, true},
-                                           DamagedCase{"AFolder", folder, false},
-                                           DamagedCase{"APipe", pipe, false}),
+                         ::testing::Values(DamagedCase{"Empty", emptyFile, true, "prompt_damagedworkbook"},
+                                           DamagedCase{"Truncated", truncatedWorkbook, true, "prompt_damagedworkbook"},
+                                           DamagedCase{"NotAZip", notAZip, true, "prompt_damagedworkbook"},
+                                           DamagedCase{"OverTheZipLimits", overTheZipLimits, true,
+                                                       "prompt_workbooktoolarge"},
+                                           DamagedCase{"PasswordProtected", passwordProtected, true,
+                                                       "prompt_protectedworkbook"},
+                                           DamagedCase{"AFolder", folder, false, "prompt_damagedworkbook"},
+                                           DamagedCase{"APipe", pipe, false, "prompt_damagedworkbook"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A received plan whose workbook is a link to a file elsewhere: that file is neither read nor changed.
@@ -335,6 +349,97 @@ TEST(DocumentFiles, TheMissingWorkbookOfASavedPlanIsSaidAndTheUserChooses)
     EXPECT_TRUE(saved.reopen(document));
     EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbookmissing")});
     document.ClosePlan();
+}
+
+// ---- what the workbook holds beyond the book ----
+
+/** Rewrites the workbook with rows added at the end of sheets' data, by sheet part ("xl/worksheets/sheet1.xml"). */
+void appendRows(const QString& path, const QMap<QString, QByteArray>& rows)
+{
+    platform::sheet::io::ZipReader reader;
+    ASSERT_TRUE(reader.open(readAll(path)));
+    platform::sheet::io::ZipWriter writer;
+    for (const QString& entry : reader.entries()) {
+        QByteArray bytes = reader.read(entry).value_or(QByteArray());
+        if (rows.contains(entry))
+            bytes.replace("</sheetData>", QByteArray(rows.value(entry) + "</sheetData>"));
+        writer.add(entry, bytes);
+    }
+    writeAll(path, writer.finish());
+}
+
+const QString kLogistics = QStringLiteral("xl/worksheets/sheet1.xml");
+const QString kMilestones = QStringLiteral("xl/worksheets/sheet11.xml");
+
+TEST(DocumentFiles, WhatTheWorkbookHoldsBeyondTheBookIsSaidBeforeASaveLeavesItOut)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    appendRows(saved.bookPath,
+               {{kLogistics,
+                 "<row r=\"500\"><c r=\"Z500\"><f>[1]Sheet1!A1</f><v>150</v></c>"
+                 "<c r=\"AA500\"><f>'file:///home/user/[prices.xlsx]Sheet1'!A1</f><v>3</v></c></row>"
+                 "<row r=\"70000\"><c r=\"A70000\"><v>1</v></c></row>"
+                 "<row r=\"1048576\"><c r=\"XFD1048576\"><v>42</v></c></row>"}});
+    const QByteArray book = digest(saved.bookPath);
+    const QByteArray plan = digest(saved.planPath);
+
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    EXPECT_TRUE(hooks.ids.isEmpty()) << hooks.ids.join(u' ').toStdString();
+    hooks.answers[QStringLiteral("prompt_workbooklosses")] = MessageAnswer::Cancel;
+    EXPECT_FALSE(document.Save(saved.planPath));
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbooklosses")});
+    const QString& said = hooks.texts.first();
+    for (const QString& part : {saved.bookPath,
+                                QStringLiteral("2 cells beyond row 65,536 or column 256, on these sheets: Logistics."),
+                                QStringLiteral("Logistics!Z500, Logistics!AA500")})
+        EXPECT_TRUE(said.contains(part)) << part.toStdString() << "\n" << said.toStdString();
+    EXPECT_EQ(digest(saved.bookPath), book) << "a declined save writes nothing";
+    EXPECT_EQ(digest(saved.planPath), plan);
+
+    hooks.ids.clear();
+    hooks.answers[QStringLiteral("prompt_workbooklosses")] = MessageAnswer::Ok;
+    ASSERT_TRUE(document.Save(saved.planPath));
+    ASSERT_TRUE(document.Save(saved.planPath));
+    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_workbooklosses")}) << "asked once";
+    document.ClosePlan();
+
+    // The links' cells keep their values; the workbook now holds only what a book holds, and saves without a word.
+    platform::sheet::io::WorkbookFile::Losses losses;
+    const auto written = platform::sheet::io::WorkbookFile::load(saved.bookPath, nullptr, nullptr, &losses);
+    EXPECT_TRUE(losses.isEmpty());
+    EXPECT_EQ(written->value(written->sheetIndex(QStringLiteral("Logistics")), 500, 26).number(), 150);
+    hooks.ids.clear();
+    Document again;
+    ASSERT_TRUE(saved.reopen(again));
+    ASSERT_TRUE(again.Save(saved.planPath));
+    EXPECT_TRUE(hooks.ids.isEmpty()) << hooks.ids.join(u' ').toStdString();
+    again.ClosePlan();
+}
+
+TEST(DocumentFiles, ACircularReferenceAcrossSheetsIsSaidAndItsValuesStayTheSameFromSaveToSave)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    appendRows(saved.bookPath,
+               {{kLogistics, "<row r=\"600\"><c r=\"Z600\"><f>Milestones!Z600+1</f><v>150</v></c></row>"},
+                {kMilestones, "<row r=\"600\"><c r=\"Z600\"><f>Logistics!Z600*2</f><v>300</v></c></row>"}});
+    QStringList values;
+    for (int run = 0; run < 2; ++run) {
+        hooks.ids.clear();
+        hooks.texts.clear();
+        Document document;
+        ASSERT_TRUE(saved.reopen(document));
+        ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_circularreference")});
+        EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("Logistics!$Z$600"))) << hooks.texts.first().toStdString();
+        ASSERT_TRUE(document.Save(saved.planPath));
+        document.ClosePlan();
+        const auto written = platform::sheet::io::WorkbookFile::load(saved.bookPath);
+        values << written->value(written->sheetIndex(QStringLiteral("Logistics")), 600, 26).toText() + u' ' +
+                      written->value(written->sheetIndex(QStringLiteral("Milestones")), 600, 26).toText();
+    }
+    EXPECT_EQ(values, QStringList({QStringLiteral("0 0"), QStringLiteral("0 0")}));
 }
 
 // ---- links, modes and names ----

@@ -45,12 +45,19 @@ bool BookviewMaster::Init(const QString& workbookPath)
 {
     if (!workbookPath.isEmpty())
         m_workbookPath = workbookPath;
+    m_loadFailure.reset();
+    m_loadLosses = {};
     try {
         m_builder.reset();
         m_view = std::make_shared<View>(std::make_shared<Book>());
         QCoreApplication::processEvents();
         WorkbookFile::Type type = WorkbookFile::Type::Xlsx;
-        WorkbookFile::loadInto(m_workbookPath, m_view->book(), &type);
+        try {
+            WorkbookFile::loadInto(m_workbookPath, m_view->book(), &type, nullptr, &m_loadLosses);
+        } catch (const FileError& error) {
+            m_loadFailure = error.kind();
+            throw;
+        }
         m_fileType = qint16(type);
         QCoreApplication::processEvents();
         GridOperations::setUpNewBook(*m_view);
@@ -81,6 +88,12 @@ void BookviewMaster::setBookView(QObject* view)
 void BookviewMaster::Recalc()
 {
     m_view->Recalc();
+}
+
+QString BookviewMaster::circularReference()
+{
+    m_view->Recalc();
+    return m_view->book().circularReference();
 }
 
 QVariant BookviewMaster::GetRangeValues(const QString& rangeName, qint32 row, qint32 col, bool valuesOnly)

@@ -5,6 +5,8 @@
 
 #include "platform/sheet/CellFormat.h"
 #include "platform/sheet/FormatChange.h"
+#include "platform/sheet/io/FileError.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtCore/QHash>
@@ -65,6 +67,12 @@ public:
     void setWorkBookVersion(const QString& version) { m_workBookVersion = version; }
     /** Makes a new book and reads the file into it (the stored path when empty); false on any failure. */
     Q_INVOKABLE bool Init(const QString& workbookPath = QString());
+    /** Why the last Init could not read its file; none when it read it, or when what failed was not the file. */
+    std::optional<platform::sheet::io::FileError::Kind> loadFailure() const { return m_loadFailure; }
+    /** What the file the last Init read held that the book cannot; a save writes the book without it. */
+    const platform::sheet::io::WorkbookFile::Losses& loadLosses() const { return m_loadLosses; }
+    /** A cell of a circular reference that recalculation leaves unresolved ("Sheet1!$A$1"), empty for none. */
+    QString circularReference();
     platform::sheet::View* BookView() override { return m_view.get(); }
     /** The master's book as callers by name see it. */
     QObject* bookViewObject() const;
@@ -287,6 +295,8 @@ private:
     void ExportWorkbookFile(const QString& path);
 
     std::shared_ptr<platform::sheet::View> m_view;
+    std::optional<platform::sheet::io::FileError::Kind> m_loadFailure;
+    platform::sheet::io::WorkbookFile::Losses m_loadLosses;
     std::shared_ptr<platform::sheet::Book> m_excelBook;
     QString m_excelError;
     /** Cells of the open file beyond the sheet's last row or column. */

@@ -60,20 +60,23 @@ bool BookviewMaster::OpenExcelWorkbook(const QString& path)
     m_excelBook.reset();
     m_excelLeftOut = 0;
     std::shared_ptr<Book> book;
-    qint64 leftOut = 0;
+    WorkbookFile::Losses losses;
     try {
-        book = WorkbookFile::load(path, nullptr, nullptr, &leftOut);
+        book = WorkbookFile::load(path, nullptr, nullptr, &losses);
     } catch (const FileError& error) {
-        // A file over the readers' limits is not called damaged: it may well be sound.
-        const QString description =
-            error.kind() == FileError::Kind::TooLarge
-                ? workbookText(
-                      u"excel_toolarge"_s,
-                      u"The file \"#FILE#\" is too large to import: it holds more data than this program reads "
-                      "from one spreadsheet file."_s)
-                      .replace(u"#FILE#"_s, QFileInfo(path).fileName())
-                : u"The workbook could not be opened: "_s + error.message();
-        m_excelError = errorXML(kNotOpened, description);
+        // A file over the readers' limits or under a password is not called damaged: it may well be sound.
+        QString description;
+        if (error.kind() == FileError::Kind::TooLarge)
+            description = workbookText(u"excel_toolarge"_s,
+                                       u"The file \"#FILE#\" is too large to import: it holds more data than this "
+                                       "program reads from one spreadsheet file."_s);
+        else if (error.kind() == FileError::Kind::Protected)
+            description = workbookText(u"excel_protected"_s,
+                                       u"The file \"#FILE#\" is protected with a password, and this program cannot "
+                                       "read it."_s);
+        else
+            description = u"The workbook could not be opened: "_s + error.message();
+        m_excelError = errorXML(kNotOpened, description.replace(u"#FILE#"_s, QFileInfo(path).fileName()));
         return false;
     } catch (const std::exception& error) {
         m_excelError = errorXML(kNotOpened, u"The workbook could not be opened: "_s + QString::fromUtf8(error.what()));
@@ -84,7 +87,7 @@ bool BookviewMaster::OpenExcelWorkbook(const QString& path)
         return false;
     }
     m_excelBook = book;
-    m_excelLeftOut = leftOut;
+    m_excelLeftOut = losses.cellsLeftOut;
     return true;
 }
 

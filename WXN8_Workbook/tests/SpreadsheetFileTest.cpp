@@ -3,6 +3,8 @@
 // without its definition sheets.
 #include "MasterTestSupport.h"
 
+#include "WXN8_Workbook/helper/WorkbookResources.h"
+
 #include "platform/sheet/io/WorkbookFile.h"
 
 #include <QtCore/QFile>
@@ -107,6 +109,17 @@ TEST(SpreadsheetFiles, AFileThatCannotBeOpenedGivesFalseAndAClearError)
         EXPECT_EQ(host.run(u"get_excel_sheetnames"_s).toStringList(), QStringList());
         EXPECT_EQ(host.run(u"get_excel_error"_s).toString(), QString()) << "listing empties the error";
     }
+}
+
+TEST(SpreadsheetFiles, AFileUnderAPasswordIsSaidToBeProtectedNotDamaged)
+{
+    ImportingMaster host;
+    EXPECT_FALSE(host.run(u"open_excel_workbook"_s, {QString(kFixtures + u"password-protected.xlsx"_s)}).toBool());
+    const QString error = host.run(u"get_excel_error"_s).toString();
+    const QString protectedText = WXN8_Workbook::workbookText(u"excel_protected"_s, QString());
+    ASSERT_TRUE(protectedText.contains(u"#FILE#"_s));
+    EXPECT_TRUE(error.contains(QString(protectedText).replace(u"#FILE#"_s, u"password-protected.xlsx"_s)))
+        << error.toStdString();
 }
 
 TEST(SpreadsheetFiles, TheExportLeavesOutTheDefinitionSheetsAndKeepsTheMastersBook)

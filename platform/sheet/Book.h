@@ -145,8 +145,9 @@ public:
     double maxChange() const;
     void setIteration(bool enabled, int maxIterations = 100, double maxChange = 0.001);
     /**
-     * A cell of a circular reference that the last recalculation left unresolved (iteration off; its cells then
-     * hold 0), as "Sheet1!$A$1"; empty when there is none.
+     * A cell of a circular reference that the last recalculation left unresolved, as "Sheet1!$A$1"; empty when there
+     * is none. A cycle is unresolved without iteration, or when iteration does not settle it within the limits; its
+     * cells then hold 0 until what it reads changes.
      */
     QString circularReference() const;
     /** Computes a formula text (without "=") against the book's current values. */

@@ -119,13 +119,13 @@ public:
         qint32 first;
         qint32 count;
         bool cyclic;
-        bool unconverged;
+        bool unresolved; // a cycle that the last evaluation left at 0: no iteration, or one that did not settle
     };
     std::vector<Group> groups;
     std::vector<qint32> volatileCells;
     std::vector<qint32> dynamicCells; // read references found at run time
-    bool anyUnconverged = false;
-    qint32 cycleCell = -1; // a cell of a cycle left unresolved without iteration, -1 for none
+    qint32 unresolvedGroups = 0;
+    qint32 cycleCell = -1; // the first cell of the first unresolved cycle, -1 for none
     quint32 stamp = 0;
 
     bool iteration = true;

@@ -223,6 +223,8 @@ void buildGraph(BookData& book)
     book.order.clear();
     book.order.reserve(emitted.size());
     book.groups.clear();
+    book.unresolvedGroups = 0;
+    book.cycleCell = -1;
     book.groups.reserve(reversed.size());
     for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
         BookData::Group g{int(book.order.size()), 0, it->cyclic, false};
@@ -238,6 +240,14 @@ void buildGraph(BookData& book)
             book.groups.push_back(g);
     }
     book.graphValid = true;
+}
+
+void setUnresolved(BookData& book, BookData::Group& group, bool unresolved)
+{
+    if (group.unresolved == unresolved)
+        return;
+    group.unresolved = unresolved;
+    book.unresolvedGroups += unresolved ? 1 : -1;
 }
 
 void evaluateGroup(BookData& book, Evaluator& evaluator, int groupIndex)
@@ -258,26 +268,37 @@ void evaluateGroup(BookData& book, Evaluator& evaluator, int groupIndex)
         evalCell(book.order[group.first]);
         return;
     }
-    if (!book.iteration) {
-        // Without iteration a cycle stays unresolved: its cells hold 0 and the book names the first of them.
-        for (int k = 0; k < group.count; ++k)
-            book.cells[book.order[group.first + k]].value = Value::fromNumber(0);
-        if (book.cycleCell < 0)
-            book.cycleCell = book.order[group.first];
-        return;
-    }
-    const int passes = qMax(1, book.maxIterations);
-    group.unconverged = true;
-    for (int pass = 0; pass < passes; ++pass) {
-        double maxDelta = 0;
-        for (int k = 0; k < group.count; ++k)
-            maxDelta = std::max(maxDelta, evalCell(book.order[group.first + k]));
-        if (maxDelta <= book.maxChange) {
-            group.unconverged = false;
-            break;
+    bool settled = false;
+    if (book.iteration) {
+        const int passes = qMax(1, book.maxIterations);
+        for (int pass = 0; pass < passes && !settled; ++pass) {
+            double maxDelta = 0;
+            for (int k = 0; k < group.count; ++k)
+                maxDelta = std::max(maxDelta, evalCell(book.order[group.first + k]));
+            settled = maxDelta <= book.maxChange;
         }
     }
-    book.anyUnconverged = book.anyUnconverged || group.unconverged;
+    // A cycle without iteration, or one that iteration does not settle, is left unresolved: its cells hold 0, so
+    // that every recalculation gives the same values and never carries a diverging cycle further.
+    if (!settled) {
+        for (int k = 0; k < group.count; ++k)
+            book.cells[book.order[group.first + k]].value = Value::fromNumber(0);
+    }
+    setUnresolved(book, group, !settled);
+}
+
+// Names the first cell of the first unresolved cycle; the groups are looked through only while there is one.
+void updateCycleCell(BookData& book)
+{
+    book.cycleCell = -1;
+    if (book.unresolvedGroups == 0)
+        return;
+    for (const auto& group : book.groups) {
+        if (group.unresolved) {
+            book.cycleCell = book.order[group.first];
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -331,8 +352,6 @@ namespace {
 // Every group once, in dependency order.
 void evaluateAll(BookData& book, Evaluator& evaluator)
 {
-    book.anyUnconverged = false;
-    book.cycleCell = -1;
     // The order jumps about the cells and their formulas: fetch those a few steps ahead into the cache, the cell
     // first, its formula once the cell is there.
     constexpr int kCellAhead = 16;
@@ -386,18 +405,12 @@ void recalculate(BookData& book)
         std::vector<qint32> pending = std::move(book.changed);
         book.changed.clear();
         pending.insert(pending.end(), book.volatileCells.begin(), book.volatileCells.end());
-        if (book.anyUnconverged) {
-            book.anyUnconverged = false;
-            for (const auto& group : book.groups) {
-                if (group.unconverged)
-                    pending.push_back(book.order[group.first]);
-            }
-        }
         recalculateFrom(book, evaluator, pending);
     }
     // References found at run time are not in the graph: pass over such cells once more, now that
     // what they read is up to date.
     recalculateFrom(book, evaluator, book.dynamicCells);
+    updateCycleCell(book);
 }
 
 } // namespace platform::sheet

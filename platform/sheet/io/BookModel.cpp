@@ -9,6 +9,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <set>
 #include <type_traits>
 
 namespace platform::sheet::io {
@@ -198,7 +199,7 @@ namespace {
 // Fills the book; from a model that may be used up, each cell's formula text is let go once it is compiled, so
 // that the book's formulas take the memory the texts held.
 template <typename Model>
-void fillBook(Model& model, Book& book, QStringList* warnings)
+void fillBook(Model& model, Book& book, QStringList* warnings, QStringList* formulasAsValues)
 {
     auto warn = [&](const QString& text) {
         if (warnings)
@@ -225,6 +226,12 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
     for (const CellStyle& style : model.styles)
         formats.push_back(formatOf(style, base));
     const CellFormat plain;
+    // Cells whose formulas read defined names: those reading a name the book cannot define keep their values.
+    struct NameReader
+    {
+        int sheet, row, col;
+    };
+    std::vector<NameReader> nameReaders;
 
     for (int s = 1; s <= count; ++s) {
         auto& sheet = model.sheets[size_t(s - 1)];
@@ -252,14 +259,18 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
                 if (text.startsWith(u'='))
                     text = text.mid(1);
                 if (auto compiled = Formula::parse(text, data)) {
+                    if (compiled->usesNames())
+                        nameReaders.push_back({s, cell.row, cell.col});
                     Cell& target = data.cellAt(into, cell.row, cell.col);
                     target.formula = std::move(compiled);
                     target.value = engineValue(cell.value);
                     data.markChanged(int(&target - data.cells.data()));
                     stored = true;
                 } else {
-                    warn(u"The formula of "_s + cellName(sheet.name, cell.row, cell.col) + u" cannot be read: ="_s
-                         + cell.formula);
+                    const QString name = cellName(sheet.name, cell.row, cell.col);
+                    warn(u"The formula of "_s + name + u" cannot be read: ="_s + cell.formula);
+                    if (formulasAsValues)
+                        formulasAsValues->append(name);
                 }
             }
             if constexpr (!std::is_const_v<Model>)
@@ -312,6 +323,7 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
                                                                                     : Book::SheetVisibility::Visible);
     }
 
+    std::set<int> namesLeftOut;
     for (const DefinedName& name : model.names) {
         if (name.localSheet >= 0 && book.hasName(name.name)) {
             warn(u"The sheet-level name "_s + name.name + u" is left out: the book already has that name"_s);
@@ -321,6 +333,26 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
             book.defineName(name.name, name.refersTo, name.localSheet >= 0 ? name.localSheet + 1 : 1);
         } catch (const SheetError&) {
             warn(u"The name "_s + name.name + u" (" + name.refersTo + u") is left out"_s);
+            if (const int id = book.data().findName(name.name); id >= 0 && !book.data().names[id].defined)
+                namesLeftOut.insert(id);
+        }
+    }
+    // A name linking to another workbook, or one the book cannot hold otherwise, would leave its readers at #NAME?.
+    if (!namesLeftOut.empty()) {
+        BookData& data = book.data();
+        for (const NameReader& at : nameReaders) {
+            const Cell& cell = data.cellAt(*data.sheets[size_t(at.sheet - 1)], at.row, at.col);
+            if (!cell.formula)
+                continue;
+            const std::vector<int> ids = cell.formula->nameIds();
+            if (std::none_of(ids.begin(), ids.end(), [&](int id) { return namesLeftOut.count(id) > 0; }))
+                continue;
+            const Value cached = cell.value;
+            book.setValue(at.sheet, at.row, at.col, cached);
+            const QString where = cellName(model.sheets[size_t(at.sheet - 1)].name, at.row, at.col);
+            warn(u"The formula of "_s + where + u" reads a name that is left out; it keeps its value"_s);
+            if (formulasAsValues)
+                formulasAsValues->append(where);
         }
     }
     book.setIteration(model.iterate, model.maxIterations, model.maxChange);
@@ -329,14 +361,14 @@ void fillBook(Model& model, Book& book, QStringList* warnings)
 
 } // namespace
 
-void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings)
+void BookModel::toBook(const WorkbookModel& model, Book& book, QStringList* warnings, QStringList* formulasAsValues)
 {
-    fillBook(model, book, warnings);
+    fillBook(model, book, warnings, formulasAsValues);
 }
 
-void BookModel::toBook(WorkbookModel&& model, Book& book, QStringList* warnings)
+void BookModel::toBook(WorkbookModel&& model, Book& book, QStringList* warnings, QStringList* formulasAsValues)
 {
-    fillBook(model, book, warnings);
+    fillBook(model, book, warnings, formulasAsValues);
 }
 
 } // namespace platform::sheet::io

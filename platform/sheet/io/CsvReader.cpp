@@ -140,6 +140,7 @@ bool CsvReader::read(const QByteArray& bytes, const QString& sheetName, Workbook
     if (lineHasContent || !field.isEmpty())
         endField();
     model.cellsLeftOut = skipped;
+    sheet.cellsLeftOut = skipped;
     if (skipped > 0)
         model.warnings.append(QString::number(skipped) + u" fields beyond row 65536 or column 256 left out"_s);
     model.sheets.push_back(std::move(sheet));

@@ -16,6 +16,8 @@ public:
         Damaged,
         /** Larger than the readers take; the file itself may be sound. */
         TooLarge,
+        /** Encrypted with a password, which this program cannot take off; the file itself may be sound. */
+        Protected,
         UnknownFormat,
         WriteFailed,
     };

@@ -243,8 +243,10 @@ private:
                 add(sheet, std::move(copy));
             }
         }
-        if (first <= kOdsReaderMaxRow && row > kOdsReaderMaxRow && after > before)
+        if (first <= kOdsReaderMaxRow && row > kOdsReaderMaxRow && after > before) {
             m_skipped += qint64(after - before) * (row - kOdsReaderMaxRow);
+            sheet.cellsLeftOut += qint64(after - before) * (row - kOdsReaderMaxRow);
+        }
     }
 
     void add(SheetModel& sheet, CellRecord&& cell)
@@ -336,6 +338,7 @@ private:
             const int col = column + 1 + i;
             if (col > kOdsReaderMaxColumn || row > kOdsReaderMaxRow) {
                 m_skipped += repeat - i;
+                sheet.cellsLeftOut += repeat - i;
                 break;
             }
             CellRecord copy = cell;

@@ -16,6 +16,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <cstring>
+
 namespace platform::sheet::io {
 namespace {
 
@@ -40,14 +42,60 @@ QByteArray readWhole(const QString& path)
     return bytes;
 }
 
+// Directory entries of an OLE compound file lie on 128-byte boundaries after its 512-byte header: a UTF-16 name
+// with its closing zero, at 0x40 the name's size in bytes, at 0x42 the entry's type (2: a stream).
+bool holdsStream(const QByteArray& bytes, QStringView name)
+{
+    QByteArray entry;
+    for (const QChar c : name) {
+        entry.append(char(c.unicode() & 0xFF));
+        entry.append(char(c.unicode() >> 8));
+    }
+    entry.append(2, '\0');
+    for (qsizetype at = 512; at + 128 <= bytes.size(); at += 128) {
+        const char* e = bytes.constData() + at;
+        if (std::memcmp(e, entry.constData(), size_t(entry.size())) == 0 && quint8(e[0x40]) == entry.size()
+            && e[0x41] == 0 && e[0x42] == 2)
+            return true;
+    }
+    return false;
+}
+
+// An .xlsx workbook saved with a password: a compound file that holds the encrypted package.
+bool isEncryptedPackage(const QByteArray& bytes)
+{
+    return bytes.startsWith(QByteArrayView("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+           && holdsStream(bytes, u"EncryptionInfo") && holdsStream(bytes, u"EncryptedPackage");
+}
+
+// An OpenDocument package saved with a password: its manifest describes the encryption of its parts.
+bool hasEncryptedParts(ZipReader& zip)
+{
+    if (!zip.contains(u"META-INF/manifest.xml"_s))
+        return false;
+    const auto manifest = zip.read(u"META-INF/manifest.xml"_s);
+    return manifest && manifest->contains("encryption-data");
+}
+
+[[noreturn]] void failProtected(const QString& path)
+{
+    throw FileError(FileError::Kind::Protected, u"The file "_s + path + u" is protected with a password"_s);
+}
+
 WorkbookFile::Type typeOf(const QString& path, const QByteArray& bytes)
 {
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06")) {
         ZipReader zip;
-        if (zip.open(bytes) && zip.contains(u"content.xml"_s) && !zip.contains(u"[Content_Types].xml"_s))
+        if (!zip.open(bytes))
+            return WorkbookFile::Type::Xlsx;
+        if (hasEncryptedParts(zip))
+            failProtected(path);
+        if (zip.contains(u"content.xml"_s) && !zip.contains(u"[Content_Types].xml"_s))
             return WorkbookFile::Type::Ods;
         return WorkbookFile::Type::Xlsx;
     }
+    if (isEncryptedPackage(bytes))
+        failProtected(path);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"csv" || suffix == u"txt")
         return WorkbookFile::Type::Csv;
@@ -56,7 +104,7 @@ WorkbookFile::Type typeOf(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStringList* warnings, qint64* cellsLeftOut)
+std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStringList* warnings, Losses* losses)
 {
     const QByteArray bytes = readWhole(path);
     const Type found = typeOf(path, bytes);
@@ -75,9 +123,13 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
         throw FileError(FileError::Kind::Damaged, u"The file "_s + path + u" is damaged: "_s + error);
     auto book = std::make_shared<Book>();
     QStringList notes = model.warnings;
-    if (cellsLeftOut)
-        *cellsLeftOut = model.cellsLeftOut;
-    BookModel::toBook(std::move(model), *book, &notes);
+    Losses lost;
+    lost.cellsLeftOut = model.cellsLeftOut;
+    for (const SheetModel& sheet : model.sheets) {
+        if (sheet.cellsLeftOut > 0)
+            lost.cutSheets.append(sheet.name);
+    }
+    BookModel::toBook(std::move(model), *book, &notes, &lost.formulasAsValues);
     model = {};
     // The dependency graph is built here, so that the first recalculation costs what any later one does.
     buildDependencies(book->data());
@@ -85,12 +137,14 @@ std::shared_ptr<Book> WorkbookFile::load(const QString& path, Type* type, QStrin
         *type = found;
     if (warnings)
         *warnings = notes;
+    if (losses)
+        *losses = std::move(lost);
     return book;
 }
 
-void WorkbookFile::loadInto(const QString& path, Book& book, Type* type, QStringList* warnings)
+void WorkbookFile::loadInto(const QString& path, Book& book, Type* type, QStringList* warnings, Losses* losses)
 {
-    const auto read = load(path, type, warnings);
+    const auto read = load(path, type, warnings, losses);
     book.swapContents(*read);
 }
 

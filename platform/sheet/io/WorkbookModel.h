@@ -93,6 +93,8 @@ struct SheetModel
     std::set<int> hiddenColumns;
     std::map<int, int> rowHeights;    // twips
     std::set<int> hiddenRows;
+    /** Cells holding something beyond the sheet's last row or column, which the reader left out. */
+    qint64 cellsLeftOut = 0;
 };
 
 struct DefinedName
@@ -113,7 +115,7 @@ struct WorkbookModel
     double maxChange = 0.001;
     /** What a reader skipped or changed, one line each ("3 cells beyond column 256"). */
     QStringList warnings;
-    /** Cells holding something beyond the sheet's last row or column, which the reader left out. */
+    /** Cells holding something beyond the sheets' last row or column, which the reader left out (all sheets). */
     qint64 cellsLeftOut = 0;
 };
 

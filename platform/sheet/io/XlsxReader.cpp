@@ -502,12 +502,13 @@ private:
             cell.value = CellValue::fromNumber(number);
         }
 
-        if (cell.row > kXlsxReaderMaxRow || cell.col > kXlsxReaderMaxColumn) {
-            ++m_skipped;
-            return;
-        }
         if (cell.value.type == CellValue::Type::Empty && cell.formula.isEmpty() && cell.style == 0)
             return;
+        if (cell.row > kXlsxReaderMaxRow || cell.col > kXlsxReaderMaxColumn) {
+            ++m_skipped;
+            ++sheet.cellsLeftOut;
+            return;
+        }
         sheet.cells.push_back(std::move(cell));
     }
 

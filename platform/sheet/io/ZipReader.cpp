@@ -174,6 +174,11 @@ std::optional<QByteArray> ZipReader::read(const QString& name)
     }
     const qint64 ratioLimit = qMax<qint64>(1 << 20, qint64(info.compressed_size) * m_limits.maxRatio);
     const qint64 limit = qMin(m_limits.maxEntrySize, m_limits.maxTotalSize - m_totalRead);
+    // A part that says it is larger than the reader takes is refused before it is inflated.
+    if (info.uncompressed_size > quint64(limit)) {
+        failOverLimit(u"The part " + name + u" is larger than " + QString::number(limit >> 20) + u" MB");
+        return std::nullopt;
+    }
     if (info.compression_method == Z_DEFLATED && info.uncompressed_size <= quint64(qMin(limit, ratioLimit))
         && info.compressed_size <= quint64(m_archive.size())) {
         if (std::optional<QByteArray> data = inflateWhole(info.compressed_size, info.uncompressed_size, info.crc)) {
@@ -204,8 +209,9 @@ std::optional<QByteArray> ZipReader::read(const QString& name)
             ok = failOverLimit(u"The part " + name + u" is larger than " + QString::number(limit >> 20) + u" MB");
             break;
         }
+        // Refused for its size against what it is stored in: a limit of the reader, not damage.
         if (data.size() + got > ratioLimit) {
-            ok = fail(u"The part " + name + u" inflates beyond any plausible size");
+            ok = failOverLimit(u"The part " + name + u" inflates beyond any plausible size");
             break;
         }
         data.append(buffer, got);

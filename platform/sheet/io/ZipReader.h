@@ -43,7 +43,7 @@ public:
     /** The inflated entry; nothing with error() set when it is missing, damaged or over a limit. */
     std::optional<QByteArray> read(const QString& name);
     QString error() const { return m_error; }
-    /** True when the last failure was a size or count limit, not a fault of the package. */
+    /** True when the last failure was a size, ratio or count limit, not a fault of the package. */
     bool isOverLimit() const { return m_overLimit; }
 
     /** The limits of readers made without their own; smaller ones let a test reach them with small files. */

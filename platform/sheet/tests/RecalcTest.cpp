@@ -136,10 +136,83 @@ TEST_F(Recalc, DivergingCycleStopsAfterTheIterationLimit)
     book.setIteration(true, 10, 0.001);
     book.setFormula(1, 1, 1, "A1+1");
     book.recalc();
-    EXPECT_EQ(number(1, 1), 10);
-    // An unfinished cycle carries on with the next recalculation.
+    // A cycle that does not settle within the limit is left unresolved, never carried on by the next recalculation.
+    EXPECT_EQ(number(1, 1), 0);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$1");
     book.recalc();
-    EXPECT_EQ(number(1, 1), 20);
+    EXPECT_EQ(number(1, 1), 0);
+}
+
+struct UnsettledCycle
+{
+    const char* name;
+    bool acrossSheets; // the second cell is Two!A1, else Sheet1!A2
+    const char* first; // Sheet1!A1
+    const char* second;
+};
+
+const UnsettledCycle kUnsettledCycles[] = {
+    {"GrowingOnOneSheet", false, "A2+1", "A1*2"},
+    {"GrowingAcrossTwoSheets", true, "Two!A1+1", "Sheet1!A1*2"},
+    {"SteppingAcrossTwoSheets", true, "Two!A1+50", "Sheet1!A1+100"},
+    {"Oscillating", false, "1-A2", "A1"},
+};
+
+class UnsettledCycles : public testing::TestWithParam<UnsettledCycle>
+{
+};
+
+TEST_P(UnsettledCycles, AreNamedAndHoldTheSameValuesAtEveryRecalculation)
+{
+    const UnsettledCycle& c = GetParam();
+    Book book;
+    book.addSheet("Two");
+    book.setIteration(true, 100, 0.001);
+    book.setFormula(1, 1, 1, c.first);
+    if (c.acrossSheets)
+        book.setFormula(2, 1, 1, c.second);
+    else
+        book.setFormula(1, 2, 1, c.second);
+    book.setFormula(1, 1, 2, "A1+5");
+    const auto values = [&] {
+        return QStringList{book.value(1, 1, 1).toText(),
+                           book.value(c.acrossSheets ? 2 : 1, c.acrossSheets ? 1 : 2, 1).toText(),
+                           book.value(1, 1, 2).toText()};
+    };
+    const QStringList unresolved{"0", "0", "5"};
+    book.recalc();
+    EXPECT_EQ(values(), unresolved);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$1");
+    for (int run = 0; run < 3; ++run) {
+        if (run == 2)
+            book.recalcAll();
+        else
+            book.recalc();
+        EXPECT_EQ(values(), unresolved) << "run " << run;
+        EXPECT_EQ(book.circularReference(), "Sheet1!$A$1");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recalc, UnsettledCycles, testing::ValuesIn(kUnsettledCycles), testsupport::CaseName{});
+
+TEST_F(Recalc, AnUnresolvedCycleSettlesOnceWhatItReadsLetsIt)
+{
+    book.setIteration(true, 100, 0.001);
+    book.setValue(1, 1, 2, Value::fromNumber(2));
+    book.setFormula(1, 1, 1, "A2*B1");
+    book.setFormula(1, 2, 1, "A1+1");
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 0);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$1");
+    // A1 = (A1 + 1) / 2 settles at 1.
+    book.setValue(1, 1, 2, Value::fromNumber(0.5));
+    book.recalc();
+    EXPECT_NEAR(number(1, 1), 1, 1e-2);
+    EXPECT_EQ(book.circularReference(), "");
+    book.setValue(1, 1, 2, Value::fromNumber(2));
+    book.recalc();
+    EXPECT_EQ(number(1, 1), 0);
+    EXPECT_EQ(book.circularReference(), "Sheet1!$A$1");
 }
 
 TEST_F(Recalc, VolatileFunctionsFollowTheClock)

@@ -2,8 +2,10 @@
 #include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/ZipWriter.h"
 
 #include "platform/sheet/Book.h"
+#include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -109,6 +111,48 @@ std::shared_ptr<Book> sampleBook()
     book->setDefaultFont("Verdana", 10);
     book->recalc();
     return book;
+}
+
+/** An xlsx package of the sheets given as (name, sheetData content), with an external link part for [1]. */
+QByteArray workbookPackage(const std::vector<std::pair<QString, QByteArray>>& sheets, const QByteArray& names = {})
+{
+    const QByteArray ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QByteArray list;
+    QByteArray relations;
+    ZipWriter zip;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        list += "<sheet name=\"" + sheets[i].first.toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        relations += "<Relationship Id=\"rId" + n + "\" Type=\"" + ns + "/worksheet\" Target=\"worksheets/sheet" + n
+                     + ".xml\"/>";
+        zip.add("xl/worksheets/sheet" + QString::number(i + 1) + ".xml",
+                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                    + sheets[i].second + "</sheetData></worksheet>");
+    }
+    relations += "<Relationship Id=\"rIdLink\" Type=\"" + ns + "/externalLink\" Target=\"externalLinks/externalLink1.xml\"/>";
+    zip.add("xl/workbook.xml",
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + ns
+                + "\"><sheets>" + list + "</sheets>" + (names.isEmpty() ? QByteArray() : "<definedNames>" + names + "</definedNames>")
+                + "<externalReferences><externalReference r:id=\"rIdLink\"/>"
+                + "</externalReferences></workbook>");
+    zip.add("xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relations
+                + "</Relationships>");
+    zip.add("xl/externalLinks/externalLink1.xml",
+            "<externalLink xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + ns
+                + "\"><externalBook r:id=\"rId1\"><sheetNames><sheetName val=\"Sheet1\"/></sheetNames>"
+                + "</externalBook></externalLink>");
+    zip.add("xl/externalLinks/_rels/externalLink1.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+            "Id=\"rId1\" Type=\"" + ns + "/externalLinkPath\" Target=\"file:///home/user/prices.xlsx\" "
+            "TargetMode=\"External\"/></Relationships>");
+    return zip.finish();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -256,7 +300,68 @@ TEST(WorkbookFile, FileThatHidesEverySheetShowsItsFirst)
     EXPECT_EQ(warnings.size(), 1);
 }
 
-TEST(WorkbookFile, MissingDamagedAndUnknownFilesGiveDifferentErrors)
+TEST(WorkbookFile, WhatTheBookCannotHoldIsListedAsLost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide and long.xlsx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(workbookPackage({
+        {"Inputs",
+         "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f>[1]Sheet1!A1</f><v>150</v></c>"
+         "<c r=\"C1\"><f>'file:///home/user/[prices.xlsx]Sheet1'!A1*2</f><v>300</v></c>"
+         "<c r=\"D1\"><f>prices|'Sheet1'!R1C1</f><v>7</v></c><c r=\"E1\"><f>A1*2</f><v>2</v></c>"
+         "<c r=\"IW1\"><v>4</v></c><c r=\"XFD1\"/></row>"
+         "<row r=\"1048576\"><c r=\"XFD1048576\"><v>42</v></c></row>"},
+        {"Notes", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>kept</t></is></c></row>"},
+        {"Long", "<row r=\"65536\"><c r=\"A65536\"><v>1</v></c></row><row r=\"65537\"><c r=\"A65537\">"
+                 "<v>2</v></c><c r=\"B65537\"><f>A65537</f><v>2</v></c></row>"},
+    }));
+    file.close();
+
+    WorkbookFile::Losses losses;
+    const auto book = WorkbookFile::load(path, nullptr, nullptr, &losses);
+    // The empty cell element beyond the last column holds nothing and is no loss.
+    EXPECT_EQ(losses.cellsLeftOut, 4);
+    EXPECT_EQ(losses.cutSheets, QStringList({"Inputs", "Long"}));
+    EXPECT_EQ(losses.formulasAsValues, QStringList({"Inputs!B1", "Inputs!C1", "Inputs!D1"}));
+    EXPECT_FALSE(losses.isEmpty());
+    EXPECT_EQ(book->value(1, 1, 2).number(), 150);
+    EXPECT_EQ(book->formula(1, 1, 5), "A1*2");
+
+    WorkbookFile::save(*book, path);
+    WorkbookFile::Losses again;
+    WorkbookFile::load(path, nullptr, nullptr, &again);
+    EXPECT_TRUE(again.isEmpty()) << "a book saved once holds all the file holds";
+}
+
+TEST(WorkbookFile, CellsReadingANameTheBookCannotDefineKeepTheirValuesAndAreListedAsLost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("names.xlsx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(workbookPackage(
+        {{"Inputs",
+          "<row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"B1\"><f>Prices*2</f><v>300</v></c>"
+          "<c r=\"C1\"><f>SUM(Local)+1</f><v>5</v></c><c r=\"D1\"><f>Price+A1</f><v>9</v></c></row>"}},
+        "<definedName name=\"Prices\">[1]Sheet1!$A$1</definedName>"
+        "<definedName name=\"Local\">Inputs!$A$1</definedName>"
+        "<definedName name=\"Price\">'file:///home/user/[prices.xlsx]Sheet1'!$A$1</definedName>"));
+    file.close();
+
+    WorkbookFile::Losses losses;
+    auto book = WorkbookFile::load(path, nullptr, nullptr, &losses);
+    EXPECT_EQ(losses.formulasAsValues, QStringList({"Inputs!B1", "Inputs!D1"}));
+    book->recalc();
+    EXPECT_EQ(book->value(1, 1, 2).toText(), "300");
+    EXPECT_EQ(book->formula(1, 1, 2), "");
+    EXPECT_EQ(book->value(1, 1, 4).toText(), "9");
+    EXPECT_EQ(book->value(1, 1, 3).toText(), "5") << "a name the book defines keeps its formula working";
+    EXPECT_EQ(book->formula(1, 1, 3), "SUM(Local)+1");
+}
+
+TEST(WorkbookFile, MissingDamagedProtectedAndUnknownFilesGiveDifferentErrors)
 {
     QTemporaryDir dir;
     const QString good = dir.filePath("good.xlsx");
@@ -271,10 +376,29 @@ TEST(WorkbookFile, MissingDamagedAndUnknownFilesGiveDifferentErrors)
         QByteArray content;
         FileError::Kind kind;
     };
+    // A workbook saved with a password by a spreadsheet program; the same compound file without its encrypted
+    // package is some other file.
+    const QByteArray encrypted = bytesOf(testsupport::fixture("password-protected.xlsx"));
+    ASSERT_FALSE(encrypted.isEmpty());
+    QByteArray compound = encrypted;
+    const QByteArray streamName = QByteArray::fromRawData(reinterpret_cast<const char*>(u"EncryptedPackage"), 32);
+    ASSERT_GT(compound.indexOf(streamName), 0);
+    compound.replace(streamName, QByteArray::fromRawData(reinterpret_cast<const char*>(u"PlainOldContents"), 32));
+    ZipWriter ods;
+    ods.add("mimetype", "application/vnd.oasis.opendocument.spreadsheet", false);
+    ods.add("content.xml", QByteArray(400, '\x5a'), false);
+    ods.add("META-INF/manifest.xml",
+            "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+            "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+            "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AA==\"/>"
+            "</manifest:file-entry></manifest:manifest>");
     const Case cases[] = {
         {"truncated.xlsx", bytes.left(bytes.size() - 100), FileError::Kind::Damaged},
         {"half.xlsx", bytes.left(bytes.size() / 2), FileError::Kind::Damaged},
         {"notes.doc", "plain words", FileError::Kind::UnknownFormat},
+        {"protected.xlsx", encrypted, FileError::Kind::Protected},
+        {"protected.ods", ods.finish(), FileError::Kind::Protected},
+        {"compound.xlsx", compound, FileError::Kind::UnknownFormat},
     };
     for (const Case& c : cases) {
         QFile out(dir.filePath(c.file));

@@ -50,6 +50,7 @@ TEST(ZipReader, RefusesAnEntryThatInflatesBeyondTheLimits)
     ZipReader byRatio(ratio);
     ASSERT_TRUE(byRatio.open(bytes));
     EXPECT_FALSE(byRatio.read("bomb.xml").has_value());
+    EXPECT_TRUE(byRatio.isOverLimit()) << "refused for its size, not called damaged";
 
     ZipReader::Limits size;
     size.maxEntrySize = 1 << 20;
@@ -65,6 +66,23 @@ TEST(ZipReader, RefusesAnEntryThatInflatesBeyondTheLimits)
     ASSERT_TRUE(byTotal.open(archive({{"a", zeros}, {"b", zeros}})));
     EXPECT_TRUE(byTotal.read("a").has_value());
     EXPECT_FALSE(byTotal.read("b").has_value());
+}
+
+TEST(ZipReader, RefusesAnEntryThatSaysItIsOverTheLimitBeforeInflatingIt)
+{
+    // The deflated data is spoilt: inflating any of it would call the part damaged.
+    QByteArray bytes = archive({{"big.xml", QByteArray(2 << 20, ' ')}});
+    const qsizetype data = 30 + qsizetype(sizeof "big.xml" - 1);
+    ASSERT_EQ(bytes.mid(30, data - 30), "big.xml");
+    bytes.replace(data, 64, QByteArray(64, '\xff'));
+
+    ZipReader::Limits size;
+    size.maxEntrySize = 1 << 20;
+    ZipReader zip(size);
+    ASSERT_TRUE(zip.open(bytes));
+    EXPECT_FALSE(zip.read("big.xml").has_value());
+    EXPECT_TRUE(zip.isOverLimit()) << zip.error().toStdString();
+    EXPECT_TRUE(zip.error().contains("larger")) << zip.error().toStdString();
 }
 
 TEST(ZipReader, ReportsDamagedArchivesWithoutCrashing)
