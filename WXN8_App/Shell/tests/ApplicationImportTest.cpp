@@ -47,16 +47,21 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/Modal.h"
+#include "testsupport/OpenWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +350,46 @@ const RefusedCase kRefused[] = {
     {"OtherProduct", u"XYZBP8"_s, u"another edition"_s},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardRefused, testing::ValuesIn(kRefused), testsupport::CaseName{});
+
+// A received spreadsheet named as markup for a picture beside it: the program's own error box names the file as
+// written and never loads the picture.
+TEST_F(ImportWizardRun, AFileNamedWithMarkupIsNamedAsWrittenInTheErrorBox)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(u"canary.png"_s);
+    {
+        QImage dot(4, 4, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        ASSERT_TRUE(dot.save(picture));
+        QFile sheet(folder.filePath(u"<img src=\"canary.png\">.xlsx"_s));
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write("PK\x03\x04 not a workbook");
+    }
+    // The picture's name is relative: a box reading its text as markup would look for it in the current folder.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    testsupport::OpenWatch watch(picture);
+    Wxn8_Port::PortLibrary::setMessageHook({});
+    QString boxText;
+    Qt::TextFormat format = Qt::AutoText;
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(
+            folder.filePath(u"<img src=\"canary.png\">.xlsx"_s));
+        testsupport::whenModal<QMessageBox>([&](QMessageBox* box) {
+            boxText = box->text();
+            format = box->textFormat();
+            snap(*box, u"markup-name-box"_s);
+            box->accept();
+        });
+        next(window);
+    });
+    QDir::setCurrent(current);
+    EXPECT_TRUE(boxText.contains(u"<img src=\"canary.png\">.xlsx"_s)) << boxText.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_FALSE(watch.opened()) << "the box loaded the picture its text names";
+}
 
 const QString kImportCoverPage = u"40000000000000000000000000000001"_s;
 const QString kImportGoals = u"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"_s;
