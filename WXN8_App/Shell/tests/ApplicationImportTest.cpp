@@ -65,6 +65,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace shelltest;
 using namespace Qt::StringLiterals;
 using WXN8_App::Application;
@@ -350,6 +352,40 @@ const RefusedCase kRefused[] = {
     {"OtherProduct", u"XYZBP8"_s, u"another edition"_s},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardRefused, testing::ValuesIn(kRefused), testsupport::CaseName{});
+
+struct PipeSourceCase
+{
+    const char* name;
+    int kind; // the row of the import kind
+};
+
+class ImportWizardPipeSource : public ImportWizardRun, public testing::WithParamInterface<PipeSourceCase>
+{
+};
+
+// A named pipe given as the file to import would keep the program waiting for a writer: it is refused on the file
+// page, with a message that says why, and nothing opens it.
+TEST_P(ImportWizardPipeSource, IsRefusedOnTheFilePageWithoutWaitingOnIt)
+{
+    const QString pipe = machine.path("work") + u"/figures.xlsx"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testsupport::OpenWatch watch(pipe);
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(GetParam().kind);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(pipe);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"not a file that can be imported"_s)) << boxes.first().toStdString();
+    EXPECT_FALSE(watch.opened());
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const PipeSourceCase kPipeSources[] = {{"AnotherPlan", 0}, {"Sheets", 1}, {"UnitSales", 2}, {"PlanComponent", 3}};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardPipeSource, testing::ValuesIn(kPipeSources), testsupport::CaseName{});
 
 // A received spreadsheet named as markup for a picture beside it: the program's own error box names the file as
 // written and never loads the picture.
