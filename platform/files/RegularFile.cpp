@@ -15,9 +15,7 @@ RegularFile::Open RegularFile::openForReading(QFile& file)
     const QByteArray path = QFile::encodeName(file.fileName());
     if (path.isEmpty())
         return Open::Missing;
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::stat(path.constData(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Open::Missing : Open::Unreadable;
     // A device is not even opened: opening one may act on it.
@@ -42,9 +40,7 @@ RegularFile::Open RegularFile::openForReading(QFile& file)
 
 bool RegularFile::isRegular(const QString& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     const QByteArray name = QFile::encodeName(path);
     return !name.isEmpty() && ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
