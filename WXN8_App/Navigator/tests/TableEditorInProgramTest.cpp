@@ -702,7 +702,8 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
 TEST_F(TableHostInTheProgram, ARowLabelWithMarkupShowsInTheRowHelpAsWrittenAndRunsNothing)
 {
     // A received workbook whose first sales group is labelled with markup: script that would clear the clicked cell
-    // through the program's actions, and a frame that would show a file outside the plan.
+    // through the program's actions, a frame that would show a file outside the plan, and a field of the help page
+    // that would become the page's own link.
     QTemporaryDir outside;
     const QString canary = outside.filePath(u"private.txt"_s);
     {
@@ -711,7 +712,7 @@ TEST_F(TableHostInTheProgram, ARowLabelWithMarkupShowsInTheRowHelpAsWrittenAndRu
         file.write("private");
     }
     const QString label = u"Gadgets<img src=\"x\" onerror=\"location.href='wxn:Edit_Clear'\"><iframe src=\""_s +
-                          QUrl::fromLocalFile(canary).toString() + u"\"></iframe>"_s;
+                          QUrl::fromLocalFile(canary).toString() + u"\"></iframe> #Edit_FormulaBackstep#"_s;
     const QString workbook = plan.left(plan.lastIndexOf(u'.')) + u".xlsx"_s;
     {
         const auto received = platform::sheet::io::WorkbookFile::load(workbook);
@@ -751,6 +752,7 @@ TEST_F(TableHostInTheProgram, ARowLabelWithMarkupShowsInTheRowHelpAsWrittenAndRu
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 3), units) << "the clicked cell keeps its figure";
     EXPECT_FALSE(program->app->Document()->IsDirty());
     EXPECT_FALSE(watch.opened()) << "the row help read a file outside the plan";
+    EXPECT_TRUE(testsupport::saveScreenshot(*program->window(), u"row-help-label-with-markup"_s));
 }
 
 TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)
