@@ -6,6 +6,7 @@
 #include "common/AppGlobal.h"
 #include "common/RegAPI.h"
 #include "common/SpecialFolder.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
@@ -192,7 +193,7 @@ void WXN8_VersionChecker::say(const QString& text)
     if (m_message)
         m_message(text);
     else
-        QMessageBox::information(this, u"WXN8_Diag"_s, text);
+        common::PlainMessageBox::information(this, u"WXN8_Diag"_s, text);
 }
 
 QStringList WXN8_VersionChecker::row(int index) const

@@ -5,6 +5,7 @@
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
 
 #include "common/AppGlobal.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
@@ -18,11 +19,11 @@ MessageAnswer showBox(const MessageRequest& request)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return request.buttons == MessageRequest::Buttons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-    QMessageBox box(request.icon == MessageRequest::Icon::Critical      ? QMessageBox::Critical
-                    : request.icon == MessageRequest::Icon::Information ? QMessageBox::Information
-                                                                        : QMessageBox::Question,
-                    request.title.isEmpty() ? common::AppGlobal::ProgramTitle() : request.title,
-                    request.text);
+    common::PlainMessageBox box(request.icon == MessageRequest::Icon::Critical      ? QMessageBox::Critical
+                                : request.icon == MessageRequest::Icon::Information ? QMessageBox::Information
+                                                                                    : QMessageBox::Question,
+                                request.title.isEmpty() ? common::AppGlobal::ProgramTitle() : request.title,
+                                request.text);
     switch (request.buttons) {
     case MessageRequest::Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

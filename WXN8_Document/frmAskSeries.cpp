@@ -22,6 +22,9 @@ frmAskSeries::frmAskSeries(QWidget* parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     m_message = new QLabel(this);
+    m_message->setObjectName(u"lblMessage"_s);
+    // The question names titles from the plan: shown as written, never as markup.
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setMinimumSize(377, 57);
     auto* top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "WXN8_ExportWizard/ExportTexts.h"
 
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/xml/ModuleTexts.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -76,11 +77,11 @@ ExportTexts::Hooks defaultHooks()
 {
     ExportTexts::Hooks hooks;
     hooks.message = [](const QString& text, const QString& caption) {
-        QMessageBox::information(nullptr, caption, text);
+        common::PlainMessageBox::information(nullptr, caption, text);
     };
     hooks.question = [](const QString& text, const QString& caption) {
-        return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
+        return common::PlainMessageBox::question(
+                   nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     hooks.saveFile = [](QWidget* owner, const QString& filter, const QString& defaultExt, const QString& start) {
         QFileDialog dialog(owner, QString(), start, qtFilter(filter));

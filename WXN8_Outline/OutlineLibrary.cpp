@@ -2,6 +2,7 @@
 
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtCore/QUuid>
 #include <QtGui/QFontDatabase>
@@ -105,8 +106,8 @@ bool OutlineLibrary::askYesNo(const QString& prompt, const QString& title)
 {
     if (state().asker)
         return state().asker(prompt, title);
-    return QMessageBox::question(QApplication::activeWindow(), title, prompt, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return common::PlainMessageBox::question(
+               QApplication::activeWindow(), title, prompt, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void OutlineLibrary::setYesNoAsker(YesNoAsker asker)

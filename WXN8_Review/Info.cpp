@@ -36,8 +36,9 @@ void Info::Init(const XmlNode& ReviewXML)
 {
     m_title = filteredText(m_document, ReviewXML.selectSingleNode(u"title"_s));
     m_lblTitle->setText(m_title);
-    const QString text = replacePlaceholders(filteredText(m_document, ReviewXML.selectSingleNode(u"text"_s)),
-                                             [this](const QString& id) { return qualifiedTitle(m_document, id); });
+    const QString text =
+        replacePlaceholders(filteredText(m_document, ReviewXML.selectSingleNode(u"text"_s)),
+                            [this](const QString& id) { return pageText(qualifiedTitle(m_document, id)); });
     const platform::xml::XmlDocument page = pageDocument(text);
     m_viewer->ShowHTML(page.documentElement());
 }

@@ -75,6 +75,12 @@ QString qualifiedTitle(const std::shared_ptr<WXN8_Document::Document>& document,
     return item->Title();
 }
 
+QString pageText(const QString& value)
+{
+    // Inserted values are scanned again for "#": entities by number ("&#39;") would start a placeholder.
+    return value.toHtmlEscaped();
+}
+
 platform::xml::XmlDocument pageDocument(const QString& text)
 {
     platform::xml::XmlDocument page;

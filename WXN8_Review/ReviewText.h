@@ -29,6 +29,9 @@ QString replacePlaceholders(const QString& text, const std::function<QString(con
 /** The title of the plan item `id` among the qualified items, looked up as written; raises 91 when none. */
 QString qualifiedTitle(const std::shared_ptr<WXN8_Document::Document>& document, const QString& id);
 
+/** A title or a value placed in a page: shown as text, never markup; it brings no "#" of its own. */
+QString pageText(const QString& value);
+
 /** The page's HTML as the viewer takes it: the text as character data of an inner "html" element. */
 platform::xml::XmlDocument pageDocument(const QString& text);
 

@@ -118,8 +118,9 @@ void Test::RunTest()
     platform::xml::XmlDocument page;
     ignoringErrors([&] {
         const XmlNode textElement = m_review.selectSingleNode(success ? u"successtext"_s : u"failuretext"_s);
-        const QString text = replacePlaceholders(filteredText(m_document, textElement),
-                                                 [this](const QString& name) { return placeholderValue(name); });
+        const QString text = replacePlaceholders(filteredText(m_document, textElement), [this](const QString& name) {
+            return pageText(placeholderValue(name));
+        });
         page = pageDocument(text);
     });
     m_viewer->ShowHTML(page.documentElement());

@@ -4,6 +4,7 @@
 
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -47,13 +48,13 @@ class MessageBoxPrompts : public SamplePrompts
 public:
     void message(QWidget* parent, const QString& text, Icon icon, const QString& title) override
     {
-        QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
-                        QMessageBox::Ok, parent);
+        common::PlainMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Information, title,
+                                    text, QMessageBox::Ok, parent);
         box.exec();
     }
     bool question(QWidget* parent, const QString& text, const QString& title) override
     {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        common::PlainMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
         return box.exec() == QMessageBox::Yes;
     }
 };

@@ -6,6 +6,7 @@
 #include "WXN8_WizardFramework/WizardState.h"
 #include "common/Resources.h"
 #include "common/widgets/Divider.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 
@@ -564,7 +565,7 @@ void Wizard::guarded(const std::function<void()>& action)
         if (reporter())
             reporter()(this, messageOf(error));
         else
-            QMessageBox::warning(this, QString(), messageOf(error));
+            common::PlainMessageBox::warning(this, QString(), messageOf(error));
     }
 }
 

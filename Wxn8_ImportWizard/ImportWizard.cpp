@@ -23,8 +23,10 @@
 #include "Wxn8_Port/engine/Import.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/files/RegularFile.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -199,6 +201,18 @@ bool ImportWizard::RejectStep(bool condition, const QString& group, const QStrin
     return true;
 }
 
+QString ImportWizard::fileChoiceRefusal()
+{
+    const auto store = userSet();
+    const QString path = store->Exists(FilePath) ? store->item(FilePath).toString() : QString();
+    if (path.isEmpty())
+        return u"click-browse"_s;
+    // Reading a pipe or a device would wait on it: it is refused before anything opens it.
+    if (QFileInfo::exists(path) && !platform::files::RegularFile::isRegular(path))
+        return u"not-a-file"_s;
+    return QString();
+}
+
 void ImportWizard::showImportType()
 {
     const QString group = u"step-import-type"_s;
@@ -336,8 +350,8 @@ void ImportWizard::planNext(const XmlNode& option)
         showGetFile(u"step-get-file"_s);
         break;
     case 2: {
-        const bool chosen = userSet()->Exists(FilePath) && !userSet()->item(FilePath).toString().isEmpty();
-        if (RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
+        const QString refusal = fileChoiceRefusal();
+        if (RejectStep(!refusal.isEmpty(), kNextClick, refusal, 2))
             return;
         const Wxn8_Port::PlanRef source = m_import->SourcePlandata();
         source->ClosePlan();
@@ -484,8 +498,8 @@ void ImportWizard::excelNext()
         showGetFile(u"step-excel-get-file"_s);
         break;
     case 2: {
-        const bool chosen = userSet()->Exists(FilePath) && !userSet()->item(FilePath).toString().isEmpty();
-        if (RejectStep(!chosen, kNextClick, u"click-browse"_s, 2))
+        const QString refusal = fileChoiceRefusal();
+        if (RejectStep(!refusal.isEmpty(), kNextClick, refusal, 2))
             return;
         showSheets();
         break;

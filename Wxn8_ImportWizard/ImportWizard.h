@@ -84,6 +84,11 @@ public:
     bool EnterStep(const QString& control, const QString& title, qint16 number);
     /** When the condition holds: the page number becomes `number`, the message of group and key is shown. */
     bool RejectStep(bool condition, const QString& group, const QString& key, qint16 number);
+    /**
+     * The "next-click" message that refuses the file chosen on the file page: none chosen, or a name that is no file
+     * to read (a folder, a pipe, a device); empty when the choice stands.
+     */
+    QString fileChoiceRefusal();
 
 Q_SIGNALS:
     void ClickLog(qint32& ID);

@@ -1,6 +1,7 @@
 #include "Wxn8_Port/PortLibrary.h"
 
 #include "Wxn8_Port/PortTexts.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -78,7 +79,7 @@ void ShowMessage(const QString& prompt, qint32 style, QString& title, const std:
     }
     const QMessageBox::StandardButtons buttons =
         (style & HelpButton) ? QMessageBox::Ok | QMessageBox::Help : QMessageBox::Ok;
-    QMessageBox box(iconOf(style), title, prompt, buttons, ownerWindow());
+    common::PlainMessageBox box(iconOf(style), title, prompt, buttons, ownerWindow());
     if (box.exec() == QMessageBox::Help)
         help();
 }
@@ -94,7 +95,8 @@ bool AskYesNo(const QString& prompt)
     const QString title = PortTexts::title();
     if (yesNoHook())
         return yesNoHook()(prompt, title);
-    QMessageBox box(QMessageBox::Question, title, prompt, QMessageBox::Yes | QMessageBox::No, ownerWindow());
+    common::PlainMessageBox box(
+        QMessageBox::Question, title, prompt, QMessageBox::Yes | QMessageBox::No, ownerWindow());
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -6,6 +6,7 @@
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
@@ -125,7 +126,7 @@ void report(QWidget* parent, const QString& message)
     if (reporter())
         reporter()(parent, message);
     else
-        QMessageBox::warning(parent, QString(), message);
+        common::PlainMessageBox::warning(parent, QString(), message);
 }
 
 void guarded(QWidget* parent, const std::function<void()>& action)

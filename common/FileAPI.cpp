@@ -1,6 +1,7 @@
 #include "common/FileAPI.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -10,7 +11,7 @@ namespace common::FileAPI {
 QByteArray File2ByteArray(const QString& filename)
 {
     QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly))
+    if (platform::files::RegularFile::openForReading(file) != platform::files::RegularFile::Open::Opened)
         return QByteArray();
     return file.readAll();
 }

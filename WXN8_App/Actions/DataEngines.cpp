@@ -253,16 +253,19 @@ public:
                     question, ActionHooks::Buttons::YesNo, ActionHooks::Icon::Information) != ActionHooks::Answer::Yes)
                 return {};
         }
+        const QString kind = className(com::objectOf(item));
         QString text = childText(SourceXML, QStringLiteral("template"), Request);
         const QVariant settings = plan().planSettings();
         const int count = com::CLng(LateBound::call(settings, QStringLiteral("Count")));
         for (int i = 1; i <= count; ++i) {
             const QVariant setting = LateBound::call(settings, QStringLiteral("ItemByIndex"), {i});
             const QString mark = u'#' + com::CStr(LateBound::call(setting, QStringLiteral("Name"))) + u'#';
-            if (text.contains(mark, Qt::CaseInsensitive))
-                text.replace(mark, com::CStr(LateBound::call(setting, QStringLiteral("Value"))), Qt::CaseInsensitive);
+            if (!text.contains(mark, Qt::CaseInsensitive))
+                continue;
+            // A topic's text is markup: a setting's value goes in as text.
+            const QString value = com::CStr(LateBound::call(setting, QStringLiteral("Value")));
+            text.replace(mark, kind == u"TopicItem" ? value.toHtmlEscaped() : value, Qt::CaseInsensitive);
         }
-        const QString kind = className(com::objectOf(item));
         if (kind == u"PlanStringItem")
             LateBound::set(item, QStringLiteral("Value"), text);
         else if (kind == u"TopicItem")

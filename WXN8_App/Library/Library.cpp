@@ -6,6 +6,7 @@
 #include "platform/com/ComError.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -224,15 +225,18 @@ bool IsFolderWritable(const QString& folder)
 
 QByteArray ReadFileBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        com::raise(com::ComError::FileNotFound);
-    if (info.isDir())
-        com::raise(75);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        com::raise(com::ComError::PermissionDenied);
-    return file.readAll();
+    switch (platform::files::RegularFile::openForReading(file)) {
+    case platform::files::RegularFile::Open::Opened:
+        return file.readAll();
+    case platform::files::RegularFile::Open::Missing:
+        com::raise(com::ComError::FileNotFound);
+    case platform::files::RegularFile::Open::NotRegular:
+        com::raise(75); // a folder, a pipe or a device
+    case platform::files::RegularFile::Open::Unreadable:
+        break;
+    }
+    com::raise(com::ComError::PermissionDenied);
 }
 
 QString WriteBytesToFile(const QByteArray& bytes, const QString& path)

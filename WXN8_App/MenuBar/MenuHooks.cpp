@@ -9,6 +9,7 @@
 #include "WXN8_App/Shell/frmAbout.h"
 #include "WXN8_App/Shell/frmTemplates.h"
 #include "common/AppGlobal.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/ComError.h"
 
 #include <QtCore/QObject>
@@ -61,17 +62,17 @@ void MenuHooks::showHelp(Help kind, const QString& helpFile, qint32 contextId)
 
 void MenuHooks::inform(const QString& text)
 {
-    QMessageBox::information(QApplication::activeWindow(), boxTitle(), text);
+    common::PlainMessageBox::information(QApplication::activeWindow(), boxTitle(), text);
 }
 
 void MenuHooks::showError(const QString& text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), boxTitle(), text);
+    common::PlainMessageBox::critical(QApplication::activeWindow(), boxTitle(), text);
 }
 
 bool MenuHooks::confirm(const QString& text)
 {
-    return QMessageBox::question(
+    return common::PlainMessageBox::question(
                QApplication::activeWindow(), boxTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }

@@ -1,5 +1,7 @@
 #include "WXN8_App/Options/OptionHooks.h"
 
+#include "common/widgets/PlainMessageBox.h"
+
 #include <QtWidgets/QMessageBox>
 
 namespace WXN8_App::Options {
@@ -18,8 +20,8 @@ bool askOption(QWidget* parent, const QString& title, const QString& text)
 {
     if (installed())
         return installed()(title, text);
-    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-           QMessageBox::Ok;
+    return common::PlainMessageBox::question(
+               parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 void setOptionQuestion(OptionQuestion question)

@@ -9,6 +9,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantOps.h"
+#include "platform/html/HtmlEscape.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QFileInfo>
@@ -20,34 +21,6 @@ using Actions::Engine;
 namespace LateBound = Actions::LateBound;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
-
-QString htmlEscape(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            out += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            out += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            out += QStringLiteral("&quot;");
-            break;
-        case u'\'':
-            out += QStringLiteral("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -67,7 +40,7 @@ public:
 protected:
     void island(common::StringBuilder& out, const QString& name, const XmlNode& element) const
     {
-        out.OutputLine(QStringLiteral("<xml id=\"") + htmlEscape(name) + QStringLiteral("\">"));
+        out.OutputLine(QStringLiteral("<xml id=\"") + platform::html::escapeHtml(name) + QStringLiteral("\">"));
         out.OutputLine(element.xml());
         out.OutputLine(QStringLiteral("</xml>"));
     }
@@ -96,7 +69,7 @@ protected:
     /** The label (or another child) dispatched, its text escaped: a value that a script may have read. */
     QString labelText(const XmlNode& parent, const QString& name, QObject* request) const
     {
-        return htmlEscape(childText(parent, name, request));
+        return platform::html::escapeHtml(childText(parent, name, request));
     }
 
     XmlNode answer(const XmlNode& source, common::StringBuilder& out) const
@@ -125,8 +98,8 @@ protected:
         out.Output(QStringLiteral("<span>"));
         out.Output(labelText(input, QStringLiteral("label"), request));
         out.OutputLine(QStringLiteral("</span>"));
-        out.OutputLine(QStringLiteral("<xml id=\"onchange_") + htmlEscape(id) + QStringLiteral("\">"));
-        out.OutputLine(QStringLiteral("<action type=\"updatesetting\" id=\"") + htmlEscape(id) +
+        out.OutputLine(QStringLiteral("<xml id=\"onchange_") + platform::html::escapeHtml(id) + QStringLiteral("\">"));
+        out.OutputLine(QStringLiteral("<action type=\"updatesetting\" id=\"") + platform::html::escapeHtml(id) +
                        QStringLiteral("\" datatype=\"") + QString::number(varType) + QStringLiteral("\">"));
         out.OutputLine(QStringLiteral("<value type=\"eval\"><![CDATA[Request.ViewWindow.Doc.getElementById(\"") +
                        scriptString(id) + QStringLiteral("\").Value]]></value>"));
@@ -134,17 +107,17 @@ protected:
         out.OutputLine(QStringLiteral("</xml>"));
         out.OutputLine(QStringLiteral("<select size=\"1\" onChange=\"javascript:location='wxn:onChange_' + this.id\" "
                                       "id=\"") +
-                       htmlEscape(id) + QStringLiteral("\">"));
+                       platform::html::escapeHtml(id) + QStringLiteral("\">"));
         return value;
     }
 
     void option(common::StringBuilder& out, const QString& value, bool selected, const QString& caption) const
     {
-        out.Output(QStringLiteral("<option value=\"") + htmlEscape(value) + u'"');
+        out.Output(QStringLiteral("<option value=\"") + platform::html::escapeHtml(value) + u'"');
         if (selected)
             out.Output(QStringLiteral(" selected=\"true\""));
         out.OutputLine(QStringLiteral("/>"));
-        out.OutputLine(htmlEscape(caption));
+        out.OutputLine(platform::html::escapeHtml(caption));
     }
 
     static bool sameValue(const QVariant& a, const QVariant& b)
@@ -320,7 +293,7 @@ private:
         QVariant value = read(input, id);
         if (isOn(input, QStringLiteral("percentage")))
             value = com::multiply(value, qint16(100));
-        const QString text = htmlEscape(com::CStr(value));
+        const QString text = platform::html::escapeHtml(com::CStr(value));
         const QString cls = com::varTypeOf(value) == 8 ? QStringLiteral("inputtext") : QStringLiteral("inputnumber");
 
         XmlNode update = source.ownerDocument().createElement(QStringLiteral("action"));
@@ -340,7 +313,7 @@ private:
                            QStringLiteral("\").Value"));
         update.appendChild(valueChild);
 
-        const QString htmlId = htmlEscape(id);
+        const QString htmlId = platform::html::escapeHtml(id);
         const QString field =
             QStringLiteral("Request.ViewWindow.Doc.getElementById(\"") + scriptString(id) + QStringLiteral("\").Value");
         const QString copy = QStringLiteral("Request.ViewWindow.Doc.getElementById(\"Value_") + scriptString(id) +
@@ -385,7 +358,7 @@ private:
                        htmlId + QStringLiteral("'\"  value=\"") + text + QStringLiteral("\"/>"));
         const XmlNode suffix = childElement(input, QStringLiteral("suffix"));
         if (!suffix.isNull())
-            out.OutputLine(htmlEscape(suffix.text()));
+            out.OutputLine(platform::html::escapeHtml(suffix.text()));
         out.OutputLine(QStringLiteral("</td>"));
         out.OutputLine(QStringLiteral("</tr>"));
     }

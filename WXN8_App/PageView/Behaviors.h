@@ -11,7 +11,4 @@ namespace WXN8_App::PageView {
 /** Installs the engines of the page behaviours: display, url, multiple and the four setting inputs. */
 void registerBehaviors(Actions::ActionDispatcher& dispatcher);
 
-/** A value made safe for HTML text and double-quoted attributes (also valid inside XML attributes). */
-QString htmlEscape(const QString& text);
-
 } // namespace WXN8_App::PageView

@@ -18,6 +18,7 @@
 
 #include "common/SpecialFolder.h"
 #include "common/XmlElementOf.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/Clock.h"
 #include "platform/com/Date.h"
 #include "platform/com/Variant.h"
@@ -106,9 +107,12 @@ EditTextWrapper::EditTextWrapper(QObject* parent) : QObject(parent)
 {
     setObjectName(u"EditTextWrap"_s);
     m_question = [](const QString& title, const QString& text) {
-        return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return common::PlainMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     };
-    m_information = [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); };
+    m_information = [](const QString& title, const QString& text) {
+        common::PlainMessageBox::information(nullptr, title, text);
+    };
 }
 
 EditTextWrapper::~EditTextWrapper()

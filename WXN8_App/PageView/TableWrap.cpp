@@ -25,6 +25,7 @@
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/html/HtmlEscape.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "platform/xml/XmlDocument.h"
@@ -367,19 +368,20 @@ void TableWrap::BuildRowHelp()
     const platform::sheet::View& grid = m_editor->Workbook()->view();
     const int row = grid.ActiveRow();
     text.replace(u"#RowNo#"_s, QString::number(row));
-    QString label;
-    if (row > 0)
-        host::ignoringErrors([&] { label = grid.TextRC(row, m_editor->GetFirstColumn()); });
-    text.replace(u"#RowLabel#"_s, label);
     // The menu caption without its access-key mark, as text of the page.
     QString caption = m_menubar ? m_menubar->ItemValue(u"Edit_FormulaBackstep"_s) : QString();
     caption.replace(u"&&"_s, QChar(0x1)).remove(u'&').replace(QChar(0x1), u'&');
-    caption = caption.toHtmlEscaped();
+    caption = platform::html::escapeHtml(caption);
     const QString link =
         m_editor->ActionEnabled(u"Edit_FormulaBackstep"_s)
             ? u"<b><a href=\"wxn:Edit_FormulaBackstep\">"_s + caption + u"</a></b>"_s
             : u"<b><a href=\"wxn:Edit_FormulaBackstep\" disabled style=\"cursor:default\">"_s + caption + u"</a></b>"_s;
     text.replace(u"#Edit_FormulaBackstep#"_s, link);
+    // The label goes in last: a "#...#" written in it stays text, never a field of the page.
+    QString label;
+    if (row > 0)
+        host::ignoringErrors([&] { label = grid.TextRC(row, m_editor->GetFirstColumn()); });
+    text.replace(u"#RowLabel#"_s, platform::html::escapeHtml(label));
     emit ShowContextHelpEvent(text);
 }
 

@@ -18,6 +18,7 @@
 #include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
 
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/com/Clock.h"
 #include "platform/com/Date.h"
 #include "platform/com/Variant.h"
@@ -97,9 +98,12 @@ const QString TreeChartWrapper::DefaultFontText = u"<fontformat name=\"Times New
 TreeChartWrapper::TreeChartWrapper(QObject* parent) : QObject(parent)
 {
     m_question = [](const QString& title, const QString& text) {
-        return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return common::PlainMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
     };
-    m_information = [](const QString& title, const QString& text) { QMessageBox::information(nullptr, title, text); };
+    m_information = [](const QString& title, const QString& text) {
+        common::PlainMessageBox::information(nullptr, title, text);
+    };
 }
 
 TreeChartWrapper::~TreeChartWrapper() = default;

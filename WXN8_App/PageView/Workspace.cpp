@@ -51,6 +51,8 @@ Workspace::Workspace(QWidget* parent) : QWidget(parent)
     m_contextHelp->setMargin(2);
     m_contextHelp->setCatchShortcuts(false);
     m_contextHelp->setDefaultFontSize(QStringLiteral("8pt"));
+    // The row help shows the table's own labels: its page runs no script and reads no other file.
+    m_contextHelp->browser()->setShowsData(true);
     m_misc = new MiscWrap(this);
     for (QWidget* child : QList<QWidget*>{m_notReady, m_splitbar, m_contextHelp, m_misc})
         child->hide();

@@ -5,6 +5,7 @@
 #include "WXN8_App/Shell/frmFMK.h"
 
 #include "common/AppGlobal.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
@@ -34,30 +35,32 @@ QMessageBox::Icon boxIcon(ShellPrompts::Icon icon)
 
 void DialogPrompts::Message(const QString&, const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok);
+    common::PlainMessageBox box(boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok);
     box.exec();
 }
 
 bool DialogPrompts::Question(const QString&, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, common::AppGlobal::ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No);
+    common::PlainMessageBox box(
+        QMessageBox::Question, common::AppGlobal::ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool DialogPrompts::Confirm(const QString&, const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    common::PlainMessageBox box(
+        boxIcon(icon), common::AppGlobal::ProgramTitle(), text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
 
 ShellPrompts::Reply DialogPrompts::YesNoCancel(const QString&, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question,
-                    common::AppGlobal::ProgramTitle(),
-                    text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    common::PlainMessageBox box(QMessageBox::Question,
+                                common::AppGlobal::ProgramTitle(),
+                                text,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -14,6 +14,7 @@
 #include "WXN8_Template/TemplateMode.h"
 #include "common/RegAPI.h"
 #include "platform/com/ComError.h"
+#include "platform/html/HtmlEscape.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QBuffer>
@@ -242,7 +243,8 @@ void frmAppManager::ShowTab(const QString& key)
     if (const AppManagerApp* installed = edition(key)) {
         m_run->setEnabled(installed->canRun() || !ownProgramFor(*installed).isEmpty());
         const QListWidgetItem* tab = m_tabs->currentItem();
-        html = managerText(u"productinstalled"_s).replace(u"#product#"_s, tab ? tab->text() : QString());
+        html = managerText(u"productinstalled"_s)
+                   .replace(u"#product#"_s, platform::html::escapeHtml(tab ? tab->text() : QString()));
     } else {
         m_run->setEnabled(false);
         html = item.selectSingleNode(u"description"_s).text();

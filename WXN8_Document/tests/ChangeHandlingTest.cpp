@@ -11,8 +11,11 @@
 
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/OpenWatch.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -134,6 +137,30 @@ TEST(AskSeriesForm, ShowsTheQuestionWithItsFourButtons)
     EXPECT_LT(form.button(Overwrite_YesToAll)->x(), form.button(Overwrite_Yes)->x());
     EXPECT_LT(form.button(Overwrite_NoToAll)->x(), form.button(Overwrite_No)->x());
     form.grab().save(testsupport::built(QStringLiteral("WXN8_Document/frmAskSeries.png")));
+}
+
+// A received plan's title written as markup for a picture beside it: the question names it as written.
+TEST(AskSeriesForm, ShowsTitlesFromThePlanAsWrittenAndLoadsNothingTheyName)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("private.png"));
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(picture));
+    testsupport::OpenWatch watch(picture);
+    ASSERT_TRUE(watch.isWatching());
+    const QString question =
+        QStringLiteral("The title \"Sales <img src=\"%1\">\" was written by hand. Replace it?").arg(picture);
+
+    frmAskSeries form;
+    form.prepare(question, QStringLiteral("WXN8 Plan Writer"));
+    form.show();
+    EXPECT_FALSE(form.grab().isNull());
+    const auto* message = form.findChild<QLabel*>(QStringLiteral("lblMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), question);
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(watch.opened()) << "the question loaded the picture a title names";
 }
 
 TEST(DocumentChanges, WorkbookUpdatesGoIntoTheirRange)

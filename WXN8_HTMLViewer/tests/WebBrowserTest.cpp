@@ -2,10 +2,14 @@
 
 #include "platform/com/ComError.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/OpenWatch.h"
+#include "testsupport/PrintQt.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QUrl>
+#include <QtWebEngineCore/QWebEnginePage>
+#include <QtWebEngineCore/QWebEngineSettings>
 #include <QtWebEngineWidgets/QWebEngineView>
 
 using namespace viewertest;
@@ -177,6 +181,95 @@ TEST_F(WebBrowserTest, NavigationsItDidNotStartAreOfferedAndCanBeCancelled)
     EXPECT_TRUE(offered.at(1).endsWith(QStringLiteral("/other.htm")));
     EXPECT_TRUE(s_browser->currentUrl().endsWith(QStringLiteral("dom.htm")));
     EXPECT_NE(s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("intro")}), nullptr);
+}
+
+// A page of data whose text came in unescaped: script that would clear a cell through the program's actions, a
+// refresh and a frame that ask for actions by themselves, and a file beside it that it tries to read and show.
+const QString kHostileDataPage = QStringLiteral(
+    "<html><head><meta http-equiv=\"refresh\" content=\"0;url=wxn:refresh\">"
+    "<link rel=\"stylesheet\" href=\"@CANARY@\"></head><body>"
+    "<p id=\"label\">Gadgets<img src=\"x\" onerror=\"location.href='wxn:Edit_Clear'\"></p>"
+    "<img src=\"@CANARY@\"><iframe src=\"@CANARY@\"></iframe><iframe src=\"wxn:frame\"></iframe>"
+    "<script>document.title = 'ran'; var r = new XMLHttpRequest(); r.open('GET', '@CANARY@', false); r.send();"
+    "document.getElementById('label').textContent = r.responseText;</script>"
+    "<a id=\"own\" href=\"wxn:Edit_FormulaBackstep\">Formula Backstep...</a></body></html>");
+
+TEST(WebBrowserDataPage, RunsNoScriptReadsNoOtherFileAndMovesOnOnlyByAClickedLink)
+{
+    QTemporaryDir folder;
+    const QString canary = folder.filePath(QStringLiteral("private.txt"));
+    {
+        QFile file(canary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("private");
+        QFile page(folder.filePath(QStringLiteral("rowhelp.htm")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QString(kHostileDataPage)
+                       .replace(QStringLiteral("@CANARY@"), QUrl::fromLocalFile(canary).toString())
+                       .toUtf8());
+    }
+    testsupport::OpenWatch watch(canary);
+    ASSERT_TRUE(watch.isWatching());
+
+    WebBrowser browser;
+    browser.setShowsData(true);
+    browser.resize(400, 300);
+    browser.show();
+    QStringList offered;
+    QObject::connect(&browser, &WebBrowser::beforeNavigate, [&](const QString& url, const QString&, bool& cancel) {
+        offered.append(url);
+        cancel = true;
+    });
+    browser.navigate(folder.filePath(QStringLiteral("rowhelp.htm")));
+    ASSERT_TRUE(browser.waitWhileBusy());
+    const auto document = browser.document();
+    EXPECT_NE(text(document->get(QStringLiteral("title"))), QStringLiteral("ran")) << "no script of the page runs";
+    const auto label = document->object(QStringLiteral("getElementById"), {QStringLiteral("label")});
+    const auto own = document->object(QStringLiteral("getElementById"), {QStringLiteral("own")});
+    ASSERT_NE(label, nullptr) << "the page was left";
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(text(label->get(QStringLiteral("innerText"))), QStringLiteral("Gadgets"));
+
+    // The page's own link still reaches the program when clicked; nothing else of the page asked for anything.
+    own->call(QStringLiteral("click"));
+    ASSERT_TRUE(waitFor([&] { return offered.contains(QStringLiteral("wxn:Edit_FormulaBackstep")); }));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("wxn:Edit_FormulaBackstep")}));
+    EXPECT_FALSE(watch.opened()) << "the file beside the page was read";
+}
+
+TEST(WebBrowserDataPage, IsAnOrdinaryPageAgainOnceSwitchedOff)
+{
+    WebBrowser browser;
+    browser.setShowsData(true);
+    browser.setShowsData(false);
+    EXPECT_FALSE(browser.showsData());
+    const QWebEngineSettings* settings = browser.view()->page()->settings();
+    EXPECT_TRUE(settings->testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_TRUE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+}
+
+TEST_F(WebBrowserTest, AFrameNeverAsksForTheProgramsActions)
+{
+    QFile page(s_folder->path() + QStringLiteral("/framed.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><iframe src=\"wxn:frame\"></iframe><a id=\"own\" href=\"wxn:own\">own</a></body></html>");
+    page.close();
+    QStringList offered;
+    const auto connection =
+        QObject::connect(s_browser, &WebBrowser::beforeNavigate, [&](const QString& url, const QString&, bool& cancel) {
+            offered.append(url);
+            cancel = true;
+        });
+    s_browser->navigate(page.fileName());
+    s_browser->waitWhileBusy();
+    const auto own = s_browser->document()->object(QStringLiteral("getElementById"), {QStringLiteral("own")});
+    if (own) {
+        own->call(QStringLiteral("click"));
+        waitFor([&] { return offered.contains(QStringLiteral("wxn:own")); });
+    }
+    QObject::disconnect(connection);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("wxn:own")}));
 }
 
 } // namespace

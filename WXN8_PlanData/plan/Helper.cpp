@@ -4,6 +4,7 @@
 #include "WXN8_PlanData/plan/UiHooks.h"
 
 #include "common/XmlElementOf.h"
+#include "platform/files/RegularFile.h"
 
 #include "platform/com/ComError.h"
 #include "platform/com/ItemId.h"
@@ -114,10 +115,15 @@ QString EscapePublishText(const QString& text)
 QByteArray ReadFileBytes(const QString& FileName)
 {
     QFile file(FileName);
-    if (FileName.isEmpty() || !file.exists())
+    switch (platform::files::RegularFile::openForReading(file)) {
+    case platform::files::RegularFile::Open::Opened:
+        break;
+    case platform::files::RegularFile::Open::Missing:
         com::raise(com::ComError::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly))
+    case platform::files::RegularFile::Open::NotRegular:
+    case platform::files::RegularFile::Open::Unreadable:
         com::raise(com::ComError::PermissionDenied);
+    }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         com::raise(com::ComError::SubscriptOutOfRange);

@@ -8,6 +8,7 @@
 #include "WXN8_PlanData/plan/PlanTexts.h"
 
 #include "platform/com/ComError.h"
+#include "platform/files/RegularFile.h"
 #include "platform/wordproc/DocxReader.h"
 #include "platform/wordproc/DocxWriter.h"
 #include "platform/wordproc/WordDocument.h"
@@ -38,7 +39,8 @@ QHash<QString, std::weak_ptr<WordDocument>>& attachedDocuments()
 bool isBinaryDocument(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    return platform::files::RegularFile::openForReading(file) == platform::files::RegularFile::Open::Opened &&
+           file.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 }
 
 QString documentKey(const QString& path)
@@ -60,7 +62,8 @@ bool PlanData::attachWordDocument(const QString& PlanFile)
         m_foundOpen = true;
     } else {
         platform::wordproc::DocxReader reader;
-        auto document = reader.load(PlanFile);
+        // A pipe or a device named as a plan never reaches the reader, which would wait on it.
+        auto document = platform::files::RegularFile::isRegular(PlanFile) ? reader.load(PlanFile) : std::nullopt;
         if (!document) {
             const QString name = QFileInfo(PlanFile).fileName();
             setErrorElement(com::ComError::objectNumber(kErrorWordProcessorPlan),

@@ -136,6 +136,23 @@ TEST_F(TestPage, NamesBetweenHashesBecomeItemTitlesOrWorkbookValues)
     EXPECT_EQ(shownText(page->viewer()), QStringLiteral("Sales Forecast in release 1.0"));
 }
 
+TEST_F(TestPage, TitlesAndValuesOfThePlanShowAsTextAndNeverAsMarkup)
+{
+    // A received plan's title and a workbook value that would run script and load a picture if read as markup.
+    const QString title = QStringLiteral("Sales <img src=\"x\" onerror=\"location='wxn:help'\"> & Owner's");
+    document->Plandata()->Outline()->QualifiedItems()->Item(kSales)->setTitle(title);
+    document->Workbook()->SetRangeValues(QStringLiteral("<b>2.0</b>"), QStringLiteral("release"), 1, 1);
+    const auto page = run(
+        testReview({kSales}, QStringLiteral("1=1"), QStringLiteral("<p>#%1# in release #release#</p>").arg(kSales)));
+    EXPECT_EQ(shownText(page->viewer()), title + QStringLiteral(" in release <b>2.0</b>"));
+    const auto shown = page->viewer()->view()->document();
+    EXPECT_EQ(com::CLng(shown->object(QStringLiteral("images"))->get(QStringLiteral("length"))), 0);
+    EXPECT_EQ(com::CLng(shown->object(QStringLiteral("body"))
+                            ->object(QStringLiteral("getElementsByTagName"), {QStringLiteral("b")})
+                            ->get(QStringLiteral("length"))),
+              0);
+}
+
 TEST_F(TestPage, ThatCannotFillItsTextShowsNoTextButItsHeading)
 {
     // An id in braces is an id, looked up as written: no item has it.
@@ -183,6 +200,24 @@ TEST_F(InfoPage, ShowsItsTitleAndTextWithItemTitles)
     EXPECT_EQ(page.Title(), QStringLiteral("Before you start"));
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Before you start"));
     EXPECT_EQ(shownText(page.viewer()), QStringLiteral("Open Sales Forecast first."));
+}
+
+TEST_F(InfoPage, ShowsAnItemTitleWithMarkupAsWritten)
+{
+    const QString title = QStringLiteral("Sales <img src=\"x\" onerror=\"location='wxn:help'\">");
+    document->Plandata()->Outline()->QualifiedItems()->Item(kSales)->setTitle(title);
+    WXN8_Review::Info page;
+    page.setDocument(document);
+    page.Init(element(
+        QStringLiteral("<review type=\"info\"><title>Before you start</title><text><![CDATA[<p>Open #%1# first.</p>]]>"
+                       "</text></review>")
+            .arg(kSales)));
+    page.resize(520, 260);
+    page.show();
+    EXPECT_EQ(shownText(page.viewer()), QStringLiteral("Open ") + title + QStringLiteral(" first."));
+    EXPECT_EQ(com::CLng(page.viewer()->view()->document()->object(QStringLiteral("images"))->get(
+                  QStringLiteral("length"))),
+              0);
 }
 
 struct InfoFaultCase

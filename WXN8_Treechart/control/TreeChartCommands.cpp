@@ -7,6 +7,7 @@
 #include "WXN8_Treechart/control/EditNameDialog.h"
 #include "WXN8_Treechart/control/NodeTextEditor.h"
 #include "WXN8_Treechart/control/TreeChart.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/xml/XmlNode.h"
 
 #include <QtWidgets/QMenu>
@@ -286,7 +287,7 @@ void TreeChart::RemoveSelectedNode()
             ++index;
         const QString prompt =
             messagePrompt(QStringLiteral("removename")).replace(QStringLiteral("#name#"), selected->text(0));
-        if (QMessageBox::question(
+        if (common::PlainMessageBox::question(
                 this, messageTitle(QStringLiteral("removename")), prompt, QMessageBox::Yes | QMessageBox::No) !=
             QMessageBox::Yes)
             return;

@@ -41,6 +41,7 @@ int refuse(int argc, char** argv, const QString& message)
     QApplication application(argc, argv);
     QMessageBox box(QMessageBox::Critical, text(u"title"_s), message, QMessageBox::Ok);
     box.setObjectName(u"Launcher"_s);
+    box.setTextFormat(Qt::PlainText);
     // WXN8_TEST_SCREENSHOTS (tests only): the box is pictured into that folder instead of waiting for a click.
     const QString pictures = qEnvironmentVariable("WXN8_TEST_SCREENSHOTS");
     if (!pictures.isEmpty()) {

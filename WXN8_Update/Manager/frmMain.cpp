@@ -10,6 +10,7 @@
 #include "common/AppGlobal.h"
 #include "common/Permissions.h"
 #include "common/RegAPI.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -137,7 +138,7 @@ void frmMain::setAutoEnabled(bool enabled)
 {
     UpdateSettings::setMachineFlag(u"WebUpdate"_s, enabled);
     if (enabled && isVisible() && !startsAtLogin() && !unattended())
-        QMessageBox::information(this, windowTitle(), text(u"shortcutnotfound"_s));
+        common::PlainMessageBox::information(this, windowTitle(), text(u"shortcutnotfound"_s));
 }
 
 void frmMain::RunCommandline(const QStringList& Commandline)
@@ -200,7 +201,7 @@ void frmMain::programEnded(bool ended)
             text(u"programrunning"_s).replace(u"#seconds#"_s, QString::number((m_programEndLimitMs + 999) / 1000));
         std::fprintf(stderr, "update: %s\n", qPrintable(m_installMessage));
         if (!unattended())
-            QMessageBox::warning(this, windowTitle(), m_installMessage);
+            common::PlainMessageBox::warning(this, windowTitle(), m_installMessage);
     }
     if (m_endAfterInstall && !isVisible())
         endProgram();
@@ -371,7 +372,7 @@ void frmMain::installQueued(const QString& editionId)
     Populate(UpdateCheck::BuildUpdateTests());
     m_installMessage = refused.join(u'\n');
     if (!refused.isEmpty() && !unattended())
-        QMessageBox::warning(this, windowTitle(), m_installMessage);
+        common::PlainMessageBox::warning(this, windowTitle(), m_installMessage);
 
     // The edition that handed over starts again; "/afterupdate" tells it to empty the updates folder.
     const auto edition = registered(editionId);

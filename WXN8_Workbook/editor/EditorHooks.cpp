@@ -1,5 +1,6 @@
 #include "WXN8_Workbook/editor/EditorHooks.h"
 
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/sheet/grid/GridWidget.h"
 
 #include <QtWidgets/QDialog>
@@ -13,7 +14,7 @@ namespace {
 
 EditorAnswer messageBox(const EditorMessage& message)
 {
-    QMessageBox box(message.owner);
+    common::PlainMessageBox box(message.owner);
     box.setWindowTitle(message.title);
     box.setText(message.prompt);
     switch (message.icon) {

@@ -10,6 +10,7 @@
 #include "common/ResourcesGlobal.h"
 #include "common/tablestyles/TableStyleItem.h"
 #include "common/tablestyles/colTableStyles.h"
+#include "common/widgets/PlainMessageBox.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 
@@ -42,7 +43,8 @@ bool askWithMessageBox(const QString& caption, const QString& question)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    return QMessageBox::question(nullptr, caption, question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return common::PlainMessageBox::question(nullptr, caption, question, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 } // namespace

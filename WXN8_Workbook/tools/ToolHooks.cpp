@@ -1,4 +1,5 @@
 #include "WXN8_Workbook/tools/ToolHooks.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
@@ -11,7 +12,7 @@ namespace {
 
 ToolAnswer toolHooksMessageBox(const ToolMessage& message)
 {
-    QMessageBox box(message.owner);
+    common::PlainMessageBox box(message.owner);
     box.setWindowTitle(message.title);
     box.setText(message.prompt);
     if (message.icon == ToolMessage::Icon::Information)

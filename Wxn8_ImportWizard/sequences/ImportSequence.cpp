@@ -33,11 +33,6 @@ namespace {
 const QString kImportSequenceNextClick = u"next-click"_s;
 const QString kSteps = u"steps-yminiplan"_s;
 
-bool chosenFile(const UserSet& store)
-{
-    return store.Exists(FilePath) && !store.item(FilePath).toString().isEmpty();
-}
-
 } // namespace
 
 ImportSequence::ImportSequence(QObject* parent) : QObject(parent), m_stepsGroup(kSteps) {}
@@ -160,8 +155,8 @@ void ImportPlanComponent::StepCase()
         ShowFileStep();
         break;
     case 2: {
-        if (!chosenFile(*UserSet())) {
-            WizardTexts::inform(kImportSequenceNextClick, u"click-browse"_s);
+        if (const QString refusal = Parent()->fileChoiceRefusal(); !refusal.isEmpty()) {
+            WizardTexts::inform(kImportSequenceNextClick, refusal);
             return;
         }
         const QString path = UserSet()->item(FilePath).toString();

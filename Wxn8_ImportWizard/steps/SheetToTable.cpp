@@ -82,9 +82,8 @@ void SheetToTable::StepCase()
         driver.showGetFile(u"step-excel-get-file"_s);
         break;
     case 2: {
-        const auto store = driver.userSet();
-        const bool chosen = store->Exists(FilePath) && !store->item(FilePath).toString().isEmpty();
-        if (driver.RejectStep(!chosen, kSheetToTableNextClick, u"click-browse"_s, 2))
+        const QString refusal = driver.fileChoiceRefusal();
+        if (driver.RejectStep(!refusal.isEmpty(), kSheetToTableNextClick, refusal, 2))
             return;
         driver.showSheets(u"step-excel-sheet"_s);
         if (driver.m_currentId != 3)

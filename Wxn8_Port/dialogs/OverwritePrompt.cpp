@@ -23,6 +23,8 @@ QLabel* addLabel(QWidget* parent, const char* name, QRect place, bool bold)
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
+    // Titles come from the plans: shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);

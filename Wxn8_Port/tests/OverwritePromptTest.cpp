@@ -7,16 +7,22 @@
 #include "Wxn8_Port/dialogs/WebBrowserForm.h"
 #include "Wxn8_Port/engine/Import.h"
 
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "common/TempFolder.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/OpenWatch.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
@@ -158,6 +164,37 @@ TEST(OverwritePrompt, ShowsBothItemsWithTheirPicturesAndDates)
     EXPECT_TRUE(seen[4].contains(QStringLiteral("2027"))) << seen[4].toStdString();
     EXPECT_EQ(seen[5], portText(QStringLiteral("overwrite-prompt"), QStringLiteral("label-source-caption")));
     EXPECT_EQ(seen[6], portText(QStringLiteral("overwrite-prompt"), QStringLiteral("button-yestoall")));
+}
+
+// A received item's title written as markup for a picture beside it: the prompt names it as written.
+TEST(OverwritePrompt, ShowsAReceivedTitleAsWrittenAndLoadsNothingItNames)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("private.png"));
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(picture));
+    testsupport::OpenWatch watch(picture);
+    ASSERT_TRUE(watch.isWatching());
+    Pairs pairs;
+    const QString title = QStringLiteral("Executive <img src=\"%1\"> Summary").arg(picture);
+    auto topic = pairs.source.plan->Data()->Topics()->Item(pairs.ids.first());
+    ASSERT_NE(topic, nullptr);
+    topic->setTitle(title);
+    pairs.source.plan->Data()->Topics()->Save(topic);
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    ModalScript script({[&](QDialog& dialog) {
+        auto& prompt = static_cast<OverwritePrompt&>(dialog);
+        EXPECT_FALSE(prompt.grab().isNull());
+        shown = prompt.label("lblSourceTitle")->text();
+        format = prompt.label("lblSourceTitle")->textFormat();
+        prompt.button("btnNotoAll")->click();
+    }});
+    pairs.engine.MapPrompt();
+    EXPECT_EQ(shown, title);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_FALSE(watch.opened()) << "the prompt loaded the picture a title names";
 }
 
 TEST(OverwritePrompt, PicturesFollowTheNodeTypes)

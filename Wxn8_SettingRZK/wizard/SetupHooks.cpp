@@ -1,4 +1,5 @@
 #include "Wxn8_SettingRZK/wizard/SetupHooks.h"
+#include "common/widgets/PlainMessageBox.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
@@ -44,7 +45,7 @@ SetupHooks::Answer SetupHooks::ask(QWidget* parent, const QString& title, const 
     if (question())
         return question()(parent, title, text, buttons);
     if (buttons == Buttons::YesNoCancel) {
-        switch (QMessageBox::question(
+        switch (common::PlainMessageBox::question(
             parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
         case QMessageBox::Yes:
             return Answer::Yes;
@@ -54,8 +55,8 @@ SetupHooks::Answer SetupHooks::ask(QWidget* parent, const QString& title, const 
             return Answer::Cancel;
         }
     }
-    return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-                   QMessageBox::Ok
+    return common::PlainMessageBox::question(
+               parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok
                ? Answer::Ok
                : Answer::Cancel;
 }

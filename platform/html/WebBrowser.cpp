@@ -25,6 +25,7 @@
 #include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineScriptCollection>
 #include <QtWebEngineCore/QWebEngineSettings>
+#include <QtWebEngineCore/QWebEngineUrlRequestInterceptor>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -74,6 +75,19 @@ QUrl targetOf(const QString& address)
     }
     return QUrl::fromUserInput(address);
 }
+
+// What a page of data loads: the page itself and pictures carried in it as data, never a file or a web address.
+class DataPageGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+            info.requestUrl().scheme().compare(u"data", Qt::CaseInsensitive) != 0)
+            info.block(true);
+    }
+};
 
 } // namespace
 
@@ -126,6 +140,17 @@ WebBrowser::WebBrowser(QWidget* parent)
 }
 
 WebBrowser::~WebBrowser() = default;
+
+void WebBrowser::setShowsData(bool showsData)
+{
+    m_showsData = showsData;
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, !showsData);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !showsData);
+    if (showsData && !m_dataGuard)
+        m_dataGuard = new DataPageGuard(this);
+    m_page->setUrlRequestInterceptor(showsData ? m_dataGuard : nullptr);
+}
 
 void WebBrowser::navigate(const QString& url)
 {
@@ -316,6 +341,14 @@ bool WebBrowser::acceptNavigation(const QUrl& url, int type, bool isMainFrame)
         return true;
     }
     const QString text = url.toString(QUrl::FullyEncoded);
+    // A page of data moves on only by a link the user clicks: not by its script, a refresh, a form or a frame.
+    // Elsewhere an action is the top page's, never that of a frame inside it.
+    const bool linkClicked = isMainFrame && type == QWebEnginePage::NavigationTypeLinkClicked;
+    if ((m_showsData && !linkClicked) || (isActionScheme(url) && !isMainFrame)) {
+        if (isMainFrame)
+            m_refused.insert(text);
+        return false;
+    }
     if (isActionScheme(url)) {
         // An action address never loads. Its actions may run scripts that wait on the page, so it is offered
         // once the engine has left this call.
@@ -349,7 +382,7 @@ void WebBrowser::bridgeReport(const QString& message)
     const QString data = rest.section(u' ', 1);
     if (kind == u"popup") {
         emit popupRequested(QPoint(data.section(u' ', 0, 0).toInt(), data.section(u' ', 1, 1).toInt()));
-    } else if (kind == u"script" || kind == u"link") {
+    } else if ((kind == u"script" && !m_showsData) || kind == u"link") {
         const QJsonObject link = QJsonDocument::fromJson(data.toUtf8()).object();
         const QString url = link.value(QStringLiteral("url")).toString();
         const QString target = link.value(QStringLiteral("target")).toString();

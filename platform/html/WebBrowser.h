@@ -13,6 +13,7 @@
 #include <memory>
 
 class QWebEngineLoadingInfo;
+class QWebEngineUrlRequestInterceptor;
 class QWebEngineView;
 
 namespace platform::html {
@@ -27,7 +28,7 @@ class WebPage;
  *
  * Navigations that the control starts itself (navigate()) raise no beforeNavigate; every other one does. Action
  * addresses ("wxn:", script links) never load: they are offered once the engine has left its call, so that
- * handlers may wait on the page.
+ * handlers may wait on the page; an action address asked for by a frame inside the page is refused.
  */
 class WebBrowser : public QWidget
 {
@@ -79,6 +80,13 @@ public:
     /** Writes the page as PDF; false when that failed. */
     bool printToPdf(const QString& path);
 
+    /**
+     * For pages built from a plan's or a workbook's text: the page runs no script of its own, loads nothing but
+     * itself and the pictures it carries, and moves on (a "wxn:" action included) only by a link clicked in it.
+     */
+    void setShowsData(bool showsData);
+    bool showsData() const { return m_showsData; }
+
     int helpContextId() const { return m_helpContextId; }
     void setHelpContextId(int id) { m_helpContextId = id; }
     QWebEngineView* view() const { return m_view; }
@@ -113,12 +121,14 @@ private:
 
     QWebEngineView* m_view = nullptr;
     WebPage* m_page = nullptr;
+    QWebEngineUrlRequestInterceptor* m_dataGuard = nullptr;
     DataIslands m_islands;
     QString m_token;
     QString m_currentUrl;
     QSet<QString> m_refused;
     bool m_busy = false;
     bool m_ownNavigation = false;
+    bool m_showsData = false;
     int m_helpContextId = 0;
 };
 

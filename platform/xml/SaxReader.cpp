@@ -4,18 +4,21 @@
 #include "platform/xml/XmlHandles.h"
 #include "platform/xml/detail/MarkupLimits.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <cctype>
 #include <cstring>
 
 namespace platform::xml {
+
+using platform::files::RegularFile;
 
 using namespace detail;
 
@@ -159,9 +162,10 @@ bool SaxReader::parseFile(const QString& path)
 {
     m_stopped = false;
     QFile file(path);
-    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
-        m_error = XmlParseError(QFileInfo::exists(path) ? XmlParseError::ErrorFileUnreadable
-                                                        : XmlParseError::ErrorFileNotFound,
+    const RegularFile::Open opened = RegularFile::openForReading(file);
+    if (opened != RegularFile::Open::Opened) {
+        m_error = XmlParseError(opened == RegularFile::Open::Missing ? XmlParseError::ErrorFileNotFound
+                                                                     : XmlParseError::ErrorFileUnreadable,
                                 QStringLiteral("The system cannot locate the object specified."), path, 0, 0, 0);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 #include "platform/xml/XmlHandles.h"
 #include "platform/xml/XmlSchema.h"
@@ -13,7 +14,6 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QIODevice>
 
@@ -23,6 +23,7 @@
 namespace platform::xml {
 
 using namespace detail;
+using platform::files::RegularFile;
 
 XmlParseError::XmlParseError(qint32 errorCode, const QString& reason, const QString& url, int line, int linePos,
                              qint64 filePos)
@@ -225,14 +226,20 @@ bool XmlDocument::load(const QString& path)
     if (!m_data)
         return false;
     QFile file(path);
-    if (!QFileInfo::exists(path) || !file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device is refused before anything waits on it.
+    const RegularFile::Open opened = RegularFile::openForReading(file);
+    if (opened != RegularFile::Open::Opened) {
         m_data->tree = emptyTree();
         m_data->tree->owner = m_data;
-        m_data->error = QFileInfo::exists(path)
-                          ? XmlParseError(XmlParseError::ErrorFileUnreadable, file.errorString(), path, 0, 0, 0)
-                          : XmlParseError(XmlParseError::ErrorFileNotFound,
+        m_data->error = opened == RegularFile::Open::Missing
+                          ? XmlParseError(XmlParseError::ErrorFileNotFound,
                                           QStringLiteral("The system cannot locate the object specified."), path, 0,
-                                          0, 0);
+                                          0, 0)
+                          : XmlParseError(XmlParseError::ErrorFileUnreadable,
+                                          opened == RegularFile::Open::NotRegular
+                                              ? QStringLiteral("The object specified is not a file.")
+                                              : QStringLiteral("Access is denied."),
+                                          path, 0, 0, 0);
         return false;
     }
     // Files hold whole plans, searched by name many times: their elements are indexed by name as they are read.
@@ -240,7 +247,7 @@ bool XmlDocument::load(const QString& path)
         m_data, file, path, false,
         [&path] {
             QFile again(path);
-            return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+            return RegularFile::openForReading(again) == RegularFile::Open::Opened ? again.readAll() : QByteArray();
         },
         true);
 }

@@ -60,20 +60,26 @@
 #include "common/AppGlobal.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
 #include "platform/commandbar/widgets/ToolBarView.h"
+#include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
+#include "platform/sheet/io/WorkbookFile.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Modal.h"
+#include "testsupport/OpenWatch.h"
 #include "testsupport/Screenshot.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -691,6 +697,62 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(pages[2], u"Select a row of the table to see help on it."_s);
     EXPECT_FALSE(host->HasChanged());
+}
+
+TEST_F(TableHostInTheProgram, ARowLabelWithMarkupShowsInTheRowHelpAsWrittenAndRunsNothing)
+{
+    // A received workbook whose first sales group is labelled with markup: script that would clear the clicked cell
+    // through the program's actions, a frame that would show a file outside the plan, and a field of the help page
+    // that would become the page's own link.
+    QTemporaryDir outside;
+    const QString canary = outside.filePath(u"private.txt"_s);
+    {
+        QFile file(canary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("private");
+    }
+    const QString label = u"Gadgets<img src=\"x\" onerror=\"location.href='wxn:Edit_Clear'\"><iframe src=\""_s +
+                          QUrl::fromLocalFile(canary).toString() + u"\"></iframe> #Edit_FormulaBackstep#"_s;
+    const QString workbook = plan.left(plan.lastIndexOf(u'.')) + u".xlsx"_s;
+    {
+        const auto received = platform::sheet::io::WorkbookFile::load(workbook);
+        received->setEntry(received->sheetIndex(u"Sales Forecast"_s), 5, 1, label);
+        platform::sheet::io::WorkbookFile::save(*received, workbook);
+    }
+    testsupport::OpenWatch watch(canary);
+    ASSERT_TRUE(watch.isWatching());
+
+    const auto program = start();
+    program->click(kSales);
+    const double units = program->cell(u"Sales Forecast"_s, 5, 3);
+    ASSERT_NE(units, 0) << "the bakery sells in the first month";
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(5, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+
+    // The pane shows the label as its text, with no picture and no frame of it.
+    WXN8_HTMLViewer::HTMLViewerBasic* help = program->window()->PageView()->GetWorkspace()->contextHelp();
+    QString shown;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (help->browser()->isBusy())
+                return false;
+            const auto body = help->document()->object(u"body"_s);
+            shown = body ? com::CStr(body->get(u"innerText"_s)) : QString();
+            return shown.contains(u"Row 5"_s);
+        },
+        30000));
+    EXPECT_TRUE(shown.contains(u"Row 5: "_s + label)) << shown.toStdString();
+    const auto page = help->document();
+    EXPECT_EQ(com::CLng(page->object(u"images"_s)->get(u"length"_s)), 0);
+    EXPECT_EQ(com::CLng(page->object(u"getElementsByTagName"_s, {u"iframe"_s})->get(u"length"_s)), 0);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 3), units) << "the clicked cell keeps its figure";
+    EXPECT_FALSE(program->app->Document()->IsDirty());
+    EXPECT_FALSE(watch.opened()) << "the row help read a file outside the plan";
+    EXPECT_TRUE(testsupport::saveScreenshot(*program->window(), u"row-help-label-with-markup"_s));
 }
 
 TEST_F(TableHostInTheProgram, TheRowHelpButtonIsRememberedForTheNextStart)

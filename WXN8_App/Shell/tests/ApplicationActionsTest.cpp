@@ -1,9 +1,13 @@
+#include "SamplePlanInProgram.h"
 #include "ShellMachine.h"
 
 #include "WXN8_App/Actions/ActionDispatcher.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/SessionValues.h"
 #include "WXN8_App/Shell/ShellPrompts.h"
+#include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
@@ -168,6 +172,21 @@ TEST_F(ApplicationActions, NoDocumentWhileNoPlanIsOpen)
     EXPECT_EQ(app().Document(), nullptr);
     EXPECT_TRUE(com::isNothing(com::Dispatch::get(&app(), u"Document"_s)) ||
                 com::objectOf(com::Dispatch::get(&app(), u"Document"_s)) == nullptr);
+}
+
+using ActionsOnAPlan = SamplePlanInProgram;
+
+// A plan's setting filled into a topic's text goes in as text: a received company name never becomes markup there.
+TEST_F(ActionsOnAPlan, UpdateItemPutsASettingIntoATopicAsText)
+{
+    const QString summary = u"10000000000000000000000000000100"_s;
+    plan().Data()->PlanSettings()->Add(u"CompanyName"_s, u"<img src=\"x\" onerror=\"location='wxn:x'\"> & Sons"_s);
+    XmlDocument action;
+    ASSERT_TRUE(action.loadXML(u"<a type=\"updateitem\"><id>"_s + summary +
+                               u"</id><template>&lt;p&gt;#CompanyName#&lt;/p&gt;</template></a>"_s));
+    app->DoAction(action.documentElement());
+    EXPECT_EQ(plan().Data()->Topics()->Item(summary)->Text(),
+              u"<p>&lt;img src=&quot;x&quot; onerror=&quot;location='wxn:x'&quot;&gt; &amp; Sons</p>"_s);
 }
 
 } // namespace

@@ -47,18 +47,25 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/Modal.h"
+#include "testsupport/OpenWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace shelltest;
 using namespace Qt::StringLiterals;
@@ -345,6 +352,80 @@ const RefusedCase kRefused[] = {
     {"OtherProduct", u"XYZBP8"_s, u"another edition"_s},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardRefused, testing::ValuesIn(kRefused), testsupport::CaseName{});
+
+struct PipeSourceCase
+{
+    const char* name;
+    int kind; // the row of the import kind
+};
+
+class ImportWizardPipeSource : public ImportWizardRun, public testing::WithParamInterface<PipeSourceCase>
+{
+};
+
+// A named pipe given as the file to import would keep the program waiting for a writer: it is refused on the file
+// page, with a message that says why, and nothing opens it.
+TEST_P(ImportWizardPipeSource, IsRefusedOnTheFilePageWithoutWaitingOnIt)
+{
+    const QString pipe = machine.path("work") + u"/figures.xlsx"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testsupport::OpenWatch watch(pipe);
+    const QString before = withoutSaveIds(plan().Data()->Serialize());
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(GetParam().kind);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(pipe);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"not a file that can be imported"_s)) << boxes.first().toStdString();
+    EXPECT_FALSE(watch.opened());
+    EXPECT_EQ(withoutSaveIds(plan().Data()->Serialize()), before);
+}
+
+const PipeSourceCase kPipeSources[] = {{"AnotherPlan", 0}, {"Sheets", 1}, {"UnitSales", 2}, {"PlanComponent", 3}};
+INSTANTIATE_TEST_SUITE_P(Cases, ImportWizardPipeSource, testing::ValuesIn(kPipeSources), testsupport::CaseName{});
+
+// A received spreadsheet named as markup for a picture beside it: the program's own error box names the file as
+// written and never loads the picture.
+TEST_F(ImportWizardRun, AFileNamedWithMarkupIsNamedAsWrittenInTheErrorBox)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(u"canary.png"_s);
+    {
+        QImage dot(4, 4, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        ASSERT_TRUE(dot.save(picture));
+        QFile sheet(folder.filePath(u"<img src=\"canary.png\">.xlsx"_s));
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write("PK\x03\x04 not a workbook");
+    }
+    // The picture's name is relative: a box reading its text as markup would look for it in the current folder.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    testsupport::OpenWatch watch(picture);
+    Wxn8_Port::PortLibrary::setMessageHook({});
+    QString boxText;
+    Qt::TextFormat format = Qt::AutoText;
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(1);
+        next(window);
+        shown<Wxn8_ImportWizard::GetFileStep>(window)->Text()->setText(
+            folder.filePath(u"<img src=\"canary.png\">.xlsx"_s));
+        testsupport::whenModal<QMessageBox>([&](QMessageBox* box) {
+            boxText = box->text();
+            format = box->textFormat();
+            snap(*box, u"markup-name-box"_s);
+            box->accept();
+        });
+        next(window);
+    });
+    QDir::setCurrent(current);
+    EXPECT_TRUE(boxText.contains(u"<img src=\"canary.png\">.xlsx"_s)) << boxText.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_FALSE(watch.opened()) << "the box loaded the picture its text names";
+}
 
 const QString kImportCoverPage = u"40000000000000000000000000000001"_s;
 const QString kImportGoals = u"0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A"_s;

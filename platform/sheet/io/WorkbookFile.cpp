@@ -1,6 +1,7 @@
 #include "platform/sheet/io/WorkbookFile.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/CsvReader.h"
 #include "platform/sheet/io/FileError.h"
@@ -27,14 +28,19 @@ constexpr qint64 kMaxFileSize = 512LL << 20;
 
 QByteArray readWhole(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" does not exist"_s);
-    if (info.size() > kMaxFileSize)
-        throw FileError(FileError::Kind::TooLarge, u"The file "_s + path + u" is too large for a workbook"_s);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" cannot be opened: "_s + file.errorString());
+    switch (platform::files::RegularFile::openForReading(file)) {
+    case platform::files::RegularFile::Open::Opened:
+        break;
+    case platform::files::RegularFile::Open::Missing:
+        throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" does not exist"_s);
+    case platform::files::RegularFile::Open::NotRegular:
+        throw FileError(FileError::Kind::UnknownFormat, u"The file "_s + path + u" is no file that can be read"_s);
+    case platform::files::RegularFile::Open::Unreadable:
+        throw FileError(FileError::Kind::Missing, u"The file "_s + path + u" cannot be opened"_s);
+    }
+    if (file.size() > kMaxFileSize)
+        throw FileError(FileError::Kind::TooLarge, u"The file "_s + path + u" is too large for a workbook"_s);
     // The size was checked above; read(max) would reserve the whole maximum first.
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
