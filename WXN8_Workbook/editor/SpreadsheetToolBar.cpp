@@ -333,6 +333,9 @@ void Spreadsheet::ShowContextMenu(int x, int y)
            [&] { return m_currentTable && !m_currentTable->IsUserDefined && ActionEnabled(u"Edit_RowLabel"_s); });
     for (const QString& key : {u"PopupPaste"_s, u"PopupPasteSpecial"_s, u"PopupCut"_s})
         enable(key, [&] { return !CheckProtectedCells(false); });
+    // The fill items follow the key's rule, as Edit, Fill does: the dispatcher refuses a fill it would not enable.
+    enable(u"PopupFillRight"_s, [&] { return ActionEnabled(u"Fill_Right"_s); });
+    enable(u"PopupFillDown"_s, [&] { return ActionEnabled(u"Fill_Down"_s); });
     enable(u"PopupGoTo"_s, [&] { return ActionEnabled(u"Edit_GoTo"_s); });
     enable(u"PopupBackstep"_s, [&] { return ActionEnabled(u"Edit_FormulaBackstep"_s); });
     enable(u"PopupForecaster"_s, [&] { return ActionEnabled(u"Edit_Forecaster"_s); });

@@ -35,7 +35,9 @@ const QStringList kRuledItems = {u"PopupInsertRows"_s,
                                  u"PopupCashPilot"_s,
                                  u"Popup_FormulaReset"_s,
                                  u"PopupFormulaResetRow"_s,
-                                 u"PopupFormulaResetCell"_s};
+                                 u"PopupFormulaResetCell"_s,
+                                 u"PopupFillRight"_s,
+                                 u"PopupFillDown"_s};
 
 /** Runs work on the next menu that pops up, then closes it. */
 void onMenu(bool& shown, const std::function<void(QMenu&)>& work)
@@ -116,7 +118,9 @@ const PopupCase kPopups[] = {
       u"PopupPasteSpecial"_s,
       u"PopupGoTo"_s,
       u"PopupForecaster"_s,
-      u"PopupCashPilot"_s}},
+      u"PopupCashPilot"_s,
+      u"PopupFillRight"_s,
+      u"PopupFillDown"_s}},
     {"LockedTotalKeepsCopyOnly",
      kSales,
      u"$C$7"_s,
@@ -139,7 +143,9 @@ const PopupCase kPopups[] = {
       u"PopupCashPilot"_s,
       u"Popup_FormulaReset"_s,
       u"PopupFormulaResetRow"_s,
-      u"PopupFormulaResetCell"_s}},
+      u"PopupFormulaResetCell"_s,
+      u"PopupFillRight"_s,
+      u"PopupFillDown"_s}},
     {"TwoColumnsResetTheRowButNoCell",
      kProfit,
      u"$C$9:$D$9"_s,
@@ -152,7 +158,18 @@ const PopupCase kPopups[] = {
       u"PopupForecaster"_s,
       u"PopupCashPilot"_s,
       u"Popup_FormulaReset"_s,
-      u"PopupFormulaResetRow"_s}},
+      u"PopupFormulaResetRow"_s,
+      u"PopupFillRight"_s,
+      u"PopupFillDown"_s}},
+    {"RangeOverTheLockedTotalOffersNoFill",
+     kSales,
+     u"$C$5:$E$7"_s,
+     {u"PopupInsertRows"_s,
+      u"PopupEditRowLabel"_s,
+      u"PopupCopy"_s,
+      u"PopupGoTo"_s,
+      u"PopupForecaster"_s,
+      u"PopupCashPilot"_s}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Selections, ContextMenu, testing::ValuesIn(kPopups), [](const auto& info) {
