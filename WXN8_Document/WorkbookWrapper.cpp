@@ -257,7 +257,20 @@ void WorkbookWrapper::Save(const QString& workbookPath)
 void WorkbookWrapper::Refresh()
 {
     ignoringErrors([&] { UpdatePlanSettingRanges(); });
+    QString shown;
+    bool dirty = false;
+    if (m_spreadsheet) {
+        ignoringErrors([&] {
+            shown = m_spreadsheet->CurrentID();
+            dirty = m_spreadsheet->IsDirty();
+        });
+    }
     ignoringErrors([&] { InitSpreadsheet(nullptr); });
+    // The editor's table views are built anew and its grid hidden: the table it showed is shown again on them.
+    if (m_spreadsheet && !shown.isEmpty()) {
+        ignoringErrors([&] { m_spreadsheet->Display(shown); });
+        ignoringErrors([&] { m_spreadsheet->setIsDirty(dirty); });
+    }
 }
 
 void WorkbookWrapper::UpdatePlanSettingRanges()

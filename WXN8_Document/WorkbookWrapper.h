@@ -306,6 +306,8 @@ private:
     /** A chart item exported as a plan component carries the chart's format file as its one blob. */
     void serializeChartComponent(platform::xml::XmlNode& element);
     void onPropertiesButtonClick(const QString& tag, bool& cancel, bool table);
+    /** The window a property dialog belongs to: the owner form, else the window of the shown view. */
+    QWidget* propertiesOwner(QWidget* view) const;
     void onLoadCustomChart(const QVariant& key, const QString& tempFilePath);
     void onSaveCustomChart(const QVariant& key, const QString& tempChartFile);
     void onRemoveCustomChart(const QVariant& key);

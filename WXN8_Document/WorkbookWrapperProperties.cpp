@@ -11,11 +11,13 @@
 #include "WXN8_PlanData/items/TableItem.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
 #include "platform/com/Variant.h"
 
 #include <QtCore/QDateTime>
+#include <QtWidgets/QApplication>
 
 using namespace Qt::StringLiterals;
 using WXN8_PlanData::ChartItem;
@@ -45,6 +47,16 @@ void WorkbookWrapper::onPropertiesButtonClick(const QString& tag, bool& cancel, 
     m_lastPropertiesButton = tag;
 }
 
+QWidget* WorkbookWrapper::propertiesOwner(QWidget* view) const
+{
+    // A parentless dialog may never show over the main window: it belongs to the window it was opened from.
+    if (QWidget* owner = Ownerform())
+        return owner;
+    if (view && view->isVisible())
+        return view->window();
+    return QApplication::activeWindow();
+}
+
 void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
 {
     auto table = std::dynamic_pointer_cast<TableItem>(item);
@@ -54,8 +66,9 @@ void WorkbookWrapper::ShowPropertiesDialog(const std::shared_ptr<QObject>& item)
     if (chart)
         ignoringErrors([&] { SaveChart(); });
     const auto& surface = DocumentHooks::current().notesSurface;
-    frmPropsItem dialog(
-        table ? frmPropsItem::Kind::Table : frmPropsItem::Kind::Chart, Ownerform(), surface ? surface() : nullptr);
+    frmPropsItem dialog(table ? frmPropsItem::Kind::Table : frmPropsItem::Kind::Chart,
+                        propertiesOwner(table ? static_cast<QWidget*>(m_spreadsheet.data()) : m_chart.data()),
+                        surface ? surface() : nullptr);
     connect(&dialog, &frmPropsItem::ButtonClick, this, [this, isTable = bool(table)](const QString& tag, bool& cancel) {
         onPropertiesButtonClick(tag, cancel, isTable);
     });

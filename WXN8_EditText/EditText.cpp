@@ -30,6 +30,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -81,7 +82,9 @@ EditText::EditText(QWidget* parent, platform::htmledit::EditSurface* surface) : 
     setFocusPolicy(Qt::StrongFocus);
     m_paragraphFormat = std::make_shared<ParagraphTag>();
     m_message = [this](const QString& title, const QString& text) {
-        QMessageBox::information(this, title, text, QMessageBox::Ok);
+        // A message of a dialog (Find and Replace) shows over that dialog, never behind it.
+        QWidget* modal = QApplication::activeModalWidget();
+        QMessageBox::information(modal ? modal : this, title, text, QMessageBox::Ok);
     };
     m_chooser = [this] {
         QString title;

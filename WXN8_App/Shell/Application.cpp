@@ -296,6 +296,9 @@ void Application::ExitApp(bool& Cancel, bool CloseDesktop, bool PromptIfDirty)
     m_template.reset();
     if (AppPool::Items().contains(m_id))
         AppPool::Items().remove(m_id);
+    // Help windows have no owner: with the last application gone they would keep the program running.
+    if (AppPool::Items().count() == 0)
+        HelpLib::CloseAll();
     // A menu command or an action of this application's own engine may be what called: inside the event loop the
     // last reference goes once control is back there, never under the caller's feet.
     if (self && QThread::currentThread()->loopLevel() > 0)

@@ -35,6 +35,7 @@
 #include "platform/com/Variant.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
+#include "platform/commandbar/widgets/ToolBarView.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/sheet/Book.h"
@@ -43,6 +44,7 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -192,6 +194,61 @@ TEST_F(ChartsInTheProgram, ThePropertiesToolOpensTheChartsDialog)
     EXPECT_EQ(seen, QStringList{u"Chart Properties and Notes"_s});
     EXPECT_EQ(chartItem(kSalesChart)->Title(), u"Sales by month"_s);
 }
+
+struct PropertiesOwnerCase
+{
+    const char* name;
+    QString item;
+    bool fromMenu; // Edit, Properties instead of the view's own tool
+};
+
+class PropertiesDialogOwner : public ChartsInTheProgram, public testing::WithParamInterface<PropertiesOwnerCase>
+{
+};
+
+// A dialog without an owner may open behind the main window, where no click reaches it while it holds the program.
+TEST_P(PropertiesDialogOwner, TheDialogOpensOverTheMainWindow)
+{
+    const PropertiesOwnerCase& c = GetParam();
+    click(c.item);
+    QWidget* owner = nullptr;
+    QWindow* transientParent = nullptr;
+    bool shown = false;
+    WXN8_Document::DocumentHooks::current().showProperties = [&](WXN8_Workbook::frmPropsItem& dialog) {
+        owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+        dialog.show();
+        shown = QTest::qWaitForWindowExposed(&dialog);
+        transientParent = dialog.windowHandle() ? dialog.windowHandle()->transientParent() : nullptr;
+        testsupport::saveScreenshot(dialog, u"charts-in-program/properties-"_s + QLatin1StringView(c.name));
+        dialog.reject();
+    };
+    if (c.fromMenu) {
+        auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(window()->Navigator());
+        ASSERT_NE(pane, nullptr);
+        pane->planOutline()->superOutline()->outline()->setSelectedItem(c.item);
+        pane->planOutline()->EditProperties();
+    } else if (c.item == kSalesChart) {
+        platform::commandbar::CommandBar& bar = *chart()->Toolbars().first();
+        ASSERT_TRUE(bar.click(&bar.item(u"properties"_s)));
+    } else {
+        auto* host = qobject_cast<WXN8_App::PageView::TableWrap*>(workspace()->GetTableEditor());
+        ASSERT_NE(host, nullptr);
+        QWidget* tool = host->TableEditor()->toolBarView()->widgetOf(u"properties"_s);
+        ASSERT_NE(tool, nullptr);
+        QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(owner, window());
+    EXPECT_EQ(transientParent, window()->windowHandle());
+}
+
+const PropertiesOwnerCase kPropertiesOwnerCases[] = {
+    {"ChartTool", kSalesChart, false},
+    {"ChartMenu", kSalesChart, true},
+    {"TableTool", kSalesTable, false},
+    {"TableMenu", kSalesTable, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PropertiesDialogOwner, testing::ValuesIn(kPropertiesOwnerCases), testsupport::CaseName{});
 
 TEST_F(ChartsInTheProgram, TheInstructionsNameTheChartViewsButtonsForTypeAndColours)
 {

@@ -24,6 +24,7 @@
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNodeList.h"
+#include "testsupport/Modal.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -38,6 +39,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
@@ -479,6 +481,46 @@ TEST(TopicEditorInTheProgram, AWordFoundInTwoTopicsIsReplacedInBoth)
     }
     EXPECT_EQ(changed, (QStringList{u"<P>Our shop opens at six.</P>"_s, u"<P>The shop sells rye bread.</P>"_s}))
         << changed.join(u'|').toStdString();
+}
+
+// The message that ends Replace All belongs to the open Find and Replace window: owned by the main window it may
+// open behind that window, and neither takes a click until the message is answered.
+TEST(TopicEditorInTheProgram, ReplaceAllsMessageOpensOverTheFindAndReplaceWindow)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = planWithTexts(machine, u"replace.sbp"_s, {u"<P>Our bakery opens at six.</P>"_s});
+    TopicEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kTopicEditorInProgramMission);
+    auto* editor = program.editor();
+    ASSERT_NE(editor, nullptr);
+
+    QWidget* findWindow = nullptr;
+    QWidget* messageOwner = nullptr;
+    QString message;
+    editor->setDialogRunner([&](QDialog* dialog) {
+        auto& replace = *static_cast<WXN8_EditText::FindReplaceDialog*>(dialog);
+        findWindow = dialog;
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        replace.findBox()->setText(u"bakery"_s);
+        replace.replaceBox()->setText(u"shop"_s);
+        testsupport::whenModal<QMessageBox>([&](QMessageBox* box) {
+            messageOwner = box->parentWidget();
+            message = box->text();
+            box->accept();
+        });
+        replace.replaceAllButton()->click();
+        return 0;
+    });
+    program.command(u"Edit_Replace"_s);
+    EXPECT_EQ(message, u"Finished searching."_s);
+    ASSERT_NE(findWindow, nullptr);
+    EXPECT_EQ(messageOwner, findWindow);
 }
 
 TEST(TopicEditorInTheProgram, TheToolsMenuChecksTheSpellingOfTheWholePlan)

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 
 #include <cstdio>
 
@@ -158,6 +159,8 @@ struct ExitCase
     bool changed;
     const char* answers;
     bool ends;
+    /** Actions run before File, Exit: windows opened beside the main window. */
+    const char* before = "";
 };
 
 const ExitCase kExitCases[] = {
@@ -165,6 +168,7 @@ const ExitCase kExitCases[] = {
     {"ChangedAndSaved", true, "yes", true},
     {"ChangedAndNotSaved", true, "no", true},
     {"ChangedAndCancelled", true, "cancel", false},
+    {"HelpWindowOpen", false, "", true, "<a type=\"invoke\">Help_Contents</a>"},
 };
 
 class FileExit : public ::testing::TestWithParam<ExitCase>
@@ -183,9 +187,15 @@ TEST_P(FileExit, EndsTheProgramUnlessTheSaveQuestionIsCancelled)
     // Nothing ends the event loop after the actions but the program itself: a run that hangs is killed.
     const RunResult result = machine.run({u"/id=SBP"_s, plan},
                                          QString::fromUtf8(c.answers),
-                                         u"<actions>"_s + change + u"<a type=\"invoke\">File_Exit</a></actions>"_s);
+                                         u"<actions>"_s + QString::fromUtf8(c.before) + change +
+                                             u"<a type=\"invoke\">File_Exit</a></actions>"_s);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     EXPECT_EQ(result.contains(u"window frmMain"_s), !c.ends) << result.errors.toStdString();
+    // An exit leaves no window of the program open, the help window included.
+    if (c.ends) {
+        EXPECT_FALSE(result.errors.contains(QRegularExpression(u"^window "_s, QRegularExpression::MultilineOption)))
+            << result.errors.toStdString();
+    }
     EXPECT_EQ(result.contains(u"prompt prompt_savechanges"_s), c.changed) << result.errors.toStdString();
     EXPECT_EQ(settings(plan).contains(u"Corner Cafe"_s), QByteArray(c.answers) == "yes")
         << settings(plan).toStdString();

@@ -1,0 +1,137 @@
+// The table editor in the running program after the plan went to the publishing job (print preview, export): the
+// shown table keeps its grid, and the user's clicks and keys reach the cells on the screen.
+#include "ProgramInProcess.h"
+
+#include "WXN8_App/Helper/Helper.h"
+#include "WXN8_App/PageView/TableWrap.h"
+#include "WXN8_App/Publish/PublishInstall.h"
+#include "WXN8_App/Shell/IPublisher.h"
+#include "WXN8_Document/Document.h"
+#include "WXN8_Document/WorkbookWrapper.h"
+#include "WXN8_Workbook/editor/Spreadsheet.h"
+#include "WXN8_Workbook/master/BookviewMaster.h"
+#include "platform/html/WebEngineSetup.h"
+#include "platform/sheet/Book.h"
+#include "platform/sheet/View.h"
+#include "platform/sheet/grid/GridWidget.h"
+#include "testsupport/CaseNames.h"
+#include "testsupport/Screenshot.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const bool kPublishingInProgramEnginePrepared = (platform::html::prepareWebEngine(), true);
+const QString kPublishedSales = u"20000000000000000000000000000400"_s;
+const QString kPublishedSalesChart = u"30000000000000000000000000000400"_s;
+
+struct PublishingCase
+{
+    const char* name;
+    /** What the user does that hands the plan to the publishing job. */
+    std::function<void(programtest::ProgramInProcess&)> publish;
+};
+
+/** Closes the print preview window whenever it comes up. */
+struct PreviewCloser
+{
+    PreviewCloser()
+    {
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && modal->objectName() == u"frmPrintExport"_s)
+                modal->close();
+        });
+        poll.start(20);
+    }
+    QTimer poll;
+};
+
+const PublishingCase kPublishingCases[] = {
+    {"WholePlanPreviewedTwice",
+     [](programtest::ProgramInProcess& program) {
+         PreviewCloser closer;
+         program.app->Helper()->PrintPreviewPlan();
+         program.app->Helper()->PrintPreviewPlan();
+     }},
+    // Every export of the wizard starts from the publishing object, as the preview does.
+    {"PublishingObjectOfAnExport", [](programtest::ProgramInProcess& program) {
+         program.app->PrintObject();
+         program.app->setPrintObject(nullptr);
+     }},
+};
+
+class TableAfterPublishing : public testing::TestWithParam<PublishingCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kPublishingInProgramEnginePrepared);
+        WXN8_App::Publish::install();
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = machine.copySamplePlan(u"bakery.sbp"_s);
+        ASSERT_TRUE(machine.copyBakeryWorkbookBeside(plan));
+    }
+    void TearDown() override { WXN8_App::IPublisher::install(nullptr); }
+
+    shelltest::ShellMachine machine;
+    QString plan;
+};
+
+TEST_P(TableAfterPublishing, TheShownTableKeepsItsGridAndTakesAPasteIntoItsInputCells)
+{
+    programtest::ProgramInProcess program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kPublishedSales);
+    auto* host =
+        qobject_cast<WXN8_App::PageView::TableWrap*>(program.window()->PageView()->GetWorkspace()->GetTableEditor());
+    ASSERT_NE(host, nullptr);
+    WXN8_Workbook::Spreadsheet* editor = host->TableEditor();
+    platform::sheet::grid::GridWidget* grid = editor->Workbook();
+    ASSERT_TRUE(grid->isVisible());
+
+    GetParam().publish(program);
+    QApplication::processEvents();
+
+    EXPECT_EQ(editor->CurrentID(), kPublishedSales);
+    EXPECT_TRUE(grid->isVisible()) << "the grid is drawn, not left grey";
+    platform::sheet::Book& book = program.app->Document()->Workbook()->BookViewMaster()->BookView()->book();
+    EXPECT_EQ(grid->view().CurrentSheet(), book.sheetIndex(u"Sales Forecast"_s));
+    EXPECT_TRUE(testsupport::saveScreenshot(*program.window(),
+                                            u"table-after-publishing-"_s + QLatin1StringView(GetParam().name)));
+
+    // February's units copied into March, with the mouse and the keys.
+    const auto clickCell = [&](int row, int col) {
+        const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
+    };
+    const int sheet = book.sheetIndex(u"Sales Forecast"_s);
+    const double february = book.value(sheet, 5, 4).number();
+    ASSERT_NE(february, book.value(sheet, 5, 5).number());
+    clickCell(5, 4);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    clickCell(5, 5);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(book.value(sheet, 5, 5).number(), february);
+
+    // Away to the chart and back: the table shows as it was left.
+    program.click(kPublishedSalesChart);
+    program.click(kPublishedSales);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(book.value(sheet, 5, 5).number(), february);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableAfterPublishing, testing::ValuesIn(kPublishingCases), testsupport::CaseName{});
+
+} // namespace
