@@ -124,6 +124,49 @@ const StyleCase kStyleCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyStyleCases, testing::ValuesIn(kStyleCases), testsupport::CaseName{});
 
+struct CaretStyleCase
+{
+    const char* name;
+    const char* text;
+    const char* before;   // the caret stands right after these words, nothing selected
+    const char* expected; // the stored text with "|" typed at the caret after the style
+};
+
+class CaretStyleCases : public testing::TestWithParam<CaretStyleCase>
+{
+};
+
+TEST_P(CaretStyleCases, AStylePickedWithoutASelectionFormatsTheCaretsParagraph)
+{
+    Editor e;
+    e.sheet = kSheet;
+    e.editor.setText(QString::fromUtf8(GetParam().text));
+    auto range = e.editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QString::fromUtf8(GetParam().before)));
+    range->collapse(false);
+    range->select();
+    e.editor.DoAction(QStringLiteral("applystyle"), QStringLiteral("H1"));
+    e.editor.Document()->selectionRange()->setText(QStringLiteral("|"));
+    EXPECT_EQ(e.editor.Text(), QString::fromUtf8(GetParam().expected));
+}
+
+const CaretStyleCase kCaretStyleCases[] = {
+    {"TheSecondParagraph",
+     "<P>Lawns.</P><P>Our plan works.</P><P>Hedges.</P>",
+     "Our pl",
+     "<P>Lawns.</P>\r\n<P><FONT face=\"Georgia\" size=\"5\"><B>Our pl|an works.</B></FONT></P>\r\n<P>Hedges.</P>"},
+    {"AListItem",
+     "<UL><LI>Mowing</LI><LI>Edging</LI></UL>",
+     "Edg",
+     "<UL>\r\n<LI>Mowing</LI>\r\n<LI><FONT face=\"Georgia\" size=\"5\"><B>Edg|ing</B></FONT></LI></UL>"},
+    {"ATableCell",
+     "<TABLE><TR><TD>Mowing</TD><TD>25.00</TD></TR></TABLE>",
+     "Mow",
+     "<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD><FONT face=\"Georgia\" size=\"5\"><B>Mow|ing</B></FONT></TD>\r\n"
+     "<TD>25.00</TD></TR></TBODY></TABLE>"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CaretStyleCases, testing::ValuesIn(kCaretStyleCases), testsupport::CaseName{});
+
 struct BoldCase
 {
     const char* name;

@@ -734,4 +734,36 @@ TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAn
     EXPECT_TRUE(stored.contains(u"Lawns cut every week."_s)) << stored.toStdString();
 }
 
+TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"heading.sbp"_s, {u"<P>Our services</P><P>We cut lawns and trim hedges.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(shown.program->window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    auto* editor = shown.program->editor();
+    const auto pick = [&](const QString& entry) {
+        bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Format"_s));
+        ASSERT_TRUE(bar->menuStrip().item(entry).isEnabled()) << entry.toStdString();
+        bar->OnCommand(&bar->menuStrip().item(entry), true);
+    };
+
+    // The caret stands in the first paragraph, nothing selected: Heading 1 makes that paragraph a heading.
+    shown.caretAfter(u"Our serv"_s);
+    pick(u"Style_Heading1"_s);
+    EXPECT_TRUE(editor->Text().startsWith(u"<P><FONT face=\"Arial\" size=\"4\"><B>Our services</B></FONT></P>"_s))
+        << editor->Text().toStdString();
+    EXPECT_TRUE(editor->Text().contains(QRegularExpression(u"<P[^>]*>We cut lawns and trim hedges.</P>"_s)))
+        << "the next paragraph is no heading: " << editor->Text().toStdString();
+    // Typing goes on where the caret stood.
+    QTest::keyClicks(shown.program->keys(), u"X"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Our servXices"_s); }, 30000))
+        << editor->Text().toStdString();
+
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QString stored = storedTexts(shown.plan).value(shown.topic);
+    EXPECT_TRUE(stored.contains(u"<FONT face=\"Arial\" size=\"4\"><B>Our servXices</B></FONT>"_s))
+        << stored.toStdString();
+}
+
 } // namespace
