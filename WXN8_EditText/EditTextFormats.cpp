@@ -15,6 +15,8 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
 
@@ -52,6 +54,17 @@ bool readBoolean(const QString& text)
 quint32 colourOf(const QColor& colour)
 {
     return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
+}
+
+/** The family of this machine that draws `family`: itself when installed; empty for no family. */
+QString familyShownFor(const QString& family)
+{
+    if (family.trimmed().isEmpty())
+        return QString();
+    for (const QString& installed : QFontDatabase::families())
+        if (installed.compare(family, Qt::CaseInsensitive) == 0)
+            return installed;
+    return QFontInfo(QFont(family)).family();
 }
 
 bool isParagraphTag(const QString& tag)
@@ -271,6 +284,12 @@ void EditText::ShowFontDialog()
         if (colour.isValid() && !colour.isNull())
             choice.colour = colour.toUInt();
     });
+    // The dialog lists this machine's families only: a face it lacks is shown as the family that draws it here,
+    // and stays the text's own face unless the user picks another.
+    const QString textFamily = choice.font.family();
+    const QString shownFamily = familyShownFor(textFamily);
+    if (!shownFamily.isEmpty())
+        choice.font.setFamily(shownFamily);
     const bool chosen = m_fontChooser ? m_fontChooser(choice, true) : [&] {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, choice.font, this);
@@ -281,7 +300,9 @@ void EditText::ShowFontDialog()
     if (!chosen)
         return;
     m_dirty = true;
-    m_document->execCommand(QStringLiteral("fontname"), false, choice.font.family());
+    const QString family =
+        !textFamily.isEmpty() && choice.font.family() == shownFamily ? textFamily : choice.font.family();
+    m_document->execCommand(QStringLiteral("fontname"), false, family);
     m_document->execCommand(
         QStringLiteral("fontsize"),
         false,

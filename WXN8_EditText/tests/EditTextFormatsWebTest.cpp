@@ -4,6 +4,8 @@
 #include "WXN8_EditText/StyleDialog.h"
 
 #include "common/widgets/PropsFont.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -15,6 +17,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -300,6 +305,52 @@ TEST(FontDialogTest, TheChosenFontGoesOntoTheSelectionAndCancelChangesNothing)
               QStringLiteral(
                   "<P>Our <FONT face=\"Verdana\" size=\"4\" color=\"#ff0000\"><I><U>plan</U></I></FONT> works.</P>"));
 }
+
+struct FontPresetCase
+{
+    const char* name;
+    const char* face; // the face of the text
+};
+
+class FontPresetCases : public testing::TestWithParam<FontPresetCase>
+{
+};
+
+TEST_P(FontPresetCases, TheDialogOpensOnTheTextsFontAndOKWithoutAChangeKeepsIt)
+{
+    Editor e;
+    const QString face = QString::fromUtf8(GetParam().face);
+    // A face this machine lacks shows as the family that draws it here.
+    const QString shown = QFontInfo(QFont(face)).family();
+    e.select(QStringLiteral("<P>Our <FONT face=\"%1\">plan</FONT> works.</P>").arg(face), QStringLiteral("plan"));
+    // The format bar follows the selection.
+    auto& fontName = e.editor.Toolbars().at(1)->item(QStringLiteral("FontName"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fontName.value().toString() == face; }, 10000));
+    QString opened;
+    e.editor.setFontChooser([&](common::FontChoice& choice, bool) {
+        opened = choice.font.family();
+        return true;
+    });
+    e.editor.DoAction(QStringLiteral("font"));
+    EXPECT_EQ(opened, shown);
+    EXPECT_TRUE(QFontDatabase::families().contains(opened)) << "the dialog lists what it opens on";
+    EXPECT_TRUE(e.editor.Text().contains(QStringLiteral("face=\"%1\"").arg(face))) << e.editor.Text().toStdString();
+
+    // Another family picked in the dialog goes onto the text.
+    const QString other = QStringLiteral("DejaVu Sans Mono");
+    e.editor.setFontChooser([&](common::FontChoice& choice, bool) {
+        choice.font.setFamily(other);
+        return true;
+    });
+    e.editor.DoAction(QStringLiteral("font"));
+    EXPECT_TRUE(e.editor.Text().contains(QStringLiteral("face=\"%1\"").arg(other))) << e.editor.Text().toStdString();
+}
+
+const FontPresetCase kFontPresetCases[] = {
+    {"AnInstalledFace", "DejaVu Serif"},
+    {"AFaceThisMachineLacks", "Nowhere Grotesk"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FontPresetCases, testing::ValuesIn(kFontPresetCases), testsupport::CaseName{});
 
 TEST(FontDialogTest, TheColourPickerColoursTheSelection)
 {

@@ -766,4 +766,31 @@ TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheC
         << stored.toStdString();
 }
 
+TEST(TopicEditorInTheProgram, TheFontDialogOpensOnTheFontOfTheTextAndOKWithoutAChangeKeepsIt)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"font.sbp"_s, {u"<P>Ridgeway Landscaping</P>"_s});
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"Ridgeway Landscaping"_s, true);
+
+    // The text is in the plan's default face; the dialog shows the family that draws it on this machine.
+    const QString drawnWith = QFontInfo(QFont(editor->DefaultFont()->family())).family();
+    QString opened;
+    EXPECT_TRUE(shown.answer<QFontDialog>(
+        [&](QFontDialog& dialog) {
+            opened = dialog.currentFont().family();
+            QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+            EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/font-dialog-in-program.png")));
+            dialog.accept();
+        },
+        [&] { shown.program->command(u"Format_Font"_s); }));
+    EXPECT_EQ(opened, drawnWith);
+    // OK without a change leaves the text in its face.
+    const QString after = editor->Text();
+    EXPECT_TRUE(after.contains(u"Ridgeway Landscaping"_s)) << after.toStdString();
+    for (const auto& face : QRegularExpression(u"face=\"([^\"]*)\""_s).globalMatch(after))
+        EXPECT_EQ(face.captured(1), editor->DefaultFont()->family()) << after.toStdString();
+}
+
 } // namespace
