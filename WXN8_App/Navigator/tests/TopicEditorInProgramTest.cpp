@@ -793,4 +793,40 @@ TEST(TopicEditorInTheProgram, TheFontDialogOpensOnTheFontOfTheTextAndOKWithoutAC
         EXPECT_EQ(face.captured(1), editor->DefaultFont()->family()) << after.toStdString();
 }
 
+TEST(TopicEditorInTheProgram, TypingAndTabAfterInsertingATableFillItsCells)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"texttable.sbp"_s, {u"<P>Prices per visit</P>"_s});
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"Prices per visit"_s);
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& table = *static_cast<WXN8_EditText::InsertTableDialog*>(dialog);
+        table.rows()->setText(u"2"_s);
+        table.cols()->setText(u"2"_s);
+        table.ok();
+        return table.result();
+    });
+    shown.program->command(u"Insert_HTMLTable"_s);
+    ASSERT_EQ(editor->Document()->elementsByTagName(u"TD"_s).size(), 4);
+
+    QWidget* keys = shown.program->keys();
+    QTest::keyClicks(keys, u"Mowing"_s);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTest::keyClicks(keys, u"25.00"_s);
+    const auto cells = [&] {
+        QStringList texts;
+        for (const auto& cell : editor->Document()->elementsByTagName(u"TD"_s))
+            texts << cell->innerText().trimmed();
+        return texts;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cells().value(1) == u"25.00"_s; }, 30000)) << editor->Text().toStdString();
+    EXPECT_EQ(cells(), (QStringList{u"Mowing"_s, u"25.00"_s, QString(), QString()})) << editor->Text().toStdString();
+
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QString stored = storedTexts(shown.plan).value(shown.topic);
+    EXPECT_TRUE(stored.contains(QRegularExpression(u"<TD[^>]*>Mowing</TD>\\s*<TD[^>]*>25.00</TD>"_s)))
+        << stored.toStdString();
+}
+
 } // namespace
