@@ -15,6 +15,8 @@
 #include "platform/xml/XmlNodeList.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFontDialog>
 
@@ -52,6 +54,81 @@ bool readBoolean(const QString& text)
 quint32 colourOf(const QColor& colour)
 {
     return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
+}
+
+/** The family of this machine that draws `family`: itself when installed; empty for no family. */
+QString familyShownFor(const QString& family)
+{
+    if (family.trimmed().isEmpty())
+        return QString();
+    for (const QString& installed : QFontDatabase::families())
+        if (installed.compare(family, Qt::CaseInsensitive) == 0)
+            return installed;
+    return QFontInfo(QFont(family)).family();
+}
+
+bool isParagraphTag(const QString& tag)
+{
+    static const QStringList tags{QStringLiteral("P"),
+                                  QStringLiteral("DIV"),
+                                  QStringLiteral("LI"),
+                                  QStringLiteral("H1"),
+                                  QStringLiteral("H2"),
+                                  QStringLiteral("H3"),
+                                  QStringLiteral("H4"),
+                                  QStringLiteral("H5"),
+                                  QStringLiteral("H6"),
+                                  QStringLiteral("TD"),
+                                  QStringLiteral("TH"),
+                                  QStringLiteral("PRE"),
+                                  QStringLiteral("BLOCKQUOTE")};
+    return tags.contains(tag, Qt::CaseInsensitive);
+}
+
+/** Where the caret stood in its paragraph before the paragraph was selected. */
+struct CaretPlace
+{
+    std::shared_ptr<platform::htmledit::EditElement> paragraph;
+    qsizetype offset = 0;
+};
+
+/** With a bare caret inside a paragraph that holds text, selects that paragraph's text: a style picked there
+ *  formats the paragraph. Gives no place when the selection stays as it was. */
+CaretPlace selectParagraphAtCaret(platform::htmledit::EditDocument& document)
+{
+    const auto caret = document.selectionRange();
+    if (caret->compareEndPoints(QStringLiteral("StartToEnd"), *caret) != 0)
+        return {};
+    auto paragraph = caret->parentElement();
+    while (paragraph && !isParagraphTag(paragraph->tagName()))
+        paragraph = paragraph->parentElement();
+    if (!paragraph)
+        return {};
+    auto whole = document.bodyRange();
+    whole->moveToElementText(*paragraph);
+    if (whole->text().trimmed().isEmpty())
+        return {};
+    auto before = whole->duplicate();
+    before->setEndPoint(QStringLiteral("EndToStart"), *caret);
+    const qsizetype offset = before->text().size();
+    // The paragraph's characters only: a selection reaching the next paragraph would format that one too.
+    QString text = whole->text();
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    whole->collapse(true);
+    whole->moveEnd(QStringLiteral("character"), int(text.size()));
+    whole->select();
+    return {paragraph, offset};
+}
+
+void restoreCaret(platform::htmledit::EditDocument& document, const CaretPlace& place)
+{
+    auto range = document.bodyRange();
+    range->moveToElementText(*place.paragraph);
+    range->collapse(true);
+    if (place.offset > 0)
+        range->move(QStringLiteral("character"), int(place.offset));
+    range->select();
 }
 
 } // namespace
@@ -151,6 +228,8 @@ void EditText::ApplyStyle(const QVariant& style)
         return;
     const auto has = [&](const char* name) { return element.hasAttribute(QLatin1String(name)); };
     const auto text = [&](const char* name) { return element.attribute(QLatin1String(name)); };
+    CaretPlace caret;
+    ignoringErrors([&] { caret = selectParagraphAtCaret(*m_document); });
     if (has("name"))
         ignoringErrors([&] { m_document->execCommand(QStringLiteral("fontname"), false, text("name")); });
     if (has("ptsize"))
@@ -169,6 +248,8 @@ void EditText::ApplyStyle(const QVariant& style)
             ignoringErrors([&] { setCommandState(QLatin1String(toggle), readBoolean(text(toggle))); });
     if (has("fcolor"))
         ignoringErrors([&] { m_document->execCommand(QStringLiteral("forecolor"), false, text("fcolor")); });
+    if (caret.paragraph)
+        ignoringErrors([&] { restoreCaret(*m_document, caret); });
 }
 
 void EditText::ModifyStyles()
@@ -203,6 +284,12 @@ void EditText::ShowFontDialog()
         if (colour.isValid() && !colour.isNull())
             choice.colour = colour.toUInt();
     });
+    // The dialog lists this machine's families only: a face it lacks is shown as the family that draws it here,
+    // and stays the text's own face unless the user picks another.
+    const QString textFamily = choice.font.family();
+    const QString shownFamily = familyShownFor(textFamily);
+    if (!shownFamily.isEmpty())
+        choice.font.setFamily(shownFamily);
     const bool chosen = m_fontChooser ? m_fontChooser(choice, true) : [&] {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, choice.font, this);
@@ -213,7 +300,9 @@ void EditText::ShowFontDialog()
     if (!chosen)
         return;
     m_dirty = true;
-    m_document->execCommand(QStringLiteral("fontname"), false, choice.font.family());
+    const QString family =
+        !textFamily.isEmpty() && choice.font.family() == shownFamily ? textFamily : choice.font.family();
+    m_document->execCommand(QStringLiteral("fontname"), false, family);
     m_document->execCommand(
         QStringLiteral("fontsize"),
         false,

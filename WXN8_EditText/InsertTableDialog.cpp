@@ -17,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -349,6 +350,26 @@ void InsertTableDialog::UpdateExistingTable()
     m_table->setAttribute(QStringLiteral("width"), m_percent->isChecked() ? width + u'%' : width);
 }
 
+void InsertTableDialog::placeCaretInNewTable(const QList<std::shared_ptr<platform::htmledit::EditElement>>& before)
+{
+    // Typing and Tab go on in the new table's first cell.
+    for (const auto& table : m_document->elementsByTagName(QStringLiteral("TABLE"))) {
+        const bool old = std::any_of(
+            before.cbegin(), before.cend(), [&](const auto& known) { return known->isSameElement(*table); });
+        if (old)
+            continue;
+        const auto rows = table->rows();
+        const auto cells = rows.isEmpty() ? decltype(rows)() : rows.first()->cells();
+        if (cells.isEmpty())
+            return;
+        auto range = m_document->bodyRange();
+        range->moveToElementText(*cells.first());
+        range->collapse(true);
+        range->select();
+        return;
+    }
+}
+
 void InsertTableDialog::ok()
 {
     if (!validate())
@@ -357,9 +378,11 @@ void InsertTableDialog::ok()
         if (m_editing) {
             UpdateExistingTable();
         } else if (m_document) {
+            const auto before = m_document->elementsByTagName(QStringLiteral("TABLE"));
             auto range = m_document->selectionRange();
             range->collapse(true);
             range->pasteHTML(newTableMarkup());
+            placeCaretInNewTable(before);
         }
     } catch (const std::exception&) {
     }

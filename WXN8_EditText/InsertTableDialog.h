@@ -64,6 +64,7 @@ public:
 private:
     void widthUnitRule();
     void refuse(QLineEdit* field, const char* message);
+    void placeCaretInNewTable(const QList<std::shared_ptr<platform::htmledit::EditElement>>& before);
 
     QLineEdit* m_rows = nullptr;
     QLineEdit* m_cols = nullptr;

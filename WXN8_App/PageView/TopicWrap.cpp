@@ -282,6 +282,9 @@ void TopicWrap::focusChanged(QWidget* old, QWidget* now)
     };
     if (!inside(old) || inside(now))
         return;
+    // A dialog the editor opens takes the focus into a window of its own: the editor's change comes after it.
+    if (!now || now->window() != m_editor->window())
+        return;
     m_changed = HasChanged();
     host::ignoringErrors([&] { m_binding->Save(); });
 }

@@ -4,6 +4,8 @@
 #include "WXN8_EditText/StyleDialog.h"
 
 #include "common/widgets/PropsFont.h"
+#include "platform/commandbar/CommandBar.h"
+#include "platform/commandbar/Item.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
@@ -15,6 +17,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
+#include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -123,6 +128,49 @@ const StyleCase kStyleCases[] = {
     {"AnIdWithQuotesFindsNothing", nullptr, "H1\"] | //style[@id=\"Quiet", "<P>Our plan works.</P>", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyStyleCases, testing::ValuesIn(kStyleCases), testsupport::CaseName{});
+
+struct CaretStyleCase
+{
+    const char* name;
+    const char* text;
+    const char* before;   // the caret stands right after these words, nothing selected
+    const char* expected; // the stored text with "|" typed at the caret after the style
+};
+
+class CaretStyleCases : public testing::TestWithParam<CaretStyleCase>
+{
+};
+
+TEST_P(CaretStyleCases, AStylePickedWithoutASelectionFormatsTheCaretsParagraph)
+{
+    Editor e;
+    e.sheet = kSheet;
+    e.editor.setText(QString::fromUtf8(GetParam().text));
+    auto range = e.editor.Document()->bodyRange();
+    ASSERT_TRUE(range->findText(QString::fromUtf8(GetParam().before)));
+    range->collapse(false);
+    range->select();
+    e.editor.DoAction(QStringLiteral("applystyle"), QStringLiteral("H1"));
+    e.editor.Document()->selectionRange()->setText(QStringLiteral("|"));
+    EXPECT_EQ(e.editor.Text(), QString::fromUtf8(GetParam().expected));
+}
+
+const CaretStyleCase kCaretStyleCases[] = {
+    {"TheSecondParagraph",
+     "<P>Lawns.</P><P>Our plan works.</P><P>Hedges.</P>",
+     "Our pl",
+     "<P>Lawns.</P>\r\n<P><FONT face=\"Georgia\" size=\"5\"><B>Our pl|an works.</B></FONT></P>\r\n<P>Hedges.</P>"},
+    {"AListItem",
+     "<UL><LI>Mowing</LI><LI>Edging</LI></UL>",
+     "Edg",
+     "<UL>\r\n<LI>Mowing</LI>\r\n<LI><FONT face=\"Georgia\" size=\"5\"><B>Edg|ing</B></FONT></LI></UL>"},
+    {"ATableCell",
+     "<TABLE><TR><TD>Mowing</TD><TD>25.00</TD></TR></TABLE>",
+     "Mow",
+     "<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD><FONT face=\"Georgia\" size=\"5\"><B>Mow|ing</B></FONT></TD>\r\n"
+     "<TD>25.00</TD></TR></TBODY></TABLE>"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CaretStyleCases, testing::ValuesIn(kCaretStyleCases), testsupport::CaseName{});
 
 struct BoldCase
 {
@@ -257,6 +305,52 @@ TEST(FontDialogTest, TheChosenFontGoesOntoTheSelectionAndCancelChangesNothing)
               QStringLiteral(
                   "<P>Our <FONT face=\"Verdana\" size=\"4\" color=\"#ff0000\"><I><U>plan</U></I></FONT> works.</P>"));
 }
+
+struct FontPresetCase
+{
+    const char* name;
+    const char* face; // the face of the text
+};
+
+class FontPresetCases : public testing::TestWithParam<FontPresetCase>
+{
+};
+
+TEST_P(FontPresetCases, TheDialogOpensOnTheTextsFontAndOKWithoutAChangeKeepsIt)
+{
+    Editor e;
+    const QString face = QString::fromUtf8(GetParam().face);
+    // A face this machine lacks shows as the family that draws it here.
+    const QString shown = QFontInfo(QFont(face)).family();
+    e.select(QStringLiteral("<P>Our <FONT face=\"%1\">plan</FONT> works.</P>").arg(face), QStringLiteral("plan"));
+    // The format bar follows the selection.
+    auto& fontName = e.editor.Toolbars().at(1)->item(QStringLiteral("FontName"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fontName.value().toString() == face; }, 10000));
+    QString opened;
+    e.editor.setFontChooser([&](common::FontChoice& choice, bool) {
+        opened = choice.font.family();
+        return true;
+    });
+    e.editor.DoAction(QStringLiteral("font"));
+    EXPECT_EQ(opened, shown);
+    EXPECT_TRUE(QFontDatabase::families().contains(opened)) << "the dialog lists what it opens on";
+    EXPECT_TRUE(e.editor.Text().contains(QStringLiteral("face=\"%1\"").arg(face))) << e.editor.Text().toStdString();
+
+    // Another family picked in the dialog goes onto the text.
+    const QString other = QStringLiteral("DejaVu Sans Mono");
+    e.editor.setFontChooser([&](common::FontChoice& choice, bool) {
+        choice.font.setFamily(other);
+        return true;
+    });
+    e.editor.DoAction(QStringLiteral("font"));
+    EXPECT_TRUE(e.editor.Text().contains(QStringLiteral("face=\"%1\"").arg(other))) << e.editor.Text().toStdString();
+}
+
+const FontPresetCase kFontPresetCases[] = {
+    {"AnInstalledFace", "DejaVu Serif"},
+    {"AFaceThisMachineLacks", "Nowhere Grotesk"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FontPresetCases, testing::ValuesIn(kFontPresetCases), testsupport::CaseName{});
 
 TEST(FontDialogTest, TheColourPickerColoursTheSelection)
 {

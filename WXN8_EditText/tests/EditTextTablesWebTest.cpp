@@ -78,6 +78,26 @@ TEST(TablesTest, TheDialogsInitialValuesInsertTheTableAtTheCaret)
     EXPECT_EQ(e.grid(), QStringLiteral(",,|,,|,,"));
 }
 
+TEST(TablesTest, AfterInsertingATableTheCaretStandsInItsFirstCell)
+{
+    EditTextTablesWebEditor e;
+    // A table above the caret is not the one inserted.
+    e.editor.setText(QStringLiteral("<TABLE><TR><TD>old</TD></TR></TABLE><P>Prices follow.</P><P>Notes.</P>"));
+    e.caretIn(QStringLiteral("follow."), 7);
+    e.editor.setDialogRunner([](QDialog* dialog) {
+        auto& table = *static_cast<InsertTableDialog*>(dialog);
+        table.rows()->setText(QStringLiteral("2"));
+        table.cols()->setText(QStringLiteral("2"));
+        table.ok();
+        return dialog->result();
+    });
+    e.editor.DoAction(QStringLiteral("InsertTable"));
+    e.editor.Document()->selectionRange()->setText(QStringLiteral("Mowing"));
+    EXPECT_EQ(e.grid(0), QStringLiteral("old"));
+    EXPECT_EQ(e.grid(1), QStringLiteral("Mowing,|,"));
+    EXPECT_TRUE(e.editor.Text().contains(QStringLiteral("<P>Notes.</P>"))) << e.editor.Text().toStdString();
+}
+
 TEST(TablesTest, EditingATableLoadsItsValuesAndChangesItsSize)
 {
     EditTextTablesWebEditor e;

@@ -20,6 +20,7 @@
 #include "platform/commandbar/widgets/MenuBarView.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/htmledit/EditDocument.h"
+#include "platform/htmledit/EditElement.h"
 #include "platform/htmledit/TextRange.h"
 #include "platform/htmledit/WebEditSurface.h"
 #include "platform/xml/XmlDocument.h"
@@ -32,11 +33,16 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
@@ -720,6 +726,212 @@ TEST(TopicEditorInTheProgram, ATableAndAParagraphFormatFromTheMenusAreSaved)
     EXPECT_TRUE(stored.contains(u"align=\"center\""_s) || stored.contains(u"align=center"_s)) << stored.toStdString();
     EXPECT_EQ(stored.count(u"<TD"_s, Qt::CaseInsensitive), 8) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"Start-up costs"_s));
+}
+
+} // namespace
+
+namespace {
+
+/** The id of the text item whose stored text holds `words`. */
+QString topicHolding(const QString& plan, const QString& words)
+{
+    const QMap<QString, QString> texts = storedTexts(plan);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        if (it.value().contains(words))
+            return it.key();
+    return QString();
+}
+
+/** The program on a plan whose topics hold `texts`, the first of them shown and the caret in its editor. */
+struct ShownTopic
+{
+    /** With `menuBar`, the program has the main program's menu bar. */
+    explicit ShownTopic(const QString& name, const QStringList& texts, bool menuBar = false) : menuBar(menuBar)
+    {
+        machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+        plan = planWithTexts(machine, name, texts);
+        topic = topicHolding(plan, texts.first().mid(3, 12));
+        if (menuBar)
+            WXN8_App::DesktopPanes::installMenuBar(WXN8_App::MenuBar::newMenuBar);
+        program = std::make_unique<TopicEditorInProgramProgram>(machine);
+    }
+    ~ShownTopic()
+    {
+        program.reset();
+        if (menuBar)
+            WXN8_App::DesktopPanes::installMenuBar(nullptr);
+    }
+    bool show()
+    {
+        if (topic.isEmpty() || !program->open(plan))
+            return false;
+        program->window()->resize(1100, 760);
+        if (!QTest::qWaitForWindowExposed(program->window()))
+            return false;
+        program->click(topic);
+        if (!program->editor() || program->editor()->CurrentID() != topic)
+            return false;
+        program->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(program->window()))
+            return false;
+        QTest::mouseClick(program->keys(), Qt::LeftButton, {}, QPoint(40, 12));
+        return QTest::qWaitFor([&] { return program->keys()->hasFocus(); }, 5000);
+    }
+    /** Puts the caret after `words`, or selects them. */
+    void caretAfter(const QString& words, bool select = false)
+    {
+        auto range = program->editor()->Document()->bodyRange();
+        ASSERT_TRUE(range->findText(words));
+        if (!select)
+            range->collapse(false);
+        range->select();
+    }
+    /** Answers the next modal dialog of type `Dialog` with `answer`, while `action` runs. */
+    template <typename Dialog>
+    bool answer(const std::function<void(Dialog&)>& answer, const std::function<void()>& action)
+    {
+        bool answered = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (answered || !dialog || !dialog->isVisible())
+                return;
+            answered = true;
+            answer(*dialog);
+        });
+        user.start(20);
+        action();
+        return answered;
+    }
+
+    bool menuBar = false;
+    shelltest::ShellMachine machine;
+    QString plan;
+    QString topic;
+    std::unique_ptr<TopicEditorInProgramProgram> program;
+};
+
+TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAnotherTopic)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"colour.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"Lawns cut every week."_s, true);
+
+    // The format bar's colour button opens the colour dialog; the user picks green and presses OK.
+    auto& format = *editor->Toolbars().at(1);
+    EXPECT_TRUE(shown.answer<QColorDialog>(
+        [](QColorDialog& dialog) {
+            dialog.setCurrentColor(QColor(0, 128, 0));
+            dialog.accept();
+        },
+        [&] { format.click(&format.item(u"Color"_s)); }));
+    EXPECT_TRUE(editor->Text().contains(u"#008000"_s)) << editor->Text().toStdString();
+
+    // The user goes on to the next topic, then saves there.
+    shown.program->click(hedges);
+    ASSERT_EQ(editor->CurrentID(), hedges);
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QString stored = storedTexts(shown.plan).value(shown.topic);
+    EXPECT_TRUE(stored.contains(u"color=\"#008000\""_s)) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(u"Lawns cut every week."_s)) << stored.toStdString();
+}
+
+TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"heading.sbp"_s, {u"<P>Our services</P><P>We cut lawns and trim hedges.</P>"_s}, true);
+    ASSERT_TRUE(shown.show());
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(shown.program->window()->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    auto* editor = shown.program->editor();
+    const auto pick = [&](const QString& entry) {
+        bar->OnMenuOpen(&bar->menuStrip().item(u"Desktop_Format"_s));
+        ASSERT_TRUE(bar->menuStrip().item(entry).isEnabled()) << entry.toStdString();
+        bar->OnCommand(&bar->menuStrip().item(entry), true);
+    };
+
+    // The caret stands in the first paragraph, nothing selected: Heading 1 makes that paragraph a heading.
+    shown.caretAfter(u"Our serv"_s);
+    pick(u"Style_Heading1"_s);
+    EXPECT_TRUE(editor->Text().startsWith(u"<P><FONT face=\"Arial\" size=\"4\"><B>Our services</B></FONT></P>"_s))
+        << editor->Text().toStdString();
+    EXPECT_TRUE(editor->Text().contains(QRegularExpression(u"<P[^>]*>We cut lawns and trim hedges.</P>"_s)))
+        << "the next paragraph is no heading: " << editor->Text().toStdString();
+    // Typing goes on where the caret stood.
+    QTest::keyClicks(shown.program->keys(), u"X"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Text().contains(u"Our servXices"_s); }, 30000))
+        << editor->Text().toStdString();
+
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QString stored = storedTexts(shown.plan).value(shown.topic);
+    EXPECT_TRUE(stored.contains(u"<FONT face=\"Arial\" size=\"4\"><B>Our servXices</B></FONT>"_s))
+        << stored.toStdString();
+}
+
+TEST(TopicEditorInTheProgram, TheFontDialogOpensOnTheFontOfTheTextAndOKWithoutAChangeKeepsIt)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"font.sbp"_s, {u"<P>Ridgeway Landscaping</P>"_s});
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"Ridgeway Landscaping"_s, true);
+
+    // The text is in the plan's default face; the dialog shows the family that draws it on this machine.
+    const QString drawnWith = QFontInfo(QFont(editor->DefaultFont()->family())).family();
+    QString opened;
+    EXPECT_TRUE(shown.answer<QFontDialog>(
+        [&](QFontDialog& dialog) {
+            opened = dialog.currentFont().family();
+            QDir().mkpath(QStringLiteral(WXN8_BINARY_DIR "/screenshots"));
+            EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/font-dialog-in-program.png")));
+            dialog.accept();
+        },
+        [&] { shown.program->command(u"Format_Font"_s); }));
+    EXPECT_EQ(opened, drawnWith);
+    // OK without a change leaves the text in its face.
+    const QString after = editor->Text();
+    EXPECT_TRUE(after.contains(u"Ridgeway Landscaping"_s)) << after.toStdString();
+    for (const auto& face : QRegularExpression(u"face=\"([^\"]*)\""_s).globalMatch(after))
+        EXPECT_EQ(face.captured(1), editor->DefaultFont()->family()) << after.toStdString();
+}
+
+TEST(TopicEditorInTheProgram, TypingAndTabAfterInsertingATableFillItsCells)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"texttable.sbp"_s, {u"<P>Prices per visit</P>"_s});
+    ASSERT_TRUE(shown.show());
+    auto* editor = shown.program->editor();
+    shown.caretAfter(u"Prices per visit"_s);
+    editor->setDialogRunner([](QDialog* dialog) {
+        auto& table = *static_cast<WXN8_EditText::InsertTableDialog*>(dialog);
+        table.rows()->setText(u"2"_s);
+        table.cols()->setText(u"2"_s);
+        table.ok();
+        return table.result();
+    });
+    shown.program->command(u"Insert_HTMLTable"_s);
+    ASSERT_EQ(editor->Document()->elementsByTagName(u"TD"_s).size(), 4);
+
+    QWidget* keys = shown.program->keys();
+    QTest::keyClicks(keys, u"Mowing"_s);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QTest::keyClicks(keys, u"25.00"_s);
+    const auto cells = [&] {
+        QStringList texts;
+        for (const auto& cell : editor->Document()->elementsByTagName(u"TD"_s))
+            texts << cell->innerText().trimmed();
+        return texts;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cells().value(1) == u"25.00"_s; }, 30000)) << editor->Text().toStdString();
+    EXPECT_EQ(cells(), (QStringList{u"Mowing"_s, u"25.00"_s, QString(), QString()})) << editor->Text().toStdString();
+
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QString stored = storedTexts(shown.plan).value(shown.topic);
+    EXPECT_TRUE(stored.contains(QRegularExpression(u"<TD[^>]*>Mowing</TD>\\s*<TD[^>]*>25.00</TD>"_s)))
+        << stored.toStdString();
 }
 
 } // namespace
