@@ -60,6 +60,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeAvailable(const QString& id, bool enabled);
@@ -72,6 +73,7 @@ private:
     bool gateF() const;
     void beforeChange(const std::shared_ptr<WXN8_WizardFramework::Step>& NewStep);
     void validateStep(bool& Cancel);
+    void markAnswered(const QString& id);
     void finish(bool& Cancel);
     void close();
 
@@ -79,6 +81,8 @@ private:
     QList<SetupPage*> m_pages;
     QHash<QString, SetupPage*> m_byName;
     QVariant m_startSettings;
+    // Whether the user has typed or clicked on the current page since it was entered, written or left by Back.
+    bool m_pageTouched = false;
 };
 
 } // namespace Wxn8_SettingRZK
