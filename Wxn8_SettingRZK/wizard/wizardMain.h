@@ -25,7 +25,8 @@ class SetupPage;
  * The setup wizard's body: the wizard frame `Wizard1` and one control per page. It adds the steps in their
  * sections, restores the saved progress, decides after every change which pages the plan's settings offer,
  * enters each page shown (its resource element as the context, then its Init), has the page write its answer on
- * Next, and saves the progress into the plan on every page change and on close.
+ * Next or when a page the user changed is left through the section bar or a link (not Back), and saves the progress
+ * into the plan on every page change and on close.
  */
 class wizardMain : public QWidget
 {
