@@ -11,12 +11,17 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/plan/PlanDataEnums.h"
+#include "WXN8_SamplePlans/Browser.h"
+#include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
 #include "WXN8_Template/Template.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantArray.h"
+#include "testsupport/Screenshot.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +67,8 @@ protected:
     }
     void TearDown() override
     {
+        if (app->SamplesBrowser())
+            app->SamplesBrowser()->Shutdown();
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WXN8_Document::DocumentHooks::reset();
@@ -148,6 +155,30 @@ TEST_F(UserTemplate, WithoutItsTableDataANewPlanStartsFromTheEditionsWorkbook)
     ASSERT_TRUE(app->NewPlan(id, false));
     EXPECT_EQ(com::CDbl(cell(u"CP_CreditShare_Variable1"_s)), 100);
     EXPECT_EQ(com::CDbl(cell(u"CP_CollectionDays_Variable1"_s)), 30);
+}
+
+// While a plan from the user's template is open, the browser lists the samples of the edition it was made from.
+TEST_F(UserTemplate, TheSampleBrowserListsTheEditionsSamplesForAPlanFromIt)
+{
+    const QString id = templateOfAnsweredPlan();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(app->NewPlan(id, false));
+    ASSERT_EQ(app->Template()->ID(), id);
+    app->OpenSamplesBrowser(QString());
+    ASSERT_NE(app->SamplesBrowser(), nullptr);
+    WXN8_SamplePlans::frmSamplePlanBrowser* form = app->SamplesBrowser()->window();
+    ASSERT_NE(form, nullptr);
+    auto* list = form->findChild<QTreeWidget*>(u"lstFiles"_s);
+    ASSERT_NE(list, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    EXPECT_EQ(names, QStringList({u"Harbour Street Bakery"_s, u"Green Lane Garden Services"_s}));
+    form->selectKey(u"GreenLaneGardenServices"_s);
+    EXPECT_TRUE(form->findChild<QAction*>(u"open"_s)->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>(u"import"_s)->isEnabled()) << "a plan is open";
+    form->resize(900, 620);
+    testsupport::saveScreenshot(*form, u"sample-browser-user-template"_s);
 }
 
 } // namespace
