@@ -64,7 +64,7 @@ const TypedNumberCase kTypedNumbers[] = {
     {"SignOnly", "$", false, 0},
     {"PercentOnly", "%", false, 0},
     {"PercentForAFigureCell", "40%", true, 40, false},
-    {"BracketedPercentForAFigureCell", "(5%)", true, -5, false},
+    {"NegativePercentForAFigureCell", "-5%", true, -5, false},
     {"PlainForAFigureCell", "40", true, 40, false},
 };
 
