@@ -395,23 +395,20 @@ qint32 BookviewMaster::GrowInsertGroup(const QString& groupName, qint32 count, c
                         rulesColumn = entry->InsertRulesCol;
                 }
                 const int lastColumn = book.lastUsedColumn(sheet);
-                // A row comes in above the last one, as an inserted row does, and takes the last item with its
-                // figures; the last row, which the totals end on, becomes the new item, so the items keep the order
-                // they were named in.
+                // The new item comes in above the last one, as an inserted row does, and takes its formulas.
                 book.insertRows(sheet, last, 1);
                 book.paste(
                     book.copy(sheet, platform::sheet::Area::range(last + 1, 1, last + 1, lastColumn)), sheet, last, 1);
                 if (rulesColumn > 0 && view.NumberRC(last, rulesColumn) != 0)
                     view.setNumberRC(last, rulesColumn, 3.0);
-                const int added = last + 1;
                 for (int col = 2; col <= lastColumn; ++col) {
-                    view.SetSelection(added, col, added, col);
-                    if (view.SelectionLocked() == 0 && book.formula(sheet, added, col).isEmpty() &&
-                        book.value(sheet, added, col).isNumber())
-                        book.setValue(sheet, added, col, platform::sheet::Value::fromNumber(0.0));
+                    view.SetSelection(last, col, last, col);
+                    if (view.SelectionLocked() == 0 && book.formula(sheet, last, col).isEmpty() &&
+                        book.value(sheet, last, col).isNumber())
+                        book.setValue(sheet, last, col, platform::sheet::Value::fromNumber(0.0));
                 }
                 if (name == blocks.first() && items < labelFormulas.size())
-                    book.setEntry(sheet, added, 1, labelFormulas.at(items));
+                    book.setEntry(sheet, last, 1, labelFormulas.at(items));
                 sheets.insert(view.SheetName(sheet));
             }
             ++added;
