@@ -38,7 +38,7 @@ double NumericValue(const QVariant& value)
     return 0;
 }
 
-bool ReadTypedNumber(const QString& text, double& value)
+bool ReadTypedNumber(const QString& text, double& value, bool percentCell)
 {
     QString plain = text.trimmed();
     if (plain.isEmpty()) {
@@ -64,7 +64,7 @@ bool ReadTypedNumber(const QString& text, double& value)
     double factor = 1;
     if (plain.endsWith(u'%')) {
         plain.chop(1);
-        factor = 0.01;
+        factor = percentCell ? 0.01 : 1;
     }
     if (plain.size() > 2 && plain.startsWith(u'(') && plain.endsWith(u')')) {
         plain = plain.mid(1, plain.size() - 2);

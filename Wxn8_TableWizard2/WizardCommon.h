@@ -18,9 +18,10 @@ qint16 LargerOf(qint16 a, qint16 b);
 double NumericValue(const QVariant& value);
 /**
  * A typed number read the user's way or in the display form of a cell ("$4,500", "25%", "(1,200)"); an empty
- * text is 0. False, with `value` untouched, when the text is no number.
+ * text is 0. False, with `value` untouched, when the text is no number. For a cell that holds per cent figures as
+ * they read (`percentCell` false), a trailing percent sign is only dropped: "40%" is 40.
  */
-bool ReadTypedNumber(const QString& text, double& value);
+bool ReadTypedNumber(const QString& text, double& value, bool percentCell = true);
 /**
  * Wraps the label to `maxWidth` and makes it as high as its lines; a word wider than that keeps the label as wide
  * as the word.

@@ -11,6 +11,7 @@
 #include "platform/com/Variant.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -230,10 +231,18 @@ void commonEditColumn::dataChanged(int index)
         return;
     // A text that is no number (yet) leaves the cell as it was; leaving the box says so.
     double value = 0;
-    if (!ReadTypedNumber(box->text(), value))
+    if (!readBox(index, value))
         return;
     workbook().SetRangeValues(value, m_dataRange, dataRowOf(index), m_dataColumn);
     markSpreadsheetModified();
+}
+
+bool commonEditColumn::readBox(int index, double& value) const
+{
+    // A cell that shows its figure with a percent sign of the format's own (not a quoted one) holds hundredths.
+    QString mask = workbook().GetFormatMask(m_dataRange, dataRowOf(index), m_dataColumn);
+    mask.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\\\.|\\[[^\\]]*\\]")));
+    return ReadTypedNumber(dataBox(index)->text(), value, mask.contains(u'%'));
 }
 
 void commonEditColumn::dataFocused(int index)
@@ -254,7 +263,7 @@ void commonEditColumn::dataLeft(int index)
         return;
     QLineEdit* box = dataBox(index);
     double value = 0;
-    const bool number = ReadTypedNumber(box->text(), value);
+    const bool number = readBox(index, value);
     m_busy = true;
     try {
         if (number) {

@@ -83,6 +83,7 @@ private:
     Row makeRow();
     qint16 dataRowOf(int index) const;
     QString formattedValue(int index, const QVariant& value) const;
+    bool readBox(int index, double& value) const;
     void dataChanged(int index);
     void dataFocused(int index);
     void dataLeft(int index);

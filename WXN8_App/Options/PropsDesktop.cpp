@@ -6,6 +6,7 @@
 #include "WXN8_App/PageView/Instructions.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/IDesktop.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 #include "WXN8_HTMLViewer/HTMLViewer.h"
 #include "WXN8_Template/Template.h"
 #include "common/AppGlobal.h"
@@ -123,9 +124,6 @@ qint16 PropsDesktop::intervalValue(const QString& text)
     const double rounded = std::nearbyint(leadingNumber(text));
     if (rounded < -32768 || rounded > 32767)
         return 0;
-    // A backup cannot come sooner than every minute: a negative interval is the shortest one.
-    if (rounded < 0)
-        return 1;
     return qint16(rounded);
 }
 
@@ -134,6 +132,7 @@ void PropsDesktop::Init(QObject* application)
     m_application = application;
     m_autoSave->setChecked(common::AppGlobal::GetBoolSetting(true, QString(), u"AutoSave"_s, true));
     m_interval->setText(setting(u"AutoSaveInterval"_s, u"10"_s));
+    m_acceptedInterval = intervalValue(m_interval->text()) < 0 ? u"10"_s : m_interval->text();
     const QString name = setting(u"FontName"_s, u"Verdana"_s);
     const qint16 size = qint16(std::nearbyint(leadingNumber(setting(u"FontSize"_s, u"10"_s))));
     m_font->DeserializeFontFormat(FontPage::GetInitFontXML(name, size));
@@ -158,7 +157,23 @@ void PropsDesktop::intervalEdited(const QString& text)
 
 void PropsDesktop::validateInterval()
 {
-    m_interval->setText(QString::number(intervalValue(m_interval->text())));
+    const qint16 minutes = intervalValue(m_interval->text());
+    // No backup can come before the last one: the box says so and keeps the interval it had.
+    if (minutes < 0) {
+        m_interval->setText(m_acceptedInterval);
+        ShellPrompts::current().Message(u"prompt_negativeinterval"_s,
+                                        appText(u"options_desktop"_s, u"prompt_negativeinterval"_s),
+                                        ShellPrompts::Icon::Information);
+        return;
+    }
+    m_interval->setText(QString::number(minutes));
+    m_acceptedInterval = m_interval->text();
+}
+
+qint16 PropsDesktop::savedInterval() const
+{
+    const qint16 minutes = intervalValue(m_interval->text());
+    return minutes < 0 ? intervalValue(m_acceptedInterval) : minutes;
 }
 
 void PropsDesktop::clearMRU()
@@ -176,12 +191,12 @@ void PropsDesktop::Save()
     const double size = m_font->exampleFont().pointSizeF();
     common::AppGlobal::SaveSetting(true, QString(), u"AutoSave"_s, m_autoSave->isChecked());
     common::AppGlobal::SaveSetting(
-        true, QString(), u"AutoSaveInterval"_s, QString::number(intervalValue(m_interval->text())));
+        true, QString(), u"AutoSaveInterval"_s, QString::number(savedInterval()));
     common::AppGlobal::SaveSetting(true, QString(), u"FontName"_s, name);
     common::AppGlobal::SaveSetting(true, QString(), u"FontSize"_s, fontSizeText(size));
     auto* app = qobject_cast<WXN8_App::Application*>(m_application);
     if (const auto desktop = app ? app->Desktop() : nullptr) {
-        desktop->AutoSave(m_autoSave->isChecked() ? intervalValue(m_interval->text()) : qint16(0));
+        desktop->AutoSave(m_autoSave->isChecked() ? savedInterval() : qint16(0));
         if (PageView::Instructions* pane = desktop->Instructions()) {
             if (WXN8_HTMLViewer::HTMLViewer* viewer = pane->GetHTMLView()) {
                 viewer->setDefaultFontName(name);

@@ -32,7 +32,7 @@ public:
     void Save();
     bool applySetting(const QString& name, const QString& value);
 
-    /** The whole number the interval box keeps after the user leaves it. */
+    /** The whole number the interval's text starts with; the box refuses a negative one. */
     static qint16 intervalValue(const QString& text);
 
 signals:
@@ -42,6 +42,7 @@ private:
     void autoSaveClicked();
     void intervalEdited(const QString& text);
     void validateInterval();
+    qint16 savedInterval() const;
     void clearMRU();
 
     QObject* m_application = nullptr;
@@ -50,6 +51,8 @@ private:
     FontPage* m_font = nullptr;
     QCheckBox* m_autoSave = nullptr;
     QLineEdit* m_interval = nullptr;
+    // The last interval the box accepted, which a refused one gives way to.
+    QString m_acceptedInterval;
     QLabel* m_suffix = nullptr;
     QPushButton* m_clearMRU = nullptr;
 };

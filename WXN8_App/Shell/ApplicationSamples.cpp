@@ -85,7 +85,9 @@ SampleSource sampleSource(const WXN8_Template::Template* running)
     const platform::xml::XmlNode root = resource->DomDocument().documentElement();
     const QString type = root.attribute(u"type"_s);
     if (type == u"local"_s) {
-        source.localPath = running->Path() + u"/Samples"_s;
+        // A template of the user's own holds no samples: they are found in the edition it was made from.
+        const QString held = running->ResourceFile(u"Samples"_s, true);
+        source.localPath = held.isEmpty() ? running->Path() + u"/Samples"_s : held;
     } else if (type == u"remote"_s) {
         source.localPath = common::SpecialFolder::FolderPath(common::SpecialFolder::AppData) + kSamplesFolder;
         source.commonPath = common::SpecialFolder::FolderPath(common::SpecialFolder::CommonAppData) + kSamplesFolder;

@@ -23,7 +23,10 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,8 +128,22 @@ void Application::SaveAsTemplate()
         options += WXN8_PlanData::sxmlExcludeTopicContent;
     if (dialog.Exclude(frmSaveTemplate::TableData))
         options += WXN8_PlanData::sxmlExcludeTableContent;
-    if (WXN8_Document::WorkbookWrapper* workbook = m_document->Workbook())
+    WXN8_Document::WorkbookWrapper* workbook = m_document->Workbook();
+    if (workbook)
         workbook->SaveTableData();
+    // The plan's figures and the rows added to its tables live in its workbook: new plans start from a copy of it,
+    // unless the table data is left out and the workbook of the template's parent serves.
+    const QString seedBook = templ->ResourceFile(u"default."_s + templ->WorkbookExtension(), false);
+    if (workbook && !dialog.Exclude(frmSaveTemplate::TableData)) {
+        const QString written = seedBook + u".new"_s;
+        workbook->Save(written);
+        if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(seedBook).constData()) != 0) {
+            QFile::remove(written);
+            com::raise(com::ComError::PermissionDenied, u"SaveAsTemplate"_s, seedBook);
+        }
+    } else {
+        QFile::remove(seedBook);
+    }
     platform::xml::XmlDocument seedText;
     if (!seedText.loadXML(store->Serialize(options, 0)))
         com::raise(com::ComError::InvalidProcedureCall, u"SaveAsTemplate"_s, seedText.parseError().reason());

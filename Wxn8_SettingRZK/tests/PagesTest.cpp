@@ -524,6 +524,52 @@ TEST_F(Pages, AColumnPageRefusesAWordForANumberWithTheEditionsMessage)
                   "\"thirty\" is not a number. Type the figure in digits, for example 4500, 4,500 or $4,500.")});
 }
 
+struct TypedFigureCase
+{
+    const char* name;
+    const char* page;
+    const char* typed;
+    double stored;
+    const char* shown;
+};
+
+// Each figure is typed as the page shows it: per cent figures with or without their sign.
+const TypedFigureCase kTypedFigures[] = {
+    {"CreditShareWithItsSign", "stepSetReceivPercent", "40%", 40, "40"},
+    {"CreditShareWithASpacedSign", "stepSetReceivPercent", "40 %", 40, "40"},
+    {"CreditShareAsShown", "stepSetReceivPercent", "40", 40, "40"},
+    {"CollectionDays", "stepSetReceivCollect", "45", 45, "45"},
+};
+
+class TypedFigures : public Pages, public ::testing::WithParamInterface<TypedFigureCase>
+{
+};
+
+TEST_P(TypedFigures, AreStoredAsTheyReadWithoutAMessage)
+{
+    const TypedFigureCase& c = GetParam();
+    QStringList said;
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter([&](QWidget*, const QString& message) { said << message; });
+    auto page = make<ColumnPage>(QString::fromLatin1(c.page));
+    page->Init();
+    auto* body = page->body();
+    QLineEdit elsewhere(page.get());
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    body->dataBox(1)->setFocus(Qt::TabFocusReason);
+    body->dataBox(1)->selectAll();
+    QTest::keyClicks(body->dataBox(1), QString::fromLatin1(c.typed));
+    elsewhere.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    Wxn8_TableWizard2::BodyWorkbook::setErrorReporter({});
+    EXPECT_EQ(com::CDbl(document->Workbook()->GetRangeValues(page->dataRange(), 1, 1)), c.stored);
+    EXPECT_EQ(body->dataBox(1)->text(), QString::fromLatin1(c.shown));
+    EXPECT_TRUE(said.isEmpty()) << said.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedFigures, ::testing::ValuesIn(kTypedFigures), testsupport::CaseName{});
+
 struct RefillCase
 {
     const char* name;

@@ -16,6 +16,7 @@
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_WizardFramework/NavBar.h"
 #include "WXN8_WizardFramework/Step.h"
 #include "WXN8_WizardFramework/Wizard.h"
 #include "Wxn8_TableWizard2/commonEditColumn.h"
@@ -23,12 +24,14 @@
 #include "Wxn8_TableWizard2/commonOptions.h"
 #include "Wxn8_TableWizard2/commonTextSetting.h"
 #include "platform/com/Variant.h"
+#include "testsupport/CaseNames.h"
 
 #include <QtCore/QHash>
 #include <QtTest/QTest>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 
@@ -258,5 +261,91 @@ TEST_F(Walk, RunningTheWizardAgainShowsTheAnswers)
                     .join(u'|')
                     .contains(QStringLiteral("Sales group 3: Wholesale to cafes")));
 }
+
+} // namespace
+
+namespace {
+
+struct LeaveCase
+{
+    const char* name;
+    const char* leaveTo; // the section row clicked, or empty for Back
+    bool kept;
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"ThroughYourAnswers", "stepSummaryIntro", true},
+    {"ThroughFinancialTables", "stepSetQuickbooks1", true},
+    {"ThroughYourCompany", "stepSetStartdate1", true},
+    {"ByBack", "", false},
+};
+
+class LeavingAChangedPage : public Walk, public ::testing::WithParamInterface<LeaveCase>
+{
+protected:
+    /** Clicks the section bar's row of that step, as the user does. */
+    static void clickSection(frmWizard& form, const QString& id)
+    {
+        auto* wizard = form.body()->wizard();
+        const auto steps = wizard->Steps();
+        for (qsizetype i = 1; i <= steps->count(); ++i) {
+            if (steps->at(i - 1)->ID() == id) {
+                QLabel* row = wizard->navBar()->row(int(i));
+                ASSERT_TRUE(row && row->isVisible() && row->isEnabled()) << id.toStdString();
+                QTest::mouseClick(row, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << id.toStdString();
+    }
+};
+
+// A page left without Next keeps the answer the user changed on it, unless Back leaves it.
+TEST_P(LeavingAChangedPage, KeepsTheAnswerUnlessBackLeavesIt)
+{
+    const LeaveCase& c = GetParam();
+    {
+        frmWizard form;
+        form.Init(document, 0);
+        form.show();
+        answerEveryPage(form);
+    }
+    frmWizard again;
+    again.resize(760, 520);
+    again.Init(document, 0);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    auto* body = again.body();
+    // The sales tax period moves one up the list; the title gets a new word typed at its end.
+    body->Navigate(QStringLiteral("stepSetVAT"));
+    auto* vat = current<VatPage>(again);
+    ASSERT_NE(vat, nullptr);
+    ASSERT_EQ(vat->body()->pOptionIndex(), 2);
+    vat->body()->list()->setFocus();
+    QTest::keyClick(vat->body()->list(), Qt::Key_Up);
+    ASSERT_EQ(vat->body()->pOptionIndex(), 1);
+    const QVariant before = setting(QStringLiteral("vat_pp"));
+    if (QString::fromLatin1(c.leaveTo).isEmpty())
+        body->wizard()->Nav_Back();
+    else
+        clickSection(again, QString::fromLatin1(c.leaveTo));
+    screenshot(&again, QStringLiteral("left-vat-") + QString::fromLatin1(c.name));
+    EXPECT_NE(currentId(again), QStringLiteral("stepSetVAT"));
+    EXPECT_EQ(setting(QStringLiteral("vat_pp")).toInt(), c.kept ? 1 : before.toInt());
+
+    body->Navigate(QStringLiteral("stepSetTitle1"));
+    QLineEdit* title = current<TextPage>(again)->body()->textBox();
+    title->setFocus();
+    title->end(false);
+    QTest::keyClicks(title, QStringLiteral(" 2028"));
+    if (QString::fromLatin1(c.leaveTo).isEmpty())
+        body->wizard()->Nav_Back();
+    else
+        clickSection(again, QString::fromLatin1(c.leaveTo));
+    EXPECT_EQ(setting(QStringLiteral("PlanTitle")).toString(),
+              c.kept ? QStringLiteral("Harbour Bakery Business Plan 2028") : QStringLiteral("Harbour Bakery Business Plan"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeavingAChangedPage, ::testing::ValuesIn(kLeaveCases), testsupport::CaseName{});
 
 } // namespace

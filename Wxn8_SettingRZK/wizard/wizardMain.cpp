@@ -23,6 +23,8 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtWidgets/QApplication>
+
 using platform::xml::XmlNode;
 using WXN8_WizardFramework::Step;
 
@@ -79,6 +81,8 @@ wizardMain::wizardMain(QWidget* parent) : QWidget(parent), m_wizard(new WXN8_Wiz
     connect(m_wizard, &WXN8_WizardFramework::Wizard::ValidateStep, this, &wizardMain::validateStep);
     connect(m_wizard, &WXN8_WizardFramework::Wizard::OnFinish, this, &wizardMain::finish);
     connect(m_wizard, &WXN8_WizardFramework::Wizard::OnClose, this, &wizardMain::close);
+    connect(m_wizard, &WXN8_WizardFramework::Wizard::OnBack, this, [this](bool&) { m_pageTouched = false; });
+    qApp->installEventFilter(this);
 }
 
 wizardMain::~wizardMain()
@@ -309,6 +313,13 @@ bool wizardMain::gateF() const
 
 void wizardMain::beforeChange(const std::shared_ptr<Step>& NewStep)
 {
+    // A page left through the section bar or a link keeps what the user changed on it, as Next would.
+    const QString leaving = SettingSteps::currentStepID();
+    if (m_pageTouched && isSettingPage(leaving)) {
+        page(leaving)->Validate();
+        markAnswered(leaving);
+    }
+    m_pageTouched = false;
     SettingSteps::document().LogEvent(QStringLiteral("Wizard.BeforeChange\t") + NewStep->ID());
     saveState();
     SettingSteps::setCurrentStepID(NewStep->ID());
@@ -321,8 +332,14 @@ void wizardMain::validateStep(bool& Cancel)
     if (!isSettingPage(id))
         return;
     page(id)->Validate();
+    m_pageTouched = false;
     if (Cancel)
         return;
+    markAnswered(id);
+}
+
+void wizardMain::markAnswered(const QString& id)
+{
     // The question the page wrote now counts as answered, which opens the sections that wait for it.
     const QString question = questionOf(id);
     const QString answered = question + QStringLiteral("_IsModified");
@@ -341,6 +358,18 @@ void wizardMain::close()
 {
     saveState();
     Q_EMIT OnClose();
+}
+
+bool wizardMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        SetupPage* current = page(SettingSteps::currentStepID());
+        if (widget && current && (current == widget || current->isAncestorOf(widget)))
+            m_pageTouched = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void wizardMain::resizeEvent(QResizeEvent* event)

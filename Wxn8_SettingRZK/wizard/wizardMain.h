@@ -25,7 +25,8 @@ class SetupPage;
  * The setup wizard's body: the wizard frame `Wizard1` and one control per page. It adds the steps in their
  * sections, restores the saved progress, decides after every change which pages the plan's settings offer,
  * enters each page shown (its resource element as the context, then its Init), has the page write its answer on
- * Next, and saves the progress into the plan on every page change and on close.
+ * Next or when a page the user changed is left through the section bar or a link (not Back), and saves the progress
+ * into the plan on every page change and on close.
  */
 class wizardMain : public QWidget
 {
@@ -60,6 +61,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makeAvailable(const QString& id, bool enabled);
@@ -72,6 +74,7 @@ private:
     bool gateF() const;
     void beforeChange(const std::shared_ptr<WXN8_WizardFramework::Step>& NewStep);
     void validateStep(bool& Cancel);
+    void markAnswered(const QString& id);
     void finish(bool& Cancel);
     void close();
 
@@ -79,6 +82,8 @@ private:
     QList<SetupPage*> m_pages;
     QHash<QString, SetupPage*> m_byName;
     QVariant m_startSettings;
+    // Whether the user has typed or clicked on the current page since it was entered, written or left by Back.
+    bool m_pageTouched = false;
 };
 
 } // namespace Wxn8_SettingRZK

@@ -50,6 +50,7 @@ struct TypedNumberCase
     const char* text;
     bool read;
     double expected;
+    bool percentCell = true; // false: the cell holds per cent figures as they read
 };
 
 const TypedNumberCase kTypedNumbers[] = {
@@ -62,6 +63,9 @@ const TypedNumberCase kTypedNumbers[] = {
     {"DigitsAndWord", "30 days", false, 0},
     {"SignOnly", "$", false, 0},
     {"PercentOnly", "%", false, 0},
+    {"PercentForAFigureCell", "40%", true, 40, false},
+    {"NegativePercentForAFigureCell", "-5%", true, -5, false},
+    {"PlainForAFigureCell", "40", true, 40, false},
 };
 
 class TypedNumberOf : public ::testing::TestWithParam<TypedNumberCase>
@@ -72,7 +76,7 @@ TEST_P(TypedNumberOf, IsReadInItsShownFormOrRefused)
 {
     const TypedNumberCase& c = GetParam();
     double value = -99;
-    EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.text), value), c.read);
+    EXPECT_EQ(ReadTypedNumber(QString::fromUtf8(c.text), value, c.percentCell), c.read);
     EXPECT_DOUBLE_EQ(value, c.read ? c.expected : -99);
 }
 

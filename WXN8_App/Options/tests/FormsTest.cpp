@@ -190,7 +190,7 @@ const TextCase kIntervals[] = {
     {"HalfGoesDown", "2.5", "2"},
     {"HalfGoesUp", "3.5", "4"},
     {"BeyondSixteenBits", "40000", "0"},
-    {"NegativeIsTheShortest", "-5", "1"},
+    {"NegativeAsItStands", "-5", "-5"},
 };
 
 class IntervalBox : public ::testing::TestWithParam<TextCase>

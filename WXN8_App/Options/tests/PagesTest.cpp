@@ -11,6 +11,7 @@
 #include "WXN8_App/Options/PropsPrinting.h"
 #include "WXN8_App/Options/PropsTables.h"
 #include "WXN8_App/Options/PropsTopics.h"
+#include "WXN8_App/Shell/ShellPrompts.h"
 #include "common/AppGlobal.h"
 #include "common/ResourcesGlobal.h"
 
@@ -79,16 +80,50 @@ TEST_F(ProgramOptions, OpensWithTheDefaultsAndWritesNothingUntilChanged)
     EXPECT_EQ(value(u"FontName"_s), u"(none)"_s);
 }
 
-// A negative backup interval typed into the box is stored as the shortest one.
-TEST_F(ProgramOptions, ANegativeIntervalIsStoredAsTheShortest)
+/** Records the program's messages by id and text. */
+class RecordedPrompts : public WXN8_App::ShellPrompts
 {
+public:
+    void Message(const QString& id, const QString& text, Icon) override { said << id + u": "_s + text; }
+    bool Question(const QString&, const QString&) override { return true; }
+    WXN8_App::FirstRunAnswers FirstRun(bool, bool) override { return {}; }
+
+    QStringList said;
+};
+
+// A negative backup interval is refused with a word when the box is left, and the interval stays as it was.
+TEST_F(ProgramOptions, ANegativeIntervalIsRefusedWithAMessageAndTheOldOneKept)
+{
+    WXN8_App::appResources().setLibraryFolder(testsupport::built(u"WXN8_App"_s));
+    RecordedPrompts prompts;
+    WXN8_App::ShellPrompts::install(&prompts);
+    PropsDesktop page;
+    page.Init(nullptr);
+    auto* box = page.findChild<QLineEdit*>(u"txtInterval"_s);
+    box->selectAll();
+    QTest::keyClicks(box, u"-5"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    WXN8_App::ShellPrompts::install(nullptr);
+    EXPECT_EQ(box->text(), u"10"_s);
+    ASSERT_EQ(prompts.said.size(), 1);
+    EXPECT_TRUE(prompts.said.first().startsWith(
+        u"prompt_negativeinterval: Type the backup interval as a number of minutes, 0 or more"_s))
+        << prompts.said.first().toStdString();
+    page.Save();
+    EXPECT_EQ(value(u"AutoSaveInterval"_s), u"10"_s);
+}
+
+// Typed and saved without leaving the box, a negative interval is not written either.
+TEST_F(ProgramOptions, ANegativeIntervalSavedWithoutLeavingTheBoxKeepsTheOldOne)
+{
+    common::AppGlobal::SaveSetting(true, QString(), u"AutoSaveInterval"_s, u"25"_s);
     PropsDesktop page;
     page.Init(nullptr);
     auto* box = page.findChild<QLineEdit*>(u"txtInterval"_s);
     box->selectAll();
     QTest::keyClicks(box, u"-5"_s);
     page.Save();
-    EXPECT_EQ(value(u"AutoSaveInterval"_s), u"1"_s);
+    EXPECT_EQ(value(u"AutoSaveInterval"_s), u"25"_s);
 }
 
 TEST_F(ProgramOptions, ClearingTheBoxDisablesTheIntervalAndOkStoresItOff)
