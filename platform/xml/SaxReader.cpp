@@ -186,8 +186,12 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
     bool onlySpace = true;
     bool readFailed = false;
     detail::MarkupLimits limits;
+    xmlParserCtxtPtr context = nullptr;
     auto readChunk = [&]() -> int {
-        const qint64 length = device->read(chunk.data(), kChunkSize);
+        const qint64 wanted = nextPushSize(context, kChunkSize);
+        if (chunk.size() < wanted)
+            chunk.resize(wanted);
+        const qint64 length = device->read(chunk.data(), wanted);
         readFailed = readFailed || length < 0;
         if (length > 0 && !limits.scan(chunk.constData(), length))
             return 0;
@@ -202,8 +206,8 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
     // The first bytes go in with the context, so that a BOM or the encoding declaration decides the encoding.
     const int head = qMin(length, 4);
     const QByteArray urlBytes = url.toUtf8();
-    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, &state, chunk.constData(), head,
-                                                       url.isEmpty() ? nullptr : urlBytes.constData());
+    context =
+        xmlCreatePushParserCtxt(&sax, &state, chunk.constData(), head, url.isEmpty() ? nullptr : urlBytes.constData());
     if (!context) {
         t_state = previous;
         return false;

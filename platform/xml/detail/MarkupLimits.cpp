@@ -100,7 +100,9 @@ qint64 MarkupLimits::skip(const char* data, qint64 length)
         text = true;
         break;
     case State::Quoted:
-        found = upTo(m_quote);
+        // Up to the limit at once: the byte past it goes to step(), which reports it where it stands.
+        found = data + std::min<qint64>(upTo(m_quote) - data, kMaxTextBytes - m_value);
+        m_value += found - data;
         break;
     case State::EndTag:
     case State::Instruction:
@@ -173,6 +175,7 @@ bool MarkupLimits::step(char c)
         if (c == '"' || c == '\'') {
             m_quote = c;
             m_state = State::Quoted;
+            m_value = 0;
         } else if (c == '=') {
             if (++m_attributes > kMaxAttributes)
                 return fail(QStringLiteral("An element of the document has more than %1 attributes.")
@@ -187,6 +190,9 @@ bool MarkupLimits::step(char c)
     case State::Quoted:
         if (c == m_quote)
             m_state = State::StartTag;
+        else if (++m_value > kMaxTextBytes)
+            return fail(
+                QStringLiteral("An attribute value in the document is longer than %1 bytes.").arg(kMaxTextBytes));
         break;
     case State::EndTag:
         if (c == '>') {

@@ -8,9 +8,9 @@ namespace platform::xml::detail {
 
 /**
  * Watches the raw bytes of a document on their way to the parser and stops it before an element with too many
- * attributes, too deep a nesting or too long a text costs more than a sane document ever needs. Works on the
- * markup characters alone: bytes of an ASCII-compatible encoding, or 16-bit units of UTF-16 (found from the
- * first bytes); a document in any other encoding is passed through unchecked.
+ * attributes, too deep a nesting, or too long a text or attribute value costs more than a sane document ever needs.
+ * Works on the markup characters alone: bytes of an ASCII-compatible encoding, or 16-bit units of UTF-16 (found from
+ * the first bytes); a document in any other encoding is passed through unchecked.
  */
 class MarkupLimits
 {
@@ -55,6 +55,7 @@ private:
     int m_attributes = 0;
     int m_doctypeBrackets = 0;
     qint64 m_text = 0;
+    qint64 m_value = 0; // bytes of the attribute value being read
     qint64 m_offset = 0;
     int m_line = 1;
     int m_column = 0;
