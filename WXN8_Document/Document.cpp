@@ -318,17 +318,21 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         }
         copyFile(filename, m_databaseFile);
     }
+    // The workbook's file: a link that leaves the plan's folder is never followed.
+    const QString bookTarget = workbookTarget(m_masterSpreadsheet, m_masterDatabase);
     // Temporaries of the user's files that a save ended by a crash left behind.
-    for (const QString& file : {m_masterDatabase, m_masterSpreadsheet}) {
+    for (const QString& file :
+         {m_masterDatabase.isEmpty() ? QString() : SaveTemporary::finalTarget(m_masterDatabase), bookTarget}) {
         if (!file.isEmpty())
-            SaveTemporary::removeStale(SaveTemporary::finalTarget(file));
+            SaveTemporary::removeStale(file);
     }
     // A plan another holder keeps locked opens without its own files: it is saved under a new name.
     m_openedReadOnly = !m_masterDatabase.isEmpty() && lockedByOther(m_masterDatabase);
     m_spreadsheetFile = newTempFile();
-    // Only a regular file is read as the workbook; anything else in its place counts as damaged.
+    // Only a regular file is read as the workbook; anything else in its place, a link out of the plan's folder
+    // too, counts as damaged.
     const QFileInfo book(m_masterSpreadsheet);
-    m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && book.isFile();
+    m_workbookFromMaster = !m_masterSpreadsheet.isEmpty() && !QFileInfo(bookTarget).isSymLink() && book.isFile();
     m_workbookState = m_masterSpreadsheet.isEmpty() || m_workbookFromMaster ? WorkbookState::Read
                       : book.exists() || book.isSymLink()                   ? WorkbookState::Damaged
                       : current == requested && !isTemplateSeed(filename)   ? WorkbookState::Missing
@@ -385,7 +389,7 @@ bool Document::openPlan(const QString& filename, bool extended, bool silent)
         if (!agreed)
             return failOpen(QString(), QString(), silent);
         if (damaged && !m_openedReadOnly)
-            m_damagedWorkbook = SaveTemporary::finalTarget(m_workbookSource);
+            m_damagedWorkbook = bookTarget;
     }
     if (extendedConversion) {
         const QString symbol = GetTemplateCurrencySymbol(*m_template);
@@ -467,7 +471,7 @@ bool Document::OpenWorkbook(bool retrySeed)
                 return false;
             }
             if (!m_openedReadOnly)
-                m_damagedWorkbook = SaveTemporary::finalTarget(m_workbookSource);
+                m_damagedWorkbook = workbookTarget(m_workbookSource, m_masterDatabase);
         }
     } else {
         bool replace = false;

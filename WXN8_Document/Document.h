@@ -191,7 +191,8 @@ private:
     bool isTemplateSeed(const QString& filename) const;
     QString seedWorkbook() const;
     void writeIdentity();
-    bool lockedByOther(const QString& path) const;
+    /** True when another holder locks the file `reached` (by default `path`) that a write to `path` reaches. */
+    bool lockedByOther(const QString& path, const QString& reached = QString()) const;
     void relayProgress(qint16 percent);
     void bindPlanEvents();
 

@@ -7,6 +7,8 @@
 #include "common/TempFolder.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/files/SaveTemporary.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -24,6 +26,12 @@ namespace {
 bool isOutOfSpace(int error)
 {
     return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+/** The folder a file lies in, with its links resolved; empty when the folder does not exist. */
+QString realFolderOf(const QString& path)
+{
+    return QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
 }
 
 } // namespace
@@ -102,6 +110,22 @@ void copyFile(const QString& from, const QString& to)
 QString absolutePath(const QString& path)
 {
     return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString workbookTarget(const QString& book, const QString& plan)
+{
+    using platform::files::SaveTemporary;
+    if (book.isEmpty() || !QFileInfo(book).isSymLink())
+        return book;
+    const QString target = SaveTemporary::finalTarget(book);
+    const QString folder = realFolderOf(target);
+    if (plan.isEmpty() || folder.isEmpty())
+        return book;
+    for (const QString& planFile : {plan, SaveTemporary::finalTarget(plan)}) {
+        if (realFolderOf(planFile) == folder)
+            return target;
+    }
+    return book;
 }
 
 } // namespace WXN8_Document::detail

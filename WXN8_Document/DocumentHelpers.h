@@ -46,4 +46,11 @@ void copyFile(const QString& from, const QString& to);
 /** A path made absolute against the working folder, without "." and ".." parts. */
 QString absolutePath(const QString& path);
 
+/**
+ * The file that reading or writing the workbook `book` of the plan file `plan` reaches. Its links are followed only
+ * when they end in the plan's folder (or in the folder of the file a linked plan points to); a link that leaves it
+ * is the answer itself, never opened, and a save replaces the link.
+ */
+QString workbookTarget(const QString& book, const QString& plan);
+
 } // namespace WXN8_Document::detail

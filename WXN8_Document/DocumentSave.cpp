@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,15 @@ QString safeFileName(const QString& text)
             out += c;
     }
     return out;
+}
+
+/** True when the file system of `folder` has less room left than `needed` bytes. */
+bool lacksRoom(const QString& folder, qint64 needed)
+{
+    struct statvfs fileSystem = {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &fileSystem) != 0)
+        return false;
+    return qint64(fileSystem.f_bavail) * qint64(fileSystem.f_frsize) < needed;
 }
 
 /** Cuts `base` (by whole characters) until each name made of it and one of `suffixes` fits a file name. */
@@ -75,9 +85,10 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
     emit StartProgress();
     const QString filename = absolutePath(target);
     const QString spread = spreadFilename.isEmpty() ? workbookBeside(filename) : absolutePath(spreadFilename);
-    // Writes reach the files that links point to; the links stay.
+    // Writes reach the files that links point to, and the links stay; a workbook link that leaves the plan's
+    // folder is replaced instead.
     const QString planTarget = SaveTemporary::finalTarget(filename);
-    const QString bookTarget = SaveTemporary::finalTarget(spread);
+    const QString bookTarget = workbookTarget(spread, filename);
     m_lastSaveError.clear();
     const auto fail = [&](const QString& detail) {
         m_lastSaveError = detail;
@@ -99,8 +110,8 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         emit EndProgress();
         throw;
     }
-    for (const QString& file : {filename, spread}) {
-        if (lockedByOther(file))
+    for (const auto& [file, reached] : {std::pair{filename, planTarget}, std::pair{spread, bookTarget}}) {
+        if (lockedByOther(file, reached))
             return fail(DocumentTexts::text(
                 u"prompt_filelocked"_s, u"The plan file #filename# cannot be read."_s, {{u"#filename#"_s, file}}));
     }
@@ -130,6 +141,22 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         if (!bookTemp.isEmpty())
             QFile::remove(bookTemp);
     };
+    // A write that failed for want of room says so and names the plan's folder, never a temporary file.
+    const auto failWrite = [&](const QString& detail) {
+        removeTemps();
+        qint64 needed = QFileInfo(m_spreadsheetFile).size();
+        ignoringErrors([&] { needed += m_planData->Document().value<platform::xml::XmlDocument>().toBytes().size(); });
+        if (!lacksRoom(Library::GetFolderName(planTarget), needed))
+            return fail(detail);
+        const QList<QPair<QString, QString>> folder{{u"#folder#"_s, Library::GetFolderName(filename)}};
+        const QString english = u"There is not enough space on the disk to save the plan in #folder#."_s;
+        m_lastSaveError = DocumentTexts::text(u"prompt_diskfull"_s, english, folder);
+        if (!silent)
+            show(u"prompt_diskfull"_s, english, MessageRequest::Icon::Critical, MessageRequest::Buttons::Ok, folder);
+        m_inProgress = false;
+        emit EndProgress();
+        return false;
+    };
     const auto temporaryBeside = [](const QString& file) {
         QString error;
         const QString made = SaveTemporary::create(file, &error);
@@ -155,11 +182,9 @@ bool Document::SaveTo(const QString& target, const QString& spreadFilename, bool
         }
         m_planData->Data()->setIsDirty(wasDirty);
     } catch (const com::ComError& error) {
-        removeTemps();
-        return fail(error.description());
+        return failWrite(error.description());
     } catch (const std::exception& error) {
-        removeTemps();
-        return fail(QString::fromUtf8(error.what()));
+        return failWrite(QString::fromUtf8(error.what()));
     }
     if (performBackup) {
         emit PauseProgress();
@@ -270,13 +295,17 @@ QString Document::DefaultFilename()
     return safeFileName(title + u'.' + m_template->Extension());
 }
 
-bool Document::lockedByOther(const QString& path) const
+bool Document::lockedByOther(const QString& path, const QString& reached) const
 {
-    if (!Library::FileExists(path))
+    // A link that a write does not follow is replaced, never opened.
+    if (!reached.isEmpty() && QFileInfo(reached).isSymLink())
         return false;
-    const bool ours = (path == m_masterDatabase && m_masterLock >= 0) ||
-                      (path == m_masterSpreadsheet && m_spreadsheetLock >= 0);
-    return !ours && Library::IsFileLocked(path);
+    const QString file = reached.isEmpty() ? path : reached;
+    if (!Library::FileExists(file))
+        return false;
+    const bool ours =
+        (path == m_masterDatabase && m_masterLock >= 0) || (path == m_masterSpreadsheet && m_spreadsheetLock >= 0);
+    return !ours && Library::IsFileLocked(file);
 }
 
 void Document::LockMaster()
@@ -293,9 +322,11 @@ void Document::LockMaster()
     };
     if (!m_masterDatabase.isEmpty())
         m_masterLock = lock(m_masterDatabase);
-    // Only a workbook that is a file: a damaged one in its place is moved aside by the next save.
-    if (!m_masterSpreadsheet.isEmpty() && QFileInfo(m_masterSpreadsheet).isFile())
-        m_spreadsheetLock = lock(m_masterSpreadsheet);
+    // Only a workbook that is a file of the plan's folder: a damaged one in its place, or a link that leaves the
+    // folder, is moved aside by the next save.
+    const QString book = workbookTarget(m_masterSpreadsheet, m_masterDatabase);
+    if (!book.isEmpty() && !QFileInfo(book).isSymLink() && QFileInfo(book).isFile())
+        m_spreadsheetLock = lock(book);
 }
 
 void Document::UnlockMaster()

@@ -74,6 +74,9 @@ void WorkbookWrapper::InitSpreadsheet(WXN8_Workbook::Spreadsheet* spreadsheet, Q
         ignoringErrors([&] { editor.setShowGridLines(com::CBool(GetTableSetting(u"showgridlines"_s, true))); });
         for (const QString& heading : {u"showrowheading"_s, u"showcolheading"_s})
             ignoringErrors([&] { editor.Execute(heading, QVariantList{com::CBool(GetTableSetting(heading, true))}); });
+        // The editor's Init knows only the workbook's own tables: the plan's added tables (an imported one too) are
+        // registered again, or printing and exporting would find no view of them.
+        ignoringErrors([&] { LoadTableTitles(); });
     }
     // Iteration settles the model's circular references over several passes.
     if (m_master) {

@@ -44,6 +44,17 @@ qint16 englishMonth(const QString& name)
     return 0;
 }
 
+/** What the company file gives as the first month of its fiscal year, named (a long text cut short). */
+QString unreadableMonthText(const QString& named)
+{
+    constexpr qsizetype kShown = 40;
+    const QString month = named.simplified();
+    if (month.isEmpty())
+        return errorText(u"fiscal-month-missing"_s);
+    const QString shown = month.size() > kShown ? month.left(kShown) + QChar(0x2026) : month;
+    return errorText(u"fiscal-month-unreadable"_s).replace(u"#MONTH#"_s, shown);
+}
+
 } // namespace
 
 QBDataExchange::QBDataExchange(QObject* parent) : QObject(parent), m_factory(&platform::acctg::createRequestProcessor)
@@ -216,10 +227,11 @@ bool QBDataExchange::EnsureSession()
             result = false;
         } else {
             // The month name is read as English, whatever the user's regional settings.
-            m_fiscalMonth = englishMonth(childText(reply.documentElement(), u"//FirstMonthFiscalYear"_s));
+            const QString named = childText(reply.documentElement(), u"//FirstMonthFiscalYear"_s);
+            m_fiscalMonth = englishMonth(named);
             if (m_fiscalMonth == 0) {
                 m_errorNumber = kUnsupported;
-                m_errorDescription = errorText(u"english-required"_s);
+                m_errorDescription = unreadableMonthText(named) + kCrLf + kCrLf + errorText(u"english-required"_s);
                 result = false;
             }
         }

@@ -56,6 +56,7 @@ void Browser::Go(const QString& LocalSamplesPath,
         connect(form, &frmSamplePlanBrowser::RefreshList, this, &Browser::RefreshList);
     }
     form->AllowImport = m_allowImport;
+    form->Academic = m_academic;
     form->Init(LocalSamplesPath, CommonSamplesPath, EditionID, SamplesURL);
     const bool first = !form->isVisible();
     form->show();

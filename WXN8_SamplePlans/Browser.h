@@ -19,6 +19,7 @@ class Browser : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool AllowImport READ AllowImport WRITE setAllowImport)
+    Q_PROPERTY(bool Academic READ Academic WRITE setAcademic)
 
 public:
     Q_INVOKABLE explicit Browser(QObject* parent = nullptr);
@@ -40,6 +41,9 @@ public:
     Q_INVOKABLE void Shutdown();
     bool AllowImport() const { return m_allowImport; }
     void setAllowImport(bool allow) { m_allowImport = allow; }
+    /** Whether the window lists only the samples the index marks academic (plan type "academic"). */
+    bool Academic() const { return m_academic; }
+    void setAcademic(bool academic) { m_academic = academic; }
     /** Shows the sample with that key (its PDF's name without the extension). */
     Q_INVOKABLE void ViewSample(const QString& Filename);
 
@@ -57,6 +61,7 @@ signals:
 
 private:
     bool m_allowImport = true;
+    bool m_academic = false;
     QPointer<frmSamplePlanBrowser> m_samplePlanBrowser;
 };
 

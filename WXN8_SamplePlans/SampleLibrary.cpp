@@ -5,6 +5,8 @@
 #include "common/Resources.h"
 #include "common/ResourcesGlobal.h"
 
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,7 @@ struct State
 {
     QString helpFile;
     SampleLibrary::HelpOpener helpOpener;
+    SampleLibrary::UrlOpener urlOpener;
     std::shared_ptr<SampleTransport> transport;
     SamplePrompts* prompts = nullptr;
 };
@@ -92,6 +95,18 @@ void setHelpFile(const QString& file)
 void setHelpOpener(HelpOpener opener)
 {
     state().helpOpener = std::move(opener);
+}
+
+void setUrlOpener(UrlOpener opener)
+{
+    state().urlOpener = std::move(opener);
+}
+
+bool openUrl(const QUrl& url)
+{
+    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+        return false;
+    return state().urlOpener ? state().urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
 void showHelp(int topic)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QUrl;
 class QWidget;
 
 namespace common {
@@ -43,6 +44,11 @@ void setHelpFile(const QString& file);
 using HelpOpener = std::function<void(int topic, const QString& helpFile)>;
 void setHelpOpener(HelpOpener opener);
 void showHelp(int topic);
+
+/** The host's way to a web page; without one the desktop's browser opens it. Only http and https are handed on. */
+using UrlOpener = std::function<bool(const QUrl& url)>;
+void setUrlOpener(UrlOpener opener);
+bool openUrl(const QUrl& url);
 
 /** The HTTP client; without one every download fails. */
 std::shared_ptr<SampleTransport> transport();

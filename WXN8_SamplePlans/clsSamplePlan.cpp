@@ -67,6 +67,38 @@ bool clsSamplePlan::setField(const QString& name, const QString& value)
     return false;
 }
 
+namespace {
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"https"_s || url.scheme() == u"http"_s);
+}
+
+QString keyOf(const clsSamplePlan& sample)
+{
+    const QString name = FileNameOf(sample.PDFURL);
+    if (!isWebAddress(sample.PDFURL) || name.contains(u'.'))
+        return StripExtension(name);
+    // A web page for the PDF: the last part of its path, else the plan's own file name.
+    const QString page = QUrl(sample.PDFURL).fileName();
+    if (!page.isEmpty())
+        return page.contains(u'.') ? StripExtension(page) : page;
+    return StripExtension(FileNameOf(sample.PlanURL));
+}
+
+} // namespace
+
+QUrl webPageOf(const QString& address, bool localOnly)
+{
+    if (!isWebAddress(address))
+        return QUrl();
+    const QString name = FileNameOf(address);
+    if (!localOnly && isSafeFileName(name) && name.contains(u'.'))
+        return QUrl();
+    return QUrl(address, QUrl::StrictMode);
+}
+
 SampleIndex LoadIndex(const platform::xml::XmlNode& root)
 {
     SampleIndex index;
@@ -85,7 +117,7 @@ SampleIndex LoadIndex(const platform::xml::XmlNode& root)
             }
             sample->setField(child.nodeName(), child.text());
         }
-        sample->key = StripExtension(FileNameOf(sample->PDFURL));
+        sample->key = keyOf(*sample);
         if (!sample->EditionID.isEmpty() && !isSafeEditionId(sample->EditionID)) {
             qCWarning(lcIndex).noquote() << "sample" << sample->key << "left out: edition id" << sample->EditionID;
             continue;

@@ -3,6 +3,7 @@
 #include "platform/com/KeyedCollection.h"
 
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 #include <memory>
 
@@ -48,10 +49,18 @@ struct SampleIndex
 /**
  * Reads the root of "sampleplans.xml": the `plan` children of a `samples` root whose `v` is "2", each keyed by its
  * PDF's file name without the extension. Samples whose edition id could name a folder outside the cache are left
- * out (an empty one is kept), as is, with a warning in the log, a sample whose key an earlier one has. Raises 5 for a
+ * out (an empty one is kept), as is, with a warning in the log, a sample whose key an earlier one has. A PDF given
+ * as a web page (webPageOf) is keyed by the last part of its path, or else by the plan's file name. Raises 5 for a
  * PDF name without an extension and 13 for a `plan` holding text.
  */
 SampleIndex LoadIndex(const platform::xml::XmlNode& root);
+
+/**
+ * The web page a sample's PDF address names, for the desktop's browser: an http or https address that the browser
+ * window cannot fetch and show itself, since its samples come with the edition (`localOnly`) or the address names
+ * no file that the cache could hold. Empty for any other address.
+ */
+QUrl webPageOf(const QString& address, bool localOnly);
 
 /** The text before the last "."; raises 5 (invalid argument) when there is none. */
 QString StripExtension(const QString& Filename);

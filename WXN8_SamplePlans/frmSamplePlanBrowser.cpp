@@ -381,7 +381,10 @@ void frmSamplePlanBrowser::FillCategories()
     QStringList seen;
     const auto samples = m_cache.samples();
     for (qsizetype i = 1; i <= samples->count(); ++i) {
-        const QString& category = samples->item(QVariant(qint32(i)))->Category;
+        const auto& sample = samples->item(QVariant(qint32(i)));
+        if (!offered(*sample))
+            continue;
+        const QString& category = sample->Category;
         if (!seen.contains(category, Qt::CaseInsensitive)) {
             seen << category;
             categories << category;
@@ -445,8 +448,15 @@ bool frmSamplePlanBrowser::AnyWordMatches(const QStringList& a, const QStringLis
     return false;
 }
 
+bool frmSamplePlanBrowser::offered(const clsSamplePlan& sample) const
+{
+    return !Academic || sample.PlanType.trimmed().compare(u"academic"_s, Qt::CaseInsensitive) == 0;
+}
+
 bool frmSamplePlanBrowser::listed(const clsSamplePlan& sample, const QStringList& searchWords) const
 {
+    if (!offered(sample))
+        return false;
     if (m_searchCategory->isChecked())
         return m_categories->currentIndex() <= 0 || sample.Category == m_categories->currentText();
     if (searchWords.isEmpty())
@@ -478,7 +488,10 @@ void frmSamplePlanBrowser::FillList()
         item->setIcon(0, planIcon);
         item->setToolTip(0, sample->PlanTitle);
         item->setToolTip(1, sample->PlanTitle);
-        markNotDownloaded(item, !m_cache.paths().ExistsAnywhere(sample->EditionID, FileNameOf(sample->PDFURL)));
+        // A PDF that the desktop's browser shows is never fetched.
+        markNotDownloaded(item,
+                          webPageOf(sample->PDFURL, m_cache.localOnly()).isEmpty() &&
+                              !m_cache.paths().ExistsAnywhere(sample->EditionID, FileNameOf(sample->PDFURL)));
     }
     m_list->setCurrentItem(nullptr);
     m_list->clearSelection();
@@ -683,6 +696,16 @@ void frmSamplePlanBrowser::ShowPDF(const std::shared_ptr<clsSamplePlan>& sample)
 {
     if (!m_list->currentItem())
         return;
+    if (const QUrl page = webPageOf(sample->PDFURL, m_cache.localOnly()); !page.isEmpty()) {
+        Q_EMIT SampleViewed(sample->PDFURL);
+        if (!SampleLibrary::openUrl(page))
+            SampleLibrary::prompts().message(
+                this,
+                SampleLibrary::text(u"error_openpage"_s).replace(u"#url#"_s, page.toString(QUrl::FullyEncoded)),
+                SamplePrompts::Icon::Critical,
+                m_caption);
+        return;
+    }
     bool downloaded = false;
     const std::optional<QString> path = fetchFile(*sample, sample->PDFURL, sample->PDFSize, &downloaded);
     if (!path)

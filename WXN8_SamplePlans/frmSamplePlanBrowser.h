@@ -46,6 +46,8 @@ public:
 
     /** Whether the import command may be enabled. */
     bool AllowImport = true;
+    /** Whether only the samples whose plan type is "academic" are listed. */
+    bool Academic = false;
 
     /** Prepares the window for an edition and loads its samples; index faults are raised. */
     void Init(const QString& LocalSamplesPath,
@@ -100,6 +102,8 @@ private:
     void searchModeChanged();
     void categoryChosen(int index);
     void searchGo();
+    /** Whether the sample is offered at all: every sample, or only academic ones. */
+    bool offered(const clsSamplePlan& sample) const;
     bool listed(const clsSamplePlan& sample, const QStringList& searchWords) const;
     void ShowPDF(const std::shared_ptr<clsSamplePlan>& sample);
     /** The local copy of a sample's file, fetched when the rule says so; nothing when the command must stop. */

@@ -3,11 +3,13 @@
 #include "WXN8_Template/Conversion.h"
 #include "WXN8_Template/ItemTypeRules.h"
 #include "WXN8_Template/Template.h"
+#include "WXN8_Template/TemplateXml.h"
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComError.h"
 #include "platform/settings/RegistryKey.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +85,29 @@ void GlobalTemplates::InitTemplates()
     addUserTemplates();
     linkParents();
     breakParentCycles();
+}
+
+platform::xml::XmlParseError GlobalTemplates::UnreadableFile(const QString& id) const
+{
+    // A template that could not be read is not in Templates: its folder comes from the registry.
+    QStringList folders;
+    const QStringList ids =
+        id.isEmpty() ? RegistryKey(Scope::Machine, kBaseKey).subkeyNames().value_or(QStringList()) : QStringList{id};
+    for (const QString& name : ids)
+        folders.append(GetBaseSetting(false, name, QString(), QString()));
+    if (!id.isEmpty() && m_templates && m_templates->contains(id)) {
+        qsizetype left = m_templates->count();
+        for (auto parent = m_templates->item(id)->Parent(); parent && left-- > 0; parent = parent->Parent())
+            folders.append(parent->Path());
+    }
+    for (const QString& folder : folders) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const platform::xml::XmlParseError error = TemplateXml::firstUnreadableFile(folder);
+        if (error.isError())
+            return error;
+    }
+    return platform::xml::XmlParseError();
 }
 
 void GlobalTemplates::addUserTemplates()

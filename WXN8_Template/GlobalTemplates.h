@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/KeyedCollection.h"
+#include "platform/xml/XmlParseError.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -32,6 +33,11 @@ public:
     TemplateCollection GetFamily(const Template& Template) const;
     /** Builds Templates from the registry when it is nothing; nothing registered gives an empty list. */
     Q_INVOKABLE void InitTemplates();
+    /**
+     * The first file that does not load of those the template `id` reads as XML, in its registered folder and its
+     * parents'; `id` empty looks in every registered template's folder. No error when every one loads.
+     */
+    platform::xml::XmlParseError UnreadableFile(const QString& id) const;
 
 private:
     static QString GetBaseSetting(bool PerUser, const QString& SubKey, const QString& Name, const QString& Default);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlParseError.h"
 
 #include <QtCore/QString>
 
@@ -17,5 +18,14 @@ QString booleanText(bool value);
 platform::xml::XmlNode appendTextElement(platform::xml::XmlNode parent, const QString& name, const QString& text);
 /** A new element that is the root of a new document. */
 platform::xml::XmlNode newRootElement(const QString& name);
+/** True for a file that a template reads as XML: ".xml", ".xsl", ".xslt", ".xsd", or packed ".xmlc". */
+bool isXmlFile(const QString& name);
+/**
+ * Why the file at `path`, read as the template's file `name` is read, does not load (a packed file that does not
+ * unpack: ErrorFileUnreadable); no error when it loads or is no XML file.
+ */
+platform::xml::XmlParseError loadError(const QString& path, const QString& name);
+/** The first XML file under `folder` that does not load, as loadError reports it; no error when every one loads. */
+platform::xml::XmlParseError firstUnreadableFile(const QString& folder);
 
 } // namespace WXN8_Template::TemplateXml

@@ -3,12 +3,14 @@
 #include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Helper/PdfViewer.h"
 #include "platform/com/ComError.h"
+#include "platform/files/PrivateFolder.h"
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 
@@ -21,12 +23,21 @@ namespace {
 // As long as a synchronous load may take, counted from the start of the probe.
 constexpr int kProbeTimeoutMs = 20000;
 
+// The process's private folder, which goes at exit however the process ends; the temporary folder itself when the
+// private folder is not (or no longer) inside it.
+QString probeParent()
+{
+    const QString temporary = QDir::tempPath();
+    const QString own = platform::files::PrivateFolder::path();
+    return !own.isEmpty() && QFileInfo(own).path() == temporary ? own : temporary;
+}
+
 } // namespace
 
 struct HtmlEngineCheck::Probe
 {
     QElapsedTimer started;
-    QTemporaryDir folder;
+    QTemporaryDir folder{probeParent() + u"/probe-XXXXXX"_s};
     std::unique_ptr<platform::html::WebBrowser> browser;
 };
 

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -199,6 +200,17 @@ bool IsFileLocked(const QString& path)
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return locked;
+}
+
+bool IsFileReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (!(info.permissions() & QFileDevice::WriteOwner))
+        return true;
+    struct statvfs fileSystem = {};
+    return ::statvfs(QFile::encodeName(path).constData(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY);
 }
 
 bool IsFolderWritable(const QString& folder)

@@ -40,6 +40,8 @@ void MakePath(const QString& folder);
 bool PathExists(const QString& path);
 /** False for a missing path; true when the file is read-only, a folder, or another holder locks it (flock). */
 bool IsFileLocked(const QString& path);
+/** True when an existing file cannot be written whoever holds it: no owner write bit, or a read-only file system. */
+bool IsFileReadOnly(const QString& path);
 /** True when a file can be created in the folder and deleted again. */
 bool IsFolderWritable(const QString& folder);
 /** The whole file; raises 53 (file not found), 70 or 75 (path/file access) when it cannot be read. */

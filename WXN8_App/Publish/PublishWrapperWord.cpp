@@ -6,7 +6,7 @@
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolPlanSettings.h"
 #include "WXN8_PlanData/items/ValueItem.h"
-#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "Wxn8_PowerPoint/PowerPointExport.h"
 #include "platform/com/Variant.h"
 #include "platform/print/PrintFont.h"
@@ -24,8 +24,9 @@
 #include <cmath>
 
 // The word-processor and presentation documents of a job, made from the publish XML the job wrote: the document
-// gets the plan's fonts in its styles, then the publish XML piece by piece (table style, each top-level item,
-// headers and footers, contents), and is written over the target only once it is whole.
+// gets the plan's fonts in its styles, then a plan bound to it takes the publish XML piece by piece (table style,
+// each top-level item, headers and footers, contents) into its store, which builds the document; it is written
+// over the target only once it is whole.
 
 using namespace Qt::StringLiterals;
 using platform::print::PrintFont;
@@ -228,22 +229,24 @@ void PublishWrapper::CreateWordDocFromPublishXML(const QString& sPublishXMLFile,
         return;
     }
 
-    WXN8_PlanData::PublishDocumentBuilder builder(document);
-    builder.Deserialize(QString(u"<tablestyle id= \""_s + m_job.DefaultTableStyle + u"\">"_s +
-                                platform::xml::escapeText(m_wordTableStyleName) + u"</tablestyle>"_s));
+    WXN8_PlanData::PlanData built;
+    built.setDocument(QVariant::fromValue(document));
+    const std::shared_ptr<WXN8_PlanData::IData> store = built.Data();
+    store->Deserialize(QString(u"<tablestyle id= \""_s + m_job.DefaultTableStyle + u"\">"_s +
+                               platform::xml::escapeText(m_wordTableStyleName) + u"</tablestyle>"_s));
     const platform::xml::XmlNodeList nodes = publish.documentElement().selectNodes(u"//planoutline/planitem"_s);
     const double total = double(nodes.size()) + 3;
     int i = 0;
     for (const platform::xml::XmlNode& node : nodes) {
         ++i;
         progress(evenPercent(33 + i / total * 67), QString());
-        if (builder.Deserialize(QString(u"<planoutline>"_s + node.xml() + u"</planoutline>"_s)) != 0)
+        if (store->Deserialize(QString(u"<planoutline>"_s + node.xml() + u"</planoutline>"_s)) != 0)
             report(u"The plan item "_s + node.attribute(u"id"_s) + u" could not be read"_s);
     }
     progress(evenPercent(33 + (i + 1) / total * 67), QString());
-    builder.Deserialize(WordHeaderFooterXML());
+    store->Deserialize(WordHeaderFooterXML());
     progress(evenPercent(33 + (i + 2) / total * 67), QString());
-    builder.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+    store->Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
     progress(100, QString());
     progress(-1, QString());
     QCoreApplication::processEvents();

@@ -1,6 +1,8 @@
 #include "WXN8_App/Shell/AppPool.h"
 
+#include "WXN8_App/Helper/AppTexts.h"
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/ShellLog.h"
 
 #include "WXN8_Log/Logger.h"
 #include "WXN8_Template/GlobalTemplates.h"
@@ -8,6 +10,9 @@
 #include "common/AppGlobal.h"
 #include "common/RegAPI.h"
 #include "platform/com/Clock.h"
+#include "platform/com/ComError.h"
+
+#include <QtCore/QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +38,19 @@ void stampLastUse(const QString& templateId)
             Hive::User, productKey + u'\\' + templateId, u"LastUse"_s, stamp, common::RegAPI::String);
 }
 
+// A start that failed on an edition file that does not read names that file rather than the error it led to.
+void raiseIfEditionUnreadable(const QString& templateId)
+{
+    const platform::xml::XmlParseError error = WXN8_Template::GlobalTemplates::instance().UnreadableFile(templateId);
+    if (!error.isError())
+        return;
+    qCWarning(lcShell).noquote() << "Unreadable" << error.url() << "line" << error.line() << error.reason().trimmed();
+    throw com::ComError::object(
+        0,
+        u"WXN8_App.Application"_s,
+        appText(u"misc"_s, u"prompt_unreadablefile"_s).replace(u"#filename#"_s, QDir::toNativeSeparators(error.url())));
+}
+
 } // namespace
 
 void AppPool::Launch(QString& TemplateID, const QString& Filename)
@@ -40,7 +58,12 @@ void AppPool::Launch(QString& TemplateID, const QString& Filename)
     stampLastUse(TemplateID);
     auto application = std::make_shared<Application>();
     Items().add(application, application->ID());
-    application->Launch(TemplateID, Filename);
+    try {
+        application->Launch(TemplateID, Filename);
+    } catch (const com::ComError&) {
+        raiseIfEditionUnreadable(TemplateID);
+        throw;
+    }
 }
 
 ApplicationCollection& AppPool::Items()

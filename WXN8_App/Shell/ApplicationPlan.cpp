@@ -88,12 +88,15 @@ bool Application::OpenPlan(const QString& Filename,
         connectDocument(*m_document);
         m_document->Init(appLocale(), HelpLib::programHelpFile());
 
-        // Only a plan file can be locked by another holder; the document explains anything else.
+        // Only a plan file can be locked by another holder; the document explains anything else. A file that
+        // cannot be written at all (its mode, a read-only disk) is told as read-only, not as held by someone.
         if (UpdateMaster && QFileInfo(Filename).isFile() && Library::IsFileLocked(Filename)) {
-            ShellPrompts::current().Message(u"prompt_filelocked_write"_s,
-                                            applicationPlanMisc(u"prompt_filelocked_write"_s)
-                                                .replace(u"#filename#"_s, Library::GetFileName(Filename)),
-                                            ShellPrompts::Icon::Information);
+            const QString id =
+                Library::IsFileReadOnly(Filename) ? u"prompt_filereadonly_write"_s : u"prompt_filelocked_write"_s;
+            ShellPrompts::current().Message(
+                id,
+                applicationPlanMisc(id).replace(u"#filename#"_s, Library::GetFileName(Filename)),
+                ShellPrompts::Icon::Information);
             UpdateMaster = false;
         }
         m_document->setTemplate(defaultTemplate);

@@ -104,6 +104,8 @@ void Application::OpenSamplesBrowser(const QString& ViewSample)
         connectSamplesBrowser(*m_samplesBrowser);
     }
     const SampleSource source = sampleSource(m_template.get());
+    // Every sample is listed, not only the academic ones.
+    m_samplesBrowser->setAcademic(false);
     m_samplesBrowser->setAllowImport(m_document != nullptr);
     QWidget* owner = m_desktop ? dynamic_cast<QWidget*>(m_desktop.get()) : nullptr;
     m_samplesBrowser->Go(source.localPath,

@@ -6,6 +6,9 @@
 #include "WXN8_PlanData/items/ValueItem.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
 
+#include "testsupport/FolderWatch.h"
+#include "testsupport/SmallDisk.h"
+
 #include "common/TempFolder.h"
 #include "platform/files/SaveTemporary.h"
 #include "platform/sheet/io/ZipWriter.h"
@@ -127,6 +130,37 @@ TEST(DocumentFiles, AnOpenThatRunsOutOfTemporarySpaceSaysSoAndLeavesNoCopies)
         << "a document that did not open saves nothing, and does not crash";
 }
 
+TEST(DocumentFiles, ASaveOntoAFullDiskSaysSoAndNamesThePlansFolder)
+{
+    testsupport::SmallDisk disk(1024 * 1024);
+    if (!disk.isValid())
+        GTEST_SKIP() << "a file system cannot be mounted here";
+    Hooks hooks;
+    SavedPlan saved;
+    const QString plan = disk.filePath(QStringLiteral("Bakery.sbp"));
+    const QString book = disk.filePath(QStringLiteral("Bakery.xlsx"));
+    ASSERT_TRUE(QFile::copy(saved.planPath, plan));
+    ASSERT_TRUE(QFile::copy(saved.bookPath, book));
+    const QByteArray planBefore = digest(plan);
+    const QByteArray bookBefore = digest(book);
+    Document document;
+    document.setTemplate(sampleEdition());
+    ASSERT_TRUE(document.OpenPlan(plan));
+    ASSERT_TRUE(document.Workbook()->SetRangeValues(654.0, QStringLiteral("db_sales_units"), 1, 3));
+    ASSERT_TRUE(disk.fill(8 * 1024));
+
+    EXPECT_FALSE(document.Save(plan));
+    ASSERT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_diskfull")});
+    const QString text = hooks.texts.first();
+    EXPECT_TRUE(text.contains(disk.path())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(".wxn8-"))) << "no temporary is named: " << text.toStdString();
+    EXPECT_EQ(digest(plan), planBefore);
+    EXPECT_EQ(digest(book), bookBefore);
+    EXPECT_EQ(entriesOf(disk.path()),
+              QStringList({QStringLiteral("Bakery.sbp"), QStringLiteral("Bakery.xlsx"), QStringLiteral("filler")}));
+    document.ClosePlan();
+}
+
 // ---- damaged workbooks ----
 
 struct DamagedCase
@@ -220,6 +254,66 @@ INSTANTIATE_TEST_SUITE_P(Kinds,
                                            DamagedCase{"OverTheZipLimits", overTheZipLimits, true},
                                            DamagedCase{"AFolder", folder, false},
                                            DamagedCase{"APipe", pipe, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A received plan whose workbook is a link to a file elsewhere: that file is neither read nor changed.
+struct OutsideLinkCase
+{
+    const char* name;
+    void (*make)(const QString& path); // the file the link points to; none: the link dangles
+};
+
+void noFile(const QString&) {}
+
+void wholeWorkbook(const QString& path)
+{
+    writeAll(path, readAll(kSampleWorkbook));
+}
+
+class WorkbookLinkedOutsideThePlan : public ::testing::TestWithParam<OutsideLinkCase>
+{
+};
+
+TEST_P(WorkbookLinkedOutsideThePlan, IsNeverOpenedAndTheSaveMovesTheLinkAsideNotItsTarget)
+{
+    Hooks hooks;
+    SavedPlan saved;
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("notes.txt"));
+    GetParam().make(target);
+    const QByteArray before = digest(target);
+    const QStringList outsideBefore = entriesOf(outside.path());
+    ASSERT_TRUE(QFile::remove(saved.bookPath));
+    ASSERT_TRUE(QFile::link(target, saved.bookPath));
+    testsupport::FolderWatch watch(outside.path());
+    ASSERT_TRUE(watch.isValid());
+
+    hooks.answers[QStringLiteral("prompt_damagedworkbook")] = MessageAnswer::Yes;
+    Document document;
+    ASSERT_TRUE(saved.reopen(document));
+    EXPECT_EQ(hooks.ids, QStringList{QStringLiteral("prompt_damagedworkbook")});
+    EXPECT_TRUE(hooks.texts.first().contains(QStringLiteral("Bakery.damaged.xlsx")))
+        << hooks.texts.first().toStdString();
+    ASSERT_TRUE(document.Workbook()->SetRangeValues(654.0, QStringLiteral("db_sales_units"), 1, 3));
+    ASSERT_TRUE(document.Save(saved.planPath)) << hooks.texts.join(u',').toStdString();
+    document.ClosePlan();
+
+    EXPECT_EQ(watch.events(), QStringList()) << "nothing outside the plan's folder is opened or changed";
+    EXPECT_EQ(entriesOf(outside.path()), outsideBefore);
+    EXPECT_EQ(digest(target), before);
+    const QString kept = saved.dir.filePath(QStringLiteral("Bakery.damaged.xlsx"));
+    EXPECT_TRUE(QFileInfo(kept).isSymLink()) << "the link is kept aside as it was";
+    EXPECT_EQ(QFileInfo(kept).symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo(saved.bookPath).isSymLink());
+    WXN8_Workbook::BookviewMaster master;
+    EXPECT_TRUE(master.Init(saved.bookPath)) << "the plan has a workbook of its own in its folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds,
+                         WorkbookLinkedOutsideThePlan,
+                         ::testing::Values(OutsideLinkCase{"ToATextFile", notAZip},
+                                           OutsideLinkCase{"ToAWorkbook", wholeWorkbook},
+                                           OutsideLinkCase{"Dangling", noFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentFiles, TheMissingWorkbookOfASavedPlanIsSaidAndTheUserChooses)

@@ -256,6 +256,28 @@ TEST(WorkbookWrapperViews, PublishingATableGivesTheWorkbooksCurrentValues)
     EXPECT_EQ(e.editor.CurrentID(), kWorkbookWrapperViewsProfit) << "publishing leaves the shown table";
 }
 
+// Printing and exporting refresh the workbook first; a table the plan added keeps the view they read it through.
+TEST(WorkbookWrapperViews, AnAddedTableIsPublishedWithItsCellsAfterTheWorkbookIsRefreshed)
+{
+    BoundEditor e;
+    e.bind();
+    WXN8_Workbook::BookviewMaster& master = *e.wrapper().BookViewMaster();
+    ASSERT_TRUE(
+        master
+            .Execute(u"open_excel_workbook"_s,
+                     {QStringLiteral(WXN8_SOURCE_DIR "/platform/sheet/io/tests/fixtures/libreoffice-made.xlsx")})
+            .toBool());
+    const QString id = master.Execute(u"import_excel_sheet"_s, {u"Inputs"_s}).toString();
+    ASSERT_FALSE(id.isEmpty());
+    e.wrapper().setItem(kWorkbookWrapperViewsProfit);
+
+    e.wrapper().Refresh();
+    EXPECT_NE(e.editor.Execute(u"initforpublishing"_s, id).value<QObject*>(), nullptr);
+    RecordingPublisher publisher;
+    publisher.publish(e.plan());
+    EXPECT_TRUE(publisher.tableContent(id).contains(u">40<"_s)) << publisher.tableContent(id).toStdString();
+}
+
 TEST(WorkbookWrapperViews, APublishStyleIsUsedForThePublishedTableAndPutBackAfterwards)
 {
     BoundEditor e;

@@ -275,7 +275,7 @@ std::shared_ptr<IXMLObjectLoad> MovingCollectionWordDoc::AddNew(const QVariant& 
         return m_current;
 
     QList<Block> blocks;
-    const bool untitled = isUntitledPrefix(keyPrefix);
+    const bool untitled = isUntitledPrefix(keyPrefix) && !titlesTable(keyPrefix);
     if (!untitled) {
         Paragraph title;
         title.runs.append(Run::plain(m_current->Title()));
@@ -302,8 +302,9 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
     const QString key = Key.toString();
     const Prefixes prefixes = GetBookmarkPrefixes(MovingObject->Basename(), KeyPrefix());
 
+    const bool titled = !m_untitled || titlesTable(prefixes.item);
     std::optional<Bookmark> title;
-    if (!m_untitled) {
+    if (titled) {
         title = m_document->bookmark(prefixes.title + key);
         if (title) {
             Block& block = m_document->sections()[title->section].blocks[title->first];
@@ -315,9 +316,7 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
 
     std::optional<Bookmark> body = m_document->bookmark(prefixes.body + key);
     if (body) {
-        platform::wordproc::HtmlImport::Options options;
-        options.tableStyle = m_defaultTableStyle;
-        options.pictures = BodyPictures(*MovingObject);
+        const platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, body->section);
         QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
         // An emptied body leaves one empty paragraph, so the bookmark keeps its place.
         if (blocks.isEmpty())
@@ -328,7 +327,7 @@ void MovingCollectionWordDoc::Save(const QVariant& Key, const std::shared_ptr<IX
         m_document->addBookmark(prefixes.body + key, body->section, body->first, body->last);
     }
 
-    if (m_untitled && body) {
+    if (!titled && body) {
         m_document->addBookmark(prefixes.item + key, body->section, body->first, body->last);
     } else if (body && title) {
         m_document->addBookmark(prefixes.item + key, title->section, title->first, body->last);
@@ -349,7 +348,18 @@ std::optional<int> MovingCollectionWordDoc::levelAt(const QString& name) const
     if (!bookmark)
         return std::nullopt;
     const Block& block = m_document->sections()[bookmark->section].blocks[bookmark->first];
-    return block.kind == Block::Kind::Paragraph ? WordDocHelper::OutlineLevel(*m_document, block.paragraph) : 0;
+    if (block.kind != Block::Kind::Paragraph)
+        return 0;
+    // The title of a table or chart stands at the level its style names.
+    const platform::wordproc::Style* style = m_document->style(block.paragraph.style);
+    static const QString kTableOrChartTitle = u"wxntableorchartheading"_s;
+    if (style && style->name.startsWith(kTableOrChartTitle, Qt::CaseInsensitive)) {
+        bool number = false;
+        const int level = style->name.mid(kTableOrChartTitle.size()).toInt(&number);
+        if (number && level > 0)
+            return level;
+    }
+    return WordDocHelper::OutlineLevel(*m_document, block.paragraph);
 }
 
 qint16
@@ -374,8 +384,11 @@ MovingCollectionWordDoc::GetOutlineLevel(const QString& sPrefix, const QString& 
 void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle)
 {
     QString styles = sStyle;
-    if (styles.toLower() == u"defaulttablestyle"_s)
-        styles = m_defaultTableStyle;
+    if (styles.toLower() == u"defaulttablestyle"_s) {
+        // A published document's appendix tables take the appendix form of the export's table style.
+        styles = tableStyleFor(m_published && sKeyPrefix.toLower() == u"wxnabody"_s ? u"defaulttableappdxstyle"_s
+                                                                                     : styles);
+    }
     if (styles.isEmpty() || !m_document)
         return;
     const auto range = m_document->bookmark(sKeyPrefix + Key.toString());
@@ -383,7 +396,7 @@ void MovingCollectionWordDoc::ApplyStyle(const QVariant& Key, const QString& sKe
         return;
     StyleEffects effects;
     effects.keepLists = !sKeyPrefix.contains(u"title"_s, Qt::CaseInsensitive);
-    effects.keepTogether = sKeyPrefix.toLower() == u"wxntitle"_s;
+    effects.keepTogether = sKeyPrefix.toLower() == u"wxntitle"_s || sKeyPrefix.toLower() == u"wxnatitl"_s;
     effects.tableLook = sKeyPrefix.toLower() != u"wxnabody"_s && styles == m_defaultTableStyle;
     applyStyles(styles, range->section, range->first, range->last, effects);
 }

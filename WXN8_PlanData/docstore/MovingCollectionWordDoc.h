@@ -38,7 +38,8 @@ public:
                                            QVariant* nOrder = nullptr) override;
     /**
      * Gives the blocks of the bookmark `sKeyPrefix` + key the styles of the comma-separated list in turn
-     * ("DefaultTableStyle" stands for the collection's table style); list paragraphs stay in their lists.
+     * ("DefaultTableStyle" stands for the collection's table style, in a published document's appendix for its
+     * appendix form); list paragraphs stay in their lists.
      */
     void ApplyStyle(const QVariant& Key, const QString& sKeyPrefix, const QString& sStyle) override;
     /** The item's outline level from its text's heading level, or that of a new item under the parent. */

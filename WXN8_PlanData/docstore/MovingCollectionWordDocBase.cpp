@@ -1,5 +1,6 @@
 #include "WXN8_PlanData/docstore/MovingCollectionWordDocBase.h"
 
+#include "WXN8_PlanData/docstore/BodyHtml.h"
 #include "WXN8_PlanData/interfaces/IXMLObjectLoad.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 
@@ -70,6 +71,41 @@ double MovingCollectionWordDocBase::styleIndent(const QString& style) const
 {
     const platform::wordproc::Style* found = style.isEmpty() ? nullptr : m_document->style(style);
     return found && found->type == platform::wordproc::Style::Type::Paragraph ? found->indentLeft : 0;
+}
+
+platform::wordproc::HtmlImport::Options MovingCollectionWordDocBase::bodyOptions(IXMLObjectLoad& item,
+                                                                                 int section) const
+{
+    platform::wordproc::HtmlImport::Options options;
+    options.tableStyle = m_defaultTableStyle;
+    options.pictures = BodyPictures(item);
+    if (m_published) {
+        // The published document fits its tables and pictures to the page and gives its tables the export's style.
+        const QString name = m_defaultTableStyle.isEmpty() ? m_published->tableStyle : m_defaultTableStyle;
+        const platform::wordproc::Style* style = name.isEmpty() ? nullptr : m_document->style(name);
+        options.tableStyle = style ? style->id : QString();
+        options.paragraphStyle = u"Normal"_s;
+        options.fitTables = true;
+        const platform::wordproc::PageSetup page = m_document->sections().value(section).page;
+        options.textWidth = page.width - page.left - page.right;
+    }
+    return options;
+}
+
+bool MovingCollectionWordDocBase::titlesTable(const QString& kindOrPrefix) const
+{
+    const QString kind = kindOrPrefix.toLower();
+    return m_published &&
+           (kind == u"wxntable"_s || kind == u"wxnappdx"_s || kind == u"table"_s || kind == u"appdxtable"_s);
+}
+
+QString MovingCollectionWordDocBase::tableStyleFor(const QString& keyword) const
+{
+    if (keyword.toLower() != u"defaulttableappdxstyle"_s)
+        return m_defaultTableStyle;
+    QString appendix = m_defaultTableStyle;
+    appendix.replace(u"Table "_s, u"Table Appdx "_s, Qt::CaseInsensitive);
+    return !m_document || m_document->style(appendix) ? appendix : m_defaultTableStyle;
 }
 
 void MovingCollectionWordDocBase::applyStyles(

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "WXN8_PlanData/docstore/PublishedLayout.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
+
+#include "platform/wordproc/HtmlImport.h"
 
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace platform::wordproc {
 class WordDocument;
@@ -35,6 +39,8 @@ public:
 
     QString defaultTableStyle() const { return m_defaultTableStyle; }
     std::shared_ptr<IXMLObjectLoad> currentItem() const { return m_current; }
+    /** Set while the store builds a document from publish XML, for the items it places and saves; else none. */
+    void setPublishedLayout(const std::optional<PublishedLayout>& layout) { m_published = layout; }
 
 protected:
     explicit MovingCollectionWordDocBase(QObject* parent);
@@ -71,6 +77,12 @@ protected:
 
     /** The left indent a paragraph style gives; 0 for none. */
     double styleIndent(const QString& style) const;
+    /** How an item's body is read into blocks that go into the section. */
+    platform::wordproc::HtmlImport::Options bodyOptions(IXMLObjectLoad& item, int section) const;
+    /** Whether a table of the element kind or key prefix gets a title: only in a document built from publish XML. */
+    bool titlesTable(const QString& kindOrPrefix) const;
+    /** The default table style, or for "defaulttableappdxstyle" its appendix form when the document has one. */
+    QString tableStyleFor(const QString& keyword) const;
 
     virtual QString BuildItemXML(const QString& Key) const = 0;
     virtual QString BuildRelationshipXML(const QString& Key) const = 0;
@@ -79,6 +91,7 @@ protected:
     std::shared_ptr<IXMLObjectLoad> m_current;
     QStringList m_prefixes;
     QString m_defaultTableStyle;
+    std::optional<PublishedLayout> m_published;
 };
 
 } // namespace WXN8_PlanData

@@ -258,8 +258,9 @@ bool MovingCollectionWordDocXML::CreateItemNode(const QString& id,
     }
 
     // The element's blocks: a title when it has one, then its body.
-    const bool titled = element != u"coverPage"_s && element != u"legalPage"_s && element != u"appendix"_s &&
-                        element != u"table"_s && element != u"appdxTable"_s && element != u"toc"_s;
+    const bool titled = (element != u"coverPage"_s && element != u"legalPage"_s && element != u"appendix"_s &&
+                         element != u"table"_s && element != u"appdxTable"_s && element != u"toc"_s) ||
+                        titlesTable(element);
     QList<Block> blocks;
     if (titled)
         blocks << Block::of(textParagraph(m_current ? m_current->Title() : QString()));
@@ -420,7 +421,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
 
     static const QStringList untitled{
         u"coverpage"_s, u"legalpage"_s, u"toc"_s, u"appendix"_s, u"appdxtable"_s, u"table"_s};
-    if (!untitled.contains(element.toLower())) {
+    if (!untitled.contains(element.toLower()) || titlesTable(element)) {
         int title = tree.child(node, u"title"_s);
         if (title < 0) {
             const Markup& mark = tree.node(node).mark;
@@ -449,9 +450,7 @@ void MovingCollectionWordDocXML::Save(const QVariant& Key, const std::shared_ptr
     }
     if (body < 0)
         return;
-    platform::wordproc::HtmlImport::Options options;
-    options.tableStyle = m_defaultTableStyle;
-    options.pictures = BodyPictures(*MovingObject);
+    const platform::wordproc::HtmlImport::Options options = bodyOptions(*MovingObject, tree.node(body).mark.section);
     QList<Block> blocks = platform::wordproc::HtmlImport::blocks(*m_document, MovingObject->Body(), options);
     // An emptied body keeps one empty paragraph, so the element keeps its place.
     if (blocks.isEmpty())

@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocCollection.h"
 
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocBase.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IParentChild.h"
@@ -103,6 +105,8 @@ void WordDocCollection::save(const std::shared_ptr<IXMLObjectLoad>& item, const 
     markDirty();
     if (!item)
         return;
+    if (auto* form = dynamic_cast<MovingCollectionWordDocBase*>(m_moving.get()))
+        form->setPublishedLayout(WordDocData::publishedLayoutOf(m_store));
     m_moving->Save(item->ID(), item);
     if (const std::shared_ptr<IParentChild> relationships = m_store ? m_store->ParentChild() : nullptr) {
         QVariant parent = parentKey;

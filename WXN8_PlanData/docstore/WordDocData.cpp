@@ -26,13 +26,13 @@
 #include "WXN8_PlanData/plan/Helper.h"
 #include "WXN8_PlanData/plan/IgnoredError.h"
 #include "WXN8_PlanData/plan/PlanData.h"
-#include "WXN8_PlanData/plan/PlanTexts.h"
 #include "WXN8_PlanData/store/XMLPlanSettingWXN6.h"
 
 #include "platform/com/Clock.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/wordproc/WordDocument.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
 #include <cmath>
@@ -68,6 +68,12 @@ WordDocData::WordDocData(QObject* parent)
 }
 
 WordDocData::~WordDocData() = default;
+
+std::optional<PublishedLayout> WordDocData::publishedLayoutOf(const IData* store)
+{
+    const auto* data = dynamic_cast<const WordDocData*>(store);
+    return data ? data->publishedLayout() : std::nullopt;
+}
 
 void WordDocData::Init(PlanData* oPlanData, const std::shared_ptr<platform::wordproc::WordDocument>& oWordDocument)
 {
@@ -526,24 +532,42 @@ bool WordDocData::IsPlanXMLElementName(const QString& Name)
 
 DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
 {
-    m_dirty = true;
-    XmlNode root;
-    loggedStep([&] { root = Helper::GetXMLElement(SerialData, QString()); }, u"WordDocData::Deserialize"_s);
-    if (root.isNull())
+    if (m_plan && m_plan->IsReadOnly())
         return dxmlFailed;
+    m_dirty = true;
+    const auto isPublishRoot = [](const XmlNode& element) {
+        const QString name = element.baseName().toLower();
+        return name == u"publishplan"_s || name == u"planoutline"_s || name == u"planitem"_s;
+    };
+    platform::xml::XmlDocument loaded;
+    XmlNode root;
+    if (SerialData.metaType() == QMetaType::fromType<QString>()) {
+        // Publish text is read with the export's escaping; plan XML as it stands.
+        if (loaded.loadXML(SerialData.toString()))
+            root = loaded.documentElement();
+        if (!root.isNull() && isPublishRoot(root)) {
+            root = XmlNode();
+            if (loaded.loadXML(Helper::EscapePublishText(SerialData.toString())))
+                root = loaded.documentElement();
+        }
+    } else if (SerialData.metaType() == QMetaType::fromType<XmlNode>()) {
+        root = SerialData.value<XmlNode>();
+    }
+    if (root.isNull() || !root.isElement())
+        return dxmlBadArgument;
+    if (isPublishRoot(root))
+        loggedStep([&] { BuildDocumentFromPublishXML(root); }, u"WordDocData::Deserialize"_s);
+    else
+        deserializePlanXML(root);
+    return dxmlFailed;
+}
+
+void WordDocData::deserializePlanXML(XmlNode& root)
+{
     const QString name = root.nodeName();
-    // Publish XML is made into a new document by the document builder; this store does not load it.
-    const QString lower = name.toLower();
-    if (lower == u"publishplan"_s || lower == u"planoutline"_s || lower == u"planitem"_s)
-        com::raise(com::ComError::InvalidProcedureCall,
-                   u"WordDocData::Deserialize"_s,
-                   PlanTexts::text(u"publishxmlnotloaded"_s,
-                                   u"A plan kept in a word-processor document cannot take publish XML (%1); export "
-                                   "the plan to a new document instead."_s,
-                                   {name}));
     if (IsPlanXMLElementName(name)) {
         DeserializePlanNode(root);
-        return dxmlFailed;
+        return;
     }
     if (name.toLower() == u"tablestyle"_s) {
         m_tableStyle = root.text();
@@ -554,7 +578,7 @@ DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
                     relationships->Deserialize(QVariant::fromValue(root));
             },
             u"WordDocData::Deserialize"_s);
-        return dxmlFailed;
+        return;
     }
     QList<XmlNode> children;
     for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling())
@@ -564,14 +588,13 @@ DeserXMLStatus WordDocData::Deserialize(const QVariant& SerialData)
     for (XmlNode& child : children) {
         if (m_cancel) {
             m_cancel = false;
-            return dxmlFailed;
+            return;
         }
         ++count;
         emit progressBarChange(qint16(count * 100 / number), u"deserialize"_s);
         DeserializePlanNode(child);
     }
     emit progressBarChange(-1, QString());
-    return dxmlFailed;
 }
 
 void WordDocData::DeserializePlanNode(XmlNode& Node)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WXN8_PlanData/docstore/PublishedLayout.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IData2.h"
 #include "WXN8_PlanData/interfaces/IPlanProgressBar.h"
@@ -7,9 +8,11 @@
 #include <QtCore/QObject>
 
 #include <memory>
+#include <optional>
 
 namespace platform::wordproc {
 class WordDocument;
+struct Paragraph;
 } // namespace platform::wordproc
 
 namespace platform::xml {
@@ -18,10 +21,13 @@ class XmlNode;
 
 namespace WXN8_PlanData {
 
+class TableItem;
+
 /**
  * The store of a plan kept in a word-processor document: typed collections that read and write the document,
- * created on first read, the relationships of the document's storage mode, and plan XML loaded into them. The
- * store never opens, saves or closes the document: its plan does.
+ * created on first read, the relationships of the document's storage mode, and plan XML loaded into them. It
+ * also builds a document from publish XML, item by item through the same collections, with the document's
+ * headers, footers and table of contents. The store never opens, saves or closes the document: its plan does.
  */
 class WordDocData : public QObject, public IData, public IData2, public IPlanProgressBar
 {
@@ -35,6 +41,10 @@ public:
     QString storageMode() const { return m_mode; }
     QString tableStyle() const { return m_tableStyle; }
     std::shared_ptr<platform::wordproc::WordDocument> document() const { return m_document; }
+    /** How items are written while the store builds its document from publish XML; none at any other time. */
+    const std::optional<PublishedLayout>& publishedLayout() const { return m_published; }
+    /** The published layout of the store, when `store` is a document store that is building; none otherwise. */
+    static std::optional<PublishedLayout> publishedLayoutOf(const IData* store);
 
     // IData
     std::shared_ptr<IData> Myself() override { return nullptr; }
@@ -81,8 +91,10 @@ public:
     /** The plan's identity and its cover page, legal page, topics, tables, charts and tree charts. */
     QString Serialize(qint32 SerializeOptions = sxmlDefault, qint16 Level = 0) override;
     /**
-     * Plan XML: one element of the plan, or a container (such as `plandata`) loaded child by child. Publish XML
-     * (`publishplan`, `planoutline`, `planitem`) is refused with error 5 saying so.
+     * Publish XML (`publishplan`, `planoutline`, `planitem`, whole or one fragment of an export) builds the
+     * document; plan XML is one element of the plan, or a container (such as `plandata`) loaded child by child.
+     * Nothing happens while the plan is read-only; `dxmlBadArgument` for what is neither XML text nor an element,
+     * else 0.
      */
     DeserXMLStatus Deserialize(const QVariant& SerialData) override;
     std::shared_ptr<IcolOtherPlanElements> Appendix() override;
@@ -104,7 +116,7 @@ public:
     void setParentChild(const std::shared_ptr<IParentChild>&) override {}
     bool IsDirty() const override { return m_dirty; }
     void setIsDirty(bool value) override { m_dirty = value; }
-    /** "cancel" (any letter case) stops a plan XML load before its next element. */
+    /** "cancel" (any letter case) stops a plan XML load or a document build before its next element. */
     QVariant Execute(const QString& Action, const QVariant& Args = QVariant()) override;
     std::shared_ptr<IAppData> AppData() override { return m_appData; }
     void setAppData(const std::shared_ptr<IAppData>& value) override { m_appData = value; }
@@ -127,6 +139,8 @@ signals:
     void progressBarChange(qint16 PercentComplete, const QString& Description);
 
 private:
+    struct PublishBuild;
+
     QString GetDocumentTableStyle() const;
     NodeTypeEnum GetNodeTypeOfKey(const QVariant& Key);
     static bool IsPlanXMLElementName(const QString& Name);
@@ -135,6 +149,47 @@ private:
     std::shared_ptr<IcolOtherPlanElements>
     otherElements(std::shared_ptr<IcolOtherPlanElements>& held, NodeTypeEnum type, const QString& initText);
     std::shared_ptr<IcolTreeCharts> treeCharts(std::shared_ptr<IcolTreeCharts>& held, const QString& keyPrefix);
+    void deserializePlanXML(platform::xml::XmlNode& root);
+
+    // A document built from publish XML (WordDocDataBuild.cpp)
+    void BuildDocumentFromPublishXML(const platform::xml::XmlNode& root);
+    void placePublishedItem(PublishBuild& build, const platform::xml::XmlNode& item);
+    void placePublishedTable(PublishBuild& build, platform::xml::XmlNode item, const QString& parentKey);
+    /** Moves an annual table too wide for its page's line into a landscape section of its own and saves it again. */
+    void turnWideTable(const std::shared_ptr<TableItem>& table);
+    void setAppendixPages(int firstSection);
+
+    // Headers, footers and the table of contents of a built document (WordDocDataHeaders.cpp)
+    void ApplyHeadersAndFooters(const platform::xml::XmlNode& header,
+                                const platform::xml::XmlNode& appendixHeader,
+                                const platform::xml::XmlNode& footer,
+                                const platform::xml::XmlNode& appendixFooter);
+    void FillSectionHeaderFooterByBookmarks(int section,
+                                            const platform::xml::XmlNode& header,
+                                            const platform::xml::XmlNode& appendixHeader,
+                                            const platform::xml::XmlNode& footer,
+                                            const platform::xml::XmlNode& appendixFooter);
+    void FillSectionHeaderFooterByMarkup(int section,
+                                         const platform::xml::XmlNode& header,
+                                         const platform::xml::XmlNode& appendixHeader,
+                                         const platform::xml::XmlNode& footer,
+                                         const platform::xml::XmlNode& appendixFooter);
+    /** 0 for a section left blank, 1 for the body, 2 for the appendix. */
+    void FillSectionHeaderFooter(int section,
+                                 int kind,
+                                 const platform::xml::XmlNode& header,
+                                 const platform::xml::XmlNode& appendixHeader,
+                                 const platform::xml::XmlNode& footer,
+                                 const platform::xml::XmlNode& appendixFooter);
+    void RenderHeaderFooterText(const platform::xml::XmlNode& element,
+                                platform::wordproc::Paragraph& paragraph,
+                                int section);
+    static void ReplaceFieldPlaceholders(platform::wordproc::Paragraph& paragraph);
+    void InsertTableOfContents();
+    /** In markup form, gives each page of the plan's main body (cover, legal and contents pages) a section. */
+    void sectionsForMarkupPages();
+    QList<platform::wordproc::Paragraph> contentsEntries() const;
+    void titleContentsSection(int section);
 
     PlanData* m_plan = nullptr;
     std::shared_ptr<platform::wordproc::WordDocument> m_document;
@@ -144,6 +199,7 @@ private:
     bool m_dirty = false;
     bool m_preventDuplicateTitles = false;
     bool m_autoLastModified = false;
+    std::optional<PublishedLayout> m_published;
     qint32 m_progressTotal = 0;
     qint32 m_progressDone = 0;
     std::shared_ptr<IcolTopics> m_topics;

@@ -136,11 +136,14 @@ void WordDocParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant& Ke
 {
     if (!m_moving)
         return;
+    takePublishedLayout();
     const QString prefix = GetKeyPrefix(NodeType, ParentKey.toString());
     const qint16 level = m_moving->GetOutlineLevel(prefix, Key.toString(), ParentKey.toString());
     if (level <= 0)
         return;
     if (ParentKey.toString() == u"appendix"_s) {
+        // A titled appendix table (as a published document has them) keeps its title with the table.
+        m_moving->ApplyStyle(Key, u"WxnATitl"_s, GetStyleName(prefix, u"WxnTitle"_s, level));
         m_moving->ApplyStyle(Key, u"WxnABody"_s, GetStyleName(prefix, u"WxnABody"_s, level));
         return;
     }

@@ -1,5 +1,7 @@
 #include "WXN8_PlanData/docstore/WordDocRelationshipRows.h"
 
+#include "WXN8_PlanData/docstore/MovingCollectionWordDocBase.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolMovingCollection.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
@@ -73,6 +75,12 @@ void WordDocRelationshipRows::deserializeRows(const QVariant& SerialData, IParen
         m_styles);
 }
 
+void WordDocRelationshipRows::takePublishedLayout()
+{
+    if (auto* form = dynamic_cast<MovingCollectionWordDocBase*>(m_rows))
+        form->setPublishedLayout(WordDocData::publishedLayoutOf(m_data));
+}
+
 bool WordDocRelationshipRows::takeStyling(QVariant& ParentKey)
 {
     if (ParentKey.toString() != u"cancelapplystyle"_s)
@@ -86,6 +94,7 @@ bool WordDocRelationshipRows::addMissing(
 {
     std::shared_ptr<IXMLObjectLoad> row;
     bool restyle = true;
+    takePublishedLayout();
     if (ParentKey.toString().isEmpty() && Order.toString().isEmpty()) {
         row = m_rows->AddNew(Key, prefix);
         restyle = false;

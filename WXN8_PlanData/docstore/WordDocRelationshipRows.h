@@ -46,6 +46,8 @@ protected:
     std::shared_ptr<AttachedItem> findRow(const QVariant& ChildKey);
     qint32 rowCount() const;
     void deserializeRows(const QVariant& SerialData, IParentChild& owner);
+    /** Gives the moving collection the store's published layout, or none, before it places or styles an item. */
+    void takePublishedLayout();
     /** Clears the "cancelapplystyle" parent key, which asks for no styling; whether to style. */
     static bool takeStyling(QVariant& ParentKey);
     /**

@@ -227,6 +227,7 @@ void WordDocXMLParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant&
 {
     if (!m_moving)
         return;
+    takePublishedLayout();
     const QString element = GetElementName(NodeType, ParentKey.toString());
     QString key = Key.toString();
     if (ParentKey.toString().toLower() == u"appendix"_s) {
@@ -243,6 +244,10 @@ void WordDocXMLParentChild::SetFormatting(NodeTypeEnum NodeType, const QVariant&
             if (!appendix.isEmpty() && Item(QString(appendix + u'.' + key)))
                 key = appendix + u'.' + key;
         }
+        // A titled appendix table (as a published document has them) keeps its title with the table.
+        const qint16 level = m_moving->GetOutlineLevel(element, key, QString());
+        if (level >= 1)
+            m_moving->ApplyStyle(key, u"WxnTitle"_s, GetStyleName(element, u"WxnTitle"_s, level));
         m_moving->ApplyStyle(key, u"WxnBody"_s, GetStyleName(element, u"WxnBody"_s, 0));
         return;
     }

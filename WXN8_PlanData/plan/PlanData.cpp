@@ -366,6 +366,9 @@ void PlanData::SavePlan(const QString& FileName)
     }
     if (m_planType >= wxnZURI6) {
         QString message;
+        // Whatever encoding the plan was read in, it is written in UTF-8 and declared so.
+        if (m_hasDocument)
+            m_document.setEncoding(u"UTF-8"_s);
         if (!m_hasDocument || !m_document.save(target, &message)) {
             throw com::ComError(com::ComError::PathNotFound,
                                 u"WXN8_PlanData.PlanData"_s,

@@ -196,7 +196,7 @@ QList<XmlNode> XMLParentChild::rowsWhere(const QString& name, const QString& val
     return rows;
 }
 
-QList<XmlNode> XMLParentChild::rowsUnder(const QString& parent) const
+XMLParentChild::Siblings& XMLParentChild::siblingsUnder(const QString& parent) const
 {
     const XmlNode element = container();
     const quint64 stamp = element.editStamp();
@@ -205,14 +205,32 @@ QList<XmlNode> XMLParentChild::rowsUnder(const QString& parent) const
         m_rowsContainer = element;
         for (XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (child.isElement() && child.nodeName() == rowName() && child.hasAttribute(u"parentid"_s))
-                m_rowsByParent[child.attribute(u"parentid"_s)].append(child);
+                m_rowsByParent[child.attribute(u"parentid"_s)].rows.append(child);
         }
         m_rowsStamp = stamp;
     }
-    return m_rowsByParent.value(parent);
+    return m_rowsByParent[parent];
 }
 
-void XMLParentChild::rowWritten(const XmlNode& stored, const XmlNode& written, bool indexed)
+qint16 XMLParentChild::appendOrder(const QString& parent, const QString& key, bool keyHasRow) const
+{
+    Siblings& siblings = siblingsUnder(parent);
+    // Without a row of the key among them the rows give the same order to every key: it is kept until they change.
+    if (!keyHasRow && siblings.nextOrder)
+        return *siblings.nextOrder;
+    // After the last sibling; the item keeps its number when it is the last one already.
+    qint32 running = 1;
+    for (const XmlNode& row : std::as_const(siblings.rows)) {
+        const qint32 o = storedOrder(row);
+        if (o >= running && o < kReservedOrder)
+            running = keyHasRow && row.attribute(u"id"_s) == key ? o : o + 1;
+    }
+    if (!keyHasRow)
+        siblings.nextOrder = qint16(running);
+    return qint16(running);
+}
+
+void XMLParentChild::rowWritten(const XmlNode& stored, const XmlNode& written, qint16 order, bool indexed)
 {
     const XmlNode element = container();
     if (!indexed || m_rowsStamp == 0 || !(m_rowsContainer == element)) {
@@ -227,16 +245,23 @@ void XMLParentChild::rowWritten(const XmlNode& stored, const XmlNode& written, b
         const std::optional<QString> old = groupOf(stored);
         qsizetype at = -1;
         if (old)
-            at = m_rowsByParent[*old].indexOf(stored);
+            at = m_rowsByParent[*old].rows.indexOf(stored);
         // A row that changes parent in place would need its place among the new siblings: built again instead.
         if (old != group || (old && at < 0)) {
             m_rowsStamp = 0;
             return;
         }
-        if (group)
-            m_rowsByParent[*group][at] = written;
+        if (group) {
+            Siblings& siblings = m_rowsByParent[*group];
+            siblings.rows[at] = written;
+            siblings.nextOrder.reset();
+        }
     } else if (group) {
-        m_rowsByParent[*group].append(written);
+        Siblings& siblings = m_rowsByParent[*group];
+        siblings.rows.append(written);
+        // The appended row is the last one the next append reads.
+        if (siblings.nextOrder && order >= *siblings.nextOrder && order < kReservedOrder)
+            siblings.nextOrder = qint16(order + 1);
     }
     m_rowsStamp = element.editStamp();
 }
@@ -277,9 +302,20 @@ void XMLParentChild::RemoveRelationship(const QVariant& Key, const QVariant& Par
 {
     markChanged();
     m_rootList.reset();
+    const QString key = xmlParentChildKeyText(Key);
     const QString parent = xmlParentChildKeyText(ParentKey);
     XmlNode element = container();
-    for (const XmlNode& row : rowsWhere(u"id"_s, xmlParentChildKeyText(Key))) {
+    if (!key.isEmpty() && parent.isEmpty()) {
+        // Every row of the key goes: the document's id index finds each one without a walk over all rows.
+        for (XmlNode row = firstRowOf(key); !row.isNull(); row = firstRowOf(key)) {
+            if (element.removeChild(row).isNull())
+                break;
+        }
+        return;
+    }
+    if (!key.isEmpty() && firstRowOf(key).isNull())
+        return;
+    for (const XmlNode& row : rowsWhere(u"id"_s, key)) {
         if (parent.isEmpty() || (row.hasAttribute(u"parentid"_s) && row.attribute(u"parentid"_s) == parent))
             element.removeChild(row);
     }
@@ -339,22 +375,19 @@ void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
         m_rootList.reset();
     markChanged();
 
-    const QList<XmlNode> siblings = rowsUnder(parent);
+    // The document's id index says whether the key has a row at all, without reading every sibling's id.
+    const bool keyHasRow = !firstRowOf(key).isNull();
     qint16 order = 0;
     if (isEmptyText(Order)) {
-        // After the last sibling; the item keeps its number when it is the last one already.
-        qint32 running = 1;
-        for (const XmlNode& row : siblings) {
-            const qint32 o = storedOrder(row);
-            if (o >= running && o < kReservedOrder)
-                running = row.attribute(u"id"_s) == key ? o : o + 1;
-        }
-        order = qint16(running);
+        order = appendOrder(parent, key, keyHasRow);
     } else {
         // Siblings from n on move down by one, in the order they stand in the document.
         order = com::CInt(Order);
         qint32 counter = order;
-        for (XmlNode row : siblings) {
+        Siblings& siblings = siblingsUnder(parent);
+        siblings.nextOrder.reset();
+        const QList<XmlNode> rows = siblings.rows;
+        for (XmlNode row : rows) {
             const double o = xmlParentChildLeadingNumber(row.attribute(u"order"_s));
             if (o >= order && o < kReservedOrder) {
                 ++counter;
@@ -384,7 +417,7 @@ void XMLParentChild::SetRelationship(NodeTypeEnum NodeType,
         element.appendChild(written);
     else
         element.replaceChild(written, stored);
-    rowWritten(stored, written, indexed && written.parentNode() == element);
+    rowWritten(stored, written, order, indexed && written.parentNode() == element);
 }
 
 void XMLParentChild::SetRelationship2(std::shared_ptr<QObject>& Item,

@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
+#include <optional>
 #include <vector>
 
 namespace WXN8_PlanData {
@@ -89,12 +90,22 @@ private:
     /** The `parentchild` rows whose attribute `name` is `value`, in document order. */
     QList<platform::xml::XmlNode> rowsWhere(const QString& name, const QString& value) const;
     platform::xml::XmlNode firstRowOf(const QString& key) const;
-    /** The rows whose parentid is `parent`, in document order, from an index that one walk builds again after
-     *  any edit of the rows' element but this object's own new rows. */
-    QList<platform::xml::XmlNode> rowsUnder(const QString& parent) const;
+    /** The rows under one parent key in document order, and the order a row appended among them takes. */
+    struct Siblings
+    {
+        QList<platform::xml::XmlNode> rows;
+        /** For a key that has no row yet, once worked out from the rows; unset when not known. */
+        std::optional<qint16> nextOrder;
+    };
+    /** The rows whose parentid is `parent`, from an index that one walk builds again after any edit of the rows'
+     *  element but this object's own rows. */
+    Siblings& siblingsUnder(const QString& parent) const;
+    /** The order that appending `key` under `parent` gives; `keyHasRow` when some row carries the key. */
+    qint16 appendOrder(const QString& parent, const QString& key, bool keyHasRow) const;
     /** After the row `written` took the place of `stored` (or was appended when that is null): the index
      *  follows when nothing else changed the document since it was built. */
-    void rowWritten(const platform::xml::XmlNode& stored, const platform::xml::XmlNode& written, bool indexed);
+    void
+    rowWritten(const platform::xml::XmlNode& stored, const platform::xml::XmlNode& written, qint16 order, bool indexed);
     std::shared_ptr<AttachedItem> newRowObject();
     void markChanged();
     void removeChildRows(const QString& parentKey, bool includeDescendants, QSet<QString>& visiting);
@@ -105,7 +116,7 @@ private:
     bool m_disableSetRelationship = false;
     bool m_refreshNeeded = true;
     std::shared_ptr<com::KeyedCollection<QVariantList>> m_rootList;
-    mutable QHash<QString, QList<platform::xml::XmlNode>> m_rowsByParent;
+    mutable QHash<QString, Siblings> m_rowsByParent;
     /** The container that m_rowsByParent was built for, and its edit stamp then. */
     mutable quint64 m_rowsStamp = 0;
     mutable platform::xml::XmlNode m_rowsContainer;

@@ -255,6 +255,9 @@ const QString kNotInstalled =
     "Premier, Quickbooks Premier Accountant Edition, or QuickBooks Pro.\r\n\r\nIf you have the correct QuickBooks "
     "product installed, click the 'Help' button below to learn more about what might be causing this problem.";
 
+const QString kEnglishRequired = "To perform the import from QuickBooks Pro you need the United States version of "
+                                 "QuickBooks Pro and an English regional setting locale.";
+
 const SessionCase kSessions[] = {
     {"Opens", [](auto&) {}, false, false, 0, "", true},
     {"NoProcessor", [](auto&) {}, true, false, 429, kNotInstalled, true},
@@ -277,8 +280,25 @@ const SessionCase kSessions[] = {
      false,
      false,
      qint32(0x80040000u),
-     "To perform the import from QuickBooks Pro you need the United States version of QuickBooks Pro and an English "
-     "regional setting locale.",
+     "The company file gives \"Primo\" as the first month of its fiscal year, which is not the English name of a "
+     "month.\r\n\r\n" +
+         kEnglishRequired,
+     true},
+    {"LongUnreadableMonthIsCutShort",
+     [](auto& company) { company.selectSingleNode("//FirstMonthFiscalYear").setText(QString(60, u'x')); },
+     false,
+     false,
+     qint32(0x80040000u),
+     "The company file gives \"" + QString(40, u'x') + QChar(0x2026) +
+         "\" as the first month of its fiscal year, which is not the English name of a month.\r\n\r\n" +
+         kEnglishRequired,
+     true},
+    {"NoMonthNamed",
+     [](auto& company) { removeAll(company, "//FirstMonthFiscalYear"); },
+     false,
+     false,
+     qint32(0x80040000u),
+     "The company file gives no first month of its fiscal year.\r\n\r\n" + kEnglishRequired,
      true},
     {"WithoutReleaseTwo",
      [](auto& company) { removeAll(company, "//SupportedQBXMLVersion[. = '1.1']"); },

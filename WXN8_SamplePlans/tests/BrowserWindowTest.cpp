@@ -4,6 +4,7 @@
 #include "SampleFolders.h"
 
 #include "platform/com/ComError.h"
+#include "platform/com/Dispatch.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/ComErrors.h"
 #include "testsupport/Screenshot.h"
@@ -244,6 +245,28 @@ TEST_F(BrowserWindow, CommandsFollowTheSelectionAndImportNeedsItsPermission)
     EXPECT_EQ(form->findChild<QAction*>(u"tool_open"_s)->text(), u"Open Sample"_s) << "no & and no ...";
 }
 
+// Academic, set by name as a host sets it, lists only the samples of plan type "academic", and their categories.
+TEST_F(BrowserWindow, AcademicListsOnlyTheAcademicSamples)
+{
+    QString index = fourSamples();
+    index.replace(u"<PlanName>Corner Cafe</PlanName>"_s,
+                  u"<PlanName>Corner Cafe</PlanName><PlanType>Academic</PlanType>"_s);
+    index.replace(u"<PlanName>Ledger Consulting</PlanName>"_s,
+                  u"<PlanName>Ledger Consulting</PlanName><PlanType>start-up</PlanType>"_s);
+    EXPECT_FALSE(com::Dispatch::get(&browser, u"academic"_s).toBool()) << "every sample by default";
+    com::Dispatch::set(&browser, u"ACADEMIC"_s, true);
+    EXPECT_TRUE(browser.Academic());
+    frmSamplePlanBrowser* form = goCached(index);
+    EXPECT_EQ(listedNames(*form), QStringList{u"Corner Cafe"_s});
+    auto* box = form->findChild<QComboBox*>(u"cmbCategories"_s);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), u"Food"_s);
+
+    com::Dispatch::set(&browser, u"Academic"_s, false);
+    goCached(index);
+    EXPECT_EQ(listedNames(*form), kAll);
+}
+
 TEST_F(BrowserWindow, SamplesOfTheEditionHideTheSearchAndTools)
 {
     frmSamplePlanBrowser* form = goLocal(browser);
@@ -375,6 +398,57 @@ TEST_F(BrowserWindow, AnIndexFaultEndsGoWithItsErrorAndShowsNoWindow)
     ASSERT_NE(browser.window(), nullptr);
     EXPECT_FALSE(browser.window()->isVisible());
 }
+
+struct WebPageCase
+{
+    const char* name;
+    QString pdfUrl;
+    bool local; // the samples come with the edition
+    QString key;
+};
+
+class SampleWebPage : public BrowserWindow, public testing::WithParamInterface<WebPageCase>
+{
+};
+
+// A PDF given as a web page that the window cannot fetch and show itself opens in the desktop's browser.
+TEST_P(SampleWebPage, OpensInTheDesktopsBrowser)
+{
+    const WebPageCase& c = GetParam();
+    QStringList opened;
+    SampleLibrary::setUrlOpener([&opened](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const QString index = tests::indexXml(
+        planXml(u"bakery"_s, u"Harbour Street Bakery"_s, u"Food"_s).replace(u"files/bakery.pdf"_s, c.pdfUrl));
+    frmSamplePlanBrowser* form = nullptr;
+    if (c.local) {
+        const QString folder = folders.path(u"edition/Samples"_s);
+        writeFile(folder + u"/sampleplans.xml"_s, index.toUtf8());
+        browser.Go(folder, QString(), QString(), u"en-us"_s, QString(), u"SBP"_s, nullptr);
+        form = browser.window();
+    } else {
+        form = goCached(index);
+    }
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(listedNames(*form), QStringList{u"Harbour Street Bakery"_s});
+    QSignalSpy viewed(&browser, &Browser::SampleViewed);
+    browser.ViewSample(c.key);
+    SampleLibrary::setUrlOpener({});
+    EXPECT_EQ(opened, QStringList{c.pdfUrl});
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u"\n"_s).toStdString();
+    ASSERT_EQ(viewed.count(), 1);
+    EXPECT_EQ(viewed.at(0).at(0).toString(), c.pdfUrl);
+}
+
+const WebPageCase kWebPages[] = {
+    {"EditionSampleAtAPageWithoutExtension", u"https://www.example.com/samples/bakery"_s, true, u"bakery"_s},
+    {"EditionSampleAtAPdfAddress", u"http://www.example.com/samples/bakery.pdf"_s, true, u"bakery"_s},
+    {"ServiceSampleAtAPageWithAQuery", u"https://www.example.com/view?plan=bakery"_s, false, u"view"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleWebPage, testing::ValuesIn(kWebPages), testsupport::CaseName{});
 
 TEST_F(BrowserWindow, HelpOpensTheHelpFileOfTheLastGoAtTheBrowsersTopic)
 {

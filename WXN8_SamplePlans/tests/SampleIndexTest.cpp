@@ -79,6 +79,9 @@ const KeyCase kKeyCases[] = {
     {"BackslashPath", uR"(C:\samples\Bakery.pdf)"_s, u"Bakery"_s},
     {"SlashWinsOverBackslash", uR"(x\y/Bakery.pdf)"_s, u"Bakery"_s},
     {"BareName", u"Cafe.pdf"_s, u"Cafe"_s},
+    // A web page for the PDF is keyed by the last part of its path.
+    {"WebPageWithoutExtension", u"http://h.test/samples/plan"_s, u"plan"_s},
+    {"WebPageWithAQuery", u"https://h.test/view?plan=cafe"_s, u"view"_s},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SampleKeys, testing::ValuesIn(kKeyCases), testsupport::CaseName{});
 
@@ -100,7 +103,8 @@ TEST_P(IndexFaults, StopTheLoadWithTheirError)
 }
 
 const FaultCase kFaults[] = {
-    {"PdfWithoutExtension", u"<plan><PDFURL>http://h.test/plan</PDFURL></plan>"_s,
+    {"PdfWithoutExtension", u"<plan><PDFURL>files/plan</PDFURL></plan>"_s, com::ComError::InvalidProcedureCall},
+    {"WebPageNamingNoFile", u"<plan><PDFURL>http://h.test/</PDFURL><PlanURL>http://h.test/</PlanURL></plan>"_s,
      com::ComError::InvalidProcedureCall},
     {"TextInPlan", u"<plan>loose text<PDFURL>A.pdf</PDFURL></plan>"_s, com::ComError::TypeMismatch},
     {"CommentInPlan", u"<plan><!-- note --><PDFURL>A.pdf</PDFURL></plan>"_s, com::ComError::TypeMismatch},

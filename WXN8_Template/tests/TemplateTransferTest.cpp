@@ -6,6 +6,7 @@
 
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Encodings.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDirIterator>
@@ -164,6 +165,21 @@ using testsupport::PrintTo;
 INSTANTIATE_TEST_SUITE_P(Table, ImportVersions, ::testing::ValuesIn(kImportVersions), testsupport::CaseName{});
 
 } // namespace
+
+TEST_F(Transfer, AnExportFileInEbcdicImportsAsATemplateThatReadsBack)
+{
+    const QString file = exportFile([](QByteArray& text) {
+        const qsizetype declarationEnd = text.startsWith("<?xml") ? text.indexOf("?>") + 2 : 0;
+        text = testsupport::ebcdic(text.mid(declarationEnd).trimmed());
+    });
+    ASSERT_FALSE(readFile(file).isEmpty());
+    Template imported;
+    imported.Import(file);
+    EXPECT_TRUE(readFile(installed("vzt") + "/appdata.xml").startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    Template reloaded;
+    ASSERT_TRUE(reloaded.Init("vzt", installed("vzt")));
+    EXPECT_EQ(reloaded.Serialize().xml(), m_template.Serialize().xml());
+}
 
 TEST_F(Transfer, UnreadableFileIsAnUnknownFormat)
 {

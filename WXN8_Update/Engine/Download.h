@@ -24,8 +24,11 @@ public:
     /** What went wrong in the last Go ("HTTP 404", a network error...). */
     QString errorText() const { return m_errorText; }
 
-    /** Runs one download to its end; true when the whole answer was written. */
-    bool Go(const QString& SourceURL, const QString& DestFile);
+    /**
+     * Runs one download to its end; true when the whole answer was written. With `DeclaredSize` not negative, the
+     * file never grows past it: an answer that announces or sends more is stopped there and fails.
+     */
+    bool Go(const QString& SourceURL, const QString& DestFile, qint64 DeclaredSize = -1);
     /** Stops the running download before its next chunk; the partial file stays for a later resume. */
     void Cancel();
     /**

@@ -15,6 +15,9 @@ namespace WXN8_Update::Http {
 
 namespace {
 
+// What the network layer holds for a reader that has not caught up.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
 bool isLoopback(const QString& host)
 {
     if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
@@ -23,7 +26,7 @@ bool isLoopback(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs)
+HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs, qint64 maxBytes)
 {
     HttpAnswer answer;
     if (!isAllowedAddress(url)) {
@@ -41,13 +44,31 @@ HttpAnswer run(const QUrl& url, const QByteArray* form, int timeoutMs)
     } else {
         reply.reset(network->get(request));
     }
+    // Read as it arrives, so that an answer past the limit is dropped before it fills the memory.
+    const auto receive = [&] {
+        if (answer.tooLarge)
+            return;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if ((length.isValid() && length.toLongLong() > maxBytes) ||
+            answer.body.size() + reply->bytesAvailable() > maxBytes) {
+            answer.tooLarge = true;
+            answer.body.clear();
+            reply->abort();
+            return;
+        }
+        answer.body += reply->readAll();
+    };
+    reply->setReadBufferSize(kReadBuffer);
     QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, receive);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
+    receive();
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError && answer.status == 0)
+    if (answer.tooLarge)
+        answer.error = u"the answer is longer than "_s + QString::number(maxBytes) + u" bytes"_s;
+    else if (reply->error() != QNetworkReply::NoError && answer.status == 0)
         answer.error = reply->errorString();
     else if (answer.status < 200 || answer.status > 299)
         answer.error = u"HTTP "_s + QString::number(answer.status);
@@ -73,14 +94,14 @@ bool isSameService(const QUrl& url, const QUrl& service)
            url.host().compare(service.host(), Qt::CaseInsensitive) == 0 && url.port() == service.port();
 }
 
-HttpAnswer get(const QUrl& url, int timeoutMs)
+HttpAnswer get(const QUrl& url, int timeoutMs, qint64 maxBytes)
 {
-    return run(url, nullptr, timeoutMs);
+    return run(url, nullptr, timeoutMs, maxBytes);
 }
 
-HttpAnswer postForm(const QUrl& url, const QByteArray& form, int timeoutMs)
+HttpAnswer postForm(const QUrl& url, const QByteArray& form, int timeoutMs, qint64 maxBytes)
 {
-    return run(url, &form, timeoutMs);
+    return run(url, &form, timeoutMs, maxBytes);
 }
 
 } // namespace WXN8_Update::Http

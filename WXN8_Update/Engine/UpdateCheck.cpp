@@ -185,7 +185,7 @@ void UpdateCheck::DownloadAll(Download& downloader, const std::function<bool()>&
         const QString file = InstallQueue::archiveName(result.id, result.Version);
         const QString destination = folder + u'/' + file;
         Download::CleanDownloads(folder, result.id, result.AutoResume ? destination : QString());
-        if (downloader.Go(result.URL, destination)) {
+        if (downloader.Go(result.URL, destination, result.Size)) {
             const QString refused = queueVerified(folder, file, result);
             setRow(result.id,
                    [&](ProductRow& r) { r.Status = refused.isEmpty() ? UpdateTexts::text(u"done"_s) : refused; });
@@ -195,7 +195,11 @@ void UpdateCheck::DownloadAll(Download& downloader, const std::function<bool()>&
             setRow(result.id, [](ProductRow& r) { r.Status = UpdateTexts::text(u"canceled"_s); });
             break;
         }
-        setRow(result.id, [](ProductRow& r) { r.Status = UpdateTexts::text(u"unknown"_s); });
+        // A download the service got wrong says so; a failed connection says only that.
+        const QString failure = downloader.errorText();
+        setRow(result.id, [&](ProductRow& r) {
+            r.Status = UpdateTexts::isRefusal(failure) ? failure : UpdateTexts::text(u"unknown"_s);
+        });
     }
     m_currentDownload.clear();
     disconnect(progress);

@@ -3,6 +3,9 @@
 #include "WXN8_Update/Engine/UpdateSettings.h"
 #include "WXN8_Update/Engine/UpdateTexts.h"
 
+#include "WXN8_Template/TemplateXml.h"
+#include "platform/xml/XmlParseError.h"
+
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -127,6 +130,19 @@ bool extractCurrent(void* zip, const QString& target)
     return ok && file.error() == QFileDevice::NoError;
 }
 
+// The edition reads its XML files (".xmlc" packed) as templates do: each must load so.
+QString unreadableContent(const QString& staged, const QString& entry)
+{
+    const platform::xml::XmlParseError error = WXN8_Template::TemplateXml::loadError(staged, entry);
+    if (!error.isError())
+        return QString();
+    if (error.errorCode() == platform::xml::XmlParseError::ErrorFileUnreadable)
+        return refusal(u"why_packed"_s, entry);
+    return UpdateTexts::refusal(
+        u"why_content"_s,
+        {{u"entry"_s, entry}, {u"line"_s, QString::number(error.line())}, {u"detail"_s, error.reason().trimmed()}});
+}
+
 } // namespace
 
 QByteArray statement(const QString& id, const QString& version, const QString& sha256)
@@ -192,6 +208,9 @@ QString unpack(const QString& archive, const QString& folder)
         const QString staged = staging.path() + u'/' + QString::number(index);
         if (!extractCurrent(zip.get(), staged))
             return refusal(u"why_archive"_s);
+        const QString unreadable = unreadableContent(staged, entry.name);
+        if (!unreadable.isEmpty())
+            return unreadable;
     }
     for (index = 0; index < entries.size(); ++index) {
         const Entry& entry = entries.at(index);

@@ -32,7 +32,8 @@ QString verify(const QString& path,
 /**
  * Unpacks the archive into `folder`, replacing files of the same name. Every entry is checked first: an absolute
  * name, a ".." step, a backslash, a link, or a path through a link in `folder` refuses the whole archive and
- * nothing is written. Files get no execute permission. Empty on success, else the reason to show.
+ * nothing is written. So does an XML file (".xml", ".xsl", ".xslt", ".xsd", packed ".xmlc") that does not load as the
+ * edition loads it. Files get no execute permission. Empty on success, else the reason to show.
  */
 QString unpack(const QString& archive, const QString& folder);
 

@@ -50,6 +50,10 @@ TestResult UpdateTest::DoTest(const QList<std::pair<QString, QString>>& Addition
     address.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
 
     const HttpAnswer answer = Http::get(address);
+    if (answer.tooLarge)
+        com::raise(com::ComError::ObjectErrorBase,
+                   kUpdateSource,
+                   UpdateTexts::refusal(u"why_answerlength"_s, {{u"limit"_s, QString::number(Http::kLargestAnswer)}}));
     if (!answer.ok)
         com::raise(com::ComError::ObjectErrorBase, kUpdateSource, answer.error);
     TestResult result = TestResult::Deserialize(answer.body);

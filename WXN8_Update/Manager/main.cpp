@@ -1,8 +1,11 @@
 // WXN8_Update: the update manager. One instance per user; a later start hands its command line to it and ends.
 //   WXN8_Update [/show] [/shutdown] [/installupdates] [/id=EDITION] [/pid=PROCESS]
 
+#include "WXN8_Update/Manager/SessionEnd.h"
 #include "WXN8_Update/Manager/SingleInstance.h"
 #include "WXN8_Update/Manager/frmMain.h"
+
+#include "platform/files/PrivateFolder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -37,6 +40,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
+    // Made before anything goes into the temporary folder: a request to stop ends the program as "/shutdown" does,
+    // and the private folder goes with it.
+    WXN8_Update::SessionEnd sessionEnd;
     const QStringList commandLine = application.arguments().mid(1);
     if (WXN8_Update::SingleInstance::SendCommandLine(commandLine))
         return 0;
@@ -44,9 +50,14 @@ int main(int argc, char** argv)
     WXN8_Update::SingleInstance instance;
     if (!instance.listen() && WXN8_Update::SingleInstance::SendCommandLine(commandLine))
         return 0;
+    // What runs of this program and the main program that did not end cleanly left in the temporary folder.
+    platform::files::PrivateFolder::removeStale(QDir::tempPath());
     WXN8_Update::frmMain window;
     QObject::connect(
         &window, &WXN8_Update::frmMain::ended, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&sessionEnd, &WXN8_Update::SessionEnd::requested, &window, [&window] {
+        window.RunCommandline({u"/shutdown"_s});
+    });
     QObject::connect(&instance, &WXN8_Update::SingleInstance::commandLine, &window, [&window](const QStringList& line) {
         window.RunCommandline(line);
         reportWindow(window);

@@ -83,6 +83,50 @@ bool waitFor(const std::function<bool()>& done, int seconds)
     return done();
 }
 
+/**
+ * A copy of the bundled edition, launcher included, registered as SBP 2.00 with the programs recorded as an installer
+ * records them, and the first questions answered; its folder.
+ */
+QString installSampleEdition(const UpdateMachine& machine)
+{
+    const QString edition = machine.path("work") + u"/SBP"_s;
+    QDirIterator files(UpdateMachine::sampleEdition(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = edition + source.mid(UpdateMachine::sampleEdition().size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+    machine.registerEdition(u"SBP"_s, edition, u"2.00"_s);
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    machine.setMachine(u"Version"_s, QStringLiteral(WXN8_VERSION));
+    machine.setProgramPath(u"WXN8_App"_s, UpdateMachine::mainProgram());
+    machine.setProgramPath(u"Wxn8_Update"_s, manager());
+    return edition;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/** What the runs left in the machine's temporary folder, Qt's own run-time folder aside. */
+QStringList temporaryEntries(const UpdateMachine& machine)
+{
+    QStringList left;
+    QDirIterator entries(machine.path("tmp"),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString entry = entries.next().mid(machine.path("tmp").size() + 1);
+        if (!entry.startsWith(u"runtime-"_s))
+            left.append(entry);
+    }
+    return left;
+}
+
 /** Queues CNT 2.01, verified and signed, in the updates folder as a check and download would. */
 void queueContentUpdate(const ManagerSite& site)
 {
@@ -148,6 +192,31 @@ TEST(UpdateManager, TheWindowChecksDownloadsAndShowsEachEditionsStatus)
     EXPECT_EQ(window.findChild<QPushButton*>(u"cmdDownload"_s)->text(), u"Check and Download"_s);
     window.resize(720, 360);
     EXPECT_TRUE(window.grab().save(testsupport::built(u"WXN8_Update/tests/UpdateManager.png"_s)));
+}
+
+// A service that sends far more than it offered, without announcing it: the download stops at the offered size.
+TEST(UpdateManager, ADownloadLongerThanItsOfferStopsThereAndSaysSo)
+{
+    ManagerSite site;
+    site.machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    site.service.handle(u"/dl"_s, [&site](const Request& request) {
+        TestService::Answer answer = serveFrom(site.archive + QByteArray(32 << 20, 'j'), request);
+        answer.unannounced = true;
+        return answer;
+    });
+    frmMain window;
+    window.RunCommandline({u"/show"_s, u"/id=CNT"_s});
+
+    window.findChild<QPushButton*>(u"cmdDownload"_s)->click();
+
+    const QString status = rowTexts(window).value(4);
+    EXPECT_EQ(status,
+              u"Not installed: the download is longer than the %1 bytes the update service gave; it was stopped "
+              u"there."_s.arg(site.archive.size()));
+    const QFileInfoList kept = QDir(WXN8_Update::UpdateSettings::updatesFolder()).entryInfoList(QDir::Files);
+    for (const QFileInfo& file : kept)
+        EXPECT_LE(file.size(), site.archive.size()) << file.fileName().toStdString();
+    EXPECT_FALSE(WXN8_Update::UpdateCheck::hasQueuedUpdates());
 }
 
 TEST(UpdateManager, ClosingHidesItWhileAutomaticUpdatesAreOnAndEndsItOtherwise)
@@ -293,20 +362,7 @@ TEST(UpdateManagerProgram, TheProgramHandsAQueuedUpdateOverAndStartsAgainAfterIt
 {
     UpdateMachine machine;
     UpdateKeys keys(machine);
-    const QString edition = machine.path("work") + u"/SBP"_s;
-    QDirIterator files(UpdateMachine::sampleEdition(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = edition + source.mid(UpdateMachine::sampleEdition().size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
-    machine.registerEdition(u"SBP"_s, edition, u"2.00"_s);
-    machine.setMachine(u"RanOnce"_s, u"-1"_s);
-    machine.setMachine(u"WebUpdate"_s, u"0"_s);
-    machine.setMachine(u"Version"_s, QStringLiteral(WXN8_VERSION));
-    machine.setProgramPath(u"WXN8_App"_s, UpdateMachine::mainProgram());
-    machine.setProgramPath(u"Wxn8_Update"_s, manager());
+    const QString edition = installSampleEdition(machine);
     const QString updates = WXN8_Update::UpdateSettings::updatesFolder();
     const QByteArray archive = makeArchive(updates + u"/SBP 2.01.zip"_s, {{u"note.txt"_s, kNote}});
     const QString hash = sha256(archive);
@@ -339,6 +395,89 @@ TEST(UpdateManagerProgram, TheProgramHandsAQueuedUpdateOverAndStartsAgainAfterIt
     QFile note(edition + u"/note.txt"_s);
     ASSERT_TRUE(note.open(QIODevice::ReadOnly));
     EXPECT_EQ(note.readAll(), kNote);
+}
+
+// A signed update whose content does not read is refused as the manager installs it: the edition stays as it was,
+// and the program that the manager starts again afterwards starts on it.
+TEST(UpdateManagerProgram, AnUpdateWhoseContentDoesNotReadIsRefusedAndTheEditionStillStarts)
+{
+    UpdateMachine machine;
+    UpdateKeys keys(machine);
+    const QString edition = installSampleEdition(machine);
+    const QByteArray description = contentOf(edition + u"/appdata.xml"_s);
+    const QString updates = WXN8_Update::UpdateSettings::updatesFolder();
+    const QByteArray archive = makeArchive(updates + u"/SBP 2.01.zip"_s,
+                                           {{u"note.txt"_s, kNote}, {u"appdata.xml"_s, "Edition description v2"}});
+    const QString hash = sha256(archive);
+    WXN8_Update::InstallQueue::append(
+        updates, {u"SBP 2.01.zip"_s, u"SBP"_s, u"2.01"_s, hash, keys.sign(u"SBP"_s, u"2.01"_s, hash)});
+    QProcess handedOver;
+    handedOver.start(u"true"_s, QStringList());
+    ASSERT_TRUE(handedOver.waitForFinished());
+
+    QProcess update;
+    update.setProcessEnvironment(machine.environment());
+    const QString log = machine.path("work") + u"/programs.log"_s;
+    update.setStandardErrorFile(log);
+    update.start(manager(), {u"/installupdates"_s, u"/id=SBP"_s, u"/pid="_s + QString::number(handedOver.processId())});
+    ASSERT_TRUE(update.waitForFinished(60000));
+
+    // The program started again with "/afterupdate" empties the updates folder once it is up.
+    const auto started = [&] {
+        return QString::fromUtf8(contentOf(log)).contains(u"window frmMain"_s) &&
+               QDir(updates).entryList(QDir::Files).isEmpty();
+    };
+    EXPECT_TRUE(waitFor(started, 90)) << contentOf(log).toStdString();
+    const QString said = QString::fromUtf8(contentOf(log));
+    EXPECT_TRUE(said.contains(u"update SBP 2.01: Not installed: the update's file \"appdata.xml\" cannot be read"_s))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(u"\nerror "_s)) << said.toStdString();
+    EXPECT_EQ(contentOf(edition + u"/appdata.xml"_s), description);
+    EXPECT_FALSE(QFileInfo::exists(edition + u"/note.txt"_s));
+    EXPECT_EQ(machine.value(Hive::Machine, u"Version"_s, u"SBP"_s), u"2.00"_s);
+}
+
+// A stop request (the end of the desktop session) ends the hidden manager as "/shutdown" does: its private
+// temporary folder and its socket go with it.
+TEST(UpdateManagerProgram, AStopRequestEndsItAndWhatItKeptInTheTemporaryFolderGoes)
+{
+    ManagerSite site;
+    QProcess first;
+    first.setProcessEnvironment(site.machine.environment());
+    first.start(manager(), {u"/id=CNT"_s});
+    ASSERT_TRUE(first.waitForStarted());
+    const auto ownFolder = [&] {
+        return !QDir(site.machine.path("tmp")).entryList({u"wxn8-%1-*"_s.arg(first.processId())}, QDir::Dirs).isEmpty();
+    };
+    ASSERT_TRUE(waitFor(ownFolder, 20)) << temporaryEntries(site.machine).join(u' ').toStdString();
+
+    first.terminate();
+
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(temporaryEntries(site.machine), QStringList());
+}
+
+// The main program's check of its browser engine writes a probe page; a run that the engine ends (here: as root
+// with the engine's sandbox on, which the engine refuses) leaves no probe behind once the manager has started.
+TEST(UpdateManagerProgram, NoProbePageOutlivesTheRunsThatMadeIt)
+{
+    ManagerSite site;
+    site.machine.registerEdition(u"SBP"_s, UpdateMachine::sampleEdition());
+    site.machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    site.machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    QProcess program;
+    QProcessEnvironment environment = site.machine.environment();
+    environment.remove(u"QTWEBENGINE_DISABLE_SANDBOX"_s);
+    environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
+    program.setProcessEnvironment(environment);
+    program.start(UpdateMachine::mainProgram(), {u"/id=SBP"_s});
+    ASSERT_TRUE(program.waitForFinished(120000));
+
+    EXPECT_EQ(site.machine.run(manager(), {u"/id=CNT"_s}).exitCode, 0);
+
+    EXPECT_EQ(temporaryEntries(site.machine), QStringList());
 }
 
 // Tools, Check for Updates in the running program shows the update manager on the program's edition.

@@ -35,6 +35,8 @@ public:
         QByteArray contentType = "text/xml";
         /** Bytes of the body actually sent (the Content-Length still announces all); -1 for all. */
         qint64 cutAfter = -1;
+        /** No Content-Length: the body ends where the connection does. */
+        bool unannounced = false;
     };
     using Handler = std::function<Answer(const Request&)>;
 
@@ -84,10 +86,12 @@ private:
         m_requests.append(request);
         const auto handler = m_handlers.constFind(request.url.path());
         const Answer answer =
-            handler == m_handlers.cend() ? Answer{404, "not here", "text/plain", -1} : (*handler)(request);
+            handler == m_handlers.cend() ? Answer{404, "not here", "text/plain", -1, false} : (*handler)(request);
         QByteArray reply =
-            "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " + answer.contentType +
-            "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+            "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " + answer.contentType + "\r\n";
+        if (!answer.unannounced)
+            reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        reply += "Connection: close\r\n\r\n";
         reply += answer.cutAfter < 0 ? answer.body : answer.body.left(answer.cutAfter);
         socket->write(reply);
         socket->disconnectFromHost();

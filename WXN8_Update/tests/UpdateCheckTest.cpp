@@ -177,6 +177,26 @@ TEST(UpdateCheck, AnUnreachableServiceShowsNaAndUnknown)
 
 namespace {
 
+// Eight megabytes more than the service offered, with or without announcing them.
+void serveLonger(ContentSite& site, bool unannounced)
+{
+    site.service.handle(u"/dl/archive"_s, [&site, unannounced](const Request& request) {
+        TestService::Answer answer = serveFrom(site.offer.archive + QByteArray(8 << 20, 'j'), request);
+        answer.unannounced = unannounced;
+        return answer;
+    });
+}
+
+// A valid offer followed by two megabytes of white space.
+void answerLonger(ContentSite& site, bool unannounced)
+{
+    site.service.handle(u"/check"_s, [&site, unannounced](const Request&) {
+        TestService::Answer answer{200, site.offer.answer() + QByteArray(2 << 20, ' '), "text/xml", -1};
+        answer.unannounced = unannounced;
+        return answer;
+    });
+}
+
 struct RefusedCase
 {
     const char* name;
@@ -217,6 +237,36 @@ const RefusedCase kRefusedCases[] = {
     {"OfferFromAnotherService",
      [](ContentSite& site) { site.offer.url = u"https://elsewhere.example/archive.zip"_s; },
      "https://elsewhere.example/archive.zip is not a secure address of the update service"},
+    {"ArchiveLongerThanOffered",
+     [](ContentSite& site) { serveLonger(site, false); },
+     "bytes the update service gave; it was stopped there"},
+    {"ArchiveLongerThanOfferedWithoutLength",
+     [](ContentSite& site) { serveLonger(site, true); },
+     "bytes the update service gave; it was stopped there"},
+    {"OfferTextTooLong",
+     [](ContentSite& site) { answerLonger(site, false); },
+     "the update service's answer is longer than 1048576 bytes"},
+    {"OfferTextTooLongWithoutLength",
+     [](ContentSite& site) { answerLonger(site, true); },
+     "the update service's answer is longer than 1048576 bytes"},
+    {"ContentNotXml",
+     [](ContentSite& site) {
+         site.offerArchive(
+             u"2.01"_s, {{u"instructions.txt"_s, kNewInstructions}, {u"appdata.xml"_s, "PK\x03\x04 not a document"}});
+     },
+     "\"appdata.xml\" cannot be read (line 1: "},
+    {"StylesheetNotXml",
+     [](ContentSite& site) {
+         site.offerArchive(u"2.01"_s,
+                           {{u"instructions.txt"_s, kNewInstructions}, {u"help/page.xsl"_s, "<xsl:stylesheet>"}});
+     },
+     "\"help/page.xsl\" cannot be read (line 1: "},
+    {"PackedContentNotXml",
+     [](ContentSite& site) {
+         site.offerArchive(u"2.01"_s,
+                           {{u"instructions.txt"_s, kNewInstructions}, {u"outline.xmlc"_s, "not packed at all"}});
+     },
+     "\"outline.xmlc\" cannot be unpacked"},
 };
 
 class RefusedUpdate : public ::testing::TestWithParam<RefusedCase>
@@ -242,6 +292,9 @@ TEST_P(RefusedUpdate, InstallsNothingAndSaysWhy)
     EXPECT_FALSE(QFileInfo::exists(site.edition + u"/help"_s));
     EXPECT_EQ(site.installedVersion(), u"2.00"_s);
     EXPECT_FALSE(UpdateCheck::hasQueuedUpdates());
+    const QFileInfoList kept = QDir(ContentSite::updates()).entryInfoList(QDir::Files);
+    for (const QFileInfo& file : kept)
+        EXPECT_LE(file.size(), site.offer.archive.size()) << file.fileName().toStdString();
 }
 
 using testsupport::PrintTo;

@@ -254,8 +254,21 @@ QBDataExchange& Quickbooks::company()
     if (!m_exchange->IsSessionOpen() && !companyPath().isEmpty()) {
         m_exchange->setQBCompany(companyPath());
         m_exchange->EnsureSession();
+        takePlanMonthWhenUnknown(*m_exchange);
     }
     return *m_exchange;
+}
+
+bool Quickbooks::takePlanMonthWhenUnknown(QBDataExchange& qb)
+{
+    if (qb.ErrorNumber() != QBDataExchange::kFiscalMonthUnknown)
+        return false;
+    // The pages' months, the lists' years and the run's months then follow the plan's year, never a blank month.
+    const qint16 planMonth = qb.WXNStartingMonth();
+    qb.setQBStartingMonth(planMonth >= 1 && planMonth <= 12 ? planMonth : qint16(1));
+    qb.setErrorNumber(0);
+    qb.setErrorDescription(QString());
+    return true;
 }
 
 void Quickbooks::pass()
@@ -411,13 +424,16 @@ bool Quickbooks::fiscalYear()
         emit DestroyQB();
         return true;
     }
-    if (qb.StartingMonth() == qb.QBStartingMonth()) {
+    // The page says when the company's year is taken to start in the plan's first month.
+    const bool monthUnknown = takePlanMonthWhenUnknown(qb);
+    if (!monthUnknown && qb.StartingMonth() == qb.QBStartingMonth()) {
         skipStep();
         return false;
     }
     const QString page = u"fiscalyear"_s;
     auto* step = pageAs<InstructionStep>(enterStep(u"Instruction"_s, text(page, u"title"_s)));
-    step->Instruction()->setText(replaceMonthFields(text(page, u"instruction"_s)));
+    step->Instruction()->setText(
+        replaceMonthFields(text(page, monthUnknown ? u"instruction-month-unknown"_s : u"instruction"_s)));
     showStep();
     return true;
 }

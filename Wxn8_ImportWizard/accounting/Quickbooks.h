@@ -86,6 +86,11 @@ private:
     bool expenseListOnWalk() const;
     QString companyPath() const;
     WXN8_QB2004::QBDataExchange& company();
+    /**
+     * A company file that names no first month of its fiscal year has the year start in the plan's first month:
+     * true when the exchange's session found no such month, which it then takes.
+     */
+    static bool takePlanMonthWhenUnknown(WXN8_QB2004::QBDataExchange& qb);
 
     void pass();
     bool instruction(const QString& page);

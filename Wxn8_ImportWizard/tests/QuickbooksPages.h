@@ -60,9 +60,13 @@ inline QString pageKey(QWidget* page)
             return QString::fromLatin1(key);
     }
     // Pages whose text carries months or a reason: told by their first sentence.
-    for (const char* key : {"fiscalyear", "import-complete", "import-failed"}) {
+    const std::pair<const char*, const char*> openings[] = {{"fiscalyear", "instruction"},
+                                                            {"fiscalyear", "instruction-month-unknown"},
+                                                            {"import-complete", "instruction"},
+                                                            {"import-failed", "instruction"}};
+    for (const auto& [key, text] : openings) {
         const QString start =
-            pageText(QString::fromLatin1(key), u"instruction"_s).section(u'#', 0, 0).section(u'\n', 0, 0);
+            pageText(QString::fromLatin1(key), QString::fromLatin1(text)).section(u'#', 0, 0).section(u'\n', 0, 0);
         if (!start.isEmpty() && shown.startsWith(start))
             return QString::fromLatin1(key);
     }

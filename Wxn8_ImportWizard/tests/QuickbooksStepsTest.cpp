@@ -380,6 +380,89 @@ TEST_F(QuickbooksSteps, TheForecastRunSetsEveryChoiceOnTheExchangeAndFillsTheTab
     EXPECT_TRUE(lastCaption.contains(u"starts in January"_s)) << lastCaption.toStdString();
 }
 
+/** The fixture company with its company record changed, written into `dir`. */
+QString changedCompany(const QTemporaryDir& dir, const std::function<void(platform::xml::XmlDocument&)>& change)
+{
+    platform::xml::XmlDocument books;
+    EXPECT_TRUE(books.load(kCompany));
+    change(books);
+    const QString path = dir.filePath(u"changed.qbxml"_s);
+    EXPECT_TRUE(books.save(path));
+    return path;
+}
+
+TEST_F(QuickbooksSteps, ACompanyFileThatNamesNoFiscalYearHasItStartInThePlansFirstMonth)
+{
+    QTemporaryDir dir;
+    company = changedCompany(dir, [](platform::xml::XmlDocument& books) {
+        const auto record = books.documentElement().selectSingleNode(u"CompanyRet"_s);
+        record.parentNode().removeChild(record);
+    });
+    QString fiscalNote;
+    QStringList years;
+    const QStringList pages = walk(
+        [&](const QString& key, QWidget* page) {
+            if (key == u"fiscalyear"_s)
+                fiscalNote = qobject_cast<InstructionStep*>(page)->Instruction()->text();
+            if (key == u"historical"_s)
+                choose(page, u"optionforecast"_s);
+            if (key == u"forecast-type"_s)
+                choose(page, u"sales_forecast"_s);
+            if (key == u"forecast-1st-fiscal"_s) {
+                auto* list = qobject_cast<MenuDropdown*>(page)->Dropdown();
+                for (int i = 0; i < list->count(); ++i)
+                    years << list->itemText(i);
+            }
+        },
+        20,
+        u"qb-no-fiscal-year-"_s);
+    ASSERT_TRUE(pages.contains(u"fiscalyear"_s)) << pages.join(u',').toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(fiscalNote.contains(u"running from April to March"_s)) << fiscalNote.toStdString();
+    EXPECT_FALSE(fiscalNote.contains(u'#'));
+    EXPECT_EQ(years.value(3), u"April 2027 to March 2028"_s);
+    ASSERT_EQ(pages.last(), u"import-complete"_s) << pages.join(u',').toStdString();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ran->StartingMonth(), 4);
+    EXPECT_EQ(setting(u"StartingMonth"_s).toInt(), 4) << "the plan keeps its first month";
+}
+
+struct FiscalMonthCase
+{
+    const char* name;
+    std::function<void(platform::xml::XmlNode&)> change; // on the company's first fiscal month
+    QString named;                                       // what the message says of it
+};
+
+const FiscalMonthCase kFiscalMonths[] = {
+    {"NotAMonth",
+     [](platform::xml::XmlNode& month) { month.setText(u"Smarch"_s); },
+     u"gives \"Smarch\" as the first month"_s},
+    {"Missing",
+     [](platform::xml::XmlNode& month) { month.parentNode().removeChild(month); },
+     u"gives no first month"_s},
+};
+
+class UnreadableFiscalMonths : public QuickbooksSteps, public ::testing::WithParamInterface<FiscalMonthCase>
+{
+};
+
+TEST_P(UnreadableFiscalMonths, AreNamedInTheMessageAndTheWizardStaysOnTheCompanyPage)
+{
+    QTemporaryDir dir;
+    company = changedCompany(dir, [](platform::xml::XmlDocument& books) {
+        auto month = books.documentElement().selectSingleNode(u"CompanyRet/FirstMonthFiscalYear"_s);
+        GetParam().change(month);
+    });
+    const QStringList pages = walk({}, 3);
+    EXPECT_EQ(pages.join(u','), u"introduction,setting,company"_s);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(GetParam().named)) << boxes.first().toStdString();
+    EXPECT_FALSE(has(u"QuickBooks"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFiscalMonths, ::testing::ValuesIn(kFiscalMonths), testsupport::CaseName{});
+
 struct BalancesCase
 {
     const char* name;

@@ -150,6 +150,8 @@ QString ImportItem::stageItem(ImportItems& Items, const XmlNode& element)
     if (!created)
         return QString();
     PlanItems::deserialize(created.get(), onlyElementChild(element).xml());
+    // Staged under its entry's key: items that carry one id of their own (copies of one item) stay apart.
+    PlanItems::setID(created.get(), sourceId);
     PlanItems::setNodeType(created.get(), element.attribute(u"nodetype"_s).toInt());
     store->Save(created);
     return PlanItems::id(created.get());

@@ -72,7 +72,10 @@ public:
      * entry to the list. False when the stage cannot show the item.
      */
     bool Deserialize(ImportItems& Items, const PlanRef& TargetPlandata, const platform::xml::XmlNode& element);
-    /** Deserialize's first half: the element's item created in the list's stage plan; its id, "" when none. */
+    /**
+     * Deserialize's first half: the element's item created in the list's stage plan under the entry's key; its id,
+     * "" when none.
+     */
     QString stageItem(ImportItems& Items, const platform::xml::XmlNode& element);
     /**
      * Deserialize's second half, once the stage's outline knows the staged item: finds its node among the stage's

@@ -122,25 +122,27 @@ bool ImportItems::Deserialize(const QString& SerializedData, const PlanRef& Targ
         return false;
     const XmlNode root = document.documentElement();
     QList<XmlNode> entries;
-    QSet<QString> ids;
+    QSet<QString> keys;
+    QSet<QString> ownIds;
     for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement() || child.nodeName() != u"importitem"_s)
             continue;
         if (!ImportItem::isWellFormed(child))
             return false;
-        const QString id = child.attribute(u"sourceid"_s).toLower();
-        if (ids.contains(id))
+        const QString key = child.attribute(u"sourceid"_s).toLower();
+        if (keys.contains(key))
             return false;
-        ids.insert(id);
-        // An item under an id of its own must name no other entry's item and no item of the receiving plan: it
-        // would take that item's place.
+        keys.insert(key);
         const QString carried = ImportItem::carriedId(child).toLower();
-        if (carried != id) {
-            if (ids.contains(carried) || (m_targetAll && m_targetAll->contains(carried)))
-                return false;
-            ids.insert(carried);
-        }
+        if (carried != key)
+            ownIds.insert(carried);
         entries.append(child);
+    }
+    // An item carries its entry's key or an id of its own, which copies of one item may share; an id of its own
+    // that keys another entry or names an item of the receiving plan would make the item that other one.
+    for (const QString& carried : std::as_const(ownIds)) {
+        if (keys.contains(carried) || (m_targetAll && m_targetAll->contains(carried)))
+            return false;
     }
 
     m_items.clear();

@@ -9,6 +9,7 @@
 
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
 #include "WXN8_PlanData/outline/OutlineNodeItem.h"
 #include "WXN8_PlanData/outline/OutlineNodes.h"
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
@@ -94,6 +96,9 @@ const Refusal kRefusals[] = {
          QStringLiteral(R"(<importitem sourceid="10000000000000000000000000000710" addasnew="-1" allowmap="0" )"
                         R"(allowadd="-1" import="-1" nodetype="12"><planitem id="10000000000000000000000000000700">)"
                         R"(<title>X</title></planitem></importitem><editions/></importitems>)"),
+     "cannot-invalid-pdp"},
+    {"TwoEntriesUnderOneKey",
+     QStringLiteral("<importitems Version=\"8\">") + kEntry + kEntry + QStringLiteral("<editions/></importitems>"),
      "cannot-invalid-pdp"},
     {"NoEditionsIsNotChecked",
      QStringLiteral("<importitems Version=\"8\">") + kEntry + QStringLiteral("<editions/></importitems>"),
@@ -383,6 +388,47 @@ QString newTopics(int count)
                      .arg(i);
     }
     return items;
+}
+
+TEST(ComponentReading, CopiesOfAnExportedItemUnderFreshSourceIdsAreEachAddedAsNew)
+{
+    PlanCopy source(QStringLiteral("source-plan.xml"));
+    Import writer;
+    writer.setSourcePlandata(source.plan);
+    writer.setTargetPlandata(source.plan);
+    writer.setLocaleID(QStringLiteral("en-us"));
+    writer.Init();
+    auto entry = writer.Items()->Add(source.plan->Outline()->QualifiedItems()->Item(id(1, 110)), nullptr, false, true);
+    entry->setImport(true);
+    entry->setAddAsNew(true);
+    platform::xml::XmlDocument document;
+    ASSERT_TRUE(document.loadXML(writer.Serialize(WXN8_PlanData::sxmlPlanComponent, 1, QStringLiteral("planitem"))));
+    // The entry three times more, each under a key of its own: the copies carry the one item id.
+    platform::xml::XmlNode root = document.documentElement();
+    const platform::xml::XmlNode exported = root.selectSingleNode(QStringLiteral("importitem"));
+    for (int copy = 1; copy <= 3; ++copy) {
+        platform::xml::XmlNode added = root.insertBefore(exported.cloneNode(true), exported);
+        added.setAttribute(QStringLiteral("sourceid"), id(7, 900 + copy));
+    }
+
+    Receiver receiver;
+    const QString text = receiver.target.plan->Data()->Serialize();
+    const qint32 before = receiver.target.plan->Data()->Topics()->Count();
+    QString read = document.xml();
+    receiver.engine.Deserialize(read);
+    ASSERT_FALSE(receiver.engine.Error()) << receiver.engine.ErrorReason().toStdString();
+    ASSERT_EQ(receiver.engine.Items()->Count(), 4);
+    EXPECT_TRUE(receiver.engine.ApplyItems());
+    const auto topics = receiver.target.plan->Data()->Topics();
+    ASSERT_EQ(topics->Count(), before + 4);
+    QSet<QString> added;
+    for (qint32 i = before + 1; i <= topics->Count(); ++i) {
+        const auto topic = topics->ItemByIndex(i);
+        EXPECT_FALSE(text.contains(topic->ID()));
+        EXPECT_EQ(topic->Text(), source.plan->Data()->Topics()->Item(id(1, 110))->Text());
+        added.insert(topic->ID());
+    }
+    EXPECT_EQ(added.size(), 4) << "each copy is an item of its own";
 }
 
 } // namespace

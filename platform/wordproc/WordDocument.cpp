@@ -340,6 +340,34 @@ void WordDocument::insertSection(int index, const Section& section)
     }
 }
 
+void WordDocument::splitSection(int section, int block)
+{
+    if (section < 0 || section >= m_sections.size())
+        return;
+    block = qBound(0, block, int(m_sections.at(section).blocks.size()));
+    Section after = m_sections.at(section);
+    after.blocks = after.blocks.mid(block);
+    after.restartNumbering = false;
+    m_sections[section].blocks.resize(block);
+    m_sections.insert(section + 1, after);
+    // Document order is kept: what moves stays after what stays and before the later sections.
+    const auto split = [section, block](auto& range) {
+        if (range.section > section) {
+            ++range.section;
+        } else if (range.section == section && range.first >= block) {
+            ++range.section;
+            range.first -= block;
+            range.last -= block;
+        } else if (range.section == section && range.last >= block) {
+            range.last = block - 1;
+        }
+    };
+    for (Bookmark& mark : m_bookmarks)
+        split(mark);
+    for (Markup& markup : m_markups)
+        split(markup);
+}
+
 void WordDocument::appendPageBreak()
 {
     Paragraph paragraph;

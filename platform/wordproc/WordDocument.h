@@ -51,6 +51,12 @@ public:
     void removeBlocks(int section, int first, int last);
     /** Puts a section in front of the one at index; later bookmarks move with their sections. */
     void insertSection(int index, const Section& section);
+    /**
+     * Ends a section before a block: the blocks from there on go into a new section after it with the same page
+     * set-up, header and footer, its page numbers running on. Bookmarks and markup move with their blocks; one
+     * that reaches over the place ends before it.
+     */
+    void splitSection(int section, int block);
     /** A paragraph holding a page break at the end of the document. */
     void appendPageBreak();
 

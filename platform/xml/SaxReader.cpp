@@ -27,6 +27,7 @@ struct SaxState
 {
     SaxContentHandler* handler = nullptr;
     xmlParserCtxtPtr context = nullptr;
+    MarkupLimits* limits = nullptr;
     bool stopped = false;
     bool hasError = false;
     int code = 0;
@@ -48,6 +49,18 @@ void stop(SaxState* state)
         state->stopped = true;
         xmlStopParser(state->context);
     }
+}
+
+// The limits are held again on what the parser hands on: the byte scan cannot follow every encoding.
+bool withinLimits(SaxState* state, bool within)
+{
+    if (within)
+        return true;
+    state->limits->setPlace(xmlSAX2GetLineNumber(state->context),
+                            xmlSAX2GetColumnNumber(state->context),
+                            state->context->input ? qMax<qint64>(0, xmlByteConsumed(state->context)) : 0);
+    stop(state);
+    return false;
 }
 
 QString qualified(const xmlChar* prefix, const xmlChar* local)
@@ -73,7 +86,8 @@ void onStartElement(void* userData, const xmlChar* localName, const xmlChar* pre
                     int namespaceCount, const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes)
 {
     SaxState* state = stateOf(userData);
-    if (state->stopped)
+    if (state->stopped || !withinLimits(state, state->limits->element(namespaceCount + attributeCount,
+                                                                  longestAttributeValue(attributeCount, attributes))))
         return;
     state->attributes.clear();
     for (int i = 0; i < namespaceCount; ++i) {
@@ -99,23 +113,25 @@ void onStartElement(void* userData, const xmlChar* localName, const xmlChar* pre
         state->attributes.append(
             {toQString(attribute[2]), toQString(attribute[0]), qualified(attribute[1], attribute[0]), value});
     }
-    if (!state->handler->startElement(toQString(uri), toQString(localName), qualified(prefix, localName),
-                                      state->attributes))
+    if (!state->handler->startElement(
+            toQString(uri), toQString(localName), qualified(prefix, localName), state->attributes))
         stop(state);
 }
 
 void onEndElement(void* userData, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
 {
     SaxState* state = stateOf(userData);
-    if (!state->stopped && !state->handler->endElement(toQString(uri), toQString(localName), qualified(prefix, localName)))
+    state->limits->endElement();
+    if (!state->stopped &&
+        !state->handler->endElement(toQString(uri), toQString(localName), qualified(prefix, localName)))
         stop(state);
 }
 
 void onCharacters(void* userData, const xmlChar* text, int length)
 {
     SaxState* state = stateOf(userData);
-    if (!state->stopped
-        && !state->handler->characters(QString::fromUtf8(reinterpret_cast<const char*>(text), length)))
+    if (!state->stopped && withinLimits(state, state->limits->text(length)) &&
+        !state->handler->characters(QString::fromUtf8(reinterpret_cast<const char*>(text), length)))
         stop(state);
 }
 
@@ -180,12 +196,13 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
     sax.cdataBlock = onCharacters;
     sax.entityDecl = onEntityDeclaration;
     sax.serror = captureError;
+    detail::MarkupLimits limits;
     SaxState state;
     state.handler = m_handler;
+    state.limits = &limits;
     QByteArray chunk(kChunkSize, Qt::Uninitialized);
     bool onlySpace = true;
     bool readFailed = false;
-    detail::MarkupLimits limits;
     xmlParserCtxtPtr context = nullptr;
     auto readChunk = [&]() -> int {
         const qint64 wanted = nextPushSize(context, kChunkSize);

@@ -5,7 +5,9 @@
 #include "platform/xml/XmlHandles.h"
 #include "platform/xml/XmlSchema.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
@@ -15,6 +17,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QIODevice>
 
+#include <cstring>
 #include <functional>
 
 namespace platform::xml {
@@ -88,15 +91,39 @@ XmlParseError validateTree(xmlDocPtr doc, xmlSchemaPtr schema, const std::functi
                          capture.column, offsetOfLine(bytes, capture.line, capture.column));
 }
 
-// Writes the document: declaration as it was loaded, then each top-level node in the document's encoding.
+// True when the encoding writes the characters of markup as the ASCII bytes they are, so that a declaration in
+// ASCII can lead text written in it (not so for EBCDIC or UTF-16, nor for an encoding that has no converter).
+bool writesMarkupAsAscii(const QByteArray& encoding)
+{
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
+    if (!handler)
+        return false;
+    static const char probe[] = "<?xml version=\"1.0\" encoding='-_.:;'?>\n<a_0 b=\"c\">&amp;</a_0>\t\r";
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr out = xmlBufferCreate();
+    xmlBufferAdd(in, BAD_CAST probe, int(sizeof probe - 1));
+    const int written = xmlCharEncOutFunc(handler, out, in);
+    const bool same = written >= 0 && xmlBufferLength(out) == int(sizeof probe - 1) &&
+                      std::memcmp(xmlBufferContent(out), probe, sizeof probe - 1) == 0;
+    xmlBufferFree(in);
+    xmlBufferFree(out);
+    xmlCharEncCloseFunc(handler);
+    return same;
+}
+
+// Writes the document: declaration as it was loaded, then each top-level node in the document's encoding. A
+// document read in an encoding whose text could not follow that declaration is written in UTF-8, declared so.
 bool writeDocument(TreeData* tree, const std::function<bool(const char*, int)>& write)
 {
     xmlDocPtr doc = tree->doc;
-    const bool declaredEncoding = doc->encoding != nullptr;
     Utf8WhileWriting utf8(doc);
-    const QByteArray encoding = doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding))
-                                              : QByteArray("UTF-8");
-    if (tree->hasDeclaration) {
+    QByteArray encoding =
+        doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding)) : QByteArray("UTF-8");
+    const bool asUtf8 = doc->encoding && !writesMarkupAsAscii(encoding);
+    if (asUtf8)
+        encoding = "UTF-8";
+    const bool declaredEncoding = doc->encoding != nullptr;
+    if (tree->hasDeclaration || asUtf8) {
         QByteArray declaration = "<?xml version=\"";
         declaration += doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0";
         declaration += '"';

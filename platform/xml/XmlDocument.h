@@ -50,7 +50,9 @@ public:
     bool preserveWhiteSpace() const;
     void setPreserveWhiteSpace(bool preserve);
 
-    // Saving, through a temporary file renamed over the target. Keeps the loaded encoding and declaration.
+    // Saving, through a temporary file renamed over the target. Keeps the loaded encoding and declaration; a
+    // document read in an encoding that does not write markup as ASCII (EBCDIC, UTF-16) is written in UTF-8 with a
+    // declaration that says so.
     bool save(const QString& path, QString* errorMessage = nullptr) const;
     /** The whole document as text, with its declaration when it has one. */
     QString xml() const;

@@ -1,21 +1,45 @@
-// A received plan component of many topics imported in the running program: it shows in the progress area, and
-// the progress's Cancel stops it with the plan as it was.
+// Plan components imported in the running program: one of many topics shows in the progress area, and the
+// progress's Cancel stops it with the plan as it was; a table exported by the program and imported again prints and
+// exports its cells.
 #include "ProgramInProcess.h"
 
 #include "WXN8_App/Actions/IProgress.h"
 #include "WXN8_App/MenuBar/MenuBar.h"
+#include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/Application.h"
+#include "WXN8_App/Shell/IPublisher.h"
 #include "WXN8_Document/Document.h"
+#include "WXN8_ExportWizard/ExportTypes.h"
+#include "WXN8_ExportWizard/pages/Choices.h"
+#include "WXN8_ExportWizard/pages/SaveAs.h"
+#include "WXN8_ExportWizard/pages/SelectItems.h"
 #include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTables.h"
+#include "WXN8_PlanData/items/TableItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
+#include "WXN8_Wizard/frmWizard.h"
+#include "WXN8_WizardFramework/Step.h"
+#include "WXN8_WizardFramework/Wizard.h"
+#include "Wxn8_ImportWizard/Steps.h"
+#include "Wxn8_Port/PortLibrary.h"
 #include "Wxn8_Port/engine/Import.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 #include "platform/html/WebEngineSetup.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +146,136 @@ TEST(ComponentImportInTheProgram, CancelInTheProgressAreaStopsTheReadAndLeavesTh
     EXPECT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(data->Serialize().contains(u"Received topic 2"_s));
     WXN8_App::ShellPrompts::install(&program.prompts);
+}
+
+namespace {
+
+const QString kComponentStartupTable = u"20000000000000000000000000000100"_s;
+
+/** File, Export of one item as a plan component, the export wizard's pages answered as a user answers them. */
+void exportComponent(WXN8_App::Application& app, const QString& item, const QString& target)
+{
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<WXN8_Wizard::frmWizard*>(QApplication::activeModalWidget());
+        auto* next = form ? form->findChild<QPushButton*>(u"cmdNext"_s) : nullptr;
+        const auto step = form && form->isVisible() ? form->framework()->CurrentStep() : nullptr;
+        if (!next || !next->isEnabled() || !step)
+            return;
+        const QString id = step->ID();
+        if (id == u"choices"_s) {
+            auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
+            auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
+            for (int row = 0; row < list->count() && page->GetExportType() != WXN8_ExportWizard::Export_Plancomponent;
+                 ++row)
+                list->setCurrentRow(row);
+        } else if (id == u"selectitems"_s) {
+            auto* page = form->findChild<WXN8_ExportWizard::SelectItems*>();
+            page->findChild<QRadioButton*>(u"optSelected"_s)->setChecked(true);
+            page->setSelectedItems({item});
+        } else if (id == u"saveas"_s) {
+            form->findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+        }
+        next->click();
+    });
+    user.start(20);
+    app.ExportWizard(QVariant());
+}
+
+/** File, Import of a plan-component file through the import wizard. */
+void importComponent(WXN8_App::Application& app, const QString& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        const auto shownPage = [window]<class Page>(Page*) -> Page* {
+            for (Page* page : window->findChildren<Page*>()) {
+                if (page->isVisible())
+                    return page;
+            }
+            return nullptr;
+        };
+        const auto next = [window] { window->findChild<QPushButton*>(u"cmdNext"_s)->click(); };
+        auto* kinds = shownPage(static_cast<Wxn8_ImportWizard::ImportTypeStep*>(nullptr));
+        ASSERT_NE(kinds, nullptr);
+        const auto found = kinds->Listbox()->findItems(u"Plan components from a file"_s, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        kinds->Listbox()->setCurrentItem(found.first());
+        next();
+        auto* page = shownPage(static_cast<Wxn8_ImportWizard::GetFileStep*>(nullptr));
+        ASSERT_NE(page, nullptr);
+        page->Text()->setText(file);
+        next();
+        if (window->isVisible())
+            window->reject();
+    });
+    app.ImportWizard();
+}
+
+/** The text of a PDF file as pdftotext lays it out. */
+QString pdfText(const QString& pdf)
+{
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    return tool.waitForFinished(60000) ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
+}
+
+} // namespace
+
+TEST(ComponentImportInTheProgram, AnExportedTableImportedIntoThePlanIsPrintedAndExportedWithItsCells)
+{
+    ASSERT_TRUE(kComponentImportEnginePrepared);
+    WXN8_App::Publish::install();
+    struct NoPublishingAfter
+    {
+        ~NoPublishingAfter() { WXN8_App::IPublisher::install(nullptr); }
+    } noPublishingAfter;
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySamplePlan(u"bakery.sbp"_s);
+    programtest::ProgramInProcess program(machine);
+    QStringList boxes;
+    Wxn8_Port::PortLibrary::setMessageHook(
+        [&boxes](const QString& prompt, qint32, const QString&) { boxes << prompt; });
+    const auto noHookAfter = qScopeGuard([] { Wxn8_Port::PortLibrary::setMessageHook({}); });
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    WXN8_App::Application& app = *program.app;
+
+    const QString component = machine.path("work") + u"/startup.pdp"_s;
+    exportComponent(app, kComponentStartupTable, component);
+    ASSERT_TRUE(QFileInfo::exists(component));
+    importComponent(app, component);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const auto tables = app.Document()->Plandata()->Data()->Tables();
+    QString imported;
+    for (qint32 i = 1; i <= tables->Count(); ++i) {
+        if (tables->ItemByIndex(i)->Title() == u"Start-up-2"_s)
+            imported = tables->ItemByIndex(i)->ID();
+    }
+    ASSERT_FALSE(imported.isEmpty()) << "the table comes in as a new one beside the plan's own";
+
+    // File, Export as a document reads the publishing XML; File, Print writes the pages.
+    const auto publisher = app.PrintObject();
+    QVariantList options{0};
+    platform::xml::XmlDocument published;
+    ASSERT_TRUE(published.loadXML(com::CStr(com::Dispatch::call(publisher.get(), u"GetPublishXML"_s, options))));
+    const platform::xml::XmlNode item =
+        published.documentElement().selectSingleNode(u"//planitem[@id = $id]"_s, {{u"id"_s, imported}});
+    ASSERT_FALSE(item.isNull());
+    for (const QString& cell : {u"Start-up expenses"_s, u"Rent deposit"_s, u"Total start-up expenses"_s})
+        EXPECT_TRUE(item.selectSingleNode(u"content"_s).text().contains(cell)) << cell.toStdString();
+
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed: the printed pages are not read back";
+    const QString pdf = machine.path("work") + u"/plan.pdf"_s;
+    QVariantList job{com::fromObject(app.Document()->Plandata()->Outline()->Nodes()), 6, pdf};
+    com::Dispatch::call(app.PrintObject().get(), u"Go"_s, job);
+    const QString printed = pdfText(pdf);
+    const qsizetype heading = printed.indexOf(u"Table: Start-up-2"_s);
+    ASSERT_GE(heading, 0) << printed.toStdString();
+    const QString below = printed.mid(heading, 1500);
+    for (const QString& cell : {u"Start-up expenses"_s, u"Rent deposit"_s, u"Total start-up expenses"_s})
+        EXPECT_TRUE(below.contains(cell)) << below.toStdString();
 }

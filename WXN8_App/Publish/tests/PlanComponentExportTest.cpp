@@ -169,6 +169,42 @@ TEST_F(PlanComponentRun, AnExportedTopicComesIntoAnotherPlanAsANewTopic)
     EXPECT_TRUE(added.first().startsWith(u"Executive Summary"_s)) << added.first().toStdString();
 }
 
+TEST_F(PlanComponentRun, AnExportedTopicCopiedUnderFreshSourceIdsComesInOnceForEachCopy)
+{
+    ASSERT_TRUE(openSample(u"HarbourStreetBakery.sbp"_s));
+    const QString component = machine.path("work") + u"/summary.pdp"_s;
+    EXPECT_TRUE(exportComponent({kComponentSummary}, component).isEmpty());
+    // The file as the program wrote it, its entry copied twice under keys of their own.
+    platform::xml::XmlDocument written;
+    ASSERT_TRUE(written.load(component));
+    platform::xml::XmlNode root = written.documentElement();
+    const platform::xml::XmlNode exported = root.selectSingleNode(u"./importitem"_s);
+    ASSERT_FALSE(exported.isNull());
+    for (const QString& key : {u"7000000000000000000000000000A001"_s, u"7000000000000000000000000000A002"_s})
+        root.insertBefore(exported.cloneNode(true), exported).setAttribute(u"sourceid"_s, key);
+    ASSERT_TRUE(written.save(component));
+
+    ASSERT_TRUE(openSample(u"GreenLaneGardenServices.sbp"_s));
+    const qsizetype before = topics().size();
+    runImportWizard([&](QDialog& window) {
+        auto* kinds = shown<Wxn8_ImportWizard::ImportTypeStep>(window);
+        ASSERT_NE(kinds, nullptr);
+        const auto found = kinds->Listbox()->findItems(u"Plan components from a file"_s, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        kinds->Listbox()->setCurrentItem(found.first());
+        next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(component);
+        next(window);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const QStringList after = topics();
+    EXPECT_EQ(after.size(), before + 3);
+    EXPECT_EQ(after.filter(u"Harbour Street Bakery is a new"_s).size(), 3);
+}
+
 TEST_F(PlanComponentRun, AComponentThatCannotBeWrittenKeepsTheWizardOpenAndSaysWhy)
 {
     ASSERT_TRUE(openSample(u"HarbourStreetBakery.sbp"_s));

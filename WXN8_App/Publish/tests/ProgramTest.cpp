@@ -5,10 +5,16 @@
 
 #include "WXN8_App/Shell/tests/ShellMachine.h"
 
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "platform/wordproc/DocxReader.h"
+#include "platform/wordproc/WordDocument.h"
+
 #include "testsupport/CaseNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -229,6 +235,62 @@ TEST_P(ExportCommand, WritesTheWholePlanThroughTheWizard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCommand, testing::ValuesIn(kWizardExports), testsupport::CaseName{});
+
+// The sample plan exported to a word-processor document through File, Export: the document's store keeps every
+// table and chart title on the page of what it titles and centres the tables in the export's table style, and
+// every topic reads back with the text the plan gave it.
+TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAndEveryTopicsText)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u"/styled-plan.docx"_s;
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"doc|"_s + target);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    platform::wordproc::DocxReader reader;
+    const auto document = reader.load(target);
+    ASSERT_TRUE(document) << reader.error().toStdString() << run.errors.toStdString();
+
+    QStringList loose;
+    QStringList uncentred;
+    int titles = 0;
+    int tables = 0;
+    for (const platform::wordproc::Section& section : document->sections()) {
+        for (const platform::wordproc::Block& block : section.blocks) {
+            if (block.kind == platform::wordproc::Block::Kind::Table) {
+                if (block.table.style.contains(u"Appdx"_s))
+                    continue;
+                ++tables;
+                if (!block.table.centred)
+                    uncentred << block.table.style;
+            } else if (block.paragraph.style.startsWith(u"wxntableorchartheading"_s)) {
+                ++titles;
+                if (!block.paragraph.keepWithNext)
+                    loose << block.paragraph.text();
+            }
+        }
+    }
+    EXPECT_GE(titles, 10);
+    EXPECT_GE(tables, 5);
+    EXPECT_TRUE(loose.isEmpty()) << loose.join(u" / "_s).toStdString();
+    EXPECT_TRUE(uncentred.isEmpty()) << uncentred.join(u" / "_s).toStdString();
+
+    WXN8_PlanData::PlanData sample;
+    ASSERT_TRUE(sample.OpenPlan(publishtest::kSamplePlan));
+    QHash<QString, QString> texts;
+    const auto sampleTopics = sample.Data()->Topics();
+    for (qint32 i = 1; i <= sampleTopics->Count(); ++i)
+        texts.insert(sampleTopics->ItemByIndex(i)->ID(), sampleTopics->ItemByIndex(i)->Text());
+    WXN8_PlanData::PlanData exported;
+    ASSERT_TRUE(exported.OpenPlan(target));
+    const auto topics = exported.Data()->Topics();
+    EXPECT_GE(topics->Count(), 20);
+    for (qint32 i = 1; i <= topics->Count(); ++i) {
+        const auto topic = topics->ItemByIndex(i);
+        ASSERT_TRUE(topic);
+        ASSERT_TRUE(texts.contains(topic->ID())) << topic->ID().toStdString();
+        EXPECT_EQ(topic->Text(), texts.value(topic->ID())) << topic->Title().toStdString();
+    }
+}
 
 TEST(RunningProgram, ExportProposesTheDocumentsFolderAndMakesItOnANewAccount)
 {

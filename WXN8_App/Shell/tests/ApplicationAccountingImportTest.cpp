@@ -45,6 +45,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -144,6 +146,8 @@ protected:
             }
             if (key.startsWith(u"import-"_s))
                 outcome = qobject_cast<Wxn8_ImportWizard::InstructionStep*>(page)->Instruction()->text();
+            if (key == u"fiscalyear"_s)
+                fiscalNote = qobject_cast<Wxn8_ImportWizard::InstructionStep*>(page)->Instruction()->text();
             if (!shots.isEmpty())
                 snap(window, shots + QString::number(i + 2).rightJustified(2, u'0') + u'-' + key);
             next(window);
@@ -151,9 +155,23 @@ protected:
         EXPECT_FALSE(window.isVisible());
     }
 
+    /** The fixture company with its company record changed, written into `dir`. */
+    static QString changedCompany(const QTemporaryDir& dir, const std::function<void(platform::xml::XmlNode&)>& change)
+    {
+        platform::xml::XmlDocument company;
+        EXPECT_TRUE(company.load(kCompany));
+        platform::xml::XmlNode record = company.documentElement().selectSingleNode(u"CompanyRet"_s);
+        change(record);
+        const QString path = dir.filePath(u"changed.qbxml"_s);
+        EXPECT_TRUE(company.save(path));
+        return path;
+    }
+    qint32 startingMonth() { return plan().Data()->PlanSettings()->Item(u"StartingMonth"_s)->Value().toInt(); }
+
     QStringList pages;
     QStringList boxes;
     QString outcome;
+    QString fiscalNote;
 };
 
 TEST_F(AccountingImport, StepsLeadFromTheCompanyFileToTheRunAndSayWhatCameOfIt)
@@ -244,6 +262,46 @@ TEST_F(AccountingImport, AYesInPlanSetupSparesTheImportItsSetUpQuestion)
     runImportWizard([&](QDialog& window) { walk(window, kCompany, false, {u"past"_s}, QString()); });
     EXPECT_FALSE(pages.contains(u"setting"_s)) << pages.join(u' ').toStdString();
     EXPECT_EQ(pages.last(), u"import-complete"_s) << pages.join(u' ').toStdString();
+}
+
+TEST_F(AccountingImport, ACompanyFileThatNamesNoFiscalYearIsReadFromThePlansFirstMonth)
+{
+    QTemporaryDir dir;
+    const QString company =
+        changedCompany(dir, [](platform::xml::XmlNode& record) { record.parentNode().removeChild(record); });
+    const qint32 month = startingMonth();
+    ASSERT_EQ(month, 1);
+    runImportWizard([&](QDialog& window) { walk(window, company, true, {u"sales_forecast"_s}, u"no-fiscal-year-"_s); });
+    ASSERT_TRUE(pages.contains(u"fiscalyear"_s)) << pages.join(u' ').toStdString();
+    EXPECT_TRUE(fiscalNote.contains(u"running from January to December"_s)) << fiscalNote.toStdString();
+    EXPECT_FALSE(fiscalNote.contains(u'#'));
+    EXPECT_EQ(pages.last(), u"import-complete"_s) << pages.join(u' ').toStdString();
+    EXPECT_EQ(boxes.size(), 1) << "only the walk's Next without a file: " << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(startingMonth(), month) << "the plan keeps its first month";
+}
+
+TEST_F(AccountingImport, AnUnreadableFirstFiscalMonthIsNamedAndTheWizardStaysOnTheCompanyPage)
+{
+    QTemporaryDir dir;
+    const QString company = changedCompany(dir, [](platform::xml::XmlNode& record) {
+        record.selectSingleNode(u"FirstMonthFiscalYear"_s).setText(u"Smarch"_s);
+    });
+    const QString before = tables();
+    runImportWizard([&](QDialog& window) {
+        shown<Wxn8_ImportWizard::ImportTypeStep>(window)->Listbox()->setCurrentRow(6);
+        next(window);
+        for (int i = 0; i < 3 && !shown<Wxn8_ImportWizard::GetFileStep>(window); ++i)
+            next(window);
+        auto* file = shown<Wxn8_ImportWizard::GetFileStep>(window);
+        ASSERT_NE(file, nullptr);
+        file->Text()->setText(company);
+        next(window);
+        EXPECT_NE(shown<Wxn8_ImportWizard::GetFileStep>(window), nullptr) << "the wizard stays on the company page";
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains(u"\"Smarch\""_s)) << boxes.first().toStdString();
+    EXPECT_FALSE(setting(u"QuickBooks"_s));
+    EXPECT_EQ(tables(), before);
 }
 
 TEST_F(AccountingImport, AProcessorFailingMidRunLeavesThePlanUnchangedAndSaysWhy)

@@ -21,6 +21,7 @@
 #include "WXN8_SamplePlans/frmSamplePlanBrowser.h"
 #include "Wxn8_Port/PortLibrary.h"
 #include "common/SpecialFolder.h"
+#include "platform/com/Dispatch.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
@@ -395,7 +396,12 @@ TEST_F(SamplesInTheProgram, TheBrowserListsTheEditionsSamplesWithTheirDescriptio
     EXPECT_TRUE(form->findChild<QTextEdit*>(u"txtDescription"_s)->toPlainText().startsWith(u"A garden maintenance"_s));
     EXPECT_FALSE(form->findChild<QAction*>(u"import"_s)->isEnabled()) << "no plan is open";
 
+    // The program lists every sample, not only the academic ones, whatever the browser was told before.
+    EXPECT_FALSE(com::Dispatch::get(app->SamplesBrowser().get(), u"Academic"_s).toBool());
+    com::Dispatch::set(app->SamplesBrowser().get(), u"Academic"_s, true);
     app->OpenSamplesBrowser(u"HarbourStreetBakery"_s);
+    EXPECT_FALSE(app->SamplesBrowser()->Academic());
+    EXPECT_EQ(listed(form), QStringList({u"Harbour Street Bakery"_s, u"Green Lane Garden Services"_s}));
     EXPECT_EQ(window(), form);
     EXPECT_EQ(form->selectedKey(), u"HarbourStreetBakery"_s);
     EXPECT_EQ(form->findChild<QPdfView*>(u"WebBrowser"_s)->document()->status(), QPdfDocument::Status::Ready);

@@ -372,6 +372,57 @@ TEST(Startup, StoredValuesThatDoNotReadStopNoStart)
     EXPECT_FALSE(result.contains(u"error"_s)) << result.errors.toStdString();
 }
 
+namespace {
+
+struct UnreadableCase
+{
+    const char* name;
+    const char* file;
+    bool withPlan;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// An edition file that is no XML (an update that replaced it, a damaged disk), the start given the edition or a plan.
+const UnreadableCase kUnreadableCases[] = {
+    {"DescriptionOpeningAPlan", "appdata.xml", true},
+    {"DescriptionOfTheEdition", "appdata.xml", false},
+    {"ProgramTexts", "application.xml", false},
+    {"OutlineRules", "outline.xml", false},
+};
+
+class UnreadableEditionFile : public ::testing::TestWithParam<UnreadableCase>
+{
+};
+
+} // namespace
+
+TEST_P(UnreadableEditionFile, IsNamedWhenTheStartEnds)
+{
+    const UnreadableCase& c = GetParam();
+    ShellMachine machine;
+    const QString folder = machine.copyFirstRunEdition(u"FRE"_s, {});
+    machine.registerEdition(u"FRE"_s, folder);
+    machine.setMachine(u"RanOnce"_s, u"-1"_s);
+    machine.setMachine(u"WebUpdate"_s, u"0"_s);
+    const QString broken = folder + u'/' + QString::fromLatin1(c.file);
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Edition content v2\n");
+    file.close();
+
+    const RunResult result = machine.run({c.withPlan ? planWithBlanks(machine) : u"/id=FRE"_s});
+
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+    EXPECT_TRUE(result.contains(u"error The edition cannot start: its file %1 cannot be read."_s.arg(broken)))
+        << result.errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableEditionFile, ::testing::ValuesIn(kUnreadableCases), testsupport::CaseName{});
+
 TEST(Startup, APlanOnTheCommandLineSkipsRecoveryAndTheStartDialog)
 {
     ShellMachine machine;

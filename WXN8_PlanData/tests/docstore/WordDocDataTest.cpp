@@ -250,18 +250,17 @@ class WordDocDataPublishRoots : public ::testing::TestWithParam<PublishRootCase>
 {
 };
 
-TEST_P(WordDocDataPublishRoots, AreRefusedWithAnErrorThatSaysSoAndLoadNothing)
+// Publish XML, whatever the letter case of its root, builds the document rather than loading plan XML: an item
+// whose type is no kind word places nothing, and the build ends its progress.
+TEST_P(WordDocDataPublishRoots, BuildTheDocumentInsteadOfLoadingPlanXml)
 {
     StoreFixture fixture;
-    try {
-        fixture.store.Deserialize(QString::fromUtf8(GetParam().xml));
-        ADD_FAILURE() << "no error";
-    } catch (const com::ComError& error) {
-        EXPECT_EQ(error.number(), 5);
-        EXPECT_TRUE(error.description().contains(u"publish XML"_s)) << error.description().toStdString();
-        EXPECT_TRUE(error.description().contains(QString::fromUtf8(GetParam().root)));
-    }
+    EXPECT_EQ(fixture.store.Deserialize(QString::fromUtf8(GetParam().xml)), 0);
+    EXPECT_TRUE(fixture.store.IsDirty());
     EXPECT_EQ(fixture.store.Topics()->Count(), 0);
+    EXPECT_TRUE(fixture.document->sections().first().blocks.isEmpty());
+    ASSERT_FALSE(fixture.progress.isEmpty());
+    EXPECT_EQ(fixture.progress.last(), u"-1 "_s);
 }
 
 const PublishRootCase kPublishRoots[] = {

@@ -15,6 +15,7 @@
 #include "platform/com/ComError.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
+#include "testsupport/Encodings.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -249,6 +250,65 @@ TEST(PlanData, SavedPlanRoundTripsByteForByte)
     }
     EXPECT_EQ(fileBytes(first), fileBytes(second));
 }
+
+struct EncodedPlanCase
+{
+    const char* name;
+    QByteArray (*bytes)(const QByteArray& body); // the plan's text after its declaration, in UTF-8
+};
+
+QByteArray inEbcdic(const QByteArray& body)
+{
+    return testsupport::ebcdic(body);
+}
+
+QByteArray inWindows1252(const QByteArray& body)
+{
+    return testsupport::encoded("WINDOWS-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + body);
+}
+
+QByteArray withoutDeclaration(const QByteArray& body)
+{
+    return body;
+}
+
+class EncodedPlan : public ::testing::TestWithParam<EncodedPlanCase>
+{
+};
+
+TEST_P(EncodedPlan, IsSavedInUtf8WithItsDeclarationAndReadsBackTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.sbp");
+    const QByteArray body =
+        "<plandata ver=\"8.00.00\" product=\"VZT\"><plansettings><setting id=\"PlanTitle\"><type>8</type>"
+        "<value>Caf\xc3\xa9 M\xc3\xbcller</value></setting></plansettings></plandata>";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().bytes(body));
+    }
+    {
+        PlanData plan;
+        ASSERT_TRUE(plan.OpenPlan(path));
+        plan.SavePlan(path);
+    }
+    const QByteArray saved = fileBytes(path);
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) << saved.left(80).toStdString();
+    EXPECT_TRUE(saved.contains("Caf\xc3\xa9 M\xc3\xbcller")) << saved.toStdString();
+    PlanData again;
+    ASSERT_TRUE(again.OpenPlan(path));
+    EXPECT_EQ(again.Document().value<XmlDocument>().selectSingleNode("//setting[@id='PlanTitle']/value").text(),
+              QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller"));
+}
+
+const EncodedPlanCase kEncodedPlans[] = {
+    {"Ebcdic", inEbcdic},
+    {"Windows1252", inWindows1252},
+    {"NoDeclaration", withoutDeclaration},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodedPlan, ::testing::ValuesIn(kEncodedPlans), testsupport::CaseName{});
 
 TEST(PlanData, SaveKeepsEveryElementAttributeTextAndCData)
 {

@@ -161,6 +161,8 @@ public:
     XmlNode rowOf(const QString& id) const { return element().findChildById(id, "parentchild"); }
     XmlNode section() const { return element(); }
     void placeUnder(const QString& key, const QString& parent) { place(key, parent); }
+    void placeAt(const QString& key, const QString& parent, int order) { place(key, parent, order); }
+    void unplace(const QString& key) { api().RemoveRelationship(key); }
 };
 
 const SiblingsEditCase kSiblingsEditCases[] = {
@@ -184,6 +186,26 @@ const SiblingsEditCase kSiblingsEditCases[] = {
     {"RowMovedToAnotherParentWhereItStands",
      [](SiblingsAfterEdits& s) { s.placeUnder("A", "Q"); },
      {"A/Q/8", "C/Q/7", "B/P/2", "T/P/3"}},
+    {"RowInsertedAtAnOrder",
+     [](SiblingsAfterEdits& s) { s.placeAt("D", "P", 1); },
+     {"A/P/2", "C/Q/7", "B/P/3", "D/P/1", "T/P/4"}},
+    {"RowOfThePlacedKeyGivenAHigherOrder",
+     [](SiblingsAfterEdits& s) { s.placeAt("B", "P", 6); },
+     {"A/P/1", "C/Q/7", "B/P/6", "T/P/7"}},
+    {"LastRowRemovedThroughTheGroup", [](SiblingsAfterEdits& s) { s.unplace("B"); }, {"A/P/1", "C/Q/7", "T/P/2"}},
+    {"ManyRowsAppendedThroughTheGroup",
+     [](SiblingsAfterEdits& s) {
+         for (int i = 0; i < 40; ++i)
+             s.placeUnder("N" + QString::number(i), i % 2 ? "P" : "Q");
+         s.unplace("N39");
+     },
+     [] {
+         QStringList rows{"A/P/1", "C/Q/7", "B/P/2"};
+         for (int i = 0; i < 39; ++i)
+             rows << "N" + QString::number(i) + (i % 2 ? "/P/" : "/Q/") +
+                         QString::number(i % 2 ? 3 + i / 2 : 8 + i / 2);
+         return rows << "T/P/22";
+     }()},
 };
 
 /** B is placed under P after A, an edit, then T is placed under P. */

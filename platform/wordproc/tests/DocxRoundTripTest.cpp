@@ -452,6 +452,71 @@ TEST_P(BlockEdits, CarryBookmarksAndMarkupWithTheirText)
 
 INSTANTIATE_TEST_SUITE_P(Table, BlockEdits, testing::ValuesIn(kEditCases), testsupport::CaseName{});
 
+namespace {
+
+struct SplitCase
+{
+    const char* name;
+    int at;
+    /** The bookmark over blocks 2..4 of six afterwards, as "section:first-last". */
+    const char* mark;
+};
+
+const SplitCase kSplitCases[] = {
+    {"after it leaves it", 5, "0:2-4"},
+    {"at its start moves it", 2, "1:0-2"},
+    {"before it moves it", 1, "1:1-3"},
+    {"inside it ends it before the place", 3, "0:2-2"},
+};
+
+class SectionSplits : public testing::TestWithParam<SplitCase>
+{
+};
+
+} // namespace
+
+TEST_P(SectionSplits, CarryBookmarksAndMarkupWithTheirBlocks)
+{
+    WordDocument document;
+    for (int i = 0; i < 6; ++i)
+        document.appendParagraph(styled(QString(), QString::number(i)));
+    document.lastSection().page.landscape = true;
+    document.lastSection().header << styled(QString(), QStringLiteral("Plan"));
+    document.lastSection().restartNumbering = true;
+    document.addBookmark(QStringLiteral("mark"), 0, 2, 4);
+    document.addMarkup(Markup{QString(), QStringLiteral("item"), {}, 0, 2, 4});
+    document.appendSectionBreak();
+    document.appendParagraph(styled(QString(), QStringLiteral("later")));
+    document.addBookmark(QStringLiteral("later"), 1, 0, 0);
+
+    document.splitSection(0, GetParam().at);
+    const QList<Section>& sections = document.sections();
+    ASSERT_EQ(sections.size(), 3);
+    EXPECT_EQ(sections.at(0).blocks.size(), GetParam().at);
+    EXPECT_EQ(sections.at(1).blocks.size(), 6 - GetParam().at);
+    EXPECT_EQ(document.text(), QStringLiteral("0\n1\n2\n3\n4\n5\nlater\n"));
+    // The new section looks as the one it came from, and its page numbers run on.
+    EXPECT_TRUE(sections.at(1).page.landscape);
+    EXPECT_EQ(sections.at(1).header.value(0).text(), QStringLiteral("Plan"));
+    EXPECT_TRUE(sections.at(0).restartNumbering);
+    EXPECT_FALSE(sections.at(1).restartNumbering);
+
+    const auto mark = document.bookmark(QStringLiteral("mark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(QStringLiteral("%1:%2-%3").arg(mark->section).arg(mark->first).arg(mark->last),
+              QString::fromLatin1(GetParam().mark));
+    const Markup markup = document.markups().value(0);
+    EXPECT_EQ(QStringLiteral("%1:%2-%3").arg(markup.section).arg(markup.first).arg(markup.last),
+              QString::fromLatin1(GetParam().mark));
+    EXPECT_EQ(document.bookmark(QStringLiteral("later"))->section, 2);
+    QStringList order;
+    for (const Bookmark& bookmark : document.bookmarks())
+        order << bookmark.name;
+    EXPECT_EQ(order, QStringList({QStringLiteral("mark"), QStringLiteral("later")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SectionSplits, testing::ValuesIn(kSplitCases), testsupport::CaseName{});
+
 TEST(WordDocument, ReplacesOnlyTheFirstPlaceholderByAField)
 {
     QList<Paragraph> paragraphs{styled(QString(), QStringLiteral("[DATE] and [DATE]"))};

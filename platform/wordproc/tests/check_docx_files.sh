@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen WXN8_WORDPROC_SAMPLES="$work" WXN8_PRESENTATION_SAMPLES="$work"
 
 "$build/platform/wordproc/tests/platform_wordproc_tests" --gtest_filter='DocxRoundTrip.SavesThroughTheFileAndLoadsItBack' >/dev/null
-"$build/WXN8_PlanData/tests/WXN8_PlanData_wordexport_tests" \
+"$build/WXN8_PlanData/tests/WXN8_PlanData_publish_tests" \
     --gtest_filter='*BuiltDocumentWritesAsAPackage:*SamplePlanTopicsBecomeNumberedHeadings*:*TooWideForThePortraitLine*:*MarkupFormPlacesItems*' \
     >/dev/null 2>&1
 "$build/Wxn8_PowerPoint/tests/Wxn8_PowerPoint_tests" --gtest_filter='*PlanBecomesATitleSlide*:*ALongTableGoesOn*' >/dev/null

@@ -5,10 +5,69 @@
 
 namespace platform::xml::detail {
 
+namespace {
+
+QString tooManyAttributes()
+{
+    return QStringLiteral("An element of the document has more than %1 attributes.").arg(MarkupLimits::kMaxAttributes);
+}
+
+QString tooDeep()
+{
+    return QStringLiteral("Elements in the document are nested more than %1 deep.").arg(MarkupLimits::kMaxDepth);
+}
+
+QString tooLong()
+{
+    return QStringLiteral("A text in the document is longer than %1 bytes.").arg(MarkupLimits::kMaxTextBytes);
+}
+
+QString tooLongValue()
+{
+    return QStringLiteral("An attribute value in the document is longer than %1 bytes.").arg(MarkupLimits::kMaxTextBytes);
+}
+
+} // namespace
+
 bool MarkupLimits::fail(const QString& reason)
 {
     m_reason = reason;
     return false;
+}
+
+bool MarkupLimits::element(int attributes, qint64 longestValue)
+{
+    if (exceeded())
+        return false;
+    m_parsedText = 0;
+    if (++m_parsedDepth > kMaxDepth)
+        return fail(tooDeep());
+    if (attributes > kMaxAttributes)
+        return fail(tooManyAttributes());
+    if (longestValue > kMaxTextBytes)
+        return fail(tooLongValue());
+    return true;
+}
+
+void MarkupLimits::endElement()
+{
+    --m_parsedDepth;
+    m_parsedText = 0;
+}
+
+bool MarkupLimits::text(qint64 length)
+{
+    if (exceeded())
+        return false;
+    m_parsedText += length;
+    return m_parsedText <= kMaxTextBytes || fail(tooLong());
+}
+
+void MarkupLimits::setPlace(int line, int column, qint64 offset)
+{
+    m_line = line;
+    m_column = column;
+    m_offset = offset;
 }
 
 void MarkupLimits::detectEncoding()
@@ -154,7 +213,7 @@ bool MarkupLimits::step(char c)
         if (c == '<')
             m_state = State::Open;
         else if (++m_text > kMaxTextBytes)
-            return fail(QStringLiteral("A text in the document is longer than %1 bytes.").arg(kMaxTextBytes));
+            return fail(tooLong());
         break;
     case State::Open:
         if (c == '/') {
@@ -168,7 +227,7 @@ bool MarkupLimits::step(char c)
             m_attributes = 0;
             m_text = 0;
             if (++m_depth > kMaxDepth)
-                return fail(QStringLiteral("Elements in the document are nested more than %1 deep.").arg(kMaxDepth));
+                return fail(tooDeep());
         }
         break;
     case State::StartTag:
@@ -178,8 +237,7 @@ bool MarkupLimits::step(char c)
             m_value = 0;
         } else if (c == '=') {
             if (++m_attributes > kMaxAttributes)
-                return fail(QStringLiteral("An element of the document has more than %1 attributes.")
-                                .arg(kMaxAttributes));
+                return fail(tooManyAttributes());
         } else if (c == '>') {
             if (m_previous == '/')
                 --m_depth;
@@ -191,8 +249,7 @@ bool MarkupLimits::step(char c)
         if (c == m_quote)
             m_state = State::StartTag;
         else if (++m_value > kMaxTextBytes)
-            return fail(
-                QStringLiteral("An attribute value in the document is longer than %1 bytes.").arg(kMaxTextBytes));
+            return fail(tooLongValue());
         break;
     case State::EndTag:
         if (c == '>') {
@@ -225,7 +282,7 @@ bool MarkupLimits::step(char c)
         if (c == '>' && m_previous == ']' && m_beforePrevious == ']') {
             m_state = State::Text;
         } else if (++m_text > kMaxTextBytes) {
-            return fail(QStringLiteral("A text in the document is longer than %1 bytes.").arg(kMaxTextBytes));
+            return fail(tooLong());
         }
         break;
     case State::Doctype:

@@ -10,7 +10,8 @@ namespace platform::xml::detail {
  * Watches the raw bytes of a document on their way to the parser and stops it before an element with too many
  * attributes, too deep a nesting, or too long a text or attribute value costs more than a sane document ever needs.
  * Works on the markup characters alone: bytes of an ASCII-compatible encoding, or 16-bit units of UTF-16 (found from
- * the first bytes); a document in any other encoding is passed through unchecked.
+ * the first bytes). The same limits are also counted on what the parser hands on (element(), endElement(), text()),
+ * so that a document in any other encoding (EBCDIC, UTF-32) is held to them too.
  */
 class MarkupLimits
 {
@@ -21,6 +22,14 @@ public:
 
     /** Scans the next bytes of the document; false once a limit is passed (then reason() tells which). */
     bool scan(const char* data, qint64 length);
+
+    /** An element the parser read, with its attributes and namespace declarations; false once a limit is passed. */
+    bool element(int attributes, qint64 longestValue);
+    void endElement();
+    /** Text the parser read inside the current element; false once a limit is passed. */
+    bool text(qint64 length);
+    /** Where the parser was when element() or text() passed a limit. */
+    void setPlace(int line, int column, qint64 offset);
 
     bool exceeded() const { return !m_reason.isEmpty(); }
     QString reason() const { return m_reason; }
@@ -56,6 +65,8 @@ private:
     int m_doctypeBrackets = 0;
     qint64 m_text = 0;
     qint64 m_value = 0; // bytes of the attribute value being read
+    int m_parsedDepth = 0;
+    qint64 m_parsedText = 0;
     qint64 m_offset = 0;
     int m_line = 1;
     int m_column = 0;

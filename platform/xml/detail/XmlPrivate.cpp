@@ -128,6 +128,8 @@ struct ParseCapture
 {
     IdIndex* ids = nullptr;
     NameIndex* names = nullptr;
+    MarkupLimits* limits = nullptr;
+    bool stripBlanks = false;
     bool hasError = false;
     int code = 0;
     QString message;
@@ -185,11 +187,58 @@ void endElementStripped(void* context, const xmlChar* localName, const xmlChar* 
         stripBlankChildren(element);
 }
 
+// The limits are held again on what the parser hands on: the byte scan cannot follow every encoding.
+bool withinLimits(void* context, bool within)
+{
+    if (within)
+        return true;
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    t_capture->limits->setPlace(xmlSAX2GetLineNumber(context),
+                                xmlSAX2GetColumnNumber(context),
+                                parser->input ? qMax<qint64>(0, xmlByteConsumed(parser)) : 0);
+    xmlStopParser(parser);
+    return false;
+}
+
+void startElementLimited(void* context,
+                         const xmlChar* localName,
+                         const xmlChar* prefix,
+                         const xmlChar* uri,
+                         int namespaceCount,
+                         const xmlChar** namespaces,
+                         int attributeCount,
+                         int defaultedCount,
+                         const xmlChar** attributes)
+{
+    if (!withinLimits(context, t_capture->limits->element(namespaceCount + attributeCount,
+                                                                    longestAttributeValue(attributeCount, attributes))))
+        return;
+    startElementIndexed(
+        context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
+}
+
+void endElementLimited(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    t_capture->limits->endElement();
+    if (t_capture->stripBlanks)
+        endElementStripped(context, localName, prefix, uri);
+    else
+        xmlSAX2EndElementNs(context, localName, prefix, uri);
+}
+
+void charactersLimited(void* context, const xmlChar* text, int length)
+{
+    if (withinLimits(context, t_capture->limits->text(length)))
+        xmlSAX2Characters(context, text, length);
+}
+
 // The push parser hands on a CDATA section's bytes as they stand, in blocks; line ends are made LF here, as the
 // pull parser makes them. A CR LF split between two blocks leaves its LF at the start of the second, right after
 // the CR in the parser's input.
 void cdataBlockNormalized(void* context, const xmlChar* value, int length)
 {
+    if (!withinLimits(context, t_capture->limits->text(length)))
+        return;
     const auto* parser = static_cast<xmlParserCtxtPtr>(context);
     const bool splitPair = length > 0 && value[0] == '\n' && parser->input && value > parser->input->base
                         && value <= parser->input->end && value[-1] == '\r';
@@ -1111,6 +1160,15 @@ void stripBlankChildren(xmlNodePtr element)
     }
 }
 
+qint64 longestAttributeValue(int count, const xmlChar** attributes)
+{
+    qint64 longest = 0;
+    // Five pointers an attribute: local name, prefix, namespace, value and the value's end.
+    for (int i = 0; i < count; ++i)
+        longest = std::max<qint64>(longest, attributes[5 * i + 4] - attributes[5 * i + 3]);
+    return longest;
+}
+
 qint64 nextPushSize(xmlParserCtxtPtr context, qint64 chunk)
 {
     if (!context || !context->input || !context->input->cur || !context->input->end)
@@ -1130,9 +1188,12 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                               0, 0);
         return nullptr;
     }
+    MarkupLimits limits;
     ParseCapture capture;
     capture.ids = options.ids;
     capture.names = options.ids ? options.names : nullptr;
+    capture.limits = &limits;
+    capture.stripBlanks = !options.preserveWhiteSpace;
     ParseCapture* previous = t_capture;
     t_capture = &capture;
     const QByteArray urlBytes = url.toUtf8();
@@ -1142,7 +1203,6 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                     | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
     // Pushed in large chunks: the push parser hands on character data and CDATA sections a block at a time where
     // the pull parser reads them character by character, and builds the same tree.
-    MarkupLimits limits;
     constexpr qint64 kChunk = 64 * 1024;
     QByteArray chunk(kChunk, Qt::Uninitialized);
     bool readFailed = false;
@@ -1173,19 +1233,21 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     context->sax->entityDecl = ignoreEntityDeclaration;
     context->sax->externalSubset = ignoreExternalSubset;
     context->sax->cdataBlock = cdataBlockNormalized;
-    if (!options.preserveWhiteSpace)
-        context->sax->endElementNs = endElementStripped;
-    if (options.ids) {
-        context->sax->startElementNs = startElementIndexed;
+    context->sax->characters = charactersLimited;
+    context->sax->startElementNs = startElementLimited;
+    context->sax->endElementNs = endElementLimited;
+    if (options.ids)
         options.ids->reset();
-    }
     xmlCtxtUseOptions(context, flags);
+    // Kept blank text goes through the same callback as any other, counted and not told apart by the parser.
+    if (options.preserveWhiteSpace)
+        context->sax->ignorableWhitespace = charactersLimited;
     if (options.forceUtf8)
         xmlSwitchToEncoding(context, xmlFindCharEncodingHandler("UTF-8"));
     qint64 offset = given;
     while (count > 0) {
-        if (offset < count && xmlParseChunk(context, chunk.constData() + offset, int(count - offset), 0) != 0
-            && !context->wellFormed)
+        if (offset < count && xmlParseChunk(context, chunk.constData() + offset, int(count - offset), 0) != 0 &&
+            (!context->wellFormed || limits.exceeded()))
             break;
         offset = 0;
         count = readChunk();

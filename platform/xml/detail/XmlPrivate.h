@@ -289,6 +289,8 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
  * attribute value or text linear.
  */
 qint64 nextPushSize(xmlParserCtxtPtr context, qint64 chunk);
+/** The longest value among a start tag's attributes as the parser hands them on (five pointers each). */
+qint64 longestAttributeValue(int count, const xmlChar** attributes);
 /** Parse error for a fault reported at a line (schema violations), placed at that line's offset in the bytes. */
 qint64 offsetOfLine(const QByteArray& bytes, int line, int column);
 /**

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/Encodings.h"
 #include "testsupport/Fixtures.h"
 
 #include "platform/xml/tests/PrintQt.h"
@@ -246,6 +247,18 @@ TEST(SaxReader, AnAttributeValueOverManyChunksReachesTheHandlerWhole)
     ASSERT_TRUE(reader.parseDevice(&device)) << reader.parseError().reason().toStdString();
     EXPECT_EQ(notes.note.size(), pieces * (piece.size() - 4));
     EXPECT_TRUE(notes.note.endsWith("x > y & 'z' "));
+}
+
+TEST(SaxReader, RefusesDeepNestingInAnEncodingItsByteScanCannotFollow)
+{
+    ResourceFinder finder("absent");
+    SaxReader reader;
+    reader.setContentHandler(&finder);
+    EXPECT_FALSE(
+        reader.parseBytes(testsupport::ebcdic(QByteArray("<a>").repeated(1500) + QByteArray("</a>").repeated(1500))));
+    EXPECT_TRUE(reader.parseError().reason().contains("nested more than 1024 deep"))
+        << reader.parseError().reason().toStdString();
+    EXPECT_EQ(finder.m_events.size(), 1024);
 }
 
 TEST(SaxReader, BytesFollowTheirEncodingDeclaration)

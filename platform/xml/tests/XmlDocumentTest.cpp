@@ -2,6 +2,7 @@
 #include "platform/xml/XmlSchema.h"
 
 #include "testsupport/CaseNames.h"
+#include "testsupport/Encodings.h"
 #include "testsupport/Fixtures.h"
 
 #include <QtCore/QDir>
@@ -156,6 +157,10 @@ const LimitCase kLimitCases[] = {
      [] { return longAttribute((qint64(128) << 20) + 1); },
      "An attribute value in the document is longer than 134217728 bytes"},
     {"DeepNestingInUtf16", [] { return utf16(nested(5000)); }, "nested more than 1024 deep"},
+    // The parser itself would take EBCDIC nested 2048 deep: the limits hold whatever the encoding.
+    {"DeepNestingInEbcdic", [] { return testsupport::ebcdic(nested(1500)); }, "nested more than 1024 deep"},
+    {"NestingAtTheLimitInEbcdic", [] { return testsupport::ebcdic(nested(1024)); }, ""},
+    {"ManyAttributesInEbcdic", [] { return testsupport::ebcdic(manyAttributes(20000)); }, "more than 10000 attributes"},
     {"MarkupInQuotesAndComments",
      []() -> QByteArray { return "<a x='&lt;b>' y=\"=\"><!-- <c><c> --><![CDATA[<d><d>]]><?p <e>?>" + nested(1000) + "</a>"; }, ""},
 };
@@ -347,6 +352,45 @@ TEST(XmlDocument, SaveKeepsEncodingAndDeclaration)
     ASSERT_TRUE(again.save(second));
     EXPECT_EQ(readAll(second), bytes);
 }
+
+struct ForeignEncodingCase
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+class XmlDocumentForeignEncoding : public ::testing::TestWithParam<ForeignEncodingCase>
+{
+};
+
+// Markup written in such an encoding could not follow an ASCII declaration, and without one it cannot be read.
+TEST_P(XmlDocumentForeignEncoding, IsSavedAsUtf8WithItsDeclaration)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xml");
+    writeAll(path, GetParam().bytes);
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(path)) << doc.parseError().reason().toStdString();
+    ASSERT_TRUE(doc.save(path));
+    EXPECT_EQ(readAll(path),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"\xc3\xa9\">caf\xc3\xa9</a>\n"));
+    XmlDocument again;
+    ASSERT_TRUE(again.load(path)) << again.parseError().reason().toStdString();
+    EXPECT_EQ(again.documentElement().text(), QString::fromUtf8("caf\xc3\xa9"));
+}
+
+const ForeignEncodingCase kForeignEncodingCases[] = {
+    {"Ebcdic", testsupport::ebcdic("<a t=\"\xc3\xa9\">caf\xc3\xa9</a>")},
+    {"Utf16",
+     QByteArray("\xff\xfe", 2) +
+         testsupport::encoded("UTF-16LE",
+                              "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a t=\"\xc3\xa9\">caf\xc3\xa9</a>")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         XmlDocumentForeignEncoding,
+                         ::testing::ValuesIn(kForeignEncodingCases),
+                         testsupport::CaseName{});
 
 TEST(XmlDocument, SaveWithoutDeclarationWritesNone)
 {

@@ -2,8 +2,9 @@
 // word-processor plan document, written as DOCUMENT: in bookmark form, in markup form with --markup, or in the
 // form of the TEMPLATE document it starts from. The plan's items go in child by child; its current outline goes
 // first, row by row in outline order, so that each item takes its place under its parent.
-// plantool todoc --publish [--markup] PLAN DOCUMENT: the document built from the plan's publish outline, item by
-// item as the export hands it over, then the headers and footers and the contents, in either form.
+// plantool todoc --publish [--markup] PLAN DOCUMENT: the document built from the plan's publish outline by the store
+// of a plan bound to it, item by item as the export hands it over, then the headers and footers and the contents, in
+// either form.
 #include "PlanToolCommand.h"
 
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
@@ -15,7 +16,6 @@
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_PlanData/relationships/AttachedItem.h"
 #include "WXN8_PlanData/relationships/MyChildren.h"
-#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
 
 #include "platform/com/KeyedCollection.h"
 #include "platform/wordproc/DocxReader.h"
@@ -117,13 +117,15 @@ int toDocFromPublishXml(PlanData& plan, bool markup, const QString& target)
     auto document = std::make_shared<platform::wordproc::WordDocument>();
     if (markup)
         *document = PlanDocumentTemplate(true);
-    PublishDocumentBuilder builder(document);
-    builder.Deserialize(u"<tablestyle id=\"100\">Table Classic 1</tablestyle>"_s);
+    PlanData built;
+    built.setDocument(QVariant::fromValue(document));
+    IData& store = *built.Data();
+    store.Deserialize(u"<tablestyle id=\"100\">Table Classic 1</tablestyle>"_s);
     const platform::xml::XmlNodeList items = publish.documentElement().selectNodes(u"//planoutline/planitem"_s);
     for (const platform::xml::XmlNode& item : items)
-        builder.Deserialize(QString(u"<planoutline>"_s + item.xml() + u"</planoutline>"_s));
-    builder.Deserialize(headerFooterFragment(plan.Execute(u"PlanTitle"_s).toString()));
-    builder.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
+        store.Deserialize(QString(u"<planoutline>"_s + item.xml() + u"</planoutline>"_s));
+    store.Deserialize(headerFooterFragment(plan.Execute(u"PlanTitle"_s).toString()));
+    store.Deserialize(u"<planoutline><createtoc/></planoutline>"_s);
     QString error;
     if (!platform::wordproc::DocxWriter::save(*document, target, &error)) {
         QTextStream(stderr) << "cannot write " << target << ": " << error << '\n';

@@ -1,4 +1,4 @@
-#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 
@@ -7,13 +7,22 @@
 
 #include <QtCore/QRegularExpression>
 
-#include <algorithm>
+#include <optional>
 
-// The last steps of a built document: every section's header and footer, and the table of contents in a section
-// of its own in front of the plan.
+// The last steps of a document built from publish XML: every section's header and footer, and the table of
+// contents in a section of its own in front of the plan.
 
 using namespace Qt::StringLiterals;
-using namespace platform::wordproc;
+using platform::wordproc::Block;
+using platform::wordproc::Bookmark;
+using platform::wordproc::Markup;
+using platform::wordproc::PageSetup;
+using platform::wordproc::Paragraph;
+using platform::wordproc::Run;
+using platform::wordproc::RunFormat;
+using platform::wordproc::Section;
+using platform::wordproc::Style;
+using platform::wordproc::TabStop;
 using platform::xml::XmlNode;
 
 namespace WXN8_PlanData {
@@ -51,27 +60,30 @@ Run pageNumber()
 
 } // namespace
 
-void PublishDocumentBuilder::ApplyHeadersAndFooters(const XmlNode& header,
-                                                    const XmlNode& appendixHeader,
-                                                    const XmlNode& footer,
-                                                    const XmlNode& appendixFooter)
+void WordDocData::ApplyHeadersAndFooters(const XmlNode& header,
+                                         const XmlNode& appendixHeader,
+                                         const XmlNode& footer,
+                                         const XmlNode& appendixFooter)
 {
+    const bool markup = m_mode == u"xmlmarkup"_s;
+    if (markup)
+        sectionsForMarkupPages();
     QList<Section>& sections = m_document->sections();
     for (int s = 0; s < sections.size(); ++s) {
         sections[s].header = {aligned(Paragraph::Align::Center)};
         sections[s].footer = {aligned(Paragraph::Align::Right)};
-        if (m_markup)
+        if (markup)
             FillSectionHeaderFooterByMarkup(s, header, appendixHeader, footer, appendixFooter);
         else
             FillSectionHeaderFooterByBookmarks(s, header, appendixHeader, footer, appendixFooter);
     }
 }
 
-void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
-                                                                const XmlNode& header,
-                                                                const XmlNode& appendixHeader,
-                                                                const XmlNode& footer,
-                                                                const XmlNode& appendixFooter)
+void WordDocData::FillSectionHeaderFooterByBookmarks(int section,
+                                                     const XmlNode& header,
+                                                     const XmlNode& appendixHeader,
+                                                     const XmlNode& footer,
+                                                     const XmlNode& appendixFooter)
 {
     SectionKind kind = SectionKind::Blank;
     for (const Bookmark& mark : m_document->bookmarks()) {
@@ -91,11 +103,11 @@ void PublishDocumentBuilder::FillSectionHeaderFooterByBookmarks(int section,
     FillSectionHeaderFooter(section, int(kind), header, appendixHeader, footer, appendixFooter);
 }
 
-void PublishDocumentBuilder::FillSectionHeaderFooterByMarkup(int section,
-                                                             const XmlNode& header,
-                                                             const XmlNode& appendixHeader,
-                                                             const XmlNode& footer,
-                                                             const XmlNode& appendixFooter)
+void WordDocData::FillSectionHeaderFooterByMarkup(int section,
+                                                  const XmlNode& header,
+                                                  const XmlNode& appendixHeader,
+                                                  const XmlNode& footer,
+                                                  const XmlNode& appendixFooter)
 {
     // The first plan element of the section that names a kind decides; a cover or legal page keeps it blank.
     SectionKind kind = SectionKind::Blank;
@@ -118,12 +130,12 @@ void PublishDocumentBuilder::FillSectionHeaderFooterByMarkup(int section,
     FillSectionHeaderFooter(section, int(kind), header, appendixHeader, footer, appendixFooter);
 }
 
-void PublishDocumentBuilder::FillSectionHeaderFooter(int section,
-                                                     int sectionKind,
-                                                     const XmlNode& header,
-                                                     const XmlNode& appendixHeader,
-                                                     const XmlNode& footer,
-                                                     const XmlNode& appendixFooter)
+void WordDocData::FillSectionHeaderFooter(int section,
+                                          int sectionKind,
+                                          const XmlNode& header,
+                                          const XmlNode& appendixHeader,
+                                          const XmlNode& footer,
+                                          const XmlNode& appendixFooter)
 {
     const auto kind = SectionKind(sectionKind);
     if (kind == SectionKind::Blank)
@@ -145,7 +157,7 @@ void PublishDocumentBuilder::FillSectionHeaderFooter(int section,
         RenderHeaderFooterText(ownFooter, foot, section);
     } else if (kind == SectionKind::Appendix && !ownFooter.isNull()) {
         foot.runs = {Run::plain(plainText(ownFooter)), pageNumber()};
-    } else if (kind == SectionKind::Appendix && m_markup) {
+    } else if (kind == SectionKind::Appendix && m_mode == u"xmlmarkup"_s) {
         // Without its own footer the appendix shows the main footer's text, and nothing without that.
         foot.runs.clear();
         if (!footer.isNull())
@@ -164,7 +176,7 @@ void PublishDocumentBuilder::FillSectionHeaderFooter(int section,
     foot.borders |= Paragraph::TopBorder;
 }
 
-void PublishDocumentBuilder::RenderHeaderFooterText(const XmlNode& element, Paragraph& paragraph, int section)
+void WordDocData::RenderHeaderFooterText(const XmlNode& element, Paragraph& paragraph, int section)
 {
     if (section < 0 || section >= m_document->sections().size())
         return;
@@ -191,7 +203,7 @@ void PublishDocumentBuilder::RenderHeaderFooterText(const XmlNode& element, Para
     ReplaceFieldPlaceholders(paragraph);
 }
 
-void PublishDocumentBuilder::ReplaceFieldPlaceholders(Paragraph& paragraph)
+void WordDocData::ReplaceFieldPlaceholders(Paragraph& paragraph)
 {
     const std::pair<QString, QString> placeholders[] = {
         {u"[PAGE#]"_s, u"PAGE"_s}, {u"[DATE]"_s, u"DATE"_s}, {u"[TIME]"_s, u"TIME"_s}};
@@ -214,7 +226,7 @@ void PublishDocumentBuilder::ReplaceFieldPlaceholders(Paragraph& paragraph)
     paragraph.runs.removeIf([](const Run& run) { return run.kind == Run::Kind::Text && run.text.isEmpty(); });
 }
 
-QList<Paragraph> PublishDocumentBuilder::contentsEntries() const
+QList<Paragraph> WordDocData::contentsEntries() const
 {
     // The field's shown entries are the headings of the plan, so that a reader that does not update fields
     // still shows the contents.
@@ -248,7 +260,7 @@ QList<Paragraph> PublishDocumentBuilder::contentsEntries() const
     return entries;
 }
 
-void PublishDocumentBuilder::titleContentsSection(int section)
+void WordDocData::titleContentsSection(int section)
 {
     Section& contents = m_document->sections()[section];
     Paragraph header = contents.header.value(0, aligned(Paragraph::Align::Center));
@@ -259,17 +271,58 @@ void PublishDocumentBuilder::titleContentsSection(int section)
     contents.footer = {footer};
 }
 
-void PublishDocumentBuilder::InsertTableOfContents()
+void WordDocData::sectionsForMarkupPages()
 {
-    if (m_markup) {
-        // The toc element placed with the items holds the field; its entries take the field's place.
-        QList<Markup> marks = m_document->markups();
-        const auto toc = std::find_if(marks.cbegin(), marks.cend(), [](const Markup& mark) {
-            return mark.uri == WordDocHelper::PlanNamespace() && mark.element == u"toc"_s;
-        });
-        if (toc == marks.cend())
+    // A cover, legal or contents page placed after other items starts after a paragraph that ends a part of the
+    // section; headers and footers go by section, so each such page becomes a section of its own. Markup does
+    // not reach over a section break: plan and main body end before it, and the items after it still belong
+    // to them.
+    const QString uri = WordDocHelper::PlanNamespace();
+    const auto insideAnItem = [&](int section, int block) {
+        for (const Markup& mark : m_document->markups()) {
+            if (mark.uri == uri && mark.section == section && mark.first <= block && mark.last >= block &&
+                mark.element != u"plan"_s && mark.element != u"mainBody"_s)
+                return true;
+        }
+        return false;
+    };
+    for (int s = 0; s < m_document->sections().size(); ++s) {
+        const QList<Block>& blocks = m_document->sections().at(s).blocks;
+        for (int b = 1; b < blocks.size(); ++b) {
+            if (blocks.at(b).kind != Block::Kind::Paragraph || !blocks.at(b).paragraph.endsSection ||
+                insideAnItem(s, b))
+                continue;
+            m_document->removeBlocks(s, b, b);
+            m_document->splitSection(s, b);
+            break;
+        }
+    }
+}
+
+void WordDocData::InsertTableOfContents()
+{
+    if (m_mode == u"xmlmarkup"_s) {
+        sectionsForMarkupPages();
+        // The toc element placed with the items holds the field; its entries take the field's place, on a page of
+        // their own: what follows it starts a new section, and the page numbers start there.
+        const auto findToc = [this]() -> std::optional<Markup> {
+            for (const Markup& mark : m_document->markups()) {
+                if (mark.uri == WordDocHelper::PlanNamespace() && mark.element == u"toc"_s)
+                    return mark;
+            }
+            return std::nullopt;
+        };
+        const std::optional<Markup> toc = findToc();
+        if (!toc)
             return;
-        const Markup place = *toc;
+        if (toc->last + 1 < m_document->sections().at(toc->section).blocks.size()) {
+            m_document->splitSection(toc->section, toc->last + 1);
+            Section& contents = m_document->sections()[toc->section];
+            m_document->sections()[toc->section + 1].restartNumbering = contents.restartNumbering;
+            contents.restartNumbering = false;
+        }
+        QList<Markup> marks = m_document->markups();
+        const Markup place = *findToc();
         const QList<Paragraph> entries = contentsEntries();
         QList<Block>& blocks = m_document->sections()[place.section].blocks;
         blocks.remove(place.first, place.last - place.first + 1);

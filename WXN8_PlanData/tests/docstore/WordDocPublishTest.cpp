@@ -1,6 +1,6 @@
-#include "WXN8_PlanData/wordexport/PublishDocumentBuilder.h"
 #include "WXN8_PlanData/docstore/PlanDocumentTemplate.h"
 #include "WXN8_PlanData/docstore/PlanMarkupTree.h"
+#include "WXN8_PlanData/docstore/WordDocData.h"
 #include "WXN8_PlanData/docstore/WordDocHelper.h"
 #include "WXN8_PlanData/docstore/WordDocTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -23,7 +23,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::wordproc;
-using WXN8_PlanData::PublishDocumentBuilder;
+using WXN8_PlanData::PlanData;
+using WXN8_PlanData::WordDocData;
 using WordRun = platform::wordproc::Run;
 
 namespace {
@@ -53,25 +54,50 @@ QString fixtureText()
     return QString::fromUtf8(file.readAll());
 }
 
-/** Feeds the fixture to the builder as the export does: table style, each top-level item, headers, contents. */
+/** A plan bound to a document handed in, as the export binds one to the document it builds: its store builds. */
+class PublishedPlan
+{
+public:
+    explicit PublishedPlan(std::shared_ptr<WordDocument> target) : document(std::move(target))
+    {
+        plan.setDocument(QVariant::fromValue(document));
+    }
+    explicit PublishedPlan(bool markup = false)
+        : PublishedPlan(markup ? std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true))
+                               : std::make_shared<WordDocument>())
+    {
+    }
+
+    WordDocData& store() const { return *std::dynamic_pointer_cast<WordDocData>(plan.Data()); }
+    qint32 Deserialize(const QVariant& data) const { return store().Deserialize(data); }
+    void recordProgress(QList<qint16>& progress) const
+    {
+        QObject::connect(&store(), &WordDocData::progressBarChange, [&progress](qint16 percent, const QString&) {
+            progress << percent;
+        });
+    }
+
+    std::shared_ptr<WordDocument> document;
+    PlanData plan;
+};
+
+/** Feeds the fixture to the store as the export does: table style, each top-level item, headers, contents. */
 std::shared_ptr<WordDocument> exportFixture(bool markup = false)
 {
-    auto document = markup ? std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true))
-                           : std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
-    EXPECT_EQ(builder.isMarkupForm(), markup);
-    EXPECT_EQ(builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>")), 0);
+    PublishedPlan published(markup);
+    EXPECT_EQ(published.store().storageMode(), markup ? QStringLiteral("xmlmarkup") : QStringLiteral("bookmarks"));
+    EXPECT_EQ(published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>")), 0);
     platform::xml::XmlDocument xml;
     EXPECT_TRUE(xml.loadXML(fixtureText()));
     const platform::xml::XmlNodeList items =
         xml.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
     for (const auto& item : items)
-        EXPECT_EQ(builder.Deserialize(
+        EXPECT_EQ(published.Deserialize(
                       QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>"))),
                   0);
-    builder.Deserialize(headerFooterFragment());
-    builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
-    return document;
+    published.Deserialize(headerFooterFragment());
+    published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    return published.document;
 }
 
 QStringList paragraphsOf(const Section& section)
@@ -99,7 +125,7 @@ QString textOf(const QList<Paragraph>& paragraphs)
 
 } // namespace
 
-TEST(PublishDocumentBuilder, ExportFragmentsBuildThePlanInSections)
+TEST(WordDocPublish, ExportFragmentsBuildThePlanInSections)
 {
     const std::shared_ptr<WordDocument> document = exportFixture();
     const QList<Section>& sections = document->sections();
@@ -154,7 +180,47 @@ TEST(PublishDocumentBuilder, ExportFragmentsBuildThePlanInSections)
     EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnOrgCh000000000000000000000000000000A8")));
 }
 
-TEST(PublishDocumentBuilder, HeadersAndFootersFollowTheKindOfEachSection)
+class PublishedForms : public testing::TestWithParam<bool>
+{
+};
+
+// The store styles what it places: every heading and every table or chart title keeps with what follows, and the
+// tables in the export's table style stand centred; the appendix's tables take the appendix form of the style.
+TEST_P(PublishedForms, TitlesKeepWithWhatFollowsAndTablesInTheTableStyleAreCentred)
+{
+    const std::shared_ptr<WordDocument> document = exportFixture(GetParam());
+    QStringList titles;
+    QStringList tables;
+    for (const Section& section : document->sections()) {
+        for (const Block& block : section.blocks) {
+            if (block.kind == Block::Kind::Table) {
+                tables << block.table.style + (block.table.centred ? QStringLiteral(" centred") : QString());
+                continue;
+            }
+            const QString style = block.paragraph.style;
+            if (style.startsWith(QStringLiteral("wxntableorchartheading")) ||
+                style.startsWith(QStringLiteral("Heading")))
+                titles << block.paragraph.text() +
+                              (block.paragraph.keepWithNext ? QString() : QStringLiteral(" (alone)"));
+        }
+    }
+    EXPECT_EQ(titles,
+              QStringList({QStringLiteral("1 Executive Summary"),
+                           QStringLiteral("1.1 Objectives"),
+                           QStringLiteral("2 Market Analysis"),
+                           QStringLiteral("2.1 Sales Forecast"),
+                           QStringLiteral("2.2 Sales Forecast Table"),
+                           QStringLiteral("2.3 Sales by Month"),
+                           QStringLiteral("3 Organization Chart"),
+                           QStringLiteral("4.1 Monthly Sales")}));
+    EXPECT_EQ(tables, QStringList({QStringLiteral("TableClassic1 centred"), QStringLiteral("TableAppdxClassic1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PublishedForms, testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("Markup") : std::string("Bookmarks");
+});
+
+TEST(WordDocPublish, HeadersAndFootersFollowTheKindOfEachSection)
 {
     const std::shared_ptr<WordDocument> document = exportFixture();
     const QList<Section>& sections = document->sections();
@@ -179,7 +245,7 @@ TEST(PublishDocumentBuilder, HeadersAndFootersFollowTheKindOfEachSection)
 }
 
 // A document that carries the plan's markup gets the items as plan elements, which the markup collection reads.
-TEST(PublishDocumentBuilder, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
+TEST(WordDocPublish, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plan.docx"));
@@ -228,24 +294,26 @@ TEST(PublishDocumentBuilder, MarkupFormPlacesItemsAsPlanElementsThatReadBack)
     EXPECT_EQ(topics.Item(QStringLiteral("000000000000000000000000000000A5"))->Text(),
               QStringLiteral("<P>Sales follow the seasons, with a peak before the holidays.</P>"));
 
-    // Headers and footers by the first element of each section; the contents and the pages stand alone.
+    // Headers and footers by the first element of each section; the contents and the pages stand alone. The
+    // legal page stands in the main body, which the appendix follows.
     const QList<Section>& sections = document->sections();
     QStringList kinds;
     for (const Section& section : sections)
         kinds << textOf(section.header) + QStringLiteral(" | ") + textOf(section.footer);
-    ASSERT_GE(kinds.size(), 5);
+    ASSERT_EQ(kinds.size(), 5);
     EXPECT_EQ(kinds.at(0), QStringLiteral(" | "));
     EXPECT_EQ(kinds.at(1), QStringLiteral("Table of Contents | "));
     EXPECT_EQ(kinds.at(2), QStringLiteral("Rise & Shine\\t{DATE} \\t[DATE] | \\t\\tPage {PAGE} "));
-    EXPECT_EQ(kinds.at(3), QStringLiteral("\\tAppendix\\t | \\t\\tPage {PAGE} "));
-    EXPECT_EQ(kinds.at(4), QStringLiteral(" | "));
+    EXPECT_EQ(kinds.at(3), QStringLiteral(" | "));
+    EXPECT_EQ(kinds.at(4), QStringLiteral("\\tAppendix\\t | \\t\\tPage {PAGE} "));
+    EXPECT_FALSE(sections.at(1).restartNumbering);
     EXPECT_TRUE(sections.at(2).restartNumbering);
-    EXPECT_TRUE(sections.at(3).page.landscape);
-    EXPECT_FALSE(sections.at(4).page.landscape);
+    EXPECT_FALSE(sections.at(3).page.landscape);
+    EXPECT_TRUE(sections.at(4).page.landscape);
     EXPECT_EQ(paragraphsOf(sections.at(1)).join(QLatin1Char('/')),
               QStringLiteral("TOC1|1 Executive Summary/TOC2|1.1 Objectives/TOC1|2 Market Analysis/"
                              "TOC2|2.1 Sales Forecast"));
-    EXPECT_EQ(paragraphsOf(sections.at(4)), QStringList{QStringLiteral("Normal|This plan is confidential.")});
+    EXPECT_EQ(paragraphsOf(sections.at(3)), QStringList{QStringLiteral("Normal|This plan is confidential.")});
 }
 
 struct MarkupHeaderCase
@@ -312,9 +380,9 @@ TEST_P(MarkupHeaders, FollowTheFirstPlanElementOfEachSection)
         fragment.remove(appendixFooter, fragment.indexOf(QStringLiteral("</planoutline>")) - appendixFooter);
     if (!GetParam().footer)
         fragment.remove(fragment.indexOf(QStringLiteral("<footer")), kFooter.size() - 3);
-    PublishDocumentBuilder builder(document);
-    ASSERT_TRUE(builder.isMarkupForm());
-    EXPECT_EQ(builder.Deserialize(fragment), 0);
+    const PublishedPlan published(document);
+    ASSERT_EQ(published.store().storageMode(), QStringLiteral("xmlmarkup"));
+    EXPECT_EQ(published.Deserialize(fragment), 0);
     QStringList shown;
     for (const Section& section : document->sections())
         shown << textOf(section.header) + QStringLiteral(" | ") + textOf(section.footer);
@@ -326,17 +394,14 @@ TEST_P(MarkupHeaders, FollowTheFirstPlanElementOfEachSection)
 
 INSTANTIATE_TEST_SUITE_P(Table, MarkupHeaders, testing::ValuesIn(kMarkupHeaderCases), testsupport::CaseName{});
 
-TEST(PublishDocumentBuilder, WholePublishDocumentGivesTheSameItemsAsFragments)
+TEST(WordDocPublish, WholePublishDocumentGivesTheSameItemsAsFragments)
 {
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
+    const PublishedPlan published;
     QList<qint16> progress;
-    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
-        progress << percent;
-    });
-    EXPECT_EQ(builder.Deserialize(fixtureText()), 0);
-    EXPECT_TRUE(builder.IsDirty());
-    EXPECT_EQ(document->text(), [] {
+    published.recordProgress(progress);
+    EXPECT_EQ(published.Deserialize(fixtureText()), 0);
+    EXPECT_TRUE(published.store().IsDirty());
+    EXPECT_EQ(published.document->text(), [] {
         auto fragments = exportFixture();
         fragments->sections().removeAt(1); // the contents
         for (Section& section : fragments->sections())
@@ -386,10 +451,10 @@ TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
                                     "</content><appendix class=\"monthly\">%2</appendix></planitem>")
                          .arg(id, table);
     }
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
-    EXPECT_EQ(builder.Deserialize(QString(QStringLiteral("<PlanOutline>") + items + QStringLiteral("</PlanOutline>"))),
-              0);
+    const PublishedPlan published;
+    const std::shared_ptr<WordDocument> document = published.document;
+    EXPECT_EQ(
+        published.Deserialize(QString(QStringLiteral("<PlanOutline>") + items + QStringLiteral("</PlanOutline>"))), 0);
     ASSERT_EQ(document->sections().size(), GetParam().sections);
     EXPECT_EQ(document->sections().last().page.landscape, GetParam().landscape);
     int breaks = 0;
@@ -411,22 +476,22 @@ TEST_P(MonthlyTables, AreLaidOutAsTheAppendixAsks)
 INSTANTIATE_TEST_SUITE_P(Table, MonthlyTables, testing::ValuesIn(kMonthlyCases), testsupport::CaseName{});
 
 // In markup form the appendix element takes its tables, named after it, each after the first on a new page of the
-// appendix's landscape section; a monthly table without an appendix has no place.
-TEST(PublishDocumentBuilder, MarkupAppendixHoldsItsMonthlyTablesPageByPage)
+// appendix's landscape section; a monthly table without an appendix stays a table of the main body.
+TEST(WordDocPublish, MarkupAppendixHoldsItsMonthlyTablesPageByPage)
 {
     const auto monthly = [](const QString& id) {
         return QStringLiteral("<planitem type=\"table\" id=\"X.%1\"><title>%1</title><appendix class=\"monthly\">"
                               "<![CDATA[<TABLE><TR><TD>%1</TD></TR></TABLE>]]></appendix></planitem>")
             .arg(id);
     };
-    auto document = std::make_shared<WordDocument>(WXN8_PlanData::PlanDocumentTemplate(true));
-    PublishDocumentBuilder builder(document);
-    builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"P\"><title>Plan</title>"
-                                       "<content><text><![CDATA[<P>Body</P>]]></text></content></planitem>"
-                                       "</planoutline>"));
-    builder.Deserialize(
+    const PublishedPlan published(true);
+    const std::shared_ptr<WordDocument> document = published.document;
+    published.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"P\"><title>Plan</title>"
+                                         "<content><text><![CDATA[<P>Body</P>]]></text></content></planitem>"
+                                         "</planoutline>"));
+    published.Deserialize(
         QString(QStringLiteral("<planoutline>") + monthly(QStringLiteral("M0")) + QStringLiteral("</planoutline>")));
-    builder.Deserialize(
+    published.Deserialize(
         QString(QStringLiteral("<planoutline><planitem type=\"appendix\" id=\"A\"><title>Appendix</title>"
                                "<children>") +
                 monthly(QStringLiteral("M1")) + monthly(QStringLiteral("M2")) +
@@ -443,9 +508,12 @@ TEST(PublishDocumentBuilder, MarkupAppendixHoldsItsMonthlyTablesPageByPage)
             pageEnds += block.kind == Block::Kind::Paragraph && block.paragraph.endsSection;
         }
     }
-    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(tables, 3);
     EXPECT_EQ(pageEnds, 1);
     const WXN8_PlanData::PlanMarkupTree tree(*document, WXN8_PlanData::WordDocHelper::PlanNamespace());
+    const int lone = tree.find(QStringLiteral("table"), QStringLiteral(".M0"));
+    ASSERT_GE(lone, 0);
+    EXPECT_EQ(tree.node(lone).mark.section, 0);
     for (const QString& id : {QStringLiteral("A.M1"), QStringLiteral("A.M2")}) {
         const int table = tree.find(QStringLiteral("appdxTable"), id);
         ASSERT_GE(table, 0) << id.toStdString();
@@ -456,48 +524,68 @@ TEST(PublishDocumentBuilder, MarkupAppendixHoldsItsMonthlyTablesPageByPage)
               QStringLiteral("plan"));
 }
 
-TEST(PublishDocumentBuilder, RefusesWhatIsNotXmlAndLeavesAReadOnlyPlanAlone)
+TEST(WordDocPublish, RefusesWhatIsNotXmlAndLeavesTheDocumentAlone)
 {
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
-    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><planitem")), WXN8_PlanData::dxmlBadArgument);
-    EXPECT_EQ(builder.Deserialize(QVariant(12)), WXN8_PlanData::dxmlBadArgument);
-    builder.setReadOnly(true);
-    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\"><title>T</title>"
-                                                 "</planitem></planoutline>")),
-              0);
-    EXPECT_TRUE(document->sections().first().blocks.isEmpty());
+    const PublishedPlan published;
+    EXPECT_EQ(published.Deserialize(QStringLiteral("<planoutline><planitem")), WXN8_PlanData::dxmlBadArgument);
+    EXPECT_EQ(published.Deserialize(QVariant(12)), WXN8_PlanData::dxmlBadArgument);
+    EXPECT_TRUE(published.document->sections().first().blocks.isEmpty());
 }
 
-TEST(PublishDocumentBuilder, ContentsNeedATitleAndEmptyFragmentsPlaceNothing)
+// A plan document that another plan of the process holds open is read-only: publish XML changes nothing in it.
+TEST(WordDocPublish, AReadOnlyPlanIgnoresPublishXml)
 {
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.docx"));
+    ASSERT_TRUE(DocxWriter::save(WordDocument(), path));
+    PlanData first;
+    ASSERT_TRUE(first.OpenPlan(path));
+    PlanData second;
+    ASSERT_TRUE(second.OpenPlan(path));
+    ASSERT_TRUE(second.IsReadOnly());
+    const auto document = second.Document().value<std::shared_ptr<WordDocument>>();
+    ASSERT_TRUE(document);
+    const QString before = document->text();
+    EXPECT_EQ(second.Data()->Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\">"
+                                                        "<title>T</title></planitem><createtoc/></planoutline>")),
+              0);
+    EXPECT_EQ(document->text(), before);
+    EXPECT_TRUE(document->bookmarks().isEmpty());
+    EXPECT_FALSE(second.Data()->IsDirty());
+    // The plan that holds it builds it.
+    EXPECT_EQ(first.Data()->Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\">"
+                                                       "<title>T</title></planitem></planoutline>")),
+              0);
+    EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnTitleK")));
+}
+
+TEST(WordDocPublish, ContentsNeedATitleAndEmptyFragmentsPlaceNothing)
+{
+    const PublishedPlan published;
+    const std::shared_ptr<WordDocument> document = published.document;
     QList<qint16> progress;
-    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
-        progress << percent;
-    });
-    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>")), 0);
-    EXPECT_EQ(builder.Deserialize(QStringLiteral("<planoutline/>")), 0);
+    published.recordProgress(progress);
+    EXPECT_EQ(published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>")), 0);
+    EXPECT_EQ(published.Deserialize(QStringLiteral("<planoutline/>")), 0);
     EXPECT_EQ(document->sections().size(), 1);
     EXPECT_TRUE(document->sections().first().blocks.isEmpty());
     EXPECT_EQ(progress, QList<qint16>({-1, -1}));
 }
 
-TEST(PublishDocumentBuilder, CancelKeepsThePlacedItemsAndStillFinishes)
+TEST(WordDocPublish, CancelKeepsThePlacedItemsAndStillFinishes)
 {
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
+    const PublishedPlan published;
+    const std::shared_ptr<WordDocument> document = published.document;
     QList<qint16> progress;
-    QObject::connect(&builder, &PublishDocumentBuilder::ProgressBarChange, [&](qint16 percent, const QString&) {
+    QObject::connect(&published.store(), &WordDocData::progressBarChange, [&](qint16 percent, const QString&) {
         progress << percent;
         if (progress.size() == 3)
-            builder.Execute(QStringLiteral("cancel"));
+            published.plan.Data()->Execute(QStringLiteral("CANCEL"));
     });
     QString items;
     for (int i = 1; i <= 10; ++i)
         items += QStringLiteral("<planitem type=\"Topic\" id=\"K%1\"><title>Topic %1</title></planitem>").arg(i);
-    builder.Deserialize(
+    published.Deserialize(
         QString(QStringLiteral("<planoutline>") + items + QStringLiteral("<createtoc/></planoutline>")));
     EXPECT_EQ(progress, QList<qint16>({10, 20, 30, -1}));
     EXPECT_TRUE(document->bookmarkExists(QStringLiteral("WxnTitleK3")));
@@ -507,17 +595,17 @@ TEST(PublishDocumentBuilder, CancelKeepsThePlacedItemsAndStillFinishes)
     EXPECT_EQ(textOf(document->sections().first().header), QStringLiteral("Table of Contents"));
 }
 
-TEST(PublishDocumentBuilder, MainFooterWithoutItsThreePartsGivesThePageNumber)
+TEST(WordDocPublish, MainFooterWithoutItsThreePartsGivesThePageNumber)
 {
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
-    builder.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\"><title>T</title></planitem>"
-                                       "<header>Plain header</header><footer>ignored text</footer></planoutline>"));
+    const PublishedPlan published;
+    const std::shared_ptr<WordDocument> document = published.document;
+    published.Deserialize(QStringLiteral("<planoutline><planitem type=\"topic\" id=\"K\"><title>T</title></planitem>"
+                                         "<header>Plain header</header><footer>ignored text</footer></planoutline>"));
     EXPECT_EQ(textOf(document->sections().first().header), QStringLiteral("Plain header"));
     EXPECT_EQ(textOf(document->sections().first().footer), QStringLiteral("Page {PAGE}"));
 }
 
-TEST(PublishDocumentBuilder, BuiltDocumentWritesAsAPackage)
+TEST(WordDocPublish, BuiltDocumentWritesAsAPackage)
 {
     EXPECT_FALSE(DocxWriter::package(*exportFixture()).isEmpty());
     // platform/wordproc/tests/check_docx_files.sh hands the document to LibreOffice.
@@ -527,7 +615,7 @@ TEST(PublishDocumentBuilder, BuiltDocumentWritesAsAPackage)
     }
 }
 
-TEST(PublishDocumentBuilder, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
+TEST(WordDocPublish, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText)
 {
     // The plan library's publish outline of the sample plan, item by item as the export hands it over.
     QTemporaryDir folder;
@@ -541,22 +629,22 @@ TEST(PublishDocumentBuilder, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText
     platform::xml::XmlDocument publish;
     ASSERT_TRUE(publish.loadXML(plan.Outline()->Serialize(1024)));
 
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
-    builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    const PublishedPlan published;
+    const std::shared_ptr<WordDocument> document = published.document;
+    published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
     QStringList expected;
     const platform::xml::XmlNodeList items =
         publish.documentElement().selectNodes(QStringLiteral("//planoutline/planitem"));
     for (const auto& item : items) {
-        builder.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+        published.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
         const platform::xml::XmlNodeList topics =
             item.selectNodes(QStringLiteral("descendant-or-self::planitem[@type='topic']"));
         for (const auto& topic : topics)
             expected << topic.selectSingleNode(QStringLiteral("label")).text() + QLatin1Char(' ') +
                             topic.selectSingleNode(QStringLiteral("title")).text();
     }
-    builder.Deserialize(headerFooterFragment());
-    builder.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
+    published.Deserialize(headerFooterFragment());
+    published.Deserialize(QStringLiteral("<planoutline><createtoc/></planoutline>"));
 
     QStringList headings;
     for (const Section& section : document->sections()) {
@@ -583,18 +671,18 @@ TEST(PublishDocumentBuilder, SamplePlanTopicsBecomeNumberedHeadingsWithTheirText
 
 // The sample's sales forecast, fifteen month and year columns: too wide for the portrait line even in the smallest
 // type, it goes into a landscape section of its own, and the body goes on in portrait after it.
-TEST(PublishDocumentBuilder, ATableTooWideForThePortraitLineGetsALandscapeSection)
+TEST(WordDocPublish, ATableTooWideForThePortraitLineGetsALandscapeSection)
 {
     QFile file(testsupport::fixture(QStringLiteral("publish/wide-table.xml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     platform::xml::XmlDocument xml;
     ASSERT_TRUE(xml.loadXML(QString::fromUtf8(file.readAll())));
-    auto document = std::make_shared<WordDocument>();
-    PublishDocumentBuilder builder(document);
-    builder.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
+    const PublishedPlan published;
+    const std::shared_ptr<WordDocument> document = published.document;
+    published.Deserialize(QStringLiteral("<tablestyle id= \"100\">Table Classic 1</tablestyle>"));
     for (const auto& item : xml.documentElement().selectNodes(QStringLiteral("//planoutline/planitem")))
-        builder.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
-    builder.Deserialize(headerFooterFragment());
+        published.Deserialize(QString(QStringLiteral("<planoutline>") + item.xml() + QStringLiteral("</planoutline>")));
+    published.Deserialize(headerFooterFragment());
 
     const QList<Section>& sections = document->sections();
     ASSERT_EQ(sections.size(), 3);
