@@ -8,6 +8,7 @@
 #include "platform/htmledit/RecordingEditSurface.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 
@@ -365,6 +366,31 @@ TEST_F(Toolbars, ATitleTypedAndLeftRenamesOnce)
     mainBar().commitValue(&title, QStringLiteral("Mission Statement"));
     mainBar().endEdit(&title);
     EXPECT_EQ(changes, QStringList{QStringLiteral("|title|Mission Statement")});
+}
+
+// A plan's titles loaded again and again (each refresh of the outline) list sorted in the title box, each load
+// costing every title's row once rather than a refill of the box per title.
+TEST_F(Toolbars, TitlesLoadSortedTakingEachRowOncePerLoad)
+{
+    auto* box = editor->findChild<QComboBox*>(QStringLiteral("Title"));
+    ASSERT_NE(box, nullptr);
+    int inserted = 0;
+    QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted += last - first + 1;
+    });
+    const int count = 400;
+    QList<QPair<QString, QString>> titles;
+    for (int i = 0; i < count; ++i)
+        titles.append({QString::number(i), QStringLiteral("Topic %1").arg((i * 7) % count, 3, 10, QLatin1Char('0'))});
+    editor->setTitle(QStringLiteral("Topic 123"));
+    for (int load = 0; load < 2; ++load)
+        editor->LoadTitles(titles);
+    ASSERT_EQ(box->count(), count);
+    EXPECT_EQ(box->itemText(0), "Topic 000");
+    EXPECT_EQ(box->itemText(count - 1), QStringLiteral("Topic %1").arg(count - 1));
+    EXPECT_EQ(box->currentText(), "Topic 123");
+    // Each load: every title in as it is added, and in again for the sort.
+    EXPECT_LE(inserted, 2 * 2 * count);
 }
 
 TEST_F(Toolbars, ATitlePickedFromTheListMovesToItsTopic)

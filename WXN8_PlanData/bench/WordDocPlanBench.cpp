@@ -1,4 +1,4 @@
-// Opening a word-processor plan and building its outline, at 1x, 4x and 16x the topics.
+// Opening a word-processor plan and building its outline, at 250 to 10,000 topics.
 #include "BenchPlan.h"
 
 #include "WXN8_PlanData/outline/PlanOutline.h"
@@ -41,6 +41,6 @@ void OpenWordDocPlan(benchmark::State& state)
     state.counters["topics"] = double(state.range(0));
 }
 
-BENCHMARK(OpenWordDocPlan)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWordDocPlan)->Arg(250)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

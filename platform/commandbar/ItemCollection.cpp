@@ -5,7 +5,10 @@
 
 #include "platform/com/ComError.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
+#include <numeric>
 
 namespace platform::commandbar {
 
@@ -85,17 +88,27 @@ void ItemCollection::clear()
 
 void ItemCollection::sort()
 {
-    QList<std::shared_ptr<Item>> sorted = m_items;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return captionPlainText(a->caption()).compare(captionPlainText(b->caption()), Qt::CaseInsensitive) < 0;
+    // Each caption's shown text once, rather than twice per comparison.
+    QStringList captions;
+    captions.reserve(m_items.size());
+    for (const auto& item : m_items)
+        captions << captionPlainText(item->caption());
+    QList<qsizetype> order(m_items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&captions](qsizetype a, qsizetype b) {
+        return captions[a].compare(captions[b], Qt::CaseInsensitive) < 0;
     });
-    if (sorted == m_items)
+    if (std::is_sorted(order.cbegin(), order.cend()))
         return;
-    // Views follow a sort as a removal and a re-insertion of every entry.
-    QList<std::shared_ptr<Item>> keep = m_items;
-    for (const auto& item : keep)
-        emit m_bar->itemAboutToBeRemoved(item.get());
-    m_items.clear();
+    QList<std::shared_ptr<Item>> sorted;
+    sorted.reserve(order.size());
+    for (const qsizetype slot : order)
+        sorted.append(m_items[slot]);
+    // Views follow a sort as a removal of every entry, the last first, and a re-insertion of each in the new order.
+    while (!m_items.isEmpty()) {
+        emit m_bar->itemAboutToBeRemoved(m_items.last().get());
+        m_items.removeLast();
+    }
     for (const auto& item : sorted) {
         m_items.append(item);
         emit m_bar->itemInserted(item.get());
@@ -104,7 +117,8 @@ void ItemCollection::sort()
 
 qsizetype ItemCollection::indexOf(const Item* item) const
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
+    // From the end, where lists grow and shrink.
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
         if (m_items[i].get() == item)
             return i;
     }

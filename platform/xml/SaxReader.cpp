@@ -89,7 +89,8 @@ void onStartElement(void* userData, const xmlChar* localName, const xmlChar* pre
                     int namespaceCount, const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes)
 {
     SaxState* state = stateOf(userData);
-    if (state->stopped || !withinLimits(state, state->limits->element(namespaceCount + attributeCount)))
+    if (state->stopped || !withinLimits(state, state->limits->element(namespaceCount + attributeCount,
+                                                                  longestAttributeValue(attributeCount, attributes))))
         return;
     state->attributes.clear();
     for (int i = 0; i < namespaceCount; ++i) {
@@ -206,8 +207,12 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
     QByteArray chunk(kChunkSize, Qt::Uninitialized);
     bool onlySpace = true;
     bool readFailed = false;
+    xmlParserCtxtPtr context = nullptr;
     auto readChunk = [&]() -> int {
-        const qint64 length = device->read(chunk.data(), kChunkSize);
+        const qint64 wanted = nextPushSize(context, kChunkSize);
+        if (chunk.size() < wanted)
+            chunk.resize(wanted);
+        const qint64 length = device->read(chunk.data(), wanted);
         readFailed = readFailed || length < 0;
         if (length > 0 && !limits.scan(chunk.constData(), length))
             return 0;
@@ -222,8 +227,8 @@ bool SaxReader::parseDevice(QIODevice* device, const QString& url)
     // The first bytes go in with the context, so that a BOM or the encoding declaration decides the encoding.
     const int head = qMin(length, 4);
     const QByteArray urlBytes = url.toUtf8();
-    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, &state, chunk.constData(), head,
-                                                       url.isEmpty() ? nullptr : urlBytes.constData());
+    context =
+        xmlCreatePushParserCtxt(&sax, &state, chunk.constData(), head, url.isEmpty() ? nullptr : urlBytes.constData());
     if (!context) {
         t_state = previous;
         return false;

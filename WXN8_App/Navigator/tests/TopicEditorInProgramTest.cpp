@@ -14,6 +14,11 @@
 #include "WXN8_EditText/InsertTableDialog.h"
 #include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/StyleDialog.h"
+#include "WXN8_PlanData/interfaces/IData.h"
+#include "WXN8_PlanData/interfaces/IcolTopics.h"
+#include "WXN8_PlanData/items/TopicItem.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
+#include "WXN8_PlanData/plan/PlanData.h"
 #include "common/widgets/PropsFont.h"
 #include "platform/commandbar/CommandBar.h"
 #include "platform/commandbar/Item.h"
@@ -42,6 +47,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -50,6 +56,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -726,6 +734,62 @@ TEST(TopicEditorInTheProgram, ATableAndAParagraphFormatFromTheMenusAreSaved)
     EXPECT_TRUE(stored.contains(u"align=\"center\""_s) || stored.contains(u"align=center"_s)) << stored.toStdString();
     EXPECT_EQ(stored.count(u"<TD"_s, Qt::CaseInsensitive), 8) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"Start-up costs"_s));
+}
+
+// A plan of many topics in the running program: the topic editor's title box lists every topic, sorted, and a
+// refresh of the outline loads the list again taking each title's row once, not a refill of the box per title.
+TEST(TopicEditorInTheProgram, ALongPlansTitlesListSortedAndLoadAgainOneRowPerTitle)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    shelltest::ShellMachine machine;
+    machine.registerEdition(u"SBP"_s, machine.sampleEdition());
+    const QString plan = machine.copySamplePlan(u"long.sbp"_s);
+    constexpr int kAdded = 1500;
+    {
+        WXN8_PlanData::PlanData data;
+        ASSERT_TRUE(data.OpenPlan(plan));
+        const auto topics = data.Data()->Topics();
+        QString chapter;
+        for (int i = 0; i < kAdded; ++i) {
+            const QString id = u"19%1"_s.arg(i, 30, 10, QLatin1Char('0'));
+            // Chapters of ten under Mission, each with its nine topics.
+            auto topic = topics->Add(id, i % 10 == 0 ? kTopicEditorInProgramMission : chapter);
+            topic->setTitle(u"Added topic %1"_s.arg((i * 7) % kAdded, 4, 10, QLatin1Char('0')));
+            topics->Save(topic);
+            if (i % 10 == 0)
+                chapter = id;
+        }
+        data.SavePlan();
+    }
+
+    TopicEditorInProgramProgram program(machine);
+    ASSERT_TRUE(program.open(plan));
+    program.window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program.window()));
+    program.click(kTopicEditorInProgramMission);
+    auto* box = program.editor()->findChild<QComboBox*>(u"Title"_s);
+    ASSERT_NE(box, nullptr);
+    QStringList rows;
+    for (int i = 0; i < box->count(); ++i)
+        rows << box->itemText(i);
+    EXPECT_GT(rows.size(), kAdded);
+    EXPECT_TRUE(rows.contains(u"Added topic 0000"_s) && rows.contains(u"Added topic 1499"_s));
+    QStringList sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(rows, sorted);
+    EXPECT_EQ(box->currentText(), u"Mission"_s);
+
+    int inserted = 0;
+    QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted += last - first + 1;
+    });
+    program.app->Document()->Plandata()->Outline()->Refresh();
+    EXPECT_EQ(box->count(), rows.size());
+    EXPECT_EQ(box->currentText(), u"Mission"_s);
+    // Every title in as it is added, and in again for the sort.
+    EXPECT_LE(inserted, 2 * rows.size());
 }
 
 } // namespace

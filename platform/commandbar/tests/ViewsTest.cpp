@@ -404,6 +404,109 @@ TEST(Views, ABoxReportsItsKeysFocusPickAndLeaving)
     EXPECT_EQ(events, (QStringList{"focus", "key Z in Topic", "left Topic", "focus", "chosen Keys to Success"}));
 }
 
+// The rows of a combo box as the user sees them when it opens.
+QStringList rowsOf(const QComboBox* box)
+{
+    QStringList rows;
+    for (int i = 0; i < box->count(); ++i)
+        rows << box->itemText(i);
+    return rows;
+}
+
+struct BoxChangeCase
+{
+    const char* name;
+    std::function<void(Item* box)> change;
+    QStringList rows;
+};
+
+class BoxChange : public ::testing::TestWithParam<BoxChangeCase>
+{
+};
+
+// Both kinds of box list their shown entries in order after each kind of change, and keep showing their value.
+TEST_P(BoxChange, ListsTheShownEntriesInOrderAndKeepsTheValue)
+{
+    for (const ItemKind kind : {ItemKind::FixedList, ItemKind::DropDownList}) {
+        Window w;
+        Item* topic = w.toolBar.items().add("Topic", {}, kind);
+        for (const char* caption : {"Mission", "&Vision", "Keys", "Market"})
+            topic->subItems().add(QString::fromLatin1(caption).remove(u'&'), caption, ItemKind::ListEntry);
+        topic->subItems().item(QStringLiteral("Keys"))->setVisibility(0);
+        topic->setValue("Market");
+        auto* box = qobject_cast<QComboBox*>(w.toolView->widgetOf("Topic"));
+        ASSERT_NE(box, nullptr);
+        GetParam().change(topic);
+        EXPECT_EQ(rowsOf(box), GetParam().rows) << int(kind);
+        EXPECT_EQ(box->currentText(), "Market") << int(kind);
+    }
+}
+
+const BoxChangeCase kBoxChangeCases[] = {
+    {"AddedAtTheEnd",
+     [](Item* box) { box->subItems().add("Zeta", "Zeta", ItemKind::ListEntry); },
+     {"Mission", "Vision", "Market", "Zeta"}},
+    {"AddedAfterAHiddenEntry",
+     [](Item* box) { box->subItems().add("Goals", "Goals", ItemKind::ListEntry, {}, 4); },
+     {"Mission", "Vision", "Goals", "Market"}},
+    {"AddedFirst",
+     [](Item* box) { box->subItems().add("Alpha", "Alpha", ItemKind::ListEntry, {}, 1); },
+     {"Alpha", "Mission", "Vision", "Market"}},
+    {"RemovedInTheMiddle", [](Item* box) { box->subItems().remove(QStringLiteral("Vision")); }, {"Mission", "Market"}},
+    {"HiddenEntryRemoved",
+     [](Item* box) { box->subItems().remove(QStringLiteral("Keys")); },
+     {"Mission", "Vision", "Market"}},
+    {"Sorted", [](Item* box) { box->subItems().sort(); }, {"Market", "Mission", "Vision"}},
+    {"SortedAfterShowingTheHiddenOne",
+     [](Item* box) {
+         box->subItems().item(QStringLiteral("Keys"))->setVisibility(1);
+         box->subItems().sort();
+     },
+     {"Keys", "Market", "Mission", "Vision"}},
+    {"Renamed",
+     [](Item* box) { box->subItems().item(QStringLiteral("Mission"))->setCaption("&Purpose"); },
+     {"Purpose", "Vision", "Market"}},
+    {"ClearedAndFilledAgain",
+     [](Item* box) {
+         box->subItems().clear();
+         for (const char* caption : {"Market", "Team"})
+             box->subItems().add(caption, caption, ItemKind::ListEntry);
+     },
+     {"Market", "Team"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Views, BoxChange, ::testing::ValuesIn(kBoxChangeCases), testsupport::CaseName{});
+
+// A long list filled one entry at a time, sorted and cleared costs each entry's row once per change, not a refill of
+// the whole list on every entry.
+TEST(Views, ALongListTakesEachEntrysRowOncePerChange)
+{
+    Window w;
+    Item* topic = w.toolBar.items().add("Topic", {}, ItemKind::DropDownList);
+    auto* box = qobject_cast<QComboBox*>(w.toolView->widgetOf("Topic"));
+    ASSERT_NE(box, nullptr);
+    int inserted = 0;
+    int removed = 0;
+    QObject::connect(box->model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted += last - first + 1;
+    });
+    QObject::connect(box->model(), &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int last) {
+        removed += last - first + 1;
+    });
+    const int entries = 500;
+    for (int i = 0; i < entries; ++i)
+        topic->subItems().add(
+            QString::number(i), QStringLiteral("Topic %1").arg((i * 7) % entries), ItemKind::ListEntry);
+    EXPECT_EQ(box->count(), entries);
+    topic->subItems().sort();
+    EXPECT_EQ(box->itemText(1), "Topic 1");
+    topic->subItems().clear();
+    EXPECT_EQ(box->count(), 0);
+    // Each entry once in, once out and in again for the sort, once out for the clear.
+    EXPECT_LE(inserted, 2 * entries);
+    EXPECT_LE(removed, 2 * entries);
+}
+
 TEST(Views, ProgressShowsPercentAndTextAndHidesWithItsItem)
 {
     Window w;

@@ -31,6 +31,19 @@ bool isBoxEntry(const Item* item)
     return item->parentItem() && isBoxKind(item->parentItem()->kind());
 }
 
+// The row of a box entry in the box's combo box, whose rows are the shown entries in order. Counted from the end,
+// where entries come and go while a list loads; `listed` when the entry already has its row.
+int boxRow(const QComboBox* combo, const Item* entry, bool listed)
+{
+    const auto& entries = entry->collection().items();
+    int after = 0;
+    for (qsizetype i = entries.size() - 1; i >= 0 && entries[i].get() != entry; --i) {
+        if (entries[i]->isShown())
+            ++after;
+    }
+    return combo->count() - after - (listed ? 1 : 0);
+}
+
 void removeFromWidgets(QAction* action)
 {
     for (QObject* object : action->associatedObjects()) {
@@ -192,7 +205,7 @@ void BarBinder::insert(Item* item)
     if (!isMine(item) || m_actions.contains(item) || m_widgets.contains(item))
         return;
     if (isBoxEntry(item)) {
-        syncBoxEntries(item->parentItem());
+        syncBoxEntry(item, true);
         return;
     }
     QWidget* container = containerOf(item);
@@ -229,7 +242,9 @@ void BarBinder::create(Item* item, QWidget* container, QAction* before)
     }
     if (action)
         m_actions.insert(item, action);
-    if (!isBoxKind(item->kind())) {
+    if (isBoxKind(item->kind())) {
+        syncBoxEntries(item);
+    } else {
         for (const auto& child : item->subItems().items())
             insert(child.get());
     }
@@ -250,8 +265,7 @@ void BarBinder::drop(Item* item)
     if (!isMine(item))
         return;
     if (isBoxEntry(item)) {
-        // The entry is still listed while it is being removed: skip it.
-        syncBoxEntries(item->parentItem(), item);
+        syncBoxEntry(item, false);
         return;
     }
     QAction* action = m_actions.value(item);
@@ -317,10 +331,9 @@ void BarBinder::sync(Item* item)
             action->setFont(font);
         }
     }
+    // A box's entries follow their own changes; its value and state are all that change here.
     if (QWidget* widget = m_widgets.value(item))
         syncWidget(item, widget, !action || m_ownVisibility.contains(item));
-    if (isBoxKind(item->kind()))
-        syncBoxEntries(item);
     if (m_decorator && item->parentItem() == m_root->owner())
         m_decorator(item, action);
     --m_syncing;
@@ -368,7 +381,8 @@ void BarBinder::syncWidget(Item* item, QWidget* widget, bool ownVisibility)
         if (box->isEditable()) {
             if (box->currentText() != text)
                 box->setEditText(text);
-        } else {
+        } else if (box->currentIndex() < 0 ? !text.isEmpty() : box->currentText() != text) {
+            // Looked up only when the shown entry is not the value already.
             box->setCurrentIndex(box->findText(text));
         }
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -376,7 +390,7 @@ void BarBinder::syncWidget(Item* item, QWidget* widget, bool ownVisibility)
     }
 }
 
-void BarBinder::syncBoxEntries(Item* box, const Item* skip)
+void BarBinder::syncBoxEntries(Item* box)
 {
     auto* combo = qobject_cast<QComboBox*>(m_widgets.value(box));
     if (!combo)
@@ -384,10 +398,39 @@ void BarBinder::syncBoxEntries(Item* box, const Item* skip)
     ++m_syncing;
     combo->clear();
     for (const auto& entry : box->subItems().items()) {
-        if (entry->isShown() && entry.get() != skip)
+        if (entry->isShown())
             combo->addItem(captionPlainText(entry->caption()));
     }
     syncWidget(box, combo, !m_actions.value(box) || m_ownVisibility.contains(box));
+    --m_syncing;
+}
+
+void BarBinder::syncBoxEntry(Item* entry, bool inserted)
+{
+    Item* box = entry->parentItem();
+    auto* combo = qobject_cast<QComboBox*>(m_widgets.value(box));
+    if (!combo || !entry->isShown())
+        return;
+    // One row in or out, where a refill would cost every entry on every change of a long list.
+    ++m_syncing;
+    const QString value = box->value().toString();
+    const int row = boxRow(combo, entry, !inserted);
+    const int current = combo->currentIndex();
+    const bool valueShown = current >= 0 && combo->itemText(current) == value;
+    const QString caption = captionPlainText(entry->caption());
+    if (inserted)
+        combo->insertItem(row, caption);
+    else
+        combo->removeItem(row);
+    if (combo->isEditable()) {
+        if (combo->currentText() != value)
+            combo->setEditText(value);
+    } else if (!valueShown || (!inserted && row == current)) {
+        // The box may have picked a row of its own: the value's row, looked up only when its own row went.
+        const int wanted = inserted ? (caption == value ? row : -1) : (valueShown ? combo->findText(value) : -1);
+        if (combo->currentIndex() != wanted)
+            combo->setCurrentIndex(wanted);
+    }
     --m_syncing;
 }
 

@@ -82,7 +82,10 @@ private:
     void sync(Item* item);
     void syncShortcut(Item* item, QAction* action);
     void syncWidget(Item* item, QWidget* widget, bool ownVisibility);
-    void syncBoxEntries(Item* box, const Item* skip = nullptr);
+    /** Fills a box's combo box with its shown entries. */
+    void syncBoxEntries(Item* box);
+    /** An entry inserted into a box or about to leave it: its row comes or goes. */
+    void syncBoxEntry(Item* entry, bool inserted);
     void changed(Item* item, const QString& property);
     void triggered(Item* item);
 

@@ -1,5 +1,8 @@
-// Load, id lookups and save of a ~20 MB plan-like document, beside plain libxml2 doing the same load and save.
+// Load, id lookups and save of a ~20 MB plan-like document, beside plain libxml2 doing the same load and save;
+// documents with one long attribute value.
 
+#include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/SaxReader.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
@@ -8,6 +11,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -162,6 +166,65 @@ void BM_XPathLookups100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_XPathLookups100)->Unit(benchmark::kMillisecond);
+
+// A document whose one attribute holds range(0) MB ('>' among its characters, as a value may hold it), loaded
+// through the layer and read through the reader, beside plain libxml2 reading the same file.
+QString longAttributeFile(const QTemporaryDir& dir, qint64 megabytes)
+{
+    const QString path = dir.filePath(QStringLiteral("long-attribute.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the document");
+    file.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<plandata>\r\n\t<topics>\r\n\t\t<topicitem id=\"1\" note=\"");
+    const QByteArray block = QByteArray("x > y & ", 8).replace("&", "&amp;").leftJustified(1024, 'a');
+    for (qint64 i = 0; i < megabytes * 1024; ++i)
+        file.write(block);
+    file.write("\"><title>Topic</title></topicitem>\r\n\t</topics>\r\n</plandata>\r\n");
+    return path;
+}
+
+void BM_LoadLongAttribute(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = longAttributeFile(dir, state.range(0));
+    for (auto _ : state) {
+        XmlDocument doc;
+        if (!doc.load(path))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.documentElement());
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_LoadLongAttribute)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLongAttribute(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = longAttributeFile(dir, state.range(0));
+    SaxContentHandler handler;
+    for (auto _ : state) {
+        SaxReader reader;
+        reader.setContentHandler(&handler);
+        if (!reader.parseFile(path))
+            state.SkipWithError("read failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_ReadLongAttribute)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLongAttributePlainLibxml2(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(longAttributeFile(dir, state.range(0)));
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
+        if (!doc)
+            state.SkipWithError("load failed");
+        xmlFreeDoc(doc);
+    }
+}
+BENCHMARK(BM_LoadLongAttributePlainLibxml2)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,6 +22,11 @@ QString tooLong()
     return QStringLiteral("A text in the document is longer than %1 bytes.").arg(MarkupLimits::kMaxTextBytes);
 }
 
+QString tooLongValue()
+{
+    return QStringLiteral("An attribute value in the document is longer than %1 bytes.").arg(MarkupLimits::kMaxTextBytes);
+}
+
 } // namespace
 
 bool MarkupLimits::fail(const QString& reason)
@@ -30,7 +35,7 @@ bool MarkupLimits::fail(const QString& reason)
     return false;
 }
 
-bool MarkupLimits::element(int attributes)
+bool MarkupLimits::element(int attributes, qint64 longestValue)
 {
     if (exceeded())
         return false;
@@ -39,6 +44,8 @@ bool MarkupLimits::element(int attributes)
         return fail(tooDeep());
     if (attributes > kMaxAttributes)
         return fail(tooManyAttributes());
+    if (longestValue > kMaxTextBytes)
+        return fail(tooLongValue());
     return true;
 }
 
@@ -152,7 +159,9 @@ qint64 MarkupLimits::skip(const char* data, qint64 length)
         text = true;
         break;
     case State::Quoted:
-        found = upTo(m_quote);
+        // Up to the limit at once: the byte past it goes to step(), which reports it where it stands.
+        found = data + std::min<qint64>(upTo(m_quote) - data, kMaxTextBytes - m_value);
+        m_value += found - data;
         break;
     case State::EndTag:
     case State::Instruction:
@@ -225,6 +234,7 @@ bool MarkupLimits::step(char c)
         if (c == '"' || c == '\'') {
             m_quote = c;
             m_state = State::Quoted;
+            m_value = 0;
         } else if (c == '=') {
             if (++m_attributes > kMaxAttributes)
                 return fail(tooManyAttributes());
@@ -238,6 +248,8 @@ bool MarkupLimits::step(char c)
     case State::Quoted:
         if (c == m_quote)
             m_state = State::StartTag;
+        else if (++m_value > kMaxTextBytes)
+            return fail(tooLongValue());
         break;
     case State::EndTag:
         if (c == '>') {

@@ -8,9 +8,9 @@ namespace platform::xml::detail {
 
 /**
  * Watches the raw bytes of a document on their way to the parser and stops it before an element with too many
- * attributes, too deep a nesting or too long a text costs more than a sane document ever needs. Works on the
- * markup characters alone: bytes of an ASCII-compatible encoding, or 16-bit units of UTF-16 (found from the
- * first bytes). The same limits are also counted on what the parser hands on (element(), endElement(), text()),
+ * attributes, too deep a nesting, or too long a text or attribute value costs more than a sane document ever needs.
+ * Works on the markup characters alone: bytes of an ASCII-compatible encoding, or 16-bit units of UTF-16 (found from
+ * the first bytes). The same limits are also counted on what the parser hands on (element(), endElement(), text()),
  * so that a document in any other encoding (EBCDIC, UTF-32) is held to them too.
  */
 class MarkupLimits
@@ -24,7 +24,7 @@ public:
     bool scan(const char* data, qint64 length);
 
     /** An element the parser read, with its attributes and namespace declarations; false once a limit is passed. */
-    bool element(int attributes);
+    bool element(int attributes, qint64 longestValue);
     void endElement();
     /** Text the parser read inside the current element; false once a limit is passed. */
     bool text(qint64 length);
@@ -64,6 +64,7 @@ private:
     int m_attributes = 0;
     int m_doctypeBrackets = 0;
     qint64 m_text = 0;
+    qint64 m_value = 0; // bytes of the attribute value being read
     int m_parsedDepth = 0;
     qint64 m_parsedText = 0;
     qint64 m_offset = 0;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -209,7 +210,8 @@ void startElementLimited(void* context,
                          int defaultedCount,
                          const xmlChar** attributes)
 {
-    if (!withinLimits(context, t_capture->limits->element(namespaceCount + attributeCount)))
+    if (!withinLimits(context, t_capture->limits->element(namespaceCount + attributeCount,
+                                                                    longestAttributeValue(attributeCount, attributes))))
         return;
     startElementIndexed(
         context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
@@ -1158,6 +1160,22 @@ void stripBlankChildren(xmlNodePtr element)
     }
 }
 
+qint64 longestAttributeValue(int count, const xmlChar** attributes)
+{
+    qint64 longest = 0;
+    // Five pointers an attribute: local name, prefix, namespace, value and the value's end.
+    for (int i = 0; i < count; ++i)
+        longest = std::max<qint64>(longest, attributes[5 * i + 4] - attributes[5 * i + 3]);
+    return longest;
+}
+
+qint64 nextPushSize(xmlParserCtxtPtr context, qint64 chunk)
+{
+    if (!context || !context->input || !context->input->cur || !context->input->end)
+        return chunk;
+    // Within what one push can take.
+    return std::clamp<qint64>(context->input->end - context->input->cur, chunk, std::numeric_limits<int>::max() / 2);
+}
 
 xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error)
 {
@@ -1185,10 +1203,15 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
                     | (options.preserveWhiteSpace ? 0 : XML_PARSE_NOBLANKS);
     // Pushed in large chunks: the push parser hands on character data and CDATA sections a block at a time where
     // the pull parser reads them character by character, and builds the same tree.
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    constexpr qint64 kChunk = 64 * 1024;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
     bool readFailed = false;
+    xmlParserCtxtPtr context = nullptr;
     const auto readChunk = [&]() -> qint64 {
-        const qint64 count = input.read(chunk.data(), chunk.size());
+        const qint64 wanted = nextPushSize(context, kChunk);
+        if (chunk.size() < wanted)
+            chunk.resize(wanted);
+        const qint64 count = input.read(chunk.data(), wanted);
         if (count < 0)
             readFailed = true;
         else if (count > 0 && !limits.scan(chunk.constData(), count))
@@ -1198,8 +1221,8 @@ xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions
     qint64 count = readChunk();
     // The first bytes go in with the context, for the parser to tell the encoding from them.
     const int given = count > 0 ? int(std::min<qint64>(count, 4)) : 0;
-    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(nullptr, nullptr, given ? chunk.constData() : nullptr, given,
-                                                       url.isEmpty() ? nullptr : urlBytes.constData());
+    context = xmlCreatePushParserCtxt(
+        nullptr, nullptr, given ? chunk.constData() : nullptr, given, url.isEmpty() ? nullptr : urlBytes.constData());
     if (!context) {
         t_capture = previous;
         error = XmlParseError(XmlParseError::ErrorParserBase + XML_ERR_NO_MEMORY, QStringLiteral("Out of memory."),

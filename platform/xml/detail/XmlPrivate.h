@@ -283,6 +283,14 @@ struct ParseOptions
 };
 /** Parses an open device safely, streaming it; on failure returns nullptr and fills the error. */
 xmlDocPtr parseDocument(QIODevice& input, const QString& url, const ParseOptions& options, XmlParseError& error);
+/**
+ * Bytes to read before the next push: `chunk`, or what the parser still holds unparsed when that is more. While a
+ * tag or a text is unfinished the parser looks over all it holds on each push; pushes that grow with it keep a long
+ * attribute value or text linear.
+ */
+qint64 nextPushSize(xmlParserCtxtPtr context, qint64 chunk);
+/** The longest value among a start tag's attributes as the parser hands them on (five pointers each). */
+qint64 longestAttributeValue(int count, const xmlChar** attributes);
 /** Parse error for a fault reported at a line (schema violations), placed at that line's offset in the bytes. */
 qint64 offsetOfLine(const QByteArray& bytes, int line, int column);
 /**

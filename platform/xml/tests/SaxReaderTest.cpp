@@ -223,6 +223,32 @@ TEST(SaxReader, RefusesAnElementWithTooManyAttributes)
     EXPECT_EQ(finder.m_events, QStringList({"start:resources"}));
 }
 
+// A value far longer than what the parser is handed at a time, with markup characters in it, reaches the handler
+// whole.
+TEST(SaxReader, AnAttributeValueOverManyChunksReachesTheHandlerWhole)
+{
+    struct Notes : SaxContentHandler
+    {
+        bool startElement(const QString&, const QString&, const QString& qName, const SaxAttributes& atts) override
+        {
+            if (qName == "resource")
+                note = atts.value("note");
+            return true;
+        }
+        QString note;
+    } notes;
+    const QByteArray piece = "x > y &amp; 'z' ";
+    const qint64 pieces = 3 * 1024 * 1024 / piece.size();
+    QByteArray xml = "<resources><resource note=\"" + piece.repeated(pieces) + "\"/></resources>";
+    QBuffer device(&xml);
+    device.open(QIODevice::ReadOnly);
+    SaxReader reader;
+    reader.setContentHandler(&notes);
+    ASSERT_TRUE(reader.parseDevice(&device)) << reader.parseError().reason().toStdString();
+    EXPECT_EQ(notes.note.size(), pieces * (piece.size() - 4));
+    EXPECT_TRUE(notes.note.endsWith("x > y & 'z' "));
+}
+
 TEST(SaxReader, RefusesDeepNestingInAnEncodingItsByteScanCannotFollow)
 {
     ResourceFinder finder("absent");

@@ -103,6 +103,13 @@ QByteArray longText(qint64 bytes)
     return "<a>" + QByteArray(bytes, 'x') + "</a>";
 }
 
+QByteArray longAttribute(qint64 bytes)
+{
+    QByteArray xml;
+    xml.reserve(bytes + 16);
+    return xml.append("<a note=\"").append(bytes, 'x').append("\"/>");
+}
+
 QByteArray utf16(const QByteArray& ascii)
 {
     QByteArray wide = "\xFF\xFE";
@@ -146,6 +153,9 @@ const LimitCase kLimitCases[] = {
     {"DeepNesting", [] { return nested(5000); }, "nested more than 1024 deep"},
     {"NestingAtTheLimit", [] { return nested(1024); }, ""},
     {"LongText", [] { return longText((qint64(128) << 20) + 1); }, "longer than 134217728 bytes"},
+    {"LongAttributeValue",
+     [] { return longAttribute((qint64(128) << 20) + 1); },
+     "An attribute value in the document is longer than 134217728 bytes"},
     {"DeepNestingInUtf16", [] { return utf16(nested(5000)); }, "nested more than 1024 deep"},
     // The parser itself would take EBCDIC nested 2048 deep: the limits hold whatever the encoding.
     {"DeepNestingInEbcdic", [] { return testsupport::ebcdic(nested(1500)); }, "nested more than 1024 deep"},
@@ -156,6 +166,26 @@ const LimitCase kLimitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XmlDocumentLimits, ::testing::ValuesIn(kLimitCases), testsupport::CaseName{});
+
+// A value far longer than what the parser is handed at a time, with markup characters in it, comes through whole.
+TEST(XmlDocument, AnAttributeValueOverManyChunksComesThroughWhole)
+{
+    const QByteArray piece = "x > y &amp; 'z' ";
+    const qint64 pieces = 3 * 1024 * 1024 / piece.size();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.xml");
+    writeAll(path,
+             "<plandata><topicitem id=\"t1\" note=\"" + piece.repeated(pieces) +
+                 "\"><title>T</title></topicitem></plandata>");
+    XmlDocument doc;
+    ASSERT_TRUE(doc.load(path)) << doc.parseError().reason().toStdString();
+    const XmlNode topic = doc.elementById("t1", "topicitem");
+    ASSERT_FALSE(topic.isNull());
+    const QString note = topic.attribute("note");
+    EXPECT_EQ(note.size(), pieces * (piece.size() - 4));
+    EXPECT_TRUE(note.startsWith("x > y & 'z' x > y & "));
+    EXPECT_EQ(topic.selectSingleNode("title").text(), "T");
+}
 
 struct LimitPlaceCase
 {
