@@ -72,7 +72,7 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     // The plan's balances were copied as values to the rows the pilot compares with.
     EXPECT_EQ(f.formula(kYear1, 38, 3), QString());
     EXPECT_EQ(f.number(kYear1, 38, 3), f.number(kYear1, 28, 3));
-    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 18, 14), 0.01);
+    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 20, 14), 0.01);
     // A second view of the book, limited to the table, with its first row and column frozen.
     auto& view = f.pilot.grid()->view();
     EXPECT_NE(&view, f.seed.master.BookView());
@@ -173,6 +173,9 @@ TEST(CashPilot, AnEmptiedBoxBecomesZeroAndNothingIsWrittenBeforeAnInitialisation
     f.type(2, u"3"_s);
     EXPECT_FALSE(f.pilot.IsDirty()) << "not loaded yet";
     EXPECT_EQ(f.formula(kYear1, 9, 3), u"$P9"_s);
+    // A business that keeps stock: the months of stock on hand count.
+    ASSERT_TRUE(f.seed.master.SetRangeValues(true, u"PS_Inventory"_s, 1, 1));
+    f.seed.master.Recalc();
     f.pilot.Init3(&f.seed.master, 1);
     f.pilot.input(2)->setFocus();
     f.pilot.input(2)->clear();
