@@ -701,6 +701,27 @@ TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAn
     check(*again);
 }
 
+// A personnel row holds the row's total pay: its instructions say so, and a headcount typed below leaves the payroll
+// as it was.
+TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
+{
+    const auto program = start();
+    program->click(u"20000000000000000000000000000500"_s);
+    const platform::xml::XmlNode instruction = WXN8_App::PageView::templateItem(
+        program->app.get(), u"instructions"_s, u"instruction.20000000000000000000000000000500"_s);
+    ASSERT_FALSE(instruction.isNull());
+    EXPECT_TRUE(instruction.text().contains(u"total monthly pay"_s)) << instruction.text().toStdString();
+    EXPECT_TRUE(instruction.text().contains(u"headcount does not multiply the pay"_s));
+    const QString personnel = u"Personnel"_s;
+    const double payroll = program->cell(personnel, 8, 3);
+    ASSERT_GT(payroll, 0);
+    program->clickCell(10, 3);
+    QTest::keyClicks(program->editor()->Workbook(), u"3"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    ASSERT_EQ(program->cell(personnel, 10, 3), 3);
+    EXPECT_EQ(program->cell(personnel, 8, 3), payroll);
+}
+
 TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)
 {
     const auto program = start();
