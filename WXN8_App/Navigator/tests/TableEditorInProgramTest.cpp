@@ -809,7 +809,7 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_TRUE(pages[0].contains(u"disabled style=\"cursor:default\">Formula Backstep..."_s))
         << "no formula to step back through";
 
-    for (int row = 5; row < 21; ++row) // down to Gross margin %, a formula, past the hidden rows, without stopping
+    for (int row = 5; row < 23; ++row) // down to Gross margin %, a formula, without stopping
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Down);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000));
     ASSERT_EQ(pages.size(), 2);
