@@ -73,7 +73,7 @@ TEST(BookviewMaster, SavesAndReopensWithTheSameValues)
     ASSERT_TRUE(reopened.Init(target));
     EXPECT_EQ(reopened.GetRangeValues(QStringLiteral("db_startup_expenses"), 1, 2, true).toDouble(), 4321.0);
     const int balance = reopened.BookView()->book().sheetIndex(QStringLiteral("Balance Sheet"));
-    EXPECT_NEAR(reopened.BookView()->book().value(balance, 16, 2).number(), 0.0, 1e-6);
+    EXPECT_NEAR(reopened.BookView()->book().value(balance, 19, 2).number(), 0.0, 1e-6);
 }
 
 TEST(BookviewMaster, SaveReplacesTheOldFileWholeAndRaisesWhenNoWriteWorks)

@@ -203,7 +203,7 @@ TEST(PublishGetTable, SalesQuarterViewSumsAndAverages)
         BookviewMaster::pubTableVSPrinter | BookviewMaster::PubTableMonthly | BookviewMaster::PubTableQuarterly,
         nullptr,
         0));
-    ASSERT_EQ(rows.size(), 32);
+    ASSERT_EQ(rows.size(), 23) << "the empty rows from the bookkeeping are left out";
     EXPECT_EQ(seed.master.tableRegistry().item(kSales)->QuarterlyCols, QStringLiteral("E,H,K,N"));
     EXPECT_EQ(rows.at(2), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "||Mar 25|Jun 25|Sep 25|Dec 25"));
     EXPECT_EQ(rows.at(3), printRow("<6000|<1200|<1800|<1800|<1800|<1800", "Unit sales||Q1|Q2|Q3|Q4"));

@@ -1,5 +1,5 @@
-// The tables of the bakery sample's workbook after plan setup's answers on other income, expense categories and
-// personnel by person: what each table counts and which of its rows the editor shows.
+// The tables of the bakery sample's workbook after plan setup's answers on other income, expense categories,
+// personnel by person and the accounting program: what each table counts and which of its rows the editor shows.
 
 #include "EditorTestSupport.h"
 
@@ -19,6 +19,7 @@ namespace setupanswerstest {
 namespace {
 
 // Profit and Loss rows
+constexpr int kBookkeepingExpenses = 15;
 constexpr int kTotalExpenses = 16;
 constexpr int kFirstCategory = 17;
 constexpr int kProfitBeforeInterest = 21;
@@ -29,9 +30,10 @@ constexpr int kTaxes = 25;
 constexpr int kNetProfit = 26;
 // Cash Flow rows
 constexpr int kOtherReceived = 7;
-constexpr int kOtherPaid = 12;
-constexpr int kTotalExpenditures = 15;
-constexpr int kNetCashFlow = 16;
+constexpr int kTaxCollected = 8;
+constexpr int kOtherPaid = 13;
+constexpr int kTotalExpenditures = 17;
+constexpr int kNetCashFlow = 18;
 // Personnel rows: pay, headcount, pay from the bookkeeping
 constexpr int kFirstHeadcount = 9;
 constexpr int kTotalHeadcount = 13;
@@ -47,6 +49,7 @@ struct Answers
     bool otherIncome = false;
     bool categories = false;
     bool byPerson = false;
+    bool books = false; // an accounting program
 };
 
 struct AnswersCase
@@ -60,7 +63,8 @@ const AnswersCase kAnswersCases[] = {
     {"OtherIncome", {true, false, false}},
     {"ExpenseCategories", {false, true, false}},
     {"PersonnelByPerson", {false, false, true}},
-    {"EveryAnswerYes", {true, true, true}},
+    {"AccountingProgram", {false, false, false, true}},
+    {"EveryAnswerYes", {true, true, true, true}},
 };
 
 class SetupAnswers : public testing::TestWithParam<AnswersCase>
@@ -82,6 +86,7 @@ protected:
         ASSERT_TRUE(master.SetRangeValues(a.categories, u"PS_ExpenseCategories"_s, 1, 1));
         ASSERT_TRUE(master.SetRangeValues(u"Administration"_s, u"PS_ExpenseCategory3"_s, 1, 1));
         ASSERT_TRUE(master.SetRangeValues(a.byPerson, u"PS_PersonnelbyPeople"_s, 1, 1));
+        ASSERT_TRUE(master.SetRangeValues(a.books, u"PS_QuickBooks"_s, 1, 1));
         master.Recalc();
         // The editor reads the tables' hide lists as their formulas compute them when it starts.
         ASSERT_TRUE(e.editor.Init());
@@ -112,14 +117,16 @@ TEST_P(SetupAnswers, OtherIncomeCountsInNetProfitAndCashOnlyWhenAnswered)
         EXPECT_NEAR(profit(kNetProfit, col), beforeTaxes - profit(kTaxes, col), 1e-6) << col;
         EXPECT_EQ(cash(kOtherReceived, col), counted ? 500 : 0) << col;
         EXPECT_EQ(cash(kOtherPaid, col), counted ? 200 : 0) << col;
-        EXPECT_NEAR(
-            cash(kNetCashFlow, col), cash(5, col) + cash(6, col) + cash(7, col) - cash(kTotalExpenditures, col), 1e-6);
+        EXPECT_NEAR(cash(kNetCashFlow, col),
+                    cash(5, col) + cash(6, col) + cash(7, col) + cash(kTaxCollected, col) -
+                        cash(kTotalExpenditures, col),
+                    1e-6);
     }
     EXPECT_EQ(profit(kOtherIncome, 15), 6000) << "the year's total";
     const QString balance = u"Balance Sheet"_s;
-    EXPECT_EQ(e.number(balance, 16, 2), 0);
-    EXPECT_NEAR(e.number(balance, 16, 3), 0, 0.01) << "the balance sheet balances";
-    EXPECT_NEAR(e.number(balance, 14, 3) - e.number(balance, 14, 2), profit(kNetProfit, 15), 1e-6)
+    EXPECT_EQ(e.number(balance, 19, 2), 0);
+    EXPECT_NEAR(e.number(balance, 19, 3), 0, 0.01) << "the balance sheet balances";
+    EXPECT_NEAR(e.number(balance, 17, 3) - e.number(balance, 17, 2), profit(kNetProfit, 15), 1e-6)
         << "the year's net profit is retained";
 }
 
@@ -152,18 +159,22 @@ TEST_P(SetupAnswers, EachTableShowsTheRowsItsAnswersAskFor)
 {
     const Answers& a = GetParam().answers;
     const std::vector<bool> profitRows = hiddenAfterShowing(
-        kProfit, kProfitSheet, {kFirstCategory, kFirstCategory + 3, kOtherIncome, kOtherExpenses, kNetProfit});
-    EXPECT_EQ(profitRows, (std::vector<bool>{!a.categories, !a.categories, !a.otherIncome, !a.otherIncome, false}));
+        kProfit,
+        kProfitSheet,
+        {kBookkeepingExpenses, kFirstCategory, kFirstCategory + 3, kOtherIncome, kOtherExpenses, kNetProfit});
+    EXPECT_EQ(profitRows,
+              (std::vector<bool>{!a.books, !a.categories, !a.categories, !a.otherIncome, !a.otherIncome, false}));
     EXPECT_EQ(hiddenAfterShowing(kCash, kCashSheet, {kOtherReceived, kOtherPaid, kNetCashFlow}),
               (std::vector<bool>{!a.otherIncome, !a.otherIncome, false}));
-    // A plan of people lists their pay alone; the pay from the bookkeeping stays in both.
+    // A plan of people lists their pay alone; the pay from the bookkeeping shows with an accounting program.
     std::vector<int> rows;
     for (int row = kFirstHeadcount; row <= kBookkeepingPayTotal; ++row)
         rows.push_back(row);
     const std::vector<bool> personnel = hiddenAfterShowing(kPersonnel, kPersonnelSheet, rows);
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(personnel.at(i), a.byPerson && rows.at(i) <= kTotalHeadcount) << rows.at(i);
-    EXPECT_FALSE(e.book().isRowHidden(e.seed.sheet(kPersonnelSheet), kBookkeepingPay));
+        EXPECT_EQ(personnel.at(i),
+                  (a.byPerson && rows.at(i) <= kTotalHeadcount) || (!a.books && rows.at(i) >= kBookkeepingPay))
+            << rows.at(i);
     EXPECT_EQ(e.shown(kPersonnelSheet, 4, 1), a.byPerson ? u"Monthly pay by person"_s : u"Monthly pay"_s);
     if (std::string(GetParam().name) == "EveryAnswerYes") {
         e.editor.resize(1100, 600);

@@ -64,13 +64,22 @@ TEST_P(SeedTable, ShowsWithItsFrozenPanesUsableAreaHiddenRowsAndDefaultCell)
     EXPECT_EQ(e.editor.definition(c.id)->CurrentSelection, c.selection);
 }
 
-// Default cell: the first shown column right of the label column (column 2 moves on to 3), from row 5 down.
+// Default cell: the first shown column right of the label column (column 2 moves on to 3), from row 5 down. Without
+// an accounting program, the rows from the bookkeeping stay hidden while they are empty.
 const TableCase kTables[] = {
     {"StartUp", kStartup, u"Start-up"_s, 3, 1, u"$C$5"_s, 22, 3, QString()},
-    {"SalesHidesItsDetailRows", kSales, u"Sales Forecast"_s, 3, 1, u"$C$5"_s, 32, 17, u"19,20"_s},
-    {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 32, 15, QString()},
-    {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, QString()},
-    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 27, 15, u"17,18,19,20,23,24"_s},
+    {"SalesShowsEachProductsCostOfSales",
+     kSales,
+     u"Sales Forecast"_s,
+     3,
+     1,
+     u"$C$5"_s,
+     32,
+     17,
+     u"24,25,26,27,28,29,30,31,32"_s},
+    {"SalesActual", kSalesActual, u"Sales Actual"_s, 3, 1, u"$C$5"_s, 32, 15, u"24,25,26,27,28,29,30,31,32"_s},
+    {"Personnel", kPersonnel, u"Personnel"_s, 3, 1, u"$C$5"_s, 19, 15, u"16,17,18,19"_s},
+    {"ProfitAndLoss", kProfit, u"Profit and Loss"_s, 3, 1, u"$C$5"_s, 27, 15, u"15,17,18,19,20,23,24"_s},
     {"BreakEvenWithoutLabelColumn", kBreakEven, u"Break-even"_s, 3, 1, u"$A$5"_s, 16, 2, QString()},
     {"MilestonesWithoutFrozenColumns", kMilestones, u"Milestones"_s, 3, 0, u"$A$5"_s, 8, 6, QString()},
 };
@@ -228,7 +237,7 @@ TEST(Spreadsheet, ASavedSelectionIsKeptWhenUsableAndReplacedWhenHiddenOrInTheLab
         QString used;
     } cases[] = {
         {u"$E$9"_s, u"$E$9"_s},
-        {u"$E$19"_s, u"$C$5"_s}, // a hidden row
+        {u"$E$26"_s, u"$C$5"_s}, // a hidden row
         {u"$C$2"_s, u"$C$5"_s},  // column 3 lies within the three frozen rows' count
     };
     for (const auto& c : cases) {

@@ -327,7 +327,7 @@ TEST(TableDataRoundTrip, APlanFromTheSampleEditionLoadsAndSavesBackUnchanged)
     for (int i = 0; i < loaded.size(); ++i)
         EXPECT_EQ(loaded.at(i), saved.at(i));
     const QString balance = QStringLiteral("Balance Sheet");
-    EXPECT_NEAR(target.book().value(target.sheet(balance), 16, 2).number(), 0.0, 1e-6);
+    EXPECT_NEAR(target.book().value(target.sheet(balance), 19, 2).number(), 0.0, 1e-6);
 
     // Nothing changed: nothing is saved.
     const QString before = targetHost.plan.xml();

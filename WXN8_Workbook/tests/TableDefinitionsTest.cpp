@@ -26,7 +26,8 @@ const QString kMilestones = QStringLiteral("20000000000000000000000000000700");
 // The profit and loss hides its percent rows, expense categories and other income by plan setup's answers.
 const QString kProfitHide = QStringLiteral(
     "=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")&IF(PS_ExpenseCategories,\"\",\",rowhide_pl_categories\")"
-    "&IF(PS_NetOtherIncome,\"\",\",rowhide_pl_other\")");
+    "&IF(PS_NetOtherIncome,\"\",\",rowhide_pl_other\")&\",\"&IF(OR(PS_QuickBooks,'Profit and Loss'!$O$15<>0),\"\","
+    "\"rowhide_pl_books\")");
 
 int sheetOf(Fixture& f, const QString& name)
 {
@@ -137,6 +138,7 @@ TEST(TableDefinitions, SeedRowsCarryHideRangesResetsAndLinks)
               (QStringList{QStringLiteral("rowhide_pl_percent"),
                            QStringLiteral("rowhide_pl_categories"),
                            QStringLiteral("rowhide_pl_other"),
+                           QStringLiteral("rowhide_pl_books"),
                            QStringLiteral("colhide_pl_year")}));
     EXPECT_EQ(items(profit->LinkedTables), QStringList{kCash});
     ASSERT_EQ(profit->colFormulaResets->count(), 1);
@@ -151,7 +153,9 @@ TEST(TableDefinitions, SeedRowsCarryHideRangesResetsAndLinks)
     // Read with formulas off, the hide list is what its formula computes.
     tables->setUseLoadFormulas(false);
     EXPECT_EQ(items(tables->Item(kProfit)->colHideRanges),
-              (QStringList{QStringLiteral("rowhide_pl_categories"), QStringLiteral("rowhide_pl_other")}));
+              (QStringList{QStringLiteral("rowhide_pl_categories"),
+                           QStringLiteral("rowhide_pl_other"),
+                           QStringLiteral("rowhide_pl_books")}));
 }
 
 TEST(TableDefinitions, SaveWritesTwentyFiveColumnsAndKeepsFormulas)

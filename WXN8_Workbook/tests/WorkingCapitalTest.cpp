@@ -1,22 +1,30 @@
-// The cash flow and balance sheet of the edition's workbooks after plan setup's answers on sales on credit, paying
-// suppliers and stock.
+// The cash flow, balance sheet and cash pilot of the edition's workbooks after plan setup's answers on sales on
+// credit, paying suppliers, stock, sales tax and a business already trading, and after they are saved and reopened.
 
 #include "MasterTestSupport.h"
 
+#include "platform/sheet/Value.h"
 #include "testsupport/CaseNames.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr int kCashSales = 5;
 constexpr int kCollections = 6;
-constexpr int kSupplierPayments = 9;
-constexpr int kCashBalance = 18;
+constexpr int kSupplierPayments = 10;
+constexpr int kCashBalance = 20;
 constexpr int kReceivables = 6; // Balance Sheet rows
 constexpr int kInventory = 7;
-constexpr int kPayables = 11;
-constexpr int kCheck = 16;
+constexpr int kPayables = 12;
+constexpr int kCheck = 19;
+constexpr int kTaxCollected = 8; // Cash Flow rows
+constexpr int kTaxPaid = 15;
+constexpr int kCashReceivedTotal[] = {5, 6, 7, 8};
+constexpr int kNetCashFlow = 18;
 constexpr int kStart = 2; // Balance Sheet columns
 constexpr int kEnd = 3;
 
@@ -57,9 +65,11 @@ protected:
         ASSERT_TRUE(master.SetRangeValues(a.stockMonths, QStringLiteral("CP_InventoryTurns_Variable1"), 1, 1));
         master.Recalc();
     }
+    /** The master, or the one that reopened its saved file. */
+    WXN8_Workbook::BookviewMaster& live() { return reopened ? *reopened : master; }
     double at(const QString& sheet, int row, int col)
     {
-        auto& book = master.BookView()->book();
+        auto& book = live().BookView()->book();
         return book.value(book.sheetIndex(sheet), row, col).number();
     }
     /** Month `m` (1-12) of a cash flow row; 0 before the first month. */
@@ -68,9 +78,27 @@ protected:
     double directCost(int m) { return m < 1 ? 0 : at(QStringLiteral("Profit and Loss"), 5, m + 2); }
     double balance(int row, int col) { return at(QStringLiteral("Balance Sheet"), row, col); }
     double openingStock() { return at(QStringLiteral("Start-up"), 13, 2); }
+    /** Month `m` (1-12) of a row of the cash pilot's first year. */
+    double pilot(int row, int m) { return at(QStringLiteral("Cash Pilot"), row, m + 2); }
+    void set(const QString& sheet, int row, int col, double value)
+    {
+        auto& book = master.BookView()->book();
+        book.setValue(book.sheetIndex(sheet), row, col, platform::sheet::Value::fromNumber(value));
+    }
+    /** Saves the workbook and opens the saved file in the master's place. */
+    void saveAndReopen()
+    {
+        const QString saved = dir.filePath(QStringLiteral("saved.xlsx"));
+        master.Save(saved);
+        ASSERT_TRUE(QFile::exists(saved));
+        reopened = std::make_unique<WXN8_Workbook::BookviewMaster>();
+        ASSERT_TRUE(reopened->Init(saved));
+        reopened->Recalc();
+    }
 
     QTemporaryDir dir;
     WXN8_Workbook::BookviewMaster master;
+    std::unique_ptr<WXN8_Workbook::BookviewMaster> reopened;
 };
 
 TEST_F(WorkingCapital, AQuarterOnCreditAt45DaysComesInHalfOneMonthAndHalfTwoMonthsLater)
@@ -159,10 +187,113 @@ TEST_P(WorkingCapitalBalances, TheBalanceSheetBalancesAndHoldsWhatTheCashFlowLef
         credit += sales(m) - cash(kCashSales, m);
         collected += cash(kCollections, m);
     }
-    EXPECT_NEAR(balance(kReceivables, kEnd), credit - collected, 1e-6);
+    EXPECT_NEAR(balance(kReceivables, kEnd), balance(kReceivables, kStart) + credit - collected, 1e-6);
     EXPECT_NEAR(balance(5, kEnd), cash(kCashBalance, 12), 1e-6) << "the cash is the cash flow's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorkingCapitalBalances, testing::ValuesIn(kBalanceCases), testsupport::CaseName{});
+
+// A business already trading: the last year of its past performance holds its balances, and the plan opens with them.
+TEST_F(WorkingCapital, ABusinessAlreadyTradingOpensWithItsLastPastYearsBalances)
+{
+    ASSERT_TRUE(open("default.xlsx"));
+    ASSERT_TRUE(master.SetRangeValues(false, QStringLiteral("PS_Startup"), 1, 1));
+    const QString past = QStringLiteral("Past Performance");
+    // Two years of history; the later one (column C) is the last: cash, receivables, long-term assets, capital.
+    for (const auto& [row, earlier, last] : {std::tuple{12, 20000.0, 35000.0},
+                                             std::tuple{13, 5000.0, 8000.0},
+                                             std::tuple{18, 70000.0, 75000.0},
+                                             std::tuple{19, 10000.0, 15000.0},
+                                             std::tuple{23, 2000.0, 3000.0},
+                                             std::tuple{27, 30000.0, 25000.0},
+                                             std::tuple{30, 40000.0, 40000.0}}) {
+        set(past, row, 2, earlier);
+        set(past, row, 3, last);
+    }
+    answer({});
+    const auto check = [&] {
+        EXPECT_EQ(balance(5, kStart), 35000) << "cash";
+        EXPECT_EQ(balance(kReceivables, kStart), 8000);
+        EXPECT_EQ(balance(9, kStart), 60000) << "long-term assets net of their depreciation";
+        EXPECT_EQ(balance(kPayables, kStart), 3000);
+        EXPECT_EQ(balance(15, kStart), 25000) << "the loan";
+        EXPECT_EQ(balance(16, kStart), 40000) << "paid-in capital";
+        EXPECT_EQ(balance(17, kStart), 35000) << "retained earnings make up the net worth";
+        EXPECT_EQ(balance(kCheck, kStart), 0);
+        EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
+        // Nobody buys on credit and suppliers are paid at once: the opening balances are settled in the first month.
+        EXPECT_EQ(at(QStringLiteral("Cash Flow"), kCashBalance, 2), 35000) << "the cash flow's opening balance";
+        EXPECT_EQ(cash(kCollections, 1), 8000);
+        EXPECT_EQ(cash(kSupplierPayments, 1), 3000);
+        EXPECT_NEAR(cash(kCashBalance, 1), 35000 + cash(kNetCashFlow, 1) + cash(kNetCashFlow + 1, 1), 0.01)
+            << "the first month runs on from the opening cash";
+        EXPECT_EQ(balance(kReceivables, kEnd), 0);
+        EXPECT_EQ(balance(kPayables, kEnd), 0);
+    };
+    check();
+    saveAndReopen();
+    check();
+    // A start-up has no past: it opens with its start-up table alone.
+    ASSERT_TRUE(live().SetRangeValues(true, QStringLiteral("PS_Startup"), 1, 1));
+    live().Recalc();
+    EXPECT_EQ(balance(5, kStart), 0);
+    EXPECT_EQ(balance(kReceivables, kStart), 0);
+    EXPECT_EQ(balance(kCheck, kStart), 0);
+}
+
+// Sales tax at 20 % paid over quarterly from March: collected with the money customers pay, owed until its quarter's
+// month, and paid then.
+TEST_F(WorkingCapital, SalesTaxIsCollectedWithThePaymentsAndPaidOverOnItsSchedule)
+{
+    ASSERT_TRUE(open()); // the bakery's plan starts in January
+    ASSERT_TRUE(master.SetRangeValues(4, QStringLiteral("PS_vat_pp"), 1, 1));
+    ASSERT_TRUE(master.SetRangeValues(20, QStringLiteral("PS_SalesTaxRate"), 1, 1));
+    answer({true, 40, 45, false, 0, false, 0});
+    const auto check = [&] {
+        double owed = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const double collected = 0.2 * (cash(kCashSales, m) + cash(kCollections, m));
+            EXPECT_NEAR(cash(kTaxCollected, m), collected, 1e-6) << m;
+            const bool due = m % 3 == 0;
+            EXPECT_NEAR(cash(kTaxPaid, m), due ? owed : 0, 1e-6) << m;
+            owed += collected - cash(kTaxPaid, m);
+            double received = 0;
+            for (int row : kCashReceivedTotal)
+                received += cash(row, m);
+            EXPECT_NEAR(cash(kNetCashFlow, m), received - cash(17, m), 1e-6) << m;
+        }
+        EXPECT_GT(cash(kTaxPaid, 3), 0);
+        EXPECT_NEAR(balance(13, kEnd), owed, 1e-6) << "December's tax is paid with it: nothing is owed";
+        EXPECT_NEAR(balance(kCheck, kEnd), 0, 0.01);
+    };
+    check();
+    saveAndReopen();
+    check();
+    // Without sales tax, nothing is collected or paid.
+    ASSERT_TRUE(live().SetRangeValues(0, QStringLiteral("PS_vat_pp"), 1, 1));
+    live().Recalc();
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(cash(kTaxCollected, m), 0) << m;
+        EXPECT_EQ(cash(kTaxPaid, m), 0) << m;
+    }
+}
+
+// The cash pilot's balances (rows 3-5: receivables, inventory on hand, payables) follow the same answers as the
+// cash flow.
+TEST_F(WorkingCapital, TheCashPilotCountsOnlyTheBalancesTheAnswersAskFor)
+{
+    ASSERT_TRUE(open());
+    for (const Answers& a : {Answers{}, Answers{true, 40, 45, true, 30, true, 0.5}}) {
+        answer(a);
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_EQ(pilot(3, m) != 0, a.receivables) << m;
+            EXPECT_EQ(pilot(5, m) != 0, a.accrual) << m;
+            if (!a.inventory)
+                EXPECT_EQ(pilot(4, m), openingStock()) << "no stock kept: the opening stock stays; " << m;
+            else
+                EXPECT_NEAR(pilot(4, m), 0.5 * directCost(m), 1e-6) << m;
+        }
+    }
+}
 
 } // namespace

@@ -108,7 +108,7 @@ const QList<Family>& families()
         {names({"stepSetFuncLabel1", "stepSetFuncLabel2", "stepSetFuncLabel3", "stepSetFuncLabel4"}),
          text(TextPage::Mode::Reload)},
         {names({"stepSetPaymentDelay", "stepSetInvenOnhand", "stepSetReceivCollect"}), column(ColumnPage::Mode::Once)},
-        {names({"stepSetReceivPercent"}), column(ColumnPage::Mode::OnceWithSuffix)},
+        {names({"stepSetReceivPercent", "stepSetVATRate"}), column(ColumnPage::Mode::OnceWithSuffix)},
         {names({"stepSetInvenPurchase"}), column(ColumnPage::Mode::EveryTime)},
         {names({"stepSetVAT"}), make<VatPage>()},
         {names({"stepSetOutlineType1"}), make<OutlineTypePage>()},

@@ -110,7 +110,7 @@ protected:
             } else if (id == u"stepSetOtherIncome1") {
                 current<OptionPage>(form)->body()->setPOptionIndex(2); // no
             } else if (id == u"stepSetPaymentDelay" || id == u"stepSetReceivPercent" || id == u"stepSetReceivCollect" ||
-                       id == u"stepSetInvenPurchase" || id == u"stepSetInvenOnhand") {
+                       id == u"stepSetInvenPurchase" || id == u"stepSetInvenOnhand" || id == u"stepSetVATRate") {
                 type(current<ColumnPage>(form)->body()->dataBox(1), figures.value(id));
             } else if (id == u"stepSetFuncLabel4") {
                 current<TextPage>(form)->body()->textBox()->setText(QStringLiteral("Deliveries"));
@@ -136,7 +136,8 @@ protected:
                                              {QStringLiteral("stepSetReceivPercent"), QStringLiteral("25")},
                                              {QStringLiteral("stepSetReceivCollect"), QStringLiteral("35")},
                                              {QStringLiteral("stepSetInvenPurchase"), QStringLiteral("3000")},
-                                             {QStringLiteral("stepSetInvenOnhand"), QStringLiteral("0.25")}};
+                                             {QStringLiteral("stepSetInvenOnhand"), QStringLiteral("0.25")},
+                                             {QStringLiteral("stepSetVATRate"), QStringLiteral("20")}};
     QStringList summary;
 };
 
@@ -148,17 +149,42 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     form.show();
     const QStringList visited = answerEveryPage(form);
 
-    EXPECT_EQ(
-        visited,
-        QStringList({"stepIntro",           "stepSetStartdate1",    "stepSetTitle1",        "stepSetLocation1",
-                     "stepSetLocation2",    "stepSetServices1",     "stepSetStartup1",      "stepSetOutlineType1",
-                     "stepSetAddSettings1", "stepSetQuickbooks1",   "stepSetAccrual1",      "stepSetPaymentDelay",
-                     "stepSetVAT",          "stepSetReceivables1",  "stepSetReceivPercent", "stepSetReceivCollect",
-                     "stepSetInventory1",   "stepSetInvenPurchase", "stepSetInvenOnhand",   "stepSetSalesBreakdown",
-                     "stepSetSalesB1",      "stepSetSalesB2",       "stepSetSalesB3",       "stepSetFunctional1",
-                     "stepSetFuncLabel1",   "stepSetFuncLabel2",    "stepSetFuncLabel3",    "stepSetFuncLabel4",
-                     "stepSetbyPeople1",    "stepSetbyPeople2",     "stepSetbyPeople3",     "stepSetOtherIncome1",
-                     "stepSummaryIntro",    "stepConcludeIntro"}));
+    EXPECT_EQ(visited,
+              QStringList({"stepIntro",
+                           "stepSetStartdate1",
+                           "stepSetTitle1",
+                           "stepSetLocation1",
+                           "stepSetLocation2",
+                           "stepSetServices1",
+                           "stepSetStartup1",
+                           "stepSetOutlineType1",
+                           "stepSetAddSettings1",
+                           "stepSetQuickbooks1",
+                           "stepSetAccrual1",
+                           "stepSetPaymentDelay",
+                           "stepSetVAT",
+                           "stepSetVATRate",
+                           "stepSetReceivables1",
+                           "stepSetReceivPercent",
+                           "stepSetReceivCollect",
+                           "stepSetInventory1",
+                           "stepSetInvenPurchase",
+                           "stepSetInvenOnhand",
+                           "stepSetSalesBreakdown",
+                           "stepSetSalesB1",
+                           "stepSetSalesB2",
+                           "stepSetSalesB3",
+                           "stepSetFunctional1",
+                           "stepSetFuncLabel1",
+                           "stepSetFuncLabel2",
+                           "stepSetFuncLabel3",
+                           "stepSetFuncLabel4",
+                           "stepSetbyPeople1",
+                           "stepSetbyPeople2",
+                           "stepSetbyPeople3",
+                           "stepSetOtherIncome1",
+                           "stepSummaryIntro",
+                           "stepConcludeIntro"}));
     ASSERT_TRUE(form.IsFinished);
     EXPECT_EQ(setting(QStringLiteral("StartingMonth")).toInt(), 9);
     EXPECT_EQ(setting(QStringLiteral("StartingYear")).toInt(), 2027);
@@ -184,6 +210,7 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
     EXPECT_EQ(cell(QStringLiteral("CP_CollectionDays_Variable1")), 35);
     EXPECT_EQ(cell(QStringLiteral("CP_InventoryTurns_Variable1")), 0.25);
     EXPECT_EQ(cell(QStringLiteral("setup_opening_inventory")), 3000);
+    EXPECT_EQ(cell(QStringLiteral("PS_SalesTaxRate")), 20);
     for (const char* id :
          {"10000000000000000000000000000340", "10000000000000000000000000000760", "10000000000000000000000000000780"})
         EXPECT_TRUE(outlineHolds(QString::fromLatin1(id))) << id;
@@ -203,6 +230,7 @@ TEST_F(Walk, ANewPlanGoesThroughEveryPageAndTheAnswersReachThePlan)
                                "A complete plan",
                                "Additional sections",
                                "Sales tax: paid quarterly from January",
+                               "Sales tax rate: 20",
                                "Break sales into groups",
                                "Sales group 3: Wholesale to cafes",
                                "Yes, use the accrual basis",

@@ -111,13 +111,14 @@ const RuleCase kRuleCases[] = {
      "stepSetAccrual1:o stepSetAccrual2:h stepSetAccrual4:h stepSetPaymentDelay:h stepSetReceivables1:o "
      "stepSetReceivables2:h stepSetReceivPercent:h stepSetReceivCollect:h stepSetInventory1:o stepSetInventory2:h "
      "stepSetInvenPurchase:h stepSetInvenOnhand:h stepSetFunctional1:o stepSetFunctional2:h stepSetFuncLabel1:h "
-     "stepSetbyPeople1:o stepSetbyPeople2:h stepSetbyPeople3:h stepSetOtherIncome1:o stepSetOtherIncome2:h"},
+     "stepSetbyPeople1:o stepSetbyPeople2:h stepSetbyPeople3:h stepSetOtherIncome1:o stepSetOtherIncome2:h "
+     "stepSetVAT:o stepSetVATRate:h"},
     {"AYesAsksForItsFiguresAndLabels",
      "ProductsServices_IsModified=True;Startup_IsModified=True;Accrual=True;Receivables=True;Inventory=True;"
-     "ExpenseCategories=True;NetOtherIncome=True",
+     "ExpenseCategories=True;NetOtherIncome=True;vat_pp=4",
      "stepSetPaymentDelay:o stepSetReceivPercent:o stepSetReceivCollect:o stepSetInvenPurchase:o "
      "stepSetInvenOnhand:o stepSetFuncLabel1:o stepSetFuncLabel2:o stepSetFuncLabel3:o stepSetFuncLabel4:o "
-     "stepSetOtherIncome2:h"},
+     "stepSetOtherIncome2:h stepSetVATRate:o"},
     {"QuestionsTheEditionDoesNotAskStayHiddenWithTheirFigures",
      "ProductsServices_IsModified=True;Startup_IsModified=True;Receivables=True;Receivables_IsReady=False;"
      "Accrual_IsReady=False",

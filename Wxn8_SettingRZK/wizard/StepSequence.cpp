@@ -40,6 +40,7 @@ const QList<StepEntry>& stepSequence()
         entry("Financialssetup", "stepSetAnnualDetail1"),
         entry("Financialssetup", "stepSetLongterm1"),
         entry("Financialssetup", "stepSetVAT"),
+        entry("Financialssetup", "stepSetVATRate"),
         entry("Financialssetup", "stepSetSbUnits1"),
         entry("Financialssetup", "stepSetSbUnits2"),
         entry("Financialssetup", "stepSetSbUnits3"),
@@ -93,6 +94,7 @@ const QList<FollowingPage>& followingPages()
     static const QList<FollowingPage> pages = [] {
         const char* pairs[][2] = {
             {"Accrual", "stepSetPaymentDelay"},
+            {"vat_pp", "stepSetVATRate"},
             {"Receivables", "stepSetReceivPercent"},
             {"Receivables", "stepSetReceivCollect"},
             {"Inventory", "stepSetInvenPurchase"},

@@ -110,6 +110,9 @@ QCategoryAxis* valueAxis(const ChartState& state, int id, const ValueScale& scal
         axis->append(labels.value(i), scale.minimum + step * i);
     axis->setLabelsFont(fontOf(spec.labelFont));
     axis->setLabelsColor(spec.labelFont.colour);
+    // Qt cuts a label down to an ellipsis when its share of a low axis is less than its padded height: an amount
+    // is shown whole.
+    axis->setTruncateLabels(false);
     if (!spec.title.isEmpty()) {
         axis->setTitleText(spec.title);
         QFont titleFont = fontOf(spec.labelFont);

@@ -46,7 +46,7 @@ std::shared_ptr<Book> buildBook(const Figures& figures)
     writeBookkeepingExpenses(*book);
     writeProfit(*book, figures);
     writeCash(*book, figures);
-    writeBalance(*book);
+    writeBalance(*book, figures);
     writeCashPilot(*book);
     writePastPerformance(*book, figures);
     Sheet resets(*book, QStringLiteral("Formula Resets"));

@@ -51,6 +51,8 @@ struct Figures
     std::array<Milestone, 5> milestones;
     /** Past Performance's input rows (sales, gross margin, expenses, then the balance sheet), three years each. */
     std::vector<std::array<double, 3>> pastPerformance = std::vector<std::array<double, 3>>(15);
+    /** Plan setup's start-up answer no: a business already trading opens with its last past year's balances. */
+    bool alreadyTrading = false;
 };
 
 /** A new plan's figures: every amount zero, every name the user gives empty. */

@@ -157,6 +157,35 @@ void writePastPerformance(Book& book, const Figures& figures)
     }
     s.format(5, 2, 34, 4, kMoney);
     s.format(7, 2, 7, 4, kPercent);
+    // Below the table: the balances a business already trading opens the plan with, from the last past year that
+    // holds figures. Retained earnings make up the net worth, so the plan's opening balance sheet balances.
+    constexpr int kYearRow = kPastOpening - 1;
+    s.text(kYearRow - 1, 1, QStringLiteral("Opening balances of the plan"));
+    s.bold(kYearRow - 1, 1, kYearRow - 1, 1);
+    s.text(kYearRow, 1, QStringLiteral("From the year"));
+    s.entry(kYearRow, 2, QStringLiteral("=IF(SUMSQ(D12:D33)>0,3,IF(SUMSQ(C12:C33)>0,2,IF(SUMSQ(B12:B33)>0,1,3)))"));
+    s.entry(kYearRow, 3, QStringLiteral("=INDEX($B$3:$D$3,1,$B$%1)").arg(kYearRow));
+    s.format(kYearRow, 3, kYearRow, 3, QStringLiteral("0"));
+    const auto past = [](int row) { return QStringLiteral("INDEX($B$%1:$D$%1,1,$B$%2)").arg(row).arg(kYearRow); };
+    const std::pair<const char*, QString> openings[] = {
+        {"Cash", past(12)},
+        {"Accounts receivable", past(13)},
+        {"Inventory", past(14)},
+        {"Other current assets", past(15)},
+        {"Long-term assets, net of depreciation", past(20)},
+        {"Accounts payable", past(23)},
+        {"Other current liabilities", past(24) + u'+' + past(25)},
+        {"Long-term liabilities", past(27)},
+        {"Paid-in capital", past(30)},
+        {"Retained earnings", past(34) + u'-' + past(30)},
+    };
+    int opening = kPastOpening;
+    for (const auto& [label, value] : openings) {
+        s.text(opening, 1, QString::fromLatin1(label));
+        s.entry(opening, 2, QStringLiteral("=IF(PS_Startup,0,%1)").arg(value));
+        ++opening;
+    }
+    s.format(kPastOpening, 2, opening - 1, 2, kMoney);
     s.width(2, 12);
     s.width(3, 12);
     s.width(4, 12);

@@ -122,7 +122,16 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     sales.appCols = QStringLiteral("A:N");
     sales.appYearCols = QStringLiteral("O:Q");
     sales.helpId = QStringLiteral("1020");
-    sales.hide = QStringLiteral("rowhide_sales_detail");
+    // The rows from the bookkeeping show with an accounting program, or once they hold figures.
+    const auto books = [](const QString& sheet, const QStringList& totals, const QString& range) -> QString {
+        QString held;
+        for (const QString& total : totals)
+            held += u',' + quoted(sheet) + u'!' + total + u"<>0";
+        return u"IF(OR(PS_QuickBooks" + held + u"),\"\",\"" + range + u"\")";
+    };
+    const QStringList salesTotals = {QStringLiteral("$O$%1").arg(kBookSales + 2),
+                                     QStringLiteral("$O$%1").arg(kBookCosts + 2)};
+    sales.hide = u'=' + books(QStringLiteral("Sales Forecast"), salesTotals, QStringLiteral("rowhide_sales_books"));
     sales.publishHide = QStringLiteral("pubhide_sales_unitcosts");
     rows.push_back(sales);
 
@@ -134,7 +143,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     actual.dba = dba(4, kSalesActualId, {QStringLiteral("db_sales_actual_units")});
     actual.printCols = QStringLiteral("A:O");
     actual.appYearCols = QStringLiteral("O");
-    actual.hide.clear();
+    actual.hide =
+        u'=' + books(QStringLiteral("Sales Actual"), salesTotals, QStringLiteral("rowhide_sales_actual_books"));
     actual.dupInsert = QStringLiteral("(None)");
     actual.publishHide.clear();
     rows.push_back(actual);
@@ -169,7 +179,9 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     personnel.dupInsert = QStringLiteral("True");
     personnel.printCols = QStringLiteral("A:O");
     personnel.helpId = QStringLiteral("1030");
-    personnel.hide = QStringLiteral("=IF(PS_PersonnelbyPeople,\"rowhide_personnel_count\",\"\")");
+    personnel.hide =
+        QStringLiteral("=IF(PS_PersonnelbyPeople,\"rowhide_personnel_count\",\"\")&\",\"&") +
+        books(QStringLiteral("Personnel"), {QStringLiteral("$O$19")}, QStringLiteral("rowhide_personnel_books"));
     rows.push_back(personnel);
 
     TableRow bookkeeping;
@@ -193,8 +205,12 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     profit.printCols = QStringLiteral("A:O");
     profit.helpId = QStringLiteral("1040");
     // Each hidden list follows its answer; the list's names are joined by commas.
-    profit.hide = QStringLiteral("=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")&IF(PS_ExpenseCategories,\"\","
-                                 "\",rowhide_pl_categories\")&IF(PS_NetOtherIncome,\"\",\",rowhide_pl_other\")");
+    profit.hide =
+        QStringLiteral("=IF(PS_ShowPercentRows,\"\",\"rowhide_pl_percent\")&IF(PS_ExpenseCategories,\"\","
+                       "\",rowhide_pl_categories\")&IF(PS_NetOtherIncome,\"\",\",rowhide_pl_other\")&\",\"&") +
+        books(QStringLiteral("Profit and Loss"),
+              {QStringLiteral("$O$%1").arg(kProfitBook)},
+              QStringLiteral("rowhide_pl_books"));
     profit.hide27 = QStringLiteral("colhide_pl_year");
     profit.resets = QStringLiteral("<formulaResets><formulaResetItem targetRange=\"profit_payroll\" "
                                    "formulaResetRange=\"fr_profit_payroll\"/></formulaResets>");
@@ -211,7 +227,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     cash.printCols = QStringLiteral("A:O");
     cash.helpId = QStringLiteral("1050");
     cash.linked = kProfitId;
-    cash.hide = QStringLiteral("=IF(PS_NetOtherIncome,\"\",\"rowhide_cash_other\")");
+    cash.hide =
+        QStringLiteral("=IF(PS_NetOtherIncome,\"\",\"rowhide_cash_other\")&IF(PS_vat_pp>0,\"\",\",rowhide_cash_tax\")");
     rows.push_back(cash);
 
     TableRow balance;
@@ -221,6 +238,8 @@ void writeTableDefinitions(Book& book, Sheet& dataRanges)
     balance.ranges = QStringLiteral("table_balance");
     balance.printCols = QStringLiteral("A:C");
     balance.helpId = QStringLiteral("1060");
+    balance.hide =
+        QStringLiteral("=IF(PS_Startup,\"rowhide_balance_past\",\"\")&IF(PS_vat_pp>0,\"\",\",rowhide_balance_tax\")");
     rows.push_back(balance);
 
     TableRow breakEven;

@@ -105,6 +105,8 @@ Figures gardenFigures()
 {
     Figures figures;
     figures.companyName = QStringLiteral("Green Lane Garden Services");
+    // Trading since 2022: the plan opens with the last past year's balances and adds the second van's funding.
+    figures.alreadyTrading = true;
     figures.salesGroups = {QStringLiteral("Maintenance contracts"), QStringLiteral("Clearances and planting")};
     // A second van and its tools, bought with the owner's money and a loan of 25,000.
     figures.startup = {400, 100, 600, 1200, 0, 0, 34000, 18000, 25000};

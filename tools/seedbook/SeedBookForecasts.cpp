@@ -206,6 +206,12 @@ void writeLogistics(Book& book, const Figures& figures)
         {"PS_ExpenseCategory4", QStringLiteral("Other"), "text"},
         // The third sales group's name, for a plan that asks plan setup for three.
         {"PS_SalesBreakdown3", QString(), "text"},
+        // Plan setup's answers on the business, the bookkeeping and sales tax (0 none, 1 paid monthly, 2 to 4
+        // quarterly from January, February or March), and the sales tax rate in per cent.
+        {"PS_Startup", figures.alreadyTrading ? QStringLiteral("FALSE") : QStringLiteral("TRUE"), "true or false"},
+        {"PS_QuickBooks", QStringLiteral("FALSE"), "true or false"},
+        {"PS_vat_pp", QStringLiteral("0"), "number"},
+        {"PS_SalesTaxRate", QStringLiteral("0"), "number"},
     };
     int row = 5;
     for (const Setting& setting : settings) {
@@ -314,7 +320,6 @@ void writeSales(Book& book, const Figures& figures)
     name(book, QStringLiteral("sales_cost_values"), plan.ref(QStringLiteral("$A$19:$Q$20")));
     // Published plans leave out the per-unit cost assumptions; the cost of sales below them stays.
     name(book, QStringLiteral("pubhide_sales_unitcosts"), plan.ref(QStringLiteral("$A$15:$Q$17")));
-    name(book, QStringLiteral("rowhide_sales_detail"), plan.ref(QStringLiteral("$A$19:$Q$20")));
     name(book,
          QStringLiteral("db_sales_values_sales"),
          plan.ref(QStringLiteral("$A$%1:$O$%2").arg(kBookSales).arg(kBookSales + 1)));
@@ -364,6 +369,18 @@ void writeSales(Book& book, const Figures& figures)
          QStringLiteral("db_sales_values_costs_actual"),
          actual.ref(QStringLiteral("$B$%1:$N$%2").arg(kBookCosts).arg(kBookCosts + 1)));
     name(book, QStringLiteral("table_sales_actual"), actual.ref(QStringLiteral("$A$1:$O$%1").arg(kBookCosts + 2)));
+    // Without an accounting program the rows from the bookkeeping stay hidden while they hold nothing; the blank
+    // row above them goes with them.
+    for (Sheet* sheet : {&plan, &actual}) {
+        name(book,
+             sheet == &plan ? QStringLiteral("rowhide_sales_books") : QStringLiteral("rowhide_sales_actual_books"),
+             sheet->ref(QStringLiteral("$A$%1:$%2$%3")
+                            .arg(kBookSales - 2)
+                            .arg(sheet == &plan ? QStringLiteral("Q") : QStringLiteral("O"))
+                            .arg(kBookCosts + 2)));
+        for (int row = kBookSales - 2; row <= kBookCosts + 2; ++row)
+            book.setRowHidden(sheet->index(), row, true);
+    }
     name(book, QStringLiteral("sales_actual_labels"), actual.ref(QStringLiteral("$B$3:$B$23")));
     name(book, QStringLiteral("db_sales_actual_units"), actual.ref(QStringLiteral("$A$5:$O$6")));
 
@@ -456,6 +473,10 @@ void writePersonnel(Book& book, const Figures& figures)
     name(book, QStringLiteral("db_personnel_count"), s.ref(QStringLiteral("$A$10:$O$12")));
     name(book, QStringLiteral("db_personnel_medium"), s.ref(QStringLiteral("$A$17:$O$18")));
     name(book, QStringLiteral("rowhide_personnel_count"), s.ref(QStringLiteral("$A$9:$O$13")));
+    // Without an accounting program the pay from the bookkeeping stays hidden while it holds nothing.
+    name(book, QStringLiteral("rowhide_personnel_books"), s.ref(QStringLiteral("$A$16:$O$19")));
+    for (int row = 16; row <= 19; ++row)
+        book.setRowHidden(s.index(), row, true);
 }
 
 /**

@@ -105,6 +105,9 @@ void writeProfit(Book& book, const Figures& figures)
          QStringLiteral("rowhide_pl_other"),
          s.ref(QStringLiteral("$A$%1:$O$%2").arg(kOtherIncome).arg(otherExpenses)));
     name(book, QStringLiteral("colhide_pl_year"), s.ref(QStringLiteral("$O$1:$O$") + last));
+    // Without an accounting program the expenses from the bookkeeping stay hidden while they hold nothing.
+    name(book, QStringLiteral("rowhide_pl_books"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kProfitBook)));
+    book.setRowHidden(s.index(), kProfitBook, true);
     // Plan setup's answers start as no: their rows start hidden, as the table's hide formula leaves them.
     for (int row = kProfitCategories; row <= kProfitCategories + 3; ++row)
         book.setRowHidden(s.index(), row, true);
@@ -129,32 +132,41 @@ void writeProfit(Book& book, const Figures& figures)
 
 namespace {
 
-// Cash Flow: the rows below the table that turn plan setup's answers on credit, suppliers and stock into
-// month-end balances.
-constexpr int kCreditShare = 25;   // B: share of sales made on credit
-constexpr int kCollection = 26;    // B: months customers take to pay
-constexpr int kPayment = 27;       // B: months taken to pay suppliers
-constexpr int kStockMonths = 28;   // B: months of direct costs held in stock
-constexpr int kCreditSales = 30;   // the month's sales on credit
-constexpr int kStock = 31;         // stock at the month's end, the opening stock in column B
-constexpr int kPurchases = 32;     // direct costs plus what the stock grew by
-constexpr int kReceivables = 33;   // sales on credit not yet collected at the month's end
-constexpr int kPayables = 34;      // purchases not yet paid at the month's end
+// Cash Flow: the rows below the table that turn plan setup's answers on credit, suppliers, stock and sales tax
+// into month-end balances.
+constexpr int kCreditShare = 27;   // B: share of sales made on credit
+constexpr int kCollection = 28;    // B: months customers take to pay
+constexpr int kPayment = 29;       // B: months taken to pay suppliers
+constexpr int kStockMonths = 30;   // B: months of direct costs held in stock
+constexpr int kTaxRate = 31;       // B: the sales tax rate charged on sales
+constexpr int kCreditSales = 33;   // the month's sales on credit
+constexpr int kStock = 34;         // stock at the month's end, the opening stock in column B
+constexpr int kPurchases = 35;     // direct costs plus what the stock grew by
+constexpr int kReceivables = 36;   // sales on credit not yet collected at the month's end, the opening ones in B
+constexpr int kPayables = 37;      // purchases not yet paid at the month's end, the opening ones in B
+constexpr int kTaxOwed = 38;       // sales tax collected and not yet paid over at the month's end
 constexpr int kCashReceived = 6;   // the table's "Cash from receivables"
 constexpr int kOtherReceived = 7;  // the table's "Other income received"
-constexpr int kSupplierPaid = 9;   // the table's "Payments to suppliers"
-constexpr int kOtherPaid = 12;     // the table's "Other expenses paid"
-constexpr int kCashRepayment = 14; // the table's loan repayment
+constexpr int kTaxCollected = 8;   // the table's "Sales tax collected"
+constexpr int kExpenditures = 9;   // the table's heading of the payments
+constexpr int kSupplierPaid = 10;  // the table's "Payments to suppliers"
+constexpr int kOtherPaid = 13;     // the table's "Other expenses paid"
+constexpr int kTaxPaid = 15;       // the table's "Sales tax paid"
+constexpr int kCashRepayment = 16; // the table's loan repayment
+constexpr int kNetCashFlow = 18;   // the table's net cash flow
 
 /**
  * What month `column` pays of the amounts in `row` that fall due `delay` months after their month: a delay of
- * 1.5 months pays half of a month's amount one month later and half two months later.
+ * 1.5 months pays half of a month's amount one month later and half two months later. The opening balance in
+ * column B of `row + 3` (receivables after sales on credit, payables after purchases) is paid the same way, at the
+ * earliest in the first month.
  */
-QString delayed(int column, int row, const QString& delay)
+QString delayed(int column, int row, int opening, const QString& delay)
 {
     QStringList terms;
     for (int from = kFirstMonth; from <= column; ++from)
         terms << QStringLiteral("%1%2*MAX(0,1-ABS(%3-%4))").arg(col(from)).arg(row).arg(column - from).arg(delay);
+    terms << QStringLiteral("$B$%1*MAX(0,1-ABS(%2-MAX(1,%3)))").arg(opening).arg(column - kFirstMonth + 1).arg(delay);
     return u'=' + terms.join(u'+');
 }
 
@@ -188,11 +200,17 @@ void writeCash(Book& book, const Figures& figures)
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherIncome + u",0)",
          0,
          "Other Income"},
-        {8, "Expenditures", QString(), 1, "Expenditures"},
+        // Sales tax comes in with the money customers pay for their sales.
+        {kTaxCollected,
+         "Sales tax collected",
+         u"=$B$" + QString::number(kTaxRate) + u"*(%15+%1" + QString::number(kCashReceived) + u')',
+         0,
+         "Sales Tax Collected"},
+        {kExpenditures, "Expenditures", QString(), 1, "Expenditures"},
         {kSupplierPaid, "Payments to suppliers", QString(), 0, "Payments to Suppliers"},
-        {10, "Payroll and burden", QStringLiteral("='Profit and Loss'!%19+'Profit and Loss'!%110"), 0, "Expenditures"},
+        {11, "Payroll and burden", QStringLiteral("='Profit and Loss'!%19+'Profit and Loss'!%110"), 0, "Expenditures"},
         // The bookkeeping's expenses but their depreciation, which is no payment.
-        {11,
+        {12,
          "Operating expenses",
          QStringLiteral("=SUM('Profit and Loss'!%111:%113)+'Bookkeeping Expenses'!%18-'Bookkeeping Expenses'!%16"),
          0,
@@ -202,12 +220,13 @@ void writeCash(Book& book, const Figures& figures)
          u"=IF(PS_NetOtherIncome,'Profit and Loss'!%1" + otherExpenses + u",0)",
          0,
          "Other Expenses"},
-        {13, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
+        {14, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
+        {kTaxPaid, "Sales tax paid", QString(), 0, "Sales Tax Paid"},
         {kCashRepayment, "Loan repayment", QStringLiteral("="), 2, "Principal Repayment"},
-        {15, "Total expenditures", QStringLiteral("=SUM(%19:%114)"), 5, "Expenditures"},
-        {16, "Net cash flow", QStringLiteral("=%15+%16+%17-%115"), 0, "Net Cash Flow"},
+        {17, "Total expenditures", QStringLiteral("=SUM(%110:%116)"), 5, "Expenditures"},
+        {kNetCashFlow, "Net cash flow", QStringLiteral("=%15+%16+%17+%18-%117"), 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
-        {17, "Interest on cash balance", QStringLiteral("=MAX(0,%118)*PS_InterestRate/12"), 0, "Interest Income"},
+        {19, "Interest on cash balance", QStringLiteral("=MAX(0,%120)*PS_InterestRate/12"), 0, "Interest Income"},
         {kCashBalance, "Cash balance", QString(), 5, "Cash Balance"},
     };
     for (const auto& line : lines) {
@@ -219,9 +238,16 @@ void writeCash(Book& book, const Figures& figures)
         s.months(line.row, [&](int c) { return QString(formula).replace(QStringLiteral("%1"), col(c)); });
     }
     // Sales on credit come in, and purchases are paid, after the days plan setup was told.
-    s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, collectionDelay); });
-    s.months(kSupplierPaid, [&](int c) { return delayed(c, kPurchases, paymentDelay); });
-    // Each month's balance starts from the month before; the first from the opening balance in column B.
+    s.months(kCashReceived, [&](int c) { return delayed(c, kCreditSales, kReceivables, collectionDelay); });
+    s.months(kSupplierPaid, [&](int c) { return delayed(c, kPurchases, kPayables, paymentDelay); });
+    // Sales tax is paid over in the months of the schedule plan setup was told: what was owed at the month's start.
+    s.months(kTaxPaid, [](int c) {
+        return QStringLiteral("=IF(OR(PS_vat_pp=1,AND(PS_vat_pp>=2,MOD(MONTH(%1$3)-PS_vat_pp+1,3)=0)),%2%3,0)")
+            .arg(col(c), col(c - 1))
+            .arg(kTaxOwed);
+    });
+    // Each month's balance starts from the month before; the first from the opening balance in column B, the
+    // balance sheet's start.
     s.months(kCashBalance, [](int c) {
         return QStringLiteral("=%1%2+%3%4+%3%5")
             .arg(col(c - 1))
@@ -230,9 +256,9 @@ void writeCash(Book& book, const Figures& figures)
             .arg(kCashBalance - 2)
             .arg(kCashBalance - 1);
     });
-    s.entry(kCashBalance, 2, QStringLiteral("='Start-up'!B12"));
+    s.entry(kCashBalance, 2, QStringLiteral("='Balance Sheet'!B5"));
     for (int row = 5; row < kCashBalance; ++row) {
-        if (row != 8)
+        if (row != kExpenditures)
             s.yearSum(row);
     }
     s.entry(kCashBalance, kYear1, QStringLiteral("=N%1").arg(kCashBalance));
@@ -240,11 +266,13 @@ void writeCash(Book& book, const Figures& figures)
     s.unlock(kCashRepayment, kFirstMonth, kCashRepayment, kLastMonth);
     name(book, QStringLiteral("table_cash"), s.ref(QStringLiteral("$A$1:$O$%1").arg(kCashBalance)));
     name(book, QStringLiteral("db_cash_repayment"), s.ref(QStringLiteral("$A$%1:$O$%1").arg(kCashRepayment)));
-    name(book,
-         QStringLiteral("rowhide_cash_other"),
-         s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherReceived)) + u',' +
-             s.ref(QStringLiteral("$A$%1:$O$%1").arg(kOtherPaid)));
-    for (int row : {kOtherReceived, kOtherPaid})
+    const auto rows = [&](int first, int second) -> QString {
+        return s.ref(QStringLiteral("$A$%1:$O$%1").arg(first)) + u',' +
+               s.ref(QStringLiteral("$A$%1:$O$%1").arg(second));
+    };
+    name(book, QStringLiteral("rowhide_cash_other"), rows(kOtherReceived, kOtherPaid));
+    name(book, QStringLiteral("rowhide_cash_tax"), rows(kTaxCollected, kTaxPaid));
+    for (int row : {kOtherReceived, kOtherPaid, kTaxCollected, kTaxPaid})
         book.setRowHidden(s.index(), row, true);
     monthChartBlock(
         book, s, kCashBalance + 3, QStringLiteral("Cash balance"), kCashBalance, QStringLiteral("chart_cash_monthly"));
@@ -269,6 +297,7 @@ void writeCash(Book& book, const Figures& figures)
          "Months of direct costs in stock",
          "=IF(PS_Inventory,MAX(0,CP_InventoryTurns_Variable1),0)",
          "0.00"},
+        {kTaxRate, "Sales tax rate", "=IF(PS_vat_pp>0,MAX(0,PS_SalesTaxRate)/100,0)", "0.0%"},
     };
     for (const auto& answer : answers) {
         s.text(answer.row, 1, QString::fromLatin1(answer.label));
@@ -284,7 +313,7 @@ void writeCash(Book& book, const Figures& figures)
     });
     // Without stock kept, the opening stock stays on the shelf; with it, stock follows the month's direct costs.
     s.text(kStock, 1, QStringLiteral("Stock at the month's end"));
-    s.entry(kStock, 2, QStringLiteral("='Start-up'!B13"));
+    s.entry(kStock, 2, QStringLiteral("='Balance Sheet'!B7"));
     s.months(kStock, [](int c) {
         return QStringLiteral("=IF(PS_Inventory,'Profit and Loss'!%1%2*$B$%3,$B$%4)")
             .arg(col(c))
@@ -297,40 +326,51 @@ void writeCash(Book& book, const Figures& figures)
         const QString stock = QString::number(kStock);
         return QStringLiteral("='Profit and Loss'!%1%2+(%1%3-%4%5)").arg(col(c)).arg(5).arg(stock, col(c - 1), stock);
     });
-    s.text(kReceivables, 1, QStringLiteral("Receivables at the month's end"));
-    s.number(kReceivables, 2, 0);
-    s.months(kReceivables, [](int c) {
-        return QStringLiteral("=%1%2+%3%4-%3%5")
-            .arg(col(c - 1))
-            .arg(kReceivables)
-            .arg(col(c))
-            .arg(kCreditSales)
-            .arg(kCashReceived);
-    });
-    s.text(kPayables, 1, QStringLiteral("Payables at the month's end"));
-    s.number(kPayables, 2, 0);
-    s.months(kPayables, [](int c) {
-        return QStringLiteral("=%1%2+%3%4-%3%5")
-            .arg(col(c - 1))
-            .arg(kPayables)
-            .arg(col(c))
-            .arg(kPurchases)
-            .arg(kSupplierPaid);
-    });
-    s.format(kCreditSales, 2, kPayables, kLastMonth, kMoney);
+    // Each balance runs on from the opening one in column B, the balance sheet's start.
+    const struct
+    {
+        int row;
+        const char* label;
+        const char* opening;
+        int added;
+        int paid;
+    } balances[] = {
+        {kReceivables, "Receivables at the month's end", "='Balance Sheet'!B6", kCreditSales, kCashReceived},
+        {kPayables, "Payables at the month's end", "='Balance Sheet'!B12", kPurchases, kSupplierPaid},
+        {kTaxOwed, "Sales tax owed at the month's end", "0", kTaxCollected, kTaxPaid},
+    };
+    for (const auto& balance : balances) {
+        s.text(balance.row, 1, QString::fromLatin1(balance.label));
+        s.entry(balance.row, 2, QString::fromLatin1(balance.opening));
+        s.months(balance.row, [&](int c) {
+            return QStringLiteral("=%1%2+%3%4-%3%5")
+                .arg(col(c - 1))
+                .arg(balance.row)
+                .arg(col(c))
+                .arg(balance.added)
+                .arg(balance.paid);
+        });
+    }
+    s.format(kCreditSales, 2, kTaxOwed, kLastMonth, kMoney);
 }
 
-void writeBalance(Book& book)
+void writeBalance(Book& book, const Figures& figures)
 {
     Sheet s(book, QStringLiteral("Balance Sheet"));
     s.heading(QStringLiteral("Projected Balance Sheet"), QStringLiteral("=PS_CompanyName"));
     s.text(3, 2, QStringLiteral("Start"));
     s.text(3, 3, QStringLiteral("End of year 1"));
     s.bold(3, 1, 3, 3);
-    // The cash flow's working capital rows: the opening balance in column B, the year's last month in N.
-    const auto cash = [](const char* column, int row) {
-        return QStringLiteral("='Cash Flow'!%1%2").arg(QLatin1StringView(column)).arg(row);
+    // The cash flow's working capital rows: the year's last month in N.
+    const auto cash = [](int row) { return QStringLiteral("='Cash Flow'!N%1").arg(row); };
+    // The start: a business already trading opens with its past year's balances (zero for a start-up), to which
+    // the start-up table adds what is bought and funded at the plan's start.
+    const auto past = [](int i, const QString& startup) -> QString {
+        return QStringLiteral("='Past Performance'!B%1").arg(kPastOpening + i) + startup;
     };
+    constexpr int kOtherAssets = 8;
+    constexpr int kTaxOwedRow = 13;
+    constexpr int kOtherLiabilities = 14;
     const struct
     {
         int row;
@@ -340,37 +380,52 @@ void writeBalance(Book& book)
         const char* help;
     } lines[] = {
         {4, "Assets", {}, {}, "Total Assets"},
-        {5, "Cash", QStringLiteral("='Start-up'!B12"), cash("N", kCashBalance), "Cash Balance"},
-        {6, "Accounts receivable", cash("B", kReceivables), cash("N", kReceivables), "Accounts Receivable"},
-        {7, "Inventory", cash("B", kStock), cash("N", kStock), "Inventory"},
-        {8,
+        {5, "Cash", past(0, QStringLiteral("+'Start-up'!B12")), cash(kCashBalance), "Cash Balance"},
+        {6, "Accounts receivable", past(1, {}), cash(kReceivables), "Accounts Receivable"},
+        {7, "Inventory", past(2, QStringLiteral("+'Start-up'!B13")), cash(kStock), "Inventory"},
+        {kOtherAssets, "Other current assets", past(3, {}), QStringLiteral("=B8"), "Other Current Assets"},
+        {9,
          "Equipment, net of depreciation",
-         QStringLiteral("='Start-up'!B14"),
-         QStringLiteral("=B8-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6"),
+         past(4, QStringLiteral("+'Start-up'!B14")),
+         QStringLiteral("=B9-'Profit and Loss'!O14-'Bookkeeping Expenses'!O6"),
          "Equipment"},
-        {9, "Total assets", QStringLiteral("=SUM(B5:B8)"), QStringLiteral("=SUM(C5:C8)"), "Total Assets"},
-        {10, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
-        {11, "Accounts payable", cash("B", kPayables), cash("N", kPayables), "Accounts Payable"},
-        {12,
-         "Loan",
-         QStringLiteral("='Start-up'!B20"),
-         QStringLiteral("=B12-'Cash Flow'!O%1").arg(kCashRepayment),
-         "Loan Balance"},
-        {13, "Owner investment", QStringLiteral("='Start-up'!B19"), QStringLiteral("=B13"), "Owners Investment"},
-        {14,
-         "Retained earnings",
-         QStringLiteral("=-'Start-up'!B10"),
-         QStringLiteral("=B14+'Profit and Loss'!O%1").arg(kNetProfit),
-         "Retained Earnings"},
+        {10, "Total assets", QStringLiteral("=SUM(B5:B9)"), QStringLiteral("=SUM(C5:C9)"), "Total Assets"},
+        {11, "Liabilities and capital", {}, {}, "Liabilities and Capital"},
+        {12, "Accounts payable", past(5, {}), cash(kPayables), "Accounts Payable"},
+        {kTaxOwedRow,
+         "Sales tax owed",
+         QStringLiteral("='Cash Flow'!B%1").arg(kTaxOwed),
+         cash(kTaxOwed),
+         "Sales Tax Owed"},
+        {kOtherLiabilities,
+         "Other current liabilities",
+         past(6, {}),
+         QStringLiteral("=B14"),
+         "Other Current Liabilities"},
         {15,
-         "Total liabilities and capital",
-         QStringLiteral("=SUM(B11:B14)"),
-         QStringLiteral("=SUM(C11:C14)"),
-         "Liabilities and Capital"},
+         "Loan",
+         past(7, QStringLiteral("+'Start-up'!B20")),
+         QStringLiteral("=B15-'Cash Flow'!O%1").arg(kCashRepayment),
+         "Loan Balance"},
         {16,
+         "Owner investment",
+         past(8, QStringLiteral("+'Start-up'!B19")),
+         QStringLiteral("=B16"),
+         "Owners Investment"},
+        {17,
+         "Retained earnings",
+         past(9, QStringLiteral("-'Start-up'!B10")),
+         QStringLiteral("=B17+'Profit and Loss'!O%1").arg(kNetProfit),
+         "Retained Earnings"},
+        {18,
+         "Total liabilities and capital",
+         QStringLiteral("=SUM(B12:B17)"),
+         QStringLiteral("=SUM(C12:C17)"),
+         "Liabilities and Capital"},
+        {19,
          "Difference (always zero)",
-         QStringLiteral("=ROUND(B9-B15,2)"),
-         QStringLiteral("=ROUND(C9-C15,2)"),
+         QStringLiteral("=ROUND(B10-B18,2)"),
+         QStringLiteral("=ROUND(C10-C18,2)"),
          "Balance Check"},
     };
     for (const auto& line : lines) {
@@ -381,8 +436,19 @@ void writeBalance(Book& book)
         }
         s.rules(line.row, 0, QString::fromLatin1(line.help));
     }
-    s.format(5, 2, 16, 3, kMoney);
-    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$16")));
+    s.format(5, 2, 19, 3, kMoney);
+    name(book, QStringLiteral("table_balance"), s.ref(QStringLiteral("$A$1:$C$19")));
+    // A start-up has no other current assets or liabilities; sales tax is owed only when it is charged.
+    name(book,
+         QStringLiteral("rowhide_balance_past"),
+         s.ref(QStringLiteral("$A$%1:$C$%1").arg(kOtherAssets)) + u',' +
+             s.ref(QStringLiteral("$A$%1:$C$%1").arg(kOtherLiabilities)));
+    name(book, QStringLiteral("rowhide_balance_tax"), s.ref(QStringLiteral("$A$%1:$C$%1").arg(kTaxOwedRow)));
+    if (!figures.alreadyTrading) {
+        book.setRowHidden(s.index(), kOtherAssets, true);
+        book.setRowHidden(s.index(), kOtherLiabilities, true);
+    }
+    book.setRowHidden(s.index(), kTaxOwedRow, true);
 }
 
 /**
@@ -390,7 +456,7 @@ void writeBalance(Book& book)
  * sheet's table shows the pilot's balances; its input rows hold collection days, payment days and months of
  * inventory on hand (the plan's own assumptions in column P); the plan's balances are copied to the "opened" rows
  * when the pilot opens, and the pilot's cash is the plan's cash less what changed receivables and inventory tie
- * up, plus what changed payables free.
+ * up, plus what changed payables free. Like the cash flow, each balance follows plan setup's answers.
  */
 void writeCashPilot(Book& book)
 {
@@ -407,6 +473,13 @@ void writeCashPilot(Book& book)
     shared.text(kTargets - 1, 1, QStringLiteral("Balances when the pilot opened"));
     shared.bold(kSources - 1, 1, kSources - 1, 1);
     shared.bold(kTargets - 1, 1, kTargets - 1, 1);
+    // Each balance counts only as plan setup's answers do in the cash flow: receivables for sales on credit,
+    // stock when stock is kept (otherwise the opening stock stays), payables on the accrual basis.
+    const auto onCredit = [](const QString& amount) { return QStringLiteral("=IF(PS_Receivables,%1,0)").arg(amount); };
+    const auto inStock = [](const QString& amount) {
+        return QStringLiteral("=IF(PS_Inventory,%1,'Cash Flow'!$B$%2)").arg(amount).arg(kStock);
+    };
+    const auto owing = [](const QString& amount) { return QStringLiteral("=IF(PS_Accrual,%1,0)").arg(amount); };
     for (int year = 1; year <= 2; ++year) {
         Sheet s(book, year == 1 ? first : QStringLiteral("Cash Pilot Year 2"));
         s.width(1, 30);
@@ -439,10 +512,10 @@ void writeCashPilot(Book& book)
         constexpr int creditShare = 10;
         const QString share = QStringLiteral("%1!$P$%2").arg(quoted(first)).arg(creditShare);
         s.months(3, [&](int c) {
-            return QStringLiteral("=%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share);
+            return onCredit(QStringLiteral("%1*%2%3/30*%4/100").arg(sales(c), col(c)).arg(collection).arg(share));
         });
-        s.months(4, [&](int c) { return QStringLiteral("=%1*%2%3").arg(cost(c), col(c)).arg(inventory); });
-        s.months(5, [&](int c) { return QStringLiteral("=%1*%2%3/30").arg(cost(c), col(c)).arg(payment); });
+        s.months(4, [&](int c) { return inStock(QStringLiteral("%1*%2%3").arg(cost(c), col(c)).arg(inventory)); });
+        s.months(5, [&](int c) { return owing(QStringLiteral("%1*%2%3/30").arg(cost(c), col(c)).arg(payment)); });
         s.months(2, [&](int c) {
             const QString m = col(c);
             return QStringLiteral("=%1+(%2-%3%4)+(%5-%3%6)+(%3%7-%8)")
@@ -492,12 +565,12 @@ void writeCashPilot(Book& book)
         const QString assumption = quoted(s.name()) + QStringLiteral("!$P$%1");
         const int source = kSources + offset;
         shared.months(source, [&](int c) {
-            return QStringLiteral("=%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share);
+            return onCredit(QStringLiteral("%1*%2/30*%3/100").arg(sales(c), assumption.arg(collection), share));
         });
         shared.months(source + 2,
-                      [&](int c) { return QStringLiteral("=%1*%2").arg(cost(c), assumption.arg(inventory)); });
+                      [&](int c) { return inStock(QStringLiteral("%1*%2").arg(cost(c), assumption.arg(inventory))); });
         shared.months(source + 4,
-                      [&](int c) { return QStringLiteral("=%1*%2/30").arg(cost(c), assumption.arg(payment)); });
+                      [&](int c) { return owing(QStringLiteral("%1*%2/30").arg(cost(c), assumption.arg(payment))); });
         shared.months(source + 6, [&](int c) {
             return year == 1 ? QStringLiteral("='Cash Flow'!%1%2").arg(col(c)).arg(kCashBalance)
                              : QStringLiteral("='Cash Flow'!$N$%2+%1*'Profit and Loss'!$O$%3/12")

@@ -46,7 +46,11 @@ constexpr int kProfitCategories = 17; // Profit and Loss: the first of the four 
 constexpr int kOtherIncome = 23;      // Profit and Loss: other income, then other expenses
 constexpr int kProfitTaxes = 25;      // Profit and Loss: taxes incurred
 constexpr int kNetProfit = 26;        // Profit and Loss: net profit
-constexpr int kCashBalance = 18;      // Cash Flow: each month's closing balance
+constexpr int kCashBalance = 20;      // Cash Flow: each month's closing balance
+// Past Performance, below its table: the balances a business already trading opens the plan with (cash,
+// receivables, inventory, other current assets, long-term assets, payables, other current liabilities, long-term
+// liabilities, paid-in capital, retained earnings), zero for a start-up.
+constexpr int kPastOpening = 38;
 
 /** An amount as a cell entry. */
 inline QString amount(double value)
@@ -176,7 +180,7 @@ void writePersonnel(Book& book, const Figures& figures);
 void writeBookkeepingExpenses(Book& book);
 void writeProfit(Book& book, const Figures& figures);
 void writeCash(Book& book, const Figures& figures);
-void writeBalance(Book& book);
+void writeBalance(Book& book, const Figures& figures);
 void writeCashPilot(Book& book);
 void writeBreakEven(Book& book, Sheet& resets);
 void writeMilestones(Book& book, const Figures& figures);

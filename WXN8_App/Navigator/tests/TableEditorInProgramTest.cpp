@@ -76,6 +76,7 @@
 #include "testsupport/OpenWatch.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -525,15 +526,15 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         const QString balance = u"Balance Sheet"_s;
         EXPECT_NEAR(program->cell(balance, 6, 3), 0.25 * (sales(12) + 0.2 * sales(11)), 0.01) << "receivables";
         EXPECT_NEAR(program->cell(balance, 7, 3), 0.25 * costs(12), 0.01) << "stock";
-        EXPECT_NEAR(program->cell(balance, 11, 3), 14.0 / 30 * (costs(12) + 0.25 * (costs(12) - costs(11))), 0.01)
+        EXPECT_NEAR(program->cell(balance, 12, 3), 14.0 / 30 * (costs(12) + 0.25 * (costs(12) - costs(11))), 0.01)
             << "payables";
-        EXPECT_NEAR(program->cell(balance, 16, 3), 0, 0.01);
+        EXPECT_NEAR(program->cell(balance, 19, 3), 0, 0.01);
         // Other income typed into the profit and loss counts in the net profit and the cash.
         const QString profit = u"Profit and Loss"_s;
         program->click(u"20000000000000000000000000001000"_s);
         const double netProfitBefore = program->cell(profit, 26, 3);
         const double taxesBefore = program->cell(profit, 25, 3);
-        const double cashBefore = program->cell(cashFlow, 18, 3);
+        const double cashBefore = program->cell(cashFlow, 20, 3);
         program->clickCell(23, 3);
         QTest::keyClicks(program->editor()->Workbook(), u"1000"_s);
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
@@ -541,8 +542,8 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         // Less the taxes it brings, plus the month's interest on it.
         const double kept = 1000 - (program->cell(profit, 25, 3) - taxesBefore);
         EXPECT_NEAR(program->cell(profit, 26, 3) - netProfitBefore, kept, 5) << "net profit";
-        EXPECT_NEAR(program->cell(cashFlow, 18, 3) - cashBefore, kept, 5) << "cash balance";
-        EXPECT_NEAR(program->cell(balance, 16, 3), 0, 0.01);
+        EXPECT_NEAR(program->cell(cashFlow, 20, 3) - cashBefore, kept, 5) << "cash balance";
+        EXPECT_NEAR(program->cell(balance, 19, 3), 0, 0.01);
         // The expense categories subtotal the expenses under the names given.
         const auto& book = program->book();
         EXPECT_EQ(book.value(book.sheetIndex(profit), 19, 1).toText(), u"Administration"_s);
@@ -596,6 +597,135 @@ TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWor
         testsupport::saveScreenshot(form, u"setup-in-program/stepSummaryIntro-again"_s);
         form.applyAnswer(u"finish"_s);
     });
+}
+
+// A services business already trading, on the cash basis, a part of its sales on invoice, charging sales tax paid
+// quarterly from March, without an accounting program: its history opens the plan, and every table follows the
+// answers, before and after the plan is saved and opened again.
+TEST_F(TableHostInTheProgram, AnAlreadyTradingBusinessOpensWithItsPastBalancesAndEachTableFollowsTheAnswers)
+{
+    using Wxn8_SettingRZK::ColumnPage;
+    using Wxn8_SettingRZK::OptionPage;
+    using Wxn8_SettingRZK::VatPage;
+    const QString pastPerformance = u"20000000000000000000000000000800"_s;
+    const QString cashFlow = u"Cash Flow"_s;
+    const QString balance = u"Balance Sheet"_s;
+    const QString pilot = u"Cash Pilot"_s;
+    const auto check = [&](TableEditorInProgramProgram& program) {
+        // The bakery's start-up table adds what it buys and funds at the start to the last past year's balances.
+        const QString startup = u"Start-up"_s;
+        const double cash = 35000 + program.cell(startup, 12, 2);
+        EXPECT_EQ(program.cell(balance, 5, 2), cash) << "opening cash";
+        EXPECT_EQ(program.cell(balance, 6, 2), 8000) << "opening receivables";
+        EXPECT_EQ(program.cell(balance, 9, 2), 60000 + program.cell(startup, 14, 2)) << "long-term assets";
+        EXPECT_EQ(program.cell(balance, 16, 2), 70000 + program.cell(startup, 19, 2)) << "paid-in capital";
+        EXPECT_EQ(program.cell(balance, 19, 2), 0) << "the opening balance sheet balances";
+        EXPECT_NEAR(program.cell(balance, 19, 3), 0, 0.01);
+        EXPECT_EQ(program.cell(cashFlow, 20, 2), cash) << "the cash flow opens with the cash";
+        EXPECT_NEAR(
+            program.cell(cashFlow, 20, 3), cash + program.cell(cashFlow, 18, 3) + program.cell(cashFlow, 19, 3), 0.01)
+            << "the first month runs on from the opening cash";
+        // Sales tax: collected at 20 % with each payment, paid over in March, June, September and December.
+        double owed = 0;
+        int payments = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const double collected = 0.2 * (program.cell(cashFlow, 5, m + 2) + program.cell(cashFlow, 6, m + 2));
+            EXPECT_NEAR(program.cell(cashFlow, 8, m + 2), collected, 0.01) << m;
+            const int month = QDate(1899, 12, 30).addDays(qint64(program.cell(cashFlow, 3, m + 2))).month();
+            EXPECT_NEAR(program.cell(cashFlow, 15, m + 2), month % 3 == 0 ? owed : 0, 0.01) << m;
+            payments += program.cell(cashFlow, 15, m + 2) > 0 ? 1 : 0;
+            owed += collected - program.cell(cashFlow, 15, m + 2);
+        }
+        EXPECT_GE(payments, 3) << "a payment each quarter";
+        EXPECT_NEAR(program.cell(balance, 13, 3), owed, 0.01) << "the tax still owed at the year's end";
+        // The pilot buys no stock, keeping what there was at the start, and owes suppliers nothing on the cash basis.
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_EQ(program.cell(pilot, 4, m + 2), program.cell(balance, 7, 2)) << m;
+            EXPECT_EQ(program.cell(pilot, 5, m + 2), 0) << m;
+        }
+        EXPECT_GT(program.cell(pilot, 3, 3), 0) << "sales on invoice are owed";
+        // What the user sees: each product's cost of sales, the sales tax rows, no rows from a bookkeeping.
+        const auto& book = program.book();
+        program.click(kSales);
+        for (int row : {19, 20})
+            EXPECT_FALSE(book.isRowHidden(book.sheetIndex(u"Sales Forecast"_s), row)) << row;
+        for (int row : {26, 30})
+            EXPECT_TRUE(book.isRowHidden(book.sheetIndex(u"Sales Forecast"_s), row)) << row;
+        program.click(u"20000000000000000000000000000500"_s);
+        EXPECT_TRUE(book.isRowHidden(book.sheetIndex(u"Personnel"_s), 17));
+        program.click(u"20000000000000000000000000001100"_s);
+        for (int row : {8, 15})
+            EXPECT_FALSE(book.isRowHidden(book.sheetIndex(cashFlow), row)) << row;
+    };
+    {
+        const auto program = start();
+        answerPlanSetup(*program, [](const QString& id, QWidget* page) {
+            const auto choose = [page](qint16 option) {
+                qobject_cast<OptionPage*>(page)->body()->setPOptionIndex(option);
+            };
+            const auto type = [page](const QString& figure) {
+                QLineEdit* box = qobject_cast<ColumnPage*>(page)->body()->dataBox(1);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, figure);
+            };
+            if (id == u"stepSetStartup1" || id == u"stepSetQuickbooks1" || id == u"stepSetAccrual1" ||
+                id == u"stepSetInventory1")
+                choose(2);
+            else if (id == u"stepSetReceivables1")
+                choose(1);
+            else if (id == u"stepSetVAT")
+                qobject_cast<VatPage*>(page)->setPOptionIndex(4);
+            else if (id == u"stepSetVATRate")
+                type(u"20"_s);
+            else if (id == u"stepSetReceivPercent")
+                type(u"40"_s);
+            else if (id == u"stepSetReceivCollect")
+                type(u"45"_s);
+        });
+        // The last year of its history, typed into the past performance table.
+        program->click(pastPerformance);
+        for (const auto& [row, figure] : {std::pair{12, u"35000"_s},
+                                          std::pair{13, u"8000"_s},
+                                          std::pair{18, u"60000"_s},
+                                          std::pair{19, u"0"_s},
+                                          std::pair{30, u"70000"_s}}) {
+            program->clickCell(row, 4);
+            QTest::keyClicks(program->editor()->Workbook(), figure);
+            QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+            ASSERT_EQ(program->cell(u"Past Performance"_s, row, 4), figure.toDouble()) << row;
+        }
+        check(*program);
+        program->click(u"20000000000000000000000000001200"_s);
+        testsupport::saveScreenshot(*program->window(), u"already-trading/balance-sheet"_s);
+        program->click(u"20000000000000000000000000001100"_s);
+        testsupport::saveScreenshot(*program->window(), u"already-trading/cash-flow"_s);
+        ASSERT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+    }
+    const auto again = start();
+    check(*again);
+}
+
+// A personnel row holds the row's total pay: its instructions say so, and a headcount typed below leaves the payroll
+// as it was.
+TEST_F(TableHostInTheProgram, APersonnelRowsPayIsItsTotalAsItsInstructionsSay)
+{
+    const auto program = start();
+    program->click(u"20000000000000000000000000000500"_s);
+    const platform::xml::XmlNode instruction = WXN8_App::PageView::templateItem(
+        program->app.get(), u"instructions"_s, u"instruction.20000000000000000000000000000500"_s);
+    ASSERT_FALSE(instruction.isNull());
+    EXPECT_TRUE(instruction.text().contains(u"total monthly pay"_s)) << instruction.text().toStdString();
+    EXPECT_TRUE(instruction.text().contains(u"headcount does not multiply the pay"_s));
+    const QString personnel = u"Personnel"_s;
+    const double payroll = program->cell(personnel, 8, 3);
+    ASSERT_GT(payroll, 0);
+    program->clickCell(10, 3);
+    QTest::keyClicks(program->editor()->Workbook(), u"3"_s);
+    QTest::keyClick(program->editor()->Workbook(), Qt::Key_Return);
+    ASSERT_EQ(program->cell(personnel, 10, 3), 3);
+    EXPECT_EQ(program->cell(personnel, 8, 3), payroll);
 }
 
 TEST_F(TableHostInTheProgram, ItHandsKeysToTheEditorAndAnswersForIt)
@@ -685,7 +815,7 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_TRUE(pages[0].contains(u"disabled style=\"cursor:default\">Formula Backstep..."_s))
         << "no formula to step back through";
 
-    for (int row = 5; row < 21; ++row) // down to Gross margin %, a formula, past the hidden rows, without stopping
+    for (int row = 5; row < 23; ++row) // down to Gross margin %, a formula, without stopping
         QTest::keyClick(program->editor()->Workbook(), Qt::Key_Down);
     EXPECT_TRUE(QTest::qWaitFor([&] { return pages.size() > 1; }, 30000));
     ASSERT_EQ(pages.size(), 2);
@@ -971,6 +1101,11 @@ TEST_P(CashPilotInTheProgram, TheToolOverTheCashFlowTriesCollectionDaysOnThePlan
 {
     const CashPilotCase& c = GetParam();
     const auto program = start();
+    // Customers buy on credit: the pilot has receivables to try.
+    answerPlanSetup(*program, [](const QString& id, QWidget* page) {
+        if (id == u"stepSetReceivables1")
+            qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(1);
+    });
     program->click(u"20000000000000000000000000001100"_s); // Cash Flow
     const QString pilot = u"Cash Pilot"_s;
     const double cashBefore = program->cell(pilot, 2, 3);

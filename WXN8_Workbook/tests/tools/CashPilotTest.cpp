@@ -7,6 +7,7 @@
 #include "platform/chart/ChartControl.h"
 #include "platform/com/VariantArray.h"
 #include "platform/sheet/Book.h"
+#include "platform/sheet/Value.h"
 #include "platform/sheet/View.h"
 #include "platform/sheet/grid/GridWidget.h"
 #include "testsupport/CaseNames.h"
@@ -16,6 +17,9 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsTextItem>
+#include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -72,7 +76,7 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     // The plan's balances were copied as values to the rows the pilot compares with.
     EXPECT_EQ(f.formula(kYear1, 38, 3), QString());
     EXPECT_EQ(f.number(kYear1, 38, 3), f.number(kYear1, 28, 3));
-    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 18, 14), 0.01);
+    EXPECT_NEAR(f.number(kYear1, 44, 14), f.number(u"Cash Flow"_s, 20, 14), 0.01);
     // A second view of the book, limited to the table, with its first row and column frozen.
     auto& view = f.pilot.grid()->view();
     EXPECT_NE(&view, f.seed.master.BookView());
@@ -94,6 +98,33 @@ TEST(CashPilot, NewModeStartsFromThePlansAssumptionsAndShowsOnlyItsTable)
     EXPECT_NEAR(data.value(1, 1), f.number(kYear1, 2, 3), 0.5) << "shown as $18,591, drawn as its number";
     EXPECT_EQ(f.pilot.chart()->GetChartType(), 12);
     EXPECT_EQ(f.pilot.chart()->GetAxisLabelFormat(1), u"$#,##0_);[Red]($#,##0)"_s);
+}
+
+// The value axis of the pilot's chart reads as amounts, none cut short to an ellipsis: in a low window, and with a
+// cash balance that runs deep into the red.
+TEST(CashPilot, TheChartsValueAxisShowsItsAmountsWhole)
+{
+    for (const auto& [height, repayment] : {std::pair{420, 0.0}, std::pair{260, 0.0}, std::pair{420, 20000.0}}) {
+        SeedPilot f;
+        f.pilot.resize(640, height);
+        for (int col = 3; col <= 14; ++col)
+            f.seed.book().setValue(
+                f.seed.sheet(u"Cash Flow"_s), 16, col, platform::sheet::Value::fromNumber(repayment));
+        f.seed.master.Recalc();
+        f.pilot.Init3(&f.seed.master, 1);
+        QApplication::processEvents();
+        f.pilot.grab().save(
+            QDir::current().filePath(u"screenshots/cash-pilot-axis-%1-%2.png"_s).arg(height).arg(repayment));
+        QStringList labels;
+        for (QGraphicsItem* item : f.pilot.chart()->view()->scene()->items()) {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                labels << text->toPlainText();
+        }
+        EXPECT_GE(labels.filter(u"$"_s).size(), 2) << height << " " << labels.join(u'|').toStdString();
+        for (const QString& label : labels)
+            EXPECT_FALSE(label.contains(QChar(0x2026)) || label.contains(u"..."_s))
+                << height << " " << repayment << ": " << label.toStdString();
+    }
 }
 
 struct YearCase
@@ -173,6 +204,9 @@ TEST(CashPilot, AnEmptiedBoxBecomesZeroAndNothingIsWrittenBeforeAnInitialisation
     f.type(2, u"3"_s);
     EXPECT_FALSE(f.pilot.IsDirty()) << "not loaded yet";
     EXPECT_EQ(f.formula(kYear1, 9, 3), u"$P9"_s);
+    // A business that keeps stock: the months of stock on hand count.
+    ASSERT_TRUE(f.seed.master.SetRangeValues(true, u"PS_Inventory"_s, 1, 1));
+    f.seed.master.Recalc();
     f.pilot.Init3(&f.seed.master, 1);
     f.pilot.input(2)->setFocus();
     f.pilot.input(2)->clear();
