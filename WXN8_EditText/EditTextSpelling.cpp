@@ -5,6 +5,7 @@
 #include "platform/htmledit/EditDocument.h"
 #include "platform/htmledit/TextRange.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace WXN8_EditText {
@@ -98,8 +99,10 @@ bool EditText::SpellCheck(bool Init)
         m_spellRange->expand(QStringLiteral("word"));
         for (;;) {
             const QString word = m_spellRange->text().trimmed();
-            // Single letters, figures and marks are never checked.
-            if (word.size() > 1 && m_spellRange->findText(word, kWholeText, 0)) {
+            // Single letters, figures and marks are never checked, nor runs of marks such as a signature line.
+            const bool hasLetterOrDigit =
+                std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+            if (word.size() > 1 && hasLetterOrDigit && m_spellRange->findText(word, kWholeText, 0)) {
                 m_spellRange->select();
                 m_spellRange->scrollIntoView(true);
                 m_spell->setText(word);

@@ -108,6 +108,8 @@ public:
     bool CanRemove(const QVariant& Item = QVariant()) const;
     void Remove(const QVariant& Item = QVariant());
     void InsertNode(qint32& NodeType, const QVariant& Item = QVariant(), bool AllowAddNew = true);
+    /** Whether InsertNode would offer any existing item of that type under the node. */
+    bool HasInsertOffers(qint32 NodeType, const QVariant& Item = QVariant());
 
     // Drag and drop.
     bool CanStartDrag(const QVariant& Item = QVariant()) const;
@@ -164,6 +166,7 @@ private:
     /** The rule of a type; raises 91 when the rules hold none. */
     std::shared_ptr<WXN8_Template::ItemTypeRule> ruleOf(qint32 type) const;
     bool askAppendixView(const QString& key);
+    QList<std::shared_ptr<WXN8_PlanData::OutlineNodeItem>> insertOffers(qint32 NodeType, QTreeWidgetItem* target);
 
     void nodeClick(QTreeWidgetItem* node);
     void selectNode(QTreeWidgetItem* node);

@@ -360,18 +360,15 @@ void Outline::AttachItem(const QString& itemKey, const QString& targetKey)
     }
 }
 
-void Outline::InsertNode(qint32& NodeType, const QVariant& Item, bool AllowAddNew)
+QList<std::shared_ptr<OutlineNodeItem>> Outline::insertOffers(qint32 NodeType, QTreeWidgetItem* target)
 {
-    QTreeWidgetItem* target = nodeOf(Item);
+    QList<std::shared_ptr<OutlineNodeItem>> offers;
     if (!target || !m_plan)
-        return;
+        return offers;
     const QString targetKey = keyOf(target);
     const bool targetInPlan = IsInPlan(targetKey);
     const bool targetIsAppendix = typeOfNode(target) == nodeAppendix;
-    const bool targetIsTop = !target->parent();
     const auto outline = m_plan->Outline();
-
-    QList<std::shared_ptr<OutlineNodeItem>> offers;
     if (const auto candidates = outline->GetNodeItems(nodeQualified)) {
         for (const auto& candidate : candidates->items()) {
             if (candidate->NodeType() != NodeType)
@@ -388,6 +385,23 @@ void Outline::InsertNode(qint32& NodeType, const QVariant& Item, bool AllowAddNe
                 offers.append(candidate);
         }
     }
+    return offers;
+}
+
+bool Outline::HasInsertOffers(qint32 NodeType, const QVariant& Item)
+{
+    return !insertOffers(NodeType, nodeOf(Item)).isEmpty();
+}
+
+void Outline::InsertNode(qint32& NodeType, const QVariant& Item, bool AllowAddNew)
+{
+    QTreeWidgetItem* target = nodeOf(Item);
+    if (!target || !m_plan)
+        return;
+    const QString targetKey = keyOf(target);
+    const bool targetIsAppendix = typeOfNode(target) == nodeAppendix;
+    const bool targetIsTop = !target->parent();
+    const QList<std::shared_ptr<OutlineNodeItem>> offers = insertOffers(NodeType, target);
 
     frmInsert dialog(this);
     dialog.setAddNew(AllowAddNew);

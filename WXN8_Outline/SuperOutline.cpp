@@ -446,7 +446,10 @@ bool SuperOutline::CanInsert(qint32 NodeType) const
     }
     // A type without a rule cannot be added.
     const auto rule = rules->Item(NodeType);
-    return allowed && rule && rule->AllowAddNew();
+    if (!allowed || !rule || !rule->AllowAddNew())
+        return false;
+    // Charts are never made new here, only placed: without a chart to place there is nothing to insert.
+    return NodeType != 10 || m_outline->HasInsertOffers(NodeType);
 }
 
 bool SuperOutline::ActionAvailable(const QString& Key) const

@@ -134,6 +134,8 @@ void frmInsert::Init(qint32 NodeType)
         m_optExisting->setEnabled(false);
     else
         m_lstExisting->setCurrentRow(0);
+    // Without a new item or an existing one there is nothing OK could insert.
+    m_cmdOK->setEnabled(m_optNew->isEnabled() || m_lstExisting->count() > 0);
     if (m_optNew->isEnabled()) {
         m_optNew->setChecked(true);
         choose(0);

@@ -176,6 +176,17 @@ TEST(SpellingTest, EmptyTextsAndOneLetterWordsAreNoWork)
     }
 }
 
+TEST(SpellingTest, SignatureLinesOfMarksAreNotWords)
+{
+    Speller s;
+    s.editor.setText(QStringLiteral("<P>Signed: ______________________ Date: ____/____/________</P>"
+                                    "<P>Reference: --------- ......</P>"));
+    EXPECT_TRUE(s.editor.SpellCheck(false));
+    EXPECT_TRUE(s.asked.isEmpty()) << s.asked.join(u", ").toStdString();
+    ASSERT_EQ(s.finished.size(), 1);
+    EXPECT_EQ(s.finished[0].bad, 0);
+}
+
 TEST(SpellingTest, AMissingDictionarySaysSoAndChecksNothing)
 {
     Speller s;

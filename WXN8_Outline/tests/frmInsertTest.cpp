@@ -54,6 +54,37 @@ TEST(frmInsert, NoChoiceAtAllReturnsNotOK)
     EXPECT_FALSE(d.form->OK());
 }
 
+struct OkCase
+{
+    const char* name;
+    bool addNew;
+    int count;
+    bool okEnabled;
+};
+
+const OkCase kOkCases[] = {
+    {"NothingToChoose", false, 0, false},
+    {"OnlyANewItem", true, 0, true},
+    {"OnlyExistingItems", false, 2, true},
+};
+
+class frmInsertOk : public ::testing::TestWithParam<OkCase>
+{
+};
+
+TEST_P(frmInsertOk, OKIsEnabledOnlyWhenThereIsSomethingToInsert)
+{
+    Dialog d(GetParam().addNew, GetParam().count, 10);
+    EXPECT_EQ(d.child<QPushButton>("cmdOK")->isEnabled(), GetParam().okEnabled);
+    EXPECT_TRUE(d.form->grab().save(
+        testsupport::built(QStringLiteral("WXN8_Outline/insert-dialog-%1.png").arg(QLatin1String(GetParam().name)))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices,
+                         frmInsertOk,
+                         ::testing::ValuesIn(kOkCases),
+                         [](const ::testing::TestParamInfo<OkCase>& info) { return std::string(info.param.name); });
+
 TEST(frmInsert, NewItemWithTheDefaultTitle)
 {
     Dialog d(true, 0);

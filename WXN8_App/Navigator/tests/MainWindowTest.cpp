@@ -47,7 +47,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
@@ -320,6 +322,41 @@ TEST_F(OutlineInTheMainWindow, TheInsertMenuInsertsANewTopicBesideTheSelectedOne
     pick(QStringLiteral("Insert_Topic"));
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(topicTitles().contains(QStringLiteral("Pricing"))) << topicTitles().join(u", ").toStdString();
+}
+
+TEST_F(OutlineInTheMainWindow, InsertChartIsOfferedOnlyWhileAChartWaitsToBePlacedAgain)
+{
+    const QString salesMonthly = QStringLiteral("30000000000000000000000000000400");
+    const auto inOutline = [&] { return app.document.plan->Outline()->Nodes()->Item(salesMonthly) != nullptr; };
+    QStringList offered;
+    bool okEnabled = false;
+    WXN8_Outline::Outline::setInsertDialogRunner([&](WXN8_Outline::frmInsert& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstExisting"));
+        for (int row = 0; row < list->count(); ++row)
+            offered << list->item(row)->text();
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        okEnabled = ok->isEnabled();
+        ok->click();
+    });
+    // Every chart of the seed plan is in its outline, and charts are not made new: nothing to insert.
+    click(QStringLiteral("Mission"));
+    EXPECT_FALSE(enabledIn(QStringLiteral("Desktop_Insert"), QStringLiteral("Insert_Chart")));
+
+    WXN8_Outline::OutlineLibrary::setYesNoAsker([](const QString&, const QString&) { return true; });
+    QTreeWidgetItem* chart = outline->outline()->nodeItem(salesMonthly);
+    ASSERT_NE(chart, nullptr);
+    tree()->scrollToItem(chart);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(chart).center());
+    ASSERT_EQ(selected(), salesMonthly);
+    outline->OnCommand(&outline->toolbar()->item(QStringLiteral("Remove")));
+    ASSERT_FALSE(inOutline());
+
+    click(QStringLiteral("Mission"));
+    ASSERT_TRUE(enabledIn(QStringLiteral("Desktop_Insert"), QStringLiteral("Insert_Chart")));
+    pick(QStringLiteral("Insert_Chart"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Sales Monthly")});
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(inOutline());
 }
 
 TEST_F(OutlineInTheMainWindow, TheOutlineToolBarRemovesAndInsertsAtTheSelectedItem)

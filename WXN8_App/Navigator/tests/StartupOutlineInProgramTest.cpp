@@ -4,7 +4,10 @@
 #include "PlanSetupInProgram.h"
 #include "ProgramInProcess.h"
 
+#include "WXN8_App/Navigator/Navigator.h"
+#include "WXN8_App/Navigator/Navigator_Wizard.h"
 #include "WXN8_App/PageView/MiscWrap.h"
+#include "WXN8_App/PageView/PageView.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_HTMLViewer/HTMLViewerBasic.h"
 #include "WXN8_PlanData/interfaces/IData.h"
@@ -172,6 +175,31 @@ INSTANTIATE_TEST_SUITE_P(Outlines,
                          StartupAnswerOnTheCompanyPage,
                          testing::ValuesIn(kOutlineCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupOutlineInProgram, BackPassesOverTheStartUpTasksOnceTheBusinessIsTrading)
+{
+    const auto program = start();
+    auto* navigator = qobject_cast<WXN8_App::Navigator::Navigator*>(program->window()->Navigator());
+    ASSERT_NE(navigator, nullptr);
+    WXN8_App::PageView::PageView* view = program->window()->PageView();
+    const QString ownership = u"10000000000000000000000000000210"_s;
+
+    // A start-up's way back from Locations and Facilities goes through its start-up summary.
+    ASSERT_TRUE(view->ShowItem(kLocations, false));
+    navigator->MoveBack();
+    EXPECT_EQ(view->CurrentID(), kStartupSummary);
+
+    choose(*program, u"setup_company"_s, u"2"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isStartup(*program); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodes(*program)->Item(kStartupSummary) == nullptr; }, 30000));
+    for (const QString& task : {u"task_0220"_s, u"task_t0100"_s})
+        EXPECT_FALSE(navigator->planWizard()->IsAvailable(task)) << task.toStdString();
+    ASSERT_TRUE(view->ShowItem(kLocations, false));
+    navigator->MoveBack();
+    EXPECT_EQ(view->CurrentID(), ownership);
+    navigator->MoveForward();
+    EXPECT_EQ(view->CurrentID(), kLocations);
+}
 
 // The start-up answer given on the company page of a new plan, and what Plan Setup's start-up page then proposes.
 struct CompanyAnswerCase
