@@ -239,4 +239,39 @@ TEST_F(ReviewWithItsPlan, TheReviewClosesWithItsPlanAndAsksNothingOfTheNextOne)
     EXPECT_TRUE(shown.isEmpty());
 }
 
+class ReviewOfALoss : public ReviewInTheProgram
+{
+};
+
+TEST_F(ReviewOfALoss, SpeaksOfAStartUpOnlyToAStartUp)
+{
+    // The bakery loses money in its first year, so the profit check warns; its advice follows the kind of business.
+    const struct
+    {
+        const char* name;
+        bool startup;
+        bool startUpAdvice;
+    } cases[] = {{"start-up", true, true}, {"already trading", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        programtest::ProgramInProcess program(machine);
+        ASSERT_TRUE(program.open(plan));
+        auto settings = program.app->Document()->Plandata()->Data()->PlanSettings();
+        auto startup = settings->Item(u"Startup"_s);
+        ASSERT_NE(startup, nullptr);
+        startup->setValue(c.startup);
+        settings->Save(startup);
+        WXN8_Review::frmWizard* form = nullptr;
+        const QList<Shown> steps = walk(program, form);
+        ASSERT_EQ(steps.size(), 6);
+        const Shown& profit = steps[4];
+        ASSERT_EQ(profit.heading, u"Worth a look: The business makes a profit"_s);
+        EXPECT_TRUE(profit.text.startsWith(u"The plan shows a loss over its first year."_s))
+            << profit.text.toStdString();
+        EXPECT_EQ(profit.text.contains(u"start-up"_s), c.startUpAdvice) << profit.text.toStdString();
+        EXPECT_TRUE(profit.text.contains(u"Profit and Loss section"_s)) << profit.text.toStdString();
+        program.app->ClosePlan();
+    }
+}
+
 } // namespace

@@ -87,6 +87,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
@@ -1017,6 +1018,85 @@ TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackI
     EXPECT_DOUBLE_EQ(program->cell(u"Sales Forecast"_s, 5, 15), yearBefore + march - marchBefore) << "the year";
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 940) << "the other months keep their numbers";
     EXPECT_TRUE(program->tableHost()->HasChanged());
+}
+
+namespace {
+
+/** Right-clicks a cell of the table editor's grid and hands the context menu to `work` while it shows. */
+bool onContextMenu(TableEditorInProgramProgram& program, int row, int col, const std::function<void(QMenu&)>& work)
+{
+    auto* grid = program.editor()->Workbook();
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        shown = true;
+        work(*menu);
+        menu->close();
+    });
+    poll.start(5);
+    const QPoint point = grid->cellRect(row, col).center() - grid->viewport()->geometry().topLeft();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, point);
+    return shown;
+}
+
+QAction* menuAction(QMenu& menu, const QString& caption)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TableHostInTheProgram, FillRightIsOfferedOnlyWhereItFillsAndThenCopiesTheFirstMonth)
+{
+    const auto program = start();
+    program->click(kSales);
+    auto* grid = program->editor()->Workbook();
+    WXN8_App::Actions::IComponent* pane = program->window()->PageView()->GetWorkspace()->activeIComponent();
+    ASSERT_NE(pane, nullptr);
+
+    // Units of both groups and their calculated total, January to March.
+    program->clickCell(5, 3);
+    QTest::mouseClick(grid->viewport(),
+                      Qt::LeftButton,
+                      Qt::ShiftModifier,
+                      grid->cellRect(7, 5).center() - grid->viewport()->geometry().topLeft());
+    ASSERT_EQ(grid->view().Selection(), u"$C$5:$E$7"_s);
+    EXPECT_FALSE(pane->ActionAvailable(u"Fill_Right"_s)) << "Edit, Fill";
+    bool offered = true;
+    EXPECT_TRUE(onContextMenu(*program, 5, 3, [&](QMenu& menu) {
+        QAction* fill = menuAction(menu, u"Fill Right"_s);
+        ASSERT_NE(fill, nullptr);
+        offered = fill->isEnabled() || menuAction(menu, u"Fill Down"_s)->isEnabled();
+    }));
+    EXPECT_FALSE(offered) << "the context menu agrees with Edit, Fill";
+
+    // The first group's units alone: offered in both places, and the months take January's number.
+    program->clickCell(5, 3);
+    QTest::mouseClick(grid->viewport(),
+                      Qt::LeftButton,
+                      Qt::ShiftModifier,
+                      grid->cellRect(5, 5).center() - grid->viewport()->geometry().topLeft());
+    ASSERT_EQ(grid->view().Selection(), u"$C$5:$E$5"_s);
+    EXPECT_TRUE(pane->ActionAvailable(u"Fill_Right"_s));
+    const double january = program->cell(u"Sales Forecast"_s, 5, 3);
+    ASSERT_NE(january, program->cell(u"Sales Forecast"_s, 5, 4)) << "the bakery's months differ";
+    EXPECT_TRUE(onContextMenu(*program, 5, 3, [&](QMenu& menu) {
+        QAction* fill = menuAction(menu, u"Fill Right"_s);
+        ASSERT_NE(fill, nullptr);
+        ASSERT_TRUE(fill->isEnabled());
+        fill->trigger();
+    }));
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), january);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 5), january);
+    EXPECT_TRUE(program->prompts.asked.isEmpty()) << program->prompts.asked.join(u'|').toStdString();
 }
 
 TEST_F(TableHostInTheProgram, TheOutlinesPropertiesRenameATableAndAChart)
