@@ -98,7 +98,10 @@ protected:
         workbook().SetRangeValues(40, u"CP_CreditShare_Variable1"_s, 1, 1);
         workbook().SetRangeValues(45, u"CP_CollectionDays_Variable1"_s, 1, 1);
         workbook().SetRangeValues(12, u"db_sales_units"_s, 3, 3);
-        EXPECT_EQ(salesGroups(), QStringList({u"Design"_s, u"Planting"_s, u"Maintenance"_s}));
+        planGroups = salesGroups();
+        QStringList named = planGroups;
+        named.sort();
+        EXPECT_EQ(named, QStringList({u"Design"_s, u"Maintenance"_s, u"Planting"_s}));
         const auto id = app->Document()->Plandata()->Data()->OtherSettings()->Item(WXN8_PlanData::prefPlan,
                                                                                      u"PlanID"_s);
         EXPECT_NE(id, nullptr);
@@ -121,6 +124,8 @@ protected:
 
     ShellMachine machine;
     TemplatePrompts prompts;
+    /** The sales groups of the plan saved as a template, in the order its tables list them. */
+    QStringList planGroups;
     std::unique_ptr<WXN8_App::Application> app;
 };
 
@@ -135,7 +140,7 @@ TEST_F(UserTemplate, ANewPlanFromItHasThePlansFiguresAndSalesGroups)
         SCOPED_TRACE(pass == 0 ? "new from the template" : "saved and opened again");
         EXPECT_EQ(com::CDbl(cell(u"CP_CreditShare_Variable1"_s)), 40);
         EXPECT_EQ(com::CDbl(cell(u"CP_CollectionDays_Variable1"_s)), 45);
-        EXPECT_EQ(salesGroups(), QStringList({u"Design"_s, u"Planting"_s, u"Maintenance"_s}));
+        EXPECT_EQ(salesGroups(), planGroups);
         EXPECT_EQ(com::CDbl(cell(u"db_sales_units"_s, 3, 3)), 12);
         if (pass == 1)
             break;

@@ -26,7 +26,7 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray digest(const QString& path)
+QByteArray fileDigest(const QString& path)
 {
     return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
 }
@@ -104,20 +104,20 @@ TEST(WorkbookEndToEnd, CellsBeyondTheBookAndLinksAreSaidBeforeASaveWritesTheWork
     ASSERT_TRUE(appendRows(p.book, {{kLogistics, rows}}));
     ASSERT_TRUE(insertBefore(p.book, "</definedNames>",
                              {{u"xl/workbook.xml"_s, "<definedName name=\"PriceList\">[1]Sheet1!$A$1</definedName>"}}));
-    const QByteArray book = digest(p.book);
-    const QByteArray plan = digest(p.plan);
+    const QByteArray book = fileDigest(p.book);
+    const QByteArray plan = fileDigest(p.plan);
 
     // Cancelled: nothing is written.
     const RunResult cancelled = p.machine.run({u"/id=SBP"_s, p.plan}, u"cancel"_s, changeAndSave(u"Corner Cafe"_s));
     EXPECT_EQ(cancelled.exitCode, 0) << cancelled.errors.toStdString();
     EXPECT_TRUE(cancelled.contains(u"prompt prompt_workbooklosses"_s)) << cancelled.errors.toStdString();
-    EXPECT_EQ(digest(p.book), book);
-    EXPECT_EQ(digest(p.plan), plan);
+    EXPECT_EQ(fileDigest(p.book), book);
+    EXPECT_EQ(fileDigest(p.plan), plan);
 
     // Agreed: the workbook keeps the links' values and what a book holds; the next save asks nothing.
     const RunResult agreed = p.machine.run({u"/id=SBP"_s, p.plan}, u"ok"_s, changeAndSave(u"Corner Cafe"_s));
     EXPECT_TRUE(agreed.contains(u"prompt prompt_workbooklosses"_s)) << agreed.errors.toStdString();
-    EXPECT_NE(digest(p.plan), plan);
+    EXPECT_NE(fileDigest(p.plan), plan);
     WorkbookFile::Losses losses;
     const auto written = WorkbookFile::load(p.book, nullptr, nullptr, &losses);
     EXPECT_TRUE(losses.isEmpty());
@@ -174,33 +174,33 @@ bool sheetOverThePartLimit(const QString& book)
     return rows.size() > (300 << 20) && appendRows(book, {{kLogistics, rows}});
 }
 
-struct UnreadableCase
+struct UnreadableBookCase
 {
     const char* name;
     bool (*make)(const QString& book);
     const char* prompt;
 };
 
-const UnreadableCase kUnreadable[] = {
+const UnreadableBookCase kUnreadable[] = {
     {"PasswordProtected", passwordProtected, "prompt_protectedworkbook"},
     {"SheetOverThePartLimit", sheetOverThePartLimit, "prompt_workbooktoolarge"},
 };
 
-class UnreadableWorkbook : public ::testing::TestWithParam<UnreadableCase>
+class UnreadableWorkbook : public ::testing::TestWithParam<UnreadableBookCase>
 {
 };
 
 TEST_P(UnreadableWorkbook, IsSaidForWhatItIsAndLeftAsItWas)
 {
-    const UnreadableCase& c = GetParam();
+    const UnreadableBookCase& c = GetParam();
     PlanWithWorkbook p;
     ASSERT_TRUE(p.ready);
     ASSERT_TRUE(c.make(p.book));
-    const QByteArray book = digest(p.book);
+    const QByteArray book = fileDigest(p.book);
     const RunResult result = p.machine.run({u"/id=SBP"_s, p.plan}, u"no"_s);
     EXPECT_TRUE(result.contains(u"prompt "_s + QString::fromLatin1(c.prompt))) << result.errors.toStdString();
     EXPECT_FALSE(result.contains(u"prompt_damagedworkbook"_s)) << result.errors.toStdString();
-    EXPECT_EQ(digest(p.book), book);
+    EXPECT_EQ(fileDigest(p.book), book);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkbookEndToEnd, UnreadableWorkbook, ::testing::ValuesIn(kUnreadable), [](const auto& info) {
