@@ -9,64 +9,19 @@
 #include "platform/com/Interruption.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QSocketNotifier>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace WXN8_App {
 
-namespace {
-
-int s_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t s_raised = 0;
-
-// Only what is safe inside a signal handler: one byte into the pipe that the event loop watches. A second signal,
-// while the first still waits for the event loop (a long step that lets no events run), ends the program at once.
-void onSignalRaised(int signal)
+SessionEnd::SessionEnd() : m_signals({SIGTERM, SIGHUP})
 {
-    if (s_raised) {
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
-        return;
-    }
-    s_raised = 1;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    connect(&m_signals, &common::StopSignals::raised, this, &SessionEnd::onSignal);
 }
 
-} // namespace
-
-SessionEnd::SessionEnd()
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, s_pipe) != 0)
-        return;
-    m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SessionEnd::onSignal);
-    struct sigaction action = {};
-    action.sa_handler = onSignalRaised;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
-}
-
-SessionEnd::~SessionEnd()
-{
-    struct sigaction standard = {};
-    standard.sa_handler = SIG_DFL;
-    ::sigaction(SIGTERM, &standard, nullptr);
-    ::sigaction(SIGHUP, &standard, nullptr);
-    for (int& fd : s_pipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-}
+SessionEnd::~SessionEnd() = default;
 
 bool SessionEnd::requested()
 {
@@ -75,9 +30,6 @@ bool SessionEnd::requested()
 
 void SessionEnd::onSignal()
 {
-    char bytes[16];
-    while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {
-    }
     if (com::Interruption::ending())
         return;
     qCInfo(lcShell) << "SessionEnd";

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtCore/QObject>
+#include "common/StopSignals.h"
 
-class QSocketNotifier;
+#include <QtCore/QObject>
 
 namespace WXN8_App {
 
@@ -28,7 +28,7 @@ public:
 private:
     void onSignal();
 
-    QSocketNotifier* m_notifier = nullptr;
+    common::StopSignals m_signals;
 };
 
 } // namespace WXN8_App

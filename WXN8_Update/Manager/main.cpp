@@ -1,10 +1,10 @@
 // WXN8_Update: the update manager. One instance per user; a later start hands its command line to it and ends.
 //   WXN8_Update [/show] [/shutdown] [/installupdates] [/id=EDITION] [/pid=PROCESS]
 
-#include "WXN8_Update/Manager/SessionEnd.h"
 #include "WXN8_Update/Manager/SingleInstance.h"
 #include "WXN8_Update/Manager/frmMain.h"
 
+#include "common/StopSignals.h"
 #include "platform/files/PrivateFolder.h"
 
 #include <QtCore/QDir>
@@ -12,6 +12,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
     // Made before anything goes into the temporary folder: a request to stop ends the program as "/shutdown" does,
     // and the private folder goes with it.
-    WXN8_Update::SessionEnd sessionEnd;
+    common::StopSignals sessionEnd({SIGTERM, SIGHUP, SIGINT});
     const QStringList commandLine = application.arguments().mid(1);
     if (WXN8_Update::SingleInstance::SendCommandLine(commandLine))
         return 0;
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     WXN8_Update::frmMain window;
     QObject::connect(
         &window, &WXN8_Update::frmMain::ended, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&sessionEnd, &WXN8_Update::SessionEnd::requested, &window, [&window] {
+    QObject::connect(&sessionEnd, &common::StopSignals::raised, &window, [&window] {
         window.RunCommandline({u"/shutdown"_s});
     });
     QObject::connect(&instance, &WXN8_Update::SingleInstance::commandLine, &window, [&window](const QStringList& line) {
