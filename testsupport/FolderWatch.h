@@ -47,6 +47,21 @@ public:
         return m_events;
     }
 
+    /** The folder's entries opened, read, written, created or moved in so far, each once, in the order first seen. */
+    QStringList touched()
+    {
+        static const QStringList kTouching = {QStringLiteral("open"), QStringLiteral("read"), QStringLiteral("write"),
+                                              QStringLiteral("create"), QStringLiteral("moved-in")};
+        QStringList names;
+        for (const QString& event : events()) {
+            const qsizetype space = event.indexOf(u' ');
+            const QString name = event.mid(space + 1);
+            if (name != u"." && kTouching.contains(event.left(space)) && !names.contains(name))
+                names << name;
+        }
+        return names;
+    }
+
 private:
     static QString kindOf(uint32_t mask)
     {

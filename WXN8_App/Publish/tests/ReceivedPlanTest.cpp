@@ -7,7 +7,7 @@
 #include "platform/wordproc/WordDocument.h"
 
 #include "testsupport/CaseNames.h"
-#include "testsupport/FileAccessWatch.h"
+#include "testsupport/FolderWatch.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -167,8 +167,8 @@ protected:
     /** Runs the program on the plan with the actions and answers while the outside files are watched. */
     RunResult run(const QString& actions, const QString& answers)
     {
-        testsupport::FileAccessWatch watch(outside);
-        EXPECT_TRUE(watch.isWatching());
+        testsupport::FolderWatch watch(outside);
+        EXPECT_TRUE(watch.isValid());
         const RunResult result = machine.run({u"/id=SBP"_s, plan}, answers, u"<actions>"_s + actions + u"</actions>"_s);
         touched = watch.touched();
         return result;

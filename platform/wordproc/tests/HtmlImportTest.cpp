@@ -2,7 +2,7 @@
 #include "platform/wordproc/WordDocument.h"
 
 #include "testsupport/CaseNames.h"
-#include "testsupport/FileAccessWatch.h"
+#include "testsupport/FolderWatch.h"
 
 #include "platform/wmf/WmfPaintDevice.h"
 
@@ -254,8 +254,8 @@ TEST(HtmlImport, NoFileTheMarkupNamesIsOpened)
     for (const char* name : {"back.png", "cell.png", "picture.png", "sheet.css", "link.css"})
         ASSERT_TRUE(image.save(outside.filePath(QString::fromLatin1(name)), "PNG"));
     const QString folder = QUrl::fromLocalFile(outside.path()).toString();
-    testsupport::FileAccessWatch watch(outside.path());
-    ASSERT_TRUE(watch.isWatching());
+    testsupport::FolderWatch watch(outside.path());
+    ASSERT_TRUE(watch.isValid());
     // A bare picture name would be looked for in the current folder.
     const QString current = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(outside.path()));
