@@ -44,6 +44,8 @@ ItemMap::ItemMap(QWidget* parent) : QWidget(parent)
     auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
+        // Titles and reasons come from the plans: shown as written.
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
     m_label3 = label("Label3");

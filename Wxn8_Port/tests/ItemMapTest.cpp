@@ -15,9 +15,12 @@
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/CaseNames.h"
 #include "testsupport/Fixtures.h"
+#include "testsupport/OpenWatch.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -126,6 +129,32 @@ TEST(ItemMap, AnItemThatCannotBeImportedShowsNoChoicesAndRefusesItsTick)
     EXPECT_FALSE(f.ticked(id(3, 200)));
     EXPECT_FALSE(f.entry(id(3, 200))->Import());
     EXPECT_EQ(f.user.messages, QStringList{f.entry(id(3, 200))->Reason()});
+}
+
+// A received item's title names a picture of this machine as markup: the map shows the title as written and
+// never loads the picture.
+TEST(ItemMap, AReceivedTitleShowsAsWrittenAndLoadsNothingItNames)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString picture = outside.filePath(QStringLiteral("private.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    testsupport::OpenWatch watch(picture);
+    const QString title = QStringLiteral("<img src=\"%1\">Sales").arg(picture);
+
+    MapFixture f;
+    for (const QString& key : {id(1, 100), id(3, 200)}) {
+        const auto item = f.source.plan->Outline()->QualifiedItems()->Item(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        item->setTitle(title);
+    }
+    f.start();
+    f.click(id(1, 100));
+    EXPECT_EQ(f.label("Label1")->text(), title);
+    f.click(id(3, 200));
+    EXPECT_TRUE(f.label("Label1")->text().startsWith(title));
+    f.map.grab();
+    EXPECT_FALSE(watch.opened());
 }
 
 TEST(ItemMap, TickingAnItemWithoutTargetAddsItAsNewAndUntickingKeepsThat)
