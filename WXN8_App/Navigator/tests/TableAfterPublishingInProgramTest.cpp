@@ -6,6 +6,10 @@
 #include "WXN8_App/PageView/TableWrap.h"
 #include "WXN8_App/Publish/PublishInstall.h"
 #include "WXN8_App/Shell/IPublisher.h"
+#include "WXN8_ExportWizard/ExportTypes.h"
+#include "WXN8_ExportWizard/pages/Choices.h"
+#include "WXN8_ExportWizard/pages/SaveAs.h"
+#include "WXN8_Wizard/frmWizard.h"
 #include "WXN8_Document/Document.h"
 #include "WXN8_Document/WorkbookWrapper.h"
 #include "WXN8_Workbook/editor/Spreadsheet.h"
@@ -17,9 +21,14 @@
 #include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +64,52 @@ struct PreviewCloser
     QTimer poll;
 };
 
+/** File, Export to each format in turn, the wizard driven as a user drives it, every file written. */
+void exportToEveryFormat(programtest::ProgramInProcess& program)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct
+    {
+        WXN8_ExportWizard::EnumExportType type;
+        const char* file;
+    } formats[] = {
+        {WXN8_ExportWizard::Export_PDF, "Bakery.pdf"},          {WXN8_ExportWizard::Export_Word, "Bakery.docx"},
+        {WXN8_ExportWizard::Export_Excel, "Bakery.xlsx"},       {WXN8_ExportWizard::Export_RTF, "Bakery.rtf"},
+        {WXN8_ExportWizard::Export_HTML, "Bakery.htm"},         {WXN8_ExportWizard::Export_PowerPoint, "Bakery.pptx"},
+    };
+    for (const auto& format : formats) {
+        const QString target = folder.filePath(QString::fromLatin1(format.file));
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* form = qobject_cast<WXN8_Wizard::frmWizard*>(QApplication::activeModalWidget());
+            if (!form || !form->isVisible())
+                return;
+            auto* next = form->findChild<QPushButton*>(u"cmdNext"_s);
+            const auto step = form->framework()->CurrentStep();
+            if (!next || !next->isEnabled() || !step)
+                return;
+            const QString id = step->ID();
+            if (id == u"choices"_s) {
+                auto* page = form->findChild<WXN8_ExportWizard::Choices*>();
+                auto* list = page->findChild<QListWidget*>(u"lstFormats"_s);
+                for (int row = 0; row < list->count() && page->GetExportType() != format.type; ++row)
+                    list->setCurrentRow(row);
+            } else if (id == u"saveas"_s) {
+                form->findChild<WXN8_ExportWizard::SaveAs*>()->setPath(target);
+            } else if (id == u"finish"_s) {
+                if (auto* open = form->findChild<QCheckBox*>(u"chkOpen"_s))
+                    open->setChecked(false);
+            }
+            next->click();
+        });
+        user.start(20);
+        program.app->ExportWizard(QVariant());
+        user.stop();
+        EXPECT_TRUE(QFileInfo(target).size() > 0) << format.file;
+    }
+}
+
 const PublishingCase kPublishingCases[] = {
     {"WholePlanPreviewedTwice",
      [](programtest::ProgramInProcess& program) {
@@ -67,6 +122,7 @@ const PublishingCase kPublishingCases[] = {
          program.app->PrintObject();
          program.app->setPrintObject(nullptr);
      }},
+    {"EveryExportInARow", &exportToEveryFormat},
 };
 
 class TableAfterPublishing : public testing::TestWithParam<PublishingCase>
@@ -124,6 +180,18 @@ TEST_P(TableAfterPublishing, TheShownTableKeepsItsGridAndTakesAPasteIntoItsInput
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(program.prompts.asked.isEmpty()) << program.prompts.asked.join(u'|').toStdString();
     EXPECT_EQ(book.value(sheet, 5, 5).number(), february);
+
+    // A paste onto a calculated cell is refused with a message, and nothing changes.
+    int calculated = 6;
+    while (calculated < 60 && book.formula(sheet, calculated, 5).isEmpty())
+        ++calculated;
+    ASSERT_LT(calculated, 60);
+    const QString formula = book.formula(sheet, calculated, 5);
+    clickCell(calculated, 5);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(program.prompts.asked.join(u'|').contains(u"protected cells"_s))
+        << program.prompts.asked.join(u'|').toStdString();
+    EXPECT_EQ(book.formula(sheet, calculated, 5), formula);
 
     // Away to the chart and back: the table shows as it was left.
     program.click(kPublishedSalesChart);
