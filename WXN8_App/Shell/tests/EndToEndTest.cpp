@@ -142,7 +142,13 @@ TEST(EndToEnd, ANewPlanIsSavedSurvivesAKillDuringASaveAndIsOfferedBackAfterwards
     for (int i = 0; i < 1500 && QFileInfo(plan).lastModified() == written; ++i)
         QThread::msleep(20);
     ASSERT_NE(QFileInfo(plan).lastModified(), written) << "no save happened";
-    QThread::msleep(150);
+    // Killed within the run of saves, once the copy to offer back is registered.
+    const QDateTime firstSave = QFileInfo(plan).lastModified();
+    QDeadlineTimer deadline(60000);
+    while ((QFileInfo(plan).lastModified() == firstSave ||
+            machine.value(Hive::User, u"AutoRecover"_s, u"SBP"_s) == u"<none>"_s) &&
+           saving.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(5);
     saving.kill();
     saving.waitForFinished();
     EXPECT_TRUE(probe(plan).contains(u"OpenPlan=True"_s)) << probe(plan).toStdString();
