@@ -4,6 +4,7 @@
 #include "PublishTestSupport.h"
 
 #include "WXN8_App/Shell/tests/ShellMachine.h"
+#include "WXN8_Workbook/tests/ExportedBookChecks.h"
 
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -289,6 +290,26 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
         ASSERT_TRUE(topic);
         ASSERT_TRUE(texts.contains(topic->ID())) << topic->ID().toStdString();
         EXPECT_EQ(topic->Text(), texts.value(topic->ID())) << topic->Title().toStdString();
+    }
+}
+
+// The sample plan exported as a workbook through File, Export: every number fits its column, the helper columns
+// beside the tables stay hidden, and each table sheet prints its tables only.
+TEST(RunningProgram, TheWorkbookExportShowsItsNumbersWholeAndItsTablesOnly)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u"/shown-plan.xlsx"_s;
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"xls|"_s + target);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const exportedbook::ExportedBook file(target);
+    ASSERT_TRUE(file.book) << run.errors.toStdString();
+    EXPECT_EQ(file.numbersWiderThanTheirColumn(), QStringList());
+    for (const QString& sheet : {u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s}) {
+        EXPECT_EQ(file.hiddenColumns(sheet).count(20), 1u) << sheet.toStdString() << ": the insert rule column";
+        EXPECT_EQ(file.hiddenColumns(sheet).count(1), 0u) << sheet.toStdString();
+        EXPECT_TRUE(file.printArea(sheet).startsWith(u"'"_s + sheet + u"'!$A$1:"_s))
+            << file.printArea(sheet).toStdString();
     }
 }
 
