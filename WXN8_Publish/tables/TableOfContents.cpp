@@ -28,6 +28,12 @@ template <class F> void tableOfContentsStep(F&& f)
 
 constexpr qint32 kPageColumn = 500;
 
+/** The bookmark of the n-th contents entry's heading in a word-processor file. */
+QString bookmarkName(qint32 entry)
+{
+    return u"_Toc"_s + QString::number(entry);
+}
+
 /** A cell text as a table row's body carries it: "\\" and "|" escaped. */
 QString cellText(QString text)
 {
@@ -54,6 +60,7 @@ void TableOfContents::StartTag(const QString& Tag, bool forTOC)
     if (state.TOCEntryCount == 32767)
         com::raise(com::ComError::Overflow);
     ++state.TOCEntryCount;
+    control.addBookmark(bookmarkName(state.TOCEntryCount));
     control.startTag(u"H1|"_s + QString::number(state.TOCEntryCount) + u'|' + Tag);
     state.TOCEntries << std::pair(Tag, QString::number(qint16(control.currentPage())));
 }
@@ -109,8 +116,9 @@ void TableOfContents::CreateTOC()
             previous = PrintTOCEntry(text, page, previous);
         }
     } else {
+        qint32 entry = 0;
         for (const auto& [tag, page] : std::as_const(state.TOCEntries))
-            previous = PrintTOCEntry(u"||"_s + tag, page.toShort(), previous);
+            previous = PrintTOCEntry(u"H1|"_s + QString::number(++entry) + u'|' + tag, page.toShort(), previous);
     }
     state.TOCLastPage = qint16(control.currentPage());
     if (state.TOCOnly)
@@ -177,7 +185,23 @@ qint16 TableOfContents::PrintTOCEntry(const QString& EntryText, qint16 Page, qin
                                    QString::number(textWidth) + u"|<"_s + QString::number(kPageColumn);
             const QString body =
                 u'|' + cellText(number.trimmed()) + u'|' + cellText(text) + leader() + u'|' + shownPage;
-            control.addTable(format, QString(), body);
+            // A word-processor file gets the line with a tab leader and the heading's page worked out by the reader.
+            control.holdFlow(true);
+            try {
+                control.addTable(format, QString(), body);
+            } catch (...) {
+                control.holdFlow(false);
+                throw;
+            }
+            control.holdFlow(false);
+            const qint32 entry = fields.value(0) == u"H1"_s ? fields.value(1).toInt() : 0;
+            control.addContentsLine(indent,
+                                    numberWidth,
+                                    indent + numberWidth + textWidth + kPageColumn,
+                                    number.trimmed(),
+                                    text,
+                                    entry > 0 ? bookmarkName(entry) : QString(),
+                                    shownPage);
         } catch (const std::exception& error) {
             qCDebug(lcPublish) << "A contents line was left out:" << error.what();
         }

@@ -2,6 +2,7 @@
 #include "WXN8_Workbook/helper/WorkbookHelper.h"
 #include "WXN8_Workbook/helper/WorkbookResources.h"
 #include "WXN8_Workbook/master/BookviewMaster.h"
+#include "WXN8_Workbook/master/WorkbookExportLayout.h"
 
 #include "common/TempFolder.h"
 #include "platform/sheet/Area.h"
@@ -9,8 +10,10 @@
 #include "platform/sheet/Clip.h"
 #include "platform/sheet/FormatChange.h"
 #include "platform/sheet/View.h"
+#include "platform/sheet/io/BookModel.h"
 #include "platform/sheet/io/FileError.h"
 #include "platform/sheet/io/WorkbookFile.h"
+#include "platform/sheet/io/WorkbookModel.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QtCore/QFileInfo>
@@ -18,6 +21,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using platform::sheet::Area;
@@ -50,6 +56,49 @@ bool keepsWorking(const QString& formula, const Book& source)
             return false;
     }
     return true;
+}
+
+/** The columns of a table's column list ("A:Q", "A,C:D"): its first and last. */
+std::pair<int, int> listSpan(const QString& list)
+{
+    int first = 0;
+    int last = 0;
+    for (const QString& piece : list.split(QRegularExpression(u"[,:]"_s), Qt::SkipEmptyParts)) {
+        const int col = platform::sheet::columnFromName(piece.trimmed().remove(u'$'));
+        if (col < 1)
+            continue;
+        first = first == 0 ? col : std::min(first, col);
+        last = std::max(last, col);
+    }
+    return {first, last};
+}
+
+/** Where each table of the registry lies: the span of its range names, and its print columns. */
+std::vector<ExportedTable> exportedTables(const TableRegistry& registry, const Book& book)
+{
+    std::vector<ExportedTable> tables;
+    for (const TableDBRangesItemPtr& entry : registry) {
+        ExportedTable table;
+        table.worksheet = entry->WorksheetName;
+        for (const QString& name : *entry->RangeNames) {
+            try {
+                for (const Area& area : book.nameAreas(name)) {
+                    if (!area.isValid())
+                        continue;
+                    const bool first = table.lastRow == 0;
+                    table.firstRow = first ? area.row1 : std::min(table.firstRow, area.row1);
+                    table.firstCol = first ? area.col1 : std::min(table.firstCol, area.col1);
+                    table.lastRow = std::max(table.lastRow, area.row2);
+                    table.lastCol = std::max(table.lastCol, area.col2);
+                }
+            } catch (const std::exception&) {
+            }
+        }
+        std::tie(table.printFirstCol, table.printLastCol) = listSpan(entry->PrintCols);
+        if (table.lastRow > 0)
+            tables.push_back(table);
+    }
+    return tables;
 }
 
 } // namespace
@@ -188,8 +237,12 @@ void BookviewMaster::ExportWorkbookFile(const QString& path)
         if (name == u"TABLE DEFINITIONS"_s || name == u"CHART DEFINITIONS"_s)
             book->deleteSheet(sheet);
     }
+    const std::vector<ExportedTable> tables = exportedTables(m_registry, m_view->book());
+    WorkbookExportLayout::apply(*book, tables);
+    platform::sheet::io::WorkbookModel model = platform::sheet::io::BookModel::fromBook(*book);
+    WorkbookExportLayout::addPrintAreas(model, *book, tables);
     // Written whole: an earlier file at the path stays until the new one is complete.
-    WorkbookFile::save(*book, path);
+    WorkbookFile::save(model, path);
 }
 
 } // namespace WXN8_Workbook

@@ -1,6 +1,7 @@
 // Spreadsheet files through the master's commands: an xlsx, an ods and a csv file opened, their sheets listed and
 // imported into new tables, a damaged or missing file refused with its error text, and the workbook exported
-// without its definition sheets.
+// without its definition sheets, laid out as its tables show.
+#include "ExportedBookChecks.h"
 #include "MasterTestSupport.h"
 
 #include "WXN8_Workbook/helper/WorkbookResources.h"
@@ -140,6 +141,34 @@ TEST(SpreadsheetFiles, TheExportLeavesOutTheDefinitionSheetsAndKeepsTheMastersBo
     ASSERT_GT(startup, 0);
     EXPECT_EQ(exported->value(startup, 5, 2).toText(), book.value(host.seed.sheet(u"Start-up"_s), 5, 2).toText());
     EXPECT_EQ(book.sheetCount(), sheets);
+}
+
+TEST(SpreadsheetFiles, TheExportShowsEveryNumberWholeHidesTheHelperColumnsAndPrintsOnlyTheTables)
+{
+    ImportingMaster host;
+    ASSERT_TRUE(host.seed.ok);
+    auto& book = host.seed.book();
+    // Sales in the millions: totals with a currency sign and thousands separators wider than nine digits.
+    const int sales = host.seed.sheet(u"Sales Forecast"_s);
+    for (int col = 3; col <= 14; ++col)
+        book.setValue(sales, 5, col, platform::sheet::Value::fromNumber(250000));
+    book.recalc();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"plan.xlsx"_s);
+    host.run(u"XLSExport"_s, {target});
+
+    const exportedbook::ExportedBook file(target);
+    EXPECT_EQ(file.numbersWiderThanTheirColumn(), QStringList());
+    // The insert rule (T), row help (Z), insert group (AI) and quarterly rule (AL) columns beside the table.
+    const std::set<int> hidden = file.hiddenColumns(u"Sales Forecast"_s);
+    for (int col : {20, 26, 35, 38})
+        EXPECT_EQ(hidden.count(col), 1u) << "column " << col;
+    for (int col = 1; col <= 17; ++col)
+        EXPECT_EQ(hidden.count(col), 0u) << "column " << col;
+    EXPECT_EQ(file.printArea(u"Sales Forecast"_s), u"'Sales Forecast'!$A$1:$Q$32"_s);
+    EXPECT_EQ(file.printArea(u"Balance Sheet"_s), u"'Balance Sheet'!$A$1:$C$19"_s);
+    EXPECT_EQ(file.printArea(u"Logistics"_s), QString());
+    EXPECT_FALSE(book.isColumnHidden(sales, 20)) << "the master's own book is left as it was";
 }
 
 } // namespace

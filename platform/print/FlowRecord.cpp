@@ -25,6 +25,7 @@ void FlowRecord::startPage(qint32 page, bool explicitStart, const FlowSection& s
         flush();
     FlowSegment segment;
     segment.page = page;
+    segment.number = page;
     segment.explicitStart = explicitStart;
     segment.section = section;
     m_segments << segment;
@@ -104,6 +105,24 @@ void FlowRecord::addRtf(const QString& rtf)
     FlowItem item;
     item.kind = FlowItem::Rtf;
     item.rtf = rtf;
+    current().items << item;
+}
+
+void FlowRecord::addBookmark(const QString& name)
+{
+    flush();
+    FlowItem item;
+    item.kind = FlowItem::Bookmark;
+    item.rtf = name;
+    current().items << item;
+}
+
+void FlowRecord::addContentsLine(const FlowContentsLine& line)
+{
+    flush();
+    FlowItem item;
+    item.kind = FlowItem::ContentsLine;
+    item.contentsLine = line;
     current().items << item;
 }
 

@@ -66,6 +66,23 @@ struct FlowPicture
     qint32 height = 0;
 };
 
+/** A line of the document's contents: number and title, a dotted leader, and the page of a bookmark. */
+struct FlowContentsLine
+{
+    /** Left edge relative to the section's left margin; the title starts numberWidth further right. */
+    qint32 left = 0;
+    qint32 numberWidth = 0;
+    /** Where the page number ends, relative to the section's left margin. */
+    qint32 right = 0;
+    QString number;
+    QString title;
+    /** The bookmark whose page the line shows; page is shown until the reader works it out. */
+    QString bookmark;
+    QString page;
+    FontSpec font;
+    quint32 color = 0;
+};
+
 /** Page set-up that a word processor keeps per section. */
 struct FlowSection
 {
@@ -92,18 +109,24 @@ struct FlowItem
         Table,
         Picture,
         Rtf,
+        Bookmark,
+        ContentsLine,
     };
     Kind kind = Paragraph;
     FlowParagraph paragraph;
     FlowTable table;
     FlowPicture picture;
+    /** The fragment of an Rtf item, the name of a Bookmark. */
     QString rtf;
+    FlowContentsLine contentsLine;
 };
 
 /** What was laid out from one page start on: an explicit page start, or the page the flow ran on to. */
 struct FlowSegment
 {
     qint32 page = 1;
+    /** The page's place in the document as it was built, which its printed page number counts; moving keeps it. */
+    qint32 number = 1;
     bool explicitStart = true;
     FlowSection section;
     QList<FlowItem> items;
@@ -131,6 +154,9 @@ public:
     void addTable(const FlowTable& table);
     void addPicture(const FlowPicture& picture);
     void addRtf(const QString& rtf);
+    /** Marks the place that a page reference can name. */
+    void addBookmark(const QString& name);
+    void addContentsLine(const FlowContentsLine& line);
     /** Reorders the segments as the pages were moved: order lists the old page numbers in their new order. */
     void movePages(const QList<qint32>& order);
     /** Keeps the segments of pages first..last, numbered from 1. */

@@ -107,6 +107,22 @@ public:
     virtual void addText(const QString& text);
     /** An RTF fragment for the RTF file; it draws nothing on the pages. */
     virtual void addRtf(const QString& rtf);
+    /** A bookmark at this place of the RTF file, which a page reference can name; it draws nothing on the pages. */
+    virtual void addBookmark(const QString& name);
+    /**
+     * A contents line for the RTF file only: number and title from indent (twips right of the text's left edge,
+     * the title numberWidth further), then a dotted leader and the page of the bookmark, ending width right of the
+     * text's left edge. page is shown until the reader works out the bookmark's page.
+     */
+    virtual void addContentsLine(qint32 indent,
+                                 qint32 numberWidth,
+                                 qint32 width,
+                                 const QString& number,
+                                 const QString& title,
+                                 const QString& bookmark,
+                                 const QString& page);
+    /** While held, what is printed goes on the pages only and stays out of the RTF file. */
+    void holdFlow(bool held) { m_flowHeld = held; }
     /** Ends an open line where it is, without moving down. */
     virtual void textLineReset();
 
@@ -412,6 +428,8 @@ private:
     FlowSection currentSection() const;
     Page& page();
     bool inEvent() const { return m_eventDepth > 0; }
+    /** Output now goes into the flow of the RTF file too. */
+    bool recordsFlow() const { return m_recordFlow && !inEvent() && !m_flowHeld; }
     /** Puts an item on the current page, in the open tags. */
     void addItem(PageItem item);
     void addItemToPage(PageItem item, const QList<qint32>& tags);
@@ -482,6 +500,7 @@ private:
     QString m_exportFile;
     qint32 m_exportFormat = 0;
     bool m_recordFlow = false;
+    bool m_flowHeld = false;
     qint32 m_pageNumberStart = 1;
 
     QString m_header;

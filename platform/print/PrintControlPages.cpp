@@ -171,7 +171,7 @@ void PrintControl::placePicture(std::shared_ptr<const PagePicture> picture)
     item.y2 = m_y2;
     item.picture = picture;
     addItem(item);
-    if (m_recordFlow && !inEvent()) {
+    if (recordsFlow()) {
         FlowPicture flow;
         QImage image = picture->image;
         if (image.isNull() && !picture->vector.isNull()) {

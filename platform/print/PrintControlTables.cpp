@@ -512,7 +512,7 @@ void PrintControl::placeTable(const TableModel& table, const QList<qint32>& widt
     m_y = y;
     m_x = lineLeft();
     m_xSet = false;
-    if (m_recordFlow && !inEvent()) {
+    if (recordsFlow()) {
         const FlowSection section = m_flow.segments().isEmpty() ? currentSection() : m_flow.segments().last().section;
         m_flow.addTable(flowTable(table, widths, m_marginLeft + m_indentLeft - section.marginLeft));
     }

@@ -38,8 +38,41 @@ void PrintControl::addText(const QString& text)
 void PrintControl::addRtf(const QString& rtf)
 {
     ensureDocument();
-    if (m_recordFlow && !inEvent())
+    if (recordsFlow())
         m_flow.addRtf(rtf);
+}
+
+void PrintControl::addBookmark(const QString& name)
+{
+    ensureDocument();
+    if (recordsFlow())
+        m_flow.addBookmark(name);
+}
+
+void PrintControl::addContentsLine(qint32 indent,
+                                   qint32 numberWidth,
+                                   qint32 width,
+                                   const QString& number,
+                                   const QString& title,
+                                   const QString& bookmark,
+                                   const QString& page)
+{
+    ensureDocument();
+    if (!recordsFlow())
+        return;
+    const FlowSection section = m_flow.segments().isEmpty() ? currentSection() : m_flow.segments().last().section;
+    FlowContentsLine line;
+    const qint32 textLeft = m_marginLeft + m_indentLeft - section.marginLeft;
+    line.left = textLeft + indent;
+    line.numberWidth = numberWidth;
+    line.right = textLeft + width;
+    line.number = number;
+    line.title = title;
+    line.bookmark = bookmark;
+    line.page = page;
+    line.font = m_font->spec();
+    line.color = m_textColor;
+    m_flow.addContentsLine(line);
 }
 
 void PrintControl::textLineReset()
@@ -96,7 +129,7 @@ void PrintControl::flowText(const QString& text, bool paragraph)
             flowPiece(text.mid(start, i - start), paragraph);
             if (!m_lineOpen)
                 startLine();
-            if (m_recordFlow && !inEvent())
+            if (recordsFlow())
                 m_flow.addRun(flowRun(QStringLiteral("\n")), flowFormat());
             finishLine(true, paragraph);
             start = i + 1;
@@ -109,7 +142,7 @@ void PrintControl::flowPiece(const QString& piece, bool paragraph)
 {
     if (piece.isEmpty())
         return;
-    if (m_recordFlow && !inEvent())
+    if (recordsFlow())
         m_flow.addRun(flowRun(piece), flowFormat());
     QString rest = piece;
     while (!rest.isEmpty()) {
@@ -284,7 +317,7 @@ void PrintControl::endParagraph(bool paragraph)
     m_firstLine = true;
     m_x = lineLeft();
     m_xSet = false;
-    if (m_recordFlow && !inEvent())
+    if (recordsFlow())
         m_flow.endParagraph(FlowRun{QString(), m_font->spec(), m_textColor}, flowFormat());
 }
 

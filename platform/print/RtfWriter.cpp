@@ -173,7 +173,8 @@ QByteArray headerText(
     return out + "}";
 }
 
-QByteArray sectionFormat(Tables& tables, const FlowSection& section, qint32 firstPageNumber, bool first)
+/** A section's set-up; a page number to restart from, or 0 to count on. */
+QByteArray sectionFormat(Tables& tables, const FlowSection& section, qint32 restartNumber)
 {
     QByteArray out = "\\sectd\\sbkpage\\pgwsxn" + number(section.width) + "\\pghsxn" + number(section.height);
     if (section.width > section.height)
@@ -181,8 +182,8 @@ QByteArray sectionFormat(Tables& tables, const FlowSection& section, qint32 firs
     out += "\\marglsxn" + number(section.marginLeft) + "\\margrsxn" + number(section.marginRight) + "\\margtsxn" +
            number(section.marginTop) + "\\margbsxn" + number(section.marginBottom) + "\\headery" +
            number(section.marginHeader) + "\\footery" + number(section.marginHeader);
-    if (first && firstPageNumber != 1)
-        out += "\\pgnstarts" + number(firstPageNumber) + "\\pgnrestart";
+    if (restartNumber != 0)
+        out += "\\pgnstarts" + number(restartNumber) + "\\pgnrestart";
     out += "\r\n";
     if (!section.header.isEmpty() || (section.pageBorder & 2)) {
         const QByteArray rule = section.pageBorder & 2 ? "\\brdrb\\brdrs\\brdrw10\\brsp40" : "";
@@ -224,13 +225,25 @@ QByteArray border(const char* side, qint32 width, int color)
            number(color);
 }
 
-QByteArray table(Tables& tables, const FlowTable& t)
+QByteArray table(Tables& tables, const FlowTable& t, const FlowSection& section)
 {
     QByteArray out;
     const int borderColor = tables.color(t.borderColor);
+    // A row wider than the text from its left edge is narrowed to end at the right margin, its columns alike.
+    const qint32 left = qMax(t.left, 0);
+    const qint32 room = qMax(section.width - section.marginLeft - section.marginRight - left, 1);
+    qint64 widest = 0;
     for (const QList<FlowTableCell>& row : t.rows) {
-        out += "\\trowd\\trgaph60\\trleft" + number(t.left);
-        qint32 right = t.left;
+        qint64 width = 0;
+        for (const FlowTableCell& cell : row)
+            width += qMax(cell.width, 1);
+        widest = qMax(widest, width);
+    }
+    const double scale = widest > room ? double(room) / double(widest) : 1.0;
+    for (const QList<FlowTableCell>& row : t.rows) {
+        out += "\\trowd\\trgaph60\\trleft" + number(left);
+        qint64 sum = 0;
+        qint32 right = left;
         for (const FlowTableCell& cell : row) {
             if (cell.mergedWithAbove)
                 out += "\\clvmrg";
@@ -242,7 +255,8 @@ QByteArray table(Tables& tables, const FlowTable& t)
                    border("b", cell.borderBottom, borderColor) + border("r", cell.borderRight, borderColor);
             if (cell.backColor)
                 out += "\\clcbpat" + number(tables.color(cell.backColor));
-            right += qMax(cell.width, 1);
+            sum += qMax(cell.width, 1);
+            right = qMax(right + 1, left + qint32(std::floor(double(sum) * scale)));
             out += "\\cellx" + number(right);
         }
         out += "\r\n";
@@ -253,6 +267,32 @@ QByteArray table(Tables& tables, const FlowTable& t)
         out += "\\row\r\n";
     }
     return out + "\\pard\\plain\r\n";
+}
+
+QByteArray bookmark(const QString& name)
+{
+    const QByteArray safe = Tables::escapeAscii(name);
+    return "{\\*\\bkmkstart " + safe + "}{\\*\\bkmkend " + safe + "}\r\n";
+}
+
+/** Number and title on tab stops, a right tab with a dotted leader, and the bookmark's page as a field. */
+QByteArray contentsLine(Tables& tables, const FlowContentsLine& line)
+{
+    const qint32 textLeft = line.left + (line.number.isEmpty() ? 0 : line.numberWidth);
+    QByteArray out = "\\pard\\plain\\ql\\li" + number(textLeft);
+    if (!line.number.isEmpty())
+        out += "\\fi" + number(-line.numberWidth);
+    out += "\\tx" + number(textLeft) + "\\tqr\\tldot\\tx" + number(line.right) + " {" +
+           runFormat(tables, line.font, line.color) + " ";
+    if (!line.number.isEmpty())
+        out += escape(line.number) + "\\tab ";
+    out += escape(line.title) + "\\tab ";
+    if (line.bookmark.isEmpty())
+        out += escape(line.page);
+    else
+        out += "{\\field{\\*\\fldinst PAGEREF " + Tables::escapeAscii(line.bookmark) + " \\\\h }{\\fldrslt " +
+               escape(line.page) + "}}";
+    return out + "}\\par\r\n";
 }
 
 QByteArray picture(const FlowPicture& p)
@@ -279,12 +319,16 @@ QByteArray RtfWriter::write(const FlowRecord& flow, qint32 firstPageNumber)
     for (qsizetype s = 0; s < segments.size(); ++s) {
         const FlowSegment& segment = segments.at(s);
         if (s == 0) {
-            body += sectionFormat(tables, segment.section, firstPageNumber, true);
+            body += sectionFormat(tables, segment.section, firstPageNumber != 1 ? firstPageNumber : 0);
         } else if (segment.explicitStart) {
             if (segment.section == current) {
                 body += "\\pard\\plain\\page\r\n";
             } else {
-                body += "\\sect\r\n" + sectionFormat(tables, segment.section, firstPageNumber, false);
+                // Pages moved in front of others (the contents before the body) break the count: a section after
+                // them counts on from the number its first page has in print.
+                const bool renumbered = segment.number != segments.at(s - 1).number + 1;
+                body += "\\sect\r\n" +
+                        sectionFormat(tables, segment.section, renumbered ? segment.number + firstPageNumber - 1 : 0);
                 current = segment.section;
             }
         }
@@ -294,7 +338,13 @@ QByteArray RtfWriter::write(const FlowRecord& flow, qint32 firstPageNumber)
                 body += paragraph(tables, item.paragraph);
                 break;
             case FlowItem::Table:
-                body += table(tables, item.table);
+                body += table(tables, item.table, current);
+                break;
+            case FlowItem::Bookmark:
+                body += bookmark(item.rtf);
+                break;
+            case FlowItem::ContentsLine:
+                body += contentsLine(tables, item.contentsLine);
                 break;
             case FlowItem::Picture:
                 body += picture(item.picture);

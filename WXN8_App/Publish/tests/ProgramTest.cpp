@@ -2,8 +2,10 @@
 // menu's Print through the print dialog, the outline's Print and the "print" action all reach the publishing object
 // the program installs.
 #include "PublishTestSupport.h"
+#include "RtfFileChecks.h"
 
 #include "WXN8_App/Shell/tests/ShellMachine.h"
+#include "WXN8_Workbook/tests/ExportedBookChecks.h"
 
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -290,6 +292,57 @@ TEST(RunningProgram, TheWordProcessorExportKeepsTitlesWithTheirTablesAndChartsAn
         ASSERT_TRUE(texts.contains(topic->ID())) << topic->ID().toStdString();
         EXPECT_EQ(topic->Text(), texts.value(topic->ID())) << topic->Title().toStdString();
     }
+}
+
+// The sample plan exported as a workbook through File, Export: every number fits its column, the helper columns
+// beside the tables stay hidden, and each table sheet prints its tables only.
+TEST(RunningProgram, TheWorkbookExportShowsItsNumbersWholeAndItsTablesOnly)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u"/shown-plan.xlsx"_s;
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"xls|"_s + target);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const exportedbook::ExportedBook file(target);
+    ASSERT_TRUE(file.book) << run.errors.toStdString();
+    EXPECT_EQ(file.numbersWiderThanTheirColumn(), QStringList());
+    for (const QString& sheet : {u"Sales Forecast"_s, u"Profit and Loss"_s, u"Cash Flow"_s}) {
+        EXPECT_EQ(file.hiddenColumns(sheet).count(20), 1u) << sheet.toStdString() << ": the insert rule column";
+        EXPECT_EQ(file.hiddenColumns(sheet).count(1), 0u) << sheet.toStdString();
+        EXPECT_TRUE(file.printArea(sheet).startsWith(u"'"_s + sheet + u"'!$A$1:"_s))
+            << file.printArea(sheet).toStdString();
+    }
+}
+
+// The sample plan exported as rich text through File, Export: the tables stay inside the text of their pages,
+// the contents lines lead to their pages with a tab leader and name the pages of their headings, and the body's
+// pages count from the number the print gives them, as the footers show it.
+TEST(RunningProgram, TheRtfExportKeepsTablesInsideThePageAndItsContentsPointAtTheHeadingsPages)
+{
+    ShellMachine machine;
+    const QString target = machine.path("work") + u"/laid-out-plan.rtf"_s;
+    const RunResult run =
+        runWithSamplePlan(machine, u"<a type=\"invoke\">File_Export</a>"_s, u"program"_s, u"rtf|"_s + target);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << run.errors.toStdString();
+    const QByteArray rtf = file.readAll();
+    EXPECT_EQ(rtfcheck::rowsOutsideTheText(rtf), QStringList());
+    EXPECT_FALSE(rtf.contains(". . . . . . . . . .")) << "typed leader dots";
+    const QStringList references = rtfcheck::pageReferences(rtf);
+    const QSet<QString> marks = rtfcheck::bookmarks(rtf);
+    EXPECT_GE(references.size(), 20);
+    EXPECT_GE(rtf.count("\\tqr\\tldot\\tx"), references.size());
+    for (const QString& name : references)
+        EXPECT_TRUE(marks.contains(name)) << name.toStdString();
+    // The body's first page, after the contents, restarts the count at 1.
+    const qsizetype contents = rtf.indexOf("Table of Contents");
+    const qsizetype body = rtf.indexOf("Executive Summary}\\par", contents);
+    ASSERT_GT(contents, 0);
+    ASSERT_GT(body, contents);
+    const qsizetype section = rtf.lastIndexOf("\\sectd", body);
+    EXPECT_GT(section, contents);
+    EXPECT_TRUE(rtf.mid(section, rtf.indexOf('\n', section) - section).contains("\\pgnstarts1\\pgnrestart"));
 }
 
 TEST(RunningProgram, ExportProposesTheDocumentsFolderAndMakesItOnANewAccount)

@@ -2,7 +2,10 @@
 # Reads the exports of the sample plan with the programs that read such files: the publish XML and the golden file
 # with xmllint, the whole-plan and single-item HTML pages with xmllint's HTML parser, the workbook file with
 # gnumeric (its Start-up values must equal the ones the test read from the file), and a picture of the whole-plan
-# page drawn by headless Chromium. Usage: check_exports.sh BUILD_DIR. Needs libxml2-utils, gnumeric, chromium.
+# page drawn by headless Chromium; the workbook file and the program's rich-text export printed by LibreOffice
+# (no number shown as "###", no helper column printed, contents lines on one line each with the page their
+# heading's footer shows). Usage: check_exports.sh BUILD_DIR. Needs libxml2-utils, gnumeric, chromium,
+# libreoffice and poppler-utils; run the RunningProgram.ExportCommand tests first for the rich-text file.
 set -eu
 build=$(cd "${1:?build folder}" && pwd)
 source=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -46,4 +49,39 @@ PY
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1000,1400 \
     --screenshot="$out/plan-html.png" "file://$out/plan/plan.htm" >/dev/null 2>&1 || fail "chromium"
 [ -s "$out/plan-html.png" ] || fail "no picture of the page"
-echo "exports read back: publish XML, HTML pages, workbook; picture in $out/plan-html.png"
+profile="-env:UserInstallation=file://$out/profile"
+soffice $profile --headless --convert-to pdf --outdir "$out" "$out/plan.xlsx" >/dev/null 2>&1 || fail "libreoffice"
+pdftotext -layout "$out/plan.pdf" "$out/plan-xlsx.txt"
+! grep -q '###' "$out/plan-xlsx.txt" || fail "LibreOffice prints a number of the workbook as ###"
+! grep -q 'insertgroup_\|Unit Sales  ' "$out/plan-xlsx.txt" || fail "a helper column of the workbook is printed"
+
+rtf="$build/WXN8_App/Publish/tests/wizard-plan.rtf"
+if [ -s "$rtf" ]; then
+    cp "$rtf" "$out/wizard-plan.rtf"
+    soffice $profile --headless --convert-to pdf --outdir "$out" "$out/wizard-plan.rtf" >/dev/null 2>&1 || fail "rtf"
+    pdftotext -layout "$out/wizard-plan.pdf" "$out/wizard-plan.txt"
+    python3 - "$out/wizard-plan.txt" <<'PY' || fail "the rich-text contents do not match the pages"
+import re, sys
+pages = open(sys.argv[1], encoding="utf-8").read().split("\f")
+contents = {}
+for page in pages:
+    if "Table of Contents" not in page:
+        continue
+    for line in page.splitlines():
+        if re.fullmatch(r"\s*\.+\s*", line):
+            sys.exit(print("a leader ran onto a line of its own") or 1)
+        m = re.match(r"\s*(\d+\.\d+)\s+(.*?)[ .]+(\d+)\s*$", line)
+        if m:
+            contents[m.group(2).strip()] = int(m.group(3))
+bad = 0
+for page in pages:
+    footer = re.findall(r"Page (\d+)\s*$", page.rstrip())
+    for line in page.splitlines():
+        m = re.match(r"\s*(\d+\.\d+) (.+?)\s*$", line)
+        if footer and m and m.group(2) in contents and contents[m.group(2)] != int(footer[-1]):
+            print(f"{m.group(2)}: contents {contents[m.group(2)]}, footer {footer[-1]}", file=sys.stderr)
+            bad += 1
+sys.exit(1 if bad or not contents else 0)
+PY
+fi
+echo "exports read back: publish XML, HTML pages, workbook, rich text; picture in $out/plan-html.png"

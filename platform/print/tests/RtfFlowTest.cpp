@@ -9,6 +9,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 using namespace printtest;
@@ -159,4 +161,86 @@ TEST(RtfFlow, ALockedTargetFailsTheEndAndIsLeftAlone)
     EXPECT_EQ(testsupport::errorOf([&] { control.endDoc(); }), 75);
     EXPECT_EQ(readAll(path), QByteArray("old"));
     EXPECT_EQ(control.pageCount(), 1); // the pages stay for the preview
+}
+
+namespace {
+
+/** The value of the first control word "word" in text from position from; fallback when there is none. */
+qint64 controlValue(const QByteArray& text, const QByteArray& word, qint64 fallback, qsizetype from = 0)
+{
+    QByteArray key = "\\";
+    key += word;
+    const qsizetype at = text.indexOf(key, from);
+    if (at < 0)
+        return fallback;
+    qsizetype end = at + word.size() + 1;
+    while (end < text.size() && (text.at(end) == '-' || std::isdigit(static_cast<unsigned char>(text.at(end)))))
+        ++end;
+    return text.mid(at + word.size() + 1, end - at - word.size() - 1).toLongLong();
+}
+
+} // namespace
+
+TEST(RtfFlow, ATableLaidOutBeyondItsSectionsMarginsIsNarrowedToItsText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.rtf"));
+    PrintControl control;
+    control.setMarginLeft(1440);
+    control.setMarginRight(1440);
+    startRtf(control, path);
+    // The page began with wide margins; the table is laid out on narrower ones, as an appendix does.
+    control.setMarginLeft(360);
+    control.setMarginRight(360);
+    control.addTable(QStringLiteral("<2800|>2800|>2800|>2800"), QString(), QStringLiteral("Cash|$1,200|$1,450|$1,700"));
+    control.endDoc();
+    const QByteArray rtf = readAll(path);
+    const qsizetype row = rtf.indexOf("\\trowd");
+    ASSERT_GE(row, 0);
+    const QByteArray line = rtf.mid(row, rtf.indexOf('\n', row) - row);
+    const qint64 textWidth = 12240 - 1440 - 1440;
+    EXPECT_GE(controlValue(line, "trleft", -1), 0);
+    EXPECT_LE(controlValue(line, "cellx", 0, line.lastIndexOf("\\cellx")), textWidth) << line.toStdString();
+    EXPECT_GT(controlValue(line, "cellx", 0), 0) << "every column keeps a width";
+}
+
+TEST(RtfFlow, ContentsLinesLeadToTheirHeadingsPagesWhichCountAsTheirFootersDo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contents.rtf"));
+    PrintControl control;
+    startRtf(control, path);
+    control.addBookmark(QStringLiteral("_Toc1"));
+    control.addParagraph(QStringLiteral("1.0 Summary"));
+    control.newPage();
+    control.addBookmark(QStringLiteral("_Toc2"));
+    control.addParagraph(QStringLiteral("2.0 Market"));
+    control.newPage();
+    control.setFooter(QString());
+    control.holdFlow(true);
+    control.addParagraph(QStringLiteral("Laid out on the page only"));
+    control.holdFlow(false);
+    control.addContentsLine(
+        0, 550, 9000, QStringLiteral("1.0"), QStringLiteral("Summary"), QStringLiteral("_Toc1"), QStringLiteral("1"));
+    control.addContentsLine(0, 550, 9000, QString(), QStringLiteral("Appendix"), QString(), QStringLiteral("2"));
+    control.endDoc();
+    control.movePages(3, 3); // the contents in front of the body
+
+    const QByteArray rtf = readAll(path);
+    keepSample(path, QStringLiteral("contents.rtf"));
+    EXPECT_EQ(braceBalance(rtf), 0);
+    EXPECT_FALSE(rtf.contains("Laid out on the page only"));
+    EXPECT_LT(rtf.indexOf("{\\*\\bkmkstart _Toc1}"), rtf.indexOf("1.0 Summary"));
+    EXPECT_LT(rtf.indexOf("{\\*\\bkmkstart _Toc2}"), rtf.indexOf("2.0 Market"));
+    // A right tab with a dotted leader at the line's end, and the heading's page as a field the reader fills in.
+    const qsizetype first = rtf.indexOf("\\tqr\\tldot\\tx9000");
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, rtf.indexOf("1.0\\tab Summary\\tab {\\field{\\*\\fldinst PAGEREF _Toc1 \\\\h }{\\fldrslt 1}}"));
+    EXPECT_TRUE(rtf.contains("Appendix\\tab 2}\\par"));
+    // The body after the contents counts from its own first page, so its footers match the contents.
+    const qsizetype body = rtf.indexOf("1.0 Summary");
+    const qsizetype section = rtf.lastIndexOf("\\sectd", body);
+    ASSERT_GT(section, rtf.indexOf("PAGEREF"));
+    EXPECT_EQ(controlValue(rtf, "pgnstarts", 0, section), 1);
+    EXPECT_LT(rtf.indexOf("\\pgnrestart", section), body);
 }

@@ -156,7 +156,12 @@ void WorkbookFile::loadInto(const QString& path, Book& book, Type* type, QString
 
 void WorkbookFile::save(const Book& book, const QString& path)
 {
-    const QByteArray bytes = XlsxWriter::write(BookModel::fromBook(book));
+    save(BookModel::fromBook(book), path);
+}
+
+void WorkbookFile::save(const WorkbookModel& model, const QString& path)
+{
+    const QByteArray bytes = XlsxWriter::write(model);
     if (bytes.isEmpty())
         throw FileError(FileError::Kind::WriteFailed, u"The workbook could not be packed for "_s + path);
     QString error;

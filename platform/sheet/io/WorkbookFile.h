@@ -11,6 +11,8 @@ class Book;
 
 namespace platform::sheet::io {
 
+struct WorkbookModel;
+
 /** Reading and writing whole workbook files: .xlsx both ways, .ods and .csv for reading. */
 class WorkbookFile
 {
@@ -51,6 +53,8 @@ public:
                          Losses* losses = nullptr);
     /** Writes the book as .xlsx, replacing the file whole; throws FileError and keeps the old file on failure. */
     static void save(const Book& book, const QString& path);
+    /** Writes a workbook model as .xlsx in the same way. */
+    static void save(const WorkbookModel& model, const QString& path);
 };
 
 } // namespace platform::sheet::io
