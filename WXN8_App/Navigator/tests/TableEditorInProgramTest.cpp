@@ -830,6 +830,45 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_FALSE(host->HasChanged());
 }
 
+struct TotalRowHelpCase
+{
+    const char* name;
+    QString table;
+    int row;
+    const char* header;
+    const char* says;
+};
+
+const TotalRowHelpCase kTotalRowHelps[] = {
+    {"TotalUnitSales", kSales, 7, "Row 7: Total unit sales", "units of all your products together"},
+    {"TotalHeadcount", u"20000000000000000000000000000500"_s, 13, "Row 13: Total headcount", "people on the payroll"},
+};
+
+class TotalRowHelp : public TableHostInTheProgram, public testing::WithParamInterface<TotalRowHelpCase>
+{
+};
+
+// A total row's help says what it adds up and that it is calculated, not what to type into the rows above it.
+TEST_P(TotalRowHelp, SaysTheRowIsCalculated)
+{
+    const TotalRowHelpCase& c = GetParam();
+    const auto program = start();
+    program->click(c.table);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(c.row, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    const QString& page = pages.last();
+    EXPECT_TRUE(page.contains(QString::fromLatin1(c.header))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromLatin1(c.says))) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"calculated and takes no typing"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(u"Enter "_s)) << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TotalRowHelp, testing::ValuesIn(kTotalRowHelps), testsupport::CaseName{});
+
 TEST_F(TableHostInTheProgram, ARowLabelWithMarkupShowsInTheRowHelpAsWrittenAndRunsNothing)
 {
     // A received workbook whose first sales group is labelled with markup: script that would clear the clicked cell
