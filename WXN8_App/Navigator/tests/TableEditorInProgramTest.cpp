@@ -94,6 +94,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -1057,6 +1058,59 @@ TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackI
     EXPECT_DOUBLE_EQ(program->cell(u"Sales Forecast"_s, 5, 15), yearBefore + march - marchBefore) << "the year";
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 940) << "the other months keep their numbers";
     EXPECT_TRUE(program->tableHost()->HasChanged());
+}
+
+// A total typed into the Forecaster is spread as the months show it: the table's months add up to its year.
+TEST_F(TableHostInTheProgram, AForecastTotalSpreadOverTheMonthsIsWhatTheTableShowsAndAddsUp)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->clickCell(5, 4);
+    QStringList boxes;
+    QString shownTotal;
+    WXN8_Workbook::ToolHooks::current().message = [](const WXN8_Workbook::ToolMessage&) {
+        return WXN8_Workbook::ToolAnswer::Yes; // spread the total
+    };
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* forecaster = dialog.findChild<WXN8_Workbook::Forecaster*>(u"Forecaster1"_s);
+        ASSERT_NE(forecaster, nullptr);
+        auto* growth = forecaster->findChild<QLineEdit*>(u"Text1"_s);
+        growth->setFocus();
+        growth->selectAll();
+        QTest::keyClicks(growth, u"0"_s);
+        auto* total = forecaster->findChild<QLineEdit*>(u"txtTotal"_s);
+        QTest::mouseClick(total, Qt::LeftButton);
+        total->selectAll();
+        QTest::keyClicks(total, u"637"_s);
+        QTest::keyClick(total, Qt::Key_Tab);
+        QApplication::processEvents();
+        shownTotal = total->text();
+        for (QLineEdit* box : forecaster->findChildren<QLineEdit*>(u"txtData"_s))
+            boxes << box->text();
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/forecaster-total-in-program.png")));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(u"cmdButton"_s)) {
+            if (button->property("Index").toInt() == 0)
+                button->click(); // OK
+        }
+    };
+    program->command(u"Edit_Forecaster"_s);
+    WXN8_Workbook::ToolHooks::reset();
+    EXPECT_EQ(shownTotal, u"637"_s);
+    ASSERT_EQ(boxes.size(), 12);
+    double shownSum = 0;
+    for (const QString& box : boxes)
+        shownSum += QString(box).remove(u',').toDouble();
+    EXPECT_EQ(shownSum, 637) << boxes.join(u' ').toStdString();
+    double months = 0;
+    for (int col = 3; col <= 14; ++col) {
+        const double month = program->cell(u"Sales Forecast"_s, 5, col);
+        EXPECT_EQ(month, std::round(month)) << "a whole number of units, as shown, in column " << col;
+        months += month;
+    }
+    EXPECT_EQ(months, 637);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 15), 637) << "the year";
 }
 
 namespace {
