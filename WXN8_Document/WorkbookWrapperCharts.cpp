@@ -289,6 +289,9 @@ void WorkbookWrapper::onChartItemChanged(const QVariant& keyValue, const QString
             if (item) {
                 item->setTitle(com::CStr(value));
                 m_planData->Data()->Charts()->Save(item);
+                // The chart shown is saved again when it is left: from the item that holds the new title.
+                if (m_currentChart && m_currentChart->ID() == item->ID())
+                    m_currentChart = item;
             }
             skipping([&] {
                 for (const auto& nodes : {m_planOutline->Nodes(), m_planOutline->QualifiedItems()}) {

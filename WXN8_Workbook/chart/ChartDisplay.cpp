@@ -171,6 +171,19 @@ void Chart::LoadTitles(const ChartTitleListPtr& titles)
                 box->subItems().add(id, com::CStr(entry.value(1)), ItemKind::ListEntry);
         });
     }
+    // A new title of the chart shown is drawn over it as well, and its own format is saved again with it.
+    if (m_current && !m_isDisplaying && titles->contains(m_current->ID())) {
+        const QString title = titleOf(m_current->ID());
+        if (title != m_currentTitle) {
+            m_currentTitle = title;
+            chartDisplayStep([&] { box->setValue(title); });
+            chartDisplayStep([&] {
+                m_chart->SetTitleText(title);
+                m_shownTitleText = m_chart->GetTitleText();
+            });
+            m_dirty = true;
+        }
+    }
 }
 
 void Chart::setCurrentID(const QVariant& id)

@@ -5,6 +5,7 @@
 #include "testsupport/CaseNames.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,38 @@ TEST(SeedBook, EveryRowsHelpIdHasItsRowHelp)
         }
     }
     EXPECT_GT(found, 50);
+}
+
+// A total is calculated: its help is its own, never that of the rows typed in above it.
+TEST(SeedBook, ATotalRowsHelpIsNotThatOfTheRowsItAdds)
+{
+    auto book = platform::sheet::io::WorkbookFile::load(seedPath());
+    constexpr int kRulesColumn = 20;
+    constexpr int kHelpColumn = 26;
+    constexpr int kTotalRule = 5;
+    constexpr int kHeadingRule = 1;
+    int totals = 0;
+    for (int sheet = 1; sheet <= book->sheetCount(); ++sheet) {
+        if (book->sheetName(sheet) == u"Table Definitions")
+            continue;
+        QHash<QString, int> rowOf; // a help id of a row that is neither a heading nor a total
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            const int rule = int(book->value(sheet, row, kRulesColumn).number());
+            const QString id = book->value(sheet, row, kHelpColumn).toText();
+            if (!id.isEmpty() && rule != kTotalRule && rule != kHeadingRule)
+                rowOf.insert(id, row);
+        }
+        for (int row = 1; row <= book->lastUsedRow(sheet); ++row) {
+            if (int(book->value(sheet, row, kRulesColumn).number()) != kTotalRule)
+                continue;
+            const QString id = book->value(sheet, row, kHelpColumn).toText();
+            EXPECT_FALSE(id.isEmpty()) << book->sheetName(sheet).toStdString() << " " << row;
+            EXPECT_FALSE(rowOf.contains(id)) << book->sheetName(sheet).toStdString() << " total row " << row
+                                             << " shares \"" << id.toStdString() << "\" with row " << rowOf.value(id);
+            ++totals;
+        }
+    }
+    EXPECT_GT(totals, 10);
 }
 
 TEST(SeedBook, TheGardenSamplesWorkbookHoldsItsOwnFigures)

@@ -590,10 +590,35 @@ QString Forecaster::FormatValue(double value) const
 
 void Forecaster::ShowTotal()
 {
+    // The total of the months as their boxes show them, so that the boxes add up to it.
     double total = 0;
     for (const QVariant& value : std::as_const(m_months))
-        total += numberOf(value);
+        total += shownValue(numberOf(value));
     m_txtTotal->setText(formatNumber(total, m_totalFormat));
+}
+
+double Forecaster::shownValue(double value) const
+{
+    // As Redraw chooses the boxes' format: percent with two decimals, else whole numbers on a large scale.
+    const int decimals = m_showPercent ? 4 : (!m_largeScale || m_showDecimal ? 2 : 0);
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+void Forecaster::roundToShown(std::optional<double> total)
+{
+    Redraw();
+    double sum = 0;
+    for (QVariant& value : m_months) {
+        if (value.isNull())
+            continue;
+        value = shownValue(numberOf(value));
+        sum += value.toDouble();
+    }
+    // What rounding took from a total typed in goes to the last month, so the months still add up to it.
+    if (total && !m_months.isEmpty())
+        m_months.last() = shownValue(m_months.last().toDouble() + shownValue(*total) - sum);
+    Redraw();
 }
 
 void Forecaster::ApplyGrowth()
@@ -610,7 +635,7 @@ void Forecaster::ApplyGrowth()
         for (qsizetype i = first + 1; i < m_months.size(); ++i)
             m_months[i] = rate * numberOf(m_months[i - 1]);
     });
-    tryStep([&] { Redraw(); });
+    tryStep([&] { roundToShown(std::nullopt); });
     tryStep([&] { ShowTotal(); });
 }
 
@@ -620,6 +645,8 @@ void Forecaster::AllocateTotal(double total)
     for (double value : ForecasterScale::AllocateTotal(total, m_growth, Columns()))
         months << value;
     setInitArray(months);
+    roundToShown(total);
+    ShowTotal();
 }
 
 int Forecaster::twips(double pixels) const

@@ -7,6 +7,8 @@
 #include <QtCore/QVariant>
 #include <QtWidgets/QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -129,6 +131,10 @@ private:
     void Redraw();
     void DrawAxis();
     void ShowTotal();
+    /** The value as the month boxes show it. */
+    double shownValue(double value) const;
+    /** Rounds the months as they are shown; with a total, the last month takes what rounding changed. */
+    void roundToShown(std::optional<double> total);
     void ApplyGrowth();
     void AllocateTotal(double total);
     QString FormatValue(double value) const;

@@ -56,7 +56,7 @@ int writeBookkeepingRows(Sheet& s,
     s.text(sum, 1, total);
     s.months(sum, [&](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(first).arg(blank); });
     s.yearSum(sum);
-    s.rules(sum, 5, help, 1);
+    s.rules(sum, 5, QStringLiteral("Total From Your Bookkeeping"), 1);
     s.format(first, kFirstMonth, sum, kYear1, kMoney);
     s.unlock(first, kFirstMonth, blank - 1, kLastMonth);
     // Column B holds the growth that an import applies to each row's months.
@@ -82,21 +82,21 @@ void writeSalesLayout(Sheet& s, const std::function<QString(int row, int column)
         {4, "Unit sales", "", 1, 4, "Unit Sales"},
         {5, "Loaves and cakes", "units", 2, 1, "Unit Sales"},
         {6, "Catering orders", "units", 4, 1, "Unit Sales"},
-        {7, "Total unit sales", "units", 5, 1, "Unit Sales"},
+        {7, "Total unit sales", "units", 5, 1, "Total Unit Sales"},
         {8, "Unit prices", "", 1, 4, "Unit Prices"},
         {9, "Loaves and cakes", "$", 2, 2, "Unit Prices"},
         {10, "Catering orders", "$", 4, 2, "Unit Prices"},
         {11, "Sales", "", 1, 4, "Sales"},
         {12, "Loaves and cakes", "$", 0, 1, "Sales"},
         {13, "Catering orders", "$", 0, 1, "Sales"},
-        {14, "Total sales", "$", 5, 1, "Sales"},
+        {14, "Total sales", "$", 5, 1, "Total Sales"},
         {15, "Direct unit costs", "", 1, 4, "Direct Unit Costs"},
         {16, "Loaves and cakes", "$", 2, 2, "Direct Unit Costs"},
         {17, "Catering orders", "$", 4, 2, "Direct Unit Costs"},
         {18, "Direct cost of sales", "", 1, 4, "Direct Cost of Sales"},
         {19, "Loaves and cakes", "$", 0, 1, "Direct Cost of Sales"},
         {20, "Catering orders", "$", 0, 1, "Direct Cost of Sales"},
-        {21, "Total direct cost of sales", "$", 5, 1, "Direct Cost of Sales"},
+        {21, "Total direct cost of sales", "$", 5, 1, "Total Direct Cost of Sales"},
         {22, "Gross margin", "$", 0, 1, "Gross Margin"},
         {23, "Gross margin %", "%", 0, 3, "Gross Margin %"},
     };
@@ -250,17 +250,17 @@ void writeStartup(Book& book, const Figures& figures)
         {7, "Brochures", "", 3, "Start-up Expenses"},
         {8, "Insurance", "", 3, "Start-up Expenses"},
         {9, "Rent deposit", "", 4, "Start-up Expenses"},
-        {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Start-up Expenses"},
+        {10, "Total start-up expenses", "=SUM(B5:B9)", 5, "Total Start-up Expenses"},
         {11, "Start-up assets", "", 1, "Start-up Assets"},
         {12, "Cash required", "=B22-B10-B13-B14", 0, "Cash Required"},
         {13, "Inventory", "", 2, "Start-up Assets"},
         {14, "Equipment", "", 4, "Start-up Assets"},
-        {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Start-up Assets"},
+        {15, "Total start-up assets", "=SUM(B12:B14)", 5, "Total Start-up Assets"},
         {16, "Total requirements", "=B10+B15", 5, "Total Requirements"},
         {18, "Funding", "", 1, "Funding"},
         {19, "Owner investment", "", 2, "Owners Investment"},
         {20, "Loan", "", 4, "New Borrowing"},
-        {22, "Total funding", "=SUM(B19:B20)", 5, "Funding"},
+        {22, "Total funding", "=SUM(B19:B20)", 5, "Total Funding"},
     };
     // The amounts typed in, in the order of Figures::startup.
     const int amounts[] = {5, 6, 7, 8, 9, 13, 14, 19, 20};
@@ -432,11 +432,11 @@ void writePersonnel(Book& book, const Figures& figures)
     // The pay that an import from the bookkeeping brings in (row 19) counts in the plan's payroll.
     s.months(8, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)+%1%4").arg(col(c)).arg(5).arg(7).arg(19); });
     s.yearSum(8);
-    s.rules(8, 5, QStringLiteral("Payroll"), 1);
+    s.rules(8, 5, QStringLiteral("Total Payroll"), 1);
     s.text(13, 1, QStringLiteral("Total headcount"));
     s.months(13, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(10).arg(12); });
     s.entry(13, kYear1, QStringLiteral("=AVERAGE(C13:N13)"));
-    s.rules(13, 5, QStringLiteral("Headcount"), 2);
+    s.rules(13, 5, QStringLiteral("Total Headcount"), 2);
     s.text(14, 1, QStringLiteral("Payroll burden"));
     s.months(14, [](int c) { return QStringLiteral("=%1%2*PS_PayrollBurden").arg(col(c)).arg(8); });
     s.yearSum(14);
@@ -444,7 +444,7 @@ void writePersonnel(Book& book, const Figures& figures)
     s.text(15, 1, QStringLiteral("Total personnel cost"));
     s.months(15, [](int c) { return QStringLiteral("=%1%2+%1%3").arg(col(c)).arg(8).arg(14); });
     s.yearSum(15);
-    s.rules(15, 5, QStringLiteral("Payroll"), 1);
+    s.rules(15, 5, QStringLiteral("Total Personnel Cost"), 1);
     // Pay from the bookkeeping: a row per employee (or the payroll accounts' sum in "Other"), which an import
     // adds between "Other" and the blank row above the total, so the total takes them in.
     s.text(16, 1, QStringLiteral("Pay from your bookkeeping"));
@@ -457,7 +457,7 @@ void writePersonnel(Book& book, const Figures& figures)
     s.text(19, 1, QStringLiteral("Total pay from your bookkeeping"));
     s.months(19, [](int c) { return QStringLiteral("=SUM(%1%2:%1%3)").arg(col(c)).arg(17).arg(18); });
     s.yearSum(19);
-    s.rules(19, 5, QStringLiteral("Payroll"), 1);
+    s.rules(19, 5, QStringLiteral("Total From Your Bookkeeping"), 1);
     s.format(17, kFirstMonth, 19, kYear1, kMoney);
     s.unlock(17, kFirstMonth, 17, kLastMonth);
     s.format(5, kFirstMonth, 8, kYear1, kMoney);

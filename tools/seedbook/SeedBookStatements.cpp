@@ -223,7 +223,7 @@ void writeCash(Book& book, const Figures& figures)
         {14, "Taxes paid", u"='Profit and Loss'!%1" + taxes, 0, "Expenditures"},
         {kTaxPaid, "Sales tax paid", QString(), 0, "Sales Tax Paid"},
         {kCashRepayment, "Loan repayment", QStringLiteral("="), 2, "Principal Repayment"},
-        {17, "Total expenditures", QStringLiteral("=SUM(%110:%116)"), 5, "Expenditures"},
+        {17, "Total expenditures", QStringLiteral("=SUM(%110:%116)"), 5, "Total Expenditures"},
         {kNetCashFlow, "Net cash flow", QStringLiteral("=%15+%16+%17+%18-%117"), 0, "Net Cash Flow"},
         // Interest is earned on the month's closing balance, which includes the interest: settled by iteration.
         {19, "Interest on cash balance", QStringLiteral("=MAX(0,%120)*PS_InterestRate/12"), 0, "Interest Income"},

@@ -25,6 +25,9 @@
 #include "WXN8_PlanData/items/ChartItem.h"
 #include "WXN8_PlanData/items/OtherProperties.h"
 #include "WXN8_PlanData/items/ValueItem.h"
+#include "WXN8_PlanData/outline/OutlineNodeItem.h"
+#include "WXN8_PlanData/outline/OutlineNodes.h"
+#include "WXN8_PlanData/outline/PlanOutline.h"
 #include "WXN8_PlanData/plan/PlanData.h"
 #include "WXN8_Workbook/chart/Chart.h"
 #include "WXN8_Workbook/dialogs/frmPropsItem.h"
@@ -47,6 +50,7 @@
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -311,6 +315,87 @@ TEST_F(ChartsInTheProgram, TheHostAnswersForTheShownChartAndHandsItsCommandsOn)
     EXPECT_EQ(chart()->CurrentID().toString(), QString::fromLatin1(kCharts[3].id)) << "the next chart of the list";
     EXPECT_TRUE(chartHost()->isVisible());
 }
+
+struct ChartRenameCase
+{
+    const char* name;
+    bool titleBox;     // typed into the chart's title box; otherwise given in Chart Properties
+    bool customFormat; // the chart's own format, saved with the plan, in place of the default one
+};
+
+class ChartRename : public ChartsInTheProgram, public testing::WithParamInterface<ChartRenameCase>
+{
+protected:
+    QString outlineTitle(const QString& id) const
+    {
+        try {
+            const auto node = app->Document()->Plandata()->Outline()->QualifiedItems()->Item(id);
+            return node ? node->Title() : QString();
+        } catch (const std::exception&) {
+            return u"<not in the outline>"_s;
+        }
+    }
+};
+
+// A chart's new title names its outline item, and both stay after the plan is saved and opened again.
+TEST_P(ChartRename, TheNewTitleStaysAfterSaveAndReopen)
+{
+    const ChartRenameCase& c = GetParam();
+    const QString title = u"Monthly sales, first year"_s;
+    click(kSalesChart);
+    if (c.customFormat) {
+        platform::commandbar::CommandBar& lower = *chart()->Toolbars().last();
+        ASSERT_TRUE(lower.click(&lower.item(u"Custom"_s)));
+        click(kSalesTable);
+        click(kSalesChart);
+    }
+    if (c.titleBox) {
+        auto* box = qobject_cast<QComboBox*>(chart()->upperToolBar()->widgetOf(u"Title"_s));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->lineEdit(), nullptr);
+        box->lineEdit()->setFocus();
+        QApplication::processEvents();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), title);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    } else {
+        WXN8_Document::DocumentHooks::current().showProperties = [&](WXN8_Workbook::frmPropsItem& dialog) {
+            dialog.titleBox()->setText(title);
+            dialog.okButton()->click();
+        };
+        platform::commandbar::CommandBar& bar = *chart()->Toolbars().first();
+        ASSERT_TRUE(bar.click(&bar.item(u"properties"_s)));
+    }
+    EXPECT_EQ(outlineTitle(kSalesChart), title);
+    click(kSalesTable);
+    click(kSalesChart);
+    EXPECT_EQ(outlineTitle(kSalesChart), title) << "shown again in this session";
+    EXPECT_EQ(drawn()->GetTitleText(), title) << "drawn over the chart";
+
+    ASSERT_TRUE(app->SavePlan(QString(), true));
+    app->ClosePlan();
+    // Started again on the saved plan.
+    app = nullptr;
+    program.reset();
+    program = std::make_unique<programtest::ProgramInProcess>(machine);
+    app = program->app.get();
+    ASSERT_TRUE(program->open(plan));
+    window()->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    EXPECT_EQ(chartItem(kSalesChart)->Title(), title);
+    EXPECT_EQ(outlineTitle(kSalesChart), title);
+    click(kSalesChart);
+    EXPECT_EQ(outlineTitle(kSalesChart), title) << "shown after reopening";
+    EXPECT_EQ(chartItem(kSalesChart)->Title(), title);
+    EXPECT_EQ(drawn()->GetTitleText(), title) << "drawn over the chart after reopening";
+    EXPECT_TRUE(shot(u"renamed-"_s + QLatin1StringView(c.name)));
+}
+
+const ChartRenameCase kChartRenames[] = {{"TitleBox", true, false},
+                                         {"Properties", false, false},
+                                         {"CustomFormatTitleBox", true, true},
+                                         {"CustomFormatProperties", false, true}};
+INSTANTIATE_TEST_SUITE_P(Cases, ChartRename, testing::ValuesIn(kChartRenames), testsupport::CaseName{});
 
 TEST_F(ChartsInTheProgram, TheChartShownLastIsRememberedWithThePlan)
 {

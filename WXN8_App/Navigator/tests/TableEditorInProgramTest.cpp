@@ -94,6 +94,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -432,6 +433,55 @@ TEST_F(TableHostInTheProgram, ABusinessAlreadyTradingHasItsHistoryWithPastPerfor
         program->app.get(), u"instructions"_s, u"instruction.20000000000000000000000000000800"_s);
     ASSERT_FALSE(instruction.isNull());
     EXPECT_TRUE(instruction.text().contains(u"three years before the plan starts"_s));
+}
+
+// The bookkeeping's table and rows show while Plan Setup is told of an accounting program, before and after reopening.
+TEST_F(TableHostInTheProgram, TheBookkeepingTableAndRowsFollowTheAccountingAnswer)
+{
+    const QString bookkeeping = u"20000000000000000000000000000600"_s;
+    auto program = start();
+    const auto answerBooks = [&](qint16 option) {
+        answerPlanSetup(*program, [option](const QString& id, QWidget* page) {
+            if (id == u"stepSetQuickbooks1")
+                qobject_cast<Wxn8_SettingRZK::OptionPage*>(page)->body()->setPOptionIndex(option);
+        });
+    };
+    const auto reopen = [&] {
+        EXPECT_TRUE(program->app->SavePlan(QString(), true));
+        program->app->ClosePlan();
+        program.reset();
+        program = start();
+    };
+    const auto expectShown = [&](bool shown, const char* when) {
+        SCOPED_TRACE(when);
+        auto document = program->app->Document();
+        EXPECT_EQ(com::CBool(document->Plandata()->Data()->PlanSettings()->Item(u"QuickBooks"_s)->Value()), shown);
+        EXPECT_EQ(com::CBool(document->Workbook()->GetRangeValues(u"PS_QuickBooks"_s, 1, 1)), shown);
+        EXPECT_EQ(document->Plandata()->Outline()->Nodes()->Item(bookkeeping) != nullptr, shown) << "outline";
+        EXPECT_EQ(navigatorOutline(*program).nodeItem(bookkeeping) != nullptr, shown) << "navigator";
+        program->click(u"20000000000000000000000000001000"_s);
+        QStringList tables;
+        for (const auto& entry : program->editor()->Toolbars()->item(u"Title"_s).subItems().items())
+            tables << entry->key();
+        EXPECT_TRUE(tables.contains(kSales));
+        EXPECT_EQ(tables.contains(bookkeeping), shown) << "the table editor's list of tables";
+        const auto& book = program->book();
+        EXPECT_EQ(book.isRowHidden(book.sheetIndex(u"Profit and Loss"_s), 15), !shown)
+            << "the profit and loss's row of the bookkeeping's expenses";
+        program->click(kSales);
+        EXPECT_EQ(book.isRowHidden(book.sheetIndex(u"Sales Forecast"_s), 26), !shown)
+            << "the sales forecast's row of the bookkeeping's sales";
+    };
+    expectShown(false, "a new plan");
+    answerBooks(1);
+    expectShown(true, "an accounting program");
+    answerBooks(2);
+    expectShown(false, "no accounting program yet");
+    reopen();
+    expectShown(false, "no accounting program, reopened");
+    answerBooks(1);
+    reopen();
+    expectShown(true, "an accounting program, reopened");
 }
 
 TEST_F(TableHostInTheProgram, PlanSetupsFurtherQuestionsReachTheOutlineAndTheWorkbook)
@@ -830,6 +880,45 @@ TEST_F(TableHostInTheProgram, RowHelpFollowsTheRowTheUserStopsOn)
     EXPECT_FALSE(host->HasChanged());
 }
 
+struct TotalRowHelpCase
+{
+    const char* name;
+    QString table;
+    int row;
+    const char* header;
+    const char* says;
+};
+
+const TotalRowHelpCase kTotalRowHelps[] = {
+    {"TotalUnitSales", kSales, 7, "Row 7: Total unit sales", "units of all your products together"},
+    {"TotalHeadcount", u"20000000000000000000000000000500"_s, 13, "Row 13: Total headcount", "people on the payroll"},
+};
+
+class TotalRowHelp : public TableHostInTheProgram, public testing::WithParamInterface<TotalRowHelpCase>
+{
+};
+
+// A total row's help says what it adds up and that it is calculated, not what to type into the rows above it.
+TEST_P(TotalRowHelp, SaysTheRowIsCalculated)
+{
+    const TotalRowHelpCase& c = GetParam();
+    const auto program = start();
+    program->click(c.table);
+    QStringList pages;
+    QObject::connect(program->tableHost(),
+                     &WXN8_App::PageView::TableWrap::ShowContextHelpEvent,
+                     [&](const QString& html) { pages << html; });
+    program->clickCell(c.row, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isEmpty(); }, 30000));
+    const QString& page = pages.last();
+    EXPECT_TRUE(page.contains(QString::fromLatin1(c.header))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromLatin1(c.says))) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"calculated and takes no typing"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(u"Enter "_s)) << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TotalRowHelp, testing::ValuesIn(kTotalRowHelps), testsupport::CaseName{});
+
 TEST_F(TableHostInTheProgram, ARowLabelWithMarkupShowsInTheRowHelpAsWrittenAndRunsNothing)
 {
     // A received workbook whose first sales group is labelled with markup: script that would clear the clicked cell
@@ -1018,6 +1107,59 @@ TEST_F(TableHostInTheProgram, TheForecasterOnTheSalesRowWritesADraggedMonthBackI
     EXPECT_DOUBLE_EQ(program->cell(u"Sales Forecast"_s, 5, 15), yearBefore + march - marchBefore) << "the year";
     EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 4), 940) << "the other months keep their numbers";
     EXPECT_TRUE(program->tableHost()->HasChanged());
+}
+
+// A total typed into the Forecaster is spread as the months show it: the table's months add up to its year.
+TEST_F(TableHostInTheProgram, AForecastTotalSpreadOverTheMonthsIsWhatTheTableShowsAndAddsUp)
+{
+    const auto program = start();
+    program->click(kSales);
+    program->clickCell(5, 4);
+    QStringList boxes;
+    QString shownTotal;
+    WXN8_Workbook::ToolHooks::current().message = [](const WXN8_Workbook::ToolMessage&) {
+        return WXN8_Workbook::ToolAnswer::Yes; // spread the total
+    };
+    WXN8_Workbook::ToolHooks::current().showModal = [&](QDialog& dialog) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* forecaster = dialog.findChild<WXN8_Workbook::Forecaster*>(u"Forecaster1"_s);
+        ASSERT_NE(forecaster, nullptr);
+        auto* growth = forecaster->findChild<QLineEdit*>(u"Text1"_s);
+        growth->setFocus();
+        growth->selectAll();
+        QTest::keyClicks(growth, u"0"_s);
+        auto* total = forecaster->findChild<QLineEdit*>(u"txtTotal"_s);
+        QTest::mouseClick(total, Qt::LeftButton);
+        total->selectAll();
+        QTest::keyClicks(total, u"637"_s);
+        QTest::keyClick(total, Qt::Key_Tab);
+        QApplication::processEvents();
+        shownTotal = total->text();
+        for (QLineEdit* box : forecaster->findChildren<QLineEdit*>(u"txtData"_s))
+            boxes << box->text();
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(WXN8_BINARY_DIR "/screenshots/forecaster-total-in-program.png")));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>(u"cmdButton"_s)) {
+            if (button->property("Index").toInt() == 0)
+                button->click(); // OK
+        }
+    };
+    program->command(u"Edit_Forecaster"_s);
+    WXN8_Workbook::ToolHooks::reset();
+    EXPECT_EQ(shownTotal, u"637"_s);
+    ASSERT_EQ(boxes.size(), 12);
+    double shownSum = 0;
+    for (const QString& box : boxes)
+        shownSum += QString(box).remove(u',').toDouble();
+    EXPECT_EQ(shownSum, 637) << boxes.join(u' ').toStdString();
+    double months = 0;
+    for (int col = 3; col <= 14; ++col) {
+        const double month = program->cell(u"Sales Forecast"_s, 5, col);
+        EXPECT_EQ(month, std::round(month)) << "a whole number of units, as shown, in column " << col;
+        months += month;
+    }
+    EXPECT_EQ(months, 637);
+    EXPECT_EQ(program->cell(u"Sales Forecast"_s, 5, 15), 637) << "the year";
 }
 
 namespace {

@@ -247,7 +247,7 @@ TEST(Forecaster, ATypedTotalIsSpreadOverTheMonthsWhenTheUserAgrees)
     for (int i = 1; i <= 6; ++i)
         sum += control.month(i);
     EXPECT_NEAR(sum, 12000, 1e-6) << "the months add up to the total typed";
-    EXPECT_NEAR(control.month(2), control.month(1) * 1.1, 1e-9);
+    EXPECT_NEAR(control.month(2), control.month(1) * 1.1, 0.5) << "grown by the rate, to the whole number shown";
 
     shown.answer = ToolAnswer::No;
     QTest::mouseClick(total, Qt::LeftButton);
@@ -258,6 +258,53 @@ TEST(Forecaster, ATypedTotalIsSpreadOverTheMonthsWhenTheUserAgrees)
     QTest::keyClick(total, Qt::Key_Tab);
     EXPECT_EQ(shown.asked.size(), 2) << "leaving without typing asks nothing";
 }
+
+struct ShownSumCase
+{
+    const char* name;
+    QVariant start;
+    const char* growth;
+    const char* typedTotal; // empty: the growth is applied with its button
+    const char* total;      // the total shown afterwards
+};
+
+const ShownSumCase kShownSums[] = {
+    {"TotalSpreadEvenlyInWholeNumbers", months({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), "0", "637", "637"},
+    {"TotalSpreadWithGrowth", months({1, 2, 3, 4, 5, 6}), "10", "$12,000", "12,000"},
+    {"TotalSpreadInHundredths", months({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), "0", "10", "10.00"},
+    {"GrowthApplied", months({100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), "7", "", "1,789"},
+};
+
+class ForecasterShownSums : public testing::TestWithParam<ShownSumCase>
+{
+};
+
+// The months hold what their boxes show, and the total is what the boxes add up to.
+TEST_P(ForecasterShownSums, TheMonthsAsShownAddUpToTheTotal)
+{
+    const auto& c = GetParam();
+    Shown shown;
+    auto& control = shown.control;
+    control.setInitArray(c.start);
+    shown.type(shown.edit(u"Text1"_s), QString::fromLatin1(c.growth));
+    auto* total = shown.edit(u"txtTotal"_s);
+    if (*c.typedTotal) {
+        QTest::mouseClick(total, Qt::LeftButton);
+        shown.type(total, QString::fromLatin1(c.typedTotal));
+    } else {
+        control.findChild<QPushButton*>(u"Command1"_s)->click();
+    }
+    EXPECT_EQ(total->text(), QString::fromLatin1(c.total));
+    double boxes = 0;
+    for (int i = 1; i <= control.Columns(); ++i) {
+        const double box = boxText(control, i).remove(u',').toDouble();
+        EXPECT_DOUBLE_EQ(control.month(i), box) << "month " << i << " holds what it shows";
+        boxes += box;
+    }
+    EXPECT_NEAR(boxes, QString(total->text()).remove(u',').toDouble(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForecasterShownSums, testing::ValuesIn(kShownSums), testsupport::CaseName{});
 
 TEST(Forecaster, DataXmlTextRoundTripsAndTurnsAutomaticUpdateOff)
 {
