@@ -2,6 +2,7 @@
 #include "WXN8_App/Shell/ShellLog.h"
 
 #include "WXN8_App/Desktop/DesktopPlacement.h"
+#include "WXN8_App/Desktop/KeyboardReturn.h"
 #include "WXN8_App/Desktop/frmTimer.h"
 #include "WXN8_App/Shell/Application.h"
 #include "WXN8_App/Shell/DesktopPanes.h"
@@ -76,6 +77,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
         m_navigator->setNavigate_Outline(appText(u"desktop"_s, u"caption_outline"_s));
     }
     m_splitNavigator->raise();
+    new KeyboardReturn(this);
     readPaneSettings();
     ApplyLayout();
 

@@ -16,6 +16,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QDesktopServices>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -114,6 +115,37 @@ TEST_F(HelperTest, ShowResourcesWithoutArgumentsOpensTheEditionPageAt10x10In750x
         return window->viewer()->view()->browser()->currentUrl().endsWith(QStringLiteral("resources.htm"));
     }));
     screenshot(window, QStringLiteral("resources"));
+}
+
+// The edition's page asks the user to print it: the way it names prints it from its window.
+TEST_F(HelperTest, TheEditionsResourcesPageNamesAWayToPrintThatItsWindowHas)
+{
+    ASSERT_TRUE(app.templ->Init(QStringLiteral("SBP"), sourceFolder(QStringLiteral("templates/SmallBusinessPlan"))));
+    helper.ShowResources();
+    WXN8_App::frmHTMLView* window = helper.resourcesWindow();
+    ASSERT_NE(window, nullptr);
+    platform::html::WebBrowser* browser = window->viewer()->view()->browser();
+    ASSERT_TRUE(waitFor([&] { return browser->currentUrl().endsWith(QStringLiteral("/resources.htm")); }));
+    ASSERT_TRUE(browser->waitWhileBusy());
+    const QString text = browser->runPageScript(QStringLiteral("document.body.innerText")).toString();
+    ASSERT_TRUE(text.contains(QStringLiteral("Print them"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ctrl+P"))) << text.toStdString();
+    screenshot(window, QStringLiteral("resources-edition"));
+
+    bool printAsked = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        printAsked = dialog->inherits("QPrintDialog");
+        dialog->reject();
+    });
+    user.start(20);
+    window->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printAsked);
 }
 
 TEST_F(HelperTest, AnEditionActionCanNameTheResourcesPage)

@@ -41,11 +41,15 @@
 #include "platform/html/HtmlObject.h"
 #include "platform/html/WebBrowser.h"
 #include "platform/html/WebEngineSetup.h"
+#include "testsupport/CaseNames.h"
 #include "testsupport/Screenshot.h"
 
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -396,5 +400,81 @@ TEST_F(Program, TheContentRefreshTakesTheRunningPlanAsItsSource)
     EXPECT_EQ(target->Data()->Topics()->Item(u"10000000000000000000000000000100"_s)->Text(), usersSummary);
     EXPECT_FALSE(usersSummary.isEmpty());
 }
+
+/** The start dialog recorded, not shown: Ctrl+N has reached File, New. Other dialogs are shown as the program
+ *  shows them. */
+class StartRecorded : public Prompts
+{
+public:
+    void ShowDialog(const QString& id, QDialog& dialog) override
+    {
+        if (id == u"frmNew"_s)
+            asked << id;
+        else
+            dialog.exec();
+    }
+};
+
+struct ClosedWindow
+{
+    const char* name;
+    const char* command; // a menu command that opens a dialog of the program, or none
+    bool ownedByTheMainWindow;
+    bool hiddenFirst; // hidden before it ends, as some forms end
+};
+
+const ClosedWindow kClosedWindows[] = {
+    {"About", "Help_About", true, false},
+    {"ProgramOptions", "Options_Desktop", true, false},
+    {"DialogWithoutOwner", nullptr, false, false},
+    {"DialogHiddenBeforeItEnds", nullptr, true, true},
+};
+
+class KeysAfterADialog : public Program, public testing::WithParamInterface<ClosedWindow>
+{
+};
+
+// Without a window manager nothing gives the main window the keyboard back when a dialog closes.
+TEST_P(KeysAfterADialog, CtrlNReachesFileNewAtOnce)
+{
+    const ClosedWindow& closed = GetParam();
+    auto* bar = qobject_cast<WXN8_App::MenuBar::MenuBar*>(window->MenuBar());
+    ASSERT_NE(bar, nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    StartRecorded recorded;
+    WXN8_App::ShellPrompts::install(&recorded);
+    const auto restore = qScopeGuard([&] { WXN8_App::ShellPrompts::install(&prompts); });
+
+    // The user ends the dialog as soon as it is up.
+    bool ended = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (ended || !dialog || !dialog->isVisible())
+            return;
+        ended = true;
+        if (closed.hiddenFirst)
+            dialog->hide();
+        dialog->reject();
+    });
+    user.start(20);
+    if (closed.command) {
+        bar->DoAction(QString::fromLatin1(closed.command));
+    } else {
+        QDialog dialog(closed.ownedByTheMainWindow ? window : nullptr);
+        dialog.exec();
+    }
+    user.stop();
+    ASSERT_TRUE(ended);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+    if (focused) {
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "the widget that had the keyboard has it again";
+    }
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(recorded.asked, QStringList{u"frmNew"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeysAfterADialog, testing::ValuesIn(kClosedWindows), testsupport::CaseName{});
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "WXN8_EditText/InsertTableDialog.h"
 #include "WXN8_EditText/Spelling.h"
 #include "WXN8_EditText/StyleDialog.h"
+#include "WXN8_Outline/OutlineTreeView.h"
 #include "WXN8_PlanData/interfaces/IData.h"
 #include "WXN8_PlanData/interfaces/IcolTopics.h"
 #include "WXN8_PlanData/items/TopicItem.h"
@@ -54,10 +55,12 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -901,6 +904,48 @@ TEST(TopicEditorInTheProgram, AColourPickedInItsDialogIsKeptWhenTheUserMovesToAn
     const QString stored = storedTexts(shown.plan).value(shown.topic);
     EXPECT_TRUE(stored.contains(u"color=\"#008000\""_s)) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"Lawns cut every week."_s)) << stored.toStdString();
+}
+
+// The user types, then clicks another topic in the outline once: that topic opens at once, and the next click
+// lands on it, not on the topic left.
+TEST(TopicEditorInTheProgram, OneClickOnAnotherTopicAfterTypingOpensIt)
+{
+    ASSERT_TRUE(kTopicEditorInProgramEnginePrepared);
+    ShownTopic shown(u"switch.sbp"_s, {u"<P>Lawns cut every week.</P>"_s, u"<P>Hedges trimmed in spring.</P>"_s});
+    ASSERT_TRUE(shown.show());
+    const QString hedges = topicHolding(shown.plan, u"Hedges"_s);
+    auto* pane = qobject_cast<WXN8_App::Navigator::Navigator*>(shown.program->window()->Navigator());
+    WXN8_Outline::Outline* outline = pane->planOutline()->superOutline()->outline();
+    QTreeWidget* tree = outline->treeView();
+    auto* editor = shown.program->editor();
+    const auto clickOn = [&](const QString& id) {
+        QTreeWidgetItem* node = outline->nodeItem(id);
+        ASSERT_NE(node, nullptr) << id.toStdString();
+        tree->scrollToItem(node);
+        const QPoint at = tree->visualItemRect(node).center();
+        // The window system hands the release on while the program still works on the press.
+        QTimer::singleShot(0, tree, [&] { QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at); });
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    for (const auto& [from, to, words, typed] :
+         {std::tuple{shown.topic, hedges, u"Lawns cut every week."_s, u" Weekly."_s},
+          std::tuple{hedges, shown.topic, u"Hedges trimmed in spring."_s, u" Yearly."_s}}) {
+        ASSERT_EQ(editor->CurrentID(), from);
+        QTest::mouseClick(shown.program->keys(), Qt::LeftButton, {}, QPoint(40, 12));
+        shown.caretAfter(words);
+        QTest::keyClicks(shown.program->keys(), typed);
+        clickOn(to);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->CurrentID() == to; }, 10000))
+            << "still showing " << editor->CurrentID().toStdString();
+        EXPECT_EQ(outline->SelectedItem(), to);
+    }
+    ASSERT_TRUE(shown.program->app->SavePlan(QString(), true));
+    const QMap<QString, QString> stored = storedTexts(shown.plan);
+    EXPECT_TRUE(stored.value(shown.topic).contains(u"Lawns cut every week. Weekly."_s))
+        << stored.value(shown.topic).toStdString();
+    EXPECT_TRUE(stored.value(hedges).contains(u"Hedges trimmed in spring. Yearly."_s))
+        << stored.value(hedges).toStdString();
 }
 
 TEST(TopicEditorInTheProgram, AHeadingFromTheFormatMenuFormatsTheParagraphOfTheCaretAndIsSaved)
