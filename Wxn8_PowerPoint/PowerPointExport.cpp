@@ -271,7 +271,6 @@ void PowerPointExport::AddItemSlide(Presentation& presentation, const XmlNode& i
         platform::wordproc::WordDocument scratch;
         platform::wordproc::HtmlImport::Options options;
         options.textWidth = PptxWriter::bodyArea(presentation).width();
-        // The slide fits a table's columns to its figures in the type it is shown in.
         QList<SlidePicture> pictures;
         const platform::xml::XmlNodeList images = item.selectNodes(u"content/embeddedimages/image"_s);
         for (const XmlNode& image : images) {

@@ -26,7 +26,8 @@ constexpr double kWordSlack = 1.04;
 /** Text is measured at 100 pixels to the em and scaled to its size. */
 const QFontMetricsF& metricsOf(const RunFormat& format)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    // Kept to the end of the process: fonts must not be released after the application object is gone.
+    static auto& cache = *new QHash<QString, std::shared_ptr<QFontMetricsF>>;
     const QString family = format.font.isEmpty() ? QString::fromUtf16(SlideLayout::kDefaultFont) : format.font;
     const QString key = family + (format.bold ? u"|b"_s : u"|"_s) + (format.italic ? u"i"_s : u""_s);
     auto found = cache.constFind(key);
